@@ -1,0 +1,25 @@
+// Program entry shared by kobalo-viewer-qt and kobalo-viewer-gtk.
+#include <QApplication>
+#include <QMainWindow>
+
+#include "platform/kboPlatformInit.h"
+
+int main(int argc, char** argv) {
+#ifdef KBO_GTK_BUILD
+  // The GTK build asks for the GTK 3 platform theme (native dialogs) before the
+  // application object exists; a theme set by the user wins.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME")) qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+#endif
+  QApplication app(argc, argv);
+  kbo::InitPlatform();
+  int rc = 0;
+  {
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
+    window.resize(1000, 720);
+    window.show();
+    rc = app.exec();
+  }
+  kbo::DonePlatform();
+  return rc;
+}

@@ -1,0 +1,9 @@
+#include "platform/kboPlatformInit.h"
+
+namespace kbo {
+
+void InitPlatform() {}
+
+void DonePlatform() {}
+
+}  // namespace kbo

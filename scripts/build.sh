@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# scripts/build.sh DIR [CMAKE OPTIONS...]: configures (once) and builds with Ninja.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$top" -B "$dir" -G Ninja "$@"
+else
+  cmake "$dir" "$@" >/dev/null
+fi
+cmake --build "$dir" -j "$(nproc)"
