@@ -33,5 +33,4 @@ KBO_EXCEPTION(EConvertError, Exception);
 KBO_EXCEPTION(EListError, Exception);
 KBO_EXCEPTION(EStringListError, EListError);
 KBO_EXCEPTION(EPropertyError, Exception);
-KBO_EXCEPTION(EClassNotFound, Exception);
 KBO_EXCEPTION(EAbort, Exception);

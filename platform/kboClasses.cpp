@@ -1,0 +1,200 @@
+#include "platform/kboClasses.h"
+
+#include <algorithm>
+
+#include "platform/kboClassBuilder.h"
+
+const kbo::ClassInfo& TObject::StaticClassInfo() {
+  static const kbo::ClassInfo info(QStringLiteral("TObject"), nullptr, {});
+  return info;
+}
+
+void TObject::Free(TObject* obj) {
+  if (!obj) return;
+  obj->BeforeDestruction();
+  delete obj;
+}
+
+KBO_CLASS_INFO(TPersistent, c) {}
+
+void TPersistent::Assign(TPersistent* source) {
+  if (!source) throw EConvertError(QStringLiteral("Cannot assign a nil to a %1.").arg(ClassName()));
+  source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) {
+  throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2.")
+                          .arg(ClassName(), dest ? dest->ClassName() : QStringLiteral("nil")));
+}
+
+bool IsValidIdent(const QString& ident) {
+  if (ident.isEmpty()) return false;
+  for (qsizetype i = 0; i < ident.size(); ++i) {
+    const char16_t ch = ident.at(i).unicode();
+    const bool letter = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_';
+    if (!letter && !(i > 0 && ch >= u'0' && ch <= u'9')) return false;
+  }
+  return true;
+}
+
+KBO_CLASS_INFO(TComponent, c) {
+  c.prop("Name", &TComponent::FName, &TComponent::SetName).stored(false);
+  c.prop("Tag", &TComponent::FTag, &TComponent::SetTag).def(0);
+}
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->Insert(this);
+}
+
+TComponent::~TComponent() {
+  // A component deleted without Free still leaves its owner and its partners.
+  if (!FCleanedUp) TComponent::BeforeDestruction();
+}
+
+void TComponent::AfterConstruction() {
+  if (FOwner) FOwner->Notification(this, opInsert);
+}
+
+void TComponent::BeforeDestruction() {
+  if (FCleanedUp) return;
+  FCleanedUp = true;
+  Destroying();
+  NotifyFreeNotifiers();
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::NotifyFreeNotifiers() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& theirs = other->FFreeNotifies;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    other->Notification(this, opRemove);
+  }
+}
+
+void TComponent::SetName(const QString& newName) {
+  if (FName == newName) return;
+  if (!newName.isEmpty() && !IsValidIdent(newName))
+    throw EComponentError(QStringLiteral("\"%1\" is not a valid component name").arg(newName));
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, newName);
+  else
+    ValidateRename(nullptr, FName, newName);
+  ChangeName(newName);
+}
+
+void TComponent::ChangeName(const QString& newName) {
+  if (FOwner) {
+    if (!FName.isEmpty()) FOwner->FNameIndex.remove(FName.toUpper(), this);
+    if (!newName.isEmpty()) FOwner->FNameIndex.insert(newName.toUpper(), this);
+  }
+  FName = newName;
+}
+
+void TComponent::ValidateRename(TComponent* component, const QString& curName, const QString& newName) {
+  if (component && curName.compare(newName, Qt::CaseInsensitive) != 0 && component->FOwner == this &&
+      FindComponent(newName))
+    throw EComponentError(
+        QStringLiteral("Duplicate name: A component named \"%1\" already exists").arg(newName));
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  const auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const {
+  if (name.isEmpty()) return nullptr;
+  const auto values = FNameIndex.values(name.toUpper());
+  if (values.size() <= 1) return values.isEmpty() ? nullptr : values.first();
+  // Several components with one name (possible only through ChangeName): the
+  // first in the list wins.
+  for (TComponent* c : FComponents)
+    if (values.contains(c)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->FOwner == this) return;
+  ValidateRename(component, QString(), component->FName);
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  Insert(component);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  ValidateRename(component, component->FName, QString());
+  Notification(component, opRemove);
+  Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+  FComponents.push_back(component);
+  component->FOwner = this;
+  if (!component->FName.isEmpty()) FNameIndex.insert(component->FName.toUpper(), component);
+}
+
+void TComponent::Remove(TComponent* component) {
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (it == FComponents.rend()) return;
+  FComponents.erase(std::next(it).base());
+  if (!component->FName.isEmpty()) FNameIndex.remove(component->FName.toUpper(), component);
+  component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    Remove(c);
+    Free(c);
+  }
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) RemoveFreeNotification(component);
+  // Owned components hear of every insertion and removal; the list may change
+  // under a handler, so it is walked by index.
+  for (size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(component, operation);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (!FOwner || component->FOwner != FOwner) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+      FFreeNotifies.push_back(component);
+      component->FreeNotification(this);
+    }
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  auto drop = [](std::vector<TComponent*>& list, TComponent* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  };
+  drop(FFreeNotifies, component);
+  drop(component->FFreeNotifies, this);
+}
+
+void TComponent::SetDesigning(bool value, bool setChildren) {
+  SetState(csDesigning, value);
+  if (setChildren)
+    for (TComponent* c : FComponents) c->SetDesigning(value, true);
+}
+
+void TComponent::SetState(TComponentStateItem item, bool on) {
+  if (on)
+    FComponentState.Include(item);
+  else
+    FComponentState.Exclude(item);
+}

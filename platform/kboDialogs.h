@@ -1,0 +1,78 @@
+// Every message box and modal dialog of the library goes through one
+// injectable service, so that tests answer for the user and never block.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDialog;
+
+// Message box flags and answers as the application's MessageBox takes them.
+enum : int {
+  MB_OK = 0x00,
+  MB_OKCANCEL = 0x01,
+  MB_ABORTRETRYIGNORE = 0x02,
+  MB_YESNOCANCEL = 0x03,
+  MB_YESNO = 0x04,
+  MB_RETRYCANCEL = 0x05,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+// Results of modal dialogs.
+enum : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
+  mrClose = 11,
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // A message box with the given text, caption and MB_ flags; answers the ID
+  // of the button pressed.
+  virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
+  // Runs a dialog modally; answers its modal result.
+  virtual int ShowModal(QDialog& dialog) = 0;
+};
+
+// The service in use; the Qt one unless a test installed another.
+DialogService& Dialogs();
+// Installs a service (null restores the Qt one); answers the previous one.
+DialogService* SetDialogService(DialogService* service);
+
+// Answers for the user: takes answers from a queue (or a default) and
+// records every message box it was shown.
+class TestDialogService : public DialogService {
+ public:
+  struct Shown {
+    QString Text, Caption;
+    int Flags;
+  };
+  TestDialogService();
+  ~TestDialogService() override;
+
+  int MessageBox(const QString& text, const QString& caption, int flags) override;
+  int ShowModal(QDialog& dialog) override;
+
+  std::vector<int> Answers;  // taken from the front; empty: DefaultAnswer
+  int DefaultAnswer = IDOK;
+  std::function<int(QDialog&)> OnShowModal;  // unset: mrCancel
+  std::vector<Shown> Messages;
+
+ private:
+  DialogService* FPrevious;
+};

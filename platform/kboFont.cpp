@@ -1,0 +1,109 @@
+#include "platform/kboFont.h"
+
+#include <cmath>
+
+#include "platform/kboClassBuilder.h"
+
+namespace {
+// Size and height convert as the runtime does: A * B / C rounded, halves away
+// from zero.
+int ScaleRounded(int a, int b, int c) {
+  const double v = double(a) * b / c;
+  return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+}  // namespace
+
+KBO_CLASS_INFO(TFont, c) {
+  c.prop("Charset", &TFont::Charset, &TFont::SetCharset).def(DEFAULT_CHARSET);
+  c.prop("Color", &TFont::Color, &TFont::SetColor).type("TColor");
+  c.prop("Height", &TFont::Height, &TFont::SetHeight).stored(false);
+  c.prop("Name", &TFont::Name, &TFont::SetName);
+  c.prop("Pitch", &TFont::Pitch, &TFont::SetPitch).def(fpDefault);
+  c.prop("Size", &TFont::Size, &TFont::SetSize);
+  c.prop("Style", &TFont::Style, &TFont::SetStyle).def(TFontStyles{}).type("TFontStyles");
+}
+
+void TFont::SetName(const QString& value) {
+  if (FName == value) return;
+  FName = value;
+  Changed();
+}
+
+void TFont::SetSize(int value) {
+  if (FSize == value) return;
+  FSize = value;
+  Changed();
+}
+
+int TFont::Height() const { return -ScaleRounded(FSize, FPixelsPerInch, 72); }
+
+void TFont::SetHeight(int value) { SetSize(-ScaleRounded(value, 72, FPixelsPerInch)); }
+
+void TFont::SetColor(TColor value) {
+  if (FColor == value) return;
+  FColor = value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles value) {
+  if (FStyle == value) return;
+  FStyle = value;
+  Changed();
+}
+
+void TFont::SetCharset(int value) {
+  if (FCharset == value) return;
+  FCharset = value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch value) {
+  if (FPitch == value) return;
+  FPitch = value;
+  Changed();
+}
+
+void TFont::Assign(TPersistent* source) {
+  auto* src = dynamic_cast<TFont*>(source);
+  if (!src) return TPersistent::Assign(source);
+  if (Equals(*src) && FPixelsPerInch == src->FPixelsPerInch) return;
+  FName = src->FName;
+  FSize = src->FSize;
+  FColor = src->FColor;
+  FStyle = src->FStyle;
+  FCharset = src->FCharset;
+  FPitch = src->FPitch;
+  FPixelsPerInch = src->FPixelsPerInch;
+  Changed();
+}
+
+bool TFont::Equals(const TFont& o) const {
+  return FName == o.FName && FSize == o.FSize && FColor == o.FColor && FStyle == o.FStyle &&
+         FCharset == o.FCharset && FPitch == o.FPitch;
+}
+
+void TFont::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
+    FChangedInUpdate = false;
+    Changed();
+  }
+}
+
+void TFont::Changed() {
+  if (FUpdateCount > 0) {
+    FChangedInUpdate = true;
+    return;
+  }
+  if (OnChange) OnChange(this);
+}
+
+QFont TFont::ToQFont(int pixelSize) const {
+  QFont f(FName);
+  f.setPixelSize(pixelSize > 0 ? pixelSize : 1);
+  f.setBold(FStyle.Contains(fsBold));
+  f.setItalic(FStyle.Contains(fsItalic));
+  f.setUnderline(FStyle.Contains(fsUnderline));
+  f.setStrikeOut(FStyle.Contains(fsStrikeOut));
+  if (FPitch == fpFixed) f.setFixedPitch(true);
+  return f;
+}

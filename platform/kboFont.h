@@ -1,0 +1,71 @@
+// The font value of report objects: name, size in points, colour, style and
+// character set, with a change notification, published so that files hold
+// Font.Name, Font.Size, Font.Style and the rest.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+#include "platform/kboClasses.h"
+#include "platform/kboGraphics.h"
+
+// The style set's bits follow this order: bold 1, italic 2, strike-out 4,
+// underline 8.
+KBO_ENUM(TFontStyle, fsBold, fsItalic, fsStrikeOut, fsUnderline)
+using TFontStyles = kbo::TSet<TFontStyle>;
+KBO_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
+
+constexpr int DEFAULT_CHARSET = 1;
+
+class TFont : public TPersistent {
+  KBO_CLASS(TFont, TPersistent)
+ public:
+  TFont() = default;
+
+  const QString& Name() const { return FName; }
+  void SetName(const QString& value);
+  int Size() const { return FSize; }
+  void SetSize(int value);
+  // Height in pixels at PixelsPerInch: negative for the character height.
+  int Height() const;
+  void SetHeight(int value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles value);
+  int Charset() const { return FCharset; }
+  void SetCharset(int value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch value);
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+
+  void Assign(TPersistent* source) override;
+  bool Equals(const TFont& other) const;
+  // Holds change notifications until the matching EndUpdate, which sends one.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+
+  // A Qt font of this face and style with the given pixel size; the caller
+  // computes the size, so that no device resolution is applied twice.
+  QFont ToQFont(int pixelSize) const;
+  // The font at its own size and PixelsPerInch.
+  QFont ToQFont() const { return ToQFont(-Height()); }
+
+  std::function<void(TObject*)> OnChange;
+
+ protected:
+  void Changed();
+
+ private:
+  QString FName = QStringLiteral("default");
+  int FSize = 10;
+  TColor FColor = clDefault;
+  TFontStyles FStyle;
+  int FCharset = DEFAULT_CHARSET;
+  TFontPitch FPitch = fpDefault;
+  int FPixelsPerInch = 96;
+  int FUpdateCount = 0;
+  bool FChangedInUpdate = false;
+};
