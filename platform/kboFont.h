@@ -10,9 +10,10 @@
 #include "platform/kboClasses.h"
 #include "platform/kboGraphics.h"
 
-// The style set's bits follow this order: bold 1, italic 2, strike-out 4,
-// underline 8.
-KBO_ENUM(TFontStyle, fsBold, fsItalic, fsStrikeOut, fsUnderline)
+// The style set's bits: bold 1, italic 2, underline 4, strike-out 8. Files
+// write the set as this integer, and the compact attribute texts of prepared
+// pages use the same values, so both read back alike.
+KBO_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
 using TFontStyles = kbo::TSet<TFontStyle>;
 KBO_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
 
