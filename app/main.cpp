@@ -7,8 +7,11 @@
 int main(int argc, char** argv) {
 #ifdef KBO_GTK_BUILD
   // The GTK build asks for the GTK 3 platform theme (native dialogs) before the
-  // application object exists; a theme set by the user wins.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME")) qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+  // application object exists; a theme set by the user wins, and windowless
+  // platforms (offscreen, minimal) have no display for GTK to open.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const bool windowless = platform.startsWith("offscreen") || platform.startsWith("minimal");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && !windowless) qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   QApplication app(argc, argv);
   kbo::InitPlatform();
