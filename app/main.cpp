@@ -1,6 +1,8 @@
 // Program entry shared by kobalo-viewer-qt and kobalo-viewer-gtk.
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
 
 #include "platform/kboPlatformInit.h"
 
@@ -11,7 +13,8 @@ int main(int argc, char** argv) {
   // platforms (offscreen, minimal) have no display for GTK to open.
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const bool windowless = platform.startsWith("offscreen") || platform.startsWith("minimal");
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && !windowless) qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && !windowless)
+    qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   QApplication app(argc, argv);
   kbo::InitPlatform();
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
     window.resize(1000, 720);
     window.show();
+    // Start-up check for the test suite: report the window and leave.
+    if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {
+      std::printf("%s\n", qPrintable(window.windowTitle()));
+      QTimer::singleShot(0, &app, &QApplication::quit);
+    }
     rc = app.exec();
   }
   kbo::DonePlatform();

@@ -192,6 +192,11 @@ void TComponent::SetDesigning(bool value, bool setChildren) {
     for (TComponent* c : FComponents) c->SetDesigning(value, true);
 }
 
+void TComponent::SetAncestor(bool value) {
+  SetState(csAncestor, value);
+  for (TComponent* c : FComponents) c->SetAncestor(value);
+}
+
 void TComponent::SetState(TComponentStateItem item, bool on) {
   if (on)
     FComponentState.Include(item);

@@ -135,6 +135,8 @@ class TComponent : public TPersistent {
   void RemoveFreeNotification(TComponent* component);
 
   void SetDesigning(bool value, bool setChildren = true);
+  // Marks the component (and those it owns) as coming from an ancestor.
+  void SetAncestor(bool value);
   void Loading() { FComponentState.Include(csLoading); }
   virtual void Loaded() { FComponentState.Exclude(csLoading); }
   bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
@@ -145,7 +147,9 @@ class TComponent : public TPersistent {
 
  protected:
   virtual void Notification(TComponent* component, TOperation operation);
-  void ChangeName(const QString& newName);
+  // Stores a new name and keeps the owner's name index; descendants that index
+  // names of their own extend it.
+  virtual void ChangeName(const QString& newName);
   void SetState(TComponentStateItem item, bool on);
 
  private:
