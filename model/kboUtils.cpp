@@ -93,6 +93,7 @@ QString kboFindBracketedExpression(const QString& text, const QString& openBrack
   if (openBracket.isEmpty() || closeBracket.isEmpty() || start < 1 || start > text.size() ||
       !at(start, openBracket))
     return {};
+  // A QString holds whole characters, so unlike byte text no lead byte needs skipping.
   bool inSingle = false, inDouble = false;
   int depth = 0;
   for (;;) {
@@ -142,7 +143,7 @@ double kboStrToFloat(const QString& text) {
   const char* const end = bytes.constEnd();
   const bool negative = p < end && *p == '-';
   if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const mantissa = p;
+  const char* const number = p;  // unsigned, as from_chars wants it
   const std::string_view whole = Digits(p, end);
   std::string_view fraction;
   if (p < end && *p == '.') fraction = Digits(++p, end);
@@ -159,7 +160,7 @@ double kboStrToFloat(const QString& text) {
   if (p != end) InvalidFloat(text);
 
   double value = 0;
-  if (std::from_chars(mantissa, end, value).ec == std::errc::result_out_of_range) {
+  if (std::from_chars(number, end, value).ec == std::errc::result_out_of_range) {
     // Too large or too small for a double: the position of the leading digit tells which.
     const size_t lead = whole.find_first_not_of('0');
     const long magnitude = lead != std::string_view::npos ? long(whole.size() - lead) + exponent
@@ -179,7 +180,7 @@ bool kboIsValidFloat(const QString& text) {
   }
 }
 
-void kboParsePageNumbers(const QString& text, QList<int>& list, int totalPages) {
+void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages) {
   list.clear();
   QString s = text;
   s.remove(u' ');
@@ -194,9 +195,10 @@ void kboParsePageNumbers(const QString& text, QList<int>& list, int totalPages) 
       const int number = PageNumber(s.mid(numberStart, i - numberStart));
       numberStart = i + 1;
       if (!inRange)
-        list.append(number);
+        list.push_back(number);
       else  // ranges stop at the last page: "1-2000000000" must not list two billion pages
-        for (int64_t page = rangeStart; page <= std::min(number, totalPages); ++page) list.append(int(page));
+        for (int64_t page = rangeStart; page <= std::min(number, totalPages); ++page)
+          list.push_back(int(page));
       inRange = false;
     } else if (s[i] == u'-') {
       inRange = true;

@@ -4,10 +4,10 @@
 // 0 meaning "none".
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "model/kboGeometry.h"
 #include "platform/kboStreams.h"
@@ -44,7 +44,7 @@ bool kboIsValidFloat(const QString& text);
 // Fills List with the pages that Text selects: "1,3,5-7", a trailing "-"
 // runs to TotalPages, ranges stop at TotalPages, numbers keep their order
 // and repeats. Bad text raises EConvertError; the pages before it stay in List.
-void kboParsePageNumbers(const QString& text, QList<int>& list, int totalPages);
+void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages);
 
 // Creates a new empty file "kbNNNNN.tmp" in Folder (empty: the temporary
 // folder), exclusively, readable only by the user, and answers its name.
