@@ -1,0 +1,56 @@
+// Small shared routines of the report library: stream checksums and hex
+// text, text scanning, lenient float reading, page ranges, temporary files
+// and program paths. Text positions are 1-based indices into the QString,
+// 0 meaning "none".
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "model/kboGeometry.h"
+#include "platform/kboStreams.h"
+
+// The standard CRC-32 of the whole stream; its position is kept.
+uint32_t kboStreamCRC32(TStream& stream);
+// The whole stream as upper-case hexadecimal, two digits per byte.
+QString kboStreamToString(TStream& stream);
+// Decodes the digit pairs of Text and writes them from position 0 without
+// truncating the stream; a character that is no hex digit raises EConvertError.
+void kboStringToStream(const QString& text, TStream& stream);
+
+// The non-empty pieces between separators. A text without separator gives
+// no pieces at all (callers then use the whole text); the piece after the
+// last separator is taken only when another piece came before it.
+QStringList kboSplitString(const QString& text, QChar separator);
+// The expression whose opening bracket stands at Start, nesting counted and
+// brackets inside quoted text ignored. On return Finish is the last character
+// of the closing bracket; Finish = Start means there was no expression.
+QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
+                                   const QString& closeBracket, int& start, int& finish);
+// Text without its enclosing double quotes (only when longer than two characters).
+QString kboRemoveQuotes(const QString& text);
+QString kboReverseString(const QString& text);
+QString kboReplaceChar(const QString& text, QChar oldChar, QChar newChar);
+// The first position >= Offset where SubText occurs, 0 when none.
+int kboPosFrom(const QString& subText, const QString& text, int offset);
+
+// Accepts both ',' and '.' as the decimal separator and ignores blanks;
+// bad text raises EConvertError.
+double kboStrToFloat(const QString& text);
+bool kboIsValidFloat(const QString& text);
+
+// Fills List with the pages that Text selects: "1,3,5-7", a trailing "-"
+// runs to TotalPages, ranges stop at TotalPages, numbers keep their order
+// and repeats. Bad text raises EConvertError; the pages before it stay in List.
+void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages);
+
+// Creates a new empty file "kbNNNNN.tmp" in Folder (empty: the temporary
+// folder), exclusively, readable only by the user, and answers its name.
+QString kboCreateTempFile(const QString& folder);
+// TEMP, TMP or TMPDIR, else /tmp, with a trailing "/".
+QString kboGetTempDir();
+QString kboAppExeName();
+// The program's folder with a trailing "/".
+QString kboAppPath();
