@@ -148,25 +148,31 @@ void TkboHTMLTagsList::SetDefaults(TColor defaultColor, int defaultSize, TFontSt
 }
 
 void TkboHTMLTagsList::ParseLine(QString& S) {
-  std::u32string s = ToCodePoints(S);
+  // A tag only ever goes from where the plain text so far ends, so the rest of
+  // the line is the source's own tail: copying the plain characters out keeps
+  // lines full of tags linear.
+  const std::u32string s = ToCodePoints(S);
+  std::u32string plain;
+  plain.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    const int removed = TagsEnabled && s[i] == U'<' ? ApplyTag(s, i) : 0;
-    if (removed > 0) {
-      // i stays, so that tags may follow each other directly.
-      s.erase(i, size_t(removed));
-      Position += removed;
+    const int tagLength = TagsEnabled && s[i] == U'<' ? ApplyTag(s, i) : 0;
+    if (tagLength > 0) {
+      // Another tag may follow directly.
+      i += size_t(tagLength);
+      Position += tagLength;
     } else {
       AddTag();
+      plain.push_back(s[i]);
       ++i;
       ++Position;
     }
   }
-  if (s.empty()) {
+  if (plain.empty()) {
     AddTag();
-    s.push_back(U' ');
+    plain.push_back(U' ');
   }
-  S = FromCodePoints(s);
+  S = FromCodePoints(plain);
 }
 
 int TkboHTMLTagsList::ApplyTag(const std::u32string& s, size_t i) {
