@@ -1,5 +1,5 @@
 // Escaping of attribute values, and values as attribute text.
-#include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
