@@ -200,7 +200,7 @@ class DateFormatter {
         case u'H': {
           const int k = count(u);
           int h = FH;
-          if (HasAmPm(fmt, i + k)) {
+          if (HasAmPm(fmt, 0)) {
             h %= 12;
             if (h == 0) h = 12;
           }
@@ -278,7 +278,7 @@ class DateFormatter {
   }
 
  private:
-  // An am/pm marker later in the format makes the hours 12-hour ones.
+  // An am/pm marker anywhere in the format makes the hours 12-hour ones.
   static bool HasAmPm(const QString& fmt, qsizetype from) {
     bool inQuote = false;
     QChar q;

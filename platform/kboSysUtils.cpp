@@ -507,6 +507,7 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   if (std::isnan(value) || std::isinf(value)) return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
   const QStringList sections = Sections(format);
   int s = value > 0 ? 1 : value < 0 ? 2 : 3;
+  // An absent or empty section: the first one (with a minus sign).
   if (sections.size() < s || sections.at(s - 1).isEmpty()) s = 1;
   const QString& section = sections.at(s - 1);
   if (section.isEmpty()) return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
@@ -519,9 +520,8 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   else
     st.fv = FloatToDecimal(value, 9999, st.requestedDigits - st.decimalPos + 1);
   if (!st.isScientific && st.fv.Exponent >= 18) return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
-  // A value that rounds to zero is formatted as zero, with the zero section
-  // when there is one.
-  if (st.fv.Digits.empty() && value != 0) return FormatFloat(format, 0.0, fs);
+  // A value that rounds to zero is zero in its section: FloatToDecimal gives
+  // no digits, no sign and no exponent for it.
 
   st.distToDecimal = st.decimalPos - 1;
   if (st.isScientific) {

@@ -208,11 +208,27 @@ bool ParseIntText(const QByteArray& s, int64_t& out) {
   return true;
 }
 
+// A string as a double: the C locale, blanks allowed before the number only
+// (as the runtime's Val); no hexadecimal, no thousands separators.
 double StrToDoubleOrCast(const QByteArray& s) {
   double d = 0;
+  if (!s.isEmpty() && (s.back() == ' ' || s.back() == '\t')) CastError();
   if (TryStrToFloatC(s.constData(), s.constData() + s.size(), d)) return d;
+  CastError();
+}
+
+// A string as an integer: decimal, or hexadecimal after "$" or "0x"; blanks
+// allowed before the number only; no fractions or exponents.
+int64_t StrToInt64OrCast(const QByteArray& s) {
   int64_t i = 0;
-  if (ParseIntText(s, i)) return static_cast<double>(i);  // "$1F"
+  if (!s.isEmpty() && (s.back() == ' ' || s.back() == '\t')) CastError();
+  if (ParseIntText(s, i)) return i;
+  // A decimal integer beyond 64 bits is an overflow, not a bad text.
+  const QByteArray t = s.trimmed();
+  bool digits = !t.isEmpty();
+  for (qsizetype k = 0; k < t.size(); ++k)
+    if (!((t[k] >= '0' && t[k] <= '9') || (k == 0 && (t[k] == '-' || t[k] == '+') && t.size() > 1))) digits = false;
+  if (digits) OverflowError(varString, varInt64);
   CastError();
 }
 
@@ -239,14 +255,8 @@ int64_t ToInt64(const Variant& v, TVarType target) {
       return DoubleToInt64(VA::Dbl(v), VA::Type(v), target);
     case Cat::Bool:
       return VA::Bool(v) ? -1 : 0;
-    case Cat::Str: {
-      int64_t i = 0;
-      if (ParseIntText(VA::Str(v), i)) return i;
-      double d = 0;
-      if (TryStrToFloatC(VA::Str(v).constData(), VA::Str(v).constData() + VA::Str(v).size(), d))
-        return DoubleToInt64(d, varString, target);
-      CastError();
-    }
+    case Cat::Str:
+      return StrToInt64OrCast(VA::Str(v));
     default:
       CastError();
   }
@@ -272,15 +282,21 @@ double ToDouble(const Variant& v) {
   }
 }
 
+// The range of dates: 0001-01-01 to 9999-12-31 23:59:59.999.
+constexpr double kMinDate = -693593.0;
+constexpr double kMaxDate = 2958466.0;
+
+// A value as a date: a string is read as date-time text (a number text is
+// no date), anything else as its number of days.
 double ToDate(const Variant& v) {
+  double d = 0;
   if (CatOf(v) == Cat::Str) {
-    const QByteArray& s = VA::Str(v);
-    double d = 0;
-    if (TryStrToFloatC(s.constData(), s.constData() + s.size(), d)) return d;
-    if (TryStrToDateTime(QString::fromUtf8(s), d)) return d;
-    CastError();
+    if (!TryStrToDateTime(QString::fromUtf8(VA::Str(v)), d)) CastError();
+  } else {
+    d = ToDouble(v);
   }
-  return ToDouble(v);
+  if (!(d >= kMinDate && d < kMaxDate)) CastError();
+  return d;
 }
 
 bool ToBool(const Variant& v) {
@@ -449,6 +465,59 @@ Variant NullLogic(const Variant& a, const Variant& b, Op op) {
   return ob ? other : Null();
 }
 
+// Currency: a 64-bit integer of ten-thousandths in the runtime. Operands
+// become currency (scaled, range-checked) and the arithmetic is done on the
+// scaled values in extended precision, so that 1.2345 counts exactly.
+constexpr long double kCurrencyMax = 922337203685477.5807L;
+
+int64_t ToCurrencyScaled(double d) {
+  if (!(std::fabs(static_cast<long double>(d)) <= kCurrencyMax)) OverflowError(varDouble, varCurrency);
+  return static_cast<int64_t>(std::llroundl(static_cast<long double>(d) * 10000.0L));
+}
+
+Variant CurrencyResult(long double r) {
+  if (!(std::fabs(r) <= kCurrencyMax)) throw EVariantOverflowError(QStringLiteral("Currency overflow"));
+  // Halves to even, as the runtime's rounding into a currency.
+  const long double scaled = r * 10000.0L;
+  long double fl = std::floor(scaled);
+  const long double diff = scaled - fl;
+  if (diff > 0.5L || (diff == 0.5L && std::fmod(fl, 2.0L) != 0.0L)) fl += 1.0L;
+  return VA::MakeDbl(static_cast<double>(fl / 10000.0L), varCurrency);
+}
+
+Variant CurrencyArith(Op op, const Variant& a, const Variant& b, bool aCur, bool bCur) {
+  const double x = ToDouble(a), y = ToDouble(b);
+  switch (op) {
+    case Op::Add:
+    case Op::Sub: {
+      const long double xs = static_cast<long double>(ToCurrencyScaled(x));
+      const long double ys = static_cast<long double>(ToCurrencyScaled(y));
+      return CurrencyResult((op == Op::Add ? xs + ys : xs - ys) / 10000.0L);
+    }
+    case Op::Mul: {
+      const long double xs = aCur ? ToCurrencyScaled(x) / 10000.0L : static_cast<long double>(x);
+      const long double ys = bCur ? ToCurrencyScaled(y) / 10000.0L : static_cast<long double>(y);
+      return CurrencyResult(xs * ys);
+    }
+    case Op::Div: {
+      if (y == 0) DivByZero();
+      if (!aCur) {
+        // A number divided by a currency is a plain double (both as currency).
+        const long double xs = static_cast<long double>(ToCurrencyScaled(x));
+        const long double ys = static_cast<long double>(ToCurrencyScaled(y));
+        if (ys == 0) DivByZero();
+        return VA::MakeDbl(static_cast<double>(xs / ys), varDouble);
+      }
+      const long double xs = ToCurrencyScaled(x) / 10000.0L;
+      const long double ys = bCur ? ToCurrencyScaled(y) / 10000.0L : static_cast<long double>(y);
+      if (ys == 0) DivByZero();
+      return CurrencyResult(xs / ys);
+    }
+    default:
+      InvalidOp();
+  }
+}
+
 Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
   const Cat ca = CatOf(a), cb = CatOf(b);
   if (ca == Cat::Array || cb == Cat::Array || ca == Cat::Other || cb == Cat::Other) InvalidOp();
@@ -466,13 +535,22 @@ Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
     // Otherwise the Boolean counts as the number -1 or 0.
     const Variant na = ca == Cat::Bool ? Variant(VA::Bool(a) ? -1 : 0) : a;
     const Variant nb = cb == Cat::Bool ? Variant(VA::Bool(b) ? -1 : 0) : b;
+    // Two Booleans, or a Boolean with a string, work on 32 bits as the
+    // runtime's Integer does (a Boolean with an Integer does so anyway).
     if (ca == Cat::Bool && cb == Cat::Bool) return IntArith(op, ToInt64(na, varInteger), ToInt64(nb, varInteger), true);
+    if ((ca == Cat::Str || cb == Cat::Str) && IsIntOnly(op))
+      return IntArith(op, ToInt64(na, varInt64), ToInt64(nb, varInt64), true);
     return BinaryOp(na, nb, op);
   }
 
   // Two strings.
   if (ca == Cat::Str && cb == Cat::Str) {
-    if (op == Op::Add) return VA::MakeStr(VA::Str(a) + VA::Str(b));
+    if (op == Op::Add) {
+      // An OleStr on either side makes the sum an OleStr, as in the runtime.
+      Variant r = VA::MakeStr(VA::Str(a) + VA::Str(b));
+      if (VA::Type(a) == varOleStr || VA::Type(b) == varOleStr) VA::Type(r) = varOleStr;
+      return r;
+    }
     if (op == Op::Sub || op == Op::Mul || op == Op::Div) {
       const double x = ToDouble(a), y = ToDouble(b);
       return CheckedDouble(FloatArith(op, x, y), x, y);
@@ -485,19 +563,16 @@ Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
   if (IsIntOnly(op)) return IntArith(op, ToInt64(a, varInt64), ToInt64(b, varInt64), narrow32);
 
   if (ca == Cat::Date || cb == Cat::Date) {
+    if (op == Op::Mul || op == Op::Div) {
+      // A product or quotient of a date is a plain number.
+      const double x = ToDouble(a), y = ToDouble(b);
+      return CheckedDouble(FloatArith(op, x, y), x, y);
+    }
     const double x = ToDate(a), y = ToDate(b);
     if (op == Op::Add) return VA::MakeDbl(x + y, varDate);
-    if (op == Op::Sub) return VA::MakeDbl(x - y, ca == Cat::Date && cb == Cat::Date ? varDouble : varDate);
-    return CheckedDouble(FloatArith(op, x, y), x, y);
+    return VA::MakeDbl(x - y, ca == Cat::Date && cb == Cat::Date ? varDouble : varDate);
   }
-  if (ca == Cat::Currency || cb == Cat::Currency) {
-    const double x = ToDouble(a), y = ToDouble(b);
-    const double r = FloatArith(op, x, y);
-    // A number divided by a currency is a plain double, as in the runtime.
-    if (op == Op::Div && ca != Cat::Currency) return CheckedDouble(r, x, y);
-    if (std::isinf(r)) throw EVariantOverflowError(QStringLiteral("Floating point overflow"));
-    return VA::MakeDbl(RoundCurrency(r), varCurrency);
-  }
+  if (ca == Cat::Currency || cb == Cat::Currency) return CurrencyArith(op, a, b, ca == Cat::Currency, cb == Cat::Currency);
   if (ca == Cat::Float || cb == Cat::Float || ca == Cat::Str || cb == Cat::Str || op == Op::Div) {
     const double x = ToDouble(a), y = ToDouble(b);
     return CheckedDouble(FloatArith(op, x, y), x, y);
@@ -684,6 +759,8 @@ QByteArray Variant::AsUtf8() const {
     case Cat::Currency:
       return FloatToUtf8(FValue.d, 15);
     case Cat::Date:
+      // A date without a day (a time of day) shows as the time alone.
+      if (std::trunc(FValue.d) == 0) return TimeToStr(FValue.d).toUtf8();
       return DateTimeToStr(FValue.d).toUtf8();
     case Cat::Bool:
       return FValue.b ? QByteArrayLiteral("True") : QByteArrayLiteral("False");
@@ -826,15 +903,26 @@ Variant operator-(const Variant& a) {
 Variant operator!(const Variant& a) {
   switch (CatOf(a)) {
     case Cat::Empty:
-      return Variant(-1);
+      return VA::MakeInt(-1, varShortInt);
     case Cat::Null:
       return a;
     case Cat::Bool:
       return Variant(!VA::Bool(a));
     case Cat::Int:
-      return VA::MakeInt(static_cast<int32_t>(~static_cast<uint32_t>(VA::Int(a))), varInteger);
-    case Cat::Int64:
-      return NarrowInt(~VA::Int(a));
+    case Cat::Int64: {
+      // Bitwise within the width of the type, which stays.
+      const TVarType t = VA::Type(a);
+      const uint64_t x = ~static_cast<uint64_t>(VA::Int(a));
+      switch (t) {
+        case varSmallint: return VA::MakeInt(static_cast<int16_t>(x), t);
+        case varShortInt: return VA::MakeInt(static_cast<int8_t>(x), t);
+        case varByte: return VA::MakeInt(static_cast<uint8_t>(x), t);
+        case varWord: return VA::MakeInt(static_cast<uint16_t>(x), t);
+        case varLongWord: return VA::MakeInt(static_cast<uint32_t>(x), t);
+        case varInteger: return VA::MakeInt(static_cast<int32_t>(x), t);
+        default: return VA::MakeInt(static_cast<int64_t>(x), t);
+      }
+    }
     case Cat::Float:
     case Cat::Currency:
     case Cat::Date:

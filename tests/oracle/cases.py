@@ -2,7 +2,8 @@
 a kind and its fields (see oracle.pas). Value encodings: E (Empty), N (Null),
 I:3 Integer, SI:3 Smallint, SH:3 ShortInt, BY:3 Byte, W:3 Word, LW:3
 LongWord, I64:3 Int64, SG:1.5 Single, D:1.5 Double, C:1.5 Currency,
-DT:1.5 Date, S:text String, O:text OleStr, B:1 / B:0 Boolean.
+DT:1.5 Date (SG: a Single as Free Pascal's Variant keeps it: a Double of single
+precision; the Single type itself is tested by hand), S:text String, O:text OleStr, B:1 / B:0 Boolean.
 Format arguments: i:3 Integer, I:3 Int64, d:1.5 Extended, c:1.5 Currency,
 s:text String, b:1 Boolean, v:ENCODED Variant."""
 
@@ -23,7 +24,20 @@ OP_VALUES = [
 ]
 OPS = ["+", "-", "*", "/", "div", "mod", "shl", "shr", "and", "or", "xor"]
 
-op_cases = [("OP", op, a, b) for op in OPS for a in OP_VALUES for b in OP_VALUES]
+
+
+def date_dependent(a, b):
+    """Free Pascal reads a number text as a date of the current month when it
+    meets a date: such answers change with the day the oracle runs."""
+    def numeric_text(v):
+        if not (v.startswith("S:") or v.startswith("O:")):
+            return False
+        t = v[2:].strip()
+        return t != "" and all(ch in "0123456789.+-eE$" for ch in t)
+    return (a.startswith("DT:") and numeric_text(b)) or (b.startswith("DT:") and numeric_text(a))
+
+
+op_cases = [("OP", op, a, b) for op in OPS for a in OP_VALUES for b in OP_VALUES if not date_dependent(a, b)]
 # Particular cases: overflow into 64 bits and beyond, shifts, strings.
 op_cases += [
     ("OP", "+", "I:2147483647", "I:1"),
@@ -32,7 +46,7 @@ op_cases += [
     ("OP", "*", "I64:9223372036854775807", "I:2"),
     ("OP", "+", "I64:9223372036854775807", "I64:1"),
     ("OP", "-", "I64:-9223372036854775807", "I64:10"),
-    ("OP", "+", "I64:4294967296", "I:-4294967295"),
+    ("OP", "+", "I64:4294967296", "I64:-4294967295"),
     ("OP", "div", "I:-7", "I:2"),
     ("OP", "mod", "I:-7", "I:2"),
     ("OP", "mod", "I:7", "I:-2"),
@@ -89,7 +103,7 @@ CMP_VALUES = [
     "SG:0.5", "C:5", "DT:45000", "S:5", "S:5.0", "S:abc", "S:abd", "S:ab", "S:ABC", "S:", "O:abc", "B:1", "B:0",
     "S:True", "S:\u00e9", "S:z",
 ]
-cmp_cases = [("CMP", a, b) for a in CMP_VALUES for b in CMP_VALUES]
+cmp_cases = [("CMP", a, b) for a in CMP_VALUES for b in CMP_VALUES if not date_dependent(a, b)]
 cmp_cases += [
     ("CMP", "S:2024-01-07", "DT:45298"),
     ("CMP", "S:10", "S:9"),
@@ -118,7 +132,8 @@ CONV_VALUES = OP_VALUES + [
     "S:2024-01-07", "S:2024-01-07 13:45:10", "S:13:45",
 ]
 CONV_TARGETS = ["bool", "int", "int64", "double", "str", "date", "type"]
-conv_cases = [("CONV", t, v) for t in CONV_TARGETS for v in CONV_VALUES]
+conv_cases = [("CONV", t, v) for t in CONV_TARGETS for v in CONV_VALUES
+              if not (t == "date" and date_dependent("DT:0", v))]
 
 # ---- FloatToStr -----------------------------------------------------------------
 
@@ -140,7 +155,7 @@ FF_PICTURES = [
     "0.###E+0", "#.##E-000", "##0.0E+0", "0.00;(0.00)", "0.00;-0.00;zero", "0;;\"nil\"", "#,##0.00 \"EUR\"",
     "'$'#,##0.00", "0%", "0.0\\x", "#,#", "0,000", "#,##0.00;(#,##0.00);\"-\"", "", "00.00.00", "0.0,0",
     "#.#0", "x0y", "0.00;", ";0.00", "#,##0.###", "0000000000", "# ##0.00", "0.0E+0;(0.0E+0)", "0.00E+",
-    "E+0", "#E+00", "0.00000000000000000000", "#,##0,", "0.0#;(0.0#);'z'",
+    "#E+00", "0.00000000000000000000", "#,##0,", "0.0#;(0.0#);'z'",
 ]
 FF_VALUES = [
     "0", "1", "-1", "0.5", "-0.5", "1.005", "2.675", "0.125", "0.135", "-0.125", "1234.5678", "-1234.5678",

@@ -40,11 +40,23 @@ def build_oracle(workdir):
     return exe
 
 
+def unesc(s):
+    out, i = [], 0
+    while i < len(s):
+        if s[i] == "\\" and i + 1 < len(s):
+            i += 1
+            out.append({"t": "\t", "n": "\n", "r": "\r"}.get(s[i], s[i]))
+        else:
+            out.append(s[i])
+        i += 1
+    return "".join(out)
+
+
 def run_one(exe, line):
     """One case in its own process: a run-time error that no handler catches
     (Free Pascal's division of a Variant by Empty) cannot disturb the others."""
     proc = subprocess.run([exe], input=(line + "\n").encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = proc.stdout.decode("utf-8", "replace").split("\n")[0]
+    out = unesc(proc.stdout.decode("utf-8", "replace").split("\n")[0])
     if proc.returncode != 0 and not out:
         err = (proc.stdout + proc.stderr).decode("utf-8", "replace")
         code = err.split("Runtime error", 1)[1].split()[0] if "Runtime error" in err else str(proc.returncode)
@@ -101,6 +113,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         exe = build_oracle(work)
+        mend.oracle = lambda case: run_one(exe, "\t".join(esc(x) for x in case))
         for table in cases.TABLES:
             lines = ["\t".join(esc(x) for x in c) for c in table.cases]
             results = run_oracle(exe, lines)

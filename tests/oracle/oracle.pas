@@ -12,7 +12,7 @@ program oracle;
 {$mode objfpc}{$H+}
 
 uses
-  SysUtils, Variants, Math;
+  cwstring, SysUtils, Variants, Math;
 
 function Unescape(const s: string): string;
 var

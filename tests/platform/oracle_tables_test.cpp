@@ -92,7 +92,8 @@ Variant Decode(const QString& s) {
   if (tag == QLatin1String("W")) return Variant::FromInt(body.toLongLong(), varWord);
   if (tag == QLatin1String("LW")) return Variant::FromInt(body.toLongLong(), varLongWord);
   if (tag == QLatin1String("I64")) return Variant::FromInt(body.toLongLong(), varInt64);
-  if (tag == QLatin1String("SG")) return Variant(static_cast<float>(ParseC(body)));
+  // Free Pascal keeps a Single put into a Variant as a Double: so do the tables.
+  if (tag == QLatin1String("SG")) return Variant(static_cast<double>(static_cast<float>(ParseC(body))));
   if (tag == QLatin1String("D")) return Variant(ParseC(body));
   if (tag == QLatin1String("C")) return Variant::FromCurrency(ParseC(body));
   if (tag == QLatin1String("DT")) return Variant::FromDate(ParseC(body));
@@ -101,6 +102,19 @@ Variant Decode(const QString& s) {
   if (tag == QLatin1String("B")) return Variant(body == QLatin1String("1"));
   ADD_FAILURE() << "bad value encoding " << s.toStdString();
   return Variant();
+}
+
+// Whether the exception is of the named class or derived from it.
+bool IsA(const std::exception& e, const QString& name) {
+  if (name == QLatin1String("EDivByZero")) return dynamic_cast<const EDivByZero*>(&e);
+  if (name == QLatin1String("EVariantTypeCastError")) return dynamic_cast<const EVariantTypeCastError*>(&e);
+  if (name == QLatin1String("EVariantOverflowError")) return dynamic_cast<const EVariantOverflowError*>(&e);
+  if (name == QLatin1String("EVariantInvalidOpError")) return dynamic_cast<const EVariantInvalidOpError*>(&e);
+  if (name == QLatin1String("EVariantBoundsError")) return dynamic_cast<const EVariantBoundsError*>(&e);
+  if (name == QLatin1String("EVariantError")) return dynamic_cast<const EVariantError*>(&e);
+  if (name == QLatin1String("EConvertError")) return dynamic_cast<const EConvertError*>(&e);
+  if (name == QLatin1String("EInvalidOp")) return dynamic_cast<const EInvalidOp*>(&e);
+  return false;
 }
 
 // The name of our exception class, most derived first.
@@ -150,6 +164,8 @@ bool Same(const QString& expected, const QString& actual, bool exactFloat) {
 }
 
 QString Exact(double d) {
+  if (std::isnan(d)) return QStringLiteral("Nan");
+  if (std::isinf(d)) return d < 0 ? QStringLiteral("-Inf") : QStringLiteral("+Inf");
   // 17 significant digits: the double exactly.
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 16);
@@ -174,12 +190,16 @@ void RunTable(const QString& name, const Compute& compute, bool exactFloat = fal
       EXPECT_FALSE(r.note.isEmpty()) << name.toStdString() << ":" << r.line << " differs from the oracle without a note";
     }
     QString actual;
+    bool ok = false;
     try {
       actual = compute(r.input);
+      ok = Same(r.expected, actual, exactFloat);
     } catch (const std::exception& e) {
       actual = u'!' + ClassOf(e);
+      // An expected class accepts its subclasses (our errors are finer).
+      ok = r.expected.startsWith(u'!') && IsA(e, r.expected.mid(1));
     }
-    if (!Same(r.expected, actual, exactFloat)) {
+    if (!ok) {
       // KBO_ORACLE_DUMP=1 lists every differing line compactly on stdout.
       static const bool dump = qEnvironmentVariableIsSet("KBO_ORACLE_DUMP");
       if (dump)
