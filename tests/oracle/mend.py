@@ -139,7 +139,9 @@ def mend_ops(inputs, res, expected):
             q = abs(x) // abs(y) * (1 if (x < 0) == (y < 0) else -1)
             want = int_result(q if op == "div" else x - q * y)
             if want != expected:
-                return want, "no silent wrap: the quotient that does not fit an Integer becomes an Int64"
+                if expected.startswith("20:"):
+                    return want, R_NARROW
+                return want, "no silent wrap: a quotient that does not fit an Integer becomes an Int64 (Free Pascal wraps)"
     if expected.startswith("20:"):
         i = int(expected[3:])
         if fits32(i):

@@ -147,6 +147,7 @@ TEST(SysUtils, DisplayFormatsOfMemos) {
   EXPECT_EQ(FormatFloat(QStringLiteral("0.00E+00"), 1234.5), QStringLiteral("1.23E+03"));
   EXPECT_EQ(FormatFloat(QString(), 1.5), QStringLiteral("1.5"));
   EXPECT_EQ(Format(QStringLiteral("%5.3d"), {7}), QStringLiteral("  007"));
-  EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), 45298.5625), QStringLiteral("07.01.2024 13:30"));
+  EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), 45298.5625),
+            QStringLiteral("07.01.2024 13:30"));
   EXPECT_EQ(FormatDateTime(QStringLiteral("h:nn ampm"), 45298.5625), QStringLiteral("1:30 PM"));
 }

@@ -76,7 +76,13 @@ TEST(Variant, IntegerConversionRoundsHalvesToEvenAndNeverWraps) {
   struct Row {
     double in;
     int32_t out;
-  } rows[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2147483646.5, 2147483646},
+  } rows[] = {{2.5, 2},
+              {3.5, 4},
+              {-2.5, -2},
+              {-3.5, -4},
+              {0.5, 0},
+              {1.5, 2},
+              {2147483646.5, 2147483646},
               {-2147483648.4, -2147483647 - 1}};
   for (const Row& r : rows) EXPECT_EQ(Variant(r.in).AsInteger(), r.out) << r.in;
   EXPECT_THROW(Variant(2147483647.5).AsInteger(), EVariantOverflowError);
@@ -92,7 +98,8 @@ TEST(Variant, IntegerConversionRoundsHalvesToEvenAndNeverWraps) {
   try {
     Variant(3e9).AsInteger();
   } catch (const EVariantOverflowError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Overflow while converting variant of type (Double) into type (Integer)"));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Overflow while converting variant of type (Double) into type (Integer)"));
   }
 }
 
@@ -176,7 +183,8 @@ TEST(Variant, Arithmetic) {
   EXPECT_TRUE((Variant::FromDate(45000) + Variant(1)).SameAs(Variant::FromDate(45001)));
   EXPECT_TRUE((Variant::FromDate(45000.5) - Variant::FromDate(44999)).SameAs(Variant(1.5)));
   // Currency keeps 4 decimals.
-  EXPECT_TRUE((Variant::FromCurrency(0.00005) + Variant::FromCurrency(0.00005)).SameAs(Variant::FromCurrency(0)));
+  EXPECT_TRUE(
+      (Variant::FromCurrency(0.00005) + Variant::FromCurrency(0.00005)).SameAs(Variant::FromCurrency(0)));
   EXPECT_THROW(Variant(1e308) * Variant(10.0), EVariantOverflowError);
   EXPECT_THROW(VarArrayOf({1}) + Variant(1), EVariantInvalidOpError);
   Variant acc = 1;
@@ -216,7 +224,7 @@ TEST(Variant, Comparisons) {
   EXPECT_FALSE(N < N);
   EXPECT_TRUE(Variant("ab") < Variant("abc"));
   EXPECT_TRUE(Variant("ABC") < Variant("abc"));
-  EXPECT_TRUE(Variant("z") < Variant("\u00e9"));  // byte-wise: UTF-8 of é is above z
+  EXPECT_TRUE(Variant("z") < Variant("\u00e9"));           // byte-wise: UTF-8 of é is above z
   EXPECT_TRUE(Variant("\uffff") < Variant("\U00010000"));  // code point order, not UTF-16
   EXPECT_TRUE(Variant("10") < Variant("9"));
   EXPECT_FALSE(Variant("10") < Variant(9));  // a string with a number: as doubles
@@ -348,7 +356,8 @@ TEST(Variant, QVariantRoundTrip) {
   EXPECT_TRUE(VarFromQVariant(VarToQVariant(Null())).IsNull());
   const Variant values[] = {Variant(true), Variant(-5), Variant(int64_t{1} << 40), Variant(2.5),
                             Variant(QStringLiteral("t\u00e9xt"))};
-  for (const Variant& v : values) EXPECT_TRUE(VarFromQVariant(VarToQVariant(v)).SameAs(v)) << VarToStr(v).toStdString();
+  for (const Variant& v : values)
+    EXPECT_TRUE(VarFromQVariant(VarToQVariant(v)).SameAs(v)) << VarToStr(v).toStdString();
   const QVariant dt = VarToQVariant(Variant::FromDate(45298.5625));
   EXPECT_EQ(dt.toDateTime(), QDateTime(QDate(2024, 1, 7), QTime(13, 30)));
   EXPECT_TRUE(VarFromQVariant(dt).SameAs(Variant::FromDate(45298.5625)));
