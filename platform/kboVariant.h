@@ -68,7 +68,7 @@
 
 #include "platform/kboException.h"
 
-// Variant type codes of the runtime (Part 4.160).
+// Variant type codes of the runtime.
 using TVarType = uint16_t;
 constexpr TVarType varEmpty = 0x0000;
 constexpr TVarType varNull = 0x0001;
@@ -109,7 +109,7 @@ KBO_EXCEPTION(EVariantBoundsError, EVariantError);
 // "Invalid variant argument": bad bounds or type given to VarArrayCreate.
 KBO_EXCEPTION(EVariantArgError, EVariantError);
 // "Division by zero.": / div mod with a zero (or Empty) divisor. The message
-// is the one that the report compares with for IgnoreDevByZero (Part 1.120).
+// is the one that the report compares with for IgnoreDevByZero.
 KBO_EXCEPTION(EDivByZero, EVariantError);
 
 struct VarArrayData;

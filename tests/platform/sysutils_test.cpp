@@ -136,7 +136,7 @@ TEST(SysUtils, NumberTexts) {
 }
 
 TEST(SysUtils, DisplayFormatsOfMemos) {
-  // The forms Part 1.110 uses: FormatFloat for "#" pictures, Format with an
+  // The forms memo display formats use: FormatFloat for "#" pictures, Format with an
   // integer for "d", FormatDateTime for dates.
   EXPECT_EQ(FormatFloat(QStringLiteral("#,##0.00"), 1234567.891), QStringLiteral("1,234,567.89"));
   EXPECT_EQ(FormatFloat(QStringLiteral("0.00;(0.00);zero"), -5), QStringLiteral("(5.00)"));
