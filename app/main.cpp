@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "model/kboModelInit.h"
 #include "platform/kboPlatformInit.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 #endif
   QApplication app(argc, argv);
   kbo::InitPlatform();
+  kbo::InitModel();
   int rc = 0;
   {
     QMainWindow window;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     }
     rc = app.exec();
   }
+  kbo::DoneModel();
   kbo::DonePlatform();
   return rc;
 }

@@ -55,7 +55,8 @@ int DaysInMonth(int year, int month) {
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return false;
   date = static_cast<double>(DaysFromCivil(year, month, day) - kDateDelta);
   return true;
 }
@@ -63,12 +64,14 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime d = 0;
   if (!TryEncodeDate(year, month, day, d))
-    throw EConvertError(QStringLiteral("%1-%2-%3 is not a valid date specification").arg(year).arg(month).arg(day));
+    throw EConvertError(
+        QStringLiteral("%1-%2-%3 is not a valid date specification").arg(year).arg(month).arg(day));
   return d;
 }
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) {
-  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999) return false;
+  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
+    return false;
   time = (((hour * 60.0 + min) * 60.0 + sec) * 1000.0 + msec) / MSecsPerDay;
   return true;
 }
@@ -76,8 +79,11 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) {
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   TDateTime t = 0;
   if (!TryEncodeTime(hour, min, sec, msec, t))
-    throw EConvertError(
-        QStringLiteral("%1:%2:%3.%4 is not a valid time specification").arg(hour).arg(min).arg(sec).arg(msec));
+    throw EConvertError(QStringLiteral("%1:%2:%3.%4 is not a valid time specification")
+                            .arg(hour)
+                            .arg(min)
+                            .arg(sec)
+                            .arg(msec));
   return t;
 }
 
@@ -323,7 +329,9 @@ QString DateToStr(TDateTime date) { return FormatDateTime(DefaultFormatSettings(
 
 QString TimeToStr(TDateTime time) { return FormatDateTime(DefaultFormatSettings().LongTimeFormat, time); }
 
-QString DateTimeToStr(TDateTime dt, const TFormatSettings& fs) { return FormatDateTime(QStringLiteral("c"), dt, fs); }
+QString DateTimeToStr(TDateTime dt, const TFormatSettings& fs) {
+  return FormatDateTime(QStringLiteral("c"), dt, fs);
+}
 
 QString DateTimeToStr(TDateTime dt) { return DateTimeToStr(dt, DefaultFormatSettings()); }
 
@@ -424,7 +432,8 @@ bool ParseTime(const QString& text, TDateTime& value, const TFormatSettings& fs)
     }
     return false;
   };
-  if (!stripSuffix(fs.TimeAMString, 1) && !stripSuffix(fs.TimePMString, 2) && !stripSuffix(QStringLiteral("AM"), 1))
+  if (!stripSuffix(fs.TimeAMString, 1) && !stripSuffix(fs.TimePMString, 2) &&
+      !stripSuffix(QStringLiteral("AM"), 1))
     stripSuffix(QStringLiteral("PM"), 2);
   if (s.isEmpty()) return false;
   QString msPart;
@@ -444,7 +453,8 @@ bool ParseTime(const QString& text, TDateTime& value, const TFormatSettings& fs)
   if (!msPart.isEmpty() && parts.size() != 3) return false;
   // The fraction of the seconds as a decimal fraction: ".5" is 500 ms.
   int ms = 0;
-  if (!msPart.isEmpty()) ms = static_cast<int>(std::lround(QStringLiteral("0.%1").arg(msPart).toDouble() * 1000));
+  if (!msPart.isEmpty())
+    ms = static_cast<int>(std::lround(QStringLiteral("0.%1").arg(msPart).toDouble() * 1000));
   if (ms > 999) ms = 999;
   int h = f[0];
   if (ampm != 0) {
@@ -457,11 +467,15 @@ bool ParseTime(const QString& text, TDateTime& value, const TFormatSettings& fs)
 
 }  // namespace
 
-bool TryStrToDate(const QString& s, TDateTime& value, const TFormatSettings& fs) { return ParseDate(s, value, fs); }
+bool TryStrToDate(const QString& s, TDateTime& value, const TFormatSettings& fs) {
+  return ParseDate(s, value, fs);
+}
 
 bool TryStrToDate(const QString& s, TDateTime& value) { return ParseDate(s, value, DefaultFormatSettings()); }
 
-bool TryStrToTime(const QString& s, TDateTime& value, const TFormatSettings& fs) { return ParseTime(s, value, fs); }
+bool TryStrToTime(const QString& s, TDateTime& value, const TFormatSettings& fs) {
+  return ParseTime(s, value, fs);
+}
 
 bool TryStrToTime(const QString& s, TDateTime& value) { return ParseTime(s, value, DefaultFormatSettings()); }
 
@@ -482,7 +496,9 @@ bool TryStrToDateTime(const QString& s, TDateTime& value, const TFormatSettings&
   return true;
 }
 
-bool TryStrToDateTime(const QString& s, TDateTime& value) { return TryStrToDateTime(s, value, DefaultFormatSettings()); }
+bool TryStrToDateTime(const QString& s, TDateTime& value) {
+  return TryStrToDateTime(s, value, DefaultFormatSettings());
+}
 
 TDateTime StrToDate(const QString& s) {
   TDateTime v = 0;
@@ -498,6 +514,7 @@ TDateTime StrToTime(const QString& s) {
 
 TDateTime StrToDateTime(const QString& s) {
   TDateTime v = 0;
-  if (!TryStrToDateTime(s, v)) throw EConvertError(QStringLiteral("\"%1\" is not a valid date and time").arg(s));
+  if (!TryStrToDateTime(s, v))
+    throw EConvertError(QStringLiteral("\"%1\" is not a valid date and time").arg(s));
   return v;
 }

@@ -54,7 +54,8 @@ Arg ToArg(const Variant& v) {
       a.i = v.AsBoolean() ? 1 : 0;
       break;
     default:
-      throw EConvertError(QStringLiteral("Format: an argument of type %1 cannot be formatted").arg(VarTypeAsText(v.VType())));
+      throw EConvertError(
+          QStringLiteral("Format: an argument of type %1 cannot be formatted").arg(VarTypeAsText(v.VType())));
   }
   return a;
 }
@@ -93,10 +94,8 @@ class Formatter {
   }
 
   [[noreturn]] void WrongKind(QChar type, qsizetype index) const {
-    throw EConvertError(QStringLiteral("Format \"%1\": argument %2 does not suit \"%%%3\"")
-                            .arg(FFmt)
-                            .arg(index)
-                            .arg(type));
+    throw EConvertError(
+        QStringLiteral("Format \"%1\": argument %2 does not suit \"%%%3\"").arg(FFmt).arg(index).arg(type));
   }
 
   const Variant& Next(qsizetype start, qsizetype end) {

@@ -91,7 +91,9 @@ QByteArray FloatToUtf8(double value, int precision) {
   return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QString FloatToStrPrec(double value, int precision) { return QString::fromLatin1(FloatToUtf8(value, precision)); }
+QString FloatToStrPrec(double value, int precision) {
+  return QString::fromLatin1(FloatToUtf8(value, precision));
+}
 
 QString FloatToStr(double value) { return QString::fromLatin1(FloatToUtf8(value, 15)); }
 
@@ -161,7 +163,8 @@ bool TryStrToFloatLenient(const QString& text, double& value) {
   b.reserve(text.size());
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x00A0 || c == 0x2007 || c == 0x202F) continue;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x00A0 || c == 0x2007 || c == 0x202F)
+      continue;
     if (c == ',') {
       b += '.';
     } else if (c < 0x80) {
@@ -175,6 +178,7 @@ bool TryStrToFloatLenient(const QString& text, double& value) {
 
 double StrToFloatLenient(const QString& text) {
   double v = 0;
-  if (!TryStrToFloatLenient(text, v)) throw EConvertError(QStringLiteral("\"%1\" is an invalid float").arg(text));
+  if (!TryStrToFloatLenient(text, v))
+    throw EConvertError(QStringLiteral("\"%1\" is an invalid float").arg(text));
   return v;
 }

@@ -99,7 +99,8 @@ bool ParseInt(const QString& s, int bits, int64_t& out) {
     int64_t pattern = bits == 32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))
                                  : static_cast<int64_t>(v);
     out = neg ? -pattern : pattern;
-    if (bits == 32 && (out < std::numeric_limits<int32_t>::min() || out > std::numeric_limits<int32_t>::max()))
+    if (bits == 32 &&
+        (out < std::numeric_limits<int32_t>::min() || out > std::numeric_limits<int32_t>::max()))
       return false;
     return true;
   }
@@ -173,7 +174,9 @@ bool TryStrToFloat(const QString& s, double& value, const TFormatSettings& fs) {
   return TryStrToFloatC(b.constData(), b.constData() + b.size(), value);
 }
 
-bool TryStrToFloat(const QString& s, double& value) { return TryStrToFloat(s, value, DefaultFormatSettings()); }
+bool TryStrToFloat(const QString& s, double& value) {
+  return TryStrToFloat(s, value, DefaultFormatSettings());
+}
 
 double StrToFloat(const QString& s, const TFormatSettings& fs) {
   double v = 0;
@@ -236,7 +239,8 @@ QString FixedDigits(const FloatRec& rec, int decimals, bool group, const TFormat
   if (d.empty() || e <= 0) {
     intPart = QStringLiteral("0");
   } else {
-    for (int i = 0; i < e; ++i) intPart += i < static_cast<int>(d.size()) ? QChar(d[static_cast<size_t>(i)]) : u'0';
+    for (int i = 0; i < e; ++i)
+      intPart += i < static_cast<int>(d.size()) ? QChar(d[static_cast<size_t>(i)]) : u'0';
   }
   for (int k = 0; k < decimals; ++k) {
     const int idx = e + k;  // digit index for 10^-(k+1)
@@ -264,30 +268,51 @@ QString CurrencyText(const QString& number, bool negative, const TFormatSettings
   const QString& c = fs.CurrencyString;
   if (!negative) {
     switch (fs.CurrencyFormat) {
-      case 1: return number + c;
-      case 2: return c + u' ' + number;
-      case 3: return number + u' ' + c;
-      default: return c + number;
+      case 1:
+        return number + c;
+      case 2:
+        return c + u' ' + number;
+      case 3:
+        return number + u' ' + c;
+      default:
+        return c + number;
     }
   }
   switch (fs.NegCurrFormat) {
-    case 0: return u'(' + c + number + u')';
-    case 1: return u'-' + c + number;
-    case 2: return c + u'-' + number;
-    case 3: return c + number + u'-';
-    case 4: return u'(' + number + c + u')';
-    case 5: return u'-' + number + c;
-    case 6: return number + u'-' + c;
-    case 7: return number + c + u'-';
-    case 8: return u'-' + number + u' ' + c;
-    case 9: return u'-' + c + u' ' + number;
-    case 10: return number + u' ' + c + u'-';
-    case 11: return c + u' ' + number + u'-';
-    case 12: return c + u' ' + u'-' + number;
-    case 13: return number + u'-' + u' ' + c;
-    case 14: return u'(' + c + u' ' + number + u')';
-    case 15: return u'(' + number + u' ' + c + u')';
-    default: return u'-' + c + number;
+    case 0:
+      return u'(' + c + number + u')';
+    case 1:
+      return u'-' + c + number;
+    case 2:
+      return c + u'-' + number;
+    case 3:
+      return c + number + u'-';
+    case 4:
+      return u'(' + number + c + u')';
+    case 5:
+      return u'-' + number + c;
+    case 6:
+      return number + u'-' + c;
+    case 7:
+      return number + c + u'-';
+    case 8:
+      return u'-' + number + u' ' + c;
+    case 9:
+      return u'-' + c + u' ' + number;
+    case 10:
+      return number + u' ' + c + u'-';
+    case 11:
+      return c + u' ' + number + u'-';
+    case 12:
+      return c + u' ' + u'-' + number;
+    case 13:
+      return number + u'-' + u' ' + c;
+    case 14:
+      return u'(' + c + u' ' + number + u')';
+    case 15:
+      return u'(' + number + u' ' + c + u')';
+    default:
+      return u'-' + c + number;
   }
 }
 
@@ -592,4 +617,6 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
   return st.out;
 }
 
-QString FormatFloat(const QString& format, double value) { return FormatFloat(format, value, DefaultFormatSettings()); }
+QString FormatFloat(const QString& format, double value) {
+  return FormatFloat(format, value, DefaultFormatSettings());
+}

@@ -41,7 +41,8 @@ struct TFormatSettings {
   // The 16 negative forms of the runtime; 1 is "-$1".
   int NegCurrFormat = 1;
   int CurrencyDecimals = 2;
-  QString ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  QString ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   QString LongMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
   QString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -72,12 +73,16 @@ TFormatSettings LocaleFormatSettings();
 //   x  hexadecimal, upper case (precision: minimum digits)
 // Width pads with blanks on the left ("-": on the right); widths and
 // precisions count characters (code points).
-// Arguments: Variants whose kind must suit the directive: d u x p take
-// integers (and Booleans are refused), e f g n m take numbers (integers
-// included), s takes texts and Booleans ("True"/"False"). Empty and Null
-// count as the integer 0. A wrong kind, a missing argument or a bad directive
-// raises EConvertError with the format text in the message; no directive
-// ever reads past the argument list.
+// Arguments: Variants whose kind must suit the directive, as in the runtime:
+// d u x p take integers (Smallint to Int64; an Integer is 32 bits wide for
+// u and x, an Int64 or LongWord 64), e f g n m take floating-point values
+// (Single, Double, Currency, Date; not integers), s takes texts. A Boolean
+// suits no directive. Empty and Null count as the integer 0 (the script
+// engine's argument conversion); an array is refused. A wrong kind, a
+// missing argument or a bad or unfinished directive raises EConvertError
+// with the format text in the message; no directive ever reads past the
+// argument list. Numbers are rounded from the double's exact value with
+// halves away from zero.
 QString Format(const QString& fmt, const std::vector<Variant>& args);
 QString Format(const QString& fmt, std::initializer_list<Variant> args);
 QString Format(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs);
@@ -96,9 +101,12 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 // or nothing, "." decimal separator (the first one), "," thousands separator
 // (anywhere among the integer digits), "E+", "E-", "e+", "e-" followed by
 // "0"s for an exponent, texts in double or single quotes and every other
-// character as they stand. The value is first taken to its 15 significant
-// digits, then rounded with halves away from zero. An empty picture gives
-// FloatToStr.
+// character as they stand. The section is chosen by the sign of the value;
+// an empty section takes the first one (with a minus sign); a value that
+// rounds to zero shows as zero without a sign. The digits are the double's
+// exact value rounded with halves away from zero (so 2.675, which the
+// double holds as 2.67499..., shows as 2.67). An empty picture, and a value
+// of 1E18 or more in fixed form, give FloatToStr's general form.
 QString FormatFloat(const QString& format, double value);
 QString FormatFloat(const QString& format, double value, const TFormatSettings& fs);
 QString IntToStr(int64_t value);
@@ -152,9 +160,9 @@ TDateTime Time();
 // the separators, texts in quotes; other characters as they stand.
 QString FormatDateTime(const QString& format, TDateTime dt);
 QString FormatDateTime(const QString& format, TDateTime dt, const TFormatSettings& fs);
-QString DateToStr(TDateTime date);                // short date
-QString TimeToStr(TDateTime time);                // long time
-QString DateTimeToStr(TDateTime dt);              // short date, long time unless midnight
+QString DateToStr(TDateTime date);    // short date
+QString TimeToStr(TDateTime time);    // long time
+QString DateTimeToStr(TDateTime dt);  // short date, long time unless midnight
 QString DateTimeToStr(TDateTime dt, const TFormatSettings& fs);
 // StrToDate reads the fields in the order of ShortDateFormat (year, month,
 // day here), separated by the date separator or by "/", "." or "-"; a

@@ -116,8 +116,8 @@ QString Utf8NameCase(const QString& s) {
 }
 
 bool Utf8IsTrimChar(char32_t c) {
-  return c <= 31 || c == 127 || (c >= 0x80 && c <= 0x9F) || c == 0x20 || c == 0x200E || c == 0x200F || c == 0xA0 ||
-         c == 0x2007 || c == 0xFEFF || c == 0x2026;
+  return c <= 31 || c == 127 || (c >= 0x80 && c <= 0x9F) || c == 0x20 || c == 0x200E || c == 0x200F ||
+         c == 0xA0 || c == 0x2007 || c == 0xFEFF || c == 0x2026;
 }
 
 QString Utf8TrimLeft(const QString& s) {

@@ -114,8 +114,8 @@ Cat CatOf(const Variant& v) {
 }
 
 bool IsIntCode(TVarType t) {
-  return t == varSmallint || t == varInteger || t == varShortInt || t == varByte || t == varWord || t == varLongWord ||
-         t == varInt64;
+  return t == varSmallint || t == varInteger || t == varShortInt || t == varByte || t == varWord ||
+         t == varLongWord || t == varInt64;
 }
 
 bool RangeOf(TVarType t, int64_t& lo, int64_t& hi) {
@@ -227,7 +227,8 @@ int64_t StrToInt64OrCast(const QByteArray& s) {
   const QByteArray t = s.trimmed();
   bool digits = !t.isEmpty();
   for (qsizetype k = 0; k < t.size(); ++k)
-    if (!((t[k] >= '0' && t[k] <= '9') || (k == 0 && (t[k] == '-' || t[k] == '+') && t.size() > 1))) digits = false;
+    if (!((t[k] >= '0' && t[k] <= '9') || (k == 0 && (t[k] == '-' || t[k] == '+') && t.size() > 1)))
+      digits = false;
   if (digits) OverflowError(varString, varInt64);
   CastError();
 }
@@ -329,8 +330,8 @@ enum class Op { Add, Sub, Mul, Div, IntDiv, Mod, Shl, Shr, And, Or, Xor };
 bool IsDivision(Op op) { return op == Op::Div || op == Op::IntDiv || op == Op::Mod; }
 bool IsLogical(Op op) { return op == Op::And || op == Op::Or || op == Op::Xor; }
 bool IsIntOnly(Op op) {
-  return op == Op::IntDiv || op == Op::Mod || op == Op::Shl || op == Op::Shr || op == Op::And || op == Op::Or ||
-         op == Op::Xor;
+  return op == Op::IntDiv || op == Op::Mod || op == Op::Shl || op == Op::Shr || op == Op::And ||
+         op == Op::Or || op == Op::Xor;
 }
 
 Variant CheckedDouble(double r, double a, double b) {
@@ -537,7 +538,8 @@ Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
     const Variant nb = cb == Cat::Bool ? Variant(VA::Bool(b) ? -1 : 0) : b;
     // Two Booleans, or a Boolean with a string, work on 32 bits as the
     // runtime's Integer does (a Boolean with an Integer does so anyway).
-    if (ca == Cat::Bool && cb == Cat::Bool) return IntArith(op, ToInt64(na, varInteger), ToInt64(nb, varInteger), true);
+    if (ca == Cat::Bool && cb == Cat::Bool)
+      return IntArith(op, ToInt64(na, varInteger), ToInt64(nb, varInteger), true);
     if ((ca == Cat::Str || cb == Cat::Str) && IsIntOnly(op))
       return IntArith(op, ToInt64(na, varInt64), ToInt64(nb, varInt64), true);
     return BinaryOp(na, nb, op);
@@ -572,7 +574,8 @@ Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
     if (op == Op::Add) return VA::MakeDbl(x + y, varDate);
     return VA::MakeDbl(x - y, ca == Cat::Date && cb == Cat::Date ? varDouble : varDate);
   }
-  if (ca == Cat::Currency || cb == Cat::Currency) return CurrencyArith(op, a, b, ca == Cat::Currency, cb == Cat::Currency);
+  if (ca == Cat::Currency || cb == Cat::Currency)
+    return CurrencyArith(op, a, b, ca == Cat::Currency, cb == Cat::Currency);
   if (ca == Cat::Float || cb == Cat::Float || ca == Cat::Str || cb == Cat::Str || op == Op::Div) {
     const double x = ToDouble(a), y = ToDouble(b);
     return CheckedDouble(FloatArith(op, x, y), x, y);
@@ -647,8 +650,8 @@ Variant InitialElement(TVarType elem) {
 
 bool ValidElementType(TVarType t) {
   return t == varVariant || t == varSmallint || t == varInteger || t == varSingle || t == varDouble ||
-         t == varCurrency || t == varDate || t == varOleStr || t == varBoolean || t == varShortInt || t == varByte ||
-         t == varWord || t == varLongWord || t == varInt64 || t == varString;
+         t == varCurrency || t == varDate || t == varOleStr || t == varBoolean || t == varShortInt ||
+         t == varByte || t == varWord || t == varLongWord || t == varInt64 || t == varString;
 }
 
 const VarArrayData& ArrOf(const Variant& v) {
@@ -673,12 +676,14 @@ size_t Offset(const VarArrayData& a, std::span<const int> idx) {
 // ---- Variant members ------------------------------------------------------------
 
 Variant::Variant(unsigned long v) : FType(varInt64) {
-  if (v > static_cast<unsigned long>(std::numeric_limits<int64_t>::max())) OverflowError(varLongWord, varInt64);
+  if (v > static_cast<unsigned long>(std::numeric_limits<int64_t>::max()))
+    OverflowError(varLongWord, varInt64);
   FValue.i = static_cast<int64_t>(v);
 }
 
 Variant::Variant(unsigned long long v) : FType(varInt64) {
-  if (v > static_cast<unsigned long long>(std::numeric_limits<int64_t>::max())) OverflowError(varLongWord, varInt64);
+  if (v > static_cast<unsigned long long>(std::numeric_limits<int64_t>::max()))
+    OverflowError(varLongWord, varInt64);
   FValue.i = static_cast<int64_t>(v);
 }
 
@@ -839,9 +844,11 @@ bool Variant::SameAs(const Variant& other) const {
       return FStr == other.FStr;
     case Cat::Array: {
       if (FArr == other.FArr) return true;
-      if (FArr->ElemType != other.FArr->ElemType || FArr->Bounds.size() != other.FArr->Bounds.size()) return false;
+      if (FArr->ElemType != other.FArr->ElemType || FArr->Bounds.size() != other.FArr->Bounds.size())
+        return false;
       for (size_t d = 0; d < FArr->Bounds.size(); ++d)
-        if (FArr->Bounds[d].Low != other.FArr->Bounds[d].Low || FArr->Bounds[d].High != other.FArr->Bounds[d].High)
+        if (FArr->Bounds[d].Low != other.FArr->Bounds[d].Low ||
+            FArr->Bounds[d].High != other.FArr->Bounds[d].High)
           return false;
       for (size_t i = 0; i < FArr->Items.size(); ++i)
         if (!FArr->Items[i].SameAs(other.FArr->Items[i])) return false;
@@ -914,13 +921,20 @@ Variant operator!(const Variant& a) {
       const TVarType t = VA::Type(a);
       const uint64_t x = ~static_cast<uint64_t>(VA::Int(a));
       switch (t) {
-        case varSmallint: return VA::MakeInt(static_cast<int16_t>(x), t);
-        case varShortInt: return VA::MakeInt(static_cast<int8_t>(x), t);
-        case varByte: return VA::MakeInt(static_cast<uint8_t>(x), t);
-        case varWord: return VA::MakeInt(static_cast<uint16_t>(x), t);
-        case varLongWord: return VA::MakeInt(static_cast<uint32_t>(x), t);
-        case varInteger: return VA::MakeInt(static_cast<int32_t>(x), t);
-        default: return VA::MakeInt(static_cast<int64_t>(x), t);
+        case varSmallint:
+          return VA::MakeInt(static_cast<int16_t>(x), t);
+        case varShortInt:
+          return VA::MakeInt(static_cast<int8_t>(x), t);
+        case varByte:
+          return VA::MakeInt(static_cast<uint8_t>(x), t);
+        case varWord:
+          return VA::MakeInt(static_cast<uint16_t>(x), t);
+        case varLongWord:
+          return VA::MakeInt(static_cast<uint32_t>(x), t);
+        case varInteger:
+          return VA::MakeInt(static_cast<int32_t>(x), t);
+        default:
+          return VA::MakeInt(static_cast<int64_t>(x), t);
       }
     }
     case Cat::Float:
@@ -995,24 +1009,60 @@ Variant VarAsType(const Variant& v, TVarType type) {
 QString VarTypeAsText(TVarType type) {
   QString name;
   switch (type & varTypeMask) {
-    case varEmpty: name = QStringLiteral("Empty"); break;
-    case varNull: name = QStringLiteral("Null"); break;
-    case varSmallint: name = QStringLiteral("Smallint"); break;
-    case varInteger: name = QStringLiteral("Integer"); break;
-    case varSingle: name = QStringLiteral("Single"); break;
-    case varDouble: name = QStringLiteral("Double"); break;
-    case varCurrency: name = QStringLiteral("Currency"); break;
-    case varDate: name = QStringLiteral("Date"); break;
-    case varOleStr: name = QStringLiteral("OleStr"); break;
-    case varBoolean: name = QStringLiteral("Boolean"); break;
-    case varVariant: name = QStringLiteral("Variant"); break;
-    case varShortInt: name = QStringLiteral("ShortInt"); break;
-    case varByte: name = QStringLiteral("Byte"); break;
-    case varWord: name = QStringLiteral("Word"); break;
-    case varLongWord: name = QStringLiteral("LongWord"); break;
-    case varInt64: name = QStringLiteral("Int64"); break;
-    case varString: name = QStringLiteral("String"); break;
-    default: name = QStringLiteral("Unknown"); break;
+    case varEmpty:
+      name = QStringLiteral("Empty");
+      break;
+    case varNull:
+      name = QStringLiteral("Null");
+      break;
+    case varSmallint:
+      name = QStringLiteral("Smallint");
+      break;
+    case varInteger:
+      name = QStringLiteral("Integer");
+      break;
+    case varSingle:
+      name = QStringLiteral("Single");
+      break;
+    case varDouble:
+      name = QStringLiteral("Double");
+      break;
+    case varCurrency:
+      name = QStringLiteral("Currency");
+      break;
+    case varDate:
+      name = QStringLiteral("Date");
+      break;
+    case varOleStr:
+      name = QStringLiteral("OleStr");
+      break;
+    case varBoolean:
+      name = QStringLiteral("Boolean");
+      break;
+    case varVariant:
+      name = QStringLiteral("Variant");
+      break;
+    case varShortInt:
+      name = QStringLiteral("ShortInt");
+      break;
+    case varByte:
+      name = QStringLiteral("Byte");
+      break;
+    case varWord:
+      name = QStringLiteral("Word");
+      break;
+    case varLongWord:
+      name = QStringLiteral("LongWord");
+      break;
+    case varInt64:
+      name = QStringLiteral("Int64");
+      break;
+    case varString:
+      name = QStringLiteral("String");
+      break;
+    default:
+      name = QStringLiteral("Unknown");
+      break;
   }
   if (type & varArray) name = QStringLiteral("Array of ") + name;
   return name;

@@ -10,27 +10,51 @@
 // 1899-12-30); OleStr and String hold UTF-8 bytes. Object references travel
 // as pointer-width integers (Int64 here, 0 = none): VarFromPointer, VarToPointer.
 //
-// The rules of the operations (see kboVariant.cpp for the details):
+// The rules of the operations (the oracle tables of tests/data/platform hold
+// them case by case; tests/oracle/mend.py says where they differ from Free
+// Pascal's runtime and why):
 // - Integers: + - * in 64 bits, the result narrowed to Integer when it fits
 //   (a 64-bit overflow continues in double); / always in double; div and mod
 //   truncate and raise EDivByZero on a zero divisor; shl shr and or xor are
-//   bitwise on integers and logical (and or xor) on Booleans.
-// - Strings: + concatenates two strings; a string with a number under
-//   + - * / or a comparison is converted to double; two strings under - * /
-//   to double, under div mod shl shr and or xor to integer.
+//   bitwise on integers (32 bits when both operands are of the 32-bit kinds,
+//   else 64 bits) and logical (and or xor) on Booleans. A result that does
+//   not fit an Integer becomes an Int64, never a wrapped Integer.
+// - Floating point: / by zero raises EDivByZero (0/0 too); an overflow to
+//   infinity raises EVariantOverflowError. Currency is computed on its
+//   ten-thousandths and range-checked; a number divided by a currency is a
+//   Double. Date + number and Date - number are dates, Date - Date a Double,
+//   * and / of a date plain Doubles.
+// - Strings: + concatenates two strings (an OleStr on either side makes an
+//   OleStr); a string with a number under + - * / or a comparison is
+//   converted to double; two strings under - * / to double, under div mod
+//   shl shr and or xor to integer. A string meeting a date is read as
+//   date-time text.
 // - Empty: an Empty right operand makes + - * (and the bitwise and logical
-//   operators) Empty, and / div mod raise EDivByZero. An Empty left operand
-//   counts as the zero of the right operand's kind (0, "" under + with a
-//   string, False with a Boolean); Empty with Null gives Empty.
+//   operators) Empty, and / div mod raise EDivByZero; an Empty left operand
+//   gives Empty whatever the right one is (Null included).
 // - Null: Null with anything but Empty gives Null, except the three-valued
-//   and / or (False and Null = False, True or Null = True).
+//   and / or (False and Null = False, True or Null = True; the deciding
+//   operand is the result as it stands).
 // - Comparisons: strings byte-wise (code point order) and case-sensitive, a
 //   prefix being smaller; Null equals only Null and sorts below everything but
-//   Null and Empty; Empty equals only Empty and sorts lowest.
-// - Boolean against a number (decided once, as the Free Pascal runtime does):
-//   in comparisons and under and / or / xor the number is converted to Boolean
-//   (non-zero is True), so 5 = True holds; under + - * / div mod shl shr the
-//   Boolean counts as a number, True being -1 and False 0.
+//   Null and Empty; Empty equals only Empty and sorts lowest; integers and
+//   doubles compare exactly.
+// - Boolean against a number (any integer, float, currency or date), decided
+//   once: in comparisons and under and / or / xor the number is converted to
+//   Boolean (non-zero is True), so 5 = True holds from either side; under
+//   + - * / div mod shl shr the Boolean counts as an integer, True being -1
+//   and False 0. A Boolean against a string compares the texts ("True").
+// - Negation keeps the signed type when the result fits it (Byte becomes
+//   Smallint, Word and LongWord Integer; -True is 1); not works within the
+//   width of the integer type, logically on Booleans, -1 for Empty.
+// - Conversions: to Boolean "true"/"false" in any case or a number text,
+//   numbers by non-zero, Empty False, else "Invalid variant type cast"
+//   (EVariantTypeCastError); to integers doubles rounded half to even, texts
+//   as integer texts only (decimal or "$"/"0x" hexadecimal, blanks before),
+//   out of range EVariantOverflowError; to double with the C locale (blanks
+//   before the number only); to date a number of days or date-time text,
+//   within 0001-01-01..9999-12-31.
+
 #pragma once
 
 #include <QByteArray>
@@ -44,7 +68,7 @@
 
 #include "platform/kboException.h"
 
-// Variant type codes of the runtime (Part 4.160).
+// Variant type codes of the runtime.
 using TVarType = uint16_t;
 constexpr TVarType varEmpty = 0x0000;
 constexpr TVarType varNull = 0x0001;
@@ -85,7 +109,7 @@ KBO_EXCEPTION(EVariantBoundsError, EVariantError);
 // "Invalid variant argument": bad bounds or type given to VarArrayCreate.
 KBO_EXCEPTION(EVariantArgError, EVariantError);
 // "Division by zero.": / div mod with a zero (or Empty) divisor. The message
-// is the one that the report compares with for IgnoreDevByZero (Part 1.120).
+// is the one that the report compares with for IgnoreDevByZero.
 KBO_EXCEPTION(EDivByZero, EVariantError);
 
 struct VarArrayData;
@@ -141,12 +165,12 @@ class Variant {
 
   // Conversions; they raise EVariantTypeCastError (or EVariantOverflowError
   // for a value outside the target range), never wrap silently.
-  bool AsBoolean() const;    // "true"/"false" in any case; numbers by non-zero
+  bool AsBoolean() const;     // "true"/"false" in any case; numbers by non-zero
   int32_t AsInteger() const;  // doubles rounded half to even
   int64_t AsInt64() const;
-  double AsDouble() const;   // strings read with the C locale; dates as day counts
-  double AsDate() const;     // strings read as date-time text or as a number
-  QString AsString() const;  // VarToStr
+  double AsDouble() const;    // strings read with the C locale; dates as day counts
+  double AsDate() const;      // strings read as date-time text or as a number
+  QString AsString() const;   // VarToStr
   QByteArray AsUtf8() const;  // the text as UTF-8 bytes (the stored bytes for a string)
 
   // Arrays: element access by one index per dimension. Reading and writing
@@ -274,7 +298,7 @@ Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType elementType);
 // A one-dimensional 0-based array of variants holding the values.
 Variant VarArrayOf(std::initializer_list<Variant> values);
 Variant VarArrayOf(const std::vector<Variant>& values);
-int VarArrayDimCount(const Variant& v);  // 0 for a value that is no array
+int VarArrayDimCount(const Variant& v);            // 0 for a value that is no array
 int VarArrayLowBound(const Variant& v, int dim);   // dim from 1
 int VarArrayHighBound(const Variant& v, int dim);  // dim from 1
 // Changes the high bound of the last dimension; kept elements stay in place,

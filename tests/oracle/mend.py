@@ -71,7 +71,7 @@ R_BOOL_LOGIC = ("Boolean against a number, decided once: under and/or/xor the nu
                 "does so only for an Integer on the left)")
 R_BOOL_ARITH = ("Boolean against a number, decided once: under + - * / the Boolean counts as the integer -1 or 0 "
                 "(Free Pascal gives a Double for Integer+Boolean, an Integer for Boolean+Integer, and refuses /)")
-R_ZERO_DIV = "a zero divisor raises the division error (Free Pascal: invalid operation for 0/0), which the report can ignore (Part 1.120)"
+R_ZERO_DIV = "a zero divisor raises the division error (Free Pascal: invalid operation for 0/0), which the report can ignore"
 R_CURRENCY = "a currency out of range is an overflow (Free Pascal names it an invalid operation)"
 R_CMP_EXACT = "an Int64 and a double compare exactly (Free Pascal converts the Int64 to double and loses digits)"
 R_CMP_CURRENCY = "a currency compares with any number as a number (Free Pascal converts the other side to currency and overflows)"
@@ -139,7 +139,9 @@ def mend_ops(inputs, res, expected):
             q = abs(x) // abs(y) * (1 if (x < 0) == (y < 0) else -1)
             want = int_result(q if op == "div" else x - q * y)
             if want != expected:
-                return want, "no silent wrap: the quotient that does not fit an Integer becomes an Int64"
+                if expected.startswith("20:"):
+                    return want, R_NARROW
+                return want, "no silent wrap: a quotient that does not fit an Integer becomes an Int64 (Free Pascal wraps)"
     if expected.startswith("20:"):
         i = int(expected[3:])
         if fits32(i):

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -153,7 +153,8 @@ bool Same(const QString& expected, const QString& actual, bool exactFloat) {
     const double e = ParseC(expected.mid(2)), a = ParseC(actual.mid(2));
     if (std::isnan(e) && std::isnan(a)) return true;
     if (expected.startsWith(QLatin1String("4:"))) return static_cast<float>(e) == static_cast<float>(a);
-    if (expected.startsWith(QLatin1String("6:"))) return std::fabs(e - a) <= 1e-9 * std::max(1.0, std::fabs(e));
+    if (expected.startsWith(QLatin1String("6:")))
+      return std::fabs(e - a) <= 1e-9 * std::max(1.0, std::fabs(e));
     return e == a;
   }
   if (exactFloat && LooksNumeric(expected) && LooksNumeric(actual)) {
@@ -187,7 +188,8 @@ void RunTable(const QString& name, const Compute& compute, bool exactFloat = fal
     // A mended line says why; an unmended one is the oracle's answer.
     const bool bothErrors = r.expected.startsWith(u'!') && r.oracle.startsWith(u'!');
     if (!bothErrors && r.expected != r.oracle) {
-      EXPECT_FALSE(r.note.isEmpty()) << name.toStdString() << ":" << r.line << " differs from the oracle without a note";
+      EXPECT_FALSE(r.note.isEmpty()) << name.toStdString() << ":" << r.line
+                                     << " differs from the oracle without a note";
     }
     QString actual;
     bool ok = false;
@@ -207,12 +209,16 @@ void RunTable(const QString& name, const Compute& compute, bool exactFloat = fal
                r.input.join(QStringLiteral(" | ")).toUtf8().constData(), r.expected.toUtf8().constData(),
                actual.toUtf8().constData());
       if (++failures <= 60 && !dump)
-        ADD_FAILURE() << name.toStdString() << ":" << r.line << ": " << r.input.join(QStringLiteral(" | ")).toStdString()
-                      << "\n   expected: " << r.expected.toStdString() << "\n     actual: " << actual.toStdString()
-                      << "\n     oracle: " << r.oracle.toStdString() << "\n       note: " << r.note.toStdString();
+        ADD_FAILURE() << name.toStdString() << ":" << r.line << ": "
+                      << r.input.join(QStringLiteral(" | ")).toStdString()
+                      << "\n   expected: " << r.expected.toStdString()
+                      << "\n     actual: " << actual.toStdString()
+                      << "\n     oracle: " << r.oracle.toStdString()
+                      << "\n       note: " << r.note.toStdString();
     }
   }
-  EXPECT_EQ(failures, 0) << name.toStdString() << ": " << failures << " of " << rows.size() << " lines differ";
+  EXPECT_EQ(failures, 0) << name.toStdString() << ": " << failures << " of " << rows.size()
+                         << " lines differ";
 }
 
 Variant BinOp(const QString& op, const Variant& a, const Variant& b) {
@@ -254,7 +260,7 @@ TEST(OracleTables, VariantComparisons) {
   RunTable(QStringLiteral("variant_cmp.tsv"), [](const QStringList& in) {
     const Variant a = Decode(in[1]), b = Decode(in[2]);
     QString r;
-    for (bool x : {a == b, a != b, a < b, a <= b, a > b, a >= b}) r += x ? u'T' : u'F';
+    for (bool x : {a == b, a != b, a<b, a <= b, a> b, a >= b}) r += x ? u'T' : u'F';
     return r;
   });
 }
@@ -267,18 +273,22 @@ TEST(OracleTables, VariantUnary) {
 }
 
 TEST(OracleTables, VariantConversions) {
-  RunTable(QStringLiteral("variant_conv.tsv"), [](const QStringList& in) -> QString {
-    const Variant v = Decode(in[2]);
-    const QString& t = in[1];
-    if (t == QLatin1String("bool")) return v.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    if (t == QLatin1String("int")) return QString::number(v.AsInteger());
-    if (t == QLatin1String("int64")) return QString::number(v.AsInt64());
-    if (t == QLatin1String("double")) return Exact(v.AsDouble());
-    if (t == QLatin1String("str")) return VarToStr(v);
-    if (t == QLatin1String("date")) return Exact(v.AsDate());
-    if (t == QLatin1String("type")) return QString::number(VarType(v));
-    throw std::runtime_error("bad target");
-  }, true);
+  RunTable(
+      QStringLiteral("variant_conv.tsv"),
+      [](const QStringList& in) -> QString {
+        const Variant v = Decode(in[2]);
+        const QString& t = in[1];
+        if (t == QLatin1String("bool"))
+          return v.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+        if (t == QLatin1String("int")) return QString::number(v.AsInteger());
+        if (t == QLatin1String("int64")) return QString::number(v.AsInt64());
+        if (t == QLatin1String("double")) return Exact(v.AsDouble());
+        if (t == QLatin1String("str")) return VarToStr(v);
+        if (t == QLatin1String("date")) return Exact(v.AsDate());
+        if (t == QLatin1String("type")) return QString::number(VarType(v));
+        throw std::runtime_error("bad target");
+      },
+      true);
 }
 
 TEST(OracleTables, FloatToStr) {
@@ -286,7 +296,8 @@ TEST(OracleTables, FloatToStr) {
 }
 
 TEST(OracleTables, FormatFloat) {
-  RunTable(QStringLiteral("formatfloat.tsv"), [](const QStringList& in) { return FormatFloat(in[1], ParseC(in[2])); });
+  RunTable(QStringLiteral("formatfloat.tsv"),
+           [](const QStringList& in) { return FormatFloat(in[1], ParseC(in[2])); });
 }
 
 TEST(OracleTables, Format) {
@@ -303,14 +314,17 @@ TEST(OracleTables, FormatDateTime) {
 }
 
 TEST(OracleTables, TextConversions) {
-  RunTable(QStringLiteral("strconv.tsv"), [](const QStringList& in) -> QString {
-    const QString& k = in[0];
-    if (k == QLatin1String("DTS")) return DateTimeToStr(ParseC(in[1]));
-    if (k == QLatin1String("STF")) return Exact(StrToFloat(in[1]));
-    if (k == QLatin1String("STI")) return QString::number(StrToInt(in[1]));
-    if (k == QLatin1String("STD")) return Exact(StrToDate(in[1]));
-    if (k == QLatin1String("STT")) return Exact(StrToTime(in[1]));
-    if (k == QLatin1String("STDT")) return Exact(StrToDateTime(in[1]));
-    throw std::runtime_error("bad kind");
-  }, true);
+  RunTable(
+      QStringLiteral("strconv.tsv"),
+      [](const QStringList& in) -> QString {
+        const QString& k = in[0];
+        if (k == QLatin1String("DTS")) return DateTimeToStr(ParseC(in[1]));
+        if (k == QLatin1String("STF")) return Exact(StrToFloat(in[1]));
+        if (k == QLatin1String("STI")) return QString::number(StrToInt(in[1]));
+        if (k == QLatin1String("STD")) return Exact(StrToDate(in[1]));
+        if (k == QLatin1String("STT")) return Exact(StrToTime(in[1]));
+        if (k == QLatin1String("STDT")) return Exact(StrToDateTime(in[1]));
+        throw std::runtime_error("bad kind");
+      },
+      true);
 }

@@ -1,0 +1,30 @@
+#include "model/kboModelInit.h"
+
+#include <QFile>
+
+#include "model/kboRes.h"
+#include "platform/kboException.h"
+
+namespace kbo {
+
+namespace {
+
+// The built-in text tables, compiled into the program, in the order they load.
+constexpr const char* BuiltInTables[] = {"kboStringsMain", "kboStringsHints", "kboStringsDesigner"};
+
+void AddTable(const char* name) {
+  QFile file(QStringLiteral(":/kbo/strings/%1.xml").arg(QLatin1String(name)));
+  if (!file.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("Resource %1 not found").arg(QLatin1String(name)));
+  kboResources().AddXML(file.readAll());
+}
+
+}  // namespace
+
+void InitModel() {
+  for (const char* table : BuiltInTables) AddTable(table);
+}
+
+void DoneModel() { kboFreeResources(); }
+
+}  // namespace kbo

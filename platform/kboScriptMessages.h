@@ -1,0 +1,28 @@
+// The script engine's message texts: built-in English until the resource
+// manager replaces them with the texts of the current language.
+#pragma once
+
+#include <QString>
+
+struct TzqScriptMessages {
+  QString SLangNotFound = QStringLiteral("Language '%s' not found");
+  QString SInvalidLanguage = QStringLiteral("Invalid language definition");
+  QString SIdRedeclared = QStringLiteral("Identifier redeclared: ");
+  QString SUnknownType = QStringLiteral("Unknown type: ");
+  QString SIncompatibleTypes = QStringLiteral("Incompatible types");
+  QString SIdUndeclared = QStringLiteral("Undeclared identifier: ");
+  QString SClassRequired = QStringLiteral("Class type required");
+  QString SIndexRequired = QStringLiteral("Index required");
+  QString SStringError = QStringLiteral("Strings do not have properties or methods");
+  QString SClassError = QStringLiteral("Class %s does not have a default property");
+  QString SArrayRequired = QStringLiteral("Array type required");
+  QString SVarRequired = QStringLiteral("Variable required");
+  QString SNotEnoughParams = QStringLiteral("Not enough actual parameters");
+  QString STooManyParams = QStringLiteral("Too many actual parameters");
+  QString SLeftCantAssigned = QStringLiteral("Left side cannot be assigned to");
+  QString SForError = QStringLiteral("For loop variable must be numeric variable");
+  QString SEventError = QStringLiteral("Event handler must be a procedure");
+};
+
+// The one set of texts the engine formats its errors with.
+TzqScriptMessages& zqScriptMessages();

@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Composes the four tool-bar image strips of resources/images/ from the Tango
+icons copied into resources/icons/tango/ and from a few glyphs drawn here
+(report objects that no icon theme has). Needs python3-pil; the copies are
+taken from the tango-icon-theme package when they are missing."""
+import os
+import shutil
+from PIL import Image, ImageDraw
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ICONS = os.path.join(TOP, 'resources', 'icons', 'tango')
+OUT = os.path.join(TOP, 'resources', 'images')
+THEME = '/usr/share/icons/Tango'
+INK, BLUE, FILL = (46, 52, 54, 255), (52, 101, 164, 255), (114, 159, 207, 255)
+
+
+def tango(name, size):
+    """A Tango icon "context/name" at the size, copied into the repo on first use."""
+    local = os.path.join(ICONS, '%dx%d' % (size, size), name + '.png')
+    if not os.path.exists(local):
+        os.makedirs(os.path.dirname(local), exist_ok=True)
+        shutil.copy(os.path.join(THEME, '%dx%d' % (size, size), name + '.png'), local)
+    return Image.open(local).convert('RGBA')
+
+
+def drawn(paint, size=16):
+    img = Image.new('RGBA', (size, size), (0, 0, 0, 0))
+    paint(ImageDraw.Draw(img))
+    return img
+
+
+def overlay(base, paint):
+    img = base.copy()
+    paint(ImageDraw.Draw(img))
+    return img
+
+
+# Glyphs of report objects and tools, drawn on a 16 x 16 grid.
+def text_box(d):
+    d.rectangle([1, 2, 14, 13], outline=INK, fill=(255, 255, 255, 255))
+    d.line([4, 11, 7, 4, 10, 11], fill=BLUE, width=1)
+    d.line([5, 9, 9, 9], fill=BLUE)
+
+
+def sys_text(d):
+    text_box(d)
+    d.rectangle([11, 1, 15, 5], fill=(245, 121, 0, 255))
+
+
+def band(d):
+    d.rectangle([0, 4, 15, 11], outline=INK, fill=FILL)
+    d.line([0, 7, 15, 7], fill=BLUE)
+
+
+def line(d): d.line([1, 8, 14, 8], fill=INK, width=2)
+def diag(d): d.line([2, 13, 13, 2], fill=INK, width=2)
+
+
+def arrow_end(d):
+    diag(d)
+    d.polygon([(14, 1), (9, 3), (12, 6)], fill=INK)
+
+
+def arrow_start(d):
+    diag(d)
+    d.polygon([(1, 14), (3, 9), (6, 12)], fill=INK)
+
+
+def arrow_both(d):
+    arrow_end(d)
+    d.polygon([(1, 14), (3, 9), (6, 12)], fill=INK)
+
+
+def rect(d): d.rectangle([1, 3, 14, 12], outline=INK, fill=FILL)
+def round_rect(d): d.rounded_rectangle([1, 3, 14, 12], radius=4, outline=INK, fill=FILL)
+def ellipse(d): d.ellipse([1, 2, 14, 13], outline=INK, fill=FILL)
+def triangle(d): d.polygon([(8, 1), (15, 14), (1, 14)], outline=INK, fill=FILL)
+def diamond(d): d.polygon([(8, 1), (15, 8), (8, 15), (1, 8)], outline=INK, fill=FILL)
+
+
+def barcode(d):
+    for x, w in [(1, 1), (3, 2), (6, 1), (8, 1), (10, 2), (13, 1), (14, 1)]:
+        d.rectangle([x, 2, x + w - 1, 13], fill=INK)
+
+
+def checkbox(d):
+    d.rectangle([2, 2, 13, 13], outline=INK, fill=(255, 255, 255, 255))
+    d.line([4, 8, 7, 11, 12, 4], fill=(78, 154, 6, 255), width=2)
+
+
+def check(d): d.line([2, 8, 6, 12, 14, 3], fill=(78, 154, 6, 255), width=3)
+
+
+def gradient(d):
+    for x in range(1, 15):
+        v = 60 + x * 13
+        d.line([x, 2, x, 13], fill=(v // 2, v // 2 + 40, v, 255))
+    d.rectangle([1, 2, 14, 13], outline=INK)
+
+
+def pointer(d): d.polygon([(4, 1), (4, 14), (7, 11), (10, 15), (12, 14), (9, 10), (13, 10)], outline=INK,
+                          fill=(255, 255, 255, 255))
+
+
+def hand(d):
+    for x in (4, 7, 10):
+        d.rounded_rectangle([x, 2, x + 2, 9], radius=1, outline=INK, fill=(252, 233, 210, 255))
+    d.rounded_rectangle([3, 7, 13, 14], radius=3, outline=INK, fill=(252, 233, 210, 255))
+    d.polygon([(13, 7), (15, 5), (15, 8), (13, 11)], outline=INK, fill=(252, 233, 210, 255))
+
+
+def crosshair(d):
+    d.line([8, 1, 8, 15], fill=INK)
+    d.line([1, 8, 15, 8], fill=INK)
+    d.ellipse([4, 4, 12, 12], outline=(204, 0, 0, 255))
+
+
+def resize(d):
+    d.rectangle([1, 1, 14, 14], outline=(136, 138, 133, 255))
+    d.line([3, 12, 12, 3], fill=INK)
+    d.polygon([(13, 2), (8, 3), (12, 7)], fill=INK)
+    d.polygon([(2, 13), (3, 8), (7, 12)], fill=INK)
+
+
+def letters(text, colour=BLUE):
+    def paint(d):
+        d.text((1, 2), text, fill=colour)
+    return paint
+
+
+def sigma(d): d.line([12, 3, 3, 3, 8, 8, 3, 13, 12, 13], fill=BLUE, width=2)
+
+
+def plus(d):
+    d.rectangle([9, 9, 15, 15], fill=(255, 255, 255, 255))
+    d.line([10, 12, 14, 12], fill=INK, width=2)
+    d.line([12, 10, 12, 14], fill=INK, width=2)
+
+
+def minus(d):
+    d.rectangle([9, 9, 15, 15], fill=(255, 255, 255, 255))
+    d.line([10, 12, 14, 12], fill=INK, width=2)
+
+
+def lightning(d): d.polygon([(9, 1), (3, 9), (7, 9), (5, 15), (13, 6), (9, 6), (11, 1)], fill=(237, 212, 0, 255),
+                            outline=(196, 160, 0, 255))
+
+
+def compose(name, columns, rows, size, cells):
+    strip = Image.new('RGBA', (columns * size, rows * size), (0, 0, 0, 0))
+    for index, img in cells.items():
+        strip.paste(img, ((index % columns) * size, (index // columns) * size))
+    strip.save(os.path.join(OUT, name + '.png'))
+
+
+def t16(name): return tango(name, 16)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    search = t16('actions/system-search')
+    compose('PreviewButtons', 25, 1, 16, {
+        0: t16('actions/document-open'), 1: t16('actions/document-save'), 2: t16('actions/document-print'),
+        3: t16('actions/document-print-preview'), 4: t16('actions/edit-find'), 5: t16('mimetypes/image-x-generic'),
+        6: t16('actions/edit-copy'), 7: t16('actions/document-properties'), 8: t16('actions/go-first'),
+        9: t16('actions/go-previous'), 10: t16('actions/go-next'), 11: t16('actions/go-last'),
+        12: t16('actions/format-indent-more'), 13: t16('actions/list-remove'), 14: t16('actions/list-add'),
+        15: overlay(search, plus), 16: overlay(search, minus), 17: t16('actions/process-stop'),
+        21: t16('apps/accessories-text-editor'), 22: t16('actions/view-fullscreen'),
+        23: t16('actions/mail-message-new'), 24: t16('mimetypes/gnome-mime-application-pdf')})
+    compose('ObjectButtons', 10, 7, 16, {
+        0: drawn(pointer), 1: drawn(band), 2: drawn(text_box), 3: t16('mimetypes/image-x-generic'),
+        4: t16('mimetypes/x-office-document'), 5: drawn(line), 6: t16('categories/applications-graphics'),
+        7: drawn(diag), 8: drawn(rect), 9: drawn(round_rect), 10: drawn(ellipse), 11: drawn(triangle),
+        23: drawn(barcode), 24: drawn(checkbox), 27: drawn(hand), 28: search,
+        29: t16('apps/accessories-text-editor'), 30: t16('apps/preferences-desktop-theme'), 31: drawn(diamond),
+        32: drawn(sys_text), 50: drawn(gradient), 63: drawn(arrow_end), 64: drawn(arrow_start),
+        65: drawn(arrow_both), 66: t16('categories/applications-other')})
+    compose('DesgnButtons', 10, 11, 16, {
+        0: drawn(pointer), 1: t16('actions/document-open'), 2: t16('actions/document-save'),
+        5: t16('mimetypes/x-office-document-template'), 6: t16('actions/edit-copy'), 7: t16('actions/edit-paste'),
+        52: drawn(letters('f()')), 53: t16('devices/drive-harddisk'), 54: t16('mimetypes/text-x-generic'),
+        55: t16('actions/process-stop'), 56: drawn(check), 62: drawn(crosshair), 63: drawn(resize),
+        65: t16('actions/folder-new'), 66: t16('places/folder'), 67: t16('actions/document-new'),
+        68: t16('apps/accessories-text-editor'), 69: t16('actions/format-justify-left'),
+        70: t16('apps/accessories-calculator'), 72: t16('mimetypes/x-office-spreadsheet'),
+        73: t16('actions/document-properties'), 74: t16('categories/applications-system'),
+        78: t16('mimetypes/package-x-generic'), 79: drawn(lightning), 80: drawn(letters('x')),
+        81: t16('actions/edit-delete'), 82: t16('actions/edit-clear'), 85: drawn(sigma), 88: t16('actions/list-remove'),
+        89: t16('actions/list-add'), 97: overlay(search, plus), 98: overlay(search, minus),
+        99: t16('actions/system-lock-screen'), 102: drawn(letters('ab')), 104: drawn(letters('12')),
+        106: t16('actions/appointment-new'), 107: drawn(checkbox)})
+    compose('WizardButtons', 6, 1, 32, {
+        0: tango('mimetypes/x-office-document', 32), 1: tango('mimetypes/x-office-document-template', 32),
+        2: tango('mimetypes/x-office-spreadsheet', 32), 3: tango('mimetypes/x-office-presentation', 32),
+        4: tango('mimetypes/x-office-drawing', 32), 5: tango('mimetypes/text-x-generic', 32)})
+
+
+if __name__ == '__main__':
+    main()
