@@ -200,8 +200,11 @@ QString TReader::ReadString() {
     case vaUString: {
       length = ReadLength();
       CheckAvailable(2 * length);
+      QByteArray units(qsizetype(2 * length), Qt::Uninitialized);
+      ReadBytes(units.data(), units.size());
       QString text(qsizetype(length), Qt::Uninitialized);
-      for (QChar& c : text) c = QChar(char16_t(ReadLE(2)));
+      for (qsizetype i = 0; i < length; ++i)
+        text[i] = QChar(char16_t(uint8_t(units[2 * i]) | (uint8_t(units[2 * i + 1]) << 8)));
       return text;
     }
     default:
