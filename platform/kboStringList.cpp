@@ -4,7 +4,9 @@
 #include <numeric>
 
 #include "platform/kboClassBuilder.h"
+#include "platform/kboReader.h"
 #include "platform/kboStreams.h"
+#include "platform/kboWriter.h"
 
 namespace {
 [[noreturn]] void IndexError(int index) {
@@ -109,6 +111,30 @@ void TStrings::Assign(TPersistent* source) {
   FNameValueSeparator = src->FNameValueSeparator;
   AddStrings(*src);
   EndUpdate();
+}
+
+void TStrings::DefineProperties(TFiler& filer) {
+  auto* ancestor = dynamic_cast<TStrings*>(filer.Ancestor());
+  const bool hasData = filer.Ancestor() ? !ancestor || !Equals(*ancestor) : Count() > 0;
+  auto read = [this](TReader& reader) {
+    reader.ReadListBegin();
+    BeginUpdate();
+    try {
+      Clear();
+      while (!reader.EndOfList()) Add(reader.ReadString());
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    reader.ReadListEnd();
+  };
+  auto write = [this](TWriter& writer) {
+    writer.WriteListBegin();
+    for (int i = 0; i < Count(); ++i) writer.WriteString(Get(i));
+    writer.WriteListEnd();
+  };
+  filer.DefineProperty(QStringLiteral("Strings"), read, write, hasData);
 }
 
 QString TStrings::Names(int index) const {

@@ -39,6 +39,9 @@ class TStrings : public TPersistent {
   void Move(int curIndex, int newIndex);
   bool Equals(const TStrings& other) const;
   void Assign(TPersistent* source) override;
+  // The lines as the list property "Strings", when they differ from the
+  // ancestor's or, without one, when there are any.
+  void DefineProperties(TFiler& filer) override;
 
   // "name=value" lines: the part before the first separator, and after it.
   QString Names(int index) const;
