@@ -54,3 +54,13 @@ QString kboGetTempDir();
 QString kboAppExeName();
 // The program's folder with a trailing "/".
 QString kboAppPath();
+
+class TComponent;
+// Resolves a name among Owner's components, then (for a report with an owner
+// of its own) among that owner's. Qualified names ("Form.Component") would
+// name another window's components, which this program has none of.
+TComponent* kboFindComponent(TComponent* owner, const QString& name);
+// The name under which kboFindComponent finds Component from Root: the plain
+// name when Component belongs to Root, to no one, or to Root's owner; empty
+// for a nil component or one of some other owner.
+QString kboGetFullName(TComponent* root, TComponent* component);

@@ -16,6 +16,8 @@
 #include "platform/kboException.h"
 #include "platform/kboStreams.h"
 
+class Variant;
+
 // Raised for every malformed structure; the message is always the same.
 class TkboInvalidXMLException : public Exception {
  public:
@@ -35,7 +37,9 @@ QByteArray kboValueToXML();  // empty and null
 QByteArray kboValueToXML(bool value);
 QByteArray kboValueToXML(int value);
 QByteArray kboValueToXML(double value);  // 15 significant digits
-QByteArray kboValueToXML(const QDate& value);
+// A variant by its type: integers, floats (15 significant digits), dates in
+// the short date form, texts escaped, Booleans as 1 and 0; other types empty.
+QByteArray kboValueToXML(const Variant& value);
 QByteArray kboValueToXML(const QByteArray& text);  // UTF-8
 QByteArray kboValueToXML(const QString& text);
 QByteArray kboValueToXML(const char* text);

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "model/kboXML.h"
+#include "platform/kboMath.h"
+#include "platform/kboSysUtils.h"
+#include "platform/kboVariant.h"
 
 namespace {
 
@@ -68,54 +71,6 @@ struct NamedReference {
 };
 constexpr NamedReference kNamed[] = {
     {"&quot;", 6, '"'}, {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}};
-
-// The general floating-point form with 15 significant digits: fixed notation
-// for decimal exponents from -5 to 14, else "1.5E-7" style, no locale.
-QByteArray FloatToXML(double value) {
-  if (std::isnan(value)) return QByteArrayLiteral("Nan");
-  if (std::isinf(value)) return value > 0 ? QByteArrayLiteral("+Inf") : QByteArrayLiteral("-Inf");
-  if (value == 0) return QByteArrayLiteral("0");
-  // Seventeen digits, then rounded half up to fifteen, as the runtime does.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.16e", value);  // -d.dddddddddddddddde-XX
-  const char* p = buf;
-  QByteArray out;
-  if (*p == '-') {
-    out.append('-');
-    ++p;
-  }
-  char digits[18];
-  int n = 0;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digits[n++] = *p;
-  int exp = std::atoi(p + 1);
-  n = 15;
-  if (digits[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i >= 0) {
-      ++digits[i];
-    } else {
-      digits[0] = '1';
-      ++exp;
-    }
-  }
-  while (n > 1 && digits[n - 1] == '0') --n;
-  if (exp >= -5 && exp < 15) {
-    if (exp < 0) {
-      out.append("0.").append(QByteArray(-exp - 1, '0')).append(digits, n);
-    } else {
-      out.append(digits, std::min(n, exp + 1));
-      if (n <= exp) out.append(QByteArray(exp + 1 - n, '0'));
-      if (n > exp + 1) out.append('.').append(digits + exp + 1, n - exp - 1);
-    }
-  } else {
-    out.append(digits[0]);
-    if (n > 1) out.append('.').append(digits + 1, n - 1);
-    out.append('E').append(QByteArray::number(exp));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -186,13 +141,28 @@ QByteArray kboXMLToStr(const QByteArray& text) {
 QByteArray kboValueToXML() { return {}; }
 QByteArray kboValueToXML(bool value) { return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); }
 QByteArray kboValueToXML(int value) { return QByteArray::number(value); }
-QByteArray kboValueToXML(double value) { return FloatToXML(value); }
+QByteArray kboValueToXML(double value) { return FloatToUtf8(value, 15); }
 
-// The runtime's default short date form, day-month-two-digit year.
-QByteArray kboValueToXML(const QDate& value) {
-  if (!value.isValid()) return {};
-  return QByteArray::number(value.day()) + '-' + QByteArray::number(value.month()) + '-' +
-         QByteArray::number(value.year() % 100).rightJustified(2, '0');
+QByteArray kboValueToXML(const Variant& value) {
+  switch (VarType(value)) {
+    case varSmallint:
+    case varInteger:
+    case varByte:
+      return QByteArray::number(qlonglong(value.AsInt64()));
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return kboValueToXML(value.AsDouble());
+    case varDate:
+      return DateToStr(value.AsDouble()).toUtf8();
+    case varString:
+    case varOleStr:
+      return kboStrToXML(value.AsUtf8());
+    case varBoolean:
+      return kboValueToXML(value.AsBoolean());
+    default:
+      return {};
+  }
 }
 
 QByteArray kboValueToXML(const QByteArray& text) { return kboStrToXML(text); }

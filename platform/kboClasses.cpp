@@ -67,7 +67,7 @@ void TComponent::BeforeDestruction() {
 void TComponent::Destroying() {
   if (FComponentState.Contains(csDestroying)) return;
   FComponentState.Include(csDestroying);
-  for (TComponent* c : FComponents) c->Destroying();
+  ForEachOwned([](TComponent* c) { c->Destroying(); });
 }
 
 void TComponent::NotifyFreeNotifiers() {
@@ -106,11 +106,34 @@ void TComponent::ValidateRename(TComponent* component, const QString& curName, c
         QStringLiteral("Duplicate name: A component named \"%1\" already exists").arg(newName));
 }
 
+int TComponent::ComponentCount() const {
+  Compact();
+  return int(FComponents.size());
+}
+
+TComponent* TComponent::Components(int index) const {
+  Compact();
+  if (index < 0 || index >= int(FComponents.size()))
+    throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
+  return FComponents[size_t(index)];
+}
+
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
-  const auto& list = FOwner->FComponents;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : int(it - list.begin());
+  FOwner->Compact();
+  return int(FIndexInOwner);
+}
+
+void TComponent::Compact() const {
+  if (FHoles == 0) return;
+  size_t j = 0;
+  for (TComponent* c : FComponents)
+    if (c) {
+      c->FIndexInOwner = j;
+      FComponents[j++] = c;
+    }
+  FComponents.resize(j);
+  FHoles = 0;
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
@@ -119,6 +142,7 @@ TComponent* TComponent::FindComponent(const QString& name) const {
   if (values.size() <= 1) return values.isEmpty() ? nullptr : values.first();
   // Several components with one name (possible only through ChangeName): the
   // first in the list wins.
+  Compact();
   for (TComponent* c : FComponents)
     if (values.contains(c)) return c;
   return nullptr;
@@ -139,22 +163,35 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::Insert(TComponent* component) {
+  component->FIndexInOwner = FComponents.size();
   FComponents.push_back(component);
   component->FOwner = this;
   if (!component->FName.isEmpty()) FNameIndex.insert(component->FName.toUpper(), component);
 }
 
 void TComponent::Remove(TComponent* component) {
-  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
-  if (it == FComponents.rend()) return;
-  FComponents.erase(std::next(it).base());
+  const size_t i = component->FIndexInOwner;
+  if (component->FOwner != this || i >= FComponents.size() || FComponents[i] != component) return;
+  if (i + 1 == FComponents.size()) {
+    FComponents.pop_back();
+  } else {
+    FComponents[i] = nullptr;
+    ++FHoles;
+  }
+  if (FHoles > 64 && FHoles * 2 > FComponents.size()) Compact();
   if (!component->FName.isEmpty()) FNameIndex.remove(component->FName.toUpper(), component);
   component->FOwner = nullptr;
 }
 
 void TComponent::DestroyComponents() {
+  Compact();
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
+    if (!c) {  // a hole left by a component freed by one freed before it
+      FComponents.pop_back();
+      --FHoles;
+      continue;
+    }
     Remove(c);
     Free(c);
   }
@@ -162,18 +199,13 @@ void TComponent::DestroyComponents() {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
-  // Owned components hear of every insertion and removal; the list may change
-  // under a handler, so it is walked by index.
-  for (size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(component, operation);
 }
 
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this) return;
-  if (!FOwner || component->FOwner != FOwner) {
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
-      FFreeNotifies.push_back(component);
-      component->FreeNotification(this);
-    }
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(component);
+    component->FreeNotification(this);
   }
   FComponentState.Include(csFreeNotification);
 }
@@ -188,13 +220,12 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 
 void TComponent::SetDesigning(bool value, bool setChildren) {
   SetState(csDesigning, value);
-  if (setChildren)
-    for (TComponent* c : FComponents) c->SetDesigning(value, true);
+  if (setChildren) ForEachOwned([&](TComponent* c) { c->SetDesigning(value, true); });
 }
 
 void TComponent::SetAncestor(bool value) {
   SetState(csAncestor, value);
-  for (TComponent* c : FComponents) c->SetAncestor(value);
+  ForEachOwned([&](TComponent* c) { c->SetAncestor(value); });
 }
 
 void TComponent::SetState(TComponentStateItem item, bool on) {

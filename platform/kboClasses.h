@@ -101,9 +101,11 @@ using TComponentState = kbo::TSet<TComponentStateItem>;
 
 KBO_ENUM(TOperation, opInsert, opRemove)
 
-// A named object with an owner. The owner frees the components it owns; a
-// component told of another one's end through Notification clears its
-// references to it.
+// A named object with an owner. The owner frees the components it owns. A
+// component that keeps a reference to another asks for FreeNotification on
+// it and clears the reference when Notification tells it of the other's end;
+// the link is kept between the two alone (also for components of one owner),
+// so that freeing one of many components costs no walk over the others.
 class TComponent : public TPersistent {
   KBO_CLASS(TComponent, TPersistent)
  public:
@@ -121,8 +123,8 @@ class TComponent : public TPersistent {
   void SetTag(intptr_t tag) { FTag = tag; }
   TComponentState ComponentState() const { return FComponentState; }
 
-  int ComponentCount() const { return int(FComponents.size()); }
-  TComponent* Components(int index) const { return FComponents.at(index); }
+  int ComponentCount() const;
+  TComponent* Components(int index) const;
   int ComponentIndex() const;
   // Owned component by name, case-insensitive; null when there is none.
   TComponent* FindComponent(const QString& name) const;
@@ -162,7 +164,17 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   intptr_t FTag = 0;
   TComponentState FComponentState;
-  std::vector<TComponent*> FComponents;
+  // Owned components; a removed one leaves a null hole until the next
+  // compaction, so that removal costs no shifting of the list.
+  void Compact() const;
+  template <class F>
+  void ForEachOwned(F f) const {
+    for (size_t i = 0; i < FComponents.size(); ++i)
+      if (FComponents[i]) f(FComponents[i]);
+  }
+  mutable std::vector<TComponent*> FComponents;
+  mutable size_t FHoles = 0;
+  mutable size_t FIndexInOwner = 0;
   QMultiHash<QString, TComponent*> FNameIndex;  // owned components by upper-cased name
   std::vector<TComponent*> FFreeNotifies;
   bool FCleanedUp = false;

@@ -59,7 +59,7 @@ QByteArray FloatToUtf8(double value, int precision) {
   if (precision > 17) precision = 17;
   const kbo::detail::FloatRec rec = kbo::detail::FloatToDecimal(value, precision, 9999);
   if (rec.NaN) return QByteArrayLiteral("Nan");
-  if (rec.Inf) return rec.Negative ? QByteArrayLiteral("-Inf") : QByteArrayLiteral("Inf");
+  if (rec.Inf) return rec.Negative ? QByteArrayLiteral("-Inf") : QByteArrayLiteral("+Inf");
   if (rec.Digits.empty()) return QByteArrayLiteral("0");
   const std::string& digits = rec.Digits;
   const int exp10 = rec.Exponent - 1;

@@ -32,7 +32,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 // The general float text: at most `precision` (1..17, default 15) significant
 // digits, no trailing zeros, a point, an exponent only when the decimal
 // exponent is below -4 or at least `precision` ("37.7953", "100", "1E-5",
-// "-0.5", "1.5E20"); "Nan", "Inf" and "-Inf" for the special values.
+// "-0.5", "1.5E20"); "Nan", "+Inf" and "-Inf" for the special values.
 // This is FloatToStr's form with the fixed settings.
 QString FloatToStr(double value);
 QString FloatToStrPrec(double value, int precision);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "model/kboXML.h"
+#include "platform/kboSysUtils.h"
+#include "platform/kboVariant.h"
 
 namespace {
 
@@ -106,10 +108,18 @@ TEST(XMLEscape, ValuesAsAttributeText) {
   EXPECT_EQ(kboValueToXML(-42), "-42");
   EXPECT_EQ(kboValueToXML(255), "255");
   EXPECT_EQ(kboValueToXML(0.1), "0.1");  // double precision, not 0.100000001
-  EXPECT_EQ(kboValueToXML(1e-5), "0.00001");
+  EXPECT_EQ(kboValueToXML(1e-5), "1E-5");
   EXPECT_EQ(kboValueToXML(1.5e-7), "1.5E-7");
-  EXPECT_EQ(kboValueToXML(QDate(2024, 3, 5)), "5-3-24");
-  EXPECT_EQ(kboValueToXML(QDate()), "");
+  // Variants by type.
+  EXPECT_EQ(kboValueToXML(Variant()), "");
+  EXPECT_EQ(kboValueToXML(VarAsType(Variant(7), varSmallint)), "7");
+  EXPECT_EQ(kboValueToXML(Variant(2.5)), "2.5");
+  EXPECT_EQ(kboValueToXML(VarFromDateTime(EncodeDate(2024, 3, 5) + 0.5)),
+            DateToStr(EncodeDate(2024, 3, 5)).toUtf8());
+  EXPECT_EQ(kboValueToXML(Variant("a\"b")), "a&#34;b");
+  EXPECT_EQ(kboValueToXML(Variant(true)), "1");
+  EXPECT_EQ(kboValueToXML(Variant(int64_t(1) << 40)), "");  // not among the written types
+
   EXPECT_EQ(kboValueToXML("a<b"), "a&#60;b");
   EXPECT_EQ(kboValueToXML(QByteArray("\"")), "&#34;");
   EXPECT_EQ(kboValueToXML(QStringLiteral("\u00fc&")), "\xc3\xbc&#38;");

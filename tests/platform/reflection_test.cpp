@@ -202,13 +202,13 @@ TEST(Components, OwnerFreesOwnedAndFreeNotificationClearsReferences) {
   EXPECT_EQ(owner->FindComponent("FIRST"), a);
   EXPECT_EQ(b->ComponentIndex(), 1);
 
-  // A watcher of another owner hears of the end through free notification;
-  // one of the same owner hears through its owner.
+  // Watchers hear of the end through free notification, whoever owns them.
   TWatcher far(nullptr);
   far.Watched = a;
   far.FreeNotification(a);
   auto* near = kbo::Create<TWatcher>(owner);
   near->Watched = b;
+  near->FreeNotification(b);
   TObject::Free(a);
   EXPECT_EQ(far.Watched, nullptr);
   EXPECT_EQ(owner->ComponentCount(), 2);
@@ -233,6 +233,23 @@ TEST(Components, NamesAreCheckedWithinTheOwner) {
   EXPECT_EQ(owner.FindComponent("_OK_2"), b);
   b->SetName("");
   EXPECT_EQ(owner.FindComponent("_ok_2"), nullptr);
+}
+
+TEST(Components, ManyOwnedComponentsFreedInAnyOrderKeepTheListRight) {
+  TComponent owner(nullptr);
+  std::vector<TComponent*> comps;
+  for (int i = 0; i < 1000; ++i) {
+    comps.push_back(kbo::Create<TComponent>(&owner));
+    comps.back()->SetName(QStringLiteral("C%1").arg(i));
+  }
+  for (int i = 0; i < 1000; i += 3) TObject::Free(comps[size_t(i)]);
+  ASSERT_EQ(owner.ComponentCount(), 666);
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    EXPECT_EQ(owner.Components(i)->ComponentIndex(), i);
+    EXPECT_NE(owner.Components(i)->Name(), "C0");
+  }
+  EXPECT_EQ(owner.FindComponent("C1"), comps[1]);
+  EXPECT_EQ(owner.FindComponent("C3"), nullptr);
 }
 
 TEST(Components, DesigningFlagReachesOwnedComponents) {

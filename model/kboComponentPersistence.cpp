@@ -1,0 +1,58 @@
+// Saving and loading report objects as XML templates.
+#include "model/kboBand.h"
+#include "model/kboComponent.h"
+#include "model/kboReport.h"
+#include "model/kboXMLSerializer.h"
+#include "platform/kboMath.h"
+#include "platform/kboStreams.h"
+
+void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
+                                 bool selfContained) {
+  TkboXMLSerializer serializer(&stream);
+  serializer.HandleNestedProperties = true;
+  serializer.AncestorOnly = FAncestorOnly;
+  serializer.SetOwner(Report());
+  serializer.SerializeDefaultValues = saveDefaultValues;
+  serializer.WriteRootComponent(this, saveChildren, nullptr, selfContained);
+}
+
+void TkboComponent::LoadFromStream(TStream& stream) {
+  if (!FAncestorOnly) Clear();
+  TkboXMLSerializer serializer(&stream);
+  serializer.HandleNestedProperties = true;
+  TkboReport* report = Report();
+  serializer.SetOwner(report);
+  serializer.ReadRootComponent(this);
+  if (report) report->Errors().AddStrings(serializer.Errors());
+}
+
+void TkboComponent::Assign(TPersistent* source) {
+  auto* src = dynamic_cast<TkboComponent*>(source);
+  if (!src) return;
+  TMemoryStream stream;
+  src->SaveToStream(stream, false, true, false);
+  stream.SetPosition(0);
+  LoadFromStream(stream);
+}
+
+void TkboComponent::AssignWithChildren(TkboComponent* source, bool selfContained) {
+  TMemoryStream stream;
+  source->SaveToStream(stream, true, true, selfContained);
+  stream.SetPosition(0);
+  LoadFromStream(stream);
+}
+
+QByteArray TkboComponent::AllDiff(TkboComponent* reference) {
+  TMemoryStream stream;
+  TkboXMLSerializer serializer(&stream);
+  serializer.SetOwner(Report());
+  serializer.WriteComponentToStream(this);
+  // Only the attributes remain: what follows the class name, without "/>".
+  QByteArray text = stream.Data();
+  const qsizetype blank = text.indexOf(' ');
+  text = blank < 0 ? QByteArray() : text.mid(blank + 1).chopped(2);
+  if (reference) text += ' ' + Diff(reference);
+  if (dynamic_cast<TkboNullBand*>(this))
+    text += " l=\"" + FloatToStr(FLeft).toUtf8() + "\" t=\"" + FloatToStr(FTop).toUtf8() + '"';
+  return text;
+}

@@ -1,0 +1,18 @@
+// The page kinds of a report.
+#pragma once
+
+#include "model/kboComponent.h"
+
+// The common base of the pages.
+class TkboPage : public TkboComponent {
+  KBO_CLASS(TkboPage, TkboComponent)
+ public:
+  using TkboComponent::TkboComponent;
+};
+
+// A page that is a window; the positions of its controls are their own.
+class TkboDialogPage : public TkboPage {
+  KBO_CLASS(TkboDialogPage, TkboPage)
+ public:
+  using TkboPage::TkboPage;
+};
