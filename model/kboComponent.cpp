@@ -18,22 +18,20 @@ QRecursiveMutex& kboGlobalLock() {
 }
 
 namespace {
-// Names compare without regard to ASCII letter case only.
-QString AsciiUpper(const QString& s) {
-  QString r = s;
-  for (QChar& c : r)
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
-  return r;
-}
-
-QString BaseNameOf(const QString& className) {
-  QString s = className;
+// per class, as every object of a class has the same.
+QString BaseNameOf(const kbo::ClassInfo& cls) {
+  static QHash<const kbo::ClassInfo*, QString> cache;
+  auto it = cache.constFind(&cls);
+  if (it != cache.cend()) return *it;
+  QString s = cls.Name();
   qsizetype p = s.indexOf(QLatin1String("Tkbo"));
   if (p >= 0) s.remove(p, 4);
   p = s.indexOf(QLatin1String("View"));
   if (p >= 0) s.remove(p, 4);
+  cache.insert(&cls, s);
   return s;
 }
+
 }  // namespace
 
 // Every descendant of a root by name, so that FindObject needs no walk of the
@@ -42,10 +40,10 @@ class TkboComponent::NameIndex {
  public:
   QMultiHash<QString, TkboComponent*> Map;
   void Add(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.insert(AsciiUpper(c->Name()), c);
+    if (!c->Name().isEmpty()) Map.insert(kbo::AsciiUpper(c->Name()), c);
   }
   void Remove(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.remove(AsciiUpper(c->Name()), c);
+    if (!c->Name().isEmpty()) Map.remove(kbo::AsciiUpper(c->Name()), c);
   }
 };
 
@@ -64,7 +62,7 @@ KBO_CLASS_INFO(TkboComponent, c) {
 }
 
 TkboComponent::TkboComponent(TComponent* owner)
-    : TComponent(dynamic_cast<TkboComponent*>(owner)
+    : TComponent(kbo::As<TkboComponent>(owner)
                      ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->Report())
                      : owner),
       FFont(std::make_unique<TFont>()),
@@ -79,15 +77,16 @@ TkboComponent::~TkboComponent() = default;
 
 void TkboComponent::AfterConstruction() {
   TComponent::AfterConstruction();
-  FBaseName = BaseNameOf(ClassName());
+  FBaseName = BaseNameOf(ClassType());
   SetParentFont(true);
-  if (auto* parent = dynamic_cast<TkboComponent*>(FCreateParent)) SetParent(parent);
+  if (auto* parent = kbo::As<TkboComponent>(FCreateParent)) SetParent(parent);
   FCreateParent = nullptr;
 }
 
 void TkboComponent::BeforeDestruction() {
   if (!IsDestroying()) {
     SetParent(nullptr);
+    FNameIndex.reset();  // the whole tree below goes: no need to keep it indexed
     Clear();
     // Children kept by Clear (they come from a parent report) must not point
     // at this object once it is gone.
@@ -166,9 +165,8 @@ QList<TkboComponent*> TkboComponent::AllObjects() const {
 
 TkboComponent* TkboComponent::FindObject(const QString& name) const {
   auto linear = [&]() -> TkboComponent* {
-    const QString key = AsciiUpper(name);
     for (TkboComponent* c : AllObjects())
-      if (AsciiUpper(c->Name()) == key) return c;
+      if (kbo::AsciiSameText(c->Name(), name)) return c;
     return nullptr;
   };
   if (name.isEmpty()) return linear();
@@ -178,7 +176,7 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
     for (TkboComponent* child : root->FObjects) child->IndexSubtree(*root->FNameIndex, true);
   }
   TkboComponent* found = nullptr;
-  for (TkboComponent* c : root->FNameIndex->Map.values(AsciiUpper(name))) {
+  for (TkboComponent* c : root->FNameIndex->Map.values(kbo::AsciiUpper(name))) {
     const TkboComponent* p = c->FParent;
     while (p && p != this) p = p->FParent;
     if (!p) continue;            // not below this object
@@ -190,13 +188,15 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
 
 TkboReport* TkboComponent::Report() const {
   for (const TkboComponent* c = this; c; c = c->FParent)
-    if (auto* r = dynamic_cast<const TkboReport*>(c)) return const_cast<TkboReport*>(r);
+    if (c->InheritsFrom(TkboReport::StaticClassInfo()))
+      return static_cast<TkboReport*>(const_cast<TkboComponent*>(c));
   return nullptr;
 }
 
 TkboPage* TkboComponent::Page() const {
   for (const TkboComponent* c = this; c; c = c->FParent)
-    if (auto* p = dynamic_cast<const TkboPage*>(c)) return const_cast<TkboPage*>(p);
+    if (c->InheritsFrom(TkboPage::StaticClassInfo()))
+      return static_cast<TkboPage*>(const_cast<TkboComponent*>(c));
   return nullptr;
 }
 
@@ -267,7 +267,7 @@ void TkboComponent::FontChanged(TObject*) {
 bool TkboComponent::IsFontStored() const { return !FParentFont; }
 
 void TkboComponent::SetName(const QString& newName) {
-  if (AsciiUpper(newName) == AsciiUpper(Name())) return;
+  if (kbo::AsciiSameText(newName, Name())) return;
   if (!newName.isEmpty()) {
     if (TkboReport* report = Report()) {
       TkboComponent* other = report->FindObject(newName);

@@ -27,6 +27,28 @@ void TPersistent::AssignTo(TPersistent* dest) {
                           .arg(ClassName(), dest ? dest->ClassName() : QStringLiteral("nil")));
 }
 
+namespace kbo {
+
+QString AsciiUpper(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+bool AsciiSameText(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+    if (x >= u'a' && x <= u'z') x -= 32;
+    if (y >= u'a' && y <= u'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace kbo
+
 bool IsValidIdent(const QString& ident) {
   if (ident.isEmpty()) return false;
   for (qsizetype i = 0; i < ident.size(); ++i) {
@@ -93,14 +115,14 @@ void TComponent::SetName(const QString& newName) {
 
 void TComponent::ChangeName(const QString& newName) {
   if (FOwner) {
-    if (!FName.isEmpty()) FOwner->FNameIndex.remove(FName.toUpper(), this);
-    if (!newName.isEmpty()) FOwner->FNameIndex.insert(newName.toUpper(), this);
+    if (!FName.isEmpty()) FOwner->FNameIndex.remove(kbo::AsciiUpper(FName), this);
+    if (!newName.isEmpty()) FOwner->FNameIndex.insert(kbo::AsciiUpper(newName), this);
   }
   FName = newName;
 }
 
 void TComponent::ValidateRename(TComponent* component, const QString& curName, const QString& newName) {
-  if (component && curName.compare(newName, Qt::CaseInsensitive) != 0 && component->FOwner == this &&
+  if (component && !kbo::AsciiSameText(curName, newName) && component->FOwner == this &&
       FindComponent(newName))
     throw EComponentError(
         QStringLiteral("Duplicate name: A component named \"%1\" already exists").arg(newName));
@@ -138,7 +160,7 @@ void TComponent::Compact() const {
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  const auto values = FNameIndex.values(name.toUpper());
+  const auto values = FNameIndex.values(kbo::AsciiUpper(name));
   if (values.size() <= 1) return values.isEmpty() ? nullptr : values.first();
   // Several components with one name (possible only through ChangeName): the
   // first in the list wins.
@@ -166,7 +188,7 @@ void TComponent::Insert(TComponent* component) {
   component->FIndexInOwner = FComponents.size();
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.isEmpty()) FNameIndex.insert(component->FName.toUpper(), component);
+  if (!component->FName.isEmpty()) FNameIndex.insert(kbo::AsciiUpper(component->FName), component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -179,7 +201,7 @@ void TComponent::Remove(TComponent* component) {
     ++FHoles;
   }
   if (FHoles > 64 && FHoles * 2 > FComponents.size()) Compact();
-  if (!component->FName.isEmpty()) FNameIndex.remove(component->FName.toUpper(), component);
+  if (!component->FName.isEmpty()) FNameIndex.remove(kbo::AsciiUpper(component->FName), component);
   component->FOwner = nullptr;
 }
 

@@ -186,6 +186,17 @@ bool IsValidIdent(const QString& ident);
 
 namespace kbo {
 
+// Names of components compare without regard to ASCII letter case only.
+QString AsciiUpper(const QString& s);
+bool AsciiSameText(const QString& a, const QString& b);
+
+// The object as a T when its class is T or derives from it, else null. A walk
+// up the class descriptors: cheaper than dynamic_cast on hot paths.
+template <class T, class O>
+T* As(O* obj) {
+  return obj && obj->ClassType().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(obj) : nullptr;
+}
+
 // Creates T and runs its AfterConstruction; an exception in either frees it.
 template <class T, class... Args>
 T* Create(Args&&... args) {
