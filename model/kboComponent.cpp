@@ -105,13 +105,7 @@ TkboComponent* TkboComponent::CreateForDesigner(const kbo::ClassInfo& cls, TComp
   }
   c->FIsDesigning = true;
   c->SetDesignFlags(flags);
-  try {
-    c->AfterConstruction();
-  } catch (...) {
-    delete c;
-    throw;
-  }
-  return c;
+  return kbo::Constructed(c);
 }
 
 TkboComponent* TkboComponent::Root() {

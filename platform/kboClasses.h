@@ -197,10 +197,10 @@ T* As(O* obj) {
   return obj && obj->ClassType().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(obj) : nullptr;
 }
 
-// Creates T and runs its AfterConstruction; an exception in either frees it.
-template <class T, class... Args>
-T* Create(Args&&... args) {
-  T* obj = new T(std::forward<Args>(args)...);
+// Finishes the creation of a constructed object: runs its AfterConstruction
+// and frees it when that fails.
+template <class T>
+T* Constructed(T* obj) {
   try {
     obj->AfterConstruction();
   } catch (...) {
@@ -208,6 +208,12 @@ T* Create(Args&&... args) {
     throw;
   }
   return obj;
+}
+
+// Creates T and runs its AfterConstruction; an exception in either frees it.
+template <class T, class... Args>
+T* Create(Args&&... args) {
+  return Constructed(new T(std::forward<Args>(args)...));
 }
 
 }  // namespace kbo

@@ -61,16 +61,7 @@ TObject* ClassInfo::NewInstance(TComponent* owner) const {
   return FFactory(owner);
 }
 
-TObject* ClassInfo::Create(TComponent* owner) const {
-  TObject* obj = NewInstance(owner);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    delete obj;
-    throw;
-  }
-  return obj;
-}
+TObject* ClassInfo::Create(TComponent* owner) const { return Constructed(NewInstance(owner)); }
 
 const PropInfo* ClassInfo::FindProperty(const QString& name) const {
   auto it = FPublishedByName.constFind(name.toUpper());

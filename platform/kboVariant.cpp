@@ -327,6 +327,25 @@ bool ToBool(const Variant& v) {
 
 enum class Op { Add, Sub, Mul, Div, IntDiv, Mod, Shl, Shr, And, Or, Xor };
 
+// The bitwise operators on unsigned integers of one width; shifts count
+// modulo the width.
+template <class U>
+U Bitwise(Op op, U x, U y) {
+  constexpr U mask = sizeof(U) * 8 - 1;
+  switch (op) {
+    case Op::Shl:
+      return U(x << (y & mask));
+    case Op::Shr:
+      return U(x >> (y & mask));
+    case Op::And:
+      return x & y;
+    case Op::Or:
+      return x | y;
+    default:
+      return x ^ y;
+  }
+}
+
 bool IsDivision(Op op) { return op == Op::Div || op == Op::IntDiv || op == Op::Mod; }
 bool IsLogical(Op op) { return op == Op::And || op == Op::Or || op == Op::Xor; }
 bool IsIntOnly(Op op) {
@@ -396,49 +415,9 @@ Variant IntArith(Op op, int64_t a, int64_t b, bool narrow32) {
     case Op::And:
     case Op::Or:
     case Op::Xor:
-      if (narrow32) {
-        const uint32_t x = static_cast<uint32_t>(a), y = static_cast<uint32_t>(b);
-        uint32_t r = 0;
-        switch (op) {
-          case Op::Shl:
-            r = x << (y & 31);
-            break;
-          case Op::Shr:
-            r = x >> (y & 31);
-            break;
-          case Op::And:
-            r = x & y;
-            break;
-          case Op::Or:
-            r = x | y;
-            break;
-          default:
-            r = x ^ y;
-            break;
-        }
-        return VA::MakeInt(static_cast<int32_t>(r), varInteger);
-      } else {
-        const uint64_t x = static_cast<uint64_t>(a), y = static_cast<uint64_t>(b);
-        uint64_t r = 0;
-        switch (op) {
-          case Op::Shl:
-            r = x << (y & 63);
-            break;
-          case Op::Shr:
-            r = x >> (y & 63);
-            break;
-          case Op::And:
-            r = x & y;
-            break;
-          case Op::Or:
-            r = x | y;
-            break;
-          default:
-            r = x ^ y;
-            break;
-        }
-        return NarrowInt(static_cast<int64_t>(r));
-      }
+      if (narrow32)
+        return VA::MakeInt(static_cast<int32_t>(Bitwise<uint32_t>(op, uint32_t(a), uint32_t(b))), varInteger);
+      return NarrowInt(static_cast<int64_t>(Bitwise<uint64_t>(op, uint64_t(a), uint64_t(b))));
   }
   InvalidOp();
 }
