@@ -29,15 +29,21 @@ void TFont::SetName(const QString& value) {
   Changed();
 }
 
-void TFont::SetSize(int value) {
-  if (FSize == value) return;
-  FSize = value;
+int TFont::Size() const { return -ScaleRounded(FHeight, 72, FPixelsPerInch); }
+
+void TFont::SetSize(int value) { SetHeight(-ScaleRounded(value, FPixelsPerInch, 72)); }
+
+void TFont::SetHeight(int value) {
+  if (FHeight == value) return;
+  FHeight = value;
   Changed();
 }
 
-int TFont::Height() const { return -ScaleRounded(FSize, FPixelsPerInch, 72); }
-
-void TFont::SetHeight(int value) { SetSize(-ScaleRounded(value, 72, FPixelsPerInch)); }
+void TFont::SetOrientation(int value) {
+  if (FOrientation == value) return;
+  FOrientation = value;
+  Changed();
+}
 
 void TFont::SetColor(TColor value) {
   if (FColor == value) return;
@@ -68,18 +74,19 @@ void TFont::Assign(TPersistent* source) {
   if (!src) return TPersistent::Assign(source);
   if (Equals(*src) && FPixelsPerInch == src->FPixelsPerInch) return;
   FName = src->FName;
-  FSize = src->FSize;
+  FHeight = src->FHeight;
   FColor = src->FColor;
   FStyle = src->FStyle;
   FCharset = src->FCharset;
   FPitch = src->FPitch;
   FPixelsPerInch = src->FPixelsPerInch;
+  FOrientation = src->FOrientation;
   Changed();
 }
 
 bool TFont::Equals(const TFont& o) const {
-  return FName == o.FName && FSize == o.FSize && FColor == o.FColor && FStyle == o.FStyle &&
-         FCharset == o.FCharset && FPitch == o.FPitch;
+  return FName == o.FName && FHeight == o.FHeight && FOrientation == o.FOrientation && FColor == o.FColor &&
+         FStyle == o.FStyle && FCharset == o.FCharset && FPitch == o.FPitch;
 }
 
 void TFont::EndUpdate() {

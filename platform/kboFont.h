@@ -26,10 +26,13 @@ class TFont : public TPersistent {
 
   const QString& Name() const { return FName; }
   void SetName(const QString& value);
-  int Size() const { return FSize; }
+  // The size in points, computed from Height at PixelsPerInch.
+  int Size() const;
   void SetSize(int value);
-  // Height in pixels at PixelsPerInch: negative for the character height.
-  int Height() const;
+  // Height in pixels at PixelsPerInch: negative for the character height,
+  // positive for the cell height. It is the value the font holds, so that a
+  // height set in pixels is kept exactly (as the original runtime's font does).
+  int Height() const { return FHeight; }
   void SetHeight(int value);
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
@@ -39,8 +42,14 @@ class TFont : public TPersistent {
   void SetCharset(int value);
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch value);
+  // The resolution that converts between Size and Height. Changing it keeps
+  // Height (so Size changes), as the original runtime does.
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+  // Angle of the text's baseline in tenths of a degree, counter-clockwise;
+  // used by canvases, not published.
+  int Orientation() const { return FOrientation; }
+  void SetOrientation(int value);
 
   void Assign(TPersistent* source) override;
   bool Equals(const TFont& other) const;
@@ -61,12 +70,13 @@ class TFont : public TPersistent {
 
  private:
   QString FName = QStringLiteral("default");
-  int FSize = 10;
+  int FHeight = -13;  // 10 points at 96 pixels per inch
   TColor FColor = clDefault;
   TFontStyles FStyle;
   int FCharset = DEFAULT_CHARSET;
   TFontPitch FPitch = fpDefault;
   int FPixelsPerInch = 96;
+  int FOrientation = 0;
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
 };

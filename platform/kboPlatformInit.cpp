@@ -1,9 +1,11 @@
 #include "platform/kboPlatformInit.h"
 
+#include "platform/kboPicture.h"
+
 namespace kbo {
 
-void InitPlatform() {}
+void InitPlatform() { InitCanvas(); }
 
-void DonePlatform() {}
+void DonePlatform() { DoneCanvas(); }
 
 }  // namespace kbo
