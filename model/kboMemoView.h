@@ -14,10 +14,10 @@ class TkboCustomMemoView : public TkboView {
   bool AutoWidth() const { return FAutoWidth; }
   void SetAutoWidth(bool value) { FAutoWidth = value; }
   // The text lines.
-  TStrings* Memo() const { return FMemo.get(); }
-  void SetMemo(TStrings* value) { FMemo->Assign(value); }
+  TWideStrings* Memo() const { return FMemo.get(); }
+  void SetMemo(TWideStrings* value) { FMemo->Assign(value); }
 
  private:
-  std::unique_ptr<TStringList> FMemo = std::make_unique<TStringList>();
+  std::unique_ptr<TWideStrings> FMemo = std::make_unique<TWideStrings>();
   bool FAutoWidth = false;
 };

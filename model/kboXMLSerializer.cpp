@@ -45,6 +45,11 @@ bool IsStringsClass(const kbo::PropInfo& p) {
   return c && c->InheritsFrom(TStrings::StaticClassInfo());
 }
 
+bool IsWideStringsClass(const kbo::PropInfo& p) {
+  const kbo::ClassInfo* c = p.PropClass();
+  return c && c->InheritsFrom(TWideStrings::StaticClassInfo());
+}
+
 // The same property of the ancestor, when the ancestor has one of that kind.
 const kbo::PropInfo* AncestorProp(TPersistent* ancestor, const kbo::PropInfo& prop) {
   if (!ancestor) return nullptr;
@@ -151,6 +156,8 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
         } else if (c) {
           put(false, kboGetFullName(FOwner, c).toUtf8());
         }
+      } else if (IsWideStringsClass(prop)) {
+        // Never written: the owner writes its lines itself.
       } else if (IsStringsClass(prop)) {
         auto* list = dynamic_cast<TStrings*>(value);
         if (!list) break;

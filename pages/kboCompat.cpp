@@ -11,8 +11,6 @@
 // ---------------------------------------------------------------------------
 // Classes
 
-KBO_CLASS_INFO(TWideStrings, c) {}
-
 KBO_CLASS_INFO(TMetafile, c) { c.prop("Enhanced", &TMetafile::Enhanced, &TMetafile::SetEnhanced).def(true); }
 
 KBO_CLASS_INFO(TMetafileCanvas, c) {}
@@ -158,14 +156,8 @@ bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRe
 
 namespace kbo {
 
-void InitCompat() {
-  RegisterClass(TMetafile::StaticClassInfo());
-  RegisterClass(TWideStrings::StaticClassInfo());
-}
+void InitCompat() { RegisterClass(TMetafile::StaticClassInfo()); }
 
-void DoneCompat() {
-  UnRegisterClass(TWideStrings::StaticClassInfo());
-  UnRegisterClass(TMetafile::StaticClassInfo());
-}
+void DoneCompat() { UnRegisterClass(TMetafile::StaticClassInfo()); }
 
 }  // namespace kbo

@@ -1,4 +1,4 @@
-// Part 2.112, unit kboCompat: the names that the report library expects from
+// Unit kboCompat: the names that the report library expects from
 // a Windows-style environment, built on the platform layer and the vector
 // picture: the wide-string list, the metafile and its recording canvas, the
 // 3-D button face, thin platform wrappers, identity text conversions,
@@ -20,13 +20,7 @@ class QWidget;
 
 // The string list of the whole system wherever wide-string lists are used
 // (memo lines, resource texts, the display lines of the text layout).
-class TWideStrings : public TStringList {
-  KBO_CLASS(TWideStrings, TStringList)
- public:
-  TWideStrings() = default;
-};
-
-// The vector picture of Part 2.111 under the name the drawing code uses.
+// The vector picture of lmf4 under the name the drawing code uses.
 // Enhanced is a plain flag that changes nothing.
 class TMetafile : public TlmfImage {
   KBO_CLASS(TMetafile, TlmfImage)
@@ -79,7 +73,7 @@ bool IsDoubleByteLead(uint8_t b);
 // Flags unchanged (there is no right-to-left adjustment).
 uint32_t AdjustDrawTextFlags(uint32_t flags);
 
-// The 3-D face of a button in Client (see Part 2.112); answers the inner
+// The 3-D face of a button in Client; answers the inner
 // rectangle (Client.Left + 1, Client.Top + 1, Client.Right - 2,
 // Client.Bottom - 2), moved by (1, 1) when IsDown.
 TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int bevelWidth, TButtonStyle style, bool isRounded,
@@ -107,8 +101,8 @@ bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRe
                       int count, const int* advances);
 
 namespace kbo {
-// The unit's initialisation: registers TMetafile (a graphic class that
-// pictures read back by name) and TWideStrings.
+// The unit's initialisation: registers TMetafile, a graphic class that
+// pictures read back by name.
 void InitCompat();
 void DoneCompat();
 }  // namespace kbo

@@ -1,4 +1,4 @@
-// Part 2.111, unit lmf4: the recordable vector picture. TlmfImage holds a list
+// Unit lmf4: the recordable vector picture. TlmfImage holds a list
 // of drawing records (components with published properties, so that the
 // picture streams as a component stream) and replays them scaled into any
 // rectangle of any canvas; TlmfCanvas is a canvas whose drawing calls append

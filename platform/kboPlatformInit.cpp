@@ -1,11 +1,20 @@
 #include "platform/kboPlatformInit.h"
 
 #include "platform/kboPicture.h"
+#include "platform/kboStringList.h"
 
 namespace kbo {
 
-void InitPlatform() { InitCanvas(); }
+void InitPlatform() {
+  RegisterClass(TStringList::StaticClassInfo());
+  RegisterClass(TWideStrings::StaticClassInfo());
+  InitCanvas();
+}
 
-void DonePlatform() { DoneCanvas(); }
+void DonePlatform() {
+  DoneCanvas();
+  UnRegisterClass(TWideStrings::StaticClassInfo());
+  UnRegisterClass(TStringList::StaticClassInfo());
+}
 
 }  // namespace kbo

@@ -443,3 +443,5 @@ void TStringList::Changing() {
 void TStringList::Changed() {
   if (UpdateCount() == 0 && OnChange) OnChange(this);
 }
+
+KBO_CLASS_INFO(TWideStrings, c) {}

@@ -142,3 +142,12 @@ class TStringList : public TStrings {
   bool FCaseSensitive = false;
   bool FOwnsObjects = false;
 };
+
+// The list of text lines wherever lines are held (memo lines, resource texts,
+// the display lines of the text layout). Files never carry it as a property of
+// its own: its owners write the text themselves.
+class TWideStrings : public TStringList {
+  KBO_CLASS(TWideStrings, TStringList)
+ public:
+  TWideStrings() = default;
+};

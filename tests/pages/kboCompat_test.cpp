@@ -1,4 +1,4 @@
-// Part 2.112: the compatibility unit.
+// The compatibility unit.
 #include <gtest/gtest.h>
 
 #include "../platform/canvas_testutil.h"

@@ -1,4 +1,4 @@
-// Part 2.111: recording, replaying, streaming and copying vector pictures.
+// Recording, replaying, streaming and copying vector pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
