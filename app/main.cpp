@@ -4,8 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "model/kboModelInit.h"
-#include "platform/kboPlatformInit.h"
+#include "pages/kboPagesInit.h"
 
 int main(int argc, char** argv) {
 #ifdef KBO_GTK_BUILD
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   QApplication app(argc, argv);
-  kbo::InitPlatform();
-  kbo::InitModel();
+  kbo::InitPages();
   int rc = 0;
   {
     QMainWindow window;
@@ -33,7 +31,6 @@ int main(int argc, char** argv) {
     }
     rc = app.exec();
   }
-  kbo::DoneModel();
-  kbo::DonePlatform();
+  kbo::DonePages();
   return rc;
 }

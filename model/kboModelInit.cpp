@@ -4,6 +4,7 @@
 
 #include "model/kboRes.h"
 #include "platform/kboException.h"
+#include "platform/kboPlatformInit.h"
 
 namespace kbo {
 
@@ -22,9 +23,13 @@ void AddTable(const char* name) {
 }  // namespace
 
 void InitModel() {
+  InitPlatform();
   for (const char* table : BuiltInTables) AddTable(table);
 }
 
-void DoneModel() { kboFreeResources(); }
+void DoneModel() {
+  kboFreeResources();
+  DonePlatform();
+}
 
 }  // namespace kbo

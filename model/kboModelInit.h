@@ -1,5 +1,5 @@
-// Start-up and shut-down of the report document layer: the built-in text
-// tables. The programs and the test mains call these after the platform's.
+// Start-up and shut-down of the report document layer: the platform first,
+// then the built-in text tables; shut-down in reverse.
 #pragma once
 
 namespace kbo {

@@ -1,11 +1,13 @@
 #include "pages/kboPagesInit.h"
 
+#include "model/kboModelInit.h"
 #include "pages/kboCompat.h"
 #include "pages/lmf4.h"
 
 namespace kbo {
 
 void InitPages() {
+  InitModel();
   InitLmf4();
   InitCompat();
 }
@@ -13,6 +15,7 @@ void InitPages() {
 void DonePages() {
   DoneCompat();
   DoneLmf4();
+  DoneModel();
 }
 
 }  // namespace kbo

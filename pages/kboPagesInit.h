@@ -1,5 +1,6 @@
-// Start-up and shut-down of the pages layer (subsystem 2), in the order of
-// the original units' initialisations: lmf4, then kboCompat.
+// Start-up and shut-down of the pages layer, after the layers below it (its
+// start-up starts them first, its shut-down ends them last): lmf4, then
+// kboCompat.
 #pragma once
 
 namespace kbo {

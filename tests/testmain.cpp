@@ -1,25 +1,19 @@
-// Test entry: one offscreen Qt application for the whole run, with the
-// libraries started up before the tests and shut down after them.
+// Test entry: one offscreen Qt application for the whole run, with the test
+// program's layer (and so every layer below it) started before the tests and
+// shut down after them. The layer comes from the build as KBO_TEST_INIT_HEADER,
+// KBO_TEST_INIT and KBO_TEST_DONE.
 #include <gtest/gtest.h>
+
 #include <QApplication>
 
-#include "platform/kboPlatformInit.h"
-#ifdef KBO_HAS_MODEL
-#include "model/kboModelInit.h"
-#endif
+#include KBO_TEST_INIT_HEADER
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  kbo::InitPlatform();
-#ifdef KBO_HAS_MODEL
-  kbo::InitModel();
-#endif
+  KBO_TEST_INIT();
   const int rc = RUN_ALL_TESTS();
-#ifdef KBO_HAS_MODEL
-  kbo::DoneModel();
-#endif
-  kbo::DonePlatform();
+  KBO_TEST_DONE();
   return rc;
 }
