@@ -87,6 +87,12 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
       if (b) b->SetIsSerializing(false);
     }
   } serializing(comp, ancComp);
+  // Values are compared with an ancestor of the very same class only: another
+  // class's properties mean other things.
+  if (ancestor && &ancestor->ClassType() != &obj->ClassType()) {
+    ancestor = nullptr;
+    ancComp = nullptr;
+  }
   if (AncestorOnly && ancComp) {
     // The ancestor's own values are written, so that reading them back
     // reverts the object to its inherited state.
@@ -136,7 +142,13 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
     }
     case kbo::TypeKind::String: {
       const QString v = prop.GetStr(obj);
-      put(ap ? v == ap->GetStr(ancestor) : v.isEmpty(), Escaped(v));
+      const bool isDefault = ap ? v == ap->GetStr(ancestor) : v.isEmpty();
+      // A text cleared against a non-empty inherited one is written empty,
+      // so that it does not reload as the ancestor's.
+      if (v.isEmpty() && !isDefault)
+        AppendAttr(out, prefix, prop.Name, QByteArray());
+      else
+        put(isDefault, Escaped(v));
       break;
     }
     case kbo::TypeKind::Variant: {
@@ -321,8 +333,14 @@ void TkboXMLSerializer::ReadRootComponent(TkboComponent* root, TkboXMLItem* item
     item = doc->Root();
   }
   QList<TkboComponent*> read;
-  ReadComponent(item, nullptr, root, read);
-  FixupReferences();
+  try {
+    ReadComponent(item, nullptr, root, read);
+    FixupReferences();
+  } catch (...) {
+    // Nothing read stays marked as loading.
+    for (TkboComponent* c : read) c->SetIsLoading(false);
+    throw;
+  }
   for (TkboComponent* c : read) {
     c->SetIsLoading(false);
     if (!dynamic_cast<TkboReport*>(c)) c->Loaded();

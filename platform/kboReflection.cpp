@@ -122,6 +122,11 @@ void UnRegisterClass(const ClassInfo& info) {
 
 const ClassInfo* GetClass(const QString& name) { return Registry().value(name.toUpper(), nullptr); }
 
+std::vector<const ClassInfo*> RegisteredClasses() {
+  const QList<const ClassInfo*> values = Registry().values();
+  return std::vector<const ClassInfo*>(values.begin(), values.end());
+}
+
 const ClassInfo& FindClass(const QString& name) {
   if (const ClassInfo* info = GetClass(name)) return *info;
   throw EClassNotFound(QStringLiteral("Class %1 not found").arg(name));

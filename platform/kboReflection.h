@@ -207,6 +207,8 @@ void RegisterClass(const ClassInfo& info);
 void UnRegisterClass(const ClassInfo& info);
 const ClassInfo* GetClass(const QString& name);   // case-insensitive; null when unknown
 const ClassInfo& FindClass(const QString& name);  // raises EClassNotFound
+// Every registered class, in no particular order.
+std::vector<const ClassInfo*> RegisteredClasses();
 
 }  // namespace kbo
 

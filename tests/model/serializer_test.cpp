@@ -254,3 +254,159 @@ TEST_F(Serializer, AllDiffIsTheAttributeTextAndTheDifference) {
   EXPECT_TRUE(text.startsWith("Left=\"7\""));
   EXPECT_TRUE(text.endsWith("  l=\"7\""));
 }
+
+TEST_F(Serializer, AncestorOnlyRevertsToTheInheritedState) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "inherited";
+  anc->FKind = skTwo;
+  memo->FCaption = "changed";
+  memo->FKind = skThree;
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  s.AncestorOnly = true;
+  s.OnGetAncestor = [&](const QString&, TPersistent*& a) { a = anc; };
+  const QByteArray text = s.ObjToXML(memo);
+  s.XMLToObj(text, memo);
+  EXPECT_EQ(memo->FCaption, "inherited");
+  EXPECT_EQ(memo->FKind, skTwo);
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, InheritedObjectsCarryOnlyTheirDifferences) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "parent";
+  anc->FBuddy = band;
+  memo->FCaption = "";  // cleared in the child: written empty, not left out
+  memo->FBuddy = band;
+  memo->SetInheritedFlag(true);
+  TMemoryStream stream;
+  TkboXMLSerializer w(&stream);
+  w.SetOwner(report);
+  w.OnGetAncestor = [&](const QString& name, TPersistent*& a) {
+    if (name == "Memo1") a = anc;
+  };
+  w.WriteRootComponent(band);
+  const QByteArray xml = stream.Data();
+  EXPECT_TRUE(xml.contains("<inherited Name=\"Memo1\" Caption=\"\""));
+  EXPECT_FALSE(xml.contains("Buddy="));
+
+  // Read back over the existing objects; an inherited element without a
+  // match is skipped with everything under it.
+  memo->FCaption = "again";
+  QByteArray withOrphan = xml;
+  withOrphan.replace("</TSerBand>",
+                     "<inherited Name=\"Gone\"><TSerMemo Name=\"Child\"/></inherited></TSerBand>");
+  TMemoryStream in(withOrphan);
+  TkboXMLSerializer r(&in);
+  r.SetOwner(report);
+  r.ReadRootComponent(band);
+  EXPECT_EQ(memo->FCaption, "");
+  EXPECT_EQ(report->FindObject("Child"), nullptr);
+  EXPECT_EQ(r.Errors().Count(), 0);
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, FixupsRefuseComponentsOfTheWrongClass) {
+  auto* other = kbo::Create<TSerMemo>(band);
+  other->SetName("Memo2");
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  // Buddy takes any report object; a nested font can't take a component.
+  s.XMLToObj(" Buddy=\"Memo2\" Font=\"Memo2\"", memo);
+  s.FixupReferences();
+  EXPECT_EQ(memo->FBuddy, other);
+  EXPECT_EQ(memo->Font()->Name(), "Arial");
+  s.XMLToObj(" Buddy=\"nil\"", memo);
+  s.FixupReferences();
+  EXPECT_EQ(memo->FBuddy, nullptr);
+}
+
+// Every registered report object class survives a round trip with all its
+// published properties changed from their defaults.
+TEST_F(Serializer, EveryRegisteredClassRoundTrips) {
+  int classes = 0;
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    SCOPED_TRACE(cls->Name().toStdString());
+    ++classes;
+    auto* obj = static_cast<TkboComponent*>(cls->Create(report));
+    for (const kbo::PropPtr& p : cls->Properties()) {
+      if (!p->IsWritable() || p->Name == "Name") continue;
+      switch (p->Kind) {
+        case kbo::TypeKind::Boolean:
+          p->SetOrd(obj, p->GetOrd(obj) ? 0 : 1);
+          break;
+        case kbo::TypeKind::Enumeration:
+          p->SetOrd(obj, (p->GetOrd(obj) + 1) % p->Enum->Count());
+          break;
+        case kbo::TypeKind::Set:
+          p->SetOrd(obj, p->GetOrd(obj) ^ 1);
+          break;
+        case kbo::TypeKind::Integer:
+        case kbo::TypeKind::Int64:
+          p->SetOrd(obj, p->GetOrd(obj) + 7);
+          break;
+        case kbo::TypeKind::Float:
+          p->SetFloat(obj, p->GetFloat(obj) + 12.25);
+          break;
+        case kbo::TypeKind::String:
+          p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
+          break;
+        default:
+          break;
+      }
+    }
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    const QByteArray text = s.WriteComponentStr(obj);
+    TkboComponent* copy = s.ReadComponentStr(report, text, true);
+    for (const kbo::PropPtr& p : cls->Properties()) {
+      if (!p->IsWritable() || !p->IsStored(obj) || p->Name == "Name") continue;
+      SCOPED_TRACE(p->Name.toStdString());
+      if (p->IsOrdinal()) {
+        EXPECT_EQ(p->GetOrd(copy), p->GetOrd(obj));
+      } else if (p->Kind == kbo::TypeKind::Float) {
+        EXPECT_DOUBLE_EQ(p->GetFloat(copy), p->GetFloat(obj));
+      } else if (p->Kind == kbo::TypeKind::String) {
+        EXPECT_EQ(p->GetStr(copy), p->GetStr(obj));
+      }
+    }
+    TObject::Free(copy);
+    TObject::Free(obj);
+  }
+  EXPECT_GT(classes, 0);
+}
+
+// Damaged templates and binary records: errors, never a crash.
+TEST_F(Serializer, DamagedTemplatesFailCleanly) {
+  memo->Memo()->SetText("text");
+  memo->FExtra = 300;
+  memo->FBuddy = band;
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  const QByteArray xml = stream.Data();
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    QByteArray damaged = xml;
+    if (round % 2)
+      damaged.truncate(qsizetype(next() % uint32_t(xml.size())));
+    else
+      for (int k = 0; k < 4; ++k) damaged[qsizetype(next() % uint32_t(xml.size()))] = char(next() >> 16);
+    auto* target = kbo::Create<TkboReport>(nullptr);
+    auto* p = kbo::Create<TkboPage>(target);
+    TMemoryStream in(damaged);
+    try {
+      p->LoadFromStream(in);
+    } catch (const Exception&) {
+    }
+    TObject::Free(target);
+  }
+  // Binary records in PropData that end early or carry garbage.
+  for (const char* hex : {"05457874726102", "0545787472610AFFFFFFFF", "FF", "0545787472611E", ""}) {
+    TkboXMLSerializer s(nullptr);
+    s.XMLToObj(QByteArray(" PropData=\"") + hex + "\" Caption=\"after\"", memo);
+    EXPECT_EQ(memo->FCaption, "after") << hex;
+    memo->FCaption.clear();
+  }
+}
