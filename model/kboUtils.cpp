@@ -15,19 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kboMath.h"
+
 namespace {
 
-[[noreturn]] void InvalidFloat(const QString& text) {
-  throw EConvertError(QStringLiteral("\"%1\" is an invalid float").arg(text));
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Digits(const char*& p, const char* end) {
-  const char* start = p;
-  while (p < end && IsDigit(*p)) ++p;
-  return {start, size_t(p - start)};
-}
 
 // Decimal digits with an optional "+"; no other forms are page numbers.
 int PageNumber(const QString& text) {
@@ -135,49 +127,11 @@ int kboPosFrom(const QString& subText, const QString& text, int offset) {
   return int(text.indexOf(subText, std::max(offset, 1) - 1)) + 1;
 }
 
-double kboStrToFloat(const QString& text) {
-  QString s = text;
-  s.remove(u' ');
-  const QByteArray bytes = s.trimmed().replace(u',', u'.').toLatin1();
-  const char* p = bytes.constBegin();
-  const char* const end = bytes.constEnd();
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const number = p;  // unsigned, as from_chars wants it
-  const std::string_view whole = Digits(p, end);
-  std::string_view fraction;
-  if (p < end && *p == '.') fraction = Digits(++p, end);
-  if (whole.empty() && fraction.empty()) InvalidFloat(text);
-  long exponent = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    const bool negativeExp = ++p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    const std::string_view expDigits = Digits(p, end);
-    if (expDigits.empty()) InvalidFloat(text);
-    for (const char d : expDigits) exponent = std::min(exponent * 10 + (d - '0'), 1000000L);
-    if (negativeExp) exponent = -exponent;
-  }
-  if (p != end) InvalidFloat(text);
-
-  double value = 0;
-  if (std::from_chars(number, end, value).ec == std::errc::result_out_of_range) {
-    // Too large or too small for a double: the position of the leading digit tells which.
-    const size_t lead = whole.find_first_not_of('0');
-    const long magnitude = lead != std::string_view::npos ? long(whole.size() - lead) + exponent
-                                                          : exponent - long(fraction.find_first_not_of('0'));
-    if (magnitude > 0) InvalidFloat(text);
-    value = 0;
-  }
-  return negative ? -value : value;
-}
+double kboStrToFloat(const QString& text) { return StrToFloatLenient(text); }
 
 bool kboIsValidFloat(const QString& text) {
-  try {
-    kboStrToFloat(text);
-    return true;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  double value = 0;
+  return TryStrToFloatLenient(text, value);
 }
 
 void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages) {
