@@ -74,7 +74,7 @@ void TkboXMLDocument::LoadFromFile(const QString& fileName) {
 void TkboXMLDocument::SaveToFile(const QString& fileName) {
   const QString tmpName = fileName + QStringLiteral(".tmp");
   {
-    std::unique_ptr<TkboQFileStream> tmp = kboCreateNewFileStream(tmpName);
+    std::unique_ptr<TFileStream> tmp = kboCreateNewFileStream(tmpName);
     try {
       SaveToStream(*tmp);
       tmp->Commit();

@@ -9,30 +9,12 @@
 
 #include "platform/kboStreams.h"
 
-// A stream over an open Qt file, which it owns.
-class TkboQFileStream : public TStream {
- public:
-  explicit TkboQFileStream(std::unique_ptr<QFile> file) : FFile(std::move(file)) {}
-
-  int64_t Read(void* buffer, int64_t count) override;
-  int64_t Write(const void* buffer, int64_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  int64_t GetSize() override { return FFile->size(); }
-  QString FileName() const { return FFile->fileName(); }
-  // Writes everything through to the disk and closes the file; raises
-  // EWriteError when that fails.
-  void Commit();
-
- private:
-  std::unique_ptr<QFile> FFile;
-};
-
 // A new, empty temporary file open for reading and writing, in dir when it
 // is set and exists, else in the system's temporary folder. Its name is
 // unused and unpredictable; the file is deleted when the stream is freed.
-std::unique_ptr<TkboQFileStream> kboCreateTempFileStream(const QString& dir);
+std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir);
 // Creates fileName afresh (an existing file of that name is removed first,
 // and one that appears meanwhile is never followed or truncated).
-std::unique_ptr<TkboQFileStream> kboCreateNewFileStream(const QString& fileName);
+std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName);
 // Renames from over to in one step; raises EWriteError when it fails.
 void kboReplaceFile(const QString& from, const QString& to);

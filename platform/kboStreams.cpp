@@ -1,5 +1,7 @@
 #include "platform/kboStreams.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -104,7 +106,9 @@ void TMemoryStream::SaveToFile(const QString& fileName) {
   SaveToStream(file);
 }
 
-TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFileName(fileName), FFile(fileName) {
+TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(openFile)) {}
+
+TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFile(std::make_unique<QFile>(fileName)) {
   QIODevice::OpenMode qmode;
   if (mode == fmCreate) {
     qmode = QIODevice::ReadWrite | QIODevice::Truncate;
@@ -121,33 +125,41 @@ TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFileName(fil
         break;
     }
   }
-  if (!FFile.open(qmode)) {
+  if (!FFile->open(qmode)) {
     if (mode == fmCreate)
-      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, FFile.errorString()));
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile.errorString()));
+      throw EFCreateError(
+          QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, FFile->errorString()));
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile->errorString()));
   }
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  const int64_t n = FFile.read(static_cast<char*>(buffer), count);
+  const int64_t n = FFile->read(static_cast<char*>(buffer), count);
   return n < 0 ? 0 : n;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  const int64_t n = FFile.write(static_cast<const char*>(buffer), count);
+  const int64_t n = FFile->write(static_cast<const char*>(buffer), count);
   return n < 0 ? 0 : n;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int64_t target = offset;
-  if (origin == soCurrent) target += FFile.pos();
-  if (origin == soEnd) target += FFile.size();
-  FFile.seek(std::max<int64_t>(target, 0));
-  return FFile.pos();
+  if (origin == soCurrent) target += FFile->pos();
+  if (origin == soEnd) target += FFile->size();
+  FFile->seek(std::max<int64_t>(target, 0));
+  return FFile->pos();
+}
+
+void TFileStream::Commit() {
+  const bool ok = FFile->flush() && ::fsync(FFile->handle()) == 0;
+  const QString error = FFile->errorString();
+  FFile->close();
+  if (!ok) throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFile->fileName(), error));
 }
 
 void TFileStream::SetSize(int64_t newSize) {
-  if (!FFile.resize(newSize)) throw EWriteError(QStringLiteral("Stream write error"));
+  if (!FFile->resize(newSize)) throw EWriteError(QStringLiteral("Stream write error"));
 }

@@ -94,17 +94,22 @@ enum : uint16_t {
 class TFileStream : public TStream {
  public:
   TFileStream(const QString& fileName, uint16_t mode);
+  // A stream on a file its creator opened (a temporary file, one created
+  // exclusively); the stream owns it.
+  explicit TFileStream(std::unique_ptr<QFile> openFile);
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  int64_t GetSize() override { return FFile.size(); }
+  int64_t GetSize() override { return FFile->size(); }
   void SetSize(int64_t newSize) override;
   // Writes buffered data through to the operating system.
-  bool Flush() { return FFile.flush(); }
-  const QString& FileName() const { return FFileName; }
+  bool Flush() { return FFile->flush(); }
+  // Writes everything through to the disk and closes the file; raises
+  // EWriteError when that fails.
+  void Commit();
+  QString FileName() const { return FFile->fileName(); }
 
  private:
-  QString FFileName;
-  QFile FFile;
+  std::unique_ptr<QFile> FFile;
 };
