@@ -7,456 +7,11 @@
 #include <limits>
 
 #include "platform/kboClassBuilder.h"
+#include "platform/kboMath.h"
+#include "platform/kboReader.h"
 #include "platform/kboReflection.h"
 #include "platform/kboStreams.h"
-
-// ---------------------------------------------------------------------------
-// The component stream: the binary form of the original component library
-// ("TPF0", then per component its class name, its name, its published
-// properties as name, type tag and value, an end marker, its children and
-// another end marker). Nested persistent objects are written as dotted
-// property names; binary properties come from the define-properties hook.
-
-namespace {
-
-enum ValueType : uint8_t {
-  vaNull = 0,
-  vaList = 1,
-  vaInt8 = 2,
-  vaInt16 = 3,
-  vaInt32 = 4,
-  vaExtended = 5,
-  vaString = 6,
-  vaIdent = 7,
-  vaFalse = 8,
-  vaTrue = 9,
-  vaBinary = 10,
-  vaSet = 11,
-  vaLString = 12,
-  vaNil = 13,
-  vaCollection = 14,
-  vaSingle = 15,
-  vaCurrency = 16,
-  vaDate = 17,
-  vaWString = 18,
-  vaInt64 = 19,
-  vaUTF8String = 20,
-  vaDouble = 21,
-};
-
-const char kSignature[4] = {'T', 'P', 'F', '0'};
-
-// A double as the 10-byte extended number (sign, 15-bit exponent, 64-bit
-// mantissa with its integer bit), little-endian.
-void DoubleToExtended(double v, uint8_t out[10]) {
-  std::memset(out, 0, 10);
-  uint16_t signExp = std::signbit(v) ? 0x8000 : 0;
-  uint64_t mantissa = 0;
-  if (std::isnan(v)) {
-    signExp |= 0x7FFF;
-    mantissa = 0xC000000000000000ull;
-  } else if (std::isinf(v)) {
-    signExp |= 0x7FFF;
-    mantissa = 0x8000000000000000ull;
-  } else if (v != 0) {
-    int e = 0;
-    const double m = std::frexp(std::fabs(v), &e);  // m in [0.5, 1)
-    mantissa = uint64_t(std::ldexp(m, 64));
-    signExp |= uint16_t(e - 1 + 16383);
-  }
-  std::memcpy(out, &mantissa, 8);
-  std::memcpy(out + 8, &signExp, 2);
-}
-
-double ExtendedToDouble(const uint8_t in[10]) {
-  uint64_t mantissa = 0;
-  uint16_t signExp = 0;
-  std::memcpy(&mantissa, in, 8);
-  std::memcpy(&signExp, in + 8, 2);
-  const bool negative = signExp & 0x8000;
-  const int exp = signExp & 0x7FFF;
-  double v;
-  if (exp == 0x7FFF)
-    v = (mantissa << 1) ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
-  else if (exp == 0 && mantissa == 0)
-    v = 0;
-  else
-    v = std::ldexp(double(mantissa), exp - 16383 - 63);
-  return negative ? -v : v;
-}
-
-class ComponentWriter : public TFiler {
- public:
-  explicit ComponentWriter(TStream& stream) : FStream(stream) {}
-
-  void WriteRoot(TComponent* root, const std::vector<TComponent*>& children) {
-    FStream.WriteBuffer(kSignature, 4);
-    WriteComponentHeader(root);
-    WriteProperties(root, QString());
-    WriteByte(vaNull);
-    for (TComponent* child : children) {
-      WriteComponentHeader(child);
-      WriteProperties(child, QString());
-      WriteByte(vaNull);
-      WriteByte(vaNull);  // no children of its own
-    }
-    WriteByte(vaNull);
-  }
-
-  void DefineProperty(const QString&, ReaderProc, WriterProc, bool) override {
-    // Properties written through a component writer: none of the picture's
-    // objects define any.
-  }
-
-  void DefineBinaryProperty(const QString& name, StreamProc, StreamProc writeData, bool hasData) override {
-    if (!hasData || !writeData) return;
-    TMemoryStream data;
-    writeData(data);
-    WriteShortString(FPrefix + name);
-    WriteByte(vaBinary);
-    const int32_t size = int32_t(data.Size());
-    FStream.WriteBuffer(&size, 4);
-    FStream.WriteBuffer(data.Data());
-  }
-
- private:
-  void WriteByte(uint8_t b) { FStream.WriteBuffer(&b, 1); }
-  void WriteShortString(const QString& s) {
-    const QByteArray bytes = s.toUtf8().left(255);
-    WriteByte(uint8_t(bytes.size()));
-    FStream.WriteBuffer(bytes);
-  }
-  void WriteComponentHeader(TComponent* c) {
-    WriteShortString(c->ClassName());
-    WriteShortString(c->Name());
-  }
-  void WriteInteger(int64_t v) {
-    if (v >= INT8_MIN && v <= INT8_MAX) {
-      WriteByte(vaInt8);
-      const int8_t b = int8_t(v);
-      FStream.WriteBuffer(&b, 1);
-    } else if (v >= INT16_MIN && v <= INT16_MAX) {
-      WriteByte(vaInt16);
-      const int16_t w = int16_t(v);
-      FStream.WriteBuffer(&w, 2);
-    } else if (v >= INT32_MIN && v <= INT32_MAX) {
-      WriteByte(vaInt32);
-      const int32_t d = int32_t(v);
-      FStream.WriteBuffer(&d, 4);
-    } else {
-      WriteByte(vaInt64);
-      FStream.WriteBuffer(&v, 8);
-    }
-  }
-  void WriteString(const QString& s) {
-    const QByteArray bytes = s.toUtf8();
-    if (bytes.size() <= 255) {
-      WriteByte(vaString);
-      WriteByte(uint8_t(bytes.size()));
-    } else {
-      WriteByte(vaLString);
-      const int32_t size = int32_t(bytes.size());
-      FStream.WriteBuffer(&size, 4);
-    }
-    FStream.WriteBuffer(bytes);
-  }
-
-  void WriteProperties(TObject* obj, const QString& prefix) {
-    for (const kbo::PropPtr& prop : obj->ClassType().Properties()) {
-      if (!prop->IsStored(obj)) continue;
-      const QString name = prefix + prop->Name;
-      switch (prop->Kind) {
-        case kbo::TypeKind::Integer:
-        case kbo::TypeKind::Int64:
-        case kbo::TypeKind::Char: {
-          const int64_t v = prop->GetOrd(obj);
-          if (prop->Default && *prop->Default == v) break;
-          WriteShortString(name);
-          WriteInteger(v);
-          break;
-        }
-        case kbo::TypeKind::Boolean: {
-          const int64_t v = prop->GetOrd(obj);
-          if (prop->Default && *prop->Default == v) break;
-          WriteShortString(name);
-          WriteByte(v ? vaTrue : vaFalse);
-          break;
-        }
-        case kbo::TypeKind::Enumeration: {
-          const int64_t v = prop->GetOrd(obj);
-          if (prop->Default && *prop->Default == v) break;
-          WriteShortString(name);
-          WriteByte(vaIdent);
-          WriteShortString(prop->Enum->NameOf(int(v)));
-          break;
-        }
-        case kbo::TypeKind::Set: {
-          const int64_t v = prop->GetOrd(obj);
-          if (prop->Default && *prop->Default == v) break;
-          WriteShortString(name);
-          WriteByte(vaSet);
-          for (int i = 0; i < prop->Enum->Count() && i < 64; ++i)
-            if (v & (int64_t(1) << i)) WriteShortString(prop->Enum->NameOf(i));
-          WriteByte(0);
-          break;
-        }
-        case kbo::TypeKind::Float: {
-          const double v = prop->GetFloat(obj);
-          if (v == 0) break;
-          WriteShortString(name);
-          WriteByte(vaExtended);
-          uint8_t ext[10];
-          DoubleToExtended(v, ext);
-          FStream.WriteBuffer(ext, 10);
-          break;
-        }
-        case kbo::TypeKind::String: {
-          const QString v = prop->GetStr(obj);
-          if (v.isEmpty()) break;
-          WriteShortString(name);
-          WriteString(v);
-          break;
-        }
-        case kbo::TypeKind::Class: {
-          TObject* value = prop->GetObj(obj);
-          if (auto* component = dynamic_cast<TComponent*>(value)) {
-            WriteShortString(name);
-            WriteByte(vaIdent);
-            WriteShortString(component->Name());
-          } else if (value) {
-            WriteProperties(value, name + u'.');
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    if (auto* persistent = dynamic_cast<TPersistent*>(obj)) {
-      const QString saved = FPrefix;
-      FPrefix = prefix;
-      persistent->DefineProperties(*this);
-      FPrefix = saved;
-    }
-  }
-
-  TStream& FStream;
-  QString FPrefix;
-};
-
-class ComponentReader : public TFiler {
- public:
-  explicit ComponentReader(TStream& stream) : FStream(stream) {}
-
-  // Reads the root's properties into List, then each child into a new
-  // record appended to it.
-  void ReadRoot(TlmfList* list) {
-    char signature[4];
-    FStream.ReadBuffer(signature, 4);
-    if (std::memcmp(signature, kSignature, 4) != 0) throw EReadError(QStringLiteral("Invalid stream format"));
-    ReadShortString();  // class name of the root
-    ReadShortString();  // its name
-    ReadProperties(list);
-    while (!EndOfList()) {
-      const QString className = ReadShortString();
-      ReadShortString();  // records have no names
-      const kbo::ClassInfo& info = kbo::FindClass(className);
-      TObject* obj = info.Create(nullptr);
-      auto* record = dynamic_cast<TlmfObject*>(obj);
-      if (!record) {
-        TObject::Free(obj);
-        throw EReadError(QStringLiteral("Invalid record class %1").arg(className));
-      }
-      list->Add(record);
-      ReadProperties(record);
-      if (!EndOfList()) throw EReadError(QStringLiteral("A picture record has no children"));
-    }
-  }
-
-  void DefineProperty(const QString&, ReaderProc, WriterProc, bool) override {}
-
-  void DefineBinaryProperty(const QString& name, StreamProc readData, StreamProc, bool) override {
-    if (FHandled || name.compare(FPending, Qt::CaseInsensitive) != 0) return;
-    FHandled = true;
-    if (ReadValueType() != vaBinary) throw EReadError(QStringLiteral("Invalid property value"));
-    int32_t size = 0;
-    FStream.ReadBuffer(&size, 4);
-    if (size < 0) throw EReadError(QStringLiteral("Invalid property value"));
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (size) FStream.ReadBuffer(bytes.data(), size);
-    TMemoryStream data(bytes);
-    if (readData) readData(data);
-  }
-
- private:
-  uint8_t ReadByte() {
-    uint8_t b = 0;
-    FStream.ReadBuffer(&b, 1);
-    return b;
-  }
-  ValueType ReadValueType() { return ValueType(ReadByte()); }
-  bool EndOfList() {
-    const uint8_t b = ReadByte();
-    if (b == vaNull) return true;
-    FStream.Seek(-1, soCurrent);
-    return false;
-  }
-  QString ReadShortString() {
-    const uint8_t len = ReadByte();
-    QByteArray bytes(len, Qt::Uninitialized);
-    if (len) FStream.ReadBuffer(bytes.data(), len);
-    return QString::fromUtf8(bytes);
-  }
-  int64_t ReadIntegerValue(ValueType vt) {
-    switch (vt) {
-      case vaInt8: {
-        int8_t v = 0;
-        FStream.ReadBuffer(&v, 1);
-        return v;
-      }
-      case vaInt16: {
-        int16_t v = 0;
-        FStream.ReadBuffer(&v, 2);
-        return v;
-      }
-      case vaInt32: {
-        int32_t v = 0;
-        FStream.ReadBuffer(&v, 4);
-        return v;
-      }
-      case vaInt64: {
-        int64_t v = 0;
-        FStream.ReadBuffer(&v, 8);
-        return v;
-      }
-      default:
-        throw EReadError(QStringLiteral("Invalid property value"));
-    }
-  }
-  QString ReadStringValue(ValueType vt) {
-    if (vt == vaString || vt == vaIdent) return ReadShortString();
-    if (vt == vaLString || vt == vaUTF8String) {
-      int32_t size = 0;
-      FStream.ReadBuffer(&size, 4);
-      QByteArray bytes(size, Qt::Uninitialized);
-      if (size) FStream.ReadBuffer(bytes.data(), size);
-      return QString::fromUtf8(bytes);
-    }
-    if (vt == vaWString) {
-      int32_t size = 0;
-      FStream.ReadBuffer(&size, 4);
-      QByteArray bytes(size * 2, Qt::Uninitialized);
-      if (size) FStream.ReadBuffer(bytes.data(), size * 2);
-      return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), size);
-    }
-    throw EReadError(QStringLiteral("Invalid property value"));
-  }
-  double ReadFloatValue(ValueType vt) {
-    if (vt == vaExtended) {
-      uint8_t ext[10];
-      FStream.ReadBuffer(ext, 10);
-      return ExtendedToDouble(ext);
-    }
-    if (vt == vaDouble || vt == vaDate) {
-      double d = 0;
-      FStream.ReadBuffer(&d, 8);
-      return d;
-    }
-    if (vt == vaSingle) {
-      float f = 0;
-      FStream.ReadBuffer(&f, 4);
-      return f;
-    }
-    return double(ReadIntegerValue(vt));
-  }
-
-  void ReadProperties(TObject* obj) {
-    while (!EndOfList()) ReadProperty(obj, ReadShortString());
-  }
-
-  void ReadProperty(TObject* root, const QString& path) {
-    TObject* obj = root;
-    const QStringList parts = path.split(u'.');
-    for (int i = 0; i + 1 < parts.size(); ++i) {
-      const kbo::PropInfo* prop = obj->ClassType().FindProperty(parts[i]);
-      TObject* next = prop && prop->Kind == kbo::TypeKind::Class ? prop->GetObj(obj) : nullptr;
-      if (!next) throw EReadError(QStringLiteral("Property %1 does not exist").arg(path));
-      obj = next;
-    }
-    const QString name = parts.last();
-    const kbo::PropInfo* prop = obj->ClassType().FindProperty(name);
-    if (!prop) {
-      // A property of the object's define-properties hook.
-      auto* persistent = dynamic_cast<TPersistent*>(obj);
-      FPending = name;
-      FHandled = false;
-      if (persistent) persistent->DefineProperties(*this);
-      if (!FHandled) throw EReadError(QStringLiteral("Property %1 does not exist").arg(path));
-      return;
-    }
-    const ValueType vt = ReadValueType();
-    switch (prop->Kind) {
-      case kbo::TypeKind::Integer:
-      case kbo::TypeKind::Int64:
-      case kbo::TypeKind::Char:
-        if (prop->SetOrd) prop->SetOrd(obj, ReadIntegerValue(vt));
-        break;
-      case kbo::TypeKind::Boolean:
-        if (vt != vaFalse && vt != vaTrue) throw EReadError(QStringLiteral("Invalid property value"));
-        if (prop->SetOrd) prop->SetOrd(obj, vt == vaTrue);
-        break;
-      case kbo::TypeKind::Enumeration: {
-        const QString ident = ReadStringValue(vt);
-        const int v = prop->Enum->ValueOf(ident);
-        if (v < 0) throw EReadError(QStringLiteral("Invalid property value"));
-        if (prop->SetOrd) prop->SetOrd(obj, v);
-        break;
-      }
-      case kbo::TypeKind::Set: {
-        if (vt != vaSet) throw EReadError(QStringLiteral("Invalid property value"));
-        int64_t bits = 0;
-        for (QString member = ReadShortString(); !member.isEmpty(); member = ReadShortString()) {
-          const int v = prop->Enum->ValueOf(member);
-          if (v < 0) throw EReadError(QStringLiteral("Invalid property value"));
-          bits |= int64_t(1) << v;
-        }
-        if (prop->SetOrd) prop->SetOrd(obj, bits);
-        break;
-      }
-      case kbo::TypeKind::Float:
-        if (prop->SetFloat) prop->SetFloat(obj, ReadFloatValue(vt));
-        break;
-      case kbo::TypeKind::String:
-        if (prop->SetStr) prop->SetStr(obj, ReadStringValue(vt));
-        break;
-      case kbo::TypeKind::Class:
-        // Component references: a name or nil; a picture refers to none.
-        if (vt == vaIdent)
-          ReadShortString();
-        else if (vt != vaNil)
-          throw EReadError(QStringLiteral("Invalid property value"));
-        break;
-      default:
-        throw EReadError(QStringLiteral("Invalid property value"));
-    }
-  }
-
-  TStream& FStream;
-  QString FPending;
-  bool FHandled = false;
-};
-
-int Trunc(double v) {
-  const double t = std::trunc(v);
-  if (t >= double(INT32_MAX)) return INT32_MAX;
-  if (t <= double(INT32_MIN)) return INT32_MIN;
-  return int(t);
-}
-
-// Round: to the nearest integer, halves to the even neighbour.
-int Round(double v) { return Trunc(std::nearbyint(v)); }
-
-}  // namespace
+#include "platform/kboWriter.h"
 
 // ---------------------------------------------------------------------------
 // The list and the records
@@ -625,7 +180,7 @@ void TlmfFont::Draw(TlmfImage* image, TCanvas* canvas) {
   TFont* f = canvas->Font();
   f->BeginUpdate();
   f->Assign(FFont);
-  f->SetHeight(-std::max(1, std::abs(Round(Height * image->ScaleY()))));
+  f->SetHeight(-std::max(1, std::abs(int(Round(Height * image->ScaleY())))));
   f->SetOrientation(Rotation);
   f->EndUpdate();
 }
@@ -645,7 +200,7 @@ TlmfPen::~TlmfPen() { TObject::Free(FPen); }
 
 void TlmfPen::Draw(TlmfImage* image, TCanvas* canvas) {
   canvas->Pen()->Assign(FPen);
-  canvas->Pen()->SetWidth(Round(FPen->Width() * image->ScaleY()));
+  canvas->Pen()->SetWidth(int(Round(FPen->Width() * image->ScaleY())));
 }
 
 // ---------------------------------------------------------------------------
@@ -674,8 +229,8 @@ void TlmfImage::SetHeight(int value) {
   Changed();
 }
 
-int TlmfImage::TX(int x) const { return FOffsetX + Trunc(x * FScaleX); }
-int TlmfImage::TY(int y) const { return FOffsetY + Trunc(y * FScaleY); }
+int TlmfImage::TX(int x) const { return FOffsetX + int(Trunc(x * FScaleX)); }
+int TlmfImage::TY(int y) const { return FOffsetY + int(Trunc(y * FScaleY)); }
 
 void TlmfImage::Draw(TCanvas* canvas, const TRect& rect) {
   if (!canvas || Width() == 0 || Height() == 0) return;
@@ -695,14 +250,48 @@ void TlmfImage::Draw(TCanvas* canvas, const TRect& rect) {
   for (int i = 0; i < FRecords->Count(); ++i) FRecords->Items(i)->Draw(this, canvas);
 }
 
+// The picture streams as a component stream: its record list as the root
+// with one child component per record (records have no names and no
+// children of their own).
 void TlmfImage::SaveToStream(TStream& stream) {
   std::vector<TComponent*> children;
   children.reserve(size_t(FRecords->Count()));
   for (int i = 0; i < FRecords->Count(); ++i) children.push_back(FRecords->Items(i));
-  ComponentWriter(stream).WriteRoot(FRecords, children);
+  TWriter writer(stream);
+  writer.WriteSignature();
+  writer.WriteComponentHeader(FRecords->ClassName(), FRecords->Name());
+  writer.WriteProperties(FRecords);
+  writer.WriteListEnd();
+  for (TComponent* child : children) {
+    writer.WriteComponentHeader(child->ClassName(), QString());
+    writer.WriteProperties(child);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+  }
+  writer.WriteListEnd();
 }
 
-void TlmfImage::LoadFromStream(TStream& stream) { ComponentReader(stream).ReadRoot(FRecords); }
+void TlmfImage::LoadFromStream(TStream& stream) {
+  TReader reader(stream);
+  reader.ReadSignature();
+  QString className, name;
+  reader.ReadComponentHeader(className, name);
+  reader.ReadPropertyList(FRecords);
+  while (!reader.EndOfList()) {
+    reader.ReadComponentHeader(className, name);
+    TObject* obj = kbo::FindClass(className).Create(nullptr);
+    auto* record = dynamic_cast<TlmfObject*>(obj);
+    if (!record) {
+      TObject::Free(obj);
+      throw EReadError(QStringLiteral("Invalid record class %1").arg(className));
+    }
+    FRecords->Add(record);
+    reader.ReadPropertyList(record);
+    if (!reader.EndOfList()) throw EReadError(QStringLiteral("A picture record has no children"));
+    reader.ReadListEnd();
+  }
+  reader.ReadListEnd();
+}
 
 void TlmfImage::AssignTo(TPersistent* dest) {
   auto* image = dynamic_cast<TlmfImage*>(dest);

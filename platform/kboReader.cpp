@@ -1,5 +1,7 @@
 #include "platform/kboReader.h"
 
+#include <cstring>
+
 #include <bit>
 
 #include "platform/kboCollections.h"
@@ -321,6 +323,22 @@ void TReader::ReadCollection(TCollection* collection) {
     throw;
   }
   collection->EndUpdate();
+}
+
+void TReader::ReadSignature() {
+  char signature[4];
+  ReadBytes(signature, 4);
+  if (std::memcmp(signature, "TPF0", 4) != 0) throw EReadError(QStringLiteral("Invalid stream format"));
+}
+
+void TReader::ReadComponentHeader(QString& className, QString& name) {
+  className = ReadStr();
+  name = ReadStr();
+}
+
+void TReader::ReadPropertyList(TPersistent* instance) {
+  while (!EndOfList()) ReadProperty(instance);
+  ReadListEnd();
 }
 
 void TReader::ReadProperties(TPersistent* instance) {

@@ -37,6 +37,13 @@ class TReader : public TFiler {
   TComponent* Owner() const { return FOwner; }
   void SetOwner(TComponent* owner) { FOwner = owner; }
 
+  // The component stream (see TWriter): raises EReadError for a stream
+  // without the signature.
+  void ReadSignature();
+  void ReadComponentHeader(QString& className, QString& name);
+  // Property records up to the end of the list, which it reads too.
+  void ReadPropertyList(TPersistent* instance);
+
   TValueType NextValue();
   TValueType ReadValue();
   // Reads the next tag; raises EReadError when it is not Value.

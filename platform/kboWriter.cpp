@@ -66,6 +66,13 @@ void TWriter::WriteLength(int64_t length) {
   WriteLE(uint64_t(length), 4);
 }
 
+void TWriter::WriteSignature() { WriteBytes("TPF0", 4); }
+
+void TWriter::WriteComponentHeader(const QString& className, const QString& name) {
+  WriteStr(className);
+  WriteStr(name);
+}
+
 void TWriter::WriteStr(const QString& value) {
   const QByteArray bytes = value.toUtf8();
   // The runtime cuts longer names, which then read back as another name.

@@ -22,6 +22,11 @@ class TWriter : public TFiler {
   void DefineBinaryProperty(const QString& name, StreamProc readData, StreamProc writeData,
                             bool hasData) override;
 
+  // The component stream: the signature, then per component its class name
+  // and name, its properties ended by WriteListEnd, its children ended by
+  // another WriteListEnd.
+  void WriteSignature();
+  void WriteComponentHeader(const QString& className, const QString& name);
   void WriteListBegin() { WriteValue(vaList); }
   void WriteListEnd() { WriteValue(vaNull); }
   // In the smallest of the 1, 2, 4 and 8-byte forms that holds the value.
