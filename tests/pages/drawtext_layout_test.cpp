@@ -141,7 +141,8 @@ TEST(DrawText, NonLatinTextIsNeverGarbled) {
   // The CJK characters and emoji may come from a fallback font (or none):
   // whatever their widths, lines hold whole characters and clusters in order.
   const QString text = QStringLiteral(
-      "中文字体测试中文字体测试 😀😀😀😀😀😀 👍🏽👍🏽👍🏽👍🏽 👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧 "
+      "中文字体测试中文字体测试 😀😀😀😀😀😀 👍🏽👍🏽👍🏽👍🏽 "
+      "👨‍👩‍👧👨‍👩‍👧👨‍👩‍👧 "
       "🇩🇪🇫🇷🇮🇹 "
       "Ελληνικά "
       "Русский");
