@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <ostream>
 
 #include "drawtext_testutil.h"
 #include "platform/kboMath.h"
@@ -26,6 +27,8 @@ struct WrapCase {
   MemoOptions Options;
   QStringList Lines;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.Name; }
 
 class Wrapping : public ::testing::TestWithParam<WrapCase> {};
 
