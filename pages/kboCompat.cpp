@@ -144,8 +144,8 @@ bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRe
 bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
                       int count, const int* advances) {
   const QString s = text.left(std::max(0, count));
-  if (auto* metafileCanvas = dynamic_cast<TMetafileCanvas*>(canvas)) {
-    metafileCanvas->TextRect(rect ? *rect : TRect(), x, y, s, metafileCanvas->TextStyle());
+  if (canvas->IsRecordingCanvas()) {
+    canvas->TextRect(rect ? *rect : TRect(), x, y, s, canvas->TextStyle());
     return true;
   }
   return canvas->ExtTextOut(x, y, options, rect, s, advances);

@@ -88,7 +88,7 @@ inline QByteArray TextToUTF8(const QByteArray& s) { return s; }
 // The clipped text output of the text layout. Text holds UTF-8 bytes and
 // Count is a number of bytes (the layout passes the byte length of a run);
 // a count that ends inside a character takes that character whole.
-// - On a TMetafileCanvas: the text-in-a-rectangle output with Rectangle, X,
+// - On a recording canvas (a TMetafileCanvas): the text-in-a-rectangle output with Rectangle, X,
 //   Y, the text and the canvas's text style (the recording canvas records one
 //   TlmfText whose TextBounds is Rectangle); Options and Advances are not
 //   used. Result true.

@@ -2,6 +2,7 @@
 
 #include "model/kboModelInit.h"
 #include "pages/kboCompat.h"
+#include "pages/kboDrawText.h"
 #include "pages/lmf4.h"
 
 namespace kbo {
@@ -10,9 +11,11 @@ void InitPages() {
   InitModel();
   InitLmf4();
   InitCompat();
+  InitDrawText();
 }
 
 void DonePages() {
+  DoneDrawText();
   DoneCompat();
   DoneLmf4();
   DoneModel();

@@ -1,6 +1,6 @@
 // Start-up and shut-down of the pages layer, after the layers below it (its
 // start-up starts them first, its shut-down ends them last): lmf4, then
-// kboCompat.
+// kboCompat, then the text layout.
 #pragma once
 
 namespace kbo {

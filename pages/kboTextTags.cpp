@@ -7,11 +7,7 @@
 
 #include "platform/kboException.h"
 
-namespace {
-
-// The code points of a text. An unpaired surrogate stays as its own code
-// point, so that the conversion back gives the same text.
-std::u32string ToCodePoints(const QString& text) {
+std::u32string kboToCodePoints(const QString& text) {
   std::u32string result;
   result.reserve(size_t(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -26,7 +22,7 @@ std::u32string ToCodePoints(const QString& text) {
   return result;
 }
 
-QString FromCodePoints(const std::u32string& codePoints) {
+QString kboFromCodePoints(std::u32string_view codePoints) {
   QString result;
   result.reserve(qsizetype(codePoints.size()));
   for (char32_t c : codePoints) {
@@ -39,6 +35,8 @@ QString FromCodePoints(const std::u32string& codePoints) {
   }
   return result;
 }
+
+namespace {
 
 char32_t UpCase(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
 
@@ -98,7 +96,7 @@ bool ValueToColor(std::u32string_view value, TColor& color) {
     color = TColor(((v & 0xFF0000) >> 16) + ((v & 0xFF) << 16) + (v & 0xFF00));
     return true;
   }
-  return !value.empty() && IdentToColor(QStringLiteral("cl") + FromCodePoints(std::u32string(value)), color);
+  return !value.empty() && IdentToColor(QStringLiteral("cl") + kboFromCodePoints(value), color);
 }
 
 }  // namespace
@@ -151,7 +149,7 @@ void TkboHTMLTagsList::ParseLine(QString& S) {
   // A tag only ever goes from where the plain text so far ends, so the rest of
   // the line is the source's own tail: copying the plain characters out keeps
   // lines full of tags linear.
-  const std::u32string s = ToCodePoints(S);
+  const std::u32string s = kboToCodePoints(S);
   std::u32string plain;
   plain.reserve(s.size());
   size_t i = 0;
@@ -172,7 +170,7 @@ void TkboHTMLTagsList::ParseLine(QString& S) {
     AddTag();
     plain.push_back(U' ');
   }
-  S = FromCodePoints(plain);
+  S = kboFromCodePoints(plain);
 }
 
 int TkboHTMLTagsList::ApplyTag(const std::u32string& s, size_t i) {
@@ -283,22 +281,33 @@ void TkboHTMLTagsList::NewLine() {
   if (!FLines.empty()) FLines.push_back(std::make_unique<TkboHTMLTags>());
 }
 
-void TkboHTMLTagsList::SplitLine(int keepCount, bool addBreak) {
-  if (FLines.empty()) return;
-  keepCount = std::max(keepCount, 0);
-  std::vector<TkboHTMLTag>& old = FLines.back()->FItems;
-  if (int(old.size()) <= keepCount) return;
-  auto moved = std::make_unique<TkboHTMLTags>();
-  moved->FItems.assign(old.begin() + keepCount, old.end());
-  old.resize(size_t(keepCount));
-  if (keepCount > 0) {
-    const TkboHTMLTag last = old.back();
-    if (addBreak)
-      old.emplace_back().Assign(last);
-    else if (moved->FItems.front().SameRun)
-      moved->FItems.front().Assign(last);
+void TkboHTMLTagsList::SplitLine(int keepCount, bool addBreak) { SplitLines({TSplit{keepCount, addBreak}}); }
+
+void TkboHTMLTagsList::SplitLines(const std::vector<TSplit>& splits) {
+  if (FLines.empty() || splits.empty()) return;
+  // The records of the last line, cut into consecutive lines from Start on.
+  std::vector<TkboHTMLTag> records = std::move(FLines.back()->FItems);
+  FLines.pop_back();
+  size_t start = 0;
+  for (const TSplit& split : splits) {
+    const size_t keepCount = size_t(std::max(split.KeepCount, 0));
+    if (records.size() - start <= keepCount) continue;
+    auto& old = FLines.emplace_back(std::make_unique<TkboHTMLTags>())->FItems;
+    old.assign(records.begin() + std::ptrdiff_t(start), records.begin() + std::ptrdiff_t(start + keepCount));
+    start += keepCount;
+    if (keepCount > 0) {
+      const TkboHTMLTag last = old.back();
+      if (split.AddBreak)
+        old.emplace_back().Assign(last);
+      else if (records[start].SameRun)
+        records[start].Assign(last);
+    }
   }
-  FLines.push_back(std::move(moved));
+  auto& rest = FLines.emplace_back(std::make_unique<TkboHTMLTags>())->FItems;
+  if (start == 0)
+    rest = std::move(records);
+  else
+    rest.assign(records.begin() + std::ptrdiff_t(start), records.end());
 }
 
 TkboHTMLTags& TkboHTMLTagsList::Items(int index) {

@@ -10,10 +10,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kboFont.h"
 #include "platform/kboGraphics.h"
+
+// The code points of a text. An unpaired surrogate stays as its own code
+// point, so that the conversion back gives the same text.
+std::u32string kboToCodePoints(const QString& text);
+QString kboFromCodePoints(std::u32string_view codePoints);
 
 KBO_ENUM(TSubStyle, ssNormal, ssSubscript, ssSuperscript)
 
@@ -73,6 +79,14 @@ class TkboHTMLTagsList {
   // line is wrapped. AddBreak: the old line ends with an added hyphen, which
   // gets a copy of the record before it.
   void SplitLine(int keepCount, bool addBreak);
+  // One cut of the last line by SplitLine.
+  struct TSplit {
+    int KeepCount = 0;
+    bool AddBreak = false;
+  };
+  // The same as SplitLine for each cut in order, in one pass over the
+  // records however many cuts a long line gets.
+  void SplitLines(const std::vector<TSplit>& splits);
 
   int Count() const { return int(FLines.size()); }
   // Raise EListError for an index out of range.
