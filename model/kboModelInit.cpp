@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include "model/kboGlobalDataSetList.h"
+#include "model/kboPropertyEditor.h"
+#include "model/kboRegistries.h"
 #include "model/kboRes.h"
 #include "platform/kboException.h"
 #include "platform/kboPlatformInit.h"
@@ -25,9 +28,15 @@ void AddTable(const char* name) {
 void InitModel() {
   InitPlatform();
   for (const char* table : BuiltInTables) AddTable(table);
+  kboCreateGlobalDataSetList();
+  kboRegisterBaseEditors();
 }
 
 void DoneModel() {
+  // The registries go with the editors registered above and whatever the
+  // layers above left in them.
+  kboFreeRegistries();
+  kboFreeGlobalDataSetList();
   kboFreeResources();
   DonePlatform();
 }

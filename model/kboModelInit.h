@@ -1,5 +1,6 @@
 // Start-up and shut-down of the report document layer: the platform first,
-// then the built-in text tables; shut-down in reverse.
+// then the built-in text tables, the process-wide dataset list and the base
+// property editors; shut-down in reverse.
 #pragma once
 
 namespace kbo {

@@ -1,11 +1,37 @@
 #include "model/kboReport.h"
 
+#include "model/kboCustomDesigner.h"
+#include "model/kboCustomEngine.h"
+#include "model/kboCustomPreview.h"
+#include "model/kboCustomPreviewPages.h"
+#include "model/kboEngineOptions.h"
 #include "platform/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboReport, c) {}
 
-TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
+TkboReport::TkboReport(TComponent* owner)
+    : TkboComponent(owner), FEngineOptions(std::make_unique<TkboEngineOptions>()) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
 }
+
+TkboReport::~TkboReport() = default;
+
+void TkboReport::AfterConstruction() {
+  TkboComponent::AfterConstruction();
+  if (kboEngineClass) FEngine = kboEngineClass(this);
+  if (kboPreviewPagesClass) FPreviewPages = kboPreviewPagesClass(this);
+  if (FEngine && FPreviewPages) {
+    FEngine->SetPreviewPages(FPreviewPages.get());
+    FPreviewPages->SetEngine(FEngine.get());
+  }
+}
+
+TkboCustomPreview* TkboReport::Preview() const { return FPreview; }
+
+void TkboReport::SetPreview(TkboCustomPreview* value) { FPreview = value; }
+
+TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }
+
+void TkboReport::SetDesigner(TkboCustomDesigner* value) { FDesigner = value; }

@@ -1,16 +1,59 @@
 // The report: the root of a report's object tree and the owner of its objects.
+// It reaches its engine, prepared pages, preview control and designer only
+// through their abstract bases; the engine and the prepared pages come from
+// the factories that the higher layers install at start-up.
 #pragma once
+
+#include <QPointer>
+#include <memory>
 
 #include "model/kboComponent.h"
 #include "platform/kboStringList.h"
+
+class TkboCustomDesigner;
+class TkboCustomEngine;
+class TkboCustomPreview;
+class TkboCustomPreviewPages;
+class TkboEngineOptions;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
  public:
   explicit TkboReport(TComponent* owner);
+  ~TkboReport() override;
+  // Makes the engine and the prepared pages, linked both ways.
+  void AfterConstruction() override;
+
   // Errors of loading and preparing, sorted, each once.
   TStringList& Errors() { return FErrors; }
+  TkboEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
+
+  // Set to stop a running preparation.
+  bool Terminated() const { return FTerminated; }
+  void SetTerminated(bool value) { FTerminated = value; }
+  // The template changed in the designer.
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+
+  // Null when no engine or pages layer installed its factory.
+  TkboCustomEngine* Engine() const { return FEngine.get(); }
+  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages.get(); }
+  // The attached preview control and the open designer; they clear
+  // themselves here when their windows go.
+  TkboCustomPreview* Preview() const;
+  void SetPreview(TkboCustomPreview* value);
+  TkboCustomDesigner* Designer() const;
+  void SetDesigner(TkboCustomDesigner* value);
 
  private:
   TStringList FErrors;
+  std::unique_ptr<TkboEngineOptions> FEngineOptions;
+  bool FTerminated = false;
+  bool FModified = false;
+  // Declared in this order so that the engine goes before the pages it
+  // writes into.
+  std::unique_ptr<TkboCustomPreviewPages> FPreviewPages;
+  std::unique_ptr<TkboCustomEngine> FEngine;
+  QPointer<TkboCustomPreview> FPreview;
+  QPointer<TkboCustomDesigner> FDesigner;
 };

@@ -1,0 +1,243 @@
+// Test doubles of the abstract engine, prepared pages, outline, preview
+// control and designer: each records the calls it gets as "Name(args)" texts
+// and answers with values a test sets. TTestFactories installs the engine
+// and prepared-pages doubles for the reports made while it lives.
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/kboCustomDesigner.h"
+#include "model/kboCustomEngine.h"
+#include "model/kboCustomPreview.h"
+#include "model/kboCustomPreviewPages.h"
+#include "platform/kboStringList.h"
+
+class TTestEngine : public TkboCustomEngine {
+ public:
+  using TkboCustomEngine::TkboCustomEngine;
+
+  void EndPage() override { Calls << QStringLiteral("EndPage"); }
+  void NewColumn() override { Calls << QStringLiteral("NewColumn"); }
+  void NewPage() override { Calls << QStringLiteral("NewPage"); }
+  void ShowBand(TkboBand* band) override {
+    Calls << QStringLiteral("ShowBand");
+    ShownBands.push_back(band);
+  }
+  void ShowBandOfClass(const kbo::ClassInfo& bandClass) override {
+    Calls << QStringLiteral("ShowBandOfClass(%1)").arg(bandClass.Name());
+  }
+  double HeaderHeight() override { return HeaderHeightResult; }
+  double FooterHeight() override { return FooterHeightResult; }
+  double FreeSpace() override { return FreeSpaceResult; }
+  Variant GetAggregateValue(const QString& name, const QString& expression, TkboBand* band,
+                            int flags) override {
+    Calls << QStringLiteral("GetAggregateValue(%1,%2,%3)").arg(name, expression).arg(flags);
+    return AggregateResult;
+  }
+  bool Run(bool runDialogs, bool clearLastReport, TkboPage* page) override {
+    Calls << QStringLiteral("Run(%1,%2,%3)").arg(runDialogs).arg(clearLastReport).arg(page != nullptr);
+    return RunResult;
+  }
+
+  QStringList Calls;
+  std::vector<TkboBand*> ShownBands;
+  double HeaderHeightResult = 0, FooterHeightResult = 0, FreeSpaceResult = 0;
+  Variant AggregateResult;
+  bool RunResult = true;
+};
+
+// Items kept in a flat list; levels are recorded as calls only.
+class TTestOutline : public TkboCustomOutline {
+ public:
+  using TkboCustomOutline::TkboCustomOutline;
+  struct Item {
+    QString Text;
+    int Page, Top;
+  };
+
+  int Count() override { return int(Items.size()); }
+  void AddItem(const QString& text, int top) override { Items.push_back({text, 0, top}); }
+  void LevelDown(int index) override { Calls << QStringLiteral("LevelDown(%1)").arg(index); }
+  void LevelRoot() override { Calls << QStringLiteral("LevelRoot"); }
+  void LevelUp() override { Calls << QStringLiteral("LevelUp"); }
+  void GetItem(int index, QString& text, int& page, int& top) override {
+    const Item& item = Items.at(size_t(index));
+    text = item.Text;
+    page = item.Page;
+    top = item.Top;
+  }
+  void ShiftItems(TkboXMLItem* from, int newTop) override {
+    Calls << QStringLiteral("ShiftItems(%1)").arg(newTop);
+  }
+  TkboXMLItem* LastItem() override { return nullptr; }
+
+  std::vector<Item> Items;
+  QStringList Calls;
+};
+
+class TTestPreviewPages : public TkboCustomPreviewPages {
+ public:
+  explicit TTestPreviewPages(TkboReport* report)
+      : TkboCustomPreviewPages(report,
+                               [](TkboCustomPreviewPages* pages) -> std::unique_ptr<TkboCustomOutline> {
+                                 return std::unique_ptr<TkboCustomOutline>(kbo::Create<TTestOutline>(pages));
+                               }) {}
+
+  int Count() override { return PageCount; }
+  TkboReportPage* GetPage(int index) override {
+    return Record(QStringLiteral("GetPage(%1)").arg(index), nullptr);
+  }
+  QPoint GetPageSize(int index) override { return PageSize; }
+  void Clear() override { Calls << QStringLiteral("Clear"); }
+  void Initialize() override { Calls << QStringLiteral("Initialize"); }
+  void AddObject(TkboComponent* obj) override { Calls << QStringLiteral("AddObject"); }
+  void AddPage(TkboReportPage* page) override { Calls << QStringLiteral("AddPage"); }
+  void AddSourcePage(TkboReportPage* page) override { Calls << QStringLiteral("AddSourcePage"); }
+  void AddToSourcePage(TkboComponent* obj) override { Calls << QStringLiteral("AddToSourcePage"); }
+  void BeginPass() override { Calls << QStringLiteral("BeginPass"); }
+  void ClearFirstPassPages() override { Calls << QStringLiteral("ClearFirstPassPages"); }
+  void CutObjects(int position) override { Calls << QStringLiteral("CutObjects(%1)").arg(position); }
+  void Finish() override { Calls << QStringLiteral("Finish"); }
+  void IncLogicalPageNumber() override { Calls << QStringLiteral("IncLogicalPageNumber"); }
+  void ResetLogicalPageNumber() override { Calls << QStringLiteral("ResetLogicalPageNumber"); }
+  void PasteObjects(double x, double y) override {
+    Calls << QStringLiteral("PasteObjects(%1,%2)").arg(x).arg(y);
+  }
+  void ShiftAnchors(int from, int newTop) override {
+    Calls << QStringLiteral("ShiftAnchors(%1,%2)").arg(from).arg(newTop);
+  }
+  void AddPicture(TkboPictureView* picture) override { Calls << QStringLiteral("AddPicture"); }
+  bool BandExists(TkboBand* band) override { return Record(QStringLiteral("BandExists"), false); }
+  int GetCurPosition() override { return 0; }
+  int GetAnchorCurPosition() override { return -1; }
+  double GetLastY(double columnPosition) override { return LastY; }
+  int GetLogicalPageNo() override { return CurPage() - FirstPage() + 1; }
+  int GetLogicalTotalPages() override { return PageCount; }
+  void AddEmptyPage(int index) override { Calls << QStringLiteral("AddEmptyPage(%1)").arg(index); }
+  void DeletePage(int index) override { Calls << QStringLiteral("DeletePage(%1)").arg(index); }
+  void ModifyPage(int index, TkboReportPage* page) override {
+    Calls << QStringLiteral("ModifyPage(%1)").arg(index);
+  }
+  void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                double offsetY) override {
+    Calls << QStringLiteral("DrawPage(%1)").arg(index);
+  }
+  void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift, double scale,
+                  double offsetX, double offsetY, Qt::CursorShape& cursor,
+                  TkboMouseIntEvents mouseEvent) override {
+    Calls << QStringLiteral("ObjectOver(%1,%2,%3,%4)").arg(index).arg(x).arg(y).arg(int(mouseEvent));
+  }
+  void AddFrom(TkboReport* report) override { Calls << QStringLiteral("AddFrom"); }
+  void LoadFromStream(TStream& stream, bool allowPartialLoading) override {
+    Calls << QStringLiteral("LoadFromStream");
+  }
+  void SaveToStream(TStream& stream) override { Calls << QStringLiteral("SaveToStream"); }
+  bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override {
+    return Record(QStringLiteral("LoadFromFile(%1)").arg(fileName), LoadResult);
+  }
+  void SaveToFile(const QString& fileName) override {
+    Calls << QStringLiteral("SaveToFile(%1)").arg(fileName);
+  }
+  bool Print() override { return Record(QStringLiteral("Print"), PrintResult); }
+  bool Export(TkboCustomExportFilter* filter) override {
+    return Record(QStringLiteral("Export"), ExportResult);
+  }
+
+  TTestOutline* TestOutline() const { return static_cast<TTestOutline*>(Outline()); }
+
+  QStringList Calls;
+  int PageCount = 0;
+  QPoint PageSize;
+  double LastY = 0;
+  bool LoadResult = true, PrintResult = true, ExportResult = true;
+
+ private:
+  template <class R>
+  R Record(const QString& call, R result) {
+    Calls << call;
+    return result;
+  }
+};
+
+class TTestPreview : public TkboCustomPreview {
+ public:
+  using TkboCustomPreview::TkboCustomPreview;
+
+  void Init(TkboReport* report, TkboCustomPreviewPages* previewPages) override {
+    Calls << QStringLiteral("Init");
+    SetReport(report);
+    SetPreviewPages(previewPages);
+  }
+  void RemoveTabs(TkboCustomPreviewPages* previewPages) override { Calls << QStringLiteral("RemoveTabs"); }
+  void Lock() override { Calls << QStringLiteral("Lock"); }
+  void Unlock() override { Calls << QStringLiteral("Unlock"); }
+  void RefreshReport() override { Calls << QStringLiteral("RefreshReport"); }
+  void ProgressStart(TkboReport*, TkboProgressType type, int progress) override {
+    Progress("Start", type, progress);
+  }
+  void ProgressStep(TkboReport*, TkboProgressType type, int progress) override {
+    Progress("Step", type, progress);
+  }
+  void ProgressStop(TkboReport*, TkboProgressType type, int progress) override {
+    Progress("Stop", type, progress);
+  }
+
+  QStringList Calls;
+
+ private:
+  void Progress(const char* what, TkboProgressType type, int progress) {
+    Calls << QStringLiteral("Progress%1(%2,%3)").arg(QLatin1String(what)).arg(int(type)).arg(progress);
+  }
+};
+
+// Keeps the inspector-update lock as the designer window does: while it is
+// set, UpdateInspector does nothing.
+class TTestDesigner : public TkboCustomDesigner {
+ public:
+  using TkboCustomDesigner::TkboCustomDesigner;
+
+  TStrings* GetCode() override { return &Code; }
+  QString InsertExpression(const QString& expr) override { return expr; }
+  void Lock() override { Calls << QStringLiteral("Lock"); }
+  void ReloadPages(int index) override { Calls << QStringLiteral("ReloadPages(%1)").arg(index); }
+  void ReloadReport() override { Calls << QStringLiteral("ReloadReport"); }
+  void UpdateDataTree() override { Calls << QStringLiteral("UpdateDataTree"); }
+  void UpdatePage() override { Calls << QStringLiteral("UpdatePage"); }
+  void UpdateInspector() override {
+    if (!InspectorLocked) Calls << QStringLiteral("UpdateInspector");
+  }
+  void DisableInspectorUpdate() override { InspectorLocked = true; }
+  void EnableInspectorUpdate() override { InspectorLocked = false; }
+
+  QStringList Calls;
+  TStringList Code;
+  bool InspectorLocked = false;
+};
+
+// Installs the engine and prepared-pages doubles while it lives; reports
+// made meanwhile get them.
+class TTestFactories {
+ public:
+  TTestFactories()
+      : FEngine(std::exchange(kboEngineClass,
+                              [](TkboReport* r) -> std::unique_ptr<TkboCustomEngine> {
+                                return std::unique_ptr<TkboCustomEngine>(kbo::Create<TTestEngine>(r));
+                              })),
+        FPages(
+            std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> std::unique_ptr<TkboCustomPreviewPages> {
+              return std::unique_ptr<TkboCustomPreviewPages>(kbo::Create<TTestPreviewPages>(r));
+            })) {}
+  ~TTestFactories() {
+    kboEngineClass = FEngine;
+    kboPreviewPagesClass = FPages;
+  }
+  TTestFactories(const TTestFactories&) = delete;
+  TTestFactories& operator=(const TTestFactories&) = delete;
+
+ private:
+  TkboEngineClass FEngine;
+  TkboPreviewPagesClass FPages;
+};
