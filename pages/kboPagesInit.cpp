@@ -2,6 +2,7 @@
 
 #include "model/kboModelInit.h"
 #include "pages/kboCompat.h"
+#include "pages/kboPrinter.h"
 #include "pages/lmf4.h"
 
 namespace kbo {
@@ -13,6 +14,8 @@ void InitPages() {
 }
 
 void DonePages() {
+  // The printers hold texts of the resources and the backend the program installed.
+  kboSetPrinterBackend(nullptr);
   DoneCompat();
   DoneLmf4();
   DoneModel();

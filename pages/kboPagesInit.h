@@ -1,6 +1,6 @@
 // Start-up and shut-down of the pages layer, after the layers below it (its
 // start-up starts them first, its shut-down ends them last): lmf4, then
-// kboCompat.
+// kboCompat. Its shut-down frees the printer list and the printer backend.
 #pragma once
 
 namespace kbo {
