@@ -1,13 +1,21 @@
 #include "app/cupsprinter/kboCupsPageSetupDialog.h"
 
-#include <cups/cups.h>
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <algorithm>
 
-TkboCupsPageSetupDialog::TkboCupsPageSetupDialog(cups_dest_s* dest, _cups_dinfo_s* info, QWidget* parent)
+cups_size_t kboCupsDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info) {
+  cups_size_t size{};
+  if (ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA))
+    if (const char* name = ippGetString(media, 0, nullptr))
+      if (cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return size;
+  cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  return size;
+}
+
+TkboCupsPageSetupDialog::TkboCupsPageSetupDialog(cups_dest_t* dest, cups_dinfo_t* info, QWidget* parent)
     : QDialog(parent), FMedia(new QComboBox(this)), FOrientation(new QComboBox(this)) {
   setWindowTitle(tr("Page Setup"));
   const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
@@ -18,9 +26,7 @@ TkboCupsPageSetupDialog::TkboCupsPageSetupDialog(cups_dest_s* dest, _cups_dinfo_
     const QString name = QString::fromUtf8(size.media);
     FMedia->addItem(label ? QString::fromUtf8(label) : name, name);
   }
-  cups_size_t def{};
-  if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &def))
-    FDefaultMedia = QString::fromUtf8(def.media);
+  FDefaultMedia = QString::fromUtf8(kboCupsDefaultMedia(dest, info).media);
   FOrientation->addItem(tr("Portrait"), int(poPortrait));
   FOrientation->addItem(tr("Landscape"), int(poLandscape));
 

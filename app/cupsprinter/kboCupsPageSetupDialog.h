@@ -6,14 +6,18 @@
 
 #include "platform/kboPrinterTypes.h"
 
+#include <cups/cups.h>
+
 class QComboBox;
-struct cups_dest_s;
-struct _cups_dinfo_s;
+
+// The printer's default sheet: its "media-default", else what CUPS answers
+// for the locale.
+cups_size_t kboCupsDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info);
 
 class TkboCupsPageSetupDialog : public QDialog {
   Q_OBJECT
  public:
-  TkboCupsPageSetupDialog(cups_dest_s* dest, _cups_dinfo_s* info, QWidget* parent = nullptr);
+  TkboCupsPageSetupDialog(cups_dest_t* dest, cups_dinfo_t* info, QWidget* parent = nullptr);
 
   // Selects a media by name (the printer's default when empty or unknown)
   // and an orientation.

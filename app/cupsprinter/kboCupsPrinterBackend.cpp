@@ -110,9 +110,7 @@ bool TkboCupsPrinterBackend::FindMedia(const TkboPageSetup& page, Media& media) 
   if (!found) {
     // A size the printer doesn't list: asked for by its own name, with the
     // margins of the printer's default sheet.
-    cups_size_t fallback{};
-    cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, CUPS_MEDIA_FLAGS_DEFAULT, &fallback);
-    size = fallback;
+    size = kboCupsDefaultMedia(FDest, FInfo);
     size.width = width;
     size.length = length;
     if (pwg && pwg->pwg) qstrncpy(size.media, pwg->pwg, sizeof(size.media));
@@ -243,6 +241,8 @@ void TkboCupsPrinterBackend::Submit() {
   if (!mediaName.isEmpty()) count = cupsAddOption(CUPS_MEDIA, mediaName.constData(), count, &options);
   count = cupsAddOption(CUPS_SIDES, sides, count, &options);
   count = cupsAddOption(CUPS_COPIES, copies.constData(), count, &options);
+  // Copies of a job are copies of each page; the printing code collates itself.
+  count = cupsAddOption("collate", "false", count, &options);
   count = cupsAddOption(CUPS_ORIENTATION, IsLandscape(FJob.Page.Orientation) ? "4" : "3", count, &options);
   count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
   const QByteArray file = QFile::encodeName(FOutput->fileName());

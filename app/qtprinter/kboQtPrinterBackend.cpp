@@ -40,6 +40,17 @@ TkboPrinterDefaults TkboQtPrinterBackend::Defaults() {
   return defaults;
 }
 
+QPrinter::DuplexMode TkboQtPrinterBackend::QtDuplex(int duplex) {
+  switch (duplex) {
+    case 2:
+      return QPrinter::DuplexLongSide;
+    case 3:
+      return QPrinter::DuplexShortSide;
+    default:
+      return QPrinter::DuplexNone;
+  }
+}
+
 void TkboQtPrinterBackend::ApplyPage(const TkboPageSetup& page) {
   // A standard paper is the platform's own size (printers know it by name).
   QPageSize size;
@@ -86,10 +97,10 @@ void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
     if (FPrinter.printerName() != FSelected) FPrinter.setPrinterName(FSelected);
   }
   ApplyPage(job.Page);
-  FPrinter.setDuplex(job.Duplex == 2   ? QPrinter::DuplexLongSide
-                     : job.Duplex == 3 ? QPrinter::DuplexShortSide
-                                       : QPrinter::DuplexNone);
+  FPrinter.setDuplex(QtDuplex(job.Duplex));
   FPrinter.setCopyCount(job.Copies);
+  // Copies of a job are copies of each page; the printing code collates itself.
+  FPrinter.setCollateCopies(false);
 }
 
 bool TkboQtPrinterBackend::PropertiesDlg() {

@@ -28,6 +28,9 @@ class TkboQtPrinterBackend : public TkboPrinterBackend {
   void Abort() override;
   int State() const override;
 
+  // Qt's duplex mode of a device duplex code: 2 binds on the long edge, 3 on
+  // the short edge.
+  static QPrinter::DuplexMode QtDuplex(int duplex);
   // The Qt printer the jobs go through.
   QPrinter& Printer() { return FPrinter; }
 
