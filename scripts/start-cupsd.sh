@@ -92,6 +92,8 @@ PPD
 "$cupsd" -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" -f >"$dir/log/cupsd.out" 2>&1 </dev/null &
 pid=$!
 echo "$pid" >"$dir/cupsd.pid"
+# A failure from here on takes the server down with it.
+trap 'kill "$pid" 2>/dev/null || true' ERR
 for _ in $(seq 1 50); do
   [ -S "$sock" ] && break
   kill -0 "$pid" 2>/dev/null || break

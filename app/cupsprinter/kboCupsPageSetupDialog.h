@@ -2,11 +2,11 @@
 // media list, and the orientation.
 #pragma once
 
+#include <cups/cups.h>
+
 #include <QDialog>
 
 #include "platform/kboPrinterTypes.h"
-
-#include <cups/cups.h>
 
 class QComboBox;
 
