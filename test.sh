@@ -14,5 +14,25 @@ fi
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# The printing tests print through a CUPS server of their own; without one
+# (not root, no cupsd) they are reported as skipped, with the reason.
+cupsdir=$(mktemp -d /tmp/kbo-cupsd.XXXXXX)
+chmod 0755 "$cupsdir"
+stop_cupsd() {
+  kill "$KBO_CUPSD_PID" 2>/dev/null || true
+  for _ in $(seq 1 50); do
+    kill -0 "$KBO_CUPSD_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "/etc/cups/cups-pdf-$KBO_CUPS_QUEUE.conf"
+  rm -rf "$cupsdir" || true
+}
+if cupsenv=$("$top/scripts/start-cupsd.sh" "$cupsdir"); then
+  eval "$cupsenv"
+  trap stop_cupsd EXIT
+else
+  export KBO_CUPS_SKIP_REASON="scripts/start-cupsd.sh could not start cupsd"
+  rm -rf "$cupsdir"
+fi
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)"

@@ -5,6 +5,14 @@
 #include <cstdio>
 
 #include "pages/kboPagesInit.h"
+#include "pages/kboPrinterBackend.h"
+#ifdef KBO_GTK_BUILD
+#include "app/cupsprinter/kboCupsPrinterBackend.h"
+using TkboProgramPrinterBackend = TkboCupsPrinterBackend;
+#else
+#include "app/qtprinter/kboQtPrinterBackend.h"
+using TkboProgramPrinterBackend = TkboQtPrinterBackend;
+#endif
 
 int main(int argc, char** argv) {
 #ifdef KBO_GTK_BUILD
@@ -18,6 +26,7 @@ int main(int argc, char** argv) {
 #endif
   QApplication app(argc, argv);
   kbo::InitPages();
+  kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());
   int rc = 0;
   {
     QMainWindow window;

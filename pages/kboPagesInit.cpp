@@ -3,6 +3,7 @@
 #include "model/kboModelInit.h"
 #include "pages/kboCompat.h"
 #include "pages/kboDrawText.h"
+#include "pages/kboPrinter.h"
 #include "pages/lmf4.h"
 
 namespace kbo {
@@ -15,6 +16,8 @@ void InitPages() {
 }
 
 void DonePages() {
+  // The printers hold texts of the resources and the backend the program installed.
+  kboSetPrinterBackend(nullptr);
   DoneDrawText();
   DoneCompat();
   DoneLmf4();

@@ -1,0 +1,273 @@
+#include "app/cupsprinter/kboCupsPrinterBackend.h"
+
+#include <cups/cups.h>
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstring>
+
+#include "app/cupsprinter/kboCupsPageSetupDialog.h"
+#include "pages/kboPrinter.h"
+#include "platform/kboDialogs.h"
+#include "platform/kboMath.h"
+
+namespace {
+
+// A PDF has no resolution of its own; this is the one its pages are drawn
+// at when the printer names none.
+constexpr int FallbackDPI = 600;
+
+int Hundredths(double mm) { return int(Round(mm * 100)); }
+
+// Orientation as CUPS counts it: 3 portrait, 4 landscape (turned 90 degrees
+// counter-clockwise, so the page's top lies along the sheet's left edge).
+bool IsLandscape(TPrinterOrientation orientation) { return orientation != poPortrait; }
+
+}  // namespace
+
+TkboCupsPrinterBackend::TkboCupsPrinterBackend() = default;
+
+TkboCupsPrinterBackend::~TkboCupsPrinterBackend() {
+  DropDocument();
+  CloseDest();
+}
+
+QStringList TkboCupsPrinterBackend::PrinterNames() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  QStringList names;
+  for (int i = 0; i < count; ++i) {
+    QString name = QString::fromUtf8(dests[i].name);
+    if (dests[i].instance) name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+    names << name;
+  }
+  cupsFreeDests(count, dests);
+  return names;
+}
+
+QString TkboCupsPrinterBackend::DefaultPrinter() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return {};
+  QString name = QString::fromUtf8(dest->name);
+  if (dest->instance) name += QLatin1Char('/') + QString::fromUtf8(dest->instance);
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+void TkboCupsPrinterBackend::SelectPrinter(const QString& name) {
+  if (name == FSelected) return;
+  CloseDest();
+  FSelected = name;
+}
+
+bool TkboCupsPrinterBackend::OpenDest() {
+  if (FDest && FInfo) return true;
+  CloseDest();
+  const QByteArray name = FSelected.section(QLatin1Char('/'), 0, 0).toUtf8();
+  const QByteArray instance = FSelected.section(QLatin1Char('/'), 1).toUtf8();
+  if (name.isEmpty()) return false;
+  FDest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                           instance.isEmpty() ? nullptr : instance.constData());
+  if (FDest) FInfo = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, FDest);
+  return FDest && FInfo;
+}
+
+void TkboCupsPrinterBackend::CloseDest() {
+  if (FInfo) cupsFreeDestInfo(FInfo);
+  if (FDest) cupsFreeDests(1, FDest);
+  FInfo = nullptr;
+  FDest = nullptr;
+}
+
+TkboPrinterDefaults TkboCupsPrinterBackend::Defaults() {
+  TkboPrinterDefaults defaults;
+  if (!OpenDest()) return defaults;
+  if (ipp_attribute_t* sides = cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, CUPS_SIDES)) {
+    const char* value = ippGetString(sides, 0, nullptr);
+    if (value && !strcmp(value, CUPS_SIDES_TWO_SIDED_PORTRAIT)) defaults.Duplex = 2;
+    if (value && !strcmp(value, CUPS_SIDES_TWO_SIDED_LANDSCAPE)) defaults.Duplex = 3;
+  }
+  if (ipp_attribute_t* orientation = cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, CUPS_ORIENTATION))
+    if (ippGetInteger(orientation, 0) == IPP_ORIENT_LANDSCAPE) defaults.Orientation = poLandscape;
+  return defaults;
+}
+
+bool TkboCupsPrinterBackend::FindMedia(const TkboPageSetup& page, Media& media) {
+  if (!OpenDest()) return false;
+  const int width = Hundredths(page.SheetWidth);
+  const int length = Hundredths(page.SheetHeight);
+  // The standard name of the size first, then any media of that size.
+  cups_size_t size{};
+  const pwg_media_t* pwg = pwgMediaForSize(width, length);
+  bool found =
+      pwg && pwg->pwg &&
+      cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, FDest, FInfo, pwg->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  if (!found)
+    found = cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, FDest, FInfo, width, length, CUPS_MEDIA_FLAGS_DEFAULT,
+                                   &size);
+  if (!found) {
+    // A size the printer doesn't list: asked for by its own name, with the
+    // margins of the printer's default sheet.
+    size = kboCupsDefaultMedia(FDest, FInfo);
+    size.width = width;
+    size.length = length;
+    if (pwg && pwg->pwg) qstrncpy(size.media, pwg->pwg, sizeof(size.media));
+  }
+  media.Name = QString::fromUtf8(size.media);
+  TkboDeviceCaps& caps = media.Caps;
+  caps.DPIX = caps.DPIY = FallbackDPI;
+  if (ipp_attribute_t* res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, "printer-resolution")) {
+    ipp_res_t units;
+    int y = 0;
+    const int x = ippGetResolution(res, 0, &y, &units);
+    if (x > 0 && y > 0) {
+      caps.DPIX = units == IPP_RES_PER_CM ? int(Round(x * 2.54)) : x;
+      caps.DPIY = units == IPP_RES_PER_CM ? int(Round(y * 2.54)) : y;
+    }
+  }
+  const double left = size.left / 100.0, right = size.right / 100.0;
+  const double top = size.top / 100.0, bottom = size.bottom / 100.0;
+  if (IsLandscape(page.Orientation)) {
+    caps.PaperWidth = size.length / 100.0;
+    caps.PaperHeight = size.width / 100.0;
+    caps.LeftMargin = bottom;
+    caps.TopMargin = left;
+    caps.RightMargin = top;
+    caps.BottomMargin = right;
+  } else {
+    caps.PaperWidth = size.width / 100.0;
+    caps.PaperHeight = size.length / 100.0;
+    caps.LeftMargin = left;
+    caps.TopMargin = top;
+    caps.RightMargin = right;
+    caps.BottomMargin = bottom;
+  }
+  return true;
+}
+
+TkboDeviceCaps TkboCupsPrinterBackend::DeviceCaps(const TkboPageSetup& page) {
+  Media media;
+  return FindMedia(page, media) ? media.Caps : TkboDeviceCaps();
+}
+
+bool TkboCupsPrinterBackend::PropertiesDlg() {
+  if (!OpenDest()) return false;
+  TkboCupsPageSetupDialog dialog(FDest, FInfo);
+  dialog.Select(FDialogMedia, FDialogOrientation);
+  if (Dialogs().ShowModal(dialog) != mrOk) return false;
+  FDialogMedia = dialog.MediaName();
+  FDialogOrientation = dialog.Orientation();
+  return true;
+}
+
+QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
+  DropDocument();
+  FTitle = title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title;
+  Media media;
+  if (!FindMedia(FJob.Page, media)) {
+    FState = 3;
+    return nullptr;
+  }
+  // The user's file appears whole or not at all; a job for CUPS goes
+  // through a private temporary file.
+  if (FJob.FileName.isEmpty())
+    FOutput = std::make_unique<QTemporaryFile>();
+  else
+    FOutput = std::make_unique<QSaveFile>(FJob.FileName);
+  if (!FOutput->open(QIODevice::WriteOnly)) {
+    FOutput.reset();
+    FState = 3;
+    return nullptr;
+  }
+  FWriter = std::make_unique<QPdfWriter>(FOutput.get());
+  FWriter->setResolution(media.Caps.DPIY);
+  FWriter->setTitle(FTitle);
+  FWriter->setCreator(QStringLiteral("Kobalo Viewer"));
+  // The painter's origin is the corner of the printable area, as on a printer.
+  const TkboDeviceCaps& caps = media.Caps;
+  const bool landscape = IsLandscape(FJob.Page.Orientation);
+  const QPageSize size(
+      QSizeF(landscape ? caps.PaperHeight : caps.PaperWidth, landscape ? caps.PaperWidth : caps.PaperHeight),
+      QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  FWriter->setPageLayout(
+      QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                  QMarginsF(caps.LeftMargin, caps.TopMargin, caps.RightMargin, caps.BottomMargin),
+                  QPageLayout::Millimeter));
+  FPainter = std::make_unique<QPainter>();
+  if (!FPainter->begin(FWriter.get())) {
+    DropDocument();
+    FState = 3;
+    return nullptr;
+  }
+  FState = 1;
+  return FPainter.get();
+}
+
+void TkboCupsPrinterBackend::NewPage() {
+  if (FPainter) FWriter->newPage();
+}
+
+void TkboCupsPrinterBackend::EndDoc() {
+  if (!FPainter) return;
+  FPainter->end();
+  try {
+    if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) {
+      if (!file->commit()) throw EPrinter(QStringLiteral("Cannot create file \"%1\"").arg(FJob.FileName));
+    } else {
+      Submit();
+    }
+  } catch (...) {
+    DropDocument();
+    FState = 3;
+    throw;
+  }
+  DropDocument();
+  FState = 0;
+}
+
+void TkboCupsPrinterBackend::Submit() {
+  FOutput->flush();
+  Media media;
+  FindMedia(FJob.Page, media);
+  const QByteArray mediaName = media.Name.toUtf8();
+  const QByteArray copies = QByteArray::number(std::max(FJob.Copies, 1));
+  const char* sides = FJob.Duplex == 2   ? CUPS_SIDES_TWO_SIDED_PORTRAIT
+                      : FJob.Duplex == 3 ? CUPS_SIDES_TWO_SIDED_LANDSCAPE
+                                         : CUPS_SIDES_ONE_SIDED;
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (!mediaName.isEmpty()) count = cupsAddOption(CUPS_MEDIA, mediaName.constData(), count, &options);
+  count = cupsAddOption(CUPS_SIDES, sides, count, &options);
+  count = cupsAddOption(CUPS_COPIES, copies.constData(), count, &options);
+  // Copies of a job are copies of each page; the printing code collates itself.
+  count = cupsAddOption("collate", "false", count, &options);
+  count = cupsAddOption(CUPS_ORIENTATION, IsLandscape(FJob.Page.Orientation) ? "4" : "3", count, &options);
+  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
+  const QByteArray file = QFile::encodeName(FOutput->fileName());
+  const QByteArray title = FTitle.toUtf8();
+  const int id =
+      cupsPrintFile2(CUPS_HTTP_DEFAULT, FDest->name, file.constData(), title.constData(), count, options);
+  cupsFreeOptions(count, options);
+  if (id <= 0)
+    throw EPrinter(QStringLiteral("The printer did not accept the document: %1")
+                       .arg(QString::fromUtf8(cupsLastErrorString())));
+  FLastJobId = id;
+}
+
+void TkboCupsPrinterBackend::Abort() {
+  if (!FPainter) return;
+  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
+  DropDocument();
+  FState = 2;
+}
+
+void TkboCupsPrinterBackend::DropDocument() {
+  if (FPainter && FPainter->isActive()) FPainter->end();
+  FPainter.reset();
+  FWriter.reset();
+  // A file not committed is discarded; the temporary file goes with it.
+  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
+  FOutput.reset();
+}

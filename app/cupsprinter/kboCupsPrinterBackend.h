@@ -1,0 +1,71 @@
+// The printer backend of kobalo-viewer-gtk: the printers, the default
+// printer, media and margins come from libcups; each job is drawn into a PDF
+// and handed to CUPS with its media, sides, copies and orientation (or
+// written to the job's file).
+#pragma once
+
+#include <QPdfWriter>
+#include <QString>
+#include <memory>
+
+#include "pages/kboPrinterBackend.h"
+
+class QFileDevice;
+struct cups_dest_s;
+struct _cups_dinfo_s;
+
+class TkboCupsPrinterBackend : public TkboPrinterBackend {
+ public:
+  TkboCupsPrinterBackend();
+  ~TkboCupsPrinterBackend() override;
+
+  // Queue names, "queue/instance" for instances.
+  QStringList PrinterNames() override;
+  // CUPS's default destination (the user's or the server's).
+  QString DefaultPrinter() override;
+  void SelectPrinter(const QString& name) override;
+  QString SelectedPrinter() const override { return FSelected; }
+  TkboPrinterDefaults Defaults() override;
+  // DPI 0 for a printer CUPS doesn't know or can't reach.
+  TkboDeviceCaps DeviceCaps(const TkboPageSetup& page) override;
+  void SetJobSettings(const TkboJobSettings& job) override { FJob = job; }
+  // A small page-setup dialog: paper from the printer's media, orientation.
+  bool PropertiesDlg() override;
+  QPainter* BeginDoc(const QString& title) override;
+  void NewPage() override;
+  // Submits the job (raises EPrinter with CUPS's reason when refused) or
+  // commits the file.
+  void EndDoc() override;
+  void Abort() override;
+  int State() const override { return FState; }
+
+  // The CUPS job id of the last document submitted; 0 before any.
+  int LastJobId() const { return FLastJobId; }
+
+  // What a sheet is on the selected printer: the media name to ask for, the
+  // sheet as oriented and its margins (mm). False without such a printer.
+  struct Media {
+    QString Name;
+    TkboDeviceCaps Caps;
+  };
+  bool FindMedia(const TkboPageSetup& page, Media& media);
+
+ private:
+  bool OpenDest();
+  void CloseDest();
+  void DropDocument();
+  void Submit();
+
+  QString FSelected;
+  cups_dest_s* FDest = nullptr;
+  _cups_dinfo_s* FInfo = nullptr;
+  TkboJobSettings FJob;
+  QString FTitle;
+  QString FDialogMedia;  // the page-setup dialog's last choice
+  TPrinterOrientation FDialogOrientation = poPortrait;
+  std::unique_ptr<QFileDevice> FOutput;  // the job's PDF: a temporary file or the user's file
+  std::unique_ptr<QPdfWriter> FWriter;
+  std::unique_ptr<QPainter> FPainter;
+  int FState = 0;
+  int FLastJobId = 0;
+};

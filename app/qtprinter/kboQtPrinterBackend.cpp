@@ -1,0 +1,169 @@
+#include "app/qtprinter/kboQtPrinterBackend.h"
+
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <cstdio>
+
+#include "pages/kboPrinter.h"
+#include "platform/kboDialogs.h"
+
+TkboQtPrinterBackend::TkboQtPrinterBackend() = default;
+
+TkboQtPrinterBackend::~TkboQtPrinterBackend() { DropDocument(); }
+
+QStringList TkboQtPrinterBackend::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString TkboQtPrinterBackend::DefaultPrinter() {
+  const QString name = QPrinterInfo::defaultPrinterName();
+  return name.isEmpty() ? QStringLiteral("unknown") : name;
+}
+
+void TkboQtPrinterBackend::SelectPrinter(const QString& name) {
+  FSelected = name;
+  if (FPrinter.outputFormat() == QPrinter::NativeFormat) FPrinter.setPrinterName(name);
+}
+
+TkboPrinterDefaults TkboQtPrinterBackend::Defaults() {
+  TkboPrinterDefaults defaults;
+  switch (QPrinterInfo::printerInfo(FSelected).defaultDuplexMode()) {
+    case QPrinter::DuplexLongSide:
+      defaults.Duplex = 2;
+      break;
+    case QPrinter::DuplexShortSide:
+      defaults.Duplex = 3;
+      break;
+    default:
+      defaults.Duplex = 1;
+  }
+  return defaults;
+}
+
+QPrinter::DuplexMode TkboQtPrinterBackend::QtDuplex(int duplex) {
+  switch (duplex) {
+    case 2:
+      return QPrinter::DuplexLongSide;
+    case 3:
+      return QPrinter::DuplexShortSide;
+    default:
+      return QPrinter::DuplexNone;
+  }
+}
+
+void TkboQtPrinterBackend::ApplyPage(const TkboPageSetup& page) {
+  // A standard paper is the platform's own size (printers know it by name).
+  QPageSize size;
+  if (page.Paper != kboCustomPaper) size = QPageSize(QPageSize::id(page.Paper));
+  if (!size.isValid() || size.id() == QPageSize::Custom)
+    size = QPageSize(QSizeF(page.SheetWidth, page.SheetHeight), QPageSize::Millimeter);
+  FPrinter.setPageOrientation(page.Orientation == poPortrait ? QPageLayout::Portrait
+                                                             : QPageLayout::Landscape);
+  FPrinter.setPageSize(size);
+  // The printable area is all the printer allows: its own margins.
+  const QPageLayout layout = FPrinter.pageLayout();
+  FPrinter.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+TkboDeviceCaps TkboQtPrinterBackend::DeviceCaps(const TkboPageSetup& page) {
+  TkboDeviceCaps caps;
+  if (!FPrinter.isValid()) return caps;
+  // Asking about a sheet leaves the job's own sheet as it was.
+  const QPageLayout saved = FPrinter.pageLayout();
+  ApplyPage(page);
+  const QPageLayout layout = FPrinter.pageLayout();
+  caps.DPIX = FPrinter.logicalDpiX();
+  caps.DPIY = FPrinter.logicalDpiY();
+  const QRectF sheet = layout.fullRect(QPageLayout::Millimeter);
+  const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+  caps.PaperWidth = sheet.width();
+  caps.PaperHeight = sheet.height();
+  caps.LeftMargin = margins.left();
+  caps.TopMargin = margins.top();
+  caps.RightMargin = margins.right();
+  caps.BottomMargin = margins.bottom();
+  FPrinter.setPageLayout(saved);
+  return caps;
+}
+
+void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
+  FFileName = job.FileName;
+  if (!job.FileName.isEmpty()) {
+    FPrinter.setOutputFormat(QPrinter::PdfFormat);
+    FPrinter.setColorMode(QPrinter::Color);
+  } else {
+    FPrinter.setOutputFileName(QString());
+    FPrinter.setOutputFormat(QPrinter::NativeFormat);
+    if (FPrinter.printerName() != FSelected) FPrinter.setPrinterName(FSelected);
+  }
+  ApplyPage(job.Page);
+  FPrinter.setDuplex(QtDuplex(job.Duplex));
+  FPrinter.setCopyCount(job.Copies);
+  // Copies of a job are copies of each page; the printing code collates itself.
+  FPrinter.setCollateCopies(false);
+}
+
+bool TkboQtPrinterBackend::PropertiesDlg() {
+  if (PrinterNames().isEmpty()) return false;
+  QPageSetupDialog dialog(&FPrinter, nullptr);
+  return Dialogs().ShowModal(dialog) == mrOk;
+}
+
+QPainter* TkboQtPrinterBackend::BeginDoc(const QString& title) {
+  DropDocument();
+  FPrinter.setDocName(title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title);
+  if (!FFileName.isEmpty()) {
+    // The file appears whole or not at all: written beside it, renamed at the end.
+    const QFileInfo target(FFileName);
+    FTempFile = std::make_unique<QTemporaryFile>(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!FTempFile->open()) {
+      FTempFile.reset();
+      return nullptr;
+    }
+    FPrinter.setOutputFileName(FTempFile->fileName());
+  }
+  FPainter = std::make_unique<QPainter>();
+  if (!FPainter->begin(&FPrinter)) {
+    DropDocument();
+    return nullptr;
+  }
+  return FPainter.get();
+}
+
+void TkboQtPrinterBackend::NewPage() {
+  if (FPainter) FPrinter.newPage();
+}
+
+void TkboQtPrinterBackend::EndDoc() {
+  if (!FPainter) return;
+  const bool ended = FPainter->end();
+  FPainter.reset();
+  if (!ended || FPrinter.printerState() == QPrinter::Error) {
+    DropDocument();
+    throw EPrinter(QStringLiteral("The printer did not accept the document"));
+  }
+  if (FTempFile) {
+    const QByteArray from = QFile::encodeName(FTempFile->fileName());
+    const QByteArray to = QFile::encodeName(QFileInfo(FFileName).absoluteFilePath());
+    if (std::rename(from.constData(), to.constData()) != 0) {
+      DropDocument();
+      throw EPrinter(QStringLiteral("Cannot create file \"%1\"").arg(FFileName));
+    }
+    FTempFile->setAutoRemove(false);
+    FTempFile.reset();
+  }
+}
+
+void TkboQtPrinterBackend::Abort() {
+  if (!FPainter) return;
+  FPrinter.abort();
+  DropDocument();
+}
+
+void TkboQtPrinterBackend::DropDocument() {
+  if (FPainter && FPainter->isActive()) FPainter->end();
+  FPainter.reset();
+  FTempFile.reset();
+}
+
+int TkboQtPrinterBackend::State() const { return int(FPrinter.printerState()); }

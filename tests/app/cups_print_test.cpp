@@ -1,0 +1,192 @@
+// Both printer backends print through a real CUPS server: its cups-pdf queue
+// turns each job into a PDF, which poppler's tools read back.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <QComboBox>
+#include <QDir>
+
+#include "app/cupsprinter/kboCupsPageSetupDialog.h"
+#include "app/cupsprinter/kboCupsPrinterBackend.h"
+#include "app/qtprinter/kboQtPrinterBackend.h"
+#include "cups_testutil.h"
+#include "model/kboPrintTypes.h"
+#include "pages/kboPrinter.h"
+#include "platform/kboDialogs.h"
+
+using namespace kbotest;
+
+namespace {
+
+enum class Kind { Qt, Cups };
+
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Qt ? "Qt" : "Cups"); }
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
+  return info.param == Kind::Qt ? "QtBackend" : "CupsBackend";
+}
+
+class CupsPrint : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (CupsPdfFolder().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
+    if (GetParam() == Kind::Qt)
+      Backend = std::make_unique<TkboQtPrinterBackend>();
+    else
+      Backend = std::make_unique<TkboCupsPrinterBackend>();
+    List = std::make_unique<TkboPrinters>(*Backend);
+    ASSERT_TRUE(List->HasPhysicalPrinters);
+    Printer = dynamic_cast<TkboPrinter*>(List->Printer());
+    ASSERT_NE(Printer, nullptr);
+  }
+
+  // Prints pages with the given texts in one document, each text large
+  // enough to be read back.
+  void PrintPages(const QString& title, const QStringList& texts) {
+    Printer->Title = title;
+    Printer->BeginDoc();
+    for (const QString& text : texts) {
+      Printer->BeginPage();
+      TCanvas& canvas = *Printer->Canvas;
+      canvas.Font()->SetName(QStringLiteral("Liberation Sans"));
+      canvas.Font()->SetSize(24);
+      canvas.TextOut(Printer->DPI.X / 2, Printer->DPI.Y / 2, text);
+      Printer->EndPage();
+    }
+    Printer->EndDoc();
+  }
+
+  PdfInfo Result(const QString& title) {
+    QString error;
+    const QString file = WaitForCupsPdf(title, &error);
+    EXPECT_FALSE(file.isEmpty()) << error.toStdString();
+    return file.isEmpty() ? PdfInfo() : ReadPdf(file);
+  }
+
+  std::unique_ptr<TkboPrinterBackend> Backend;
+  std::unique_ptr<TkboPrinters> List;
+  TkboPrinter* Printer = nullptr;
+};
+
+}  // namespace
+
+TEST_P(CupsPrint, TheQueueIsTheDefaultPrinter) {
+  EXPECT_EQ(Printer->Name, qEnvironmentVariable("KBO_CUPS_QUEUE"));
+  EXPECT_TRUE(Printer->Initialized);
+  EXPECT_GT(Printer->DPI.X, 0);
+  EXPECT_NEAR(Printer->DefPaperWidth, 210, 0.5);
+  EXPECT_NEAR(Printer->DefPaperHeight, 297, 0.5);
+  EXPECT_GE(Printer->LeftMargin, 0);
+}
+
+TEST_P(CupsPrint, PagesComeOutOnTheirPaper) {
+  struct Case {
+    const char* Name;
+    int Paper;
+    double Width, Height;  // mm as the page is shown
+    TPrinterOrientation Orientation;
+    double ShortSide, LongSide;  // the sheet in points
+  };
+  const Case cases[] = {
+      {"A4", 9, 210, 297, poPortrait, 595, 842},
+      {"Letter", 1, 215.9, 279.4, poPortrait, 612, 792},
+      {"A5landscape", 11, 210, 148, poLandscape, 420, 595},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Printer->SetPrintParams(c.Paper, c.Width, c.Height, c.Orientation, 7, dmNone, 1);
+    // (the printer's sizes are whole points)
+    EXPECT_NEAR(Printer->PaperWidth, c.Width, 1);
+    EXPECT_NEAR(Printer->PaperHeight, c.Height, 1);
+    const QString title = UniqueTitle(c.Name);
+    PrintPages(title, {QStringLiteral("PAGE%1").arg(c.Name)});
+    const PdfInfo pdf = Result(title);
+    ASSERT_TRUE(pdf.Valid);
+    ASSERT_EQ(pdf.Pages, 1);
+    // A landscape page may come as a wide page or turned on an upright sheet.
+    const PdfPage& page = pdf.PageSizes[0];
+    EXPECT_NEAR(std::min(page.Width, page.Height), c.ShortSide, 2);
+    EXPECT_NEAR(std::max(page.Width, page.Height), c.LongSide, 2);
+    EXPECT_EQ(page.Landscape, c.Orientation == poLandscape);
+    EXPECT_EQ(pdf.Texts.value(0), QStringLiteral("PAGE%1").arg(c.Name));
+  }
+}
+
+TEST_P(CupsPrint, CopiesRepeatTheDocumentInOrder) {
+  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 2);
+  const QString title = UniqueTitle(QStringLiteral("copies"));
+  PrintPages(title, {QStringLiteral("FIRSTPAGE"), QStringLiteral("SECONDPAGE")});
+  const PdfInfo pdf = Result(title);
+  ASSERT_TRUE(pdf.Valid);
+  EXPECT_EQ(JobAttribute(title, "copies"), "2");
+  // Copies of each page, not of the whole document (the test queue has
+  // CUPS make them, where a printer makes them itself).
+  EXPECT_EQ(pdf.Texts, QStringList({"FIRSTPAGE", "FIRSTPAGE", "SECONDPAGE", "SECONDPAGE"}));
+}
+
+TEST_P(CupsPrint, DuplexReachesTheJob) {
+  struct Case {
+    int Mode;
+    const char* Sides;
+  };
+  for (const Case& c : {Case{dmVertical, "two-sided-long-edge"}, Case{dmHorizontal, "two-sided-short-edge"},
+                        Case{dmSimplex, "one-sided"}}) {
+    Printer->SetPrintParams(9, 210, 297, poPortrait, 7, c.Mode, 1);
+    const QString title = UniqueTitle(QStringLiteral("duplex"));
+    PrintPages(title, {QStringLiteral("FRONT"), QStringLiteral("BACK")});
+    const PdfInfo pdf = Result(title);
+    EXPECT_EQ(pdf.Pages, 2);
+    EXPECT_EQ(JobAttribute(title, "sides"), c.Sides);
+  }
+}
+
+TEST_P(CupsPrint, PrintToFileWritesAPdf) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("report.pdf"));
+  Printer->FileName = file;
+  Printer->SetPrintParams(11, 148, 210, poPortrait, 7, dmNone, 1);
+  PrintPages(UniqueTitle(QStringLiteral("file")), {QStringLiteral("ONE"), QStringLiteral("TWO")});
+  const PdfInfo pdf = ReadPdf(file);
+  ASSERT_TRUE(pdf.Valid);
+  ASSERT_EQ(pdf.Pages, 2);
+  EXPECT_NEAR(pdf.PageSizes[0].Width, 420, 2);
+  EXPECT_NEAR(pdf.PageSizes[0].Height, 595, 2);
+  EXPECT_FALSE(pdf.PageSizes[0].Landscape);
+  EXPECT_EQ(pdf.Texts, QStringList({"ONE", "TWO"}));
+  // Nothing else is left beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"report.pdf"}));
+}
+
+TEST_P(CupsPrint, AbortedJobLeavesNothing) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("aborted.pdf"));
+  Printer->FileName = file;
+  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  Printer->BeginDoc();
+  Printer->BeginPage();
+  Printer->Canvas->TextOut(10, 10, QStringLiteral("never"));
+  Printer->Abort();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CupsPrint, ::testing::Values(Kind::Qt, Kind::Cups), KindName);
+
+TEST_P(CupsPrint, PropertiesDialogGoesThroughTheDialogService) {
+  TestDialogService dialogs;
+  int shown = 0;
+  dialogs.OnShowModal = [&](QDialog& dialog) {
+    ++shown;
+    if (auto* setup = qobject_cast<TkboCupsPageSetupDialog*>(&dialog)) {
+      // The paper list is the printer's media, the default sheet chosen.
+      EXPECT_GT(setup->MediaBox()->count(), 1);
+      EXPECT_TRUE(setup->MediaName().startsWith(QLatin1String("iso_a4"))) << setup->MediaName().toStdString();
+    }
+    return shown == 1 ? mrOk : mrCancel;
+  };
+  EXPECT_TRUE(Printer->PropertiesDlg());
+  EXPECT_FALSE(Printer->PropertiesDlg());
+  EXPECT_EQ(shown, 2);
+}

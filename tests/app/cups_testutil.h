@@ -1,0 +1,46 @@
+// Helpers of the tests that print on the private CUPS server test.sh starts
+// (scripts/start-cupsd.sh): where its cups-pdf queue writes, waiting for a
+// job, and what poppler's tools read back from a PDF.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kbotest {
+
+// The folder the cups-pdf queue writes into; empty when no server was
+// started for the tests (the reason is then in SkipReason()).
+QString CupsPdfFolder();
+QString SkipReason();
+
+// A job title no other test uses (letters, digits and underscores only, so
+// cups-pdf keeps it in the file name).
+QString UniqueTitle(const QString& stem);
+
+// The PDF cups-pdf made of the job with this title, once the job has
+// completed; empty (with the reason in Error) when it failed or took longer
+// than a minute and a half.
+QString WaitForCupsPdf(const QString& title, QString* error);
+
+// The value of a job attribute of the completed job with this title, as
+// text ("two-sided-long-edge", "2"); empty when there is none.
+QString JobAttribute(const QString& title, const char* name);
+
+struct PdfPage {
+  double Width = 0;  // points, as the page is shown (after its rotation)
+  double Height = 0;
+  // The text runs along the long side: a landscape page, whether the sheet
+  // is shown wide or stands upright with the text turned on it.
+  bool Landscape = false;
+};
+struct PdfInfo {
+  bool Valid = false;
+  int Pages = 0;
+  std::vector<PdfPage> PageSizes;
+  QStringList Texts;  // the text of each page, trimmed
+};
+// What pdfinfo and pdftotext read from File.
+PdfInfo ReadPdf(const QString& file);
+
+}  // namespace kbotest
