@@ -1,6 +1,7 @@
 // Saving and loading report objects as XML templates.
 #include "model/kboBand.h"
 #include "model/kboComponent.h"
+#include "model/kboEngineOptions.h"
 #include "model/kboReport.h"
 #include "model/kboXMLSerializer.h"
 #include "platform/kboMath.h"
@@ -8,11 +9,18 @@
 
 void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
                                  bool selfContained) {
+  TkboReport* report = Report();
   TkboXMLSerializer serializer(&stream);
   serializer.HandleNestedProperties = true;
   serializer.AncestorOnly = FAncestorOnly;
-  serializer.SetOwner(Report());
+  serializer.SetOwner(report);
   serializer.SerializeDefaultValues = saveDefaultValues;
+  if (report && (report == this || FAncestorOnly)) {
+    if (!FAncestorOnly) serializer.OnSaveCustomData = report->OnSaveCustomData;
+    serializer.OnGetAncestor = [report](const QString& name, TPersistent*& ancestor) {
+      report->GetAncestor(name, ancestor);
+    };
+  }
   serializer.WriteRootComponent(this, saveChildren, nullptr, selfContained);
 }
 
@@ -22,6 +30,22 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   serializer.HandleNestedProperties = true;
   TkboReport* report = Report();
   serializer.SetOwner(report);
+  // The report knows who reads it, and unattended runs share the library's
+  // lock; both are released whatever the read does.
+  struct Reading {
+    TkboReport* Report;
+    std::unique_ptr<QMutexLocker<QRecursiveMutex>> Lock;
+    Reading(TkboReport* r, TkboXMLSerializer* s) : Report(r) {
+      if (!r) return;
+      r->SetCurrentSerializer(s);
+      if (r->EngineOptions() && r->EngineOptions()->Unattended())
+        Lock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&kboGlobalLock());
+    }
+    ~Reading() {
+      if (Report) Report->SetCurrentSerializer(nullptr);
+    }
+  } reading(report, &serializer);
+  if (report) serializer.OnGetCustomData = report->OnGetCustomData;
   serializer.ReadRootComponent(this);
   if (report) report->Errors().AddStrings(serializer.Errors());
 }

@@ -18,4 +18,6 @@ void TkboEngineOptions::Assign(TPersistent* source) {
   FNewSilentMode = src->FNewSilentMode;
   FTempDir = src->FTempDir;
   FUseFileCache = src->FUseFileCache;
+  FUseGlobalDataSetList = src->FUseGlobalDataSetList;
+  FUnattended = src->FUnattended;
 }

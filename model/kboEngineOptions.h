@@ -26,10 +26,19 @@ class TkboEngineOptions : public TPersistent {
   void SetTempDir(const QString& value) { FTempDir = value; }
   bool UseFileCache() const { return FUseFileCache; }
   void SetUseFileCache(bool value) { FUseFileCache = value; }
+  // Dataset lookups of report objects go through the process-wide list.
+  bool UseGlobalDataSetList() const { return FUseGlobalDataSetList; }
+  void SetUseGlobalDataSetList(bool value) { FUseGlobalDataSetList = value; }
+  // The report runs without progress, message processing or prompts; loading
+  // then holds the library's global lock.
+  bool Unattended() const { return FUnattended; }
+  void SetUnattended(bool value) { FUnattended = value; }
 
  private:
   bool FDoublePass = false;
   TkboSilentMode FNewSilentMode = simMessageBoxes;
   QString FTempDir;
   bool FUseFileCache = false;
+  bool FUseGlobalDataSetList = true;
+  bool FUnattended = false;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/kboComponent.h"
+#include "model/kboXMLSerializer.h"
 #include "platform/kboStringList.h"
 
 class TkboCustomDesigner;
@@ -35,6 +36,16 @@ class TkboReport : public TkboComponent {
   bool Modified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
 
+  // The custom-data element of a template, handed over on reading and writing.
+  TkboGetCustomDataEvent OnGetCustomData;
+  TkboSaveCustomDataEvent OnSaveCustomData;
+  // The object of the same name in the parent report, for saving a report
+  // that inherits from another; none without a parent report.
+  virtual void GetAncestor(const QString& componentName, TPersistent*& ancestor) {}
+  // The serializer reading into this report, while it reads.
+  TkboXMLSerializer* CurrentSerializer() const { return FCurrentSerializer; }
+  void SetCurrentSerializer(TkboXMLSerializer* value) { FCurrentSerializer = value; }
+
   // Null when no engine or pages layer installed its factory.
   TkboCustomEngine* Engine() const { return FEngine.get(); }
   TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages.get(); }
@@ -50,6 +61,7 @@ class TkboReport : public TkboComponent {
   std::unique_ptr<TkboEngineOptions> FEngineOptions;
   bool FTerminated = false;
   bool FModified = false;
+  TkboXMLSerializer* FCurrentSerializer = nullptr;
   // Declared in this order so that the engine goes before the pages it
   // writes into.
   std::unique_ptr<TkboCustomPreviewPages> FPreviewPages;

@@ -410,3 +410,50 @@ TEST_F(Serializer, DamagedTemplatesFailCleanly) {
     memo->FCaption.clear();
   }
 }
+
+namespace {
+// A report with a parent: its ancestor lookup answers from a fixed object.
+class TInheritingReport : public TkboReport {
+ public:
+  using TkboReport::TkboReport;
+  void GetAncestor(const QString& name, TPersistent*& ancestor) override {
+    if (name == "Memo1") ancestor = Parent;
+  }
+  TPersistent* Parent = nullptr;
+};
+}  // namespace
+
+TEST_F(Serializer, ReportsHandTheirCustomDataAndAncestorsToTheSerializer) {
+  auto* r = kbo::Create<TInheritingReport>(nullptr);
+  auto* p = kbo::Create<TkboPage>(r);
+  p->SetName("Page1");
+  auto* m = kbo::Create<TSerMemo>(p);
+  m->SetName("Memo1");
+  m->FCaption = "same";
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "same";
+  r->Parent = anc;
+  int saved = 0;
+  r->OnSaveCustomData = [&](TkboXMLItem* item) {
+    ++saved;
+    item->SetProp("K", "v");
+  };
+
+  TMemoryStream whole;
+  r->SaveToStream(whole);
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(whole.Data().contains("Caption="));  // equal to the parent's
+  TMemoryStream pageOnly;
+  p->SaveToStream(pageOnly);
+  EXPECT_EQ(saved, 1);  // only the report writes its custom data
+
+  // Reading: the report knows its serializer while the custom data comes in.
+  TkboXMLSerializer* during = nullptr;
+  r->OnGetCustomData = [&](TkboXMLItem*) { during = r->CurrentSerializer(); };
+  whole.SetPosition(0);
+  r->LoadFromStream(whole);
+  EXPECT_NE(during, nullptr);
+  EXPECT_EQ(r->CurrentSerializer(), nullptr);
+  TObject::Free(anc);
+  TObject::Free(r);
+}
