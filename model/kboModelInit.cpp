@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "model/kboRes.h"
+#include "model/kboVariables.h"
 #include "platform/kboException.h"
 #include "platform/kboPlatformInit.h"
 
@@ -28,6 +29,7 @@ void InitModel() {
 }
 
 void DoneModel() {
+  kboFreeGlobalVariables();
   kboFreeResources();
   DonePlatform();
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/kboStreams.h"
@@ -36,3 +37,7 @@ std::unique_ptr<TkboQFileStream> kboCreateTempFileStream(const QString& dir);
 std::unique_ptr<TkboQFileStream> kboCreateNewFileStream(const QString& fileName);
 // Renames from over to in one step; raises EWriteError when it fails.
 void kboReplaceFile(const QString& from, const QString& to);
+// Writes a user file safely: Write fills "<fileName>.tmp", which then
+// replaces fileName in one step; on failure the old file stays and the
+// temporary one goes.
+void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write);
