@@ -12,8 +12,8 @@ class TkboCollectionItem : public TCollectionItem {
   KBO_CLASS(TkboCollectionItem, TCollectionItem)
  public:
   TkboCollectionItem() = default;
-  // Gives the new item a unique inherited name; runs once the item is in its
-  // collection, so that the collection's other names are known.
+  // Gives the new item of a TkboCollection a unique inherited name; runs once
+  // the item is in its collection, so that the other names are known.
   void AfterConstruction() override;
 
   // The name by which the item is matched; the stored one here, descendants

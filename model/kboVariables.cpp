@@ -12,6 +12,8 @@
 
 namespace {
 bool IsHeader(const QString& name) { return name.startsWith(u' '); }
+// Names compare without regard to case, without copying either text.
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -43,7 +45,7 @@ TkboVariables::TkboVariables() : TkboCollection(TkboVariable::StaticClassInfo())
 
 int TkboVariables::IndexOf(const QString& name) const {
   for (int i = 0; i < Count(); ++i)
-    if (Utf8SameText(Items(i)->Name(), name)) return i;
+    if (SameName(Items(i)->Name(), name)) return i;
   return -1;
 }
 
@@ -161,7 +163,7 @@ TkboArray::TkboArray() : TCollection(TkboVariable::StaticClassInfo()) {}
 
 TkboVariable* TkboArray::Find(const QString& key) const {
   for (int i = 0; i < Count(); ++i)
-    if (Utf8SameText(Items(i)->Name(), key)) return Items(i);
+    if (SameName(Items(i)->Name(), key)) return Items(i);
   return nullptr;
 }
 
