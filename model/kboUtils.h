@@ -1,7 +1,7 @@
 // Small shared routines of the report library: stream checksums and hex
 // text, text scanning, lenient float reading, numbers and colours for
-// people, page ranges, temporary files and program paths. Text positions are 1-based indices into the
-// QString, 0 meaning "none".
+// people, page ranges, temporary files and program paths. Text positions
+// are 1-based indices into the QString, 0 meaning "none".
 #pragma once
 
 #include <QString>
