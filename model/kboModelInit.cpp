@@ -6,6 +6,7 @@
 #include "model/kboPropertyEditor.h"
 #include "model/kboRegistries.h"
 #include "model/kboRes.h"
+#include "model/kboVariables.h"
 #include "platform/kboException.h"
 #include "platform/kboPlatformInit.h"
 
@@ -33,6 +34,7 @@ void InitModel() {
 }
 
 void DoneModel() {
+  kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the
   // layers above left in them.
   kboFreeRegistries();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/kboMath.h"
+#include "platform/kboSysUtils.h"
 
 namespace {
 
@@ -77,6 +78,17 @@ QStringList kboSplitString(const QString& text, QChar separator) {
   return list;
 }
 
+QStringList kboSetCommaText(const QString& text, QChar separator) {
+  QStringList list;
+  for (qsizetype p = 0; p < text.size();) {
+    qsizetype end = text.indexOf(separator, p);
+    if (end < 0) end = text.size();
+    list.append(text.mid(p, end - p));
+    p = end + 1;
+  }
+  return list;
+}
+
 QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
                                    const QString& closeBracket, int& start, int& finish) {
   finish = start;
@@ -132,6 +144,26 @@ double kboStrToFloat(const QString& text) { return StrToFloatLenient(text); }
 bool kboIsValidFloat(const QString& text) {
   double value = 0;
   return TryStrToFloatLenient(text, value);
+}
+
+QString kboFloatToStr(double value) {
+  const TFormatSettings fs = LocaleFormatSettings();
+  if (Frac(value) != 0) return Format(QStringLiteral("%2.2f"), {value}, fs);
+  return FloatToStr(value, fs);
+}
+
+QString kboFloatToStrDot(int digits, double value) {
+  if (value >= INT_MIN && value <= INT_MAX && Trunc(value) == value) return QString::number(int(value));
+  return Format(QStringLiteral("%.") + QString::number(digits) + u'f', {value});
+}
+
+QString kboColorToHTML(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QStringLiteral("#%1%2%3")
+      .arg(GetRValue(rgb), 2, 16, QLatin1Char('0'))
+      .arg(GetGValue(rgb), 2, 16, QLatin1Char('0'))
+      .arg(GetBValue(rgb), 2, 16, QLatin1Char('0'))
+      .toUpper();
 }
 
 void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages) {

@@ -1,7 +1,7 @@
 // Small shared routines of the report library: stream checksums and hex
-// text, text scanning, lenient float reading, page ranges, temporary files
-// and program paths. Text positions are 1-based indices into the QString,
-// 0 meaning "none".
+// text, text scanning, lenient float reading, numbers and colours for
+// people, page ranges, temporary files and program paths. Text positions
+// are 1-based indices into the QString, 0 meaning "none".
 #pragma once
 
 #include <QString>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/kboGeometry.h"
+#include "platform/kboGraphics.h"
 #include "platform/kboStreams.h"
 
 // The standard CRC-32 of the whole stream; its position is kept.
@@ -24,6 +25,9 @@ void kboStringToStream(const QString& text, TStream& stream);
 // no pieces at all (callers then use the whole text); the piece after the
 // last separator is taken only when another piece came before it.
 QStringList kboSplitString(const QString& text, QChar separator);
+// Every piece between separators, empty pieces included; nothing after a
+// final separator ("a;;b" gives a, "", b; "a;" gives a).
+QStringList kboSetCommaText(const QString& text, QChar separator);
 // The expression whose opening bracket stands at Start, nesting counted and
 // brackets inside quoted text ignored. On return Finish is the last character
 // of the closing bracket; Finish = Start means there was no expression.
@@ -40,6 +44,16 @@ int kboPosFrom(const QString& subText, const QString& text, int offset);
 // bad text raises EConvertError.
 double kboStrToFloat(const QString& text);
 bool kboIsValidFloat(const QString& text);
+
+// Numbers for people to read, in the user's locale: two decimals when the
+// value has a fraction, else the whole number ("210", "1.50"). Files never
+// take these: their attributes use FloatToStr (15 digits, a point).
+QString kboFloatToStr(double value);
+// A whole value within 32 bits as that integer, else fixed with Digits
+// decimals; the decimal separator is always a point.
+QString kboFloatToStrDot(int digits, double value);
+// "#RRGGBB" in upper-case hexadecimal, system colours resolved.
+QString kboColorToHTML(TColor color);
 
 // Fills List with the pages that Text selects: "1,3,5-7", a trailing "-"
 // runs to TotalPages, ranges stop at TotalPages, numbers keep their order

@@ -72,19 +72,7 @@ void TkboXMLDocument::LoadFromFile(const QString& fileName) {
 // The old file and the stores stay untouched until the new file is complete
 // and in place, so a failure at any step loses nothing.
 void TkboXMLDocument::SaveToFile(const QString& fileName) {
-  const QString tmpName = fileName + QStringLiteral(".tmp");
-  {
-    std::unique_ptr<TFileStream> tmp = kboCreateNewFileStream(tmpName);
-    try {
-      SaveToStream(*tmp);
-      tmp->Commit();
-      kboReplaceFile(tmpName, fileName);
-    } catch (...) {
-      tmp.reset();
-      QFile::remove(tmpName);
-      throw;
-    }
-  }
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
   DeleteTempFile();
   LoadFromFile(fileName);
 }

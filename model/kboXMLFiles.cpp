@@ -31,3 +31,17 @@ void kboReplaceFile(const QString& from, const QString& to) {
     throw EWriteError(QStringLiteral("Cannot rename \"%1\" to \"%2\". %3")
                           .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
+
+void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write) {
+  const QString tmpName = fileName + QStringLiteral(".tmp");
+  std::unique_ptr<TFileStream> tmp = kboCreateNewFileStream(tmpName);
+  try {
+    write(*tmp);
+    tmp->Commit();
+    kboReplaceFile(tmpName, fileName);
+  } catch (...) {
+    tmp.reset();
+    QFile::remove(tmpName);
+    throw;
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/kboStreams.h"
@@ -18,3 +19,7 @@ std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir);
 std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName);
 // Renames from over to in one step; raises EWriteError when it fails.
 void kboReplaceFile(const QString& from, const QString& to);
+// Writes a user file safely: Write fills "<fileName>.tmp", which then
+// replaces fileName in one step; on failure the old file stays and the
+// temporary one goes.
+void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write);

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "model/kboUtils.h"
+#include "platform/kboSysUtils.h"
 
 TEST(Utils, ParsePageNumbers) {
   const struct {
@@ -68,6 +69,15 @@ TEST(Utils, SplitString) {
     EXPECT_EQ(kboSplitString(text, u';'), pieces) << text.toStdString();
 }
 
+TEST(Utils, SetCommaTextKeepsEmptyPieces) {
+  const std::map<QString, QStringList> cases = {
+      {"a;;b", {"a", "", "b"}}, {"a;", {"a"}}, {"abc", {"abc"}}, {";a", {"", "a"}}, {";", {""}}, {"", {}},
+  };
+  for (const auto& [text, pieces] : cases)
+    EXPECT_EQ(kboSetCommaText(text, u';'), pieces) << text.toStdString();
+  EXPECT_EQ(kboSetCommaText(QStringLiteral("x.y"), u'.'), QStringList({"x", "y"}));
+}
+
 TEST(Utils, FindBracketedExpression) {
   const struct {
     QString text, open, close;
@@ -113,6 +123,32 @@ TEST(Utils, SmallTextHelpers) {
 
   EXPECT_EQ(kboReverseString(QStringLiteral("ab\U0001F600c")), QStringLiteral("c\U0001F600ba"));
   EXPECT_EQ(kboReplaceChar(QStringLiteral("a.b.c"), u'.', u','), QStringLiteral("a,b,c"));
+}
+
+TEST(Utils, FloatsAndColoursForPeople) {
+  const QChar sep = LocaleFormatSettings().DecimalSeparator;
+  EXPECT_EQ(kboFloatToStr(210), "210");
+  EXPECT_EQ(kboFloatToStr(1.5), QStringLiteral("1") + sep + QStringLiteral("50"));
+  EXPECT_EQ(kboFloatToStr(-0.125), QStringLiteral("-0") + sep + QStringLiteral("13"));
+
+  const struct {
+    int digits;
+    double value;
+    const char* text;
+  } dots[] = {{2, 3, "3"},        {2, -7, "-7"}, {2, 1.005, "1.00"},
+              {3, 2.5, "2.500"},  {0, 2.5, "3"}, {1, 3e9, "3000000000.0"},
+              {2, -0.25, "-0.25"}};
+  for (const auto& d : dots) EXPECT_EQ(kboFloatToStrDot(d.digits, d.value), d.text) << d.value;
+
+  EXPECT_EQ(kboColorToHTML(clRed), "#FF0000");
+  EXPECT_EQ(kboColorToHTML(RGBToColor(0x12, 0xAB, 0x0C)), "#12AB0C");
+  EXPECT_EQ(kboColorToHTML(clNone), "#FFFFFF");  // no colour shows as the paper
+  const TColor face = ColorToRGB(clBtnFace);
+  EXPECT_EQ(kboColorToHTML(clBtnFace), QStringLiteral("#%1%2%3")
+                                           .arg(GetRValue(face), 2, 16, QLatin1Char('0'))
+                                           .arg(GetGValue(face), 2, 16, QLatin1Char('0'))
+                                           .arg(GetBValue(face), 2, 16, QLatin1Char('0'))
+                                           .toUpper());
 }
 
 TEST(Utils, StrToFloatAcceptsBothSeparators) {
