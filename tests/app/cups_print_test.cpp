@@ -2,6 +2,7 @@
 // turns each job into a PDF, which poppler's tools read back.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include "model/kboPrintTypes.h"
 #include "pages/kboPrinter.h"
 #include "platform/kboDialogs.h"
+#include "tests/pages/drawtext_testutil.h"
 
 using namespace kbotest;
 
@@ -189,4 +191,43 @@ TEST_P(CupsPrint, PropertiesDialogGoesThroughTheDialogService) {
   EXPECT_TRUE(Printer->PropertiesDlg());
   EXPECT_FALSE(Printer->PropertiesDlg());
   EXPECT_EQ(shown, 2);
+}
+
+// A memo laid out once and printed to a file keeps its display lines: the
+// PDF holds the lines the layout made.
+TEST_P(CupsPrint, PrintedMemoKeepsItsLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("memo.pdf"));
+  Printer->FileName = file;
+  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  Printer->Title = UniqueTitle(QStringLiteral("memo"));
+  Printer->BeginDoc();
+  Printer->BeginPage();
+  kbotest::MemoOptions o;
+  o.FontName = QStringLiteral("DejaVu Sans");
+  o.Width = 180;
+  o.Height = 300;
+  o.Scale = Printer->DPI.X / 96.0;
+  o.Left = Printer->DPI.X / 2;
+  o.Top = Printer->DPI.Y / 2;
+  TkboDrawText d;
+  kbotest::Prepare(d,
+                   QStringLiteral("The printed memo wraps its words exactly where the screen does, "
+                                  "whatever the printer's resolution."),
+                   o);
+  d.DrawText(Printer->Canvas.get(), haLeft, vaTop);
+  Printer->EndPage();
+  Printer->EndDoc();
+  // Characters stand at their own advances, so the text is read in layout order.
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  QStringList lines;
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  QStringList expected;
+  for (const QString& line : kbotest::DisplayLines(d)) expected << line.simplified();
+  ASSERT_GT(expected.size(), 2);
+  EXPECT_EQ(lines, expected);
 }
