@@ -3,6 +3,7 @@
 #include "model/kboClassRef.h"
 #include "model/kboDataSet.h"
 #include "model/kboPropertyEditor.h"
+#include "model/kboUtils.h"
 #include "platform/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboObjectItem, c) {}
@@ -199,12 +200,8 @@ int TkboPropertyEditorCollection::GetPropertyEditor(const QString& propertyType,
 }
 
 void kboHideProperties(const kbo::ClassInfo& componentClass, const QString& names) {
-  // Every piece between ";" counts, empty ones too; a final ";" ends the
-  // last piece without starting another.
-  if (names.isEmpty()) return;
-  QStringList pieces = names.split(u';');
-  if (names.endsWith(u';')) pieces.removeLast();
-  for (const QString& name : pieces) kboPropertyEditors().Register(QString(), &componentClass, name, nullptr);
+  for (const QString& name : kboSetCommaText(names, u';'))
+    kboPropertyEditors().Register(QString(), &componentClass, name, nullptr);
 }
 
 // ---- Export filters -----------------------------------------------------
