@@ -9,7 +9,7 @@ tables. Run it after changing the case lists or the mending rules:
 Every table line is: expected, oracle, note, then the inputs, separated by
 tabs (with \\t, \\n, \\r and \\\\ escapes). "oracle" is what Free Pascal's
 runtime answers; "expected" is what our platform must answer. They differ
-only where the issue's text or a sound result differs from Free Pascal; such
+only where our rules differ from Free Pascal; such
 a line carries the reason in "note" (the mending rules in mend.py). Error
 results read "!Class" (our exception class) in "expected" and
 "!FpcClass: message" in "oracle".

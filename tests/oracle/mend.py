@@ -1,8 +1,8 @@
-"""The mending rules: where the issue's text or a sound result differs from
+"""The mending rules: where our rules differ from
 Free Pascal's answer, mend() returns (expected, reason); otherwise None and
 the oracle's answer (with our exception class names) is expected.
 
-Each rule names its reason; the report of the issue lists them. The rules
+Each rule names its reason. The rules
 compute the mended answer from the case itself (and, for FormatFloat, from
 the oracle's answer to a neighbouring case), never from our implementation.
 """
