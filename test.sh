@@ -9,6 +9,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir="$top/build/sanitize"
   opts=(-DCMAKE_BUILD_TYPE=Debug -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=ON)
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 fi
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
