@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/kboComponent.h"
 #include "model/kboXMLSerializer.h"
 #include "platform/kboStringList.h"
+#include "platform/kboVariant.h"
 
 class TkboCustomDesigner;
 class TkboCustomEngine;
@@ -55,6 +58,21 @@ class TkboReport : public TkboComponent {
   void SetPreview(TkboCustomPreview* value);
   TkboCustomDesigner* Designer() const;
   void SetDesigner(TkboCustomDesigner* value);
+
+  // ---- Script events and status texts: the calls through which objects
+  // reach the report script and the progress display; nothing happens here
+  // until the report runs a script.
+  // Runs the procedure EventName with the object as its one argument.
+  virtual void DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways = false) {}
+  // Runs EventName with Params; arguments it declares as var come back in Params.
+  virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false) {}
+  // A status text: the engine's progress or a dialog control's hint.
+  virtual void InternalOnProgress(const QString& text, bool flag) {}
+  // Database components tell the host before they connect (it may change
+  // the flag) and after they disconnect.
+  std::function<void(TObject* sender, bool& connected)> OnBeforeConnect;
+  std::function<void(TObject* sender)> OnAfterDisconnect;
+  // ---- end of script events
 
  private:
   TStringList FErrors;
