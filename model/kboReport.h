@@ -19,6 +19,7 @@ class TkboCustomEngine;
 class TkboCustomPreview;
 class TkboCustomPreviewPages;
 class TkboEngineOptions;
+class TkboReportDataSets;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
@@ -31,6 +32,12 @@ class TkboReport : public TkboComponent {
   // Errors of loading and preparing, sorted, each once.
   TStringList& Errors() { return FErrors; }
   TkboEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
+  // The datasets the report may use, and those the engine opens.
+  TkboReportDataSets* DataSets() const { return FDataSets.get(); }
+  TkboReportDataSets* EnabledDataSets() const { return FEnabledDataSets.get(); }
+  // The dataset of the first DataSets item with that user name (ASCII letter
+  // case ignored); null when none.
+  TkboDataSet* GetDataset(const QString& alias) const;
 
   // Set to stop a running preparation.
   bool Terminated() const { return FTerminated; }
@@ -74,9 +81,15 @@ class TkboReport : public TkboComponent {
   std::function<void(TObject* sender)> OnAfterDisconnect;
   // ---- end of script events
 
+ protected:
+  // A dataset that goes leaves the dataset lists.
+  void Notification(TComponent* component, TOperation operation) override;
+
  private:
   TStringList FErrors;
   std::unique_ptr<TkboEngineOptions> FEngineOptions;
+  std::unique_ptr<TkboReportDataSets> FDataSets;
+  std::unique_ptr<TkboReportDataSets> FEnabledDataSets;
   bool FTerminated = false;
   bool FModified = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
