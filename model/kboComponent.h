@@ -20,6 +20,7 @@
 #include "platform/kboFont.h"
 
 class TkboReport;
+class TkboDataSet;
 class TkboPage;
 class TCanvas;
 class TStream;
@@ -66,6 +67,10 @@ class TkboComponent : public TComponent {
   TkboReport* Report() const;
   TkboPage* Page() const;
   bool IsAncestor() const;
+  // The dataset of that user name for this object: through the process-wide
+  // list (the default), or the report's own list. An unknown name keeps
+  // DataSet; an empty name gives none.
+  TkboDataSet* FindDataSet(TkboDataSet* dataSet, const QString& name) const;
   // Frees every child that does not come from a parent report; those stay and
   // are cleared themselves.
   virtual void Clear();

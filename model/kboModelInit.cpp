@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "model/kboDataSet.h"
 #include "model/kboGlobalDataSetList.h"
+#include "model/kboParentForm.h"
 #include "model/kboPropertyEditor.h"
 #include "model/kboRegistries.h"
 #include "model/kboRes.h"
@@ -31,6 +33,8 @@ void InitModel() {
   for (const char* table : BuiltInTables) AddTable(table);
   kboCreateGlobalDataSetList();
   kboRegisterBaseEditors();
+  // The one dataset a report can hold without a database unit.
+  kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
 }
 
 void DoneModel() {
@@ -39,6 +43,7 @@ void DoneModel() {
   // layers above left in them.
   kboFreeRegistries();
   kboFreeGlobalDataSetList();
+  kboFreeParentForm();
   kboFreeResources();
   DonePlatform();
 }

@@ -3,6 +3,8 @@
 
 #include "model/kboComponent.h"
 
+class QWidget;
+
 // The common base of the pages.
 class TkboPage : public TkboComponent {
   KBO_CLASS(TkboPage, TkboComponent)
@@ -15,4 +17,6 @@ class TkboDialogPage : public TkboPage {
   KBO_CLASS(TkboDialogPage, TkboPage)
  public:
   using TkboPage::TkboPage;
+  // The window in which the page's controls live; null while it has none.
+  virtual QWidget* Form() const { return nullptr; }
 };

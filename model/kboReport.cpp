@@ -4,13 +4,18 @@
 #include "model/kboCustomEngine.h"
 #include "model/kboCustomPreview.h"
 #include "model/kboCustomPreviewPages.h"
+#include "model/kboDataSet.h"
 #include "model/kboEngineOptions.h"
+#include "model/kboReportDataSets.h"
 #include "platform/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboReport, c) {}
 
 TkboReport::TkboReport(TComponent* owner)
-    : TkboComponent(owner), FEngineOptions(std::make_unique<TkboEngineOptions>()) {
+    : TkboComponent(owner),
+      FEngineOptions(std::make_unique<TkboEngineOptions>()),
+      FDataSets(std::make_unique<TkboReportDataSets>(this)),
+      FEnabledDataSets(std::make_unique<TkboReportDataSets>(this)) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
@@ -25,6 +30,20 @@ void TkboReport::AfterConstruction() {
   if (FEngine && FPreviewPages) {
     FEngine->SetPreviewPages(FPreviewPages.get());
     FPreviewPages->SetEngine(FEngine.get());
+  }
+}
+
+TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
+  const TkboDataSetItem* item = FDataSets->FindByName(alias);
+  return item ? item->DataSet() : nullptr;
+}
+
+void TkboReport::Notification(TComponent* component, TOperation operation) {
+  TkboComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (auto* ds = kbo::As<TkboDataSet>(component)) {
+    FDataSets->Forget(ds);
+    FEnabledDataSets->Forget(ds);
   }
 }
 

@@ -5,17 +5,21 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/kboComponent.h"
 #include "model/kboXMLSerializer.h"
 #include "platform/kboStringList.h"
+#include "platform/kboVariant.h"
 
 class TkboCustomDesigner;
 class TkboCustomEngine;
 class TkboCustomPreview;
 class TkboCustomPreviewPages;
 class TkboEngineOptions;
+class TkboReportDataSets;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
@@ -28,6 +32,12 @@ class TkboReport : public TkboComponent {
   // Errors of loading and preparing, sorted, each once.
   TStringList& Errors() { return FErrors; }
   TkboEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
+  // The datasets the report may use, and those the engine opens.
+  TkboReportDataSets* DataSets() const { return FDataSets.get(); }
+  TkboReportDataSets* EnabledDataSets() const { return FEnabledDataSets.get(); }
+  // The dataset of the first DataSets item with that user name (ASCII letter
+  // case ignored); null when none.
+  TkboDataSet* GetDataset(const QString& alias) const;
 
   // Set to stop a running preparation.
   bool Terminated() const { return FTerminated; }
@@ -56,9 +66,30 @@ class TkboReport : public TkboComponent {
   TkboCustomDesigner* Designer() const;
   void SetDesigner(TkboCustomDesigner* value);
 
+  // ---- Script events and status texts: the calls through which objects
+  // reach the report script and the progress display; nothing happens here
+  // until the report runs a script.
+  // Runs the procedure EventName with the object as its one argument.
+  virtual void DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways = false) {}
+  // Runs EventName with Params; arguments it declares as var come back in Params.
+  virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false) {}
+  // A status text: the engine's progress or a dialog control's hint.
+  virtual void InternalOnProgress(const QString& text, bool flag) {}
+  // Database components tell the host before they connect (it may change
+  // the flag) and after they disconnect.
+  std::function<void(TObject* sender, bool& connected)> OnBeforeConnect;
+  std::function<void(TObject* sender)> OnAfterDisconnect;
+  // ---- end of script events
+
+ protected:
+  // A dataset that goes leaves the dataset lists.
+  void Notification(TComponent* component, TOperation operation) override;
+
  private:
   TStringList FErrors;
   std::unique_ptr<TkboEngineOptions> FEngineOptions;
+  std::unique_ptr<TkboReportDataSets> FDataSets;
+  std::unique_ptr<TkboReportDataSets> FEnabledDataSets;
   bool FTerminated = false;
   bool FModified = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;

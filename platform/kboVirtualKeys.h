@@ -1,0 +1,9 @@
+// Key codes as scripts see them: the component library's virtual-key numbers
+// (VK_RETURN 13, VK_ESCAPE 27, 'A' 65...), not Qt's key codes, so that a
+// script that tests for 13 works whatever the toolkit.
+#pragma once
+
+// The virtual-key number of a Qt key; 0 for a key that has none.
+int kboQtKeyToVirtualKey(int qtKey);
+// The Qt key of a virtual-key number; Qt::Key_unknown for a number that has none.
+int kboVirtualKeyToQtKey(int virtualKey);
