@@ -11,8 +11,6 @@
 #include "platform/kboStringList.h"
 #include "platform/kboVariant.h"
 
-class TkboReport;
-
 KBO_ENUM(TkboRangeBegin, rbFirst, rbCurrent)
 KBO_ENUM(TkboRangeEnd, reLast, reCurrent, reCount)
 KBO_ENUM(TkboFieldType, fftNumeric, fftString, fftBoolean, fftDateTime)

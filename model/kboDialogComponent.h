@@ -113,6 +113,7 @@ class TkboDialogControl : public TkboReportComponent {
   TColor FColor = clDefault;  // clDefault: the widget's own colours
   bool FShowHint = false;
   bool FNameSetsCaption = false;
+  bool FFreeing = false;  // the widget stays where it is until it goes
 };
 
 // The shift state as scripts receive it: shift 1, alt 2, ctrl 4, left button

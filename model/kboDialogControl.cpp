@@ -77,6 +77,7 @@ void TkboDialogControl::AfterConstruction() {
 void TkboDialogControl::BeforeDestruction() {
   // Child controls go with the inherited part, each with its own widget;
   // only then does this widget go, which would otherwise take theirs along.
+  FFreeing = true;
   TkboReportComponent::BeforeDestruction();
   DeleteControl();
 }
@@ -160,7 +161,7 @@ void TkboDialogControl::ApplyPalette() {
 
 void TkboDialogControl::SetParent(TkboComponent* value) {
   TkboReportComponent::SetParent(value);
-  if (!FControl) return;
+  if (!FControl || FFreeing) return;
   QWidget* window = nullptr;
   if (auto* control = kbo::As<TkboDialogControl>(value))
     window = control->Control();

@@ -28,5 +28,5 @@ class TkboDialogControl::TEventRouter : public QObject {
   TkboDialogControl* FOwner;
   bool FWindowed;
   bool FClickPending = false;  // a left press that a release makes a click
-  bool FButton;                // buttons click through their own signal
+  bool FButton = false;        // buttons click through their own signal
 };

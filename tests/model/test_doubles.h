@@ -2,9 +2,13 @@
 // control and designer: each records the calls it gets as "Name(args)" texts
 // and answers with values a test sets. TTestFactories installs the engine
 // and prepared-pages doubles for the reports made while it lives.
+// TTestReport records the script events and status texts objects send their
+// report; TTestDialogPage is a dialog page with a plain widget as its form.
 #pragma once
 
 #include <QStringList>
+#include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +17,8 @@
 #include "model/kboCustomEngine.h"
 #include "model/kboCustomPreview.h"
 #include "model/kboCustomPreviewPages.h"
+#include "model/kboPage.h"
+#include "model/kboReport.h"
 #include "platform/kboStringList.h"
 
 class TTestEngine : public TkboCustomEngine {
@@ -240,4 +246,40 @@ class TTestFactories {
  private:
   TkboEngineClass FEngine;
   TkboPreviewPagesClass FPages;
+};
+
+// Records each script event as its procedure name, the arguments and the
+// force flag; Answer may change the arguments of a parameter event as a
+// script's var parameters would.
+class TTestReport : public TkboReport {
+ public:
+  using TkboReport::TkboReport;
+  struct Event {
+    QString Name;
+    TObject* Obj = nullptr;  // of a notify event
+    std::vector<Variant> Params;
+    bool RunAlways = false;
+  };
+
+  void DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways) override {
+    Events.push_back({eventName, obj, {}, runAlways});
+  }
+  void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways) override {
+    Events.push_back({eventName, nullptr, params, runAlways});
+    if (Answer) Answer(eventName, params);
+  }
+  void InternalOnProgress(const QString& text, bool flag) override { Progress << text; }
+
+  std::vector<Event> Events;
+  std::function<void(const QString& eventName, std::vector<Variant>& params)> Answer;
+  QStringList Progress;
+};
+
+class TTestDialogPage : public TkboDialogPage {
+ public:
+  using TkboDialogPage::TkboDialogPage;
+  QWidget* Form() const override { return FForm.get(); }
+
+ private:
+  std::unique_ptr<QWidget> FForm = std::make_unique<QWidget>();
 };
