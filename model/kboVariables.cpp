@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "model/kboXML.h"
-#include "model/kboXMLFiles.h"
 #include "model/kboXMLSerializer.h"
 #include "platform/kboClassBuilder.h"
+#include "platform/kboFiles.h"
 #include "platform/kboStreams.h"
 #include "platform/kboStringList.h"
 #include "platform/kboUtf8.h"

@@ -2,7 +2,7 @@
 // whose children are not in memory (the partially loaded stream, and the
 // temporary file of unloaded items).
 #include "model/kboXML.h"
-#include "model/kboXMLFiles.h"
+#include "platform/kboFiles.h"
 
 TkboXMLDocument::TkboXMLDocument() : FRoot(std::make_unique<TkboXMLItem>()) {}
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "platform/kboClassBuilder.h"
+#include "platform/kboFiles.h"
 #include "platform/kboReflection.h"
 #include "platform/kboStreams.h"
 
@@ -31,8 +32,7 @@ void TGraphic::LoadFromFile(const QString& fileName) {
 }
 
 void TGraphic::SaveToFile(const QString& fileName) {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kboFiles.h"
+
 int64_t TStream::GetSize() {
   const int64_t pos = Seek(0, soCurrent);
   const int64_t size = Seek(0, soEnd);
@@ -102,8 +104,7 @@ void TMemoryStream::LoadFromFile(const QString& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const QString& fileName) {
-  TFileStream file(fileName, fmCreate);
-  SaveToStream(file);
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(openFile)) {}

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/kboClassBuilder.h"
+#include "platform/kboFiles.h"
 #include "platform/kboReader.h"
 #include "platform/kboStreams.h"
 #include "platform/kboWriter.h"
@@ -272,8 +273,7 @@ void TStrings::LoadFromFile(const QString& fileName) {
 }
 
 void TStrings::SaveToFile(const QString& fileName) const {
-  TFileStream f(fileName, fmCreate);
-  SaveToStream(f);
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 int TStrings::CompareStrings(const QString& a, const QString& b) const {

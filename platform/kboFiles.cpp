@@ -1,4 +1,4 @@
-#include "model/kboXMLFiles.h"
+#include "platform/kboFiles.h"
 
 #include <unistd.h>
 #include <QDir>

@@ -1,6 +1,6 @@
-// Files of the XML document that plain file streams cannot make safely: the
-// temporary file of unloaded items (created exclusively, removed on close)
-// and the ".tmp" file that a save goes through before it replaces the target.
+// Files that plain file streams cannot make safely: temporary files (created
+// exclusively, removed on close) and the ".tmp" file that a save of a user
+// file goes through before it replaces the target.
 #pragma once
 
 #include <QFile>
