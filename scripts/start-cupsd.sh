@@ -3,13 +3,13 @@
 # with its configuration, spool and logs under DIR (which the lp user, that
 # runs CUPS's filters, must be able to enter), listening only on the
 # local socket DIR/cups.sock (no network port, no browsing), and adds a
-# cups-pdf queue "kbo-test-pdf" as its default printer. On success it prints
+# cups-pdf queue "kbo-test-pdf-<pid>" as its default printer. On success it prints
 # the environment the tests need (CUPS_SERVER, KBO_CUPS_PDF_OUT, KBO_CUPSD_PID)
 # as shell assignments; without root or without cupsd it says why on stderr
 # and exits 2, so the caller can skip the CUPS tests.
 set -euo pipefail
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
-queue=kbo-test-pdf
+queue=kbo-test-pdf-$$  # one per run, so that runs side by side keep their own settings file
 
 skip() {
   echo "start-cupsd: $*; the CUPS tests are skipped" >&2
