@@ -15,7 +15,7 @@ TEST(SysUtils, EncodeAndDecodeDates) {
   try {
     EncodeDate(2024, 13, 1);
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("2024-13-1 is not a valid date specification"));
+    EXPECT_EQ(e.Message(), QStringLiteral("2024-13-1 is not a valid date"));
   }
   EXPECT_DOUBLE_EQ(EncodeTime(13, 30, 0, 0), 0.5625);
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
