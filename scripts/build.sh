@@ -4,6 +4,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 shift
+# ccache: paths relative to the checkout, so that another clone of the same
+# sources hits the same cache entries.
+export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$top" -B "$dir" -G Ninja "$@"
 else
