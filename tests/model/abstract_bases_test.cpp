@@ -13,20 +13,9 @@
 #include "model/kboReport.h"
 #include "platform/kboClassBuilder.h"
 #include "tests/model/test_doubles.h"
+#include "tests/model/test_objects.h"
 
 namespace {
-class TAbsBand : public TkboBand {
-  KBO_CLASS(TAbsBand, TkboBand)
- public:
-  using TkboBand::TkboBand;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-class TAbsDataSet : public TkboDataSet {
-  KBO_CLASS(TAbsDataSet, TkboDataSet)
- public:
-  using TkboDataSet::TkboDataSet;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
 // Two compressor classes and a crypter whose work is no concern here.
 class TAbsCompressorA : public TkboCustomCompressor {
   KBO_CLASS(TAbsCompressorA, TkboCustomCompressor)
@@ -49,8 +38,6 @@ class TAbsCrypter : public TkboCustomCrypter {
 };
 }  // namespace
 
-KBO_CLASS_INFO(TAbsBand, c) {}
-KBO_CLASS_INFO(TAbsDataSet, c) {}
 KBO_CLASS_INFO(TAbsCompressorA, c) {}
 KBO_CLASS_INFO(TAbsCompressorB, c) {}
 KBO_CLASS_INFO(TAbsCrypter, c) {}
@@ -105,7 +92,7 @@ TEST_F(WithReport, StopReportTerminatesAndDoublePassFollowsTheOptions) {
 TEST_F(WithReport, ShowBandByNameShowsTheBandAndRejectsOtherNames) {
   auto* page = kbo::Create<TkboPage>(report);
   page->SetName("Page1");
-  auto* band = kbo::Create<TAbsBand>(page);
+  auto* band = kbo::Create<TTestBand>(page);
   band->SetName("MasterData1");
 
   Engine().ShowBandByName("masterdata1");
@@ -267,8 +254,8 @@ class GlobalDataSets : public ::testing::Test {
 
 TEST_F(GlobalDataSets, DataSetsEnterWhenMadeAndLeaveWhenFreed) {
   const int before = list->Count();
-  auto* a = kbo::Create<TAbsDataSet>(page);
-  auto* b = kbo::Create<TAbsDataSet>(page);
+  auto* a = kbo::Create<TTestDataSet>(page);
+  auto* b = kbo::Create<TTestDataSet>(page);
   EXPECT_TRUE(Listed(a));
   EXPECT_TRUE(Listed(b));
   EXPECT_EQ(list->Count(), before + 2);
@@ -287,8 +274,8 @@ TEST_F(GlobalDataSets, DataSetsEnterWhenMadeAndLeaveWhenFreed) {
 // thread (nested destruction, or a caller walking the list) must not block.
 TEST_F(GlobalDataSets, NestedFreeingUnderTheLockGoesThrough) {
   const int before = list->Count();
-  auto* outer = kbo::Create<TAbsDataSet>(page);
-  auto* inner = kbo::Create<TAbsDataSet>(outer);
+  auto* outer = kbo::Create<TTestDataSet>(page);
+  auto* inner = kbo::Create<TTestDataSet>(outer);
   ASSERT_EQ(inner->Parent(), outer);
   {
     TkboGlobalDataSetList::Locker lock(&list->Mutex());
@@ -296,7 +283,7 @@ TEST_F(GlobalDataSets, NestedFreeingUnderTheLockGoesThrough) {
   }
   EXPECT_EQ(list->Count(), before);
   // A dataset deleted outright still leaves the list.
-  auto* direct = kbo::Create<TAbsDataSet>(nullptr);
+  auto* direct = kbo::Create<TTestDataSet>(nullptr);
   delete direct;
   EXPECT_EQ(list->Count(), before);
 }

@@ -5,32 +5,7 @@
 #include "model/kboPage.h"
 #include "model/kboReport.h"
 #include "model/kboRes.h"
-#include "platform/kboClassBuilder.h"
-
-namespace {
-// Concrete objects for the tree: drawing is not what these tests look at.
-class TTestMemo : public TkboCustomMemoView {
-  KBO_CLASS(TTestMemo, TkboCustomMemoView)
- public:
-  using TkboCustomMemoView::TkboCustomMemoView;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-class TTestView : public TkboView {
-  KBO_CLASS(TTestView, TkboView)
- public:
-  using TkboView::TkboView;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-class TTestBand : public TkboBand {
-  KBO_CLASS(TTestBand, TkboBand)
- public:
-  using TkboBand::TkboBand;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-}  // namespace
-KBO_CLASS_INFO(TTestMemo, c) {}
-KBO_CLASS_INFO(TTestView, c) {}
-KBO_CLASS_INFO(TTestBand, c) {}
+#include "tests/model/test_objects.h"
 
 namespace {
 class ComponentTree : public ::testing::Test {

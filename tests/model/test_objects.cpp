@@ -1,0 +1,8 @@
+#include "tests/model/test_objects.h"
+
+#include "platform/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TTestMemo, c) {}
+KBO_CLASS_INFO(TTestView, c) {}
+KBO_CLASS_INFO(TTestBand, c) {}
+KBO_CLASS_INFO(TTestDataSet, c) {}

@@ -1,0 +1,36 @@
+// Concrete report objects for tests that look at the tree, names, datasets
+// or files, not at drawing: each draws nothing.
+#pragma once
+
+#include "model/kboBand.h"
+#include "model/kboDataSet.h"
+#include "model/kboMemoView.h"
+#include "model/kboView.h"
+
+class TTestMemo : public TkboCustomMemoView {
+  KBO_CLASS(TTestMemo, TkboCustomMemoView)
+ public:
+  using TkboCustomMemoView::TkboCustomMemoView;
+  void Draw(TCanvas*, double, double, double, double) override {}
+};
+
+class TTestView : public TkboView {
+  KBO_CLASS(TTestView, TkboView)
+ public:
+  using TkboView::TkboView;
+  void Draw(TCanvas*, double, double, double, double) override {}
+};
+
+class TTestBand : public TkboBand {
+  KBO_CLASS(TTestBand, TkboBand)
+ public:
+  using TkboBand::TkboBand;
+  void Draw(TCanvas*, double, double, double, double) override {}
+};
+
+class TTestDataSet : public TkboDataSet {
+  KBO_CLASS(TTestDataSet, TkboDataSet)
+ public:
+  using TkboDataSet::TkboDataSet;
+  void Draw(TCanvas*, double, double, double, double) override {}
+};
