@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "pages/kboPagesInit.h"
-#include "pages/kboPrinterBackend.h"
+#include "pages/printer/kboPrinterBackend.h"
 #ifdef KBO_GTK_BUILD
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 using TkboProgramPrinterBackend = TkboCupsPrinterBackend;

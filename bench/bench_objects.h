@@ -1,11 +1,11 @@
 // Concrete report objects for the benchmarks: drawing is not what they measure.
 #pragma once
 
-#include "model/kboBand.h"
-#include "model/kboMemoView.h"
-#include "model/kboPage.h"
-#include "model/kboReport.h"
-#include "platform/kboClassBuilder.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "platform/kernel/kboClassBuilder.h"
 
 class TBenchMemo : public TkboCustomMemoView {
   KBO_CLASS(TBenchMemo, TkboCustomMemoView)

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "pages/kboDrawText.h"
 #include "pages/kboPagesInit.h"
-#include "platform/kboMath.h"
+#include "pages/text/kboDrawText.h"
+#include "platform/values/kboMath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "bench_objects.h"
 #include "model/kboModelInit.h"
-#include "platform/kboStreams.h"
+#include "platform/io/kboStreams.h"
 
 namespace {
 constexpr int kPages = 10, kBands = 10, kMemos = 99;  // 10 + 100 + 9,900 objects

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "model/kboXML.h"
+#include "model/xml/kboXML.h"
 
 namespace {
 

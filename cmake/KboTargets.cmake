@@ -13,7 +13,7 @@ endif()
 
 # kbo_add_library(NAME [DEPS ...]): a static library from every source of the
 # current folder; the folder's parent is on the include path, so headers are
-# included as "platform/kboVariant.h".
+# included as "platform/values/kboVariant.h".
 function(kbo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

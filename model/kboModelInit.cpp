@@ -2,15 +2,15 @@
 
 #include <QFile>
 
-#include "model/kboDataSet.h"
-#include "model/kboGlobalDataSetList.h"
-#include "model/kboParentForm.h"
-#include "model/kboPropertyEditor.h"
-#include "model/kboRegistries.h"
-#include "model/kboRes.h"
-#include "model/kboVariables.h"
-#include "platform/kboException.h"
+#include "model/bases/kboPropertyEditor.h"
+#include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
+#include "model/data/kboGlobalDataSetList.h"
+#include "model/data/kboParentForm.h"
+#include "model/data/kboVariables.h"
+#include "model/util/kboRes.h"
 #include "platform/kboPlatformInit.h"
+#include "platform/kernel/kboException.h"
 
 namespace kbo {
 

@@ -1,10 +1,10 @@
 #include "pages/kboPagesInit.h"
 
 #include "model/kboModelInit.h"
-#include "pages/kboCompat.h"
-#include "pages/kboDrawText.h"
-#include "pages/kboPrinter.h"
-#include "pages/lmf4.h"
+#include "pages/printer/kboPrinter.h"
+#include "pages/text/kboDrawText.h"
+#include "pages/vector/kboCompat.h"
+#include "pages/vector/lmf4.h"
 
 namespace kbo {
 

@@ -1,7 +1,7 @@
 #include "platform/kboPlatformInit.h"
 
-#include "platform/kboPicture.h"
-#include "platform/kboStringList.h"
+#include "platform/graphics/kboPicture.h"
+#include "platform/kernel/kboStringList.h"
 
 namespace kbo {
 

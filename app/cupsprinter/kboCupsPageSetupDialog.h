@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "platform/kboPrinterTypes.h"
+#include "platform/graphics/kboPrinterTypes.h"
 
 class QComboBox;
 

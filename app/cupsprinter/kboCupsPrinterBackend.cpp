@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "app/cupsprinter/kboCupsPageSetupDialog.h"
-#include "pages/kboPrinter.h"
-#include "platform/kboDialogs.h"
-#include "platform/kboMath.h"
+#include "pages/printer/kboPrinter.h"
+#include "platform/ui/kboDialogs.h"
+#include "platform/values/kboMath.h"
 
 namespace {
 

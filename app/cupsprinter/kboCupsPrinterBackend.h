@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "pages/kboPrinterBackend.h"
+#include "pages/printer/kboPrinterBackend.h"
 
 class QFileDevice;
 struct cups_dest_s;

@@ -6,8 +6,8 @@
 #include <QPrinterInfo>
 #include <cstdio>
 
-#include "pages/kboPrinter.h"
-#include "platform/kboDialogs.h"
+#include "pages/printer/kboPrinter.h"
+#include "platform/ui/kboDialogs.h"
 
 TkboQtPrinterBackend::TkboQtPrinterBackend() = default;
 

@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "pages/kboPrinterBackend.h"
+#include "pages/printer/kboPrinterBackend.h"
 
 class TkboQtPrinterBackend : public TkboPrinterBackend {
  public:

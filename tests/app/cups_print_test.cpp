@@ -12,9 +12,9 @@
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 #include "app/qtprinter/kboQtPrinterBackend.h"
 #include "cups_testutil.h"
-#include "model/kboPrintTypes.h"
-#include "pages/kboPrinter.h"
-#include "platform/kboDialogs.h"
+#include "model/kernel/kboPrintTypes.h"
+#include "pages/printer/kboPrinter.h"
+#include "platform/ui/kboDialogs.h"
 #include "tests/pages/drawtext_testutil.h"
 
 using namespace kbotest;

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/kboCustomDesigner.h"
-#include "model/kboCustomEngine.h"
-#include "model/kboCustomPreview.h"
-#include "model/kboCustomPreviewPages.h"
-#include "model/kboPage.h"
-#include "model/kboReport.h"
-#include "platform/kboStringList.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreview.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "platform/kernel/kboStringList.h"
 
 class TTestEngine : public TkboCustomEngine {
  public:

@@ -1,6 +1,6 @@
 #include "tests/model/test_objects.h"
 
-#include "platform/kboClassBuilder.h"
+#include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TTestMemo, c) {}
 KBO_CLASS_INFO(TTestView, c) {}

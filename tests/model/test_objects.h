@@ -2,10 +2,10 @@
 // or files, not at drawing: each draws nothing.
 #pragma once
 
-#include "model/kboBand.h"
-#include "model/kboDataSet.h"
-#include "model/kboMemoView.h"
-#include "model/kboView.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboView.h"
+#include "model/report/kboBand.h"
 
 class TTestMemo : public TkboCustomMemoView {
   KBO_CLASS(TTestMemo, TkboCustomMemoView)

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "pages/kboDrawText.h"
+#include "pages/text/kboDrawText.h"
 
 namespace kbotest {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/kboCanvas.h"
+#include "platform/graphics/kboCanvas.h"
 
 // Lets GoogleTest show texts (pixel rows among them) as they read.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << "\n" << s.toStdString(); }

@@ -1,0 +1,13 @@
+#include "model/bases/kboCustomDesigner.h"
+
+#include "model/report/kboReport.h"
+
+TkboDesignerClass kboDesignerClass = nullptr;
+
+TkboCustomDesigner::TkboCustomDesigner(QWidget* owner, TkboReport* report, bool previewDesigner)
+    : QWidget(owner, Qt::Window), FReport(report), FIsPreviewDesigner(previewDesigner) {}
+
+void TkboCustomDesigner::SetModified(bool value) {
+  FModified = value;
+  if (value) FReport->SetModified(true);
+}

@@ -1,0 +1,46 @@
+// The abstract preview control: what the report knows of the widget that
+// shows its prepared pages. The preview layer supplies the implementation;
+// the report is handed a control and keeps a guarded reference to it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/kernel/kboClasses.h"
+
+class TkboCustomPreviewPages;
+class TkboReport;
+
+// The long operations whose progress a report announces.
+KBO_ENUM(TkboProgressType, ptRunning, ptExporting, ptPrinting)
+
+class TkboCustomPreview : public QWidget {
+ public:
+  explicit TkboCustomPreview(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // Attaches a report and its prepared pages.
+  virtual void Init(TkboReport* report, TkboCustomPreviewPages* previewPages) = 0;
+  // Removes the tabs that show these prepared pages.
+  virtual void RemoveTabs(TkboCustomPreviewPages* previewPages) = 0;
+  // Stops layout and painting (around printing and export), and resumes them.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  // Prepares the shown report again.
+  virtual void RefreshReport() = 0;
+  virtual void ProgressStart(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
+  virtual void ProgressStep(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
+  virtual void ProgressStop(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
+
+  TkboReport* Report() const { return FReport; }
+  void SetReport(TkboReport* value) { FReport = value; }
+  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  void SetPreviewPages(TkboCustomPreviewPages* value) { FPreviewPages = value; }
+  // The window that holds the control; the report shows and closes it.
+  QWidget* PreviewForm() const { return FPreviewForm; }
+  void SetPreviewForm(QWidget* value) { FPreviewForm = value; }
+
+ private:
+  TkboReport* FReport = nullptr;
+  TkboCustomPreviewPages* FPreviewPages = nullptr;
+  QPointer<QWidget> FPreviewForm;
+};

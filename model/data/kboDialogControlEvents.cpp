@@ -1,0 +1,214 @@
+#include "model/data/kboDialogControlEvents.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "model/report/kboReport.h"
+#include "model/util/kboMessages.h"
+#include "platform/kernel/kboException.h"
+#include "platform/ui/kboVirtualKeys.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+
+// A key event sent by the router itself, which it lets through.
+class TResentKeyEvent : public QKeyEvent {
+ public:
+  using QKeyEvent::QKeyEvent;
+};
+
+// The text before the first "|" of a hint.
+QString ShortHint(const QString& hint) {
+  const qsizetype bar = hint.indexOf(u'|');
+  return bar < 0 ? hint : hint.left(bar);
+}
+
+// The first character (code point) of a text; the character 0 for none.
+QString FirstChar(const QString& text) {
+  if (text.isEmpty()) return QString(QChar(0));
+  return text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
+}
+
+int X(const QMouseEvent* e) { return int(Round(e->position().x())); }
+int Y(const QMouseEvent* e) { return int(Round(e->position().y())); }
+
+}  // namespace
+
+// ---- Handlers ---------------------------------------------------------
+
+void TkboDialogControl::RunNotifyEvent(const QString& procName) {
+  TkboReport* report = Report();
+  if (report && !procName.isEmpty()) report->DoNotifyEvent(this, procName, true);
+}
+
+void TkboDialogControl::RunParamEvent(const QString& procName, std::vector<Variant>& args) {
+  TkboReport* report = Report();
+  if (report && !procName.isEmpty()) report->DoParamEvent(procName, args, true);
+}
+
+void TkboDialogControl::DoClick() { RunNotifyEvent(OnClick); }
+void TkboDialogControl::DoDblClick() { RunNotifyEvent(OnDblClick); }
+void TkboDialogControl::DoEnter() { RunNotifyEvent(OnEnter); }
+void TkboDialogControl::DoExit() { RunNotifyEvent(OnExit); }
+
+void TkboDialogControl::DoKeyDown(int& key, TShiftState shift) {
+  std::vector<Variant> args{VarFromPointer(this), key, kboShiftToByte(shift)};
+  RunParamEvent(OnKeyDown, args);
+  if (args.size() > 1) key = args[1].AsInteger();
+}
+
+void TkboDialogControl::DoKeyPress(QString& key) {
+  std::vector<Variant> args{VarFromPointer(this), key};
+  RunParamEvent(OnKeyPress, args);
+  if (args.size() > 1) key = FirstChar(args[1].AsString());
+}
+
+void TkboDialogControl::DoKeyUp(int& key, TShiftState shift) {
+  std::vector<Variant> args{VarFromPointer(this), key, kboShiftToByte(shift)};
+  RunParamEvent(OnKeyUp, args);
+  if (args.size() > 1) key = args[1].AsInteger();
+}
+
+void TkboDialogControl::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  std::vector<Variant> args{VarFromPointer(this), int(button), kboShiftToByte(shift), x, y};
+  RunParamEvent(OnMouseDown, args);
+}
+
+void TkboDialogControl::DoMouseMove(TShiftState shift, int x, int y) {
+  TkboReport* report = Report();
+  if (report && FShowHint && !Hint().isEmpty()) report->InternalOnProgress(ShortHint(Hint()), true);
+  std::vector<Variant> args{VarFromPointer(this), kboShiftToByte(shift), x, y};
+  RunParamEvent(OnMouseMove, args);
+}
+
+void TkboDialogControl::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  std::vector<Variant> args{VarFromPointer(this), int(button), kboShiftToByte(shift), x, y};
+  RunParamEvent(OnMouseUp, args);
+}
+
+// ---- Router -----------------------------------------------------------
+
+TkboDialogControl::TEventRouter::TEventRouter(TkboDialogControl* owner, bool windowed)
+    : FOwner(owner), FWindowed(windowed) {
+  QWidget* control = owner->Control();
+  // Every movement, not only those with a button held.
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+  auto* button = qobject_cast<QAbstractButton*>(control);
+  FButton = button != nullptr;
+  // A button clicks by mouse and by keyboard alike.
+  if (button)
+    connect(button, &QAbstractButton::clicked, this, [this] {
+      try {
+        FOwner->DoClick();
+      } catch (const EAbort&) {
+      } catch (const Exception& e) {
+        kboErrorMsg(e.Message());
+      }
+    });
+}
+
+bool TkboDialogControl::TEventRouter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FOwner->Control() || dynamic_cast<TResentKeyEvent*>(event)) return false;
+  // An error of a script never reaches Qt: it becomes the library's message.
+  try {
+    return Route(event);
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    kboErrorMsg(e.Message());
+  }
+  return false;
+}
+
+bool TkboDialogControl::TEventRouter::Route(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      return MouseDown(static_cast<QMouseEvent*>(event), false);
+    case QEvent::MouseButtonDblClick:
+      return MouseDown(static_cast<QMouseEvent*>(event), true);
+    case QEvent::MouseButtonRelease:
+      return MouseUp(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      FOwner->DoMouseMove(kboShiftState(e->modifiers(), e->buttons()), X(e), Y(e));
+      return false;
+    }
+    case QEvent::ToolTip:
+      return !FOwner->ShowHint();
+    default:
+      break;
+  }
+  if (!FWindowed) return false;
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      FOwner->DoEnter();
+      return false;
+    case QEvent::FocusOut:
+      FOwner->DoExit();
+      return false;
+    case QEvent::KeyPress:
+      return KeyDown(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+      return KeyUp(static_cast<QKeyEvent*>(event));
+    default:
+      return false;
+  }
+}
+
+bool TkboDialogControl::TEventRouter::MouseDown(QMouseEvent* e, bool doubleClick) {
+  TMouseButton button;
+  if (!kboMouseButton(e->button(), button)) return false;
+  const bool left = button == mbLeft;
+  FClickPending = left && !doubleClick;
+  if (left && doubleClick) FOwner->DoDblClick();
+  FOwner->DoMouseDown(button, kboShiftState(e->modifiers(), e->buttons(), doubleClick), X(e), Y(e));
+  return false;
+}
+
+bool TkboDialogControl::TEventRouter::MouseUp(QMouseEvent* e) {
+  TMouseButton button;
+  if (!kboMouseButton(e->button(), button)) return false;
+  if (button == mbLeft) {
+    const bool click = FClickPending && !FButton && FOwner->Control()->rect().contains(X(e), Y(e));
+    FClickPending = false;
+    if (click) FOwner->DoClick();
+  }
+  FOwner->DoMouseUp(button, kboShiftState(e->modifiers(), e->buttons()), X(e), Y(e));
+  return false;
+}
+
+bool TkboDialogControl::TEventRouter::KeyDown(QKeyEvent* e) {
+  const int oldKey = kboQtKeyToVirtualKey(e->key());
+  int key = oldKey;
+  FOwner->DoKeyDown(key, kboShiftState(e->modifiers()));
+  if (key == 0 && oldKey != 0) return true;  // the script took the key
+  QString text = e->text();
+  if (!text.isEmpty()) {
+    const QString oldChar = FirstChar(text);
+    QString ch = oldChar;
+    FOwner->DoKeyPress(ch);
+    if (ch.at(0).unicode() == 0) return true;  // character 0 cancels the key
+    if (ch != oldChar) text = ch;
+  }
+  if (key == oldKey && text == e->text()) return false;
+  Resend(e, key == oldKey ? e->key() : kboVirtualKeyToQtKey(key), text);
+  return true;
+}
+
+bool TkboDialogControl::TEventRouter::KeyUp(QKeyEvent* e) {
+  const int oldKey = kboQtKeyToVirtualKey(e->key());
+  int key = oldKey;
+  FOwner->DoKeyUp(key, kboShiftState(e->modifiers()));
+  if (key == oldKey) return false;
+  if (key != 0) Resend(e, kboVirtualKeyToQtKey(key), e->text());
+  return true;
+}
+
+// Sent at once rather than posted, so that the key keeps its place before
+// the keys that follow it.
+void TkboDialogControl::TEventRouter::Resend(QKeyEvent* e, int qtKey, const QString& text) {
+  TResentKeyEvent replacement(e->type(), qtKey, e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
+  QCoreApplication::sendEvent(FOwner->Control(), &replacement);
+}

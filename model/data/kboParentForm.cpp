@@ -1,0 +1,31 @@
+#include "model/data/kboParentForm.h"
+
+namespace {
+TParentForm*& Instance() {
+  static TParentForm* form = nullptr;
+  return form;
+}
+}  // namespace
+
+// Native window handles are made and dropped by Qt as needed, so the form
+// needs no handling of its own for them.
+TParentForm::TParentForm() { setObjectName(QStringLiteral("kboParentForm")); }
+
+TParentForm* kboParentForm() {
+  TParentForm*& form = Instance();
+  if (!form) form = new TParentForm();
+  return form;
+}
+
+void kboDetachParentFormControls() {
+  TParentForm* form = Instance();
+  if (!form) return;
+  while (QWidget* child = form->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    child->setParent(nullptr);
+}
+
+void kboFreeParentForm() {
+  kboDetachParentFormControls();
+  delete Instance();
+  Instance() = nullptr;
+}

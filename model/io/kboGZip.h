@@ -1,0 +1,23 @@
+// The gzip container and whole-stream zlib routines.
+#pragma once
+
+#include <QString>
+
+#include "model/io/kboZLib.h"
+
+enum TkboCompressionLevel { gzNone, gzFastest, gzDefault, gzMax };
+
+// Writes the whole of Source (from its start) as one gzip member at Dest's
+// position. The header carries FNAME (an empty name is stored as "1") and, in
+// MTIME, the Adler-32 of the data most significant byte first, which older
+// readers of ours take as the zlib trailer.
+void kboGZipCompress(TStream& source, TStream& dest, TZCompressionLevel level, const QString& fileName);
+// Reads one gzip member from Source's position and appends its data to Dest;
+// FileName receives the stored name (empty when there is none). Source is left
+// right behind the member. Bad, corrupt or truncated input raises
+// EZDecompressionError.
+void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName);
+
+// The whole of Source in plain zlib format into Dest, and back.
+void kboZCompressStream(TStream& source, TStream& dest, TZCompressionLevel level);
+void kboZDecompressStream(TStream& source, TStream& dest);

@@ -1,9 +1,0 @@
-#include "model/kboView.h"
-
-#include "platform/kboClassBuilder.h"
-
-KBO_CLASS_INFO(TkboView, c) { c.prop("Align", &TkboView::Align, &TkboView::SetAlign).def(baNone); }
-
-TkboView::TkboView(TComponent* owner) : TkboReportComponent(owner) {
-  SetComponentStyle(ComponentStyle() + TkboComponentStyle{csDefaultDiff});
-}

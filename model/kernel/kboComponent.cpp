@@ -1,0 +1,319 @@
+#include "model/kernel/kboComponent.h"
+
+#include <QRectF>
+#include <cmath>
+
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+double kboRound8(double x) { return std::nearbyint(x * 100000000.0) / 100000000.0; }
+
+bool kboFloatDiff(double a, double b) { return std::fabs(a - b) > 0.0001; }
+
+QRecursiveMutex& kboGlobalLock() {
+  static QRecursiveMutex lock;
+  return lock;
+}
+
+namespace {
+// per class, as every object of a class has the same.
+QString BaseNameOf(const kbo::ClassInfo& cls) {
+  static QHash<const kbo::ClassInfo*, QString> cache;
+  auto it = cache.constFind(&cls);
+  if (it != cache.cend()) return *it;
+  QString s = cls.Name();
+  qsizetype p = s.indexOf(QLatin1String("Tkbo"));
+  if (p >= 0) s.remove(p, 4);
+  p = s.indexOf(QLatin1String("View"));
+  if (p >= 0) s.remove(p, 4);
+  cache.insert(&cls, s);
+  return s;
+}
+
+}  // namespace
+
+// Every descendant of a root by name, so that FindObject needs no walk of the
+// tree. Built on the first search, then kept up to date.
+class TkboComponent::NameIndex {
+ public:
+  QMultiHash<QString, TkboComponent*> Map;
+  void Add(TkboComponent* c) {
+    if (!c->Name().isEmpty()) Map.insert(kbo::AsciiUpper(c->Name()), c);
+  }
+  void Remove(TkboComponent* c) {
+    if (!c->Name().isEmpty()) Map.remove(kbo::AsciiUpper(c->Name()), c);
+  }
+};
+
+KBO_CLASS_INFO(TkboComponent, c) {
+  c.decl("Font", &TkboComponent::Font, &TkboComponent::SetFont).stored(&TkboComponent::IsFontStored);
+  c.decl("Left", &TkboComponent::Left, &TkboComponent::SetLeft);
+  c.decl("Top", &TkboComponent::Top, &TkboComponent::SetTop);
+  c.decl("Width", &TkboComponent::Width, &TkboComponent::SetWidth);
+  c.decl("Height", &TkboComponent::Height, &TkboComponent::SetHeight);
+  c.decl("ParentFont", &TkboComponent::ParentFont, &TkboComponent::SetParentFont).def(true);
+  c.decl("GroupIndex", &TkboComponent::GroupIndex, &TkboComponent::SetGroupIndex).def(0);
+  c.decl("Restrictions", &TkboComponent::Restrictions, &TkboComponent::SetRestrictions)
+      .def(TkboRestrictions{})
+      .type("TkboRestrictions");
+  c.decl("Visible", &TkboComponent::Visible, &TkboComponent::SetVisible).def(true);
+}
+
+TkboComponent::TkboComponent(TComponent* owner)
+    : TComponent(kbo::As<TkboComponent>(owner)
+                     ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->Report())
+                     : owner),
+      FFont(std::make_unique<TFont>()),
+      FCreateParent(owner) {
+  FFont->SetName(QStringLiteral("Arial"));
+  FFont->SetSize(10);
+  FFont->SetColor(clBlack);
+  FFont->OnChange = [this](TObject* sender) { FontChanged(sender); };
+}
+
+TkboComponent::~TkboComponent() = default;
+
+void TkboComponent::AfterConstruction() {
+  TComponent::AfterConstruction();
+  FBaseName = BaseNameOf(ClassType());
+  SetParentFont(true);
+  if (auto* parent = kbo::As<TkboComponent>(FCreateParent)) SetParent(parent);
+  FCreateParent = nullptr;
+}
+
+void TkboComponent::BeforeDestruction() {
+  if (!IsDestroying()) {
+    SetParent(nullptr);
+    FNameIndex.reset();  // the whole tree below goes: no need to keep it indexed
+    Clear();
+    // Children kept by Clear (they come from a parent report) must not point
+    // at this object once it is gone.
+    while (!FObjects.isEmpty()) DetachChild(FObjects.last());
+  }
+  TComponent::BeforeDestruction();
+}
+
+TkboComponent* TkboComponent::CreateForDesigner(const kbo::ClassInfo& cls, TComponent* owner,
+                                                uint16_t flags) {
+  TObject* obj = cls.NewInstance(owner);
+  auto* c = dynamic_cast<TkboComponent*>(obj);
+  if (!c) {
+    delete obj;
+    throw EComponentError(QStringLiteral("%1 is not a report object class").arg(cls.Name()));
+  }
+  c->FIsDesigning = true;
+  c->SetDesignFlags(flags);
+  return kbo::Constructed(c);
+}
+
+TkboComponent* TkboComponent::Root() {
+  TkboComponent* c = this;
+  while (c->FParent) c = c->FParent;
+  return c;
+}
+
+const TkboComponent* TkboComponent::Root() const { return const_cast<TkboComponent*>(this)->Root(); }
+
+void TkboComponent::IndexSubtree(NameIndex& index, bool add) {
+  add ? index.Add(this) : index.Remove(this);
+  for (TkboComponent* child : FObjects) child->IndexSubtree(index, add);
+}
+
+void TkboComponent::SetParent(TkboComponent* value) {
+  if (FParent != value) {
+    if (FParent) {
+      if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
+      FParent->FObjects.removeOne(this);
+    }
+    FNameIndex.reset();  // a root no more, or its index is built anew on demand
+    if (value) {
+      value->FObjects.append(this);
+      FParent = value;
+      if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, true);
+    }
+  }
+  FParent = value;
+  if (value) SetParentFont(FParentFont);
+}
+
+void TkboComponent::DetachChild(TkboComponent* child) {
+  if (NameIndex* index = Root()->FNameIndex.get()) child->IndexSubtree(*index, false);
+  FObjects.removeOne(child);
+  child->FParent = nullptr;
+}
+
+void TkboComponent::CollectAll(QList<TkboComponent*>& list) const {
+  for (TkboComponent* child : FObjects) {
+    list.append(child);
+    child->CollectAll(list);
+  }
+}
+
+QList<TkboComponent*> TkboComponent::AllObjects() const {
+  QList<TkboComponent*> list;
+  CollectAll(list);
+  return list;
+}
+
+TkboComponent* TkboComponent::FindObject(const QString& name) const {
+  auto linear = [&]() -> TkboComponent* {
+    for (TkboComponent* c : AllObjects())
+      if (kbo::AsciiSameText(c->Name(), name)) return c;
+    return nullptr;
+  };
+  if (name.isEmpty()) return linear();
+  TkboComponent* root = const_cast<TkboComponent*>(Root());
+  if (!root->FNameIndex) {
+    root->FNameIndex = std::make_unique<NameIndex>();
+    for (TkboComponent* child : root->FObjects) child->IndexSubtree(*root->FNameIndex, true);
+  }
+  TkboComponent* found = nullptr;
+  for (TkboComponent* c : root->FNameIndex->Map.values(kbo::AsciiUpper(name))) {
+    const TkboComponent* p = c->FParent;
+    while (p && p != this) p = p->FParent;
+    if (!p) continue;            // not below this object
+    if (found) return linear();  // several of one name: the first in tree order wins
+    found = c;
+  }
+  return found;
+}
+
+TkboReport* TkboComponent::Report() const {
+  for (const TkboComponent* c = this; c; c = c->FParent)
+    if (c->InheritsFrom(TkboReport::StaticClassInfo()))
+      return static_cast<TkboReport*>(const_cast<TkboComponent*>(c));
+  return nullptr;
+}
+
+TkboPage* TkboComponent::Page() const {
+  for (const TkboComponent* c = this; c; c = c->FParent)
+    if (c->InheritsFrom(TkboPage::StaticClassInfo()))
+      return static_cast<TkboPage*>(const_cast<TkboComponent*>(c));
+  return nullptr;
+}
+
+bool TkboComponent::IsAncestor() const { return ComponentState().Contains(csAncestor) || FInheritedFlag; }
+
+void TkboComponent::Clear() {
+  int i = 0;
+  while (i < FObjects.size()) {
+    TkboComponent* child = FObjects.at(i);
+    if (child->ComponentState().Contains(csAncestor)) {
+      child->Clear();
+      ++i;
+    } else {
+      Free(child);  // leaves FObjects through SetParent(nullptr)
+    }
+  }
+}
+
+void TkboComponent::SetLeft(double value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;
+}
+
+void TkboComponent::SetTop(double value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FTop = value;
+}
+
+void TkboComponent::SetWidth(double value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FWidth = value;
+}
+
+void TkboComponent::SetHeight(double value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
+}
+
+void TkboComponent::SetBounds(double left, double top, double width, double height) {
+  SetLeft(left);
+  SetTop(top);
+  SetWidth(width);
+  SetHeight(height);
+}
+
+double TkboComponent::AbsLeft() const {
+  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  return FLeft + (stop ? 0 : FParent->AbsLeft());
+}
+
+double TkboComponent::AbsTop() const {
+  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  return FTop + (stop ? 0 : FParent->AbsTop());
+}
+
+void TkboComponent::SetFont(TFont* value) {
+  FFont->Assign(value);
+  FParentFont = false;
+}
+
+void TkboComponent::SetParentFont(bool value) {
+  if (value && FParent) SetFont(FParent->Font());
+  FParentFont = value;
+}
+
+void TkboComponent::FontChanged(TObject*) {
+  FParentFont = false;
+  for (TkboComponent* child : FObjects)
+    if (child->FParentFont) child->SetParentFont(true);
+}
+
+bool TkboComponent::IsFontStored() const { return !FParentFont; }
+
+void TkboComponent::SetName(const QString& newName) {
+  if (kbo::AsciiSameText(newName, Name())) return;
+  if (!newName.isEmpty()) {
+    if (TkboReport* report = Report()) {
+      TkboComponent* other = report->FindObject(newName);
+      if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
+      if (IsAncestor())
+        throw Exception(kboResources().Get(QStringLiteral("clCantRen")).replace(QLatin1String("%s"), Name()));
+    }
+  }
+  TComponent::SetName(newName);
+}
+
+void TkboComponent::ChangeName(const QString& newName) {
+  NameIndex* index = FParent ? Root()->FNameIndex.get() : nullptr;
+  if (index) index->Remove(this);
+  TComponent::ChangeName(newName);
+  if (index) index->Add(this);
+}
+
+void TkboComponent::CreateUniqueName() {
+  const TkboComponent* scope = Report();
+  if (!scope) scope = FParent;
+  if (!scope) scope = this;
+  for (int n = 1;; ++n) {
+    const QString candidate = FBaseName + QString::number(n);
+    if (!scope->FindObject(candidate)) {
+      SetName(candidate);
+      return;
+    }
+  }
+}
+
+KBO_CLASS_INFO(TkboReportComponent, c) {
+  c.prop("Description", &TkboReportComponent::Description, &TkboReportComponent::SetDescription);
+  c.decl("OnAfterData", &TkboReportComponent::OnAfterData, &TkboReportComponent::OnAfterData)
+      .type("TkboNotifyEvent");
+  c.decl("OnAfterPrint", &TkboReportComponent::OnAfterPrint, &TkboReportComponent::OnAfterPrint)
+      .type("TkboNotifyEvent");
+  c.decl("OnBeforePrint", &TkboReportComponent::OnBeforePrint, &TkboReportComponent::OnBeforePrint)
+      .type("TkboNotifyEvent");
+  c.decl("OnPreviewClick", &TkboReportComponent::OnPreviewClick, &TkboReportComponent::OnPreviewClick)
+      .type("TkboPreviewClickEvent");
+  c.decl("OnPreviewDblClick", &TkboReportComponent::OnPreviewDblClick,
+         &TkboReportComponent::OnPreviewDblClick)
+      .type("TkboPreviewClickEvent");
+}
+
+void TkboReportComponent::BeforePrint() { FSavedBounds = {Left(), Top(), Width(), Height()}; }
+
+void TkboReportComponent::AfterPrint() {
+  SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width, FSavedBounds.Height);
+}
+
+QRectF TkboReportComponent::GetRealBounds() const {
+  return QRectF(QPointF(AbsLeft(), AbsTop()), QPointF(AbsLeft() + Width(), AbsTop() + Height()));
+}

@@ -1,0 +1,234 @@
+// The root of every report object: a place in the tree of parent and
+// children, floating-point bounds in report pixels (96 per inch), a font that
+// may follow the parent's, design restrictions and a name unique within its
+// report. The component owner of an object is its report; its parent is the
+// object whose child list holds it.
+//
+// Creation is two-phase: the constructor picks the owner, AfterConstruction
+// applies the parent-font rule and attaches the object to its parent.
+// Descendants that need their parent or report during set-up do that work in
+// their own AfterConstruction after calling the inherited one.
+#pragma once
+
+#include <QList>
+#include <QMultiHash>
+#include <QRecursiveMutex>
+#include <QString>
+#include <memory>
+
+#include "platform/graphics/kboFont.h"
+#include "platform/kernel/kboClasses.h"
+
+class TkboReport;
+class TkboDataSet;
+class TkboPage;
+class TCanvas;
+class TStream;
+class TkboXMLItem;
+
+KBO_ENUM(TkboRestriction, rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit)
+using TkboRestrictions = kbo::TSet<TkboRestriction>;
+KBO_ENUM(TkboComponentStyleItem, csContainer, csPreviewVisible, csDefaultDiff, csHandlesNestedProperties)
+using TkboComponentStyle = kbo::TSet<TkboComponentStyleItem>;
+
+KBO_EXCEPTION(EDuplicateName, Exception);
+
+// Rounds to eight decimals, halves to even (paper sizes in millimetres).
+double kboRound8(double x);
+// True when A and B are more than 0.0001 apart.
+bool kboFloatDiff(double a, double b);
+// The library's global lock (recursive, as drawing can re-enter).
+QRecursiveMutex& kboGlobalLock();
+
+struct TkboBounds {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class TkboComponent : public TComponent {
+  KBO_CLASS(TkboComponent, TComponent)
+ public:
+  explicit TkboComponent(TComponent* owner);
+  ~TkboComponent() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  // Creates an object of the given class for the designer: IsDesigning is set
+  // before the object's own set-up runs. Flags come from the object registry.
+  static TkboComponent* CreateForDesigner(const kbo::ClassInfo& cls, TComponent* owner, uint16_t flags);
+
+  // Tree.
+  TkboComponent* Parent() const { return FParent; }
+  virtual void SetParent(TkboComponent* value);
+  const QList<TkboComponent*>& Objects() const { return FObjects; }
+  // Every descendant, depth-first, each child before its own children.
+  QList<TkboComponent*> AllObjects() const;
+  // The first object of AllObjects with that name (ASCII case-insensitive).
+  TkboComponent* FindObject(const QString& name) const;
+  TkboReport* Report() const;
+  TkboPage* Page() const;
+  bool IsAncestor() const;
+  // The dataset of that user name for this object: through the process-wide
+  // list (the default), or the report's own list. An unknown name keeps
+  // DataSet; an empty name gives none.
+  TkboDataSet* FindDataSet(TkboDataSet* dataSet, const QString& name) const;
+  // Frees every child that does not come from a parent report; those stay and
+  // are cleared themselves.
+  virtual void Clear();
+
+  // Bounds.
+  double Left() const { return FLeft; }
+  double Top() const { return FTop; }
+  double Width() const { return FWidth; }
+  double Height() const { return FHeight; }
+  virtual void SetLeft(double value);
+  virtual void SetTop(double value);
+  virtual void SetWidth(double value);
+  virtual void SetHeight(double value);
+  void SetBounds(double left, double top, double width, double height);
+  double AbsLeft() const;
+  double AbsTop() const;
+
+  // Font.
+  TFont* Font() const { return FFont.get(); }
+  virtual void SetFont(TFont* value);
+  bool ParentFont() const { return FParentFont; }
+  virtual void SetParentFont(bool value);
+
+  // State.
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool value) { FVisible = value; }
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int value) { FGroupIndex = value; }
+  TkboRestrictions Restrictions() const { return FRestrictions; }
+  void SetRestrictions(TkboRestrictions value) { FRestrictions = value; }
+  TkboComponentStyle ComponentStyle() const { return FComponentStyle; }
+  void SetComponentStyle(TkboComponentStyle value) { FComponentStyle = value; }
+  bool IsDesigning() const { return FIsDesigning; }
+  void SetIsDesigning(bool value) { FIsDesigning = value; }
+  bool IsLoading() const { return FIsLoading || ComponentState().Contains(csLoading); }
+  void SetIsLoading(bool value) { FIsLoading = value; }
+  bool IsPrinting() const { return FIsPrinting; }
+  void SetIsPrinting(bool value) { FIsPrinting = value; }
+  bool IsSerializing() const { return FIsSerializing; }
+  void SetIsSerializing(bool value) { FIsSerializing = value; }
+  bool AncestorOnly() const { return FAncestorOnly; }
+  void SetAncestorOnly(bool value) { FAncestorOnly = value; }
+  bool InheritedFlag() const { return FInheritedFlag; }
+  void SetInheritedFlag(bool value) { FInheritedFlag = value; }
+  const QString& DictionaryKey() const { return FDictionaryKey; }
+  void SetDictionaryKey(const QString& value) { FDictionaryKey = value; }
+  const QString& BaseName() const { return FBaseName; }
+  void SetBaseName(const QString& value) { FBaseName = value; }
+  TkboComponent* Counterpart() const { return FCounterpart; }
+  void SetCounterpart(TkboComponent* value) { FCounterpart = value; }
+
+  // Font is stored only when it does not follow the parent's.
+  bool IsFontStored() const;
+
+  // Names.
+  void SetName(const QString& newName) override;
+  // Names the object BaseName followed by the smallest free number.
+  void CreateUniqueName();
+
+  // Persistence as XML (a template of this object, with or without children).
+  virtual void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false,
+                            bool selfContained = false);
+  virtual void LoadFromStream(TStream& stream);
+  // A copy of Source's own properties (children of this object go).
+  void Assign(TPersistent* source) override;
+  // A copy of Source with its children.
+  void AssignWithChildren(TkboComponent* source, bool selfContained = false);
+  // Child elements of objects that handle nested properties; ReadNestedItem
+  // answers whether it took the element.
+  virtual void WriteNestedItems(TkboXMLItem* item) {}
+  virtual bool ReadNestedItem(TkboXMLItem* item) { return false; }
+
+  // Difference texts against a reference object.
+  virtual QByteArray Diff(TkboComponent* reference);
+  static QByteArray DiffFont(TFont* font, TFont* refFont, const QByteArray& prefix);
+  // The object's whole attribute text, followed by its difference text when
+  // a reference is given.
+  QByteArray AllDiff(TkboComponent* reference);
+
+  virtual void AlignChildren();
+  // The text naming the object kind; the class name here.
+  virtual QString GetDescription() const { return ClassName(); }
+
+  // Hooks for descendants and the designer.
+  virtual void NotCopiedToSourcePage() {}
+  virtual void PrepareObject() {}
+  virtual void EngineNotify(TObject* engine) {}
+  virtual void AfterPaste() {}
+  virtual bool AcceptChild(TkboComponent* obj) { return false; }
+  virtual bool DesignMouseDown(TObject* sender, int x, int y) { return false; }
+  virtual void DesignMouseMove(TObject* sender, int x, int y) {}
+  virtual void DesignMouseUp(TObject* sender, int x, int y) {}
+  // Flags the object registry gives an object created for the designer.
+  virtual void SetDesignFlags(uint16_t flags) {}
+
+ protected:
+  // Runs whenever the font changes: the object no longer follows its parent,
+  // and children that follow it take the new font.
+  virtual void FontChanged(TObject* sender);
+  void ChangeName(const QString& newName) override;
+
+  double FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+
+ private:
+  class NameIndex;
+  TkboComponent* Root();
+  const TkboComponent* Root() const;
+  void IndexSubtree(NameIndex& index, bool add);
+  void CollectAll(QList<TkboComponent*>& list) const;
+  void DetachChild(TkboComponent* child);
+
+  std::unique_ptr<TFont> FFont;
+  QList<TkboComponent*> FObjects;
+  TkboComponent* FParent = nullptr;
+  TComponent* FCreateParent = nullptr;  // the constructor's argument, attached after construction
+  bool FParentFont = true;
+  int FGroupIndex = 0;
+  bool FIsDesigning = false;
+  bool FIsLoading = false;
+  bool FIsPrinting = false;
+  bool FIsSerializing = false;
+  TkboRestrictions FRestrictions;
+  bool FVisible = true;
+  TkboComponentStyle FComponentStyle{csPreviewVisible};
+  bool FAncestorOnly = false;
+  QString FDictionaryKey;
+  QString FBaseName;
+  bool FInheritedFlag = false;
+  TkboComponent* FCounterpart = nullptr;
+  std::unique_ptr<NameIndex> FNameIndex;  // kept by roots: every descendant by name
+};
+
+// A report object with the print-time protocol: its bounds are saved before
+// printing and restored after it, so the engine's changes are undone.
+class TkboReportComponent : public TkboComponent {
+  KBO_CLASS(TkboReportComponent, TkboComponent)
+ public:
+  explicit TkboReportComponent(TComponent* owner) : TkboComponent(owner) {}
+
+  virtual void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) = 0;
+  virtual void BeforePrint();
+  virtual void GetData() {}
+  virtual void AfterPrint();
+  virtual QString GetComponentText() { return QString(); }
+  // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height).
+  virtual QRectF GetRealBounds() const;
+
+  const QString& Description() const { return FDescription; }
+  void SetDescription(const QString& value) { FDescription = value; }
+  const TkboBounds& SavedBounds() const { return FSavedBounds; }
+  // Objects the engine lays out together with this one; not owned.
+  QList<TkboReportComponent*>& ShiftChildren() { return FShiftChildren; }
+
+  // Names of script procedures run at these moments.
+  QString OnAfterData, OnAfterPrint, OnBeforePrint, OnPreviewClick, OnPreviewDblClick;
+
+ private:
+  QString FDescription;
+  TkboBounds FSavedBounds;
+  QList<TkboReportComponent*> FShiftChildren;
+};

@@ -1,0 +1,104 @@
+// Fills: how report objects paint their background. A brush (solid or
+// hatched), a gradient or a glass look; each copies itself, writes its
+// differences from a reference fill and draws itself into a pixel rectangle.
+#pragma once
+
+#include <QByteArray>
+
+#include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboClasses.h"
+
+KBO_ENUM(TkboFillType, ftBrush, ftGradient, ftGlass)
+KBO_ENUM(TkboGradientStyle, gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter, gsHorizCenter)
+KBO_ENUM(TkboGlassFillOrientation, foVertical, foHorizontal, foVerticalMirror, foHorizontalMirror)
+
+class TkboCustomFill : public TPersistent {
+  KBO_CLASS(TkboCustomFill, TPersistent)
+ public:
+  // Paints the pixels (X, Y) to (X1, Y1), right and bottom edges excluded;
+  // ScaleX and ScaleY are the zoom factors.
+  virtual void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) = 0;
+  // ' Prefix.Name="value"' for each property that differs from Reference's;
+  // every property when Reference is no fill of the same class.
+  virtual QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) = 0;
+};
+
+class TkboBrushFill : public TkboCustomFill {
+  KBO_CLASS(TkboBrushFill, TkboCustomFill)
+ public:
+  TkboBrushFill() = default;
+  void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
+  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
+  void Assign(TPersistent* source) override;
+
+  TColor BackColor() const { return FBackColor; }
+  void SetBackColor(TColor value) { FBackColor = value; }
+  TColor ForeColor() const { return FForeColor; }
+  void SetForeColor(TColor value) { FForeColor = value; }
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle value) { FStyle = value; }
+
+ private:
+  TColor FBackColor = clNone;
+  TColor FForeColor = clBlack;
+  TBrushStyle FStyle = bsSolid;
+};
+
+class TkboGradientFill : public TkboCustomFill {
+  KBO_CLASS(TkboGradientFill, TkboCustomFill)
+ public:
+  TkboGradientFill() = default;
+  void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
+  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
+  void Assign(TPersistent* source) override;
+  // The one colour that stands for the gradient: 127/255 of the way from the
+  // start to the end colour.
+  TColor GetColor() const;
+
+  TColor StartColor() const { return FStartColor; }
+  void SetStartColor(TColor value) { FStartColor = value; }
+  TColor EndColor() const { return FEndColor; }
+  void SetEndColor(TColor value) { FEndColor = value; }
+  TkboGradientStyle GradientStyle() const { return FGradientStyle; }
+  void SetGradientStyle(TkboGradientStyle value) { FGradientStyle = value; }
+
+ private:
+  TColor FStartColor = clWhite;
+  TColor FEndColor = clBlack;
+  TkboGradientStyle FGradientStyle = gsHorizontal;
+};
+
+class TkboGlassFill : public TkboCustomFill {
+  KBO_CLASS(TkboGlassFill, TkboCustomFill)
+ public:
+  TkboGlassFill() = default;
+  void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
+  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
+  void Assign(TPersistent* source) override;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value) { FColor = value; }
+  double Blend() const { return FBlend; }
+  void SetBlend(double value) { FBlend = value; }
+  bool Hatch() const { return FHatch; }
+  void SetHatch(bool value) { FHatch = value; }
+  TkboGlassFillOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TkboGlassFillOrientation value) { FOrientation = value; }
+
+  // The lighter colour of the glass's bright half.
+  TColor LightColor() const;
+
+ private:
+  // Grey is both the starting colour and the one left out of files, so that
+  // every other colour, white included, survives a save and a load.
+  TColor FColor = clGray;
+  double FBlend = 0.5;
+  bool FHatch = false;
+  TkboGlassFillOrientation FOrientation = foHorizontal;
+};
+
+// A new fill of the kind (the caller owns it); null for any other value.
+TkboCustomFill* kboCreateFill(TkboFillType fillType);
+// The kind of Fill: ftBrush for anything that is no gradient or glass fill.
+TkboFillType kboGetFillType(const TkboCustomFill* fill);

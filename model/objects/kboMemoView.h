@@ -1,0 +1,23 @@
+// The text object.
+#pragma once
+
+#include <memory>
+
+#include "model/objects/kboView.h"
+#include "platform/kernel/kboStringList.h"
+
+class TkboCustomMemoView : public TkboView {
+  KBO_CLASS(TkboCustomMemoView, TkboView)
+ public:
+  explicit TkboCustomMemoView(TComponent* owner);
+  // The width follows the text; difference texts never carry it.
+  bool AutoWidth() const { return FAutoWidth; }
+  void SetAutoWidth(bool value) { FAutoWidth = value; }
+  // The text lines.
+  TWideStrings* Memo() const { return FMemo.get(); }
+  void SetMemo(TWideStrings* value) { FMemo->Assign(value); }
+
+ private:
+  std::unique_ptr<TWideStrings> FMemo = std::make_unique<TWideStrings>();
+  bool FAutoWidth = false;
+};

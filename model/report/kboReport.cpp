@@ -1,0 +1,56 @@
+#include "model/report/kboReport.h"
+
+#include "model/bases/kboCustomDesigner.h"
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreview.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboDataSet.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/report/kboEngineOptions.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TkboReport, c) {}
+
+TkboReport::TkboReport(TComponent* owner)
+    : TkboComponent(owner),
+      FEngineOptions(std::make_unique<TkboEngineOptions>()),
+      FDataSets(std::make_unique<TkboReportDataSets>(this)),
+      FEnabledDataSets(std::make_unique<TkboReportDataSets>(this)) {
+  SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
+  FErrors.SetSorted(true);
+  FErrors.SetDuplicates(dupIgnore);
+}
+
+TkboReport::~TkboReport() = default;
+
+void TkboReport::AfterConstruction() {
+  TkboComponent::AfterConstruction();
+  if (kboEngineClass) FEngine = kboEngineClass(this);
+  if (kboPreviewPagesClass) FPreviewPages = kboPreviewPagesClass(this);
+  if (FEngine && FPreviewPages) {
+    FEngine->SetPreviewPages(FPreviewPages.get());
+    FPreviewPages->SetEngine(FEngine.get());
+  }
+}
+
+TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
+  const TkboDataSetItem* item = FDataSets->FindByName(alias);
+  return item ? item->DataSet() : nullptr;
+}
+
+void TkboReport::Notification(TComponent* component, TOperation operation) {
+  TkboComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (auto* ds = kbo::As<TkboDataSet>(component)) {
+    FDataSets->Forget(ds);
+    FEnabledDataSets->Forget(ds);
+  }
+}
+
+TkboCustomPreview* TkboReport::Preview() const { return FPreview; }
+
+void TkboReport::SetPreview(TkboCustomPreview* value) { FPreview = value; }
+
+TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }
+
+void TkboReport::SetDesigner(TkboCustomDesigner* value) { FDesigner = value; }

@@ -1,0 +1,33 @@
+#include "model/util/kboGraphicUtils.h"
+
+#include "platform/graphics/kboPicture.h"
+
+void kboDrawTransparent(TCanvas* canvas, int x, int y, TGraphic* graphic) {
+  if (!graphic) return;
+  auto* bitmap = kbo::As<TBitmap>(graphic);
+  if (!bitmap) return canvas->Draw(x, y, graphic);  // vector pictures are transparent already
+  TBitmap masked;
+  masked.Assign(bitmap);
+  masked.SetTransparentColor(bitmap->TransparentColor());
+  masked.SetTransparent(true);
+  canvas->Draw(x, y, &masked);
+}
+
+void kboDrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool isPrinting, bool, bool,
+                    TColor) {
+  if (!graphic) return;
+  if (!isPrinting || !kbo::As<TBitmap>(graphic)) return canvas->StretchDraw(rect, graphic);
+  TBitmap copy(graphic->Width(), graphic->Height());
+  copy.SetPixelFormat(pf32bit);
+  copy.Canvas()->Draw(0, 0, graphic);
+  kboHalftoneStretch(canvas, rect, copy);
+}
+
+void kboHalftoneStretch(TCanvas* canvas, const TRect& rect, TBitmap& bitmap) {
+  const int oldMode = canvas->SetStretchBltMode(HALFTONE);
+  const uint32_t oldCopyMode = canvas->CopyMode();
+  canvas->SetCopyMode(cmSrcCopy);
+  canvas->StretchDraw(rect, &bitmap);
+  canvas->SetCopyMode(oldCopyMode);
+  canvas->SetStretchBltMode(oldMode);
+}

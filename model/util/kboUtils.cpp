@@ -1,0 +1,237 @@
+#include "model/util/kboUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/values/kboMath.h"
+#include "platform/values/kboSysUtils.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits with an optional "+"; no other forms are page numbers.
+int PageNumber(const QString& text) {
+  QStringView digits(text);
+  if (digits.startsWith(u'+')) digits = digits.mid(1);
+  int64_t value = 0;
+  bool ok = !digits.isEmpty();
+  for (qsizetype i = 0; ok && i < digits.size(); ++i) {
+    const char16_t c = digits[i].unicode();
+    value = value * 10 + (c - u'0');
+    ok = c >= u'0' && c <= u'9' && value <= INT_MAX;
+  }
+  if (!ok) throw EConvertError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+  return int(value);
+}
+
+}  // namespace
+
+uint32_t kboStreamCRC32(TStream& stream) {
+  const int64_t position = stream.Position();
+  stream.SetPosition(0);
+  uLong crc = crc32(0, nullptr, 0);
+  std::vector<Bytef> buffer(0x10000);
+  for (int64_t n; (n = stream.Read(buffer.data(), int64_t(buffer.size()))) > 0;)
+    crc = crc32(crc, buffer.data(), uInt(n));
+  stream.SetPosition(position);
+  return uint32_t(crc);
+}
+
+QString kboStreamToString(TStream& stream) {
+  stream.SetPosition(0);
+  return QString::fromLatin1(stream.ReadAll().toHex().toUpper());
+}
+
+void kboStringToStream(const QString& text, TStream& stream) {
+  const QByteArray hex = text.left(text.size() / 2 * 2).toLatin1();
+  const auto valid = [](char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+  if (!std::all_of(hex.begin(), hex.end(), valid))
+    throw EConvertError(QStringLiteral("\"%1\" is no hexadecimal text").arg(text));
+  stream.SetPosition(0);
+  stream.WriteBuffer(QByteArray::fromHex(hex));
+}
+
+QStringList kboSplitString(const QString& text, QChar separator) {
+  QStringList list;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == separator) {
+      if (i > start) list.append(text.mid(start, i - start));
+      start = i + 1;
+    } else if (i == text.size() - 1 && !list.isEmpty()) {
+      list.append(text.mid(start));
+    }
+  }
+  return list;
+}
+
+QStringList kboSetCommaText(const QString& text, QChar separator) {
+  QStringList list;
+  for (qsizetype p = 0; p < text.size();) {
+    qsizetype end = text.indexOf(separator, p);
+    if (end < 0) end = text.size();
+    list.append(text.mid(p, end - p));
+    p = end + 1;
+  }
+  return list;
+}
+
+QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
+                                   const QString& closeBracket, int& start, int& finish) {
+  finish = start;
+  const QStringView view(text);
+  const auto at = [&](int pos, const QString& bracket) { return view.mid(pos - 1).startsWith(bracket); };
+  if (openBracket.isEmpty() || closeBracket.isEmpty() || start < 1 || start > text.size() ||
+      !at(start, openBracket))
+    return {};
+  // A QString holds whole characters, so unlike byte text no lead byte needs skipping.
+  bool inSingle = false, inDouble = false;
+  int depth = 0;
+  for (;;) {
+    const QChar c = text[finish - 1];
+    if (!inSingle && !inDouble) {
+      if (at(finish, openBracket))
+        ++depth;
+      else if (at(finish, closeBracket))
+        --depth;
+    }
+    if (!inSingle && c == u'"') inDouble = !inDouble;
+    if (!inDouble && c == u'\'') inSingle = !inSingle;
+    if (depth == 0 || finish >= text.size()) break;
+    ++finish;
+  }
+  const int from = start + int(openBracket.size());
+  const QString result = text.mid(from - 1, std::max(0, finish - from));
+  finish += int(closeBracket.size()) - 1;
+  return result;
+}
+
+QString kboRemoveQuotes(const QString& text) {
+  if (text.size() > 2 && text.front() == u'"' && text.back() == u'"') return text.mid(1, text.size() - 2);
+  return text;
+}
+
+QString kboReverseString(const QString& text) {
+  QList<uint> codePoints = text.toUcs4();
+  std::reverse(codePoints.begin(), codePoints.end());
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
+}
+
+QString kboReplaceChar(const QString& text, QChar oldChar, QChar newChar) {
+  return QString(text).replace(oldChar, newChar);
+}
+
+int kboPosFrom(const QString& subText, const QString& text, int offset) {
+  if (subText.isEmpty()) return 0;
+  return int(text.indexOf(subText, std::max(offset, 1) - 1)) + 1;
+}
+
+double kboStrToFloat(const QString& text) { return StrToFloatLenient(text); }
+
+bool kboIsValidFloat(const QString& text) {
+  double value = 0;
+  return TryStrToFloatLenient(text, value);
+}
+
+QString kboFloatToStr(double value) {
+  const TFormatSettings fs = LocaleFormatSettings();
+  if (Frac(value) != 0) return Format(QStringLiteral("%2.2f"), {value}, fs);
+  return FloatToStr(value, fs);
+}
+
+QString kboFloatToStrDot(int digits, double value) {
+  if (value >= INT_MIN && value <= INT_MAX && Trunc(value) == value) return QString::number(int(value));
+  return Format(QStringLiteral("%.") + QString::number(digits) + u'f', {value});
+}
+
+QString kboColorToHTML(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QStringLiteral("#%1%2%3")
+      .arg(GetRValue(rgb), 2, 16, QLatin1Char('0'))
+      .arg(GetGValue(rgb), 2, 16, QLatin1Char('0'))
+      .arg(GetBValue(rgb), 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages) {
+  list.clear();
+  QString s = text;
+  s.remove(u' ');
+  if (s.isEmpty()) return;
+  if (s.endsWith(u'-')) s += QString::number(totalPages);
+  s += u',';
+  qsizetype numberStart = 0;
+  int rangeStart = 0;
+  bool inRange = false;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == u',') {
+      const int number = PageNumber(s.mid(numberStart, i - numberStart));
+      numberStart = i + 1;
+      if (!inRange)
+        list.push_back(number);
+      else  // ranges stop at the last page: "1-2000000000" must not list two billion pages
+        for (int64_t page = rangeStart; page <= std::min(number, totalPages); ++page)
+          list.push_back(int(page));
+      inRange = false;
+    } else if (s[i] == u'-') {
+      inRange = true;
+      rangeStart = PageNumber(s.mid(numberStart, i - numberStart));
+      numberStart = i + 1;
+    }
+  }
+}
+
+QString kboCreateTempFile(const QString& folder) {
+  QString dir = folder.isEmpty() ? kboGetTempDir() : folder;
+  if (!dir.endsWith(u'/')) dir += u'/';
+  // O_EXCL creates the name only when nothing (not even a link) is there, so
+  // no other process can slip a file or symlink in between test and create.
+  for (int counter = 0; counter <= 99999; ++counter) {
+    const QString name = dir + QStringLiteral("kb%1.tmp").arg(counter, 5, 10, QLatin1Char('0'));
+    const int fd = ::open(QFile::encodeName(name).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST)
+      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                              .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  throw EFCreateError(QStringLiteral("Cannot create a temporary file in \"%1\"").arg(dir));
+}
+
+QString kboGetTempDir() {
+  QString dir;
+  for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+    dir = qEnvironmentVariable(name);
+    if (!dir.isEmpty()) break;
+  }
+  if (dir.isEmpty()) dir = QStringLiteral("/tmp");
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}
+
+QString kboAppExeName() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+QString kboAppPath() {
+  QString path = QFileInfo(kboAppExeName()).absolutePath();
+  if (!path.endsWith(u'/')) path += u'/';
+  return path;
+}

@@ -1,0 +1,225 @@
+// The library's own XML dialect: elements with attributes only, values kept
+// escaped as decimal character references, and partial loading of marked
+// elements from a backing stream. Everything here works on bytes (UTF-8 is
+// passed through, never decoded).
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboException.h"
+
+class Variant;
+
+// Raised for every malformed structure; the message is always the same.
+class TkboInvalidXMLException : public Exception {
+ public:
+  TkboInvalidXMLException();
+};
+
+// The text escaped for use inside an attribute value: NUL, LF, CR, '"', '&',
+// '<' and '>' become decimal references; an "&quot;" already in the text
+// becomes "&#34;".
+QByteArray kboStrToXML(const QByteArray& text);
+// Decimal references and &quot; &amp; &lt; &gt; decoded, one level only.
+// Raises EConvertError when the digits of a reference are not a number.
+QByteArray kboXMLToStr(const QByteArray& text);
+
+// Values as attribute text, one overload per kind of value a variant holds.
+QByteArray kboValueToXML();  // empty and null
+QByteArray kboValueToXML(bool value);
+QByteArray kboValueToXML(int value);
+QByteArray kboValueToXML(double value);  // 15 significant digits
+// A variant by its type: integers, floats (15 significant digits), dates in
+// the short date form, texts escaped, Booleans as 1 and 0; other types empty.
+QByteArray kboValueToXML(const Variant& value);
+QByteArray kboValueToXML(const QByteArray& text);  // UTF-8
+QByteArray kboValueToXML(const QString& text);
+QByteArray kboValueToXML(const char* text);
+
+class TkboXMLItem {
+ public:
+  TkboXMLItem() = default;
+  // Frees the children, then leaves the parent's child list.
+  ~TkboXMLItem();
+  TkboXMLItem(const TkboXMLItem&) = delete;
+  TkboXMLItem& operator=(const TkboXMLItem&) = delete;
+
+  // Frees every child; an unloadable item then counts as not loaded.
+  void Clear();
+  int Count() const { return FItems ? int(FItems->size()) : 0; }
+  TkboXMLItem* Items(int index) const { return (*FItems)[size_t(index)]; }
+  TkboXMLItem* Add();
+  TkboXMLItem* Add(const QByteArray& name);
+  // Moves an item (out of its former parent) to the end of this one's children.
+  void AddItem(TkboXMLItem* item);
+  void InsertItem(int index, TkboXMLItem* item);
+  // Index of the first child of that name (ASCII case ignored), -1 when none.
+  int Find(QByteArrayView name) const;
+  // The first child of that name, appended when there is none.
+  TkboXMLItem* FindItem(const QByteArray& name);
+  int IndexOf(const TkboXMLItem* item) const;
+
+  // The decoded attribute value; empty when the attribute is absent.
+  QByteArray Prop(QByteArrayView name) const;
+  // Sets an attribute in place, or appends it.
+  void SetProp(QByteArrayView name, const QByteArray& value);
+  bool PropExists(QByteArrayView name) const;
+  // Removes the attribute and the blank after it.
+  void DeleteProp(QByteArrayView name);
+
+  TkboXMLItem* GetRoot();
+  TkboXMLItem* Parent() const { return FParent; }
+  const QByteArray& Name() const { return FName; }
+  void SetName(const QByteArray& name) { FName = name; }
+  // All attributes as one escaped text, as they stand in the file.
+  const QByteArray& Text() const { return FText; }
+  void SetText(const QByteArray& text) { FText = text; }
+  // Where the element starts in its backing stream; 40 bits.
+  int64_t Offset() const { return int64_t(FOffsetHi) << 32 | FOffsetLo; }
+  void SetOffset(int64_t offset);
+  bool Loaded() const { return FLoaded; }
+  void SetLoaded(bool loaded) { FLoaded = loaded; }
+  bool Unloadable() const { return FUnloadable; }
+  void SetUnloadable(bool unloadable) { FUnloadable = unloadable; }
+
+  static constexpr int64_t MaxOffset = (int64_t(1) << 40) - 1;
+
+ private:
+  friend class TkboXMLReader;
+  friend class TkboXMLWriter;
+  friend class TkboXMLDocument;
+
+  void Append(TkboXMLItem* item);
+  void Detach(TkboXMLItem* item);
+
+  QByteArray FName;
+  QByteArray FText;
+  std::unique_ptr<std::vector<TkboXMLItem*>> FItems;
+  TkboXMLItem* FParent = nullptr;
+  uint32_t FOffsetLo = 0;
+  uint8_t FOffsetHi = 0;
+  bool FLoaded = true;
+  bool FUnloadable = false;
+  // The children of a not loaded item lie in the document's temporary file
+  // (after UnloadItem), not in the stream it was partially loaded from.
+  bool FInTempFile = false;
+};
+
+class TkboXMLReader {
+ public:
+  // Reads from the stream's current position on.
+  explicit TkboXMLReader(TStream& stream);
+  // Leaves the stream right after the last byte consumed.
+  ~TkboXMLReader();
+  TkboXMLReader(const TkboXMLReader&) = delete;
+  TkboXMLReader& operator=(const TkboXMLReader&) = delete;
+
+  int64_t Position() const { return FBufStart + FBufPos; }
+  void SetPosition(int64_t position);
+  // Reads the declaration; raises unless the first tag is "<?xml".
+  void ReadHeader();
+  // Reads one element with its children into the item. Without ReadChildren
+  // an element marked ld="0" keeps only its name and attributes.
+  void ReadRootItem(TkboXMLItem* item, bool ReadChildren);
+
+  // Elements nested deeper than this are refused as malformed.
+  static constexpr int MaxDepth = 1024;
+
+ private:
+  bool ReadTag(QByteArrayView& tag);
+  bool ReadElement(TkboXMLItem* item, bool readChildren, int depth);
+  bool Fill(size_t keepFrom);
+  bool SkipComment();
+  QByteArray InternName(QByteArrayView name);
+
+  TStream& FStream;
+  std::unique_ptr<char[]> FBuffer;
+  size_t FBufCap;
+  size_t FBufLen = 0;
+  size_t FBufPos = 0;
+  int64_t FBufStart;  // stream position of FBuffer[0]
+  // The end tag that stopped the last element (a view into the buffer,
+  // checked before the next read); empty at the end of the stream.
+  QByteArrayView FLastName;
+  // Element names repeat; equal names share one allocation.
+  static constexpr int NameCacheSize = 256;
+  std::unique_ptr<QByteArray[]> FNameCache;
+};
+
+class TkboXMLWriter {
+ public:
+  explicit TkboXMLWriter(TStream& stream);
+  TkboXMLWriter(const TkboXMLWriter&) = delete;
+  TkboXMLWriter& operator=(const TkboXMLWriter&) = delete;
+
+  bool AutoIndent() const { return FAutoIndent; }
+  void SetAutoIndent(bool value) { FAutoIndent = value; }
+  // Where not loaded items are read back from while they are written: the
+  // temporary file of unloaded items and the partially loaded stream.
+  void SetTempStream(TStream* stream) { FTempStream = stream; }
+  void SetLoadedStream(TStream* stream) { FLoadedStream = stream; }
+
+  void WriteHeader();
+  void WriteRootItem(TkboXMLItem* item);
+
+ private:
+  void WriteItem(TkboXMLItem* item, int depth);
+  void WriteLine(int depth, std::initializer_list<QByteArrayView> pieces);
+  void Flush();
+
+  TStream& FStream;
+  int64_t FWritePos;  // the target may also be read from while writing
+  bool FAutoIndent = false;
+  TStream* FTempStream = nullptr;
+  TStream* FLoadedStream = nullptr;
+  QByteArray FBuffer;
+};
+
+class TkboXMLDocument {
+ public:
+  TkboXMLDocument();
+  ~TkboXMLDocument();
+  TkboXMLDocument(const TkboXMLDocument&) = delete;
+  TkboXMLDocument& operator=(const TkboXMLDocument&) = delete;
+
+  TkboXMLItem* Root() const { return FRoot.get(); }
+  bool AutoIndent() const { return FAutoIndent; }
+  void SetAutoIndent(bool value) { FAutoIndent = value; }
+  // The folder of the temporary file; empty for the system's.
+  const QString& TempDir() const { return FTempDir; }
+  void SetTempDir(const QString& dir) { FTempDir = dir; }
+
+  void Clear();
+  // Reads a whole document; the stream stays the caller's.
+  void LoadFromStream(TStream& stream);
+  // With AllowPartialLoading the document keeps the stream as the backing
+  // store of the elements it left on disk; otherwise it frees it at once.
+  void LoadFromStream(std::unique_ptr<TStream> stream, bool AllowPartialLoading);
+  void SaveToStream(TStream& stream);
+  // Loads partially; the open file becomes the backing store.
+  void LoadFromFile(const QString& fileName);
+  // Saves through "<name>.tmp" and an atomic rename, then loads the new file.
+  void SaveToFile(const QString& fileName);
+  void LoadItem(TkboXMLItem* item);
+  void UnloadItem(TkboXMLItem* item);
+
+ private:
+  void CreateTempFile();
+  void DeleteTempFile();
+  void ResetRoot();
+  TStream* StoreOf(const TkboXMLItem* item) const;
+
+  std::unique_ptr<TkboXMLItem> FRoot;
+  bool FAutoIndent = false;
+  QString FTempDir;
+  std::unique_ptr<TStream> FLoadedStream;
+  std::unique_ptr<TStream> FTempStream;
+};

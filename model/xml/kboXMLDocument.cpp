@@ -1,0 +1,112 @@
+// The XML document: loading and saving, and the two backing stores of items
+// whose children are not in memory (the partially loaded stream, and the
+// temporary file of unloaded items).
+#include "model/xml/kboXML.h"
+#include "platform/io/kboFiles.h"
+
+TkboXMLDocument::TkboXMLDocument() : FRoot(std::make_unique<TkboXMLItem>()) {}
+
+TkboXMLDocument::~TkboXMLDocument() {
+  FRoot.reset();  // before the stores go, as an item might still refer to them
+  DeleteTempFile();
+}
+
+void TkboXMLDocument::CreateTempFile() { FTempStream = kboCreateTempFileStream(FTempDir); }
+
+// Closes and deletes the temporary file and frees the partially loaded stream.
+void TkboXMLDocument::DeleteTempFile() {
+  FTempStream.reset();
+  FLoadedStream.reset();
+}
+
+void TkboXMLDocument::Clear() {
+  FRoot->Clear();
+  DeleteTempFile();
+}
+
+void TkboXMLDocument::ResetRoot() {
+  FRoot->FUnloadable = false;
+  FRoot->Clear();
+  FRoot->FLoaded = true;
+  FRoot->FName.clear();
+  FRoot->FText.clear();
+  FRoot->SetOffset(0);
+}
+
+void TkboXMLDocument::LoadFromStream(TStream& stream) {
+  DeleteTempFile();
+  ResetRoot();
+  TkboXMLReader reader(stream);
+  reader.ReadHeader();
+  reader.ReadRootItem(FRoot.get(), true);
+}
+
+void TkboXMLDocument::LoadFromStream(std::unique_ptr<TStream> stream, bool AllowPartialLoading) {
+  if (!AllowPartialLoading) {
+    LoadFromStream(*stream);
+    return;
+  }
+  DeleteTempFile();
+  ResetRoot();
+  // The stream is the backing store even when reading fails halfway, so
+  // that the items read so far stay consistent.
+  FLoadedStream = std::move(stream);
+  TkboXMLReader reader(*FLoadedStream);
+  reader.ReadHeader();
+  reader.ReadRootItem(FRoot.get(), false);
+}
+
+void TkboXMLDocument::SaveToStream(TStream& stream) {
+  TkboXMLWriter writer(stream);
+  writer.SetAutoIndent(FAutoIndent);
+  writer.SetTempStream(FTempStream.get());
+  writer.SetLoadedStream(FLoadedStream.get());
+  writer.WriteHeader();
+  writer.WriteRootItem(FRoot.get());
+}
+
+void TkboXMLDocument::LoadFromFile(const QString& fileName) {
+  LoadFromStream(std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite), true);
+}
+
+// The old file and the stores stay untouched until the new file is complete
+// and in place, so a failure at any step loses nothing.
+void TkboXMLDocument::SaveToFile(const QString& fileName) {
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
+  DeleteTempFile();
+  LoadFromFile(fileName);
+}
+
+TStream* TkboXMLDocument::StoreOf(const TkboXMLItem* item) const {
+  return item->FInTempFile ? FTempStream.get() : FLoadedStream.get();
+}
+
+void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
+  if (!item->Unloadable() || item->Loaded()) return;
+  TStream* store = StoreOf(item);
+  if (!store) return;
+  try {
+    TkboXMLReader reader(*store);
+    reader.SetPosition(item->Offset());
+    reader.ReadRootItem(item, true);
+  } catch (...) {
+    item->Clear();
+    throw;
+  }
+  item->SetLoaded(true);
+}
+
+void TkboXMLDocument::UnloadItem(TkboXMLItem* item) {
+  if (!item->Loaded() || !item->Unloadable()) return;
+  if (!FTempStream) CreateTempFile();
+  const int64_t offset = FTempStream->Seek(0, soEnd);
+  {
+    TkboXMLWriter writer(*FTempStream);
+    writer.SetTempStream(FTempStream.get());
+    writer.SetLoadedStream(FLoadedStream.get());
+    writer.WriteRootItem(item);
+  }
+  item->SetOffset(offset);
+  item->FInTempFile = true;
+  item->Clear();
+}

@@ -1,0 +1,167 @@
+// XML items: the tree, and attributes picked out of the escaped attribute text.
+#include <algorithm>
+#include <cstring>
+
+#include "model/xml/kboXML.h"
+#include "model/xml/kboXMLInternal.h"
+
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+bool SameAsciiNoCase(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+// Where an attribute stands in an attribute text.
+struct AttrPos {
+  qsizetype name = -1;   // first byte of the name; -1 when absent
+  qsizetype value = -1;  // first byte of the value
+  qsizetype end = -1;    // the closing quote (or the end of the text)
+};
+
+// Finds ` NAME="` in the text with a blank put in front, ASCII case ignored;
+// the first occurrence counts.
+AttrPos FindAttr(const QByteArray& text, QByteArrayView name) {
+  AttrPos pos;
+  const qsizetype n = name.size();
+  const char* s = text.constData();
+  const qsizetype size = text.size();
+  if (n == 0) return pos;
+  // Candidates are the start of the text and every byte after a blank.
+  for (qsizetype i = 0; i + n + 2 <= size;) {
+    if (s[i + n] == '=' && s[i + n + 1] == '"' && SameAsciiNoCase(QByteArrayView(s + i, n), name)) {
+      pos.name = i;
+      pos.value = i + n + 2;
+      const char* quote = static_cast<const char*>(std::memchr(s + pos.value, '"', size_t(size - pos.value)));
+      pos.end = quote ? quote - s : size;
+      return pos;
+    }
+    const char* blank = static_cast<const char*>(std::memchr(s + i, ' ', size_t(size - i)));
+    if (!blank) break;
+    i = blank - s + 1;
+  }
+  return pos;
+}
+
+}  // namespace
+
+bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return SameAsciiNoCase(a, b); }
+
+qsizetype kboFindUnloadMarker(const QByteArray& text) {
+  const AttrPos pos = FindAttr(text, "ld");
+  return pos.name >= 0 && pos.end == pos.value + 1 && text[pos.value] == '0' ? pos.name : -1;
+}
+
+TkboXMLItem::~TkboXMLItem() {
+  Clear();
+  if (FParent) FParent->Detach(this);
+}
+
+void TkboXMLItem::Clear() {
+  if (FItems) {
+    for (TkboXMLItem* child : *FItems) {
+      child->FParent = nullptr;  // spares each child the search in this list
+      delete child;
+    }
+    FItems.reset();
+  }
+  if (FUnloadable) FLoaded = false;
+}
+
+void TkboXMLItem::Append(TkboXMLItem* item) {
+  if (!FItems) FItems = std::make_unique<std::vector<TkboXMLItem*>>();
+  FItems->push_back(item);
+  item->FParent = this;
+}
+
+void TkboXMLItem::Detach(TkboXMLItem* item) {
+  if (!FItems) return;
+  const auto it = std::find(FItems->begin(), FItems->end(), item);
+  if (it != FItems->end()) FItems->erase(it);
+  item->FParent = nullptr;
+}
+
+TkboXMLItem* TkboXMLItem::Add() {
+  auto* item = new TkboXMLItem;
+  Append(item);
+  return item;
+}
+
+TkboXMLItem* TkboXMLItem::Add(const QByteArray& name) {
+  TkboXMLItem* item = Add();
+  item->FName = name;
+  return item;
+}
+
+void TkboXMLItem::AddItem(TkboXMLItem* item) {
+  if (item->FParent) item->FParent->Detach(item);
+  Append(item);
+}
+
+void TkboXMLItem::InsertItem(int index, TkboXMLItem* item) {
+  AddItem(item);
+  std::rotate(FItems->begin() + index, FItems->end() - 1, FItems->end());
+}
+
+int TkboXMLItem::Find(QByteArrayView name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameAsciiNoCase((*FItems)[size_t(i)]->FName, name)) return i;
+  return -1;
+}
+
+TkboXMLItem* TkboXMLItem::FindItem(const QByteArray& name) {
+  const int i = Find(name);
+  return i >= 0 ? Items(i) : Add(name);
+}
+
+int TkboXMLItem::IndexOf(const TkboXMLItem* item) const {
+  if (!FItems) return -1;
+  const auto it = std::find(FItems->begin(), FItems->end(), item);
+  return it == FItems->end() ? -1 : int(it - FItems->begin());
+}
+
+QByteArray TkboXMLItem::Prop(QByteArrayView name) const {
+  const AttrPos pos = FindAttr(FText, name);
+  if (pos.name < 0) return {};
+  return kboXMLToStr(FText.mid(pos.value, pos.end - pos.value));
+}
+
+bool TkboXMLItem::PropExists(QByteArrayView name) const { return FindAttr(FText, name).name >= 0; }
+
+void TkboXMLItem::SetProp(QByteArrayView name, const QByteArray& value) {
+  const AttrPos pos = FindAttr(FText, name);
+  qsizetype at = FText.size();
+  if (pos.name >= 0) {
+    at = pos.name;
+    FText.remove(at, std::min(pos.end + 1, FText.size()) - at);
+  }
+  QByteArray attr;
+  const QByteArray escaped = kboStrToXML(value);
+  attr.reserve(name.size() + escaped.size() + 4);
+  if (at > 0 && FText[at - 1] != ' ') attr.append(' ');
+  attr.append(name).append("=\"", 2).append(escaped).append('"');
+  FText.insert(at, attr);
+}
+
+void TkboXMLItem::DeleteProp(QByteArrayView name) {
+  const AttrPos pos = FindAttr(FText, name);
+  if (pos.name < 0) return;
+  // Name, '=', both quotes and the one byte after them.
+  FText.remove(pos.name, std::min(pos.end + 2, FText.size()) - pos.name);
+}
+
+TkboXMLItem* TkboXMLItem::GetRoot() {
+  TkboXMLItem* item = this;
+  while (item->FParent) item = item->FParent;
+  return item;
+}
+
+void TkboXMLItem::SetOffset(int64_t offset) {
+  if (offset < 0 || offset > MaxOffset) throw EStreamError(QStringLiteral("Stream offset out of range"));
+  FOffsetLo = uint32_t(offset);
+  FOffsetHi = uint8_t(offset >> 32);
+}

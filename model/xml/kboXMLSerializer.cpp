@@ -1,0 +1,456 @@
+#include "model/xml/kboXMLSerializer.h"
+
+#include <cmath>
+
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
+#include "model/xml/kboXML.h"
+#include "platform/io/kboStreams.h"
+#include "platform/values/kboMath.h"
+#include "platform/values/kboSysUtils.h"
+#include "platform/values/kboVariant.h"
+
+namespace {
+
+QByteArray Escaped(const QString& s) { return kboStrToXML(s.toUtf8()); }
+QString Decoded(const QByteArray& v) { return QString::fromUtf8(kboXMLToStr(v)); }
+
+void AppendAttr(QByteArray& out, const QByteArray& prefix, const QString& name, const QByteArray& value) {
+  out += ' ';
+  out += prefix;
+  out += name.toUtf8();
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+// A list's text without the line end after its last line.
+QString WithoutFinalLineEnd(QString text) {
+  if (text.endsWith(QLatin1String("\r\n")))
+    text.chop(2);
+  else if (text.endsWith(u'\n'))
+    text.chop(1);
+  return text;
+}
+
+bool IsComponentClass(const kbo::PropInfo& p) {
+  const kbo::ClassInfo* c = p.PropClass();
+  return c && c->InheritsFrom(TComponent::StaticClassInfo());
+}
+
+bool IsStringsClass(const kbo::PropInfo& p) {
+  const kbo::ClassInfo* c = p.PropClass();
+  return c && c->InheritsFrom(TStrings::StaticClassInfo());
+}
+
+bool IsWideStringsClass(const kbo::PropInfo& p) {
+  const kbo::ClassInfo* c = p.PropClass();
+  return c && c->InheritsFrom(TWideStrings::StaticClassInfo());
+}
+
+// The same property of the ancestor, when the ancestor has one of that kind.
+const kbo::PropInfo* AncestorProp(TPersistent* ancestor, const kbo::PropInfo& prop) {
+  if (!ancestor) return nullptr;
+  const kbo::PropInfo* ap = ancestor->ClassType().FindProperty(prop.Name);
+  return ap && ap->Kind == prop.Kind ? ap : nullptr;
+}
+
+}  // namespace
+
+TkboXMLSerializer::TkboXMLSerializer(TStream* stream) : FStream(stream) {
+  FErrors.SetSorted(true);
+  FErrors.SetDuplicates(dupIgnore);
+}
+
+TkboXMLSerializer::~TkboXMLSerializer() = default;
+
+void TkboXMLSerializer::AddError(const QString& message) { FErrors.Add(message); }
+
+QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor) {
+  if (!obj) return {};
+  auto* comp = dynamic_cast<TkboComponent*>(obj);
+  if (comp && !ancestor && OnGetAncestor) OnGetAncestor(comp->Name(), ancestor);
+  auto* ancComp = dynamic_cast<TkboComponent*>(ancestor);
+  // The flags tell collections written through the hook to store attribute
+  // texts; they are cleared again whatever happens.
+  struct Serializing {
+    TkboComponent* a;
+    TkboComponent* b;
+    Serializing(TkboComponent* x, TkboComponent* y) : a(x), b(y) {
+      if (a) a->SetIsSerializing(true);
+      if (b) b->SetIsSerializing(true);
+    }
+    ~Serializing() {
+      if (a) a->SetIsSerializing(false);
+      if (b) b->SetIsSerializing(false);
+    }
+  } serializing(comp, ancComp);
+  // Values are compared with an ancestor of the very same class only: another
+  // class's properties mean other things.
+  if (ancestor && &ancestor->ClassType() != &obj->ClassType()) {
+    ancestor = nullptr;
+    ancComp = nullptr;
+  }
+  if (AncestorOnly && ancComp) {
+    // The ancestor's own values are written, so that reading them back
+    // reverts the object to its inherited state.
+    obj = ancestor;
+    ancestor = nullptr;
+  }
+
+  QByteArray out;
+  for (const kbo::PropPtr& p : obj->ClassType().Properties())
+    if (p->IsStored(obj)) out += PropertyText(obj, *p, prefix, ancestor);
+
+  if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) {
+    auto* ancMemo = dynamic_cast<TkboCustomMemoView*>(ancestor);
+    if (!(ancMemo && ancMemo->Memo()->Text() == memo->Memo()->Text()))
+      AppendAttr(out, prefix, QStringLiteral("Text"), Escaped(WithoutFinalLineEnd(memo->Memo()->Text())));
+  }
+  const QByteArray propData = WritePropData(obj, ancestor);
+  if (!propData.isEmpty()) AppendAttr(out, prefix, QStringLiteral("PropData"), propData);
+  return out;
+}
+
+QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo& prop,
+                                           const QByteArray& prefix, TPersistent* ancestor) {
+  const kbo::PropInfo* ap = AncestorProp(ancestor, prop);
+  QByteArray out;
+  auto put = [&](bool isDefault, const QByteArray& value) {
+    if ((!isDefault || SerializeDefaultValues) && !value.isEmpty()) AppendAttr(out, prefix, prop.Name, value);
+  };
+  switch (prop.Kind) {
+    case kbo::TypeKind::Integer:
+    case kbo::TypeKind::Char:
+    case kbo::TypeKind::Set:
+    case kbo::TypeKind::Boolean:
+    case kbo::TypeKind::Int64:
+    case kbo::TypeKind::Enumeration: {
+      const int64_t v = prop.GetOrd(obj);
+      const std::optional<int64_t> def = ap ? std::optional<int64_t>(ap->GetOrd(ancestor)) : prop.Default;
+      const QByteArray text = prop.Kind == kbo::TypeKind::Enumeration ? prop.Enum->NameOf(int(v)).toUtf8()
+                                                                      : QByteArray::number(qlonglong(v));
+      put(def && *def == v, text);
+      break;
+    }
+    case kbo::TypeKind::Float: {
+      const double v = prop.GetFloat(obj);
+      put(ap && std::fabs(v - ap->GetFloat(ancestor)) < 1e-6, FloatToStr(v).toUtf8());
+      break;
+    }
+    case kbo::TypeKind::String: {
+      const QString v = prop.GetStr(obj);
+      const bool isDefault = ap ? v == ap->GetStr(ancestor) : v.isEmpty();
+      // A text cleared against a non-empty inherited one is written empty,
+      // so that it does not reload as the ancestor's.
+      if (v.isEmpty() && !isDefault)
+        AppendAttr(out, prefix, prop.Name, QByteArray());
+      else
+        put(isDefault, Escaped(v));
+      break;
+    }
+    case kbo::TypeKind::Variant: {
+      const Variant v = prop.GetVar(obj);
+      put(ap && VarSameValue(v, ap->GetVar(ancestor)), Escaped(VarToStr(v)));
+      break;
+    }
+    case kbo::TypeKind::Class: {
+      TObject* value = prop.GetObj(obj);
+      TObject* ancValue = ap ? ap->GetObj(ancestor) : nullptr;
+      if (IsComponentClass(prop)) {
+        auto* c = static_cast<TComponent*>(value);
+        auto* a = static_cast<TComponent*>(ancValue);
+        if (ap) {
+          if ((!c && !a) || (c && a && c->Name().compare(a->Name(), Qt::CaseInsensitive) == 0)) break;
+          put(false, c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
+        } else if (c) {
+          put(false, kboGetFullName(FOwner, c).toUtf8());
+        }
+      } else if (IsWideStringsClass(prop)) {
+        // Never written: the owner writes its lines itself.
+      } else if (IsStringsClass(prop)) {
+        auto* list = dynamic_cast<TStrings*>(value);
+        if (!list) break;
+        auto* anc = dynamic_cast<TStrings*>(ancValue);
+        const bool isDefault = anc && !AncestorOnly && anc->Text() == list->Text();
+        if (!isDefault || SerializeDefaultValues)
+          AppendAttr(out, prefix, prop.Name + QStringLiteral(".Text"),
+                     Escaped(WithoutFinalLineEnd(list->Text())));
+      } else if (auto* sub = dynamic_cast<TPersistent*>(value)) {
+        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', dynamic_cast<TPersistent*>(ancValue));
+      }
+      break;
+    }
+    case kbo::TypeKind::Method:
+      break;
+  }
+  return out;
+}
+
+void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
+  // The last character is the closing quote of the last value: it never
+  // belongs to a name or a value.
+  const qsizetype end = text.size() - 1;
+  qsizetype i = 0;
+  while (i < end) {
+    while (i < end && text.at(i) == ' ') ++i;
+    const qsizetype eq = text.indexOf('=', i);
+    if (eq < 0 || eq >= end) break;
+    const QByteArray name = text.mid(i, eq - i).trimmed();
+    if (name.isEmpty()) break;
+    const qsizetype q1 = text.indexOf('"', eq + 1);
+    if (q1 < 0 || q1 >= end) break;
+    qsizetype q2 = text.indexOf('"', q1 + 1);
+    if (q2 < 0) q2 = text.size();
+    const QByteArray value = text.mid(q1 + 1, q2 - q1 - 1);
+    i = q2 + 1;
+    try {
+      ApplyAttribute(obj, QString::fromUtf8(name), value);
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
+  }
+}
+
+void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, const QByteArray& value) {
+  // Follow a dotted path through published object properties.
+  QString rest = name;
+  while (true) {
+    const qsizetype dot = rest.indexOf(u'.');
+    if (dot < 0) break;
+    const kbo::PropInfo* p = obj->ClassType().FindProperty(rest.left(dot));
+    if (!p) break;  // the rest stays one name, which matches nothing
+    if (p->Kind != kbo::TypeKind::Class) return;
+    auto* sub = dynamic_cast<TPersistent*>(p->GetObj(obj));
+    if (!sub) return;
+    obj = sub;
+    rest = rest.mid(dot + 1);
+  }
+
+  if (rest.size() == 1 && QStringLiteral("ltwhux").contains(rest.at(0))) {
+    const char16_t c = rest.at(0).unicode();
+    if (c == u'u' || c == u'x') {
+      if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) memo->Memo()->SetText(Decoded(value));
+      return;
+    }
+    auto* rc = dynamic_cast<TkboReportComponent*>(obj);
+    if (!rc) return;
+    const double v = kboStrToFloat(QString::fromUtf8(value));
+    if (c == u'l') rc->SetLeft(v);
+    if (c == u't') rc->SetTop(v);
+    if (c == u'w') rc->SetWidth(v);
+    if (c == u'h') rc->SetHeight(v);
+    return;
+  }
+  if (rest == QLatin1String("Text")) {
+    if (auto* list = dynamic_cast<TStrings*>(obj)) return list->SetText(Decoded(value));
+    if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return memo->Memo()->SetText(Decoded(value));
+  }
+  if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
+  if (rest == QLatin1String("Name") && dynamic_cast<TkboReport*>(obj)) return;
+
+  const kbo::PropInfo* p = obj->ClassType().FindProperty(rest);
+  if (p && p->IsWritable()) SetPropertyValue(obj, *p, value);
+}
+
+void TkboXMLSerializer::SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop,
+                                         const QByteArray& value) {
+  switch (prop.Kind) {
+    case kbo::TypeKind::Integer:
+    case kbo::TypeKind::Char:
+    case kbo::TypeKind::Set:
+    case kbo::TypeKind::Int64:
+      prop.SetOrd(obj, StrToInt64(QString::fromUtf8(value)));
+      break;
+    case kbo::TypeKind::Enumeration:
+    case kbo::TypeKind::Boolean: {
+      int64_t v = 0;
+      if (TryStrToInt64(QString::fromUtf8(value), v)) {
+        prop.SetOrd(obj, v);
+      } else if (prop.Enum) {
+        const int ord = prop.Enum->ValueOf(QString::fromUtf8(value));
+        if (ord >= 0) prop.SetOrd(obj, ord);
+      } else {
+        bool b = false;
+        if (TryStrToBool(QString::fromUtf8(value), b)) prop.SetOrd(obj, b ? 1 : 0);
+      }
+      break;
+    }
+    case kbo::TypeKind::Float:
+      prop.SetFloat(obj, kboStrToFloat(QString::fromUtf8(value)));
+      break;
+    case kbo::TypeKind::String:
+      prop.SetStr(obj, Decoded(value));
+      break;
+    case kbo::TypeKind::Variant:
+      prop.SetVar(obj, Variant(Decoded(value)));
+      break;
+    case kbo::TypeKind::Class:
+      FFixups.append({obj, &prop, QString::fromUtf8(value)});
+      break;
+    case kbo::TypeKind::Method:
+      break;
+  }
+}
+
+void TkboXMLSerializer::WriteComponent(TkboComponent* c, TkboXMLItem* item, bool saveChildren,
+                                       bool selfContained, bool isRoot) {
+  item->SetName(c->IsAncestor() && !selfContained ? QByteArray("inherited") : c->ClassName().toUtf8());
+  QByteArray text;
+  if (!isRoot) text = "Name=\"" + c->Name().toUtf8() + '"';
+  text += ObjToXML(c);
+  item->SetText(text);
+  if (HandleNestedProperties && c->ComponentStyle().Contains(csHandlesNestedProperties))
+    c->WriteNestedItems(item);
+  if (!saveChildren) return;
+  for (TkboComponent* child : c->Objects()) WriteComponent(child, item->Add(), true, selfContained, false);
+}
+
+void TkboXMLSerializer::WriteRootComponent(TkboComponent* root, bool saveChildren, TkboXMLItem* item,
+                                           bool selfContained) {
+  if (!FOwner) FOwner = root;
+  std::unique_ptr<TkboXMLDocument> doc;
+  if (!item) {
+    doc = std::make_unique<TkboXMLDocument>();
+    doc->SetAutoIndent(true);
+    item = doc->Root();
+  }
+  WriteComponent(root, item, saveChildren, selfContained, true);
+  if (doc) {
+    if (OnSaveCustomData) OnSaveCustomData(item->Add("KboCustomData"));
+    doc->SaveToStream(*FStream);
+  }
+}
+
+void TkboXMLSerializer::ReadRootComponent(TkboComponent* root, TkboXMLItem* item) {
+  if (!FOwner) FOwner = root;
+  std::unique_ptr<TkboXMLDocument> doc;
+  if (!item) {
+    doc = std::make_unique<TkboXMLDocument>();
+    doc->LoadFromStream(*FStream);
+    item = doc->Root();
+  }
+  QList<TkboComponent*> read;
+  try {
+    ReadComponent(item, nullptr, root, read);
+    FixupReferences();
+  } catch (...) {
+    // Nothing read stays marked as loading.
+    for (TkboComponent* c : read) c->SetIsLoading(false);
+    throw;
+  }
+  for (TkboComponent* c : read) {
+    c->SetIsLoading(false);
+    if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
+  }
+}
+
+void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
+                                      QList<TkboComponent*>& read) {
+  const QByteArray& elementName = item->Name();
+  if (elementName.compare("KboCustomData", Qt::CaseInsensitive) == 0) {
+    if (OnGetCustomData) OnGetCustomData(item);
+    return;
+  }
+  const bool isInherited = elementName.compare("inherited", Qt::CaseInsensitive) == 0;
+  const kbo::ClassInfo* cls = nullptr;
+  if (!isInherited) {
+    cls = kbo::GetClass(QString::fromUtf8(elementName));
+    if (!cls || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) {
+      AddError(kboResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + QString::fromUtf8(elementName));
+      return;
+    }
+  }
+
+  TkboComponent* c = nullptr;
+  if (!parent) {
+    c = root;
+  } else {
+    const QString name = Decoded(item->Prop("Name"));
+    c = FOwner ? dynamic_cast<TkboComponent*>(FOwner->FindComponent(name)) : nullptr;
+    if (!c) {
+      if (isInherited) return;
+      c = dynamic_cast<TkboComponent*>(cls->Create(parent));
+      if (!c) return;
+    }
+  }
+  c->SetIsLoading(true);
+  XMLToObj(item->Text(), c);
+  read.append(c);
+
+  const bool nested = HandleNestedProperties && c->ComponentStyle().Contains(csHandlesNestedProperties);
+  for (int i = 0; i < item->Count(); ++i) {
+    TkboXMLItem* child = item->Items(i);
+    if (nested && c->ReadNestedItem(child)) continue;
+    ReadComponent(child, c, root, read);
+  }
+}
+
+QByteArray TkboXMLSerializer::WriteComponentStr(TkboComponent* component) {
+  return component->ClassName().toUtf8() + ObjToXML(component);
+}
+
+TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByteArray& text,
+                                                   bool dontFixup) {
+  FOwner = owner;
+  const QByteArray trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return nullptr;
+  const qsizetype blank = text.indexOf(' ');
+  const QByteArray className = blank < 0 ? text : text.left(blank);
+  const QByteArray attrs = blank < 0 ? QByteArray() : text.mid(blank + 1);
+  TObject* obj = kbo::FindClass(QString::fromUtf8(className)).Create(owner);
+  auto* c = dynamic_cast<TkboComponent*>(obj);
+  if (!c) {
+    TObject::Free(obj);
+    throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
+  }
+  c->SetIsLoading(true);
+  XMLToObj(attrs, c);
+  if (dontFixup)
+    ClearFixups();
+  else
+    FixupReferences();
+  c->SetIsLoading(false);
+  if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
+  return c;
+}
+
+void TkboXMLSerializer::WriteComponentToStream(TkboComponent* component) {
+  FStream->WriteBuffer("<" + WriteComponentStr(component) + "/>");
+}
+
+TkboComponent* TkboXMLSerializer::ReadComponentFromStream(TComponent* owner) {
+  TkboXMLItem item;
+  TkboXMLReader reader(*FStream);
+  reader.ReadRootItem(&item, true);
+  return ReadComponentStr(owner, item.Name() + ' ' + item.Text());
+}
+
+void TkboXMLSerializer::ReadPersistentStr(TComponent* root, TPersistent* obj, const QByteArray& text) {
+  if (!FOwner) FOwner = root;
+  XMLToObj(text, obj);
+  FixupReferences();
+}
+
+void TkboXMLSerializer::FixupReferences() {
+  for (const TkboFixupItem& f : FFixups) {
+    if (!IsComponentClass(*f.PropInfo)) continue;
+    if (f.Value == QLatin1String("nil")) {
+      f.PropInfo->SetObj(f.Obj, nullptr);
+      continue;
+    }
+    TComponent* found = nullptr;
+    if (auto* owner = dynamic_cast<TkboComponent*>(FOwner)) found = owner->FindObject(f.Value);
+    if (!found) found = kboFindComponent(FOwner, f.Value);
+    if (found && found->InheritsFrom(*f.PropInfo->PropClass())) f.PropInfo->SetObj(f.Obj, found);
+  }
+  FFixups.clear();
+}
+
+void TkboXMLSerializer::ClearFixups() { FFixups.clear(); }
+
+void TkboXMLSerializer::CopyFixups(QList<TkboFixupItem>* list) const {
+  if (list) list->append(FFixups);
+}

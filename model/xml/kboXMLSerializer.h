@@ -1,0 +1,101 @@
+// Report objects to XML and back. A component becomes an element named by its
+// class with one attribute per published property that differs from its
+// default (or from the same object of an ancestor report); children follow as
+// child elements. Load problems are collected in Errors rather than raised,
+// so that a template with unknown objects or properties loads as far as it can.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboStringList.h"
+
+class TkboComponent;
+class TkboXMLItem;
+class TkboXMLDocument;
+class TStream;
+
+// A reference read from a file, resolved once every object exists.
+struct TkboFixupItem {
+  TPersistent* Obj = nullptr;
+  const kbo::PropInfo* PropInfo = nullptr;
+  QString Value;
+};
+
+using TkboGetAncestorEvent = std::function<void(const QString& componentName, TPersistent*& ancestor)>;
+using TkboGetCustomDataEvent = std::function<void(TkboXMLItem* item)>;
+using TkboSaveCustomDataEvent = std::function<void(TkboXMLItem* item)>;
+
+class TkboXMLSerializer {
+ public:
+  // The stream may be null for text-only use.
+  explicit TkboXMLSerializer(TStream* stream);
+  ~TkboXMLSerializer();
+  TkboXMLSerializer(const TkboXMLSerializer&) = delete;
+  TkboXMLSerializer& operator=(const TkboXMLSerializer&) = delete;
+
+  // The attribute text of one object: " Prefix Name="value"" per attribute.
+  QByteArray ObjToXML(TPersistent* obj, const QByteArray& prefix = QByteArray(),
+                      TPersistent* ancestor = nullptr);
+  // Applies an attribute text to an object.
+  void XMLToObj(const QByteArray& text, TPersistent* obj);
+
+  // Writes a component tree into the item, or without one as a whole
+  // document into the stream.
+  void WriteRootComponent(TkboComponent* root, bool saveChildren = true, TkboXMLItem* item = nullptr,
+                          bool selfContained = false);
+  // Reads a component tree from the item, or without one from a document
+  // read from the stream, into the given root.
+  void ReadRootComponent(TkboComponent* root, TkboXMLItem* item = nullptr);
+
+  // The one-line form: the class name followed by the attribute text.
+  QByteArray WriteComponentStr(TkboComponent* component);
+  // Creates a component from the one-line form; null for a blank text.
+  // An unknown class raises EClassNotFound.
+  TkboComponent* ReadComponentStr(TComponent* owner, const QByteArray& text, bool dontFixup = false);
+  // An empty element in one line, at the stream's position.
+  void WriteComponentToStream(TkboComponent* component);
+  TkboComponent* ReadComponentFromStream(TComponent* owner);
+  // Applies an attribute text to an existing object, then resolves references.
+  void ReadPersistentStr(TComponent* root, TPersistent* obj, const QByteArray& text);
+
+  void FixupReferences();
+  void ClearFixups();
+  // Appends copies of the pending references to List (nothing for null).
+  void CopyFixups(QList<TkboFixupItem>* list) const;
+
+  // Sorted, each message once.
+  TStringList& Errors() { return FErrors; }
+  TComponent* Owner() const { return FOwner; }
+  void SetOwner(TComponent* owner) { FOwner = owner; }
+
+  bool SerializeDefaultValues = false;
+  bool HandleNestedProperties = false;
+  bool AncestorOnly = false;
+  TkboGetAncestorEvent OnGetAncestor;
+  TkboGetCustomDataEvent OnGetCustomData;
+  TkboSaveCustomDataEvent OnSaveCustomData;
+
+ private:
+  void WriteComponent(TkboComponent* c, TkboXMLItem* item, bool saveChildren, bool selfContained,
+                      bool isRoot);
+  void ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
+                     QList<TkboComponent*>& read);
+  void ApplyAttribute(TPersistent* obj, const QString& name, const QByteArray& value);
+  void SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop, const QByteArray& value);
+  QByteArray PropertyText(TPersistent* obj, const kbo::PropInfo& prop, const QByteArray& prefix,
+                          TPersistent* ancestor);
+  void AddError(const QString& message);
+  // The object's define-properties hook as hexadecimal binary records, and back.
+  QByteArray WritePropData(TPersistent* obj, TPersistent* ancestor);
+  void ReadPropData(TPersistent* obj, const QByteArray& hex);
+
+  TStream* FStream;
+  TComponent* FOwner = nullptr;
+  TStringList FErrors;
+  QList<TkboFixupItem> FFixups;
+};

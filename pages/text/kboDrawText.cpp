@@ -1,0 +1,261 @@
+#include "pages/text/kboDrawText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/values/kboMath.h"
+
+namespace {
+// Measuring pixels per screen pixel.
+constexpr double kMeasureScale = double(TkboDrawText::MeasurePPI) / TkboDrawText::ScreenPPI;
+
+int RoundInt(double value) { return int(Round(value)); }
+
+TkboDrawText* gDrawText = nullptr;
+}  // namespace
+
+std::recursive_mutex& DrawTextLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+TkboDrawText* kboDrawText() { return gDrawText; }
+
+namespace kbo {
+void InitDrawText() {
+  if (!gDrawText) gDrawText = new TkboDrawText;
+  DrawTextLock();
+}
+void DoneDrawText() {
+  delete gDrawText;
+  gDrawText = nullptr;
+}
+}  // namespace kbo
+
+TkboDrawText::TkboDrawText() { FMeasureFont.SetPixelsPerInch(MeasurePPI); }
+
+void TkboDrawText::SetFont(const TFont& font) {
+  FFontSize = font.Size();
+  FMeasureFont.SetHeight(-RoundInt(FFontSize * double(MeasurePPI) / 72));
+  FMeasureFont.SetName(font.Name());
+  FMeasureFont.SetStyle(font.Style());
+  FMeasureFont.SetCharset(font.Charset());
+  FMeasureFont.SetColor(font.Color());
+}
+
+void TkboDrawText::SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped,
+                              bool wysiwyg, int rotation) {
+  FWordWrap = wordWrap;
+  FTags.TagsEnabled = htmlTags;
+  FRTLReading = rtlReading;
+  FWordBreak = wordBreak;
+  FTextOptions = clipped ? ETO_CLIPPED : 0;
+  FWysiwyg = wysiwyg;
+  FRotation = rotation % 360;
+}
+
+void TkboDrawText::SetGaps(double paragraphGap, double charSpacing, double lineSpacing) {
+  FParagraphGap = paragraphGap;
+  FCharSpacing = charSpacing;
+  FLineSpacing = lineSpacing;
+}
+
+void TkboDrawText::SetDimensions(const TRect& textRect, const TRect& clipRect, double scaleX, double scaleY,
+                                 double printScale) {
+  FBounds = textRect;
+  FClipRect = clipRect;
+  FScaleX = scaleX;
+  FScaleY = scaleY;
+  FPrintScale = printScale;
+}
+
+int TkboDrawText::LineFlags(int index) const {
+  return int(reinterpret_cast<intptr_t>(FLines.GetObject(index)));
+}
+
+void TkboDrawText::SetLineFlags(int index, int flags) {
+  FLines.PutObject(index, reinterpret_cast<TObject*>(intptr_t(flags)));
+}
+
+void TkboDrawText::AddLine(std::u32string_view text, int flags, int32_t startPosition) {
+  FLines.AddObject(kboFromCodePoints(text), reinterpret_cast<TObject*>(intptr_t(flags)));
+  FLineStarts.push_back(startPosition);
+}
+
+void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
+  FSourceText.clear();
+  FLines.Clear();
+  FLineStarts.clear();
+  FTags.Clear();
+  if (text.Count() == 0) return;
+  FTags.SetDefaults(FMeasureFont.Color(), FFontSize, FMeasureFont.Style());
+  const TFontStyles style = FMeasureFont.Style();
+  // Text turned by a quarter (either way) wraps at the box's height; the
+  // angle is taken as drawing takes it, so -90 wraps as 270.
+  const int angle = (FRotation % 360 + 360) % 360;
+  const bool upright = (angle >= 90 && angle < 180) || angle >= 270;
+  const double width = upright ? FBounds.Height() : FBounds.Width();
+  const int maxWidth = RoundInt(width * kMeasureScale);
+  const int spacing = RoundInt(FCharSpacing * kMeasureScale);
+  for (int i = 0; i < text.Count(); ++i) {
+    QString line = text[i];
+    if (line.isEmpty()) line = QStringLiteral(" ");
+    FSourceText += kboToCodePoints(line);
+    FSourceText += U"\r\n";
+    const int firstWidth =
+        firstParaBreak && i == 0 ? maxWidth : RoundInt((width - FParagraphGap) * kMeasureScale);
+    const int before = FLines.Count();
+    WrapLine(line, maxWidth, firstWidth, spacing);
+    if (FLines.Count() > before) {
+      SetLineFlags(before, LineFlags(before) | kboParaStart);
+      SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) | kboParaEnd);
+    }
+  }
+  FMeasureFont.SetStyle(style);
+}
+
+void TkboDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak) {
+  if (FLines.Count() == 0) return;
+  if (firstParaBreak) SetLineFlags(0, LineFlags(0) & ~kboParaStart);
+  if (lastParaBreak) SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) & ~kboParaEnd);
+}
+
+int TkboDrawText::FillWidths(std::vector<int>& widths, std::u32string_view s, int spacing, bool cumulative,
+                             int lineIndex, TFont& font) {
+  const int n = int(s.size());
+  widths.assign(size_t(n), 0);
+  FAdvances.assign(size_t(n), 0.0);
+  const TkboHTMLTags* tags = lineIndex >= 0 && lineIndex < FTags.Count() ? &FTags.Items(lineIndex) : nullptr;
+  auto record = [tags](int j) -> const TkboHTMLTag* {
+    return tags && j < tags->Count() ? &tags->Items(j) : nullptr;
+  };
+  auto startsRun = [&](int j) {
+    const TkboHTMLTag* r = record(j);
+    return r && !r->SameRun;
+  };
+  const int pixels = std::max(1, std::abs(font.Height()));
+  for (int j = 0; j < n;) {
+    if (startsRun(j)) font.SetStyle(record(j)->Style);
+    int end = j + 1;
+    while (end < n && !startsRun(end)) ++end;
+    FMeasure.SetFont(font, pixels);
+    FMeasure.Advances(s.data() + j, end - j, FAdvances.data() + j);
+    j = end;
+  }
+  // Every width is the difference of two rounded positions, so the widths
+  // add up to the rounded width of the whole line.
+  double position = 0;
+  int64_t previous = 0;
+  int total = 0;
+  for (int k = 0; k < n; ++k) {
+    position += FAdvances[size_t(k)];
+    const int64_t rounded = Round(position);
+    int w = int(rounded - previous) + spacing;
+    previous = rounded;
+    // Sub- and superscript characters are measured in the full-size font.
+    if (const TkboHTMLTag* r = record(k); r && r->Reduced) w = RoundInt(w / 1.5);
+    total += w;
+    widths[size_t(k)] = cumulative && k > 0 ? widths[size_t(k - 1)] + w : w;
+  }
+  return total;
+}
+
+double TkboDrawText::LineStep() const { return MeasureHeight() / kMeasureScale + FLineSpacing; }
+
+double TkboDrawText::LineHeight() const { return LineStep(); }
+
+double TkboDrawText::CalcHeight() const {
+  const int n = FLines.Count();
+  if (n == 0) return 0;
+  double result = LineStep() * n;
+  // The last line gets no negative spacing.
+  if (FLineSpacing < 0) result -= FLineSpacing;
+  return result;
+}
+
+double TkboDrawText::CalcWidth() {
+  const TFontStyles style = FMeasureFont.Style();
+  const int pixels = std::max(1, MeasureHeight());
+  int widest = 0;
+  for (int i = 0; i < FLines.Count(); ++i) {
+    const std::u32string s = kboToCodePoints(FLines[i]);
+    const int n = int(s.size());
+    FAdvances.assign(size_t(n), 0.0);
+    TkboHTMLTags* tags =
+        FTags.TagsEnabled && i < FTags.Count() && FTags.Items(i).Count() > 0 ? &FTags.Items(i) : nullptr;
+    if (tags) FMeasureFont.SetStyle(tags->Items(0).Style);
+    for (int j = 0; j < n;) {
+      int end = j + 1;
+      if (tags) {
+        while (end < n && (end >= tags->Count() || tags->Items(end).SameRun)) ++end;
+      } else {
+        end = n;
+      }
+      FMeasure.SetFont(FMeasureFont, pixels);
+      FMeasure.Advances(s.data() + j, end - j, FAdvances.data() + j);
+      if (tags && end < n) {
+        // Measuring applies the run start: the layout is used up.
+        tags->Items(end).SameRun = true;
+        FMeasureFont.SetStyle(tags->Items(end).Style);
+      }
+      j = end;
+    }
+    double w = 0;
+    for (double a : FAdvances) w += a;
+    int width = RoundInt(w) + RoundInt(n * FCharSpacing * kMeasureScale);
+    if (LineFlags(i) & kboParaStart) width += RoundInt(kMeasureScale * FParagraphGap);
+    widest = std::max(widest, width);
+  }
+  FMeasureFont.SetStyle(style);
+  return widest / kMeasureScale;
+}
+
+double TkboDrawText::UnusedSpace() const {
+  const double step = LineStep();
+  if (step <= 0) return 0;
+  const double height = FBounds.Bottom - FBounds.Top + 1;
+  const int64_t n = Trunc(height / step);
+  if (n <= 0) return 0;
+  const double rest = height - step * double(n);
+  return rest == 0 ? 0.0001 : rest;
+}
+
+void TkboDrawText::GetOutBoundsText(bool& paraBreak, QString& rest) {
+  paraBreak = false;
+  rest.clear();
+  const int count = FLines.Count();
+  if (count == 0) return;
+  const double step = LineStep();
+  // Without a positive line step every line fits.
+  if (step <= 0) return;
+  const int fit = int(std::clamp<int64_t>(Trunc((FBounds.Bottom - FBounds.Top + 1) / step), 0, count));
+  if (FTags.Count() <= fit || fit >= count) return;
+  const TkboHTMLTag first = FTags.Items(fit).Items(0);
+  const bool hyphenated = fit > 0 && (LineFlags(fit - 1) & kboHyphenated);
+  paraBreak = fit > 0 && !(LineFlags(fit - 1) & kboParaEnd);
+  for (int i = count - 1; i >= fit; --i) FLines.Delete(i);
+  // The cut is where the first line that does not fit begins; a break space
+  // before it goes with the rest, which drops it when a paragraph goes on.
+  const size_t cut =
+      size_t(std::clamp<int32_t>(FLineStarts[size_t(fit)] - 1, 0, int32_t(FSourceText.size())));
+  FLineStarts.resize(size_t(fit));
+  std::u32string tail = FSourceText.substr(cut);
+  if (paraBreak && !tail.empty() && tail.front() == U' ') tail.erase(0, 1);
+  FSourceText.resize(cut);
+  if (FWordBreak && hyphenated) FSourceText += U'-';
+  rest = kboFromCodePoints(tail);
+  if (FTags.TagsEnabled) rest.prepend(first.OpeningTags());
+}
+
+QString TkboDrawText::GetInBoundsText() const { return kboFromCodePoints(FSourceText); }
+
+QString TkboDrawText::DeleteTags(const QString& text) {
+  // A list of its own, so that the records of the display lines stay as
+  // they are.
+  TkboHTMLTagsList tags;
+  tags.TagsEnabled = FTags.TagsEnabled;
+  tags.SetDefaults(FMeasureFont.Color(), FFontSize, FMeasureFont.Style());
+  QString s = text;
+  tags.ParseLine(s);
+  return s;
+}

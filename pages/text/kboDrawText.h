@@ -1,0 +1,189 @@
+// Unit kboGraphicUtils, the text layout of memo views: TkboDrawText breaks a
+// memo's lines into display lines that fit its width, measures them, aligns
+// them horizontally and vertically, turns them by any angle, draws runs of
+// differently formatted characters from the text tags, and cuts the text at
+// the bottom of its box so that a memo can go on on the next page.
+//
+// Layout is WYSIWYG: breaks and line heights are worked out once at 600
+// pixels per inch whatever the device, and drawing spreads the difference
+// between that width (scaled to the device) and the device font's own over
+// the characters and line steps, so text breaks alike on the screen at every
+// zoom, in a vector picture and on the printer.
+//
+// Characters are Unicode code points: one tag record, one width entry and one
+// step of a record's Position per code point. Breaks never fall inside a
+// grapheme cluster.
+//
+// Geometry arrives in screen pixels at 96 per inch (Bounds, gaps, spacing) and
+// in device pixels (ClipRect); the layout works in measuring pixels at 600 per
+// inch (6.25 measuring pixels a screen pixel).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/kernel/kboTextAlign.h"
+#include "pages/text/kboTextMeasure.h"
+#include "pages/text/kboTextTags.h"
+#include "platform/graphics/kboCanvas.h"
+#include "platform/kernel/kboStringList.h"
+
+// The flag word of a display line (kept as the line's object in Lines).
+constexpr int kboParaStart = 1;  // first display line of a paragraph
+constexpr int kboParaEnd = 2;    // last display line of a paragraph
+// The line ends with a hyphen that the layout added at a hyphenation point.
+constexpr int kboHyphenated = 4;
+
+// The one lock of every layout instance (recursive: drawing can re-enter
+// through event processing on the same thread).
+std::recursive_mutex& DrawTextLock();
+
+class TkboDrawText {
+ public:
+  static constexpr int MeasurePPI = 600;
+  static constexpr int ScreenPPI = 96;
+
+  TkboDrawText();
+  TkboDrawText(const TkboDrawText&) = delete;
+  TkboDrawText& operator=(const TkboDrawText&) = delete;
+
+  // Enter and leave DrawTextLock, whichever instance they are called on.
+  void Lock() { DrawTextLock().lock(); }
+  void Unlock() { DrawTextLock().unlock(); }
+
+  // The memo's font: the measuring font takes its face, style, character
+  // set and colour at the size in pixels at 600 per inch.
+  void SetFont(const TFont& font);
+  void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped, bool wysiwyg,
+                  int rotation);
+  // Screen pixels.
+  void SetGaps(double paragraphGap, double charSpacing, double lineSpacing);
+  // TextRect: the text area at scale 1 in screen pixels; ClipRect: the same
+  // area in device pixels at the output scale. PrintScale is 1 on the screen.
+  void SetDimensions(const TRect& textRect, const TRect& clipRect, double scaleX, double scaleY,
+                     double printScale);
+  // Builds the display lines from the memo's lines. FirstParaBreak: the
+  // first paragraph goes on from the previous page (no paragraph gap). An
+  // invalid colour tag is no tag, so this never fails on the text.
+  void SetText(const TStrings& text, bool firstParaBreak);
+  // FirstParaBreak: the first display line starts no paragraph; LastParaBreak:
+  // the last one ends none (so it is justified fully).
+  void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
+
+  // Draws the display lines on Canvas. A layout is drawn (or measured by
+  // CalcWidth) once per SetText: both mark the run starts they apply in the
+  // tag records, so the caller lays the text out again before each drawing.
+  void DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign);
+
+  // Screen pixels.
+  double LineHeight() const;
+  double CalcHeight() const;
+  // The widest display line; consumes the run starts as DrawText does.
+  double CalcWidth();
+  // The height left below the last whole line that fits Bounds: 0 when no
+  // line fits, 0.0001 when the lines fill it exactly.
+  double UnusedSpace() const;
+
+  // Cuts the text at the bottom of Bounds: the lines that don't fit are
+  // dropped and Rest is their source text, starting with the tags of the
+  // formatting in force at the cut. ParaBreak: the cut falls inside a
+  // paragraph.
+  void GetOutBoundsText(bool& paraBreak, QString& rest);
+  // The source text that fits (all of it when nothing was cut).
+  QString GetInBoundsText() const;
+  // The display lines joined by line ends.
+  QString GetText() const { return FLines.Text(); }
+  // Text with its tags removed.
+  QString DeleteTags(const QString& text);
+  // True for a canvas that draws for a printer.
+  static bool IsPrinter(const TCanvas* canvas) { return canvas && canvas->IsPrinterCanvas(); }
+
+  // --- State, for the memo views and tests ---
+  const TWideStrings& Lines() const { return FLines; }
+  int LineFlags(int index) const;
+  const TkboHTMLTagsList& Tags() const { return FTags; }
+  int FontSize() const { return FFontSize; }
+  const TFont& MeasureFont() const { return FMeasureFont; }
+  int Rotation() const { return FRotation; }
+  // Not used: text is Unicode throughout.
+  bool UseDefaultCharset = false;
+
+ private:
+  // --- Layout (kboDrawText.cpp, kboDrawTextWrap.cpp) ---
+  void WrapLine(QString line, int maxWidth, int firstWidth, int spacing);
+  // Appends a display line with its flags and the source position of its
+  // first character.
+  void AddLine(std::u32string_view text, int flags, int32_t startPosition);
+  void SetLineFlags(int index, int flags);
+  // Fills Widths with the width of each character of S (display line
+  // LineIndex) in Font at its pixel height, in that font's pixels plus
+  // Spacing, narrowed for reduced characters; Cumulative makes each entry
+  // the sum up to its character. Font takes the style of each run start as
+  // it goes. Answers the total.
+  int FillWidths(std::vector<int>& widths, std::u32string_view s, int spacing, bool cumulative, int lineIndex,
+                 TFont& font);
+  // The pixel height of the measuring font.
+  int MeasureHeight() const { return std::abs(FMeasureFont.Height()); }
+  double LineStep() const;
+
+  // --- Drawing (kboDrawTextOut.cpp) ---
+  struct Start {
+    int X = 0, Y = 0, W = 0;
+  };
+  Start LayoutStart(int textHeight, TkboVAlign vAlign) const;
+  void DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align);
+  // The output font height of a size in points.
+  int OutputHeight(const TCanvas* canvas, int size, int ppi) const;
+  // Writes characters [From, To) of S at (X, Y) with the advances of Widths.
+  void OutputRun(TCanvas* canvas, std::u32string_view s, int from, int to, int x, int y);
+
+  // Measuring
+  TFont FMeasureFont;
+  TkboTextMeasure FMeasure;
+  int FFontSize = 0;
+  std::vector<int> FWidthArray;
+  std::vector<double> FAdvances;
+  // The device font of a drawing at the text's full size, for measuring.
+  TFont FOutputFont;
+  int FOutputHeight = 0;
+
+  TkboHTMLTagsList FTags;
+
+  // Options
+  double FCharSpacing = 0;
+  double FLineSpacing = 0;
+  double FParagraphGap = 0;
+  uint32_t FTextOptions = 0;
+  int FRotation = 0;
+  bool FRTLReading = false;
+  bool FWordBreak = false;
+  bool FWordWrap = false;
+  bool FWysiwyg = true;
+
+  // Geometry
+  TRect FBounds;
+  TRect FClipRect;
+  double FScaleX = 1;
+  double FScaleY = 1;
+  double FPrintScale = 1;
+
+  // Text
+  TWideStrings FLines;
+  // Where each display line begins in the source text: its first character,
+  // or the space of the break before it.
+  std::vector<int32_t> FLineStarts;
+  std::u32string FSourceText;
+};
+
+// The shared instance for memos outside a report; created by the pages
+// layer's start-up.
+TkboDrawText* kboDrawText();
+
+namespace kbo {
+void InitDrawText();
+void DoneDrawText();
+}  // namespace kbo

@@ -1,0 +1,314 @@
+// Drawing the display lines: font sizes for the device, the start point by
+// angle, line steps and character widths spread to the 600-per-inch layout,
+// justification, and runs of differently formatted characters.
+#include <cmath>
+#include <numeric>
+
+#include "pages/text/kboDrawText.h"
+#include "pages/vector/kboCompat.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+
+constexpr double kMeasureScale = double(TkboDrawText::MeasurePPI) / TkboDrawText::ScreenPPI;
+
+int RoundInt(double value) { return int(Round(value)); }
+
+// The cosine and sine of a whole angle in degrees, exact at the quarters so
+// that upright text moves by no stray pixel.
+void CosSin(int angle, double& c, double& s) {
+  switch ((angle % 360 + 360) % 360) {
+    case 0:
+      c = 1, s = 0;
+      return;
+    case 90:
+      c = 0, s = 1;
+      return;
+    case 180:
+      c = -1, s = 0;
+      return;
+    case 270:
+      c = 0, s = -1;
+      return;
+    default:
+      c = std::cos(angle * M_PI / 180);
+      s = std::sin(angle * M_PI / 180);
+  }
+}
+
+// Adds Delta to Count elements of A[First..Last], spread evenly by halving.
+void SpreadUnits(std::vector<int>& a, int first, int last, int delta, int count) {
+  if (count < 1 || last < first) return;
+  const int half = std::max(1, (last - first + 1) / 2);
+  if (count == 1) {
+    a[size_t(first + half - 1)] += delta;
+    return;
+  }
+  SpreadUnits(a, first, first + half - 1, delta, count / 2);
+  SpreadUnits(a, first + half, last, delta, count - count / 2);
+}
+
+// Spreads Diff pixels (either sign) over all elements of A[First..Last].
+void SpreadOver(std::vector<int>& a, int first, int last, int diff) {
+  const int n = last - first + 1;
+  if (n < 1 || diff == 0) return;
+  const int sign = diff < 0 ? -1 : 1;
+  diff = std::abs(diff);
+  if (diff >= n) {
+    const int q = diff / n;
+    for (int k = first; k <= last; ++k) a[size_t(k)] += q * sign;
+    diff -= q * n;
+  }
+  SpreadUnits(a, first, last, sign, diff);
+}
+
+}  // namespace
+
+int TkboDrawText::OutputHeight(const TCanvas* canvas, int size, int ppi) const {
+  const int h = IsPrinter(canvas) ? -RoundInt(size * double(ppi) * FPrintScale / 72)
+                                  : -RoundInt(size * FScaleY * ScreenPPI / 72);
+  return h == -1 ? -2 : h;
+}
+
+void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign) {
+  const int n = FLines.Count();
+  if (!canvas || n == 0 || FTags.Count() == 0) return;
+  FRotation = (FRotation % 360 + 360) % 360;
+  const bool printer = IsPrinter(canvas);
+  const int ppiY = canvas->PixelsPerInchY();
+  TFont* font = canvas->Font();
+  font->BeginUpdate();
+  font->Assign(&FMeasureFont);
+  // Heights below are device pixels: the font says so, so that a printer
+  // canvas, which keeps point sizes at its own resolution, leaves them.
+  if (printer) font->SetPixelsPerInch(ppiY);
+  FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
+  font->SetHeight(FOutputHeight);
+  if (FTags.Items(0).Count() > 0) {
+    TkboHTMLTag& first = FTags.Items(0).Items(0);
+    if (!first.SameRun) {
+      font->SetStyle(first.Style);
+      font->SetColor(first.Color);
+      font->SetHeight(OutputHeight(canvas, first.FontSize, ppiY));
+      first.SameRun = true;
+    }
+  }
+  const int orientation = font->Orientation();
+  if (FRotation != 0) font->SetOrientation(FRotation * 10);
+  font->EndUpdate();
+
+  // The text's height at 600 per inch scaled to the device, and how much the
+  // device font's line steps miss it by.
+  const int L = std::abs(FOutputHeight), M = MeasureHeight();
+  int T;
+  if (printer) {
+    const double k = double(MeasurePPI) / ppiY / FPrintScale;
+    T = RoundInt((FScaleY * FLineSpacing * k * n + double(M) * n) / k);
+  } else {
+    T = RoundInt((kMeasureScale * FLineSpacing * n + double(M) * n) / kMeasureScale * FScaleY);
+  }
+  const int spacing = RoundInt(FScaleY * FLineSpacing);
+  const int extra = FWysiwyg ? T - (L * n + spacing * n) : 0;
+  const Start start = LayoutStart(T, vAlign);
+  std::vector<int> steps(size_t(n - 1), L + spacing);
+  SpreadOver(steps, 0, n - 2, extra);
+
+  canvas->SetBkMode(TRANSPARENT);
+  double c, s;
+  CosSin(FRotation, c, s);
+  int x = start.X, y = start.Y;
+  for (int i = 0; i < n; ++i) {
+    const int flags = LineFlags(i);
+    const int gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
+                        ? RoundInt(FScaleX * FParagraphGap)
+                        : 0;
+    TkboHAlign align = hAlign;
+    if (hAlign == haBlock && (flags & kboParaEnd)) align = FRTLReading ? haRight : haLeft;
+    // The paragraph gap goes along the line, whatever its angle.
+    DrawTextLine(canvas, i, x + RoundInt(gap * c), y - RoundInt(gap * s), start.W - gap, align);
+    if (i < n - 1) {
+      y += RoundInt(steps[size_t(i)] * c);
+      x += RoundInt(steps[size_t(i)] * s);
+    }
+  }
+  if (FRotation != 0) font->SetOrientation(orientation);
+}
+
+TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
+  const TRect& R = FClipRect;
+  const int a = FRotation;
+  double c, s;
+  CosSin(a, c, s);
+  const double Ca = std::abs(c), Sa = std::abs(s);
+  // The width of a line turned by a that fits the box's width.
+  auto slantedWidth = [&] { return RoundInt((R.Right - R.Left - T * Sa) / Ca); };
+  Start st;
+  int freeRoom;
+  double dx = 0, dy = 0;  // the direction in which vertical alignment moves
+  if (a % 90 == 0) {
+    const bool across = a == 90 || a == 270;
+    st.X = a == 0 || a == 90 ? R.Left : R.Right;
+    st.Y = a == 0 || a == 270 ? R.Top : R.Bottom;
+    st.W = across ? R.Bottom - R.Top : R.Right - R.Left;
+    freeRoom = across ? R.Right - R.Left : R.Bottom - R.Top;
+    dx = s, dy = c;
+  } else if (a < 90) {
+    st.W = slantedWidth();
+    st.X = R.Left;
+    st.Y = R.Top + RoundInt(st.W * Sa);
+    freeRoom = (R.Bottom - st.Y) - RoundInt(T * Ca) + T;
+    dy = 1;
+  } else if (a < 180) {
+    st.W = slantedWidth();
+    st.X = R.Left + RoundInt(st.W * Ca);
+    st.Y = R.Bottom;
+    freeRoom = (R.Bottom - R.Top) - RoundInt(T * Ca + st.W * Sa) + T;
+    dy = -1;
+  } else if (a < 270) {
+    st.W = slantedWidth();
+    st.X = R.Right;
+    st.Y = R.Bottom - RoundInt(st.W * Sa);
+    freeRoom = (st.Y - R.Top) - RoundInt(T * Ca) + T;
+    dy = -1;
+  } else {
+    st.W = slantedWidth();
+    st.X = R.Left + RoundInt(T * Sa);
+    st.Y = R.Top;
+    freeRoom = (R.Bottom - R.Top) - RoundInt(st.W * Sa + T * Ca) + T;
+    dy = 1;
+  }
+  // Negative spacing was taken off the last line too; centred and bottom
+  // text gets it back.
+  const int height = FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundInt(2 * FLineSpacing)) : T;
+  const double move = vAlign == vaBottom   ? freeRoom - height
+                      : vAlign == vaCenter ? (freeRoom - height) / 2.0
+                                           : 0;
+  st.X += RoundInt(move * dx);
+  st.Y += RoundInt(move * dy);
+  return st;
+}
+
+void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align) {
+  const std::u32string s = kboToCodePoints(FLines[lineIndex]);
+  const int n = int(s.size());
+  if (n == 0) return;
+  TFont* font = canvas->Font();
+  const TFontStyles lineStyle = font->Style();
+  // The line's width at 600 per inch, then the device font's own widths
+  // (all characters at the line's full size, as at 600 per inch).
+  FMeasureFont.SetStyle(lineStyle);
+  const int spacing600 = RoundInt(kMeasureScale * FCharSpacing);
+  const int w600 = FillWidths(FWidthArray, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
+  FOutputFont.Assign(font);
+  FOutputFont.SetHeight(FOutputHeight);
+  const int spacingOut = RoundInt(FScaleX * FCharSpacing);
+  const int wOut = FillWidths(FWidthArray, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
+
+  int ppiX = canvas->PixelsPerInchX();
+  if (ppiX <= 0) ppiX = ScreenPPI;
+  int target;
+  if (!FWysiwyg)
+    target = wOut;
+  else if (IsPrinter(canvas))
+    target = RoundInt(w600 * FPrintScale / (double(MeasurePPI) / ppiX));
+  else
+    target = RoundInt(w600 / kMeasureScale * FScaleX);
+  int diff = target - wOut;
+
+  double c, sn;
+  CosSin(FRotation, c, sn);
+  std::vector<int> spaces;
+  switch (align) {
+    case haRight:
+      x += RoundInt((w - target + 1) * c) - 1;
+      y -= RoundInt((w - target + 1) * sn);
+      // Slanted and heavy glyphs reach past their advance.
+      if (FRotation == 0 && (lineStyle.Contains(fsBold) || lineStyle.Contains(fsItalic))) --x;
+      break;
+    case haCenter:
+      x += RoundInt((w - target) / 2.0 * c);
+      y -= RoundInt((w - target) / 2.0 * sn);
+      break;
+    case haBlock:
+      for (int k = 0; k < n; ++k)
+        if (s[size_t(k)] == U' ' || s[size_t(k)] == U'\u00A0') spaces.push_back(k);
+      if (!spaces.empty()) diff = std::abs(w) - wOut;
+      break;
+    case haLeft:
+      break;
+  }
+  if (!spaces.empty()) {
+    // Justification widens only the spaces: 10 pixels over 3 spaces give 4, 3, 3.
+    const int sign = diff < 0 ? -1 : 1;
+    const int count = int(spaces.size()), q = std::abs(diff) / count, r = std::abs(diff) % count;
+    for (int k = 0; k < count; ++k) FWidthArray[size_t(spaces[size_t(k)])] += (q + (k < r ? 1 : 0)) * sign;
+  } else {
+    SpreadOver(FWidthArray, 0, n - 1, diff);
+  }
+
+  // Runs of equally formatted characters, each in its own font; the layout
+  // marks the run starts it applies (see DrawText).
+  TkboHTMLTags* tags = lineIndex < FTags.Count() ? &FTags.Items(lineIndex) : nullptr;
+  auto record = [tags](int j) -> TkboHTMLTag* {
+    return tags && j < tags->Count() ? &tags->Items(j) : nullptr;
+  };
+  auto lowering = [this](const TkboHTMLTag* r) {
+    return r ? RoundInt(r->LowerBaseline * r->FontSize * FScaleY) : 0;
+  };
+  int v = lowering(record(0));
+  for (int j = 0;;) {
+    int end = j;
+    while (end < n && !(record(end) && !record(end)->SameRun)) ++end;
+    OutputRun(canvas, s, j, end, x + RoundInt(v * sn), y + RoundInt(v * c));
+    if (end >= n) break;
+    TkboHTMLTag& next = *record(end);
+    next.SameRun = true;
+    font->BeginUpdate();
+    font->SetHeight(OutputHeight(canvas, next.FontSize, ppiX));
+    font->SetStyle(next.Style);
+    font->SetColor(next.Color);
+    font->EndUpdate();
+    v = lowering(&next);
+    const int runWidth = std::accumulate(FWidthArray.begin() + j, FWidthArray.begin() + end, 0);
+    x += RoundInt(runWidth * c);
+    y -= RoundInt(runWidth * sn);
+    j = end;
+  }
+}
+
+void TkboDrawText::OutputRun(TCanvas* canvas, std::u32string_view s, int from, int to, int x, int y) {
+  if (from >= to) return;
+  double c, sn;
+  CosSin(FRotation, c, sn);
+  // A vector picture keeps a text's start but not its advances: there each
+  // word is written at its own place, so that justification and the spread
+  // survive replay at any scale.
+  const bool byWords = canvas->IsRecordingCanvas() && FWysiwyg;
+  int offset = 0;
+  for (int k = from; k < to;) {
+    int end = k + 1;
+    if (byWords)
+      while (end < to && s[size_t(end - 1)] != U' ') ++end;
+    else
+      end = to;
+    QString text;
+    std::vector<int> advances;
+    int width = 0;
+    for (int m = k; m < end; ++m) {
+      const char32_t ch = s[size_t(m)];
+      if (QChar::requiresSurrogates(ch)) {
+        text.append(QChar(QChar::highSurrogate(ch)));
+        text.append(QChar(QChar::lowSurrogate(ch)));
+        advances.push_back(0);
+      } else {
+        text.append(QChar(char16_t(ch)));
+      }
+      advances.push_back(FWidthArray[size_t(m)]);
+      width += FWidthArray[size_t(m)];
+    }
+    CanvasExtTextOut(canvas, x + RoundInt(offset * c), y - RoundInt(offset * sn), FTextOptions, &FClipRect,
+                     text, int(text.size()), FWysiwyg ? advances.data() : nullptr);
+    offset += width;
+    k = end;
+  }
+}

@@ -1,0 +1,116 @@
+#include "platform/graphics/kboFont.h"
+
+#include <cmath>
+
+#include "platform/kernel/kboClassBuilder.h"
+
+namespace {
+// Size and height convert as the runtime does: A * B / C rounded, halves away
+// from zero.
+int ScaleRounded(int a, int b, int c) {
+  const double v = double(a) * b / c;
+  return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+}  // namespace
+
+KBO_CLASS_INFO(TFont, c) {
+  c.prop("Charset", &TFont::Charset, &TFont::SetCharset).def(DEFAULT_CHARSET);
+  c.prop("Color", &TFont::Color, &TFont::SetColor).type("TColor");
+  c.prop("Height", &TFont::Height, &TFont::SetHeight).stored(false);
+  c.prop("Name", &TFont::Name, &TFont::SetName);
+  c.prop("Pitch", &TFont::Pitch, &TFont::SetPitch).def(fpDefault);
+  c.prop("Size", &TFont::Size, &TFont::SetSize);
+  c.prop("Style", &TFont::Style, &TFont::SetStyle).def(TFontStyles{}).type("TFontStyles");
+}
+
+void TFont::SetName(const QString& value) {
+  if (FName == value) return;
+  FName = value;
+  Changed();
+}
+
+int TFont::Size() const { return -ScaleRounded(FHeight, 72, FPixelsPerInch); }
+
+void TFont::SetSize(int value) { SetHeight(-ScaleRounded(value, FPixelsPerInch, 72)); }
+
+void TFont::SetHeight(int value) {
+  if (FHeight == value) return;
+  FHeight = value;
+  Changed();
+}
+
+void TFont::SetOrientation(int value) {
+  if (FOrientation == value) return;
+  FOrientation = value;
+  Changed();
+}
+
+void TFont::SetColor(TColor value) {
+  if (FColor == value) return;
+  FColor = value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles value) {
+  if (FStyle == value) return;
+  FStyle = value;
+  Changed();
+}
+
+void TFont::SetCharset(int value) {
+  if (FCharset == value) return;
+  FCharset = value;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch value) {
+  if (FPitch == value) return;
+  FPitch = value;
+  Changed();
+}
+
+void TFont::Assign(TPersistent* source) {
+  auto* src = dynamic_cast<TFont*>(source);
+  if (!src) return TPersistent::Assign(source);
+  if (Equals(*src) && FPixelsPerInch == src->FPixelsPerInch) return;
+  FName = src->FName;
+  FHeight = src->FHeight;
+  FColor = src->FColor;
+  FStyle = src->FStyle;
+  FCharset = src->FCharset;
+  FPitch = src->FPitch;
+  FPixelsPerInch = src->FPixelsPerInch;
+  FOrientation = src->FOrientation;
+  Changed();
+}
+
+bool TFont::Equals(const TFont& o) const {
+  return FName == o.FName && FHeight == o.FHeight && FOrientation == o.FOrientation && FColor == o.FColor &&
+         FStyle == o.FStyle && FCharset == o.FCharset && FPitch == o.FPitch;
+}
+
+void TFont::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
+    FChangedInUpdate = false;
+    Changed();
+  }
+}
+
+void TFont::Changed() {
+  if (FUpdateCount > 0) {
+    FChangedInUpdate = true;
+    return;
+  }
+  if (OnChange) OnChange(this);
+}
+
+QFont TFont::ToQFont(int pixelSize) const {
+  QFont f(FName);
+  f.setPixelSize(pixelSize > 0 ? pixelSize : 1);
+  f.setBold(FStyle.Contains(fsBold));
+  f.setItalic(FStyle.Contains(fsItalic));
+  f.setUnderline(FStyle.Contains(fsUnderline));
+  f.setStrikeOut(FStyle.Contains(fsStrikeOut));
+  if (FPitch == fpFixed) f.setFixedPitch(true);
+  return f;
+}

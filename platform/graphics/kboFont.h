@@ -1,0 +1,82 @@
+// The font value of report objects: name, size in points, colour, style and
+// character set, with a change notification, published so that files hold
+// Font.Name, Font.Size, Font.Style and the rest.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+#include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboClasses.h"
+
+// The style set's bits: bold 1, italic 2, underline 4, strike-out 8. Files
+// write the set as this integer, and the compact attribute texts of prepared
+// pages use the same values, so both read back alike.
+KBO_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
+using TFontStyles = kbo::TSet<TFontStyle>;
+KBO_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
+
+constexpr int DEFAULT_CHARSET = 1;
+
+class TFont : public TPersistent {
+  KBO_CLASS(TFont, TPersistent)
+ public:
+  TFont() = default;
+
+  const QString& Name() const { return FName; }
+  void SetName(const QString& value);
+  // The size in points, computed from Height at PixelsPerInch.
+  int Size() const;
+  void SetSize(int value);
+  // Height in pixels at PixelsPerInch: negative for the character height,
+  // positive for the cell height. It is the value the font holds, so that a
+  // height set in pixels is kept exactly (as the original runtime's font does).
+  int Height() const { return FHeight; }
+  void SetHeight(int value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(TFontStyles value);
+  int Charset() const { return FCharset; }
+  void SetCharset(int value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch value);
+  // The resolution that converts between Size and Height. Changing it keeps
+  // Height (so Size changes), as the original runtime does.
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+  // Angle of the text's baseline in tenths of a degree, counter-clockwise;
+  // used by canvases, not published.
+  int Orientation() const { return FOrientation; }
+  void SetOrientation(int value);
+
+  void Assign(TPersistent* source) override;
+  bool Equals(const TFont& other) const;
+  // Holds change notifications until the matching EndUpdate, which sends one.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+
+  // A Qt font of this face and style with the given pixel size; the caller
+  // computes the size, so that no device resolution is applied twice.
+  QFont ToQFont(int pixelSize) const;
+  // The font at its own size and PixelsPerInch.
+  QFont ToQFont() const { return ToQFont(-Height()); }
+
+  std::function<void(TObject*)> OnChange;
+
+ protected:
+  void Changed();
+
+ private:
+  QString FName = QStringLiteral("default");
+  int FHeight = -13;  // 10 points at 96 pixels per inch
+  TColor FColor = clDefault;
+  TFontStyles FStyle;
+  int FCharset = DEFAULT_CHARSET;
+  TFontPitch FPitch = fpDefault;
+  int FPixelsPerInch = 96;
+  int FOrientation = 0;
+  int FUpdateCount = 0;
+  bool FChangedInUpdate = false;
+};

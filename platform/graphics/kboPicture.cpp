@@ -1,0 +1,343 @@
+#include "platform/graphics/kboPicture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include "platform/io/kboFiles.h"
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboReflection.h"
+
+// ---------------------------------------------------------------------------
+// TGraphic
+
+KBO_CLASS_INFO(TGraphic, c) {}
+
+void TGraphic::SetTransparent(bool value) {
+  if (FTransparent == value) return;
+  FTransparent = value;
+  Changed();
+}
+
+void TGraphic::Changed() {
+  FModified = true;
+  if (OnChange) OnChange(this);
+}
+
+void TGraphic::LoadFromFile(const QString& fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const QString& fileName) {
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
+}
+
+void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }
+void TGraphic::WriteData(TStream& stream) { SaveToStream(stream); }
+
+TGraphic* TGraphic::Clone() const {
+  auto* copy = dynamic_cast<TGraphic*>(ClassType().Create(nullptr));
+  if (!copy) throw EInvalidGraphic(QStringLiteral("Cannot copy a %1").arg(ClassName()));
+  try {
+    copy->Assign(const_cast<TGraphic*>(this));
+  } catch (...) {
+    TObject::Free(copy);
+    throw;
+  }
+  return copy;
+}
+
+// ---------------------------------------------------------------------------
+// TBitmap
+
+KBO_CLASS_INFO(TBitmap, c) {}
+
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+TBitmap::~TBitmap() { delete FCanvas; }
+
+QImage::Format TBitmap::ImageFormat() const {
+  return FPixelFormat == pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!FCanvas) {
+    FCanvas = new TCanvas;
+    FCanvas->SetPixelsPerInch(96, 96);
+    if (!FImage.isNull()) FCanvas->SetDevice(&FImage);
+  }
+  return FCanvas;
+}
+
+const QImage& TBitmap::Image() const {
+  if (FCanvas) FCanvas->ReleaseHandle();
+  return FImage;
+}
+
+void TBitmap::SetImage(const QImage& image) {
+  if (FCanvas) FCanvas->SetDevice(nullptr);
+  FImage = image.isNull()
+               ? QImage()
+               : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+  if (!FImage.isNull()) {
+    FImage.setDotsPerMeterX(3780);  // 96 pixels per inch
+    FImage.setDotsPerMeterY(3780);
+  }
+  FPixelFormat = image.hasAlphaChannel() ? pf32bit : pf24bit;
+  if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
+  Changed();
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == FImage.width() && height == FImage.height()) return;
+  if (FCanvas) FCanvas->SetDevice(nullptr);
+  if (width == 0 || height == 0) {
+    FImage = QImage();
+  } else {
+    QImage image(width, height, ImageFormat());
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780);  // 96 pixels per inch
+    image.setDotsPerMeterY(3780);
+    if (!FImage.isNull()) {
+      QPainter p(&image);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, FImage);
+    }
+    FImage = image;
+  }
+  if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
+  Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat value) {
+  if (FPixelFormat == value) return;
+  FPixelFormat = value;
+  if (!FImage.isNull()) {
+    if (FCanvas) FCanvas->SetDevice(nullptr);
+    FImage = FImage.convertToFormat(ImageFormat());
+    if (FCanvas) FCanvas->SetDevice(&FImage);
+  }
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (FTransparentColor != clDefault) return FTransparentColor;
+  const QImage& image = Image();
+  if (image.isNull()) return clNone;
+  return FromQColor(image.pixelColor(0, image.height() - 1));
+}
+
+void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
+  const QImage& image = Image();
+  if (image.isNull()) return;
+  if (!Transparent()) return canvas->StretchDrawImage(rect, image);
+  // The transparent colour becomes fully transparent.
+  const QRgb key = ToQColor(TransparentColor()).rgb() & 0xFFFFFF;
+  QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+  }
+  canvas->StretchDrawImage(rect, masked);
+}
+
+void TBitmap::Assign(TPersistent* source) {
+  if (auto* src = dynamic_cast<TBitmap*>(source)) {
+    if (FCanvas) FCanvas->SetDevice(nullptr);
+    FImage = src->Image();
+    FImage.detach();
+    FPixelFormat = src->FPixelFormat;
+    FTransparentColor = src->FTransparentColor;
+    if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
+    TGraphic::SetTransparent(src->Transparent());
+    Changed();
+    return;
+  }
+  if (auto* pic = dynamic_cast<TPicture*>(source)) {
+    if (!pic->Graphic()) return SetSize(0, 0);
+    return Assign(pic->Graphic());
+  }
+  if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
+    // Any other graphic is drawn on a white bitmap of its size.
+    SetSize(0, 0);
+    SetSize(graphic->Width(), graphic->Height());
+    if (!FImage.isNull()) {
+      graphic->Draw(Canvas(), TRect(0, 0, Width(), Height()));
+      Canvas()->ReleaseHandle();
+    }
+    Changed();
+    return;
+  }
+  TGraphic::Assign(source);
+}
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  const QByteArray bytes = stream.ReadAll();
+  QImage image;
+  if (!bytes.isEmpty() && !image.loadFromData(bytes))
+    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+  SetImage(image);
+}
+
+void TBitmap::SaveToStream(TStream& stream) {
+  const QImage& image = Image();
+  if (image.isNull()) return;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  stream.WriteBuffer(bytes);
+}
+
+void TBitmap::ReadData(TStream& stream) {
+  int32_t size = 0;
+  stream.ReadBuffer(&size, 4);
+  QByteArray bytes(size, Qt::Uninitialized);
+  if (size > 0) stream.ReadBuffer(bytes.data(), size);
+  TMemoryStream data(bytes);
+  LoadFromStream(data);
+}
+
+void TBitmap::WriteData(TStream& stream) {
+  TMemoryStream data;
+  SaveToStream(data);
+  const int32_t size = int32_t(data.Size());
+  stream.WriteBuffer(&size, 4);
+  stream.WriteBuffer(data.Data());
+}
+
+// ---------------------------------------------------------------------------
+// TPicture
+
+KBO_CLASS_INFO(TPicture, c) {}
+
+TPicture::~TPicture() { TObject::Free(FGraphic); }
+
+void TPicture::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TPicture::TakeGraphic(TGraphic* value) {
+  if (value == FGraphic) return;
+  TObject::Free(FGraphic);
+  FGraphic = value;
+  if (FGraphic) FGraphic->OnChange = [this](TObject*) { Changed(); };
+  Changed();
+}
+
+void TPicture::SetGraphic(TGraphic* value) { TakeGraphic(value ? value->Clone() : nullptr); }
+
+TBitmap* TPicture::Bitmap() {
+  if (auto* bitmap = dynamic_cast<TBitmap*>(FGraphic)) return bitmap;
+  TakeGraphic(new TBitmap);
+  return static_cast<TBitmap*>(FGraphic);
+}
+
+void TPicture::Assign(TPersistent* source) {
+  if (!source) return TakeGraphic(nullptr);
+  if (auto* pic = dynamic_cast<TPicture*>(source)) return SetGraphic(pic->Graphic());
+  if (auto* graphic = dynamic_cast<TGraphic*>(source)) return SetGraphic(graphic);
+  TPersistent::Assign(source);
+}
+
+void TPicture::AssignTo(TPersistent* dest) {
+  if (auto* graphic = dynamic_cast<TGraphic*>(dest)) {
+    if (FGraphic) return graphic->Assign(FGraphic);
+  }
+  TPersistent::AssignTo(dest);
+}
+
+void TPicture::DefineProperties(TFiler& filer) {
+  filer.DefineBinaryProperty(
+      QStringLiteral("Data"), [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); },
+      FGraphic != nullptr);
+}
+
+void TPicture::ReadData(TStream& stream) {
+  uint8_t length = 0;
+  stream.ReadBuffer(&length, 1);
+  QByteArray name(length, Qt::Uninitialized);
+  if (length) stream.ReadBuffer(name.data(), length);
+  const kbo::ClassInfo& info = kbo::FindClass(QString::fromUtf8(name));
+  auto* graphic = dynamic_cast<TGraphic*>(info.Create(nullptr));
+  if (!graphic)
+    throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(QString::fromUtf8(name)));
+  try {
+    graphic->ReadData(stream);
+  } catch (...) {
+    TObject::Free(graphic);
+    throw;
+  }
+  TakeGraphic(graphic);
+}
+
+void TPicture::WriteData(TStream& stream) {
+  if (!FGraphic) return;
+  const QByteArray name = FGraphic->ClassName().toUtf8().left(255);
+  const uint8_t length = uint8_t(name.size());
+  stream.WriteBuffer(&length, 1);
+  stream.WriteBuffer(name);
+  FGraphic->WriteData(stream);
+}
+
+void TPicture::LoadFromFile(const QString& fileName) {
+  QImageReader reader(fileName);
+  const QImage image = reader.read();
+  if (image.isNull())
+    throw EInvalidGraphic(
+        QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(fileName).suffix()));
+  auto* bitmap = new TBitmap;
+  bitmap->SetImage(image);
+  TakeGraphic(bitmap);
+}
+
+void TPicture::LoadFromStream(TStream& stream) {
+  auto* bitmap = new TBitmap;
+  try {
+    bitmap->LoadFromStream(stream);
+  } catch (...) {
+    TObject::Free(bitmap);
+    throw;
+  }
+  TakeGraphic(bitmap);
+}
+
+void TPicture::SaveToStream(TStream& stream) {
+  if (FGraphic) FGraphic->SaveToStream(stream);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+namespace kbo {
+
+void InitCanvas() {
+  // Metric-compatible faces for the names that reports use, in case the
+  // font configuration doesn't alias them.
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  RegisterClass(TFont::StaticClassInfo());
+  RegisterClass(TPen::StaticClassInfo());
+  RegisterClass(TBrush::StaticClassInfo());
+  RegisterClass(TBitmap::StaticClassInfo());
+  RegisterClass(TPicture::StaticClassInfo());
+}
+
+void DoneCanvas() {
+  UnRegisterClass(TPicture::StaticClassInfo());
+  UnRegisterClass(TBitmap::StaticClassInfo());
+  UnRegisterClass(TBrush::StaticClassInfo());
+  UnRegisterClass(TPen::StaticClassInfo());
+  UnRegisterClass(TFont::StaticClassInfo());
+}
+
+}  // namespace kbo

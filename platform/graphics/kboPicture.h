@@ -1,0 +1,160 @@
+// Pictures of the platform layer: the graphic base that a canvas stretches
+// into a rectangle (TGraphic), the raster picture over a QImage with its own
+// canvas (TBitmap), and the holder of any graphic that report objects own and
+// stream (TPicture).
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "platform/graphics/kboCanvas.h"
+#include "platform/kernel/kboClasses.h"
+
+class TStream;
+
+KBO_EXCEPTION(EInvalidGraphic, Exception);
+
+// A picture that draws itself into a rectangle of a canvas. Concrete classes
+// are registered by class name (kbo::RegisterClass) so that a TPicture can
+// read them back from its stream.
+class TGraphic : public TPersistent {
+  KBO_CLASS(TGraphic, TPersistent)
+ public:
+  TGraphic() = default;
+
+  // Draws the picture stretched into Rect (the canvas's StretchDraw calls it).
+  virtual void Draw(TCanvas* canvas, const TRect& rect) = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual void SetWidth(int value) = 0;
+  virtual void SetHeight(int value) = 0;
+  virtual bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  virtual bool Transparent() const { return FTransparent; }
+  virtual void SetTransparent(bool value);
+  virtual void Clear() {}
+
+  virtual void LoadFromStream(TStream& stream) = 0;
+  virtual void SaveToStream(TStream& stream) = 0;
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName);
+  // The form in which a picture's stream holds the graphic; the base writes
+  // SaveToStream and reads with LoadFromStream.
+  virtual void ReadData(TStream& stream);
+  virtual void WriteData(TStream& stream);
+
+  // A new graphic of the same class with the same content.
+  TGraphic* Clone() const;
+
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+  std::function<void(TObject*)> OnChange;
+
+ protected:
+  // Marks the graphic modified and calls OnChange.
+  virtual void Changed();
+
+ private:
+  bool FTransparent = false;
+  bool FModified = false;
+};
+
+KBO_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom)
+
+// A raster picture over a QImage (opaque RGB, or with alpha for pf32bit),
+// with a canvas that draws on it. A new bitmap of some size is white.
+class TBitmap : public TGraphic {
+  KBO_CLASS(TBitmap, TGraphic)
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height);
+  ~TBitmap() override;
+
+  // The canvas on the bitmap's pixels, made on first use. It keeps the size
+  // of the bitmap; a bitmap without pixels gives a canvas that measures
+  // text but draws nothing.
+  TCanvas* Canvas();
+  void Draw(TCanvas* canvas, const TRect& rect) override;
+  int Width() const override { return FImage.width(); }
+  int Height() const override { return FImage.height(); }
+  void SetWidth(int value) override { SetSize(value, Height()); }
+  void SetHeight(int value) override { SetSize(Width(), value); }
+  // Keeps the pixels that still fit; new pixels are white.
+  void SetSize(int width, int height);
+  TPixelFormat PixelFormat() const { return FPixelFormat; }
+  void SetPixelFormat(TPixelFormat value);
+  // The colour that Draw leaves out when Transparent is set; clDefault (the
+  // default) takes the colour of the bottom-left pixel.
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor value) { FTransparentColor = value; }
+  void Clear() override { SetSize(0, 0); }
+
+  // The pixels; ends the canvas's painting first, so the image can be copied.
+  const QImage& Image() const;
+  void SetImage(const QImage& image);
+
+  void Assign(TPersistent* source) override;
+  // Reads any format QImage knows (BMP, PNG, JPEG, ...); raises
+  // EInvalidGraphic for data that is none of them.
+  void LoadFromStream(TStream& stream) override;
+  // Writes a BMP file image.
+  void SaveToStream(TStream& stream) override;
+  // A 32-bit length, then the BMP file image.
+  void ReadData(TStream& stream) override;
+  void WriteData(TStream& stream) override;
+
+ private:
+  QImage::Format ImageFormat() const;
+  QImage FImage;
+  mutable TCanvas* FCanvas = nullptr;
+  TPixelFormat FPixelFormat = pf24bit;
+  TColor FTransparentColor = clDefault;
+};
+
+// Holds one graphic of any class (or none). Its stream form is the binary
+// property "Data": the graphic's class name (one length byte and the bytes),
+// then the graphic's data.
+class TPicture : public TPersistent {
+  KBO_CLASS(TPicture, TPersistent)
+ public:
+  TPicture() = default;
+  ~TPicture() override;
+
+  TGraphic* Graphic() const { return FGraphic; }
+  // Takes a copy of Value (nil empties the picture).
+  void SetGraphic(TGraphic* value);
+  // Takes Value itself and owns it.
+  void TakeGraphic(TGraphic* value);
+  // The graphic as a bitmap; an empty or other picture becomes an empty bitmap.
+  TBitmap* Bitmap();
+  int Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  int Height() const { return FGraphic ? FGraphic->Height() : 0; }
+  bool Empty() const { return !FGraphic || FGraphic->Empty(); }
+
+  // Copies a TPicture or a TGraphic; nil empties the picture.
+  void Assign(TPersistent* source) override;
+  void DefineProperties(TFiler& filer) override;
+  // Raster formats through QImage; the result is a TBitmap.
+  void LoadFromFile(const QString& fileName);
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream);
+  // The stream form of the "Data" property.
+  void ReadData(TStream& stream);
+  void WriteData(TStream& stream);
+
+  std::function<void(TObject*)> OnChange;
+
+ protected:
+  void AssignTo(TPersistent* dest) override;
+
+ private:
+  void Changed();
+  TGraphic* FGraphic = nullptr;
+};
+
+namespace kbo {
+// Registers the canvas tools and the picture classes by name; called by
+// InitPlatform.
+void InitCanvas();
+void DoneCanvas();
+}  // namespace kbo

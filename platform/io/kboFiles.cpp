@@ -1,0 +1,47 @@
+#include "platform/io/kboFiles.h"
+
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir) {
+  const QString folder = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::tempPath();
+  auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("kboXXXXXX.tmp")));
+  if (!file->open())
+    throw EFCreateError(
+        QStringLiteral("Cannot create temporary file in \"%1\". %2").arg(folder, file->errorString()));
+  return std::make_unique<TFileStream>(std::move(file));
+}
+
+std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName) {
+  QFile::remove(fileName);
+  auto file = std::make_unique<QFile>(fileName);
+  if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file->errorString()));
+  return std::make_unique<TFileStream>(std::move(file));
+}
+
+void kboReplaceFile(const QString& from, const QString& to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    throw EWriteError(QStringLiteral("Cannot rename \"%1\" to \"%2\". %3")
+                          .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write) {
+  const QString tmpName = fileName + QStringLiteral(".tmp");
+  std::unique_ptr<TFileStream> tmp = kboCreateNewFileStream(tmpName);
+  try {
+    write(*tmp);
+    tmp->Commit();
+    kboReplaceFile(tmpName, fileName);
+  } catch (...) {
+    tmp.reset();
+    QFile::remove(tmpName);
+    throw;
+  }
+}

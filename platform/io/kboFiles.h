@@ -1,0 +1,25 @@
+// Files that plain file streams cannot make safely: temporary files (created
+// exclusively, removed on close) and the ".tmp" file that a save of a user
+// file goes through before it replaces the target.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/io/kboStreams.h"
+
+// A new, empty temporary file open for reading and writing, in dir when it
+// is set and exists, else in the system's temporary folder. Its name is
+// unused and unpredictable; the file is deleted when the stream is freed.
+std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir);
+// Creates fileName afresh (an existing file of that name is removed first,
+// and one that appears meanwhile is never followed or truncated).
+std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName);
+// Renames from over to in one step; raises EWriteError when it fails.
+void kboReplaceFile(const QString& from, const QString& to);
+// Writes a user file safely: Write fills "<fileName>.tmp", which then
+// replaces fileName in one step; on failure the old file stays and the
+// temporary one goes.
+void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write);

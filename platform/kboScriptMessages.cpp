@@ -1,6 +1,0 @@
-#include "platform/kboScriptMessages.h"
-
-TzqScriptMessages& zqScriptMessages() {
-  static TzqScriptMessages messages;
-  return messages;
-}

@@ -1,0 +1,258 @@
+#include "platform/kernel/kboClasses.h"
+
+#include <algorithm>
+
+#include "platform/kernel/kboClassBuilder.h"
+
+const kbo::ClassInfo& TObject::StaticClassInfo() {
+  static const kbo::ClassInfo info(QStringLiteral("TObject"), nullptr, {});
+  return info;
+}
+
+void TObject::Free(TObject* obj) {
+  if (!obj) return;
+  obj->BeforeDestruction();
+  delete obj;
+}
+
+KBO_CLASS_INFO(TPersistent, c) {}
+
+void TPersistent::Assign(TPersistent* source) {
+  if (!source) throw EConvertError(QStringLiteral("Cannot assign a nil to a %1.").arg(ClassName()));
+  source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) {
+  throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2.")
+                          .arg(ClassName(), dest ? dest->ClassName() : QStringLiteral("nil")));
+}
+
+namespace kbo {
+
+QString AsciiUpper(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+bool AsciiSameText(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+    if (x >= u'a' && x <= u'z') x -= 32;
+    if (y >= u'a' && y <= u'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace kbo
+
+bool IsValidIdent(const QString& ident) {
+  if (ident.isEmpty()) return false;
+  for (qsizetype i = 0; i < ident.size(); ++i) {
+    const char16_t ch = ident.at(i).unicode();
+    const bool letter = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_';
+    if (!letter && !(i > 0 && ch >= u'0' && ch <= u'9')) return false;
+  }
+  return true;
+}
+
+KBO_CLASS_INFO(TComponent, c) {
+  c.prop("Name", &TComponent::FName, &TComponent::SetName).stored(false);
+  c.prop("Tag", &TComponent::FTag, &TComponent::SetTag).def(0);
+}
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->Insert(this);
+}
+
+TComponent::~TComponent() {
+  // A component deleted without Free still leaves its owner and its partners.
+  if (!FCleanedUp) TComponent::BeforeDestruction();
+}
+
+void TComponent::AfterConstruction() {
+  if (FOwner) FOwner->Notification(this, opInsert);
+}
+
+void TComponent::BeforeDestruction() {
+  if (FCleanedUp) return;
+  FCleanedUp = true;
+  Destroying();
+  NotifyFreeNotifiers();
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  ForEachOwned([](TComponent* c) { c->Destroying(); });
+}
+
+void TComponent::NotifyFreeNotifiers() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& theirs = other->FFreeNotifies;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    other->Notification(this, opRemove);
+  }
+}
+
+void TComponent::SetName(const QString& newName) {
+  if (FName == newName) return;
+  if (!newName.isEmpty() && !IsValidIdent(newName))
+    throw EComponentError(QStringLiteral("\"%1\" is not a valid component name").arg(newName));
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, newName);
+  else
+    ValidateRename(nullptr, FName, newName);
+  ChangeName(newName);
+}
+
+void TComponent::ChangeName(const QString& newName) {
+  if (FOwner) {
+    if (!FName.isEmpty()) FOwner->FNameIndex.remove(kbo::AsciiUpper(FName), this);
+    if (!newName.isEmpty()) FOwner->FNameIndex.insert(kbo::AsciiUpper(newName), this);
+  }
+  FName = newName;
+}
+
+void TComponent::ValidateRename(TComponent* component, const QString& curName, const QString& newName) {
+  if (component && !kbo::AsciiSameText(curName, newName) && component->FOwner == this &&
+      FindComponent(newName))
+    throw EComponentError(
+        QStringLiteral("Duplicate name: A component named \"%1\" already exists").arg(newName));
+}
+
+int TComponent::ComponentCount() const {
+  Compact();
+  return int(FComponents.size());
+}
+
+TComponent* TComponent::Components(int index) const {
+  Compact();
+  if (index < 0 || index >= int(FComponents.size()))
+    throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
+  return FComponents[size_t(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  FOwner->Compact();
+  return int(FIndexInOwner);
+}
+
+void TComponent::Compact() const {
+  if (FHoles == 0) return;
+  size_t j = 0;
+  for (TComponent* c : FComponents)
+    if (c) {
+      c->FIndexInOwner = j;
+      FComponents[j++] = c;
+    }
+  FComponents.resize(j);
+  FHoles = 0;
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const {
+  if (name.isEmpty()) return nullptr;
+  const auto values = FNameIndex.values(kbo::AsciiUpper(name));
+  if (values.size() <= 1) return values.isEmpty() ? nullptr : values.first();
+  // Several components with one name (possible only through ChangeName): the
+  // first in the list wins.
+  Compact();
+  for (TComponent* c : FComponents)
+    if (values.contains(c)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->FOwner == this) return;
+  ValidateRename(component, QString(), component->FName);
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  Insert(component);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  ValidateRename(component, component->FName, QString());
+  Notification(component, opRemove);
+  Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+  component->FIndexInOwner = FComponents.size();
+  FComponents.push_back(component);
+  component->FOwner = this;
+  if (!component->FName.isEmpty()) FNameIndex.insert(kbo::AsciiUpper(component->FName), component);
+}
+
+void TComponent::Remove(TComponent* component) {
+  const size_t i = component->FIndexInOwner;
+  if (component->FOwner != this || i >= FComponents.size() || FComponents[i] != component) return;
+  if (i + 1 == FComponents.size()) {
+    FComponents.pop_back();
+  } else {
+    FComponents[i] = nullptr;
+    ++FHoles;
+  }
+  if (FHoles > 64 && FHoles * 2 > FComponents.size()) Compact();
+  if (!component->FName.isEmpty()) FNameIndex.remove(kbo::AsciiUpper(component->FName), component);
+  component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  Compact();
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    if (!c) {  // a hole left by a component freed by one freed before it
+      FComponents.pop_back();
+      --FHoles;
+      continue;
+    }
+    Remove(c);
+    Free(c);
+  }
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) RemoveFreeNotification(component);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(component);
+    component->FreeNotification(this);
+  }
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  auto drop = [](std::vector<TComponent*>& list, TComponent* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  };
+  drop(FFreeNotifies, component);
+  drop(component->FFreeNotifies, this);
+}
+
+void TComponent::SetDesigning(bool value, bool setChildren) {
+  SetState(csDesigning, value);
+  if (setChildren) ForEachOwned([&](TComponent* c) { c->SetDesigning(value, true); });
+}
+
+void TComponent::SetAncestor(bool value) {
+  SetState(csAncestor, value);
+  ForEachOwned([&](TComponent* c) { c->SetAncestor(value); });
+}
+
+void TComponent::SetState(TComponentStateItem item, bool on) {
+  if (on)
+    FComponentState.Include(item);
+  else
+    FComponentState.Exclude(item);
+}

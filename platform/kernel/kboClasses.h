@@ -1,0 +1,219 @@
+// The component model: objects with class descriptors, persistent objects that
+// assign and define extra properties, and components with an owner tree and
+// free notification.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/kernel/kboReflection.h"
+
+class TStream;
+class TReader;
+class TWriter;
+class TFiler;
+
+// Declares the class descriptor of Self, derived from Base; the descriptor's
+// properties are given once in the .cpp with KBO_CLASS_INFO.
+#define KBO_CLASS(Self, Base)                                                      \
+ public:                                                                           \
+  using inherited = Base;                                                          \
+  static const ::kbo::ClassInfo& StaticClassInfo();                                \
+  const ::kbo::ClassInfo& ClassType() const override { return StaticClassInfo(); } \
+  static void DescribeClass(::kbo::ClassBuilder<Self>& c);                         \
+                                                                                   \
+ private:
+
+// The root of every class with a descriptor. Creation and freeing are two-phase
+// so that virtual calls reach the most derived class: construct, then
+// AfterConstruction; BeforeDestruction, then delete. Use kbo::Create and Free.
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static const kbo::ClassInfo& StaticClassInfo();
+  virtual const kbo::ClassInfo& ClassType() const { return StaticClassInfo(); }
+  QString ClassName() const { return ClassType().Name(); }
+  bool InheritsFrom(const kbo::ClassInfo& ancestor) const { return ClassType().InheritsFrom(ancestor); }
+
+  virtual void AfterConstruction() {}
+  virtual void BeforeDestruction() {}
+
+  // Frees an object (nothing for null): BeforeDestruction, then delete.
+  static void Free(TObject* obj);
+};
+
+template <class T>
+void FreeAndNil(T*& obj) {
+  T* tmp = obj;
+  obj = nullptr;
+  TObject::Free(tmp);
+}
+
+// An object that can copy the state of another and write values that its
+// published properties can't express through the define-properties hook.
+class TPersistent : public TObject {
+  KBO_CLASS(TPersistent, TObject)
+ public:
+  // Copies the state of Source; the base hands over to Source.AssignTo and
+  // raises EConvertError when neither side knows the other.
+  virtual void Assign(TPersistent* source);
+  virtual void DefineProperties(TFiler& filer) {}
+  virtual TPersistent* GetOwner() const { return nullptr; }
+
+ protected:
+  virtual void AssignTo(TPersistent* dest);
+};
+
+// The hook through which an object defines properties of its own that a
+// filer reads or writes as binary records.
+class TFiler {
+ public:
+  using ReaderProc = std::function<void(TReader&)>;
+  using WriterProc = std::function<void(TWriter&)>;
+  using StreamProc = std::function<void(TStream&)>;
+  virtual ~TFiler() = default;
+  virtual void DefineProperty(const QString& name, ReaderProc readData, WriterProc writeData,
+                              bool hasData) = 0;
+  virtual void DefineBinaryProperty(const QString& name, StreamProc readData, StreamProc writeData,
+                                    bool hasData) = 0;
+  // The object whose values the written ones are compared with; null when none.
+  TPersistent* Ancestor() const { return FAncestor; }
+  void SetAncestor(TPersistent* ancestor) { FAncestor = ancestor; }
+  TComponent* Root() const { return FRoot; }
+  void SetRoot(TComponent* root) { FRoot = root; }
+
+ private:
+  TPersistent* FAncestor = nullptr;
+  TComponent* FRoot = nullptr;
+};
+
+KBO_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
+using TComponentState = kbo::TSet<TComponentStateItem>;
+
+KBO_ENUM(TOperation, opInsert, opRemove)
+
+// A named object with an owner. The owner frees the components it owns. A
+// component that keeps a reference to another asks for FreeNotification on
+// it and clears the reference when Notification tells it of the other's end;
+// the link is kept between the two alone (also for components of one owner),
+// so that freeing one of many components costs no walk over the others.
+class TComponent : public TPersistent {
+  KBO_CLASS(TComponent, TPersistent)
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  const QString& Name() const { return FName; }
+  // Renames after checking the identifier and the owner's other names.
+  virtual void SetName(const QString& newName);
+  TComponent* Owner() const { return FOwner; }
+  TPersistent* GetOwner() const override { return FOwner; }
+  intptr_t Tag() const { return FTag; }
+  void SetTag(intptr_t tag) { FTag = tag; }
+  TComponentState ComponentState() const { return FComponentState; }
+
+  int ComponentCount() const;
+  TComponent* Components(int index) const;
+  int ComponentIndex() const;
+  // Owned component by name, case-insensitive; null when there is none.
+  TComponent* FindComponent(const QString& name) const;
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+  void DestroyComponents();
+
+  // Asks to be told (Notification with opRemove) when Component is freed.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  void SetDesigning(bool value, bool setChildren = true);
+  // Marks the component (and those it owns) as coming from an ancestor.
+  void SetAncestor(bool value);
+  void Loading() { FComponentState.Include(csLoading); }
+  virtual void Loaded() { FComponentState.Exclude(csLoading); }
+  bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
+
+  // Raises EComponentError when NewName can't be given to Component among the
+  // components of this owner.
+  virtual void ValidateRename(TComponent* component, const QString& curName, const QString& newName);
+
+ protected:
+  virtual void Notification(TComponent* component, TOperation operation);
+  // Stores a new name and keeps the owner's name index; descendants that index
+  // names of their own extend it.
+  virtual void ChangeName(const QString& newName);
+  void SetState(TComponentStateItem item, bool on);
+
+ private:
+  void Destroying();
+  void Insert(TComponent* component);
+  void Remove(TComponent* component);
+  void NotifyFreeNotifiers();
+
+  QString FName;
+  TComponent* FOwner = nullptr;
+  intptr_t FTag = 0;
+  TComponentState FComponentState;
+  // Owned components; a removed one leaves a null hole until the next
+  // compaction, so that removal costs no shifting of the list.
+  void Compact() const;
+  template <class F>
+  void ForEachOwned(F f) const {
+    for (size_t i = 0; i < FComponents.size(); ++i)
+      if (FComponents[i]) f(FComponents[i]);
+  }
+  mutable std::vector<TComponent*> FComponents;
+  mutable size_t FHoles = 0;
+  mutable size_t FIndexInOwner = 0;
+  QMultiHash<QString, TComponent*> FNameIndex;  // owned components by upper-cased name
+  std::vector<TComponent*> FFreeNotifies;
+  bool FCleanedUp = false;
+};
+
+// True for a valid component name: a letter or underscore, then letters,
+// digits and underscores (ASCII).
+bool IsValidIdent(const QString& ident);
+
+namespace kbo {
+
+// Names of components compare without regard to ASCII letter case only.
+QString AsciiUpper(const QString& s);
+bool AsciiSameText(const QString& a, const QString& b);
+
+// The object as a T when its class is T or derives from it, else null. A walk
+// up the class descriptors: cheaper than dynamic_cast on hot paths.
+template <class T, class O>
+T* As(O* obj) {
+  return obj && obj->ClassType().InheritsFrom(T::StaticClassInfo()) ? static_cast<T*>(obj) : nullptr;
+}
+
+// Finishes the creation of a constructed object: runs its AfterConstruction
+// and frees it when that fails.
+template <class T>
+T* Constructed(T* obj) {
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    delete obj;
+    throw;
+  }
+  return obj;
+}
+
+// Creates T and runs its AfterConstruction; an exception in either frees it.
+template <class T, class... Args>
+T* Create(Args&&... args) {
+  return Constructed(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace kbo

@@ -1,0 +1,215 @@
+// Reflection: the descriptors of classes and published properties that the
+// serializer, the object inspector and the script registration walk.
+//
+// A class declares itself with KBO_CLASS(Self, Base) in its body and
+// describes its properties once in its .cpp:
+//
+//   KBO_CLASS_INFO(TkboMemoView, c) {
+//     c.prop("AutoWidth", &TkboMemoView::FAutoWidth).def(false);
+//     c.prop("Left", &TkboMemoView::GetLeft, &TkboMemoView::SetLeft);
+//     c.publish("Visible");          // declared by a base, published here
+//   }
+//
+// Descriptors are built on first use; the registry of classes by name is
+// filled explicitly by each library's start-up.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/kernel/kboException.h"
+
+class TObject;
+class TComponent;
+class Variant;
+
+namespace kbo {
+
+enum class TypeKind {
+  Integer,
+  Char,
+  Enumeration,
+  Boolean,
+  Set,
+  Float,
+  String,
+  Variant,
+  Int64,
+  Class,
+  Method
+};
+
+// Names and ordinals of an enumeration; ordinals run from 0.
+class EnumInfo {
+ public:
+  EnumInfo(const char* typeName, const char* commaSeparatedNames);
+  const QString& Name() const { return FName; }
+  int Count() const { return int(FNames.size()); }
+  QString NameOf(int ordinal) const;       // empty when out of range
+  int ValueOf(const QString& name) const;  // case-insensitive; -1 when unknown
+  const QStringList& Names() const { return FNames; }
+
+ private:
+  QString FName;
+  QStringList FNames;
+};
+
+// A set of enumeration values held as the bits of their ordinals.
+template <class E>
+class TSet {
+ public:
+  constexpr TSet() = default;
+  constexpr TSet(std::initializer_list<E> values) {
+    for (E v : values) FBits |= Bit(v);
+  }
+  static constexpr TSet FromBits(uint64_t bits) {
+    TSet s;
+    s.FBits = bits;
+    return s;
+  }
+  constexpr uint64_t Bits() const { return FBits; }
+  constexpr bool Contains(E v) const { return (FBits & Bit(v)) != 0; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr TSet& Include(E v) {
+    FBits |= Bit(v);
+    return *this;
+  }
+  constexpr TSet& Exclude(E v) {
+    FBits &= ~Bit(v);
+    return *this;
+  }
+  constexpr TSet operator+(TSet o) const { return FromBits(FBits | o.FBits); }
+  constexpr TSet operator-(TSet o) const { return FromBits(FBits & ~o.FBits); }
+  constexpr TSet operator*(TSet o) const { return FromBits(FBits & o.FBits); }
+  constexpr bool operator==(const TSet&) const = default;
+
+ private:
+  static constexpr uint64_t Bit(E v) { return uint64_t(1) << int(v); }
+  uint64_t FBits = 0;
+};
+
+template <class T>
+struct IsSet : std::false_type {};
+template <class E>
+struct IsSet<TSet<E>> : std::true_type {
+  using Element = E;
+};
+
+// An enumeration with registered names: KBO_ENUM(TkboAlign, baNone, baLeft, ...)
+// declares the unscoped enumeration and its EnumInfo (found by argument lookup).
+#define KBO_ENUM(Type, ...)                                 \
+  enum Type : int { __VA_ARGS__ };                          \
+  inline const ::kbo::EnumInfo& kboEnumInfo(const Type*) {  \
+    static const ::kbo::EnumInfo info(#Type, #__VA_ARGS__); \
+    return info;                                            \
+  }
+
+template <class E>
+concept RegisteredEnum = std::is_enum_v<E> && requires {
+  kboEnumInfo(static_cast<const E*>(nullptr));
+};
+
+template <RegisteredEnum E>
+const EnumInfo& EnumOf() {
+  return kboEnumInfo(static_cast<const E*>(nullptr));
+}
+
+class ClassInfo;
+template <class T>
+class ClassBuilder;
+
+// One property: its kind, how it is read and written, whether and when it is
+// stored, and its declared default.
+struct PropInfo {
+  QString Name;
+  TypeKind Kind = TypeKind::Integer;
+  QString TypeName;
+  const EnumInfo* Enum = nullptr;  // enumeration, or element type of a set
+  // Class of a class-kind property; a function so that a class can publish
+  // references to itself while its own descriptor is being built.
+  const ClassInfo& (*PropClassOf)() = nullptr;
+  std::optional<int64_t> Default;  // ordinal kinds only
+  bool StoredFlag = true;
+  std::function<bool(const TObject*)> StoredFn;
+
+  std::function<int64_t(const TObject*)> GetOrd;
+  std::function<void(TObject*, int64_t)> SetOrd;
+  std::function<double(const TObject*)> GetFloat;
+  std::function<void(TObject*, double)> SetFloat;
+  std::function<QString(const TObject*)> GetStr;
+  std::function<void(TObject*, const QString&)> SetStr;
+  std::function<Variant(const TObject*)> GetVar;
+  std::function<void(TObject*, const Variant&)> SetVar;
+  std::function<TObject*(const TObject*)> GetObj;
+  std::function<void(TObject*, TObject*)> SetObj;
+
+  bool IsWritable() const { return SetOrd || SetFloat || SetStr || SetVar || SetObj; }
+  bool IsStored(const TObject* obj) const { return StoredFn ? StoredFn(obj) : StoredFlag; }
+  bool IsOrdinal() const;
+  const ClassInfo* PropClass() const { return PropClassOf ? &PropClassOf() : nullptr; }
+  // The type's name; for a class kind, the class's name.
+  QString Type() const;
+};
+
+using PropPtr = std::shared_ptr<PropInfo>;
+
+// One class: its name, parent, factory and published properties in order,
+// the base class's first.
+class ClassInfo {
+ public:
+  using Factory = std::function<TObject*(TComponent* owner)>;
+
+  ClassInfo(QString name, const ClassInfo* parent, Factory factory);
+
+  const QString& Name() const { return FName; }
+  const ClassInfo* Parent() const { return FParent; }
+  bool InheritsFrom(const ClassInfo& ancestor) const;
+  bool IsAbstract() const { return !FFactory; }
+
+  // Constructs an instance and runs its AfterConstruction; raises for an
+  // abstract class.
+  TObject* Create(TComponent* owner) const;
+  // Constructs only: the caller finishes the set-up and calls AfterConstruction.
+  TObject* NewInstance(TComponent* owner) const;
+
+  const std::vector<PropPtr>& Properties() const { return FPublished; }
+  // Published property by name, case-insensitive; null when there is none.
+  const PropInfo* FindProperty(const QString& name) const;
+  // Any declared property, published or not.
+  const PropInfo* FindDeclared(const QString& name) const;
+
+ private:
+  template <class T>
+  friend class ClassBuilder;
+  PropInfo& AddDeclared(PropPtr prop);
+  PropInfo& AddPublished(PropPtr prop);
+  PropInfo& PublishDeclared(const QString& name);
+  void Publish(PropPtr prop);
+
+  QString FName;
+  const ClassInfo* FParent;
+  Factory FFactory;
+  std::vector<PropPtr> FPublished;
+  std::vector<PropPtr> FDeclared;            // declared here and in the bases
+  QHash<QString, PropPtr> FPublishedByName;  // keys upper-cased
+};
+
+// The registry of classes that can be created by name.
+void RegisterClass(const ClassInfo& info);
+void UnRegisterClass(const ClassInfo& info);
+const ClassInfo* GetClass(const QString& name);   // case-insensitive; null when unknown
+const ClassInfo& FindClass(const QString& name);  // raises EClassNotFound
+// Every registered class, in no particular order.
+std::vector<const ClassInfo*> RegisteredClasses();
+
+}  // namespace kbo
+
+KBO_EXCEPTION(EClassNotFound, Exception);

@@ -1,0 +1,6 @@
+#include "platform/ui/kboScriptMessages.h"
+
+TzqScriptMessages& zqScriptMessages() {
+  static TzqScriptMessages messages;
+  return messages;
+}

@@ -1,0 +1,53 @@
+// Number helpers of the runtime, independent of the locale: rounding with
+// halves to even, truncation, MulDiv, the 15-significant-digit general float
+// text that every file and difference text uses, and the lenient float parser.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "platform/kernel/kboException.h"
+
+// Floating-point failures: a value that does not fit an integer, NaN or an
+// infinity where a number is needed ("Invalid floating point operation").
+KBO_EXCEPTION(EMathError, Exception);
+KBO_EXCEPTION(EInvalidOp, EMathError);
+
+// Round: the nearest integer, a half going to the even neighbour (2.5 -> 2,
+// 3.5 -> 4, -2.5 -> -2). Raises EInvalidOp for NaN, infinities and values
+// outside the 64-bit range.
+int64_t Round(double value);
+// Trunc: the integer part toward zero (-2.7 -> -2); EInvalidOp as Round.
+int64_t Trunc(double value);
+// Int and Frac of the runtime: the integer part toward zero as a double, and
+// the rest with the sign of the value (Frac(-2.5) = -0.5).
+double Int(double value);
+double Frac(double value);
+// MulDiv: a * b / c computed in 64 bits, rounded to the nearest integer with
+// halves away from zero; -1 for a zero divisor or a result outside 32 bits
+// (as the Windows function does).
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// The general float text: at most `precision` (1..17, default 15) significant
+// digits, no trailing zeros, a point, an exponent only when the decimal
+// exponent is below -4 or at least `precision` ("37.7953", "100", "1E-5",
+// "-0.5", "1.5E20"); "Nan", "+Inf" and "-Inf" for the special values.
+// This is FloatToStr's form with the fixed settings.
+QString FloatToStr(double value);
+QString FloatToStrPrec(double value, int precision);
+QByteArray FloatToUtf8(double value, int precision = 15);
+
+// The strict C-locale parser: optional blanks around, a sign, digits with
+// one optional point, an optional exponent ("1e5", "-.5", "2.") and nothing
+// else. False (value untouched) when the text is not such a number.
+bool TryStrToFloatC(const QString& text, double& value);
+bool TryStrToFloatC(const char* begin, const char* end, double& value);
+
+// The lenient parser of file and user texts: every blank is removed (spaces,
+// tabs, no-break spaces), both "." and "," are taken as the decimal point,
+// then the strict rule applies. "1 234,5" -> 1234.5; "1.234,5" fails (two
+// separators). StrToFloatLenient raises EConvertError ("\"x\" is an invalid
+// float") on bad text.
+bool TryStrToFloatLenient(const QString& text, double& value);
+double StrToFloatLenient(const QString& text);

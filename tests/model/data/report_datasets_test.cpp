@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "model/data/kboDataSet.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+
+namespace {
+class ReportDataSets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report = kbo::Create<TkboReport>(nullptr);
+    page = kbo::Create<TkboPage>(report);
+    customers = kbo::Create<TkboUserDataSet>(report);
+    customers->SetName("Customers");
+    orders = kbo::Create<TkboUserDataSet>(report);
+    orders->SetName("Orders");
+  }
+  void TearDown() override { TObject::Free(report); }
+  TkboReport* report;
+  TkboPage* page;
+  TkboUserDataSet* customers;
+  TkboUserDataSet* orders;
+};
+}  // namespace
+
+TEST_F(ReportDataSets, ObjectsFindDatasetsThroughTheGlobalListByDefault) {
+  EXPECT_EQ(page->FindDataSet(nullptr, "CUSTOMERS"), customers);
+  EXPECT_EQ(page->FindDataSet(orders, "NoSuchName"), orders);  // an unknown name keeps the dataset
+  EXPECT_EQ(page->FindDataSet(orders, ""), nullptr);
+}
+
+TEST_F(ReportDataSets, OwnListWhenTheGlobalListIsOff) {
+  report->EngineOptions()->SetUseGlobalDataSetList(false);
+  report->DataSets()->Add(orders);
+  EXPECT_EQ(page->FindDataSet(nullptr, "orders"), orders);
+  EXPECT_EQ(page->FindDataSet(orders, "Customers"), nullptr);  // not in the report's list
+  EXPECT_EQ(report->GetDataset("ORDERS"), orders);
+}
+
+TEST_F(ReportDataSets, ItemsFollowNamesAndForgetDatasetsThatGo) {
+  TkboDataSetItem* item = report->DataSets()->Add(customers);
+  EXPECT_EQ(item->DataSetName(), "Customers");
+  item->SetDataSetName("Orders");  // looked up by name
+  EXPECT_EQ(item->DataSet(), orders);
+  item->SetDataSetName("");
+  EXPECT_EQ(item->DataSet(), nullptr);
+
+  report->DataSets()->Add(orders);
+  report->EnabledDataSets()->Add(orders);
+  TObject::Free(orders);
+  EXPECT_EQ(report->DataSets()->Find(orders), nullptr);
+  EXPECT_EQ(report->EnabledDataSets()->Count(), 0);
+  EXPECT_EQ(report->GetDataset("Orders"), nullptr);
+
+  // A dataset of another owner is followed too.
+  auto* foreign = kbo::Create<TkboUserDataSet>(nullptr);
+  foreign->SetName("Foreign");
+  report->DataSets()->Add(foreign);
+  TObject::Free(foreign);
+  EXPECT_EQ(report->GetDataset("Foreign"), nullptr);
+}

@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "model/xml/kboXML.h"
+#include "model/xml/kboXMLSerializer.h"
+#include "platform/io/kboReader.h"
+#include "platform/io/kboStreams.h"
+#include "platform/io/kboWriter.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+namespace {
+KBO_ENUM(TSerKind, skOne, skTwo, skThree)
+
+// A memo publishing one property of each kind the serializer handles, and a
+// value of its own through the define-properties hook.
+class TSerMemo : public TkboCustomMemoView {
+  KBO_CLASS(TSerMemo, TkboCustomMemoView)
+ public:
+  using TkboCustomMemoView::TkboCustomMemoView;
+  void Draw(TCanvas*, double, double, double, double) override {}
+  void DefineProperties(TFiler& filer) override {
+    filer.DefineProperty(
+        "Extra", [this](TReader& r) { FExtra = r.ReadInteger(); },
+        [this](TWriter& w) { w.WriteInteger(FExtra); }, FExtra != 0);
+  }
+  TStringList* Lines() const { return FLines.get(); }
+  bool FFlag = true;
+  TSerKind FKind = skOne;
+  QString FCaption;
+  TkboComponent* FBuddy = nullptr;
+  int FExtra = 0;
+  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+};
+
+class TSerBand : public TkboBand {
+  KBO_CLASS(TSerBand, TkboBand)
+ public:
+  using TkboBand::TkboBand;
+  void Draw(TCanvas*, double, double, double, double) override {}
+};
+}  // namespace
+
+KBO_CLASS_INFO(TSerMemo, c) {
+  c.publish("Left");
+  c.publish("Top");
+  c.publish("Width");
+  c.publish("Height");
+  c.publish("Font");
+  c.publish("ParentFont");
+  c.prop("Flag", &TSerMemo::FFlag, &TSerMemo::FFlag).def(true);
+  c.prop("Kind", &TSerMemo::FKind, &TSerMemo::FKind).def(skOne);
+  c.prop("Caption", &TSerMemo::FCaption, &TSerMemo::FCaption);
+  c.prop("Buddy", &TSerMemo::FBuddy, &TSerMemo::FBuddy);
+  c.prop("Lines", &TSerMemo::Lines, &TSerMemo::FLines);
+}
+KBO_CLASS_INFO(TSerBand, c) {
+  c.publish("Left");
+  c.publish("Top");
+}
+
+namespace {
+class Serializer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const kbo::ClassInfo* ci : Classes()) kbo::RegisterClass(*ci);
+    report = kbo::Create<TkboReport>(nullptr);
+    page = kbo::Create<TkboPage>(report);
+    page->SetName("Page1");
+    band = kbo::Create<TSerBand>(page);
+    band->SetName("Band1");
+    memo = kbo::Create<TSerMemo>(band);
+    memo->SetName("Memo1");
+  }
+  void TearDown() override {
+    TObject::Free(report);
+    for (const kbo::ClassInfo* ci : Classes()) kbo::UnRegisterClass(*ci);
+  }
+  static std::vector<const kbo::ClassInfo*> Classes() {
+    return {&TSerMemo::StaticClassInfo(), &TSerBand::StaticClassInfo(), &TkboPage::StaticClassInfo(),
+            &TkboReport::StaticClassInfo()};
+  }
+  QByteArray Attrs(TPersistent* obj, TPersistent* ancestor = nullptr, bool defaults = false) {
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    s.SerializeDefaultValues = defaults;
+    return s.ObjToXML(obj, {}, ancestor);
+  }
+  TkboReport* report;
+  TkboPage* page;
+  TSerBand* band;
+  TSerMemo* memo;
+};
+}  // namespace
+
+TEST_F(Serializer, WritesWhatDiffersFromDefaults) {
+  // Positions are always written; the empty string list too; the memo text
+  // without the line end after its last line.
+  memo->Memo()->SetText("Hello\nWorld\n");
+  EXPECT_EQ(Attrs(memo),
+            " Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Lines.Text=\"\" Text=\"Hello&#10;World\"");
+  memo->FFlag = false;
+  memo->FKind = skThree;
+  memo->FCaption = "a<\"b\">";
+  memo->SetLeft(37.7953);
+  memo->FBuddy = band;
+  memo->FExtra = 0x1234;
+  TFont f;
+  f.Assign(memo->Font());
+  f.SetStyle({fsBold});
+  memo->SetFont(&f);
+  const QByteArray text = Attrs(memo);
+  for (const char* part :
+       {" Left=\"37.7953\"", " Font.Style=\"1\"", " ParentFont=\"0\"", " Flag=\"0\"", " Kind=\"skThree\"",
+        " Caption=\"a&#60;&#34;b&#34;&#62;\"", " Buddy=\"Band1\"", " PropData=\"054578747261033412\""})
+    EXPECT_TRUE(text.contains(part)) << part << " in " << text.constData();
+}
+
+TEST_F(Serializer, DefaultValuesWrittenOnRequestExceptEmptyOnes) {
+  const QByteArray text = Attrs(memo, nullptr, true);
+  EXPECT_TRUE(text.contains(" Flag=\"1\""));
+  EXPECT_TRUE(text.contains(" Kind=\"skOne\""));
+  EXPECT_FALSE(text.contains("Caption="));
+  EXPECT_FALSE(text.contains("Buddy="));
+}
+
+TEST_F(Serializer, AncestorDecidesWhatIsWritten) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FBuddy = band;
+  anc->FCaption = "x";
+  anc->Memo()->SetText("same");
+  memo->Memo()->SetText("same");
+  memo->FCaption = "x";
+  memo->FBuddy = nullptr;  // cleared in the child: written as nil
+  EXPECT_EQ(Attrs(memo, anc), " Buddy=\"nil\"");
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, ReadsAttributesByKindAndPath) {
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  s.XMLToObj(
+      R"( Flag="0" Kind="2" Caption="&#60;q&#62;" Font.Name="Courier New" Nothing.Name="x" l="10.5" t="1,5")"
+      R"( Lines.Text="a&#10;b" Buddy="band1" PropData="0545787472610207" Left="bad")",
+      memo);
+  s.FixupReferences();
+  EXPECT_FALSE(memo->FFlag);
+  EXPECT_EQ(memo->FKind, skThree);
+  EXPECT_EQ(memo->FCaption, "<q>");
+  EXPECT_EQ(memo->Font()->Name(), "Courier New");
+  EXPECT_EQ(memo->Left(), 10.5);
+  EXPECT_EQ(memo->Top(), 1.5);
+  EXPECT_EQ(memo->Lines()->Count(), 2);
+  EXPECT_EQ(memo->FBuddy, band);
+  EXPECT_EQ(memo->FExtra, 7);
+  EXPECT_EQ(s.Errors().Count(), 1);  // the bad number, and reading went on
+
+  s.XMLToObj(R"( Kind="skTwo" Kind="skNone")", memo);  // a name the type lacks leaves the value
+  EXPECT_EQ(memo->FKind, skTwo);
+}
+
+TEST_F(Serializer, TemplateRoundTripAndUnknownClasses) {
+  memo->Memo()->SetText("text");
+  memo->FBuddy = band;
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  const QByteArray xml = stream.Data();
+  EXPECT_TRUE(xml.contains("<TkboPage"));
+  EXPECT_TRUE(xml.contains("<TSerMemo Name=\"Memo1\""));
+
+  // Into a fresh report: the tree is rebuilt and references resolved.
+  auto* other = kbo::Create<TkboReport>(nullptr);
+  auto* page2 = kbo::Create<TkboPage>(other);
+  stream.SetPosition(0);
+  page2->LoadFromStream(stream);
+  auto* memo2 = dynamic_cast<TSerMemo*>(other->FindObject("Memo1"));
+  ASSERT_NE(memo2, nullptr);
+  EXPECT_EQ(memo2->Memo()->Text(), "text\n");
+  EXPECT_EQ(memo2->FBuddy, other->FindObject("Band1"));
+  EXPECT_EQ(memo2->Parent()->Name(), "Band1");
+
+  // Unknown classes: one message per class, the subtree skipped, the rest read.
+  QByteArray broken = xml;
+  broken.replace("<TSerMemo", "<TNoSuchMemo").replace("</TSerMemo>", "</TNoSuchMemo>");
+  broken.replace("<TSerBand Name=\"Band1\"",
+                 "<TSerBand Name=\"Band1\"><TNoSuchMemo Name=\"X\"/></TSerBand><TSerBand Name=\"Band2\"");
+  TMemoryStream in(broken);
+  auto* page3 = kbo::Create<TkboPage>(other);
+  page3->SetName("Page3");
+  page3->LoadFromStream(in);
+  EXPECT_NE(other->FindObject("Band2"), nullptr);
+  EXPECT_EQ(other->Errors().Count(), 1);
+  EXPECT_EQ(other->Errors().Get(0), kboResources().Get("xrCantFindClass") + " TNoSuchMemo");
+  TObject::Free(other);
+}
+
+TEST_F(Serializer, ExistingComponentOfTheSameNameIsUpdated) {
+  TkboXMLDocument doc;
+  TkboXMLItem* root = doc.Root();
+  root->SetName("TkboPage");
+  TkboXMLItem* b = root->Add("TSerBand");
+  b->SetText("Name=\"Band1\"");
+  TkboXMLItem* m = b->Add("TSerMemo");
+  m->SetText("Name=\"Memo1\" Caption=\"updated\"");
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  s.ReadRootComponent(page, root);
+  EXPECT_EQ(memo->FCaption, "updated");
+  EXPECT_EQ(report->AllObjects().size(), 3);
+}
+
+TEST_F(Serializer, OneLineFormAndCustomData) {
+  TkboXMLSerializer s(nullptr);
+  TkboComponent* c = s.ReadComponentStr(report, "TSerMemo l=\"1\" t=\"2\" u=\"word\"");
+  auto* m = dynamic_cast<TSerMemo*>(c);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Left(), 1);
+  EXPECT_EQ(m->Top(), 2);
+  EXPECT_EQ(m->Memo()->Text(), "word\n");
+  EXPECT_EQ(s.ReadComponentStr(report, "   "), nullptr);
+  EXPECT_THROW(s.ReadComponentStr(report, "TNoSuchClass a=\"1\""), EClassNotFound);
+
+  TMemoryStream stream;
+  TkboXMLSerializer w(&stream);
+  int saved = 0;
+  w.OnSaveCustomData = [&](TkboXMLItem* item) {
+    ++saved;
+    item->SetProp("Key", "v");
+  };
+  w.WriteRootComponent(page);
+  EXPECT_EQ(saved, 1);
+  stream.SetPosition(0);
+  TkboXMLSerializer r(&stream);
+  QByteArray got;
+  r.OnGetCustomData = [&](TkboXMLItem* item) { got = item->Prop("Key"); };
+  auto* other = kbo::Create<TkboReport>(nullptr);
+  auto* page2 = kbo::Create<TkboPage>(other);
+  r.SetOwner(other);
+  r.ReadRootComponent(page2);
+  EXPECT_EQ(got, "v");
+  EXPECT_EQ(r.Errors().Count(), 0);
+  EXPECT_NE(other->FindObject("Memo1"), nullptr);
+  TObject::Free(other);
+}
+
+TEST_F(Serializer, AllDiffIsTheAttributeTextAndTheDifference) {
+  auto* ref = kbo::Create<TSerMemo>(band);
+  ref->SetLeft(5);
+  memo->SetLeft(7);
+  const QByteArray text = memo->AllDiff(ref);
+  EXPECT_TRUE(text.startsWith("Left=\"7\""));
+  EXPECT_TRUE(text.endsWith("  l=\"7\""));
+}
+
+TEST_F(Serializer, AncestorOnlyRevertsToTheInheritedState) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "inherited";
+  anc->FKind = skTwo;
+  memo->FCaption = "changed";
+  memo->FKind = skThree;
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  s.AncestorOnly = true;
+  s.OnGetAncestor = [&](const QString&, TPersistent*& a) { a = anc; };
+  const QByteArray text = s.ObjToXML(memo);
+  s.XMLToObj(text, memo);
+  EXPECT_EQ(memo->FCaption, "inherited");
+  EXPECT_EQ(memo->FKind, skTwo);
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, InheritedObjectsCarryOnlyTheirDifferences) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "parent";
+  anc->FBuddy = band;
+  memo->FCaption = "";  // cleared in the child: written empty, not left out
+  memo->FBuddy = band;
+  memo->SetInheritedFlag(true);
+  TMemoryStream stream;
+  TkboXMLSerializer w(&stream);
+  w.SetOwner(report);
+  w.OnGetAncestor = [&](const QString& name, TPersistent*& a) {
+    if (name == "Memo1") a = anc;
+  };
+  w.WriteRootComponent(band);
+  const QByteArray xml = stream.Data();
+  EXPECT_TRUE(xml.contains("<inherited Name=\"Memo1\" Caption=\"\""));
+  EXPECT_FALSE(xml.contains("Buddy="));
+
+  // Read back over the existing objects; an inherited element without a
+  // match is skipped with everything under it.
+  memo->FCaption = "again";
+  QByteArray withOrphan = xml;
+  withOrphan.replace("</TSerBand>",
+                     "<inherited Name=\"Gone\"><TSerMemo Name=\"Child\"/></inherited></TSerBand>");
+  TMemoryStream in(withOrphan);
+  TkboXMLSerializer r(&in);
+  r.SetOwner(report);
+  r.ReadRootComponent(band);
+  EXPECT_EQ(memo->FCaption, "");
+  EXPECT_EQ(report->FindObject("Child"), nullptr);
+  EXPECT_EQ(r.Errors().Count(), 0);
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, FixupsRefuseComponentsOfTheWrongClass) {
+  auto* other = kbo::Create<TSerMemo>(band);
+  other->SetName("Memo2");
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  // Buddy takes any report object; a nested font can't take a component.
+  s.XMLToObj(" Buddy=\"Memo2\" Font=\"Memo2\"", memo);
+  s.FixupReferences();
+  EXPECT_EQ(memo->FBuddy, other);
+  EXPECT_EQ(memo->Font()->Name(), "Arial");
+  s.XMLToObj(" Buddy=\"nil\"", memo);
+  s.FixupReferences();
+  EXPECT_EQ(memo->FBuddy, nullptr);
+}
+
+// Every registered report object class survives a round trip with all its
+// published properties changed from their defaults.
+TEST_F(Serializer, EveryRegisteredClassRoundTrips) {
+  int classes = 0;
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    SCOPED_TRACE(cls->Name().toStdString());
+    ++classes;
+    auto* obj = static_cast<TkboComponent*>(cls->Create(report));
+    for (const kbo::PropPtr& p : cls->Properties()) {
+      if (!p->IsWritable() || p->Name == "Name") continue;
+      switch (p->Kind) {
+        case kbo::TypeKind::Boolean:
+          p->SetOrd(obj, p->GetOrd(obj) ? 0 : 1);
+          break;
+        case kbo::TypeKind::Enumeration:
+          p->SetOrd(obj, (p->GetOrd(obj) + 1) % p->Enum->Count());
+          break;
+        case kbo::TypeKind::Set:
+          p->SetOrd(obj, p->GetOrd(obj) ^ 1);
+          break;
+        case kbo::TypeKind::Integer:
+        case kbo::TypeKind::Int64:
+          p->SetOrd(obj, p->GetOrd(obj) + 7);
+          break;
+        case kbo::TypeKind::Float:
+          p->SetFloat(obj, p->GetFloat(obj) + 12.25);
+          break;
+        case kbo::TypeKind::String:
+          p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
+          break;
+        default:
+          break;
+      }
+    }
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    const QByteArray text = s.WriteComponentStr(obj);
+    TkboComponent* copy = s.ReadComponentStr(report, text, true);
+    for (const kbo::PropPtr& p : cls->Properties()) {
+      if (!p->IsWritable() || !p->IsStored(obj) || p->Name == "Name") continue;
+      SCOPED_TRACE(p->Name.toStdString());
+      if (p->IsOrdinal()) {
+        EXPECT_EQ(p->GetOrd(copy), p->GetOrd(obj));
+      } else if (p->Kind == kbo::TypeKind::Float) {
+        EXPECT_DOUBLE_EQ(p->GetFloat(copy), p->GetFloat(obj));
+      } else if (p->Kind == kbo::TypeKind::String) {
+        EXPECT_EQ(p->GetStr(copy), p->GetStr(obj));
+      }
+    }
+    TObject::Free(copy);
+    TObject::Free(obj);
+  }
+  EXPECT_GT(classes, 0);
+}
+
+// Damaged templates and binary records: errors, never a crash.
+TEST_F(Serializer, DamagedTemplatesFailCleanly) {
+  memo->Memo()->SetText("text");
+  memo->FExtra = 300;
+  memo->FBuddy = band;
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  const QByteArray xml = stream.Data();
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    QByteArray damaged = xml;
+    if (round % 2)
+      damaged.truncate(qsizetype(next() % uint32_t(xml.size())));
+    else
+      for (int k = 0; k < 4; ++k) damaged[qsizetype(next() % uint32_t(xml.size()))] = char(next() >> 16);
+    auto* target = kbo::Create<TkboReport>(nullptr);
+    auto* p = kbo::Create<TkboPage>(target);
+    TMemoryStream in(damaged);
+    try {
+      p->LoadFromStream(in);
+    } catch (const Exception&) {
+    }
+    TObject::Free(target);
+  }
+  // Binary records in PropData that end early or carry garbage.
+  for (const char* hex : {"05457874726102", "0545787472610AFFFFFFFF", "FF", "0545787472611E", ""}) {
+    TkboXMLSerializer s(nullptr);
+    s.XMLToObj(QByteArray(" PropData=\"") + hex + "\" Caption=\"after\"", memo);
+    EXPECT_EQ(memo->FCaption, "after") << hex;
+    memo->FCaption.clear();
+  }
+}
+
+namespace {
+// A report with a parent: its ancestor lookup answers from a fixed object.
+class TInheritingReport : public TkboReport {
+ public:
+  using TkboReport::TkboReport;
+  void GetAncestor(const QString& name, TPersistent*& ancestor) override {
+    if (name == "Memo1") ancestor = Parent;
+  }
+  TPersistent* Parent = nullptr;
+};
+}  // namespace
+
+TEST_F(Serializer, ReportsHandTheirCustomDataAndAncestorsToTheSerializer) {
+  auto* r = kbo::Create<TInheritingReport>(nullptr);
+  auto* p = kbo::Create<TkboPage>(r);
+  p->SetName("Page1");
+  auto* m = kbo::Create<TSerMemo>(p);
+  m->SetName("Memo1");
+  m->FCaption = "same";
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FCaption = "same";
+  r->Parent = anc;
+  int saved = 0;
+  r->OnSaveCustomData = [&](TkboXMLItem* item) {
+    ++saved;
+    item->SetProp("K", "v");
+  };
+
+  TMemoryStream whole;
+  r->SaveToStream(whole);
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(whole.Data().contains("Caption="));  // equal to the parent's
+  TMemoryStream pageOnly;
+  p->SaveToStream(pageOnly);
+  EXPECT_EQ(saved, 1);  // only the report writes its custom data
+
+  // Reading: the report knows its serializer while the custom data comes in.
+  TkboXMLSerializer* during = nullptr;
+  r->OnGetCustomData = [&](TkboXMLItem*) { during = r->CurrentSerializer(); };
+  whole.SetPosition(0);
+  r->LoadFromStream(whole);
+  EXPECT_NE(during, nullptr);
+  EXPECT_EQ(r->CurrentSerializer(), nullptr);
+  TObject::Free(anc);
+  TObject::Free(r);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "model/xml/kboXML.h"
+#include "xml_test_util.h"
+
+namespace {
+
+const QByteArray H = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// A prepared-report-like file: pages marked for partial loading.
+const QByteArray kPages = H +
+                          "\r\n<r n=\"1\">\r\n"
+                          "  <p0 ld=\"0\">\r\n"
+                          "    <b x=\"1\"/>\r\n"
+                          "    <b x=\"2\">\r\n"
+                          "      <m/>\r\n"
+                          "    </b>\r\n"
+                          "  </p0>\r\n"
+                          "  <p1 t=\"&#60;\" ld=\"0\"/>\r\n"
+                          "  <p2 ld=\"0\">\r\n"
+                          "    <c/>\r\n"
+                          "  </p2>\r\n"
+                          "  <tail/>\r\n"
+                          "</r>\r\n";
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList FilesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files); }
+
+// Files of the folder this process holds open; a temporary file may have no
+// name in the folder at all.
+int OpenFilesIn(const QTemporaryDir& dir) {
+  int n = 0;
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+    n += fd.symLinkTarget().startsWith(dir.path() + '/');
+  return n;
+}
+
+void LoadPartially(TkboXMLDocument& doc, const QByteArray& text) {
+  doc.LoadFromStream(std::make_unique<TrickleStream>(text, 5), true);
+}
+
+TEST(XMLDocument, PartialLoadingAndLoadItem) {
+  TkboXMLDocument doc;
+  LoadPartially(doc, kPages);
+  TkboXMLItem* r = doc.Root();
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
+  EXPECT_TRUE(r->Items(0)->Unloadable());
+  EXPECT_EQ(r->Items(0)->Offset(), kPages.indexOf("<r n=\"1\">") + 9);  // from the end of the tag before
+  for (int i = 0; i < 3; ++i) doc.LoadItem(r->Items(i));
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
+  EXPECT_EQ(r->Items(1)->Prop("t"), "<");
+  doc.LoadItem(r->Items(0));  // already loaded: nothing happens
+  EXPECT_EQ(r->Items(0)->Count(), 2);
+
+  // Saving a partially loaded document reads the pages back and clears them again.
+  TkboXMLDocument partial;
+  LoadPartially(partial, kPages);
+  partial.SetAutoIndent(true);
+  EXPECT_EQ(SaveXML(partial), kPages);
+  EXPECT_EQ(DumpXML(partial.Root()), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
+}
+
+TEST(XMLDocument, UnloadAndLoadItemThroughTheTemporaryFile) {
+  QTemporaryDir dir;
+  TkboXMLDocument doc;
+  doc.SetTempDir(dir.path());
+  doc.Root()->SetName("r");
+  TkboXMLItem* pages[3];
+  for (int i = 0; i < 3; ++i) {
+    pages[i] = doc.Root()->Add("page" + QByteArray::number(i));
+    pages[i]->SetUnloadable(true);
+    if (i != 1) pages[i]->SetProp("n", QByteArray::number(i) + "&\"");
+    for (int j = 0; j < i * 2; ++j) pages[i]->Add("v")->SetProp("j", QByteArray::number(j));
+  }
+  const QByteArray before = DumpXML(doc.Root());
+  const QByteArray saved = SaveXML(doc);
+  for (TkboXMLItem* page : pages) doc.UnloadItem(page);
+  EXPECT_EQ(OpenFilesIn(dir), 1);
+  EXPECT_EQ(DumpXML(doc.Root()), "r(page0[n=\"0&#38;&#34;\"]*,page1*,page2[n=\"2&#38;&#34;\"]*)");
+  EXPECT_EQ(SaveXML(doc), saved);  // written from the temporary file
+  doc.UnloadItem(pages[0]);        // not loaded: nothing happens
+  for (int i : {2, 0, 1}) doc.LoadItem(pages[i]);
+  EXPECT_EQ(DumpXML(doc.Root()), before);
+
+  // Again, so that the second copies are read from the end of the file.
+  pages[1]->Add("new");
+  doc.UnloadItem(pages[1]);
+  doc.LoadItem(pages[1]);
+  EXPECT_EQ(DumpXML(pages[1]), "page1(v[j=\"0\"],v[j=\"1\"],new)");
+
+  doc.Clear();
+  EXPECT_EQ(OpenFilesIn(dir), 0);
+  EXPECT_TRUE(FilesIn(dir).isEmpty());
+}
+
+TEST(XMLDocument, UnloadingAnItemThatHoldsUnloadedItems) {
+  TkboXMLDocument doc;
+  doc.Root()->SetName("r");
+  TkboXMLItem* outer = doc.Root()->Add("outer");
+  outer->SetUnloadable(true);
+  TkboXMLItem* inner = outer->Add("inner");
+  inner->SetUnloadable(true);
+  inner->Add("x")->SetProp("v", QByteArray(100000, 'v'));  // longer than a write buffer
+  outer->Add("y");
+  doc.UnloadItem(inner);
+  doc.UnloadItem(outer);  // reads inner back from the file it appends to
+  doc.LoadItem(outer);
+  EXPECT_EQ(DumpXML(outer), "outer(inner(x[v=\"" + QByteArray(100000, 'v') + "\"]),y)");
+}
+
+// Items left on disk by a partial load and items unloaded later each come
+// from their own store.
+TEST(XMLDocument, PartialLoadingAndUnloadingTogether) {
+  TkboXMLDocument doc;
+  LoadPartially(doc, kPages);
+  TkboXMLItem* r = doc.Root();
+  doc.LoadItem(r->Items(0));
+  r->Items(0)->Add("added");
+  doc.UnloadItem(r->Items(0));
+  doc.LoadItem(r->Items(2));
+  doc.UnloadItem(r->Items(2));
+  const QByteArray saved = SaveXML(doc);
+  for (int i = 0; i < 3; ++i) doc.LoadItem(r->Items(i));
+  const QByteArray expected = "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m),added),p1[t=\"&#60;\"],p2(c),tail)";
+  EXPECT_EQ(DumpXML(r), expected);
+  EXPECT_EQ(ParseXML(saved), expected);
+}
+
+TEST(XMLDocument, LoadingAgainReplacesEverything) {
+  QTemporaryDir dir;
+  TkboXMLDocument doc;
+  doc.SetTempDir(dir.path());
+  LoadPartially(doc, kPages);
+  doc.LoadItem(doc.Root()->Items(0));
+  doc.UnloadItem(doc.Root()->Items(0));
+  TStringStream second(H + "<other b=\"2\"><z/></other>");
+  doc.LoadFromStream(second);
+  EXPECT_EQ(DumpXML(doc.Root()), "other[b=\"2\"](z)");
+  EXPECT_TRUE(FilesIn(dir).isEmpty());
+}
+
+TEST(XMLDocument, FailedPartialLoadKeepsWhatWasRead) {
+  TkboXMLDocument doc;
+  EXPECT_THROW(LoadPartially(doc, H + "<r><p ld=\"0\"><b/></p><q x=\"1\""), TkboInvalidXMLException);
+  EXPECT_EQ(DumpXML(doc.Root()), "r(p*)");
+  doc.LoadItem(doc.Root()->Items(0));
+  EXPECT_EQ(DumpXML(doc.Root()), "r(p(b))");
+}
+
+TEST(XMLDocument, SaveToFileThenReadsUnloadedItemsFromTheNewFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.kbv"));
+  WriteFile(path, kPages);
+  TkboXMLDocument doc;
+  doc.SetTempDir(dir.path());
+  doc.LoadFromFile(path);
+  doc.LoadItem(doc.Root()->Items(0));
+  doc.Root()->Items(0)->SetProp("changed", "1");
+  doc.UnloadItem(doc.Root()->Items(0));
+  doc.SaveToFile(path);  // over the file it was loaded from
+  EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("a.kbv")});
+  EXPECT_EQ(DumpXML(doc.Root()), "r[n=\"1\"](p0[changed=\"1\"]*,p1[t=\"&#60;\"]*,p2*,tail)");
+  for (int i = 0; i < 3; ++i) doc.LoadItem(doc.Root()->Items(i));
+  EXPECT_EQ(DumpXML(doc.Root()),
+            "r[n=\"1\"](p0[changed=\"1\"](b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
+  EXPECT_TRUE(ReadFile(path).startsWith(H + "<r n=\"1\"><p0 changed=\"1\" ld=\"0\"><b x=\"1\"/>"));
+}
+
+TEST(XMLDocument, FailedSaveToFileLosesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.kbv"));
+  WriteFile(path, kPages);
+  TkboXMLDocument doc;
+  doc.SetTempDir(dir.path());
+  doc.LoadFromFile(path);
+  doc.LoadItem(doc.Root()->Items(2));
+  doc.UnloadItem(doc.Root()->Items(2));
+
+  // The rename cannot replace a folder; the folder for the ".tmp" is missing.
+  const QString folder = dir.filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  EXPECT_THROW(doc.SaveToFile(folder), EWriteError);
+  EXPECT_THROW(doc.SaveToFile(dir.filePath(QStringLiteral("missing/b.kbv"))), EFCreateError);
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral(".tmp")));
+  EXPECT_EQ(ReadFile(path), kPages);
+
+  for (int i = 0; i < 3; ++i) doc.LoadItem(doc.Root()->Items(i));  // both stores still there
+  EXPECT_EQ(DumpXML(doc.Root()), "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
+}
+
+TEST(XMLDocument, SaveToFileReplacesAStaleTmpWithoutFollowingIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.kbt"));
+  const QString victim = dir.filePath(QStringLiteral("victim"));
+  WriteFile(victim, "keep");
+  ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".tmp")));
+  TkboXMLDocument doc;
+  doc.Root()->SetName("t");
+  doc.SaveToFile(path);
+  EXPECT_EQ(ReadFile(victim), "keep");
+  EXPECT_EQ(ReadFile(path), H + "<t/>");
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+TEST(XMLDocument, TemporaryFileGoesWithTheDocument) {
+  QTemporaryDir dir;
+  {
+    TkboXMLDocument doc;
+    doc.SetTempDir(dir.path());
+    TkboXMLItem* page = doc.Root()->Add("p");
+    page->SetUnloadable(true);
+    doc.UnloadItem(page);
+    EXPECT_EQ(OpenFilesIn(dir), 1);
+  }
+  EXPECT_EQ(OpenFilesIn(dir), 0);
+  EXPECT_TRUE(FilesIn(dir).isEmpty());
+
+  TkboXMLDocument doc;  // a missing folder falls back to the system's
+  doc.SetTempDir(dir.filePath(QStringLiteral("missing")));
+  TkboXMLItem* page = doc.Root()->Add("p");
+  page->SetUnloadable(true);
+  page->Add("c");
+  doc.UnloadItem(page);
+  doc.LoadItem(page);
+  EXPECT_EQ(DumpXML(page), "p(c)");
+}
+
+}  // namespace

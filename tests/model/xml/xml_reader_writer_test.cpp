@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "model/xml/kboXML.h"
+#include "xml_test_util.h"
+
+namespace {
+
+const QByteArray H = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+const QByteArray Invalid = "!Invalid file format";
+
+struct ParseCase {
+  QByteArray text;
+  QByteArray dump;
+};
+
+// Every case reads the same through any buffer boundary.
+void ExpectParses(const ParseCase& c) {
+  for (int64_t chunk : {int64_t(1) << 30, int64_t(1), int64_t(2), int64_t(3), int64_t(7)})
+    EXPECT_EQ(ParseXML(c.text, chunk), c.dump) << c.text.constData() << " (chunk " << chunk << ")";
+}
+
+TEST(XMLReader, ElementsAndEndTags) {
+  const ParseCase cases[] = {
+      {H + "<a/>", "a"},
+      {H + "<a />", "a"},
+      {H + "<a x=\"1\"/>", "a[x=\"1\"]"},
+      {H + "<a x=\"1\" />", "a[x=\"1\" ]"},
+      {H + "<a x=\"1\"></a>", "a[x=\"1\"]"},
+      {H + "<a></a >", "a"},
+      {H + "<a><b/></A>", "a(b)"},
+      {H + "\r\n<a>\r\n  <b y=\"&#60;\">text is ignored</b>\r\n  <c/>\r\n</a>\r\n", "a(b[y=\"&#60;\"],c)"},
+      {H + "<a><b>", "a(b)"},  // open elements close at the end of the stream
+      {H + "<a><b><c/>", "a(b(c))"},
+      {H + "<a/><b/>", "a"},  // nothing after the root is read
+      {H + "<a></a><garbage", "a"},
+      {H, ""},
+      {"\xef\xbb\xbf" + H + "<a/>", "a"},
+      {"<?xml?><a/>", "a"},
+      {H + "</a>", ""},
+      {H + "<a></b>", Invalid},
+      {H + "<a><b></a>", Invalid},
+      {H + "<a></ a>", Invalid},
+      {H + "<a x=\"1\"", Invalid},
+      {H + "<a <b/>", Invalid},
+      {H + "<a><>", Invalid},
+      {H + "<a>< b/></a>", Invalid},
+      {"", Invalid},
+      {"<a/>", Invalid},
+      {"<?xm version=\"1.0\"?><a/>", Invalid},
+      {"<?xml", Invalid},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(XMLReader, CommentsAreSkippedWherever) {
+  const ParseCase cases[] = {
+      {"<!-- before the declaration -->" + H + "<a/>", "a"},
+      {H + "<!-- x --><a/>", "a"},
+      {H + "<a><!-- <c/> --><b/></a>", "a(b)"},
+      {H + "<a><!-- a -- b --><b/><!-- c --></a>", "a(b)"},
+      {H + "<a><!----><b/></a>", "a(b)"},
+      {H + "<a><!-->--><b/></a>", "a(b)"},  // "<!-->" does not close the comment
+      {H + "<a><!-- open to the end", "a"},
+      {H + "<a><!-x/></a>", "a(!-x)"},  // not a comment
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
+  const ParseCase cases[] = {
+      {H + "<a ld=\"0\"><b/></a>", "a(b)"},
+      {H + "<a><p x=\"1\" ld=\"0\"><b/></p></a>", "a(p[x=\"1\"](b))"},
+      {H + "<a><p LD=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      {H + "<a><p old=\"0\"/></a>", "a(p[old=\"0\"])"},
+      {H + "<a><p ld=\"00\"/></a>", "a(p[ld=\"00\"])"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(XMLReader, LongTagsAndLongCommentsCrossTheBuffer) {
+  const QByteArray value(300000, 'v');
+  const QByteArray comment = "<!--" + QByteArray(200000, '-') + " -->";
+  ExpectParses({H + "<a>" + comment + "<b x=\"" + value + "\"/></a>", "a(b[x=\"" + value + "\"])"});
+  for (int pad = 65530; pad < 65540; ++pad)  // "<!--" and tags split at the default buffer size
+    EXPECT_EQ(ParseXML(H + "<a>" + QByteArray(pad - H.size() - 3, ' ') + "<!-- c --><b/></a>"), "a(b)");
+}
+
+TEST(XMLReader, DeepNestingIsRefusedNotOverflowed) {
+  const int max = TkboXMLReader::MaxDepth;
+  EXPECT_NE(ParseXML(H + QByteArray("<a>").repeated(max + 1)), Invalid);
+  EXPECT_EQ(ParseXML(H + QByteArray("<a>").repeated(max + 2)), Invalid);
+  EXPECT_EQ(ParseXML(H + QByteArray("<a>").repeated(500000)), Invalid);
+}
+
+TEST(XMLReader, ReadsOneElementFromTheMiddleOfAStream) {
+  TMemoryStream stream(QByteArray("xx<a><b/></a>  <c/>"));
+  stream.SetPosition(2);
+  TkboXMLItem item;
+  {
+    TkboXMLReader reader(stream);
+    reader.ReadRootItem(&item, true);
+  }
+  EXPECT_EQ(DumpXML(&item), "a(b)");
+  EXPECT_EQ(stream.Position(), 13);  // right after "</a>"
+}
+
+// Truncation anywhere and random bytes give a tree or "Invalid file format",
+// never another failure.
+TEST(XMLReader, MalformedInputNeverCrashes) {
+  const QByteArray doc =
+      H + "\r\n<r a=\"1\"><!-- c --><p ld=\"0\" t=\"&#60;\"><b x=\"2\"/><c></c></p><q/></r>\r\n";
+  for (qsizetype n = 0; n <= doc.size(); ++n) {
+    const QByteArray part = doc.left(n);
+    const QByteArray result = ParseXML(part);
+    const qsizetype lt = part.lastIndexOf('<'), gt = part.lastIndexOf('>');
+    if (n >= H.size() && lt > gt && !part.mid(lt).startsWith("<!--")) {
+      EXPECT_EQ(result, Invalid) << part.constData();  // cut inside a tag
+    }
+  }
+  std::mt19937 random(1);
+  const char alphabet[] = "<>/!- =\"ab\r\n\0\xff";
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray text = round % 2 ? H : QByteArray();
+    const int length = int(random() % 200);
+    for (int i = 0; i < length; ++i)
+      text += round % 3 ? alphabet[random() % (sizeof alphabet - 1)] : char(random());
+    const QByteArray result = ParseXML(text, 1 + round % 5);
+    if (round % 2 == 0 && !text.contains("<?xml")) {
+      EXPECT_EQ(result, Invalid) << text.toHex().constData();
+    }
+  }
+}
+
+TkboXMLDocument* SampleDocument(TkboXMLDocument& doc) {
+  TkboXMLItem* root = doc.Root();
+  root->SetName("report");
+  root->SetProp("a", "1");
+  TkboXMLItem* page = root->Add("page0");
+  page->SetUnloadable(true);
+  page->Add("b")->SetProp("x", "<");
+  root->Add("empty");
+  root->Add("c")->SetText(" lead=\"1\"");
+  return &doc;
+}
+
+TEST(XMLWriter, AutoIndentByteForByte) {
+  TkboXMLDocument doc;
+  SampleDocument(doc);
+  doc.SetAutoIndent(true);
+  EXPECT_EQ(SaveXML(doc), H + "\r\n"
+                              "<report a=\"1\">\r\n"
+                              "  <page0 ld=\"0\">\r\n"
+                              "    <b x=\"&#60;\"/>\r\n"
+                              "  </page0>\r\n"
+                              "  <empty/>\r\n"
+                              "  <c lead=\"1\"/>\r\n"
+                              "</report>\r\n");
+  doc.SetAutoIndent(false);
+  EXPECT_EQ(SaveXML(doc),
+            H + "<report a=\"1\"><page0 ld=\"0\"><b x=\"&#60;\"/></page0><empty/><c lead=\"1\"/></report>");
+  EXPECT_EQ(ParseXML(SaveXML(doc)), "report[a=\"1\"](page0(b[x=\"&#60;\"]),empty,c[lead=\"1\"])");
+}
+
+TEST(XMLWriter, UnloadableItemWithoutAttributesAndWithoutChildren) {
+  TkboXMLDocument doc;
+  doc.Root()->SetName("page0");
+  doc.Root()->SetUnloadable(true);
+  EXPECT_EQ(SaveXML(doc), H + "<page0 ld=\"0\"/>");
+}
+
+TEST(XMLWriter, LargeTreeRoundTripsInPieces) {
+  TkboXMLDocument doc;
+  doc.Root()->SetName("r");
+  for (int i = 0; i < 3000; ++i) {
+    TkboXMLItem* item = doc.Root()->Add("i" + QByteArray::number(i % 7));
+    item->SetProp("n", QByteArray::number(i) + " \xc3\xa4<\"&\r\n");
+    if (i % 3 == 0) item->Add("c")->SetProp("v", QByteArray(i % 200, 'z'));
+  }
+  for (bool indent : {false, true}) {
+    doc.SetAutoIndent(indent);
+    const QByteArray saved = SaveXML(doc);
+    EXPECT_GT(saved.size(), 200000);
+    EXPECT_EQ(ParseXML(saved, 4093), DumpXML(doc.Root()));
+  }
+}
+
+}  // namespace

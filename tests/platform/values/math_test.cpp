@@ -1,0 +1,132 @@
+// The number helpers: Round, Trunc, MulDiv, the general float text of files
+// and the lenient parser.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "platform/values/kboMath.h"
+
+TEST(Math, RoundHalvesToEven) {
+  struct Row {
+    double in;
+    int64_t out;
+  } rows[] = {{2.5, 2},
+              {3.5, 4},
+              {-2.5, -2},
+              {-3.5, -4},
+              {0.5, 0},
+              {-0.5, 0},
+              {1.5, 2},
+              {2.4999, 2},
+              {2.5001, 3},
+              {-2.7, -3},
+              {0.0, 0},
+              {1e15 + 0.5, 1000000000000000},
+              {4503599627370497.0, 4503599627370497},
+              {-1e18, -1000000000000000000}};
+  for (const Row& r : rows) EXPECT_EQ(Round(r.in), r.out) << r.in;
+  EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
+  EXPECT_THROW(Round(1e19), EInvalidOp);
+  EXPECT_THROW(Round(-INFINITY), EInvalidOp);
+}
+
+TEST(Math, TruncIntFrac) {
+  EXPECT_EQ(Trunc(-2.7), -2);
+  EXPECT_EQ(Trunc(2.7), 2);
+  EXPECT_EQ(Trunc(-0.2), 0);
+  EXPECT_THROW(Trunc(1e20), EInvalidOp);
+  EXPECT_EQ(Int(2.7), 2.0);
+  EXPECT_EQ(Int(-2.7), -2.0);
+  EXPECT_EQ(Frac(-2.5), -0.5);
+  EXPECT_EQ(Frac(2.25), 0.25);
+}
+
+TEST(Math, MulDivRoundsHalvesAwayFromZero) {
+  struct Row {
+    int32_t a, b, c, out;
+  } rows[] = {{10, 3, 4, 8},
+              {1, 1, 2, 1},
+              {-1, 1, 2, -1},
+              {3, 1, 2, 2},
+              {-3, 1, 2, -2},
+              {5, 7, 3, 12},
+              {-5, 7, 3, -12},
+              {5, -7, -3, 12},
+              {1, 1, 3, 0},
+              {2, 1, 3, 1},
+              {100000, 100000, 100000, 100000},
+              {2147483647, 2, 2, 2147483647},
+              {10, 5, 0, -1},
+              {2147483647, 2, 1, -1},
+              {-2147483647 - 1, 1, 1, -2147483647 - 1},
+              {0, 5, 7, 0}};
+  for (const Row& r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.out) << r.a << "*" << r.b << "/" << r.c;
+}
+
+TEST(Math, GeneralFloatTextOfFiles) {
+  struct Row {
+    double in;
+    const char* out;
+  } rows[] = {{37.7953, "37.7953"},
+              {100, "100"},
+              {1e-5, "1E-5"},
+              {-0.5, "-0.5"},
+              {0.0001, "0.0001"},
+              {0, "0"},
+              {-0.0, "0"},
+              {1e15, "1E15"},
+              {1e14, "100000000000000"},
+              {1.5e20, "1.5E20"},
+              {0.1 + 0.2, "0.3"},
+              {1.0 / 3, "0.333333333333333"},
+              {2.0 / 3, "0.666666666666667"},
+              {123456789012345678.0, "1.23456789012346E17"},
+              {-1.5e-7, "-1.5E-7"},
+              {210, "210"},
+              {5e-324, "4.94065645841247E-324"}};
+  for (const Row& r : rows) EXPECT_EQ(FloatToStr(r.in), QString::fromLatin1(r.out)) << r.in;
+  EXPECT_EQ(FloatToStr(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("Nan"));
+  EXPECT_EQ(FloatToStr(INFINITY), QStringLiteral("+Inf"));  // as the runtime writes it
+  EXPECT_EQ(FloatToStr(-INFINITY), QStringLiteral("-Inf"));
+  EXPECT_EQ(FloatToUtf8(37.7953), QByteArray("37.7953"));
+  EXPECT_EQ(FloatToStrPrec(1.0 / 3, 5), QStringLiteral("0.33333"));
+  // Independent of the locale.
+  QLocale::setDefault(QLocale(QLocale::German));
+  EXPECT_EQ(FloatToStr(1.5), QStringLiteral("1.5"));
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST(Math, LenientParser) {
+  struct Row {
+    const char* in;
+    double out;
+  } rows[] = {{"1.5", 1.5},  {"1,5", 1.5},         {" 1 234,5 ", 1234.5}, {"-0.25", -0.25}, {"3", 3},
+              {"1e3", 1000}, {"1E-5", 1e-5},       {".5", 0.5},           {"5.", 5},        {"\t7\t", 7},
+              {"+2", 2},     {"37.7953", 37.7953}, {"1\u00a0000", 1000}};
+  for (const Row& r : rows) {
+    double v = 0;
+    EXPECT_TRUE(TryStrToFloatLenient(QString::fromUtf8(r.in), v)) << r.in;
+    EXPECT_EQ(v, r.out) << r.in;
+  }
+  for (const char* bad : {"", " ", "abc", "1.234,5", "1..2", "1e", "$10", "--1", "1.5x", "nan", "inf"}) {
+    double v = 42;
+    EXPECT_FALSE(TryStrToFloatLenient(QString::fromUtf8(bad), v)) << bad;
+    EXPECT_EQ(v, 42) << bad;
+  }
+  EXPECT_THROW(StrToFloatLenient(QStringLiteral("x")), EConvertError);
+  try {
+    StrToFloatLenient(QStringLiteral("1a"));
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("\"1a\" is an invalid float"));
+  }
+  // Round trip with the general text.
+  for (double d : {37.7953, 0.1, 1e-5, 123456.789, -2.5e-300, 1e300}) {
+    EXPECT_DOUBLE_EQ(StrToFloatLenient(FloatToStr(d)), d);
+  }
+  double big = 0;
+  EXPECT_FALSE(TryStrToFloatC(QStringLiteral("1e400"), big));
+  EXPECT_TRUE(TryStrToFloatC(QStringLiteral("1e-400"), big));
+  EXPECT_EQ(big, 0);
+}
