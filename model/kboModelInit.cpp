@@ -11,6 +11,7 @@
 #include "model/util/kboRes.h"
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
 
@@ -26,9 +27,7 @@ void AddTable(const char* name) {
   kboResources().AddXML(file.readAll());
 }
 
-}  // namespace
-
-void InitModel() {
+void StartModel() {
   InitPlatform();
   for (const char* table : BuiltInTables) AddTable(table);
   kboCreateGlobalDataSetList();
@@ -37,7 +36,7 @@ void InitModel() {
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
 }
 
-void DoneModel() {
+void StopModel() {
   kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the
   // layers above left in them.
@@ -47,5 +46,12 @@ void DoneModel() {
   kboFreeResources();
   DonePlatform();
 }
+
+TkboLayerStartup ModelLayer(StartModel, StopModel);
+
+}  // namespace
+
+void InitModel() { ModelLayer.Init(); }
+void DoneModel() { ModelLayer.Done(); }
 
 }  // namespace kbo

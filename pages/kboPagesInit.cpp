@@ -5,17 +5,20 @@
 #include "pages/text/kboDrawText.h"
 #include "pages/vector/kboCompat.h"
 #include "pages/vector/lmf4.h"
+#include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
 
-void InitPages() {
+namespace {
+
+void StartPages() {
   InitModel();
   InitLmf4();
   InitCompat();
   InitDrawText();
 }
 
-void DonePages() {
+void StopPages() {
   // The printers hold texts of the resources and the backend the program installed.
   kboSetPrinterBackend(nullptr);
   DoneDrawText();
@@ -23,5 +26,12 @@ void DonePages() {
   DoneLmf4();
   DoneModel();
 }
+
+TkboLayerStartup PagesLayer(StartPages, StopPages);
+
+}  // namespace
+
+void InitPages() { PagesLayer.Init(); }
+void DonePages() { PagesLayer.Done(); }
 
 }  // namespace kbo

@@ -1,20 +1,30 @@
 #include "platform/kboPlatformInit.h"
 
 #include "platform/graphics/kboPicture.h"
+#include "platform/kernel/kboLayerStartup.h"
 #include "platform/kernel/kboStringList.h"
 
 namespace kbo {
 
-void InitPlatform() {
+namespace {
+
+void StartPlatform() {
   RegisterClass(TStringList::StaticClassInfo());
   RegisterClass(TWideStrings::StaticClassInfo());
   InitCanvas();
 }
 
-void DonePlatform() {
+void StopPlatform() {
   DoneCanvas();
   UnRegisterClass(TWideStrings::StaticClassInfo());
   UnRegisterClass(TStringList::StaticClassInfo());
 }
+
+TkboLayerStartup PlatformLayer(StartPlatform, StopPlatform);
+
+}  // namespace
+
+void InitPlatform() { PlatformLayer.Init(); }
+void DonePlatform() { PlatformLayer.Done(); }
 
 }  // namespace kbo

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "model/kboModelInit.h"
 #include "model/util/kboImageUtils.h"
 #include "model/util/kboRes.h"
 #include "platform/graphics/kboImageList.h"
@@ -218,3 +219,11 @@ TEST(ImageStrips, ColourKeyedStripAndGreying) {
 }
 
 }  // namespace
+
+// A sibling library starting and stopping the model layer (as the engine,
+// preview and barcode libraries each do) leaves it running for the others.
+TEST(Resources, SurviveASiblingLayersShutDown) {
+  kbo::InitModel();
+  kbo::DoneModel();
+  EXPECT_EQ(kboResources().Get(QStringLiteral("clCancel")), QStringLiteral("Cancel"));
+}
