@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "pages/kboPagesInit.h"
+#include "barcode/kboBarcodeInit.h"
 #include "pages/printer/kboPrinterBackend.h"
 #ifdef KBO_GTK_BUILD
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   QApplication app(argc, argv);
-  kbo::InitPages();
+  kbo::InitBarcode();
   kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());
   int rc = 0;
   {
@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     }
     rc = app.exec();
   }
-  kbo::DonePages();
+  kbo::DoneBarcode();
   return rc;
 }

@@ -1,0 +1,179 @@
+// Drawing: the pattern is drawn once in pattern units into a vector picture,
+// which is then stretched into the target rectangle, so that the bars always
+// fill its width (or height, when upright) and the text scales with them.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "barcode/linear/kboBarcod.h"
+#include "pages/vector/kboCompat.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+
+bool IsEanUpc(TkboBarcodeType typ) {
+  return typ == bcCodeEAN8 || typ == bcCodeEAN13 || typ == bcCodeUPC_A || typ == bcCodeUPC_E0 ||
+         typ == bcCodeUPC_E1;
+}
+
+bool IsCode128(TkboBarcodeType typ) {
+  return (typ >= bcCode128 && typ <= bcCode128C) || (typ >= bcCodeEAN128 && typ <= bcCodeEAN128C);
+}
+
+int RoundInt(double value) { return int(Round(value)); }
+
+// A piece of the human-readable text: written from X1, over a box from X2 to
+// X3 (pattern units along the bars).
+struct TextPiece {
+  int X1, X2, X3;
+  QString Text;
+};
+
+}  // namespace
+
+void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText) {
+  QString pattern;
+  MakePattern(pattern);
+  const int w = GetWidth();
+  FLeft = 0;
+  FTop = 0;
+  const int th = 2 - Font()->Height();
+  const int rw = rect.Right - rect.Left, rh = rect.Bottom - rect.Top;
+  // Nothing fits an empty rectangle (its scale would be 0).
+  if (rw <= 0 || rh <= 0) return;
+
+  // Only 0 and 180 degrees lay the symbol out horizontally.
+  const bool horizontal = Angle() == 0 || Angle() == 180;
+  int mw, mh;
+  if (horizontal) {
+    const double k = double(rw) / w;
+    mw = w;
+    mh = RoundInt(rh / k);
+    FHeight = mh;
+  } else {
+    const double k = double(rh) / w;
+    mw = RoundInt(rw / k);
+    mh = w;
+    FHeight = mw;
+  }
+
+  if (showText) {
+    // EAN and UPC digits stand below the shorter data bars only.
+    const int room = IsEanUpc(Typ()) ? th / 2 : th + 2;
+    const int shift = IsEanUpc(Typ()) ? (th + 2) / 2 : th + 2;
+    FHeight -= room;
+    if (Angle() == 180)
+      FTop = shift;
+    else if (Angle() == 270)
+      FLeft = shift;
+  }
+
+  TMetafile metafile;
+  metafile.SetWidth(mw);
+  metafile.SetHeight(mh);
+  {
+    TMetafileCanvas recorder(&metafile, 0);
+    const double alpha = Angle() / 180 * std::numbers::pi;
+    const double s = std::sin(alpha), c = std::cos(alpha);
+    // Moves the rotated W x Height box back into the first quadrant.
+    if (s >= 0 && c >= 0) {
+      FTop += RoundInt(w * s);
+    } else if (s >= 0) {
+      FLeft += -RoundInt(w * c);
+      FTop += RoundInt(w * s - FHeight * c);
+    } else if (c >= 0) {
+      FLeft += -RoundInt(FHeight * s);
+    } else {
+      FLeft += -RoundInt(w * c) - RoundInt(FHeight * s);
+      FTop += -RoundInt(FHeight * c);
+    }
+    recorder.Pen()->SetWidth(1);
+    int x = 0;
+    for (QChar code : pattern) {
+      int width = 0;
+      TkboBarLineType kind = white;
+      GetModuleProps(code, width, kind);
+      const TColor color = kind == white ? Color() : FColorBar;
+      recorder.Brush()->SetColor(color);
+      recorder.Pen()->SetColor(color);
+      const int hb = kind == black_half ? FHeight * 2 / 5 : FHeight;
+      std::vector<TPoint> corners{TPoint(x, 0), TPoint(x, hb), TPoint(x + width - 1, hb),
+                                  TPoint(x + width - 1, 0)};
+      for (TPoint& p : corners) {
+        // Short bars stand on the bottom line.
+        const int py = kind == black_half ? FHeight - p.Y : p.Y;
+        p = TPoint(RoundInt(p.X * c + py * s) + FLeft, RoundInt(-p.X * s + py * c) + FTop);
+      }
+      recorder.Polygon(corners);
+      x += width;
+    }
+    if (showText) DrawText(&recorder, mw, mh, w, th);
+  }
+  canvas->StretchDraw(rect, &metafile);
+}
+
+void TkboBarcode::DrawText(TCanvas* canvas, int mw, int mh, int patternWidth, int th) {
+  const int W = patternWidth;
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetOrientation(RoundInt(Angle()) * 10);
+  canvas->Brush()->SetColor(Color());
+  canvas->Pen()->SetColor(Color());
+  canvas->SetBkMode(TRANSPARENT);
+
+  std::vector<TextPiece> pieces;
+  const TkboBarcodeType typ = Typ();
+  auto digits = [](const QString& text, int first, int count) { return text.mid(first, count); };
+  switch (typ) {
+    case bcCodeEAN8: {
+      const QString t = Ean8Digits();
+      pieces = {{3, 3, 30, digits(t, 0, 4)}, {35, 35, W - 4, digits(t, 4, 4)}};
+      break;
+    }
+    case bcCodeEAN13:
+      pieces = {{-8, -8, -2, digits(Text(), 0, 1)},
+                {3, 3, 44, digits(Text(), 1, 6)},
+                {49, 49, W - 4, digits(Text(), 7, 6)}};
+      break;
+    case bcCodeUPC_A:
+      pieces = {{-8, -8, -2, digits(Text(), 0, 1)},
+                {10, 10, 44, digits(Text(), 1, 5)},
+                {49, 49, 83, digits(Text(), 6, 5)},
+                {W + 1, W + 1, W + 8, digits(Text(), 11, 1)}};
+      break;
+    case bcCodeUPC_E0:
+    case bcCodeUPC_E1:
+      pieces = {{3, 3, 44, digits(Text(), 0, 6)}, {W + 1, W + 1, W + 8, digits(Text(), 6, 1)}};
+      break;
+    default: {
+      const QString text =
+          IsCode128(typ) ? kbo::Code128StripControls(kbo::Code128WithShortFNC1(Text()), true) : Text();
+      pieces = {{(W - canvas->TextWidth(text)) / 2, 0, W, text}};
+    }
+  }
+
+  for (const TextPiece& p : pieces) {
+    TRect box;
+    TPoint at;
+    switch (RoundInt(Angle())) {
+      case 90:
+        box = TRect(mw - th, mh - p.X3 - 1, mw, mh - p.X2);
+        at = TPoint(mw - th, mh - p.X1);
+        break;
+      case 180:
+        box = TRect(mw - p.X3 - 1, 0, mw - p.X2, th + 2);
+        at = TPoint(mw - p.X1, th);
+        break;
+      case 270:
+        box = TRect(0, p.X2, th, p.X3 + 1);
+        at = TPoint(th, p.X1);
+        break;
+      default:
+        box = TRect(p.X2, mh - th - 2, p.X3 + 1, mh);
+        at = TPoint(p.X1, mh - th);
+    }
+    // The box erases the lower ends of the bars under the text.
+    canvas->FillRect(box);
+    canvas->TextOut(at.X, at.Y, p.Text);
+  }
+  canvas->Font()->SetOrientation(0);
+}

@@ -1,0 +1,6 @@
+// Module patterns of the symbologies.
+#include <gtest/gtest.h>
+
+#include "barcode/linear/kboBarcod.h"
+
+TEST(BarcodePattern, Placeholder) {}
