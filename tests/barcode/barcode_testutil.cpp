@@ -138,8 +138,9 @@ QString RunsOfZint(int zintType, const QString& data, const QStringList& extra) 
   for (const QString& line : QString::fromLatin1(zint.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
     std::vector<bool> modules;
     for (const QString& byte : line.split(u' ', Qt::SkipEmptyParts)) {
+      // A row whose length is not a multiple of eight ends in a single digit.
       const int value = byte.toInt(nullptr, 16);
-      for (int bit = 7; bit >= 0; --bit) modules.push_back((value >> bit) & 1);
+      for (int bit = 4 * int(byte.size()) - 1; bit >= 0; --bit) modules.push_back((value >> bit) & 1);
     }
     rows.push_back(modules);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "barcode/linear/kboBarcod.h"
+#include "tests/platform/canvas_testutil.h"
 
 namespace kbotest {
 
