@@ -67,7 +67,9 @@ std::string ReadZXing(const QImage& image, const char* format, std::string* symb
 #endif
 }
 
-bool HaveProgram(const char* name) { return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty(); }
+bool HaveProgram(const char* name) {
+  return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
 
 std::string ReadZbar(const QImage& image, const QStringList& symbologies) {
   QTemporaryDir dir;
@@ -135,7 +137,8 @@ QString RunsOfZint(int zintType, const QString& data, const QStringList& extra) 
   // the highest bit. Symbols of several rows (PostNet) have their tall bars
   // in the first row only and every bar in the last.
   std::vector<std::vector<bool>> rows;
-  for (const QString& line : QString::fromLatin1(zint.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+  for (const QString& line :
+       QString::fromLatin1(zint.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
     std::vector<bool> modules;
     for (const QString& byte : line.split(u' ', Qt::SkipEmptyParts)) {
       // A row whose length is not a multiple of eight ends in a single digit.

@@ -81,7 +81,8 @@ TEST_P(BarcodeDecode, ZbarReadsEveryScaleAndAngle) {
       Barcode b(c.Typ, QString::fromUtf8(c.Text));
       b->SetChecksum(c.Checksum);
       const QImage image = kbotest::RenderSymbol(b.B, px, angle);
-      EXPECT_EQ(kbotest::ReadZbar(image, ZbarNames(c)), c.ZbarText) << px << " pixels a module, " << angle << " degrees";
+      EXPECT_EQ(kbotest::ReadZbar(image, ZbarNames(c)), c.ZbarText)
+          << px << " pixels a module, " << angle << " degrees";
     }
 }
 

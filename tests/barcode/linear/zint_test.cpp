@@ -17,13 +17,15 @@ constexpr int ZintMsi = 47;
 
 struct ZintCase {
   TkboBarcodeType Typ;
-  const char* Text;       // our text
+  const char* Text;  // our text
   int ZintType;
-  const char* ZintData;   // zint's data
-  const char* ZintOption; // an option of zint, or null
+  const char* ZintData;    // zint's data
+  const char* ZintOption;  // an option of zint, or null
 };
 
-void PrintTo(const ZintCase& c, std::ostream* os) { *os << kboBarcodeTypeInfo(c.Typ).Name << " \"" << c.Text << "\""; }
+void PrintTo(const ZintCase& c, std::ostream* os) {
+  *os << kboBarcodeTypeInfo(c.Typ).Name << " \"" << c.Text << "\"";
+}
 
 const ZintCase ZintCases[] = {
     {bcCode_2_5_industrial, "1234567890", ZintIndustrial2of5, "1234567890", nullptr},
@@ -44,12 +46,14 @@ const ZintCase ZintCases[] = {
 class BarcodeZint : public ::testing::TestWithParam<ZintCase> {};
 
 TEST_P(BarcodeZint, ElementsMatchZint) {
-  if (!kbotest::HaveProgram("zint")) GTEST_SKIP() << "zint is not installed: the comparisons with it are skipped";
+  if (!kbotest::HaveProgram("zint"))
+    GTEST_SKIP() << "zint is not installed: the comparisons with it are skipped";
   const ZintCase& c = GetParam();
   Barcode b(c.Typ, QString::fromLatin1(c.Text));
   QString ours = kbotest::RunsOfPattern(b.B);
-  QString theirs = kbotest::RunsOfZint(c.ZintType, QString::fromLatin1(c.ZintData),
-                                       c.ZintOption ? QStringList{QString::fromLatin1(c.ZintOption)} : QStringList{});
+  QString theirs =
+      kbotest::RunsOfZint(c.ZintType, QString::fromLatin1(c.ZintData),
+                          c.ZintOption ? QStringList{QString::fromLatin1(c.ZintOption)} : QStringList{});
   ASSERT_FALSE(theirs.isEmpty()) << "zint drew nothing";
   if (c.Typ == bcCodePostNet) {
     // Only the heights of the bars count; the spacing differs.
