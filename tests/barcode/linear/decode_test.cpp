@@ -2,6 +2,10 @@
 // four right angles, read back by ZXing and by zbarimg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "tests/barcode/barcode_testutil.h"
 
 using kbotest::Barcode;
@@ -52,40 +56,67 @@ const DecodeCase DecodeCases[] = {
     {bcCodeEAN128C, "0112345678901231", false, "Code128", "0112345678901231", "code128", "0112345678901231"},
 };
 
-class BarcodeDecode : public ::testing::TestWithParam<DecodeCase> {};
+// The cases a reader knows.
+std::vector<DecodeCase> ZXingCases() {
+  std::vector<DecodeCase> out;
+  std::copy_if(std::begin(DecodeCases), std::end(DecodeCases), std::back_inserter(out),
+               [](const DecodeCase& c) { return c.ZXingFormat != nullptr; });
+  return out;
+}
+
+std::vector<DecodeCase> ZbarCases() {
+  std::vector<DecodeCase> out;
+  std::copy_if(std::begin(DecodeCases), std::end(DecodeCases), std::back_inserter(out),
+               [](const DecodeCase& c) { return c.ZbarNames != nullptr; });
+  return out;
+}
+
+class BarcodeZXing : public ::testing::TestWithParam<DecodeCase> {};
+class BarcodeZbar : public ::testing::TestWithParam<DecodeCase> {};
 
 // The zbar names of the symbologies of a case.
 QStringList ZbarNames(const DecodeCase& c) { return QString::fromLatin1(c.ZbarNames).split(u','); }
 
-TEST_P(BarcodeDecode, ZXingReadsEveryScaleAndAngle) {
+// Draws the case at 2 to 4 pixels a module at the four right angles, and
+// flat with its text, and hands each image to Check with its description.
+template <class Check>
+void ForEachDrawing(const DecodeCase& c, Check check) {
+  struct Way {
+    int Px;
+    int Angle;
+    bool ShowText;
+  };
+  std::vector<Way> ways;
+  for (int px = 2; px <= 4; ++px)
+    for (int angle : {0, 90, 180, 270}) ways.push_back(Way{px, angle, false});
+  ways.push_back(Way{3, 0, true});
+  for (const Way& way : ways) {
+    Barcode b(c.Typ, QString::fromUtf8(c.Text));
+    b->SetChecksum(c.Checksum);
+    const QImage image = kbotest::RenderSymbol(b.B, way.Px, way.Angle, way.ShowText);
+    check(image, ::testing::Message() << way.Px << " pixels a module, " << way.Angle << " degrees"
+                                      << (way.ShowText ? ", with text" : ""));
+  }
+}
+
+TEST_P(BarcodeZXing, ReadsEveryScaleAndAngle) {
   const DecodeCase& c = GetParam();
-  if (!c.ZXingFormat) GTEST_SKIP() << "ZXing does not read this symbology";
   if (!kbotest::HaveZXing()) GTEST_SKIP() << "libzxing-dev is not installed: the ZXing reads are skipped";
-  for (int px = 2; px <= 4; ++px)
-    for (int angle : {0, 90, 180, 270}) {
-      Barcode b(c.Typ, QString::fromUtf8(c.Text));
-      b->SetChecksum(c.Checksum);
-      const QImage image = kbotest::RenderSymbol(b.B, px, angle);
-      const bool extended = c.Typ == bcCode39Extended;
-      EXPECT_EQ(kbotest::ReadZXing(image, c.ZXingFormat, nullptr, extended), c.ZXingText)
-          << px << " pixels a module, " << angle << " degrees";
-    }
+  ForEachDrawing(c, [&](const QImage& image, const ::testing::Message& way) {
+    EXPECT_EQ(kbotest::ReadZXing(image, c.ZXingFormat, nullptr, c.Typ == bcCode39Extended), c.ZXingText)
+        << way;
+  });
 }
 
-TEST_P(BarcodeDecode, ZbarReadsEveryScaleAndAngle) {
+TEST_P(BarcodeZbar, ReadsEveryScaleAndAngle) {
   const DecodeCase& c = GetParam();
-  if (!c.ZbarNames) GTEST_SKIP() << "zbar does not read this symbology";
   if (!kbotest::HaveProgram("zbarimg")) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-  for (int px = 2; px <= 4; ++px)
-    for (int angle : {0, 90, 180, 270}) {
-      Barcode b(c.Typ, QString::fromUtf8(c.Text));
-      b->SetChecksum(c.Checksum);
-      const QImage image = kbotest::RenderSymbol(b.B, px, angle);
-      EXPECT_EQ(kbotest::ReadZbar(image, ZbarNames(c)), c.ZbarText)
-          << px << " pixels a module, " << angle << " degrees";
-    }
+  ForEachDrawing(c, [&](const QImage& image, const ::testing::Message& way) {
+    EXPECT_EQ(kbotest::ReadZbar(image, ZbarNames(c)), c.ZbarText) << way;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeDecode, ::testing::ValuesIn(DecodeCases));
+INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeZXing, ::testing::ValuesIn(ZXingCases()));
+INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeZbar, ::testing::ValuesIn(ZbarCases()));
 
 }  // namespace
