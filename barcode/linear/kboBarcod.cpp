@@ -230,14 +230,7 @@ int TkboBarcode::GetWidth() {
 
 QString TkboBarcode::ApplyCheckSum(const QString& data) const {
   if (FCheckSumMethod == csmNone) return data;
-  // Weights 3, 1, 3 ... from the rightmost digit.
-  int sum = 0;
-  for (qsizetype i = data.size() - 1, weight = 3; i >= 0; --i, weight = 4 - weight) {
-    const QChar ch = data[i];
-    if (ch < u'0' || ch > u'9') throw Exception(QStringLiteral("Barcode must be numeric"));
-    sum += (ch.unicode() - u'0') * weight;
-  }
-  return data + QChar(u'0' + (10 - sum % 10) % 10);
+  return data + QChar(u'0' + kbo::Modulo10CheckDigit(data));
 }
 
 namespace kbo {
@@ -249,6 +242,22 @@ QString WidthDigitsToPattern(const QString& digits) {
     pattern[i] = QChar(i % 2 == 0 ? d + 4 : d - 1);
   }
   return pattern;
+}
+
+QString NarrowWideToPattern(const char* wide) {
+  QString out;
+  for (int i = 0; wide[i]; ++i) out += QChar((i % 2 == 0 ? u'5' : u'0') + (wide[i] - '0'));
+  return out;
+}
+
+int Modulo10CheckDigit(const QString& digits) {
+  int sum = 0;
+  for (qsizetype i = digits.size() - 1, weight = 3; i >= 0; --i, weight = 4 - weight) {
+    const QChar ch = digits[i];
+    if (ch < u'0' || ch > u'9') throw Exception(QStringLiteral("Barcode must be numeric"));
+    sum += (ch.unicode() - u'0') * weight;
+  }
+  return (10 - sum % 10) % 10;
 }
 
 QString PadLeft(const QString& text, int length) {

@@ -99,6 +99,12 @@ namespace kbo {
 // Width digits ("1".."4" units, bars and spaces alternating, bar first) to
 // module codes.
 QString WidthDigitsToPattern(const QString& digits);
+// Narrow and wide elements ("0"/"1", bar first) to module codes: "5"/"6"
+// for bars, "0"/"1" for spaces.
+QString NarrowWideToPattern(const char* wide);
+// The modulo-10 check digit of Digits (weights 3, 1, 3 ... from the rightmost
+// digit); raises "Barcode must be numeric" for any other character.
+int Modulo10CheckDigit(const QString& digits);
 // Text padded on the left with "0" to Length; a longer text stays whole.
 QString PadLeft(const QString& text, int length);
 // Code 128 text: every "&FNC1;" written as "&1;".

@@ -19,14 +19,6 @@ constexpr const char* CodabarWide[20] = {"0000011", "0000110", "0001001", "11000
                                          "0001100", "0011000", "1000101", "1010001", "1010100",
                                          "0010101", "0011010", "0101001", "0001011", "0001110"};
 
-// Elements written with "5"/"6" for narrow and wide bars and "0"/"1" for
-// narrow and wide spaces, bar first.
-QString BarsAndSpaces(const char* wide) {
-  QString out;
-  for (int i = 0; wide[i]; ++i) out += QChar((i % 2 == 0 ? u'5' : u'0') + (wide[i] - '0'));
-  return out;
-}
-
 }  // namespace
 
 QString TkboBarcode::Code_2_5_interleaved() {
@@ -55,7 +47,7 @@ QString TkboBarcode::Code_2_5_industrial() const {
 
 QString TkboBarcode::Code_2_5_matrix() const {
   QString pattern = QStringLiteral("705050");
-  for (QChar ch : Text()) pattern += BarsAndSpaces(TwoOfFive[DigitOf(ch)]) + u'0';
+  for (QChar ch : Text()) pattern += kbo::NarrowWideToPattern(TwoOfFive[DigitOf(ch)]) + u'0';
   return pattern + QStringLiteral("70505");
 }
 
@@ -95,9 +87,9 @@ QString TkboBarcode::CodeCodabar() const {
     const char* at =
         ch.unicode() < 128 && ch.unicode() > 0 ? std::strchr(CodabarChars, char(ch.unicode())) : nullptr;
     if (!at) Fail("%1:Codabar bad Data <%2>", Text());
-    return BarsAndSpaces(CodabarWide[at - CodabarChars]) + u'0';
+    return kbo::NarrowWideToPattern(CodabarWide[at - CodabarChars]) + u'0';
   };
   QString pattern = code(u'A');
   for (QChar ch : Text()) pattern += code(ch);
-  return pattern + BarsAndSpaces(CodabarWide[17]);
+  return pattern + kbo::NarrowWideToPattern(CodabarWide[17]);
 }

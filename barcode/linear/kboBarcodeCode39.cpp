@@ -23,12 +23,7 @@ int IndexIn(const char* table, int size, QChar ch) {
   return -1;
 }
 
-QString Code39Elements(int index) {
-  QString out;
-  const char* wide = Code39Wide[index];
-  for (int i = 0; wide[i]; ++i) out += QChar((i % 2 == 0 ? u'5' : u'0') + (wide[i] - '0'));
-  return out;
-}
+QString Code39Elements(int index) { return kbo::NarrowWideToPattern(Code39Wide[index]); }
 
 // Code 93 characters with their values 0..46; "[", "]", "{", "}" stand for
 // the shift characters ($), (%), (/), (+). Widths in width digits.

@@ -115,34 +115,34 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
 void TkboBarcode::DrawText(TCanvas* canvas, int mw, int mh, int patternWidth, int th) {
   const int W = patternWidth;
   canvas->Font()->Assign(Font());
-  canvas->Font()->SetOrientation(RoundInt(Angle()) * 10);
+  // Whole turns drop out of the font's orientation (tenths of a degree).
+  const int64_t degrees = Round(Angle());
+  canvas->Font()->SetOrientation(int(degrees % 360 * 10));
   canvas->Brush()->SetColor(Color());
   canvas->Pen()->SetColor(Color());
   canvas->SetBkMode(TRANSPARENT);
 
   std::vector<TextPiece> pieces;
   const TkboBarcodeType typ = Typ();
-  auto digits = [](const QString& text, int first, int count) { return text.mid(first, count); };
   switch (typ) {
     case bcCodeEAN8: {
       const QString t = Ean8Digits();
-      pieces = {{3, 3, 30, digits(t, 0, 4)}, {35, 35, W - 4, digits(t, 4, 4)}};
+      pieces = {{3, 3, 30, t.mid(0, 4)}, {35, 35, W - 4, t.mid(4, 4)}};
       break;
     }
     case bcCodeEAN13:
-      pieces = {{-8, -8, -2, digits(Text(), 0, 1)},
-                {3, 3, 44, digits(Text(), 1, 6)},
-                {49, 49, W - 4, digits(Text(), 7, 6)}};
+      pieces = {
+          {-8, -8, -2, Text().mid(0, 1)}, {3, 3, 44, Text().mid(1, 6)}, {49, 49, W - 4, Text().mid(7, 6)}};
       break;
     case bcCodeUPC_A:
-      pieces = {{-8, -8, -2, digits(Text(), 0, 1)},
-                {10, 10, 44, digits(Text(), 1, 5)},
-                {49, 49, 83, digits(Text(), 6, 5)},
-                {W + 1, W + 1, W + 8, digits(Text(), 11, 1)}};
+      pieces = {{-8, -8, -2, Text().mid(0, 1)},
+                {10, 10, 44, Text().mid(1, 5)},
+                {49, 49, 83, Text().mid(6, 5)},
+                {W + 1, W + 1, W + 8, Text().mid(11, 1)}};
       break;
     case bcCodeUPC_E0:
     case bcCodeUPC_E1:
-      pieces = {{3, 3, 44, digits(Text(), 0, 6)}, {W + 1, W + 1, W + 8, digits(Text(), 6, 1)}};
+      pieces = {{3, 3, 44, Text().mid(0, 6)}, {W + 1, W + 1, W + 8, Text().mid(6, 1)}};
       break;
     default: {
       const QString text =
@@ -154,7 +154,7 @@ void TkboBarcode::DrawText(TCanvas* canvas, int mw, int mh, int patternWidth, in
   for (const TextPiece& p : pieces) {
     TRect box;
     TPoint at;
-    switch (RoundInt(Angle())) {
+    switch (degrees) {
       case 90:
         box = TRect(mw - th, mh - p.X3 - 1, mw, mh - p.X2);
         at = TPoint(mw - th, mh - p.X1);

@@ -124,11 +124,7 @@ QString TkboBarcode::CodeUPC_E(bool numberSystem1) {
   }
   // The check digit of the UPC-A number the symbol stands for selects the
   // parity, whatever the check-sum method.
-  const QString upcA = ExpandUpcE(six, numberSystem1);
-  int sum = 0;
-  for (qsizetype i = upcA.size() - 1, weight = 3; i >= 0; --i, weight = 4 - weight)
-    sum += DigitOf(upcA[i]) * weight;
-  const int check = (10 - sum % 10) % 10;
+  const int check = kbo::Modulo10CheckDigit(ExpandUpcE(six, numberSystem1));
   if (Checksum()) SetText(FCheckSumMethod == csmNone ? six : six + QChar(u'0' + check));
   const char* row = UpcEParity[check];
   QString pattern = QStringLiteral("505");
