@@ -189,6 +189,10 @@ TEST(BarcodeDraw, EanAndUpcDigitsStandInTheirPlaces) {
   EXPECT_EQ(e.Texts(),
             QStringList({QStringLiteral("3,%1:5512").arg(y), QStringLiteral("35,%1:3457").arg(y)}));
   EXPECT_EQ(ean8->Text(), QStringLiteral("5512345"));
+  ean8->SetChecksum(false);
+  RecordedSymbol padded(ean8.B, TRect(0, 0, 67, 60), true);
+  EXPECT_EQ(padded.Texts(),
+            QStringList({QStringLiteral("3,%1:0551").arg(y), QStringLiteral("35,%1:2345").arg(y)}));
 }
 
 TEST(BarcodeDraw, FailureOrEmptyRectangleDrawsNothing) {
