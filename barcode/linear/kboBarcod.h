@@ -81,7 +81,8 @@ class TkboBarcode : public TkboCustomBarcode {
   QString Code128();
   // The eight digits EAN-8 encodes; Text itself is never rewritten.
   QString Ean8Digits() const;
-  // The human-readable text of the last build.
+  // Writes the human-readable text of the last build into the picture of
+  // MW x MH units.
   void DrawText(TCanvas* canvas, int mw, int mh, int patternWidth, int th);
   // Raises Format with the class name for %1 and Data for %2.
   [[noreturn]] void Fail(const char* format, const QString& data = QString()) const;

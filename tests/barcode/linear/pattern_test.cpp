@@ -30,6 +30,7 @@ const RewriteCase RewriteCases[] = {
     {bcCodeEAN13, "5901234123450", true, csmModulo10, "5901234123457"},  // the check digit is recomputed
     {bcCodeEAN8, "123456789", true, csmModulo10, "123456789"},           // EAN-8 never rewrites Text
     {bcCodeEAN8, "1234567", false, csmModulo10, "1234567"},
+    {bcCodeMSI, " 123 ", false, csmModulo10, "123"},                // numeric types trim
     {bcCode_2_5_interleaved, " 123 ", false, csmModulo10, "0123"},  // trimmed, then padded
     {bcCode_2_5_interleaved, "123", true, csmModulo10, "1236"},
     {bcCode_2_5_interleaved, "1234", true, csmModulo10, "1234"},  // even lengths get no check digit
