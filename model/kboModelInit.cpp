@@ -9,9 +9,9 @@
 #include "model/data/kboParentForm.h"
 #include "model/data/kboVariables.h"
 #include "model/util/kboRes.h"
-#include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "script/kboScriptInit.h"
 
 namespace kbo {
 
@@ -28,7 +28,7 @@ void AddTable(const char* name) {
 }
 
 void StartModel() {
-  InitPlatform();
+  InitScript();
   for (const char* table : BuiltInTables) AddTable(table);
   kboCreateGlobalDataSetList();
   kboRegisterBaseEditors();
@@ -44,7 +44,7 @@ void StopModel() {
   kboFreeGlobalDataSetList();
   kboFreeParentForm();
   kboFreeResources();
-  DonePlatform();
+  DoneScript();
 }
 
 TkboLayerStartup ModelLayer(StartModel, StopModel);
