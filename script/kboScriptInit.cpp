@@ -2,14 +2,23 @@
 
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "script/core/zq_iconst.h"
+#include "script/tools/zq_itools.h"
 
 namespace kbo {
 
 namespace {
 
-void StartScript() { InitPlatform(); }
+void StartScript() {
+  InitPlatform();
+  zqScriptMessages() = TzqScriptMessages();  // the built-in texts
+}
 
-void StopScript() { DonePlatform(); }
+void StopScript() {
+  zqClearLanguages();
+  zqScriptMessages() = TzqScriptMessages{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  DonePlatform();
+}
 
 TkboLayerStartup ScriptLayer(StartScript, StopScript);
 

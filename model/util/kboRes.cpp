@@ -10,7 +10,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
-#include "platform/ui/kboScriptMessages.h"
+#include "script/core/zq_iconst.h"
 
 namespace {
 

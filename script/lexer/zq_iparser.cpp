@@ -66,6 +66,10 @@ void TzqParser::SetIdentifierCharset(const QByteArray& chars) {
   for (const char c : chars) FIdentifierCharset.set(uchar(c));
 }
 
+void TzqParser::IncludeNationalLetters() {
+  for (size_t c = 128; c < 256; ++c) FIdentifierCharset.set(c);
+}
+
 void TzqParser::SetText(const QByteArray& source) {
   FText = source;
   FText.append('\0');

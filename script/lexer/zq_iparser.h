@@ -50,6 +50,8 @@ class TzqParser {
   const std::bitset<256>& IdentifierCharset() const { return FIdentifierCharset; }
   // The set becomes exactly the bytes of Chars.
   void SetIdentifierCharset(const QByteArray& chars);
+  // Admits the bytes 128..255 (the UTF-8 of national letters) in identifiers.
+  void IncludeNationalLetters();
 
   void Clear();
 

@@ -14,7 +14,7 @@
 #include "platform/graphics/kboImageList.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
-#include "platform/ui/kboScriptMessages.h"
+#include "script/core/zq_iconst.h"
 
 namespace {
 

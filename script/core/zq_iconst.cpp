@@ -1,4 +1,4 @@
-#include "platform/ui/kboScriptMessages.h"
+#include "script/core/zq_iconst.h"
 
 TzqScriptMessages& zqScriptMessages() {
   static TzqScriptMessages messages;

@@ -1,5 +1,6 @@
-// The script engine's message texts: built-in English until the resource
-// manager replaces them with the texts of the current language.
+// The script engine's message texts, each named by the resource key that
+// replaces it: built-in English at start-up, then the texts of the resource
+// tables and of each language file the report library loads.
 #pragma once
 
 #include <QString>
@@ -13,7 +14,7 @@ struct TzqScriptMessages {
   QString SIdUndeclared = QStringLiteral("Undeclared identifier: ");
   QString SClassRequired = QStringLiteral("Class type required");
   QString SIndexRequired = QStringLiteral("Index required");
-  QString SStringError = QStringLiteral("Strings do not have properties or methods");
+  QString SStringError = QStringLiteral("Strings doesn't have properties or methods");
   QString SClassError = QStringLiteral("Class %s does not have a default property");
   QString SArrayRequired = QStringLiteral("Array type required");
   QString SVarRequired = QStringLiteral("Variable required");

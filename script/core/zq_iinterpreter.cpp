@@ -1,0 +1,213 @@
+// The script as a scope: its sorted item list, lookup through the parent
+// chain, the registrations without classes, clearing and the line tables.
+#include "script/core/zq_iinterpreter.h"
+
+#include <algorithm>
+
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/values/kboUtf8.h"
+#include "script/core/zq_istatement.h"
+#include "script/tools/zq_itools.h"
+
+KBO_CLASS_INFO(TzqRTTIModule, c) {}
+
+KBO_CLASS_INFO(TzqScript, c) {
+  c.prop("Lines", &TzqScript::Lines, &TzqScript::SetLines);
+  c.prop("SyntaxType", &TzqScript::FSyntaxType);
+  c.method("OnGetILUnit", "TzqGetUnitEvent");
+  c.method("OnGetUnit", "TzqGetUnitEvent");
+  c.method("OnRunLine", "TzqRunLineEvent");
+  c.method("OnGetVarValue", "TzqGetVariableValueEvent");
+}
+
+namespace {
+
+bool IsModuleItem(const TzqCustomVariable* item) { return item && item->OwnerTag == TzqScript::ModuleTag(); }
+
+}  // namespace
+
+TzqScript::TzqScript(TComponent* owner)
+    : TComponent(owner),
+      FLines(kbo::Create<TStringList>()),
+      FUnitFolders(kbo::Create<TStringList>()),
+      FRootStatement(kbo::Create<TzqStatement>(this, QString(), QString())) {
+  FUnitFolders->Add(QString());
+}
+
+TzqScript::~TzqScript() {
+  std::vector<Entry> items;
+  items.swap(FItems);
+  for (const Entry& e : items) TObject::Free(e.Item);
+  TObject::Free(FRootStatement);
+  TObject::Free(FUnitFolders);
+  TObject::Free(FLines);
+}
+
+const void* TzqScript::ModuleTag() {
+  static const char marker = 0;
+  return &marker;
+}
+
+void TzqScript::SetLines(TStrings* lines) { FLines->Assign(lines); }
+
+// ---- items ----
+
+std::vector<TzqScript::Entry>::const_iterator TzqScript::FirstOf(const QString& key) const {
+  return std::lower_bound(FItems.begin(), FItems.end(), key,
+                          [](const Entry& e, const QString& k) { return e.Key < k; });
+}
+
+void TzqScript::AddItem(const QString& name, TObject* item) {
+  auto* variable = kbo::As<TzqCustomVariable>(item);
+  if (variable) variable->OwnerTag = OwnerTag;
+  QString key = variable && variable->Name == name ? variable->UppercaseName : Utf8UpperCase(name);
+  const auto at = FirstOf(key);
+  FItems.insert(at, Entry{std::move(key), item});
+}
+
+void TzqScript::Remove(TObject* item) {
+  const auto it =
+      std::find_if(FItems.begin(), FItems.end(), [item](const Entry& e) { return e.Item == item; });
+  if (it == FItems.end()) throw EListError(QStringLiteral("List index (-1) out of bounds"));
+  FItems.erase(it);
+}
+
+TObject* TzqScript::Items(int index) const {
+  if (index < 0 || index >= Count())
+    throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
+  return FItems[size_t(index)].Item;
+}
+
+TzqCustomVariable* TzqScript::FindLocal(const QString& name) const {
+  const QString key = Utf8UpperCase(name);
+  const auto it = FirstOf(key);
+  return it != FItems.end() && it->Key == key ? kbo::As<TzqCustomVariable>(it->Item) : nullptr;
+}
+
+TzqCustomVariable* TzqScript::Find(const QString& name) const {
+  for (const TzqScript* s = this; s; s = s->Parent)
+    if (TzqCustomVariable* item = s->FindLocal(name)) return item;
+  return nullptr;
+}
+
+Variant TzqScript::Variables(const QString& name) const {
+  TzqCustomVariable* item = Find(name);
+  return item ? item->GetValue() : Null();
+}
+
+void TzqScript::SetVariables(const QString& name, const Variant& value) {
+  if (TzqCustomVariable* item = Find(name))
+    item->SetValue(value);
+  else
+    AddVariable(name, QStringLiteral("Variant"), value);
+}
+
+// ---- registration ----
+
+void TzqScript::AddVariableItem(TzqVariable* item, const Variant& value) {
+  try {
+    item->SetValue(value);
+  } catch (...) {
+    TObject::Free(item);
+    throw;
+  }
+  AddItem(item->Name, item);
+}
+
+void TzqScript::AddConst(const QString& name, const QString& typeName, const Variant& value) {
+  if (Find(name)) return;
+  auto* item = kbo::Create<TzqVariable>(name, zqStrToVarType(typeName, this), typeName);
+  AddVariableItem(item, value);
+  item->IsReadOnly = true;
+}
+
+void TzqScript::AddVariable(const QString& name, const QString& typeName, const Variant& value) {
+  if (Find(name)) return;
+  auto* item = kbo::Create<TzqVariable>(name, zqStrToVarType(typeName, this), typeName);
+  item->OnGetVarValue = OnGetVarValue;
+  AddVariableItem(item, value);
+}
+
+void TzqScript::AddType(const QString& name, TzqVarType typ) {
+  if (Find(name)) return;
+  AddItem(name, kbo::Create<TzqTypeVariable>(name, typ, QString()));
+}
+
+void TzqScript::AddEnumValues(const QString& typeName, const QString& names, bool asSet) {
+  AddItem(typeName, kbo::Create<TzqVariable>(typeName, fvtEnum, typeName));
+  QString list = names;
+  list.replace(u',', u' ');
+  int64_t value = asSet ? 1 : 0;
+  for (const QString& name : list.split(u' ', Qt::SkipEmptyParts)) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) continue;
+    auto* item = kbo::Create<TzqVariable>(trimmed, fvtEnum, typeName);
+    item->Value = value <= INT32_MAX ? Variant(int(value)) : Variant(value);
+    item->IsReadOnly = true;
+    AddItem(trimmed, item);
+    value = asSet ? value * 2 : value + 1;
+  }
+}
+
+void TzqScript::AddEnum(const QString& typeName, const QString& names) {
+  AddEnumValues(typeName, names, false);
+}
+
+void TzqScript::AddEnumSet(const QString& typeName, const QString& names) {
+  AddEnumValues(typeName, names, true);
+}
+
+// ---- clearing ----
+
+void TzqScript::ClearProgram() {
+  FRootStatement->Clear();
+  FUnitLineTables.clear();
+}
+
+void TzqScript::Clear() {
+  std::vector<TObject*> freed;
+  std::erase_if(FItems, [&freed](const Entry& e) {
+    if (kbo::As<TzqRTTIModule>(e.Item) || IsModuleItem(kbo::As<TzqCustomVariable>(e.Item))) return false;
+    freed.push_back(e.Item);
+    return true;
+  });
+  for (TObject* item : freed) TObject::Free(item);
+  ClearProgram();
+  ErrorPos.clear();
+  ErrorMsg.clear();
+  ErrorUnit.clear();
+}
+
+void TzqScript::ClearItems(const void* owner) {
+  for (size_t i = FItems.size(); i-- > 0;) {
+    const auto* item = kbo::As<TzqCustomVariable>(FItems[i].Item);
+    if (!item || item->OwnerTag != owner) continue;
+    TObject* freed = FItems[i].Item;
+    FItems.erase(FItems.begin() + std::ptrdiff_t(i));
+    TObject::Free(freed);
+    i = std::min(i, FItems.size());  // in case freeing took others along
+  }
+  ClearProgram();
+}
+
+// ---- running ----
+
+void TzqScript::RunLine(const QString& unitName, const QString& sourcePos) {
+  for (TzqScript* s = this; s; s = s->Parent) {
+    if (s->OnRunLine) {
+      s->OnRunLine(this, unitName, sourcePos);
+      return;
+    }
+  }
+}
+
+void TzqScript::AddExecutableLine(const QString& unitName, const QString& sourcePos) {
+  bool ok = false;
+  const int line = sourcePos.section(u':', 0, 0).toInt(&ok);
+  if (ok) FUnitLineTables[Utf8UpperCase(unitName)].insert(line);
+}
+
+bool TzqScript::IsExecutableLine(int line, const QString& unitName) const {
+  const auto it = FUnitLineTables.find(Utf8UpperCase(unitName));
+  return it != FUnitLineTables.end() && it->second.contains(line);
+}

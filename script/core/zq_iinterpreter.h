@@ -1,0 +1,149 @@
+// TzqScript, the script component: the object through which a host registers
+// what scripts may use and runs them. A script is also a scope: a list of
+// named items, sorted by name, with an optional parent script whose items it
+// sees.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iitems.h"
+
+class TzqScript;
+class TzqStatement;
+class TzqClassVariable;
+namespace kbo {
+class ClassInfo;
+}
+
+using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
+using TzqRunLineEvent =
+    std::function<void(TzqScript* sender, const QString& unitName, const QString& sourcePos)>;
+
+// The base of the library modules: each registers its classes, functions
+// and constants in the script it is made for.
+class TzqRTTIModule : public TObject {
+  KBO_CLASS(TzqRTTIModule, TObject)
+ public:
+  explicit TzqRTTIModule(TzqScript* script) : FScript(script) {}
+  TzqScript* Script() const { return FScript; }
+
+ private:
+  TzqScript* FScript;
+};
+
+class TzqScript : public TComponent {
+  KBO_CLASS(TzqScript, TComponent)
+ public:
+  explicit TzqScript(TComponent* owner);
+  ~TzqScript() override;
+
+  // ---- published ----
+  TStrings* Lines() const { return FLines; }
+  // Lines takes a copy.
+  void SetLines(TStrings* lines);
+  // The language: "PascalScript", "C++Script", "BasicScript" or "JScript".
+  const QString& SyntaxType() const { return FSyntaxType; }
+  void SetSyntaxType(const QString& value) { FSyntaxType = value; }
+  TzqGetUnitEvent OnGetILUnit;  // kept with the component; nothing calls it
+  TzqGetUnitEvent OnGetUnit;    // the source of a unit named in a uses clause
+  TzqRunLineEvent OnRunLine;    // before each statement
+  // Given to every variable added with AddVariable.
+  TzqGetVariableValueEvent OnGetVarValue;
+
+  // ---- state ----
+  TzqScript* Parent = nullptr;  // the enclosing scope
+  // Stamped on every variable-kind item added while it is set; ClearItems
+  // removes by it. ModuleTag marks the items of the library modules.
+  const void* OwnerTag = nullptr;
+  static const void* ModuleTag();
+  bool MainProgram = false;
+  TzqScript* RunningProgram = nullptr;  // the local script of the procedure running
+  QString ErrorMsg;
+  QString ErrorPos;              // "line:column"
+  QString ErrorUnit;             // empty for the main text
+  bool NationalLetters = false;  // bytes 128..255 in identifiers
+  bool LateBinding = false;
+  TStringList* UnitFolders() const { return FUnitFolders; }
+  bool ModulesAdded = false;
+  bool IsRunning = false;
+  bool Terminated = false;
+  bool BreakCalled = false;
+  bool ContinueCalled = false;
+  bool ExitCalled = false;
+  // The compiled program; its children are the main block.
+  TzqStatement* RootStatement() const { return FRootStatement; }
+  // Per unit (upper-cased; the main text is ""), the lines that hold a statement.
+  const std::map<QString, std::set<int>>& UnitLineTables() const { return FUnitLineTables; }
+
+  // ---- items ----
+  // Enters Item under Name, before any entries of an equal name, so that
+  // lookups find the newest. A variable-kind item takes the current OwnerTag.
+  void AddItem(const QString& name, TObject* item);
+  // Takes the item out without freeing it; raises EListError when absent.
+  void Remove(TObject* item);
+  int Count() const { return int(FItems.size()); }
+  // In list order, sorted by name.
+  TObject* Items(int index) const;
+  // The item of that name in this script; modules count as not found.
+  TzqCustomVariable* FindLocal(const QString& name) const;
+  // FindLocal here, then in the parents.
+  TzqCustomVariable* Find(const QString& name) const;
+  // The value of the item Find finds; Null when none.
+  Variant Variables(const QString& name) const;
+  // The class registration Find finds; null for another kind of item.
+  TzqClassVariable* FindClass(const QString& name) const;
+  // Sets the item Find finds, else adds a Variant variable here.
+  void SetVariables(const QString& name, const Variant& value);
+
+  // ---- registration: "unless known" means nothing happens when Find
+  // already knows the name, here or in a parent ----
+  // Unless known: the registration of a host class, else null.
+  virtual TzqClassVariable* AddClass(const kbo::ClassInfo& classRef, const QString& ancestor);
+  // Unless known: a read-only variable of the type the type name names.
+  virtual void AddConst(const QString& name, const QString& typeName, const Variant& value);
+  // The type name as an fvtEnum item, then each of the names (split at
+  // commas and blanks) as a read-only value 0, 1, 2 ...; no check for known names.
+  virtual void AddEnum(const QString& typeName, const QString& names);
+  // As AddEnum with the values 1, 2, 4 ...
+  virtual void AddEnumSet(const QString& typeName, const QString& names);
+  // Unless known: a variable with the script's OnGetVarValue.
+  virtual void AddVariable(const QString& name, const QString& typeName, const Variant& value);
+  // Unless known: a type name of that value type.
+  virtual void AddType(const QString& name, TzqVarType typ);
+
+  // Frees every item but the modules' and their registrations; empties the
+  // program, the line tables and the error texts.
+  void Clear();
+  // Frees, from the last entry to the first, the variable-kind items tagged
+  // with Owner; empties the program and the line tables.
+  void ClearItems(const void* owner);
+
+  // Calls the nearest OnRunLine up the parent chain, with this script as sender.
+  void RunLine(const QString& unitName, const QString& sourcePos);
+  // Records the line of a statement at SourcePos ("line:column").
+  void AddExecutableLine(const QString& unitName, const QString& sourcePos);
+  bool IsExecutableLine(int line, const QString& unitName = QString()) const;
+
+ private:
+  struct Entry {
+    QString Key;  // the name upper-cased
+    TObject* Item;
+  };
+  std::vector<Entry>::const_iterator FirstOf(const QString& key) const;
+  void AddEnumValues(const QString& typeName, const QString& names, bool asSet);
+  void AddVariableItem(TzqVariable* item, const Variant& value);
+  void ClearProgram();
+
+  TStringList* FLines;
+  QString FSyntaxType = QStringLiteral("PascalScript");
+  TStringList* FUnitFolders;
+  TzqStatement* FRootStatement;
+  std::map<QString, std::set<int>> FUnitLineTables;
+  std::vector<Entry> FItems;  // sorted by Key; equal keys newest first
+};

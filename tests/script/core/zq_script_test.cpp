@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_istatement.h"
+#include "tests/script/zq_test_util.h"
+
+namespace {
+
+using ScriptPtr = Owned<TzqScript>;
+
+ScriptPtr NewScript() { return ScriptPtr(kbo::Create<TzqScript>(nullptr)); }
+
+// A module as the libraries make them: it registers a constant meanwhile.
+class TestModule : public TzqRTTIModule {
+ public:
+  explicit TestModule(TzqScript* script) : TzqRTTIModule(script) {
+    script->AddConst(QStringLiteral("ModuleConst"), QStringLiteral("Integer"), 7);
+  }
+};
+
+void AddModule(TzqScript& s) {
+  s.OwnerTag = TzqScript::ModuleTag();
+  s.AddItem(QString(), kbo::Create<TestModule>(&s));
+  s.OwnerTag = nullptr;
+}
+
+QStringList Names(const TzqScript& s) {
+  QStringList names;
+  for (int i = 0; i < s.Count(); ++i)
+    if (auto* v = kbo::As<TzqCustomVariable>(s.Items(i))) names << v->Name;
+  return names;
+}
+
+TEST(ZqScript, PublishedPropertiesAndDefaults) {
+  ScriptPtr s = NewScript();
+  EXPECT_EQ(s->SyntaxType(), "PascalScript");
+  EXPECT_EQ(s->UnitFolders()->Count(), 1);
+  EXPECT_EQ(s->RootStatement()->Count(), 0);
+  const kbo::ClassInfo& info = TzqScript::StaticClassInfo();
+  QStringList published;
+  for (const auto& p : info.Properties()) published << p->Name;
+  for (const char* name : {"Lines", "SyntaxType", "OnGetILUnit", "OnGetUnit", "OnRunLine", "OnGetVarValue"})
+    EXPECT_TRUE(published.contains(QLatin1String(name))) << name;
+  TStringList lines;
+  lines.Add(QStringLiteral("begin end."));
+  s->SetLines(&lines);
+  lines.Clear();
+  EXPECT_EQ(s->Lines()->Count(), 1);  // a copy
+}
+
+TEST(ZqScript, LookupFindsTheNewestOfEqualNamesAndWalksTheParents) {
+  ScriptPtr parent = NewScript();
+  ScriptPtr child = NewScript();
+  child->Parent = parent.get();
+  auto* first = kbo::Create<TzqVariable>(QStringLiteral("x"), fvtInt, QStringLiteral("Integer"));
+  auto* second = kbo::Create<TzqVariable>(QStringLiteral("X"), fvtInt, QStringLiteral("Integer"));
+  child->AddItem(first->Name, first);
+  child->AddItem(second->Name, second);
+  EXPECT_EQ(child->Count(), 2);
+  EXPECT_EQ(child->FindLocal(QStringLiteral("x")), second);
+
+  parent->AddVariable(QStringLiteral("p"), QStringLiteral("Variant"), 1);
+  EXPECT_EQ(child->FindLocal(QStringLiteral("P")), nullptr);
+  ASSERT_NE(child->Find(QStringLiteral("P")), nullptr);
+  // Known in the parent: a child does not register it again.
+  child->AddVariable(QStringLiteral("p"), QStringLiteral("Variant"), 2);
+  EXPECT_EQ(child->FindLocal(QStringLiteral("p")), nullptr);
+  EXPECT_EQ(child->Variables(QStringLiteral("p")).AsInteger(), 1);
+  EXPECT_TRUE(child->Variables(QStringLiteral("none")).IsNull());
+  child->SetVariables(QStringLiteral("p"), 5);
+  EXPECT_EQ(parent->Variables(QStringLiteral("p")).AsInteger(), 5);
+  child->SetVariables(QStringLiteral("fresh"), QStringLiteral("v"));
+  EXPECT_EQ(child->FindLocal(QStringLiteral("FRESH"))->TypeName, "Variant");
+
+  // Names compare without Unicode case for national letters too.
+  child->AddVariable(QStringLiteral("\u00e4pfel"), QStringLiteral("Variant"), 3);
+  EXPECT_NE(child->FindLocal(QStringLiteral("\u00c4PFEL")), nullptr);
+
+  child->Remove(second);
+  EXPECT_EQ(child->FindLocal(QStringLiteral("x")), first);
+  EXPECT_THROW(child->Remove(second), EListError);
+  TObject::Free(second);
+}
+
+TEST(ZqScript, ItemsStaySortedByName) {
+  ScriptPtr s = NewScript();
+  for (const char* name : {"delta", "Alpha", "charlie", "bravo"})
+    s->AddVariable(QLatin1String(name), QStringLiteral("Variant"), 0);
+  EXPECT_EQ(Names(*s), (QStringList{"Alpha", "bravo", "charlie", "delta"}));
+}
+
+TEST(ZqScript, UnlessKnownForConstantsVariablesAndTypesNotForEnumerations) {
+  const struct {
+    const char* what;
+    std::function<void(TzqScript&)> add;
+    int entries;  // entries named "Name" after registering twice
+  } cases[] = {
+      {"const", [](TzqScript& s) { s.AddConst(QStringLiteral("Name"), QStringLiteral("Integer"), 1); }, 1},
+      {"variable", [](TzqScript& s) { s.AddVariable(QStringLiteral("Name"), QStringLiteral("Integer"), 1); },
+       1},
+      {"type", [](TzqScript& s) { s.AddType(QStringLiteral("Name"), fvtInt); }, 1},
+      {"enum", [](TzqScript& s) { s.AddEnum(QStringLiteral("Name"), QStringLiteral("nA")); }, 2},
+      {"enum set", [](TzqScript& s) { s.AddEnumSet(QStringLiteral("Name"), QStringLiteral("nA")); }, 2},
+  };
+  for (const auto& c : cases) {
+    ScriptPtr s = NewScript();
+    c.add(*s);
+    c.add(*s);
+    EXPECT_EQ(Names(*s).count(QStringLiteral("Name")), c.entries) << c.what;
+  }
+}
+
+TEST(ZqScript, EnumerationsCountFromZeroOrDouble) {
+  ScriptPtr s = NewScript();
+  s->AddEnum(QStringLiteral("TAlign"), QStringLiteral("a ,b,  c"));
+  s->AddEnumSet(QStringLiteral("TStyles"), QStringLiteral("fsBold, fsItalic fsUnderline"));
+  const std::pair<const char*, int> values[] = {{"a", 0},      {"b", 1},        {"c", 2},
+                                                {"fsBold", 1}, {"fsItalic", 2}, {"fsUnderline", 4}};
+  for (const auto& [name, value] : values) {
+    TzqCustomVariable* item = s->Find(QLatin1String(name));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->GetValue().AsInteger(), value) << name;
+    EXPECT_EQ(item->Typ, fvtEnum);
+    EXPECT_TRUE(item->IsReadOnly);
+  }
+  EXPECT_EQ(s->Find(QStringLiteral("a"))->TypeName, "TAlign");
+  EXPECT_EQ(s->Find(QStringLiteral("TAlign"))->Typ, fvtEnum);
+}
+
+TEST(ZqScript, ModulesAndTheirItemsAreNotLocalNamesAndSurviveClear) {
+  ScriptPtr s = NewScript();
+  AddModule(*s);
+  EXPECT_EQ(s->FindLocal(QString()), nullptr);  // the module's entry
+  EXPECT_EQ(s->Find(QStringLiteral("ModuleConst"))->OwnerTag, TzqScript::ModuleTag());
+  s->AddVariable(QStringLiteral("user"), QStringLiteral("Variant"), 1);
+  s->RootStatement()->Add(kbo::Create<TzqStatement>(s.get(), QString(), QStringLiteral("1:1")));
+  s->AddExecutableLine(QString(), QStringLiteral("1:1"));
+  s->ErrorMsg = QStringLiteral("old");
+  s->Clear();
+  EXPECT_EQ(s->Count(), 2);
+  EXPECT_NE(s->Find(QStringLiteral("ModuleConst")), nullptr);
+  EXPECT_EQ(s->Find(QStringLiteral("user")), nullptr);
+  EXPECT_EQ(s->RootStatement()->Count(), 0);
+  EXPECT_FALSE(s->IsExecutableLine(1));
+  EXPECT_TRUE(s->ErrorMsg.isEmpty());
+}
+
+TEST(ZqScript, ClearItemsRemovesOnlyWhatTheOwnerAdded) {
+  ScriptPtr s = NewScript();
+  const int report = 0, other = 0;
+  s->OwnerTag = &report;
+  for (const char* name : {"r1", "r2", "r3"})
+    s->AddVariable(QLatin1String(name), QStringLiteral("Variant"), 0);
+  s->OwnerTag = &other;
+  s->AddConst(QStringLiteral("o1"), QStringLiteral("Variant"), 0);
+  s->OwnerTag = nullptr;
+  s->AddType(QStringLiteral("untagged"), fvtInt);
+  s->ErrorMsg = QStringLiteral("kept");
+  s->ClearItems(&report);
+  EXPECT_EQ(Names(*s), (QStringList{"o1", "untagged"}));
+  EXPECT_EQ(s->ErrorMsg, "kept");
+  s->ClearItems(nullptr);
+  EXPECT_EQ(Names(*s), (QStringList{"o1"}));
+}
+
+TEST(ZqScript, ExecutableLinesPerUnit) {
+  ScriptPtr s = NewScript();
+  s->AddExecutableLine(QString(), QStringLiteral("3:5"));
+  s->AddExecutableLine(QString(), QStringLiteral("3:9"));
+  s->AddExecutableLine(QStringLiteral("Lib"), QStringLiteral("12:1"));
+  EXPECT_TRUE(s->IsExecutableLine(3));
+  EXPECT_FALSE(s->IsExecutableLine(4));
+  EXPECT_FALSE(s->IsExecutableLine(12));
+  EXPECT_TRUE(s->IsExecutableLine(12, QStringLiteral("LIB")));
+  EXPECT_EQ(s->UnitLineTables().at(QString()).size(), 1u);
+}
+
+TEST(ZqScript, RunLineCallsTheNearestHookWithTheStatementsScript) {
+  ScriptPtr parent = NewScript();
+  ScriptPtr child = NewScript();
+  child->Parent = parent.get();
+  child->RunLine(QString(), QStringLiteral("1:1"));  // no hook: nothing happens
+  TzqScript* sender = nullptr;
+  QString where;
+  parent->OnRunLine = [&](TzqScript* s, const QString& unit, const QString& pos) {
+    sender = s;
+    where = unit + '@' + pos;
+  };
+  child->RunLine(QStringLiteral("u"), QStringLiteral("2:3"));
+  EXPECT_EQ(sender, child.get());
+  EXPECT_EQ(where, "u@2:3");
+}
+
+// A statement that counts its runs and may set a flag of its program.
+class FlagStatement : public TzqStatement {
+ public:
+  FlagStatement(TzqScript* program, bool TzqScript::*flag, int& runs)
+      : TzqStatement(program, QString(), QString()), FFlag(flag), FRuns(runs) {}
+  void Execute() override {
+    ++FRuns;
+    if (FFlag) Program->*FFlag = true;
+  }
+
+ private:
+  bool TzqScript::*FFlag;
+  int& FRuns;
+};
+
+TEST(ZqScript, ABlockStopsOnItsFlags) {
+  const struct {
+    bool TzqScript::*flag;  // set by the second statement
+    bool terminatedBefore;
+    int runs;
+  } cases[] = {
+      {nullptr, false, 3},
+      {&TzqScript::BreakCalled, false, 2},
+      {&TzqScript::ContinueCalled, false, 2},
+      {&TzqScript::ExitCalled, false, 2},
+      {&TzqScript::Terminated, false, 2},
+      {nullptr, true, 0},
+  };
+  for (const auto& c : cases) {
+    ScriptPtr s = NewScript();
+    int runs = 0;
+    TzqStatement* block = s->RootStatement();
+    block->Add(kbo::Create<FlagStatement>(s.get(), nullptr, runs));
+    block->Add(kbo::Create<FlagStatement>(s.get(), c.flag, runs));
+    block->Add(kbo::Create<FlagStatement>(s.get(), nullptr, runs));
+    s->Terminated = c.terminatedBefore;
+    block->Execute();
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+}  // namespace
