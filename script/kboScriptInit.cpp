@@ -3,6 +3,7 @@
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "script/core/zq_iconst.h"
+#include "script/grammar/zq_languages.h"
 #include "script/tools/zq_itools.h"
 
 namespace kbo {
@@ -12,6 +13,7 @@ namespace {
 void StartScript() {
   InitPlatform();
   zqScriptMessages() = TzqScriptMessages();  // the built-in texts
+  zqRegisterBuiltInLanguages();
 }
 
 void StopScript() {

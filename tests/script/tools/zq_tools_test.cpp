@@ -8,6 +8,7 @@
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iconst.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/grammar/zq_languages.h"
 #include "script/tools/zq_itools.h"
 #include "tests/script/zq_test_util.h"
 
@@ -193,6 +194,9 @@ TEST(ZqTools, DeclarationsBecomeItemsWithParameters) {
 }
 
 TEST(ZqTools, LanguageRegistry) {
+  // Start-up registered the built-in languages: this test wants the registry
+  // to itself, and gives them back at its end.
+  zqClearLanguages();
   zqRegisterLanguage(QStringLiteral("PascalScript"), "<pascal/>");
   zqRegisterLanguage(QStringLiteral("@Hidden"), "<hidden/>");
   zqRegisterLanguage(QStringLiteral("JScript"), "<js/>");
@@ -212,6 +216,7 @@ TEST(ZqTools, LanguageRegistry) {
   }
   zqClearLanguages();
   EXPECT_THROW(zqGetLanguage(QStringLiteral("JScript")), Exception);
+  zqRegisterBuiltInLanguages();
 }
 
 TEST(ZqTools, PositionTexts) {
