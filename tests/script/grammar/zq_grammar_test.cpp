@@ -73,6 +73,52 @@ INSTANTIATE_TEST_SUITE_P(Languages, LoadGrammar, testing::ValuesIn(Languages),
                            return QByteArray(info.param.Language).replace("++", "pp").toStdString();
                          });
 
+// The settings at work: what the first reader returns on a text in each language.
+struct Reading {
+  const char* Language;
+  QByteArray Source;
+  QByteArray (*Read)(TzqParser&);
+  QByteArray Expected;
+};
+
+void PrintTo(const Reading& reading, std::ostream* os) {
+  *os << reading.Language << ": " << reading.Source.constData();
+}
+
+QByteArray Word(TzqParser& lexer) { return lexer.GetWord(); }
+QByteArray Number(TzqParser& lexer) { return lexer.GetNumber(); }
+QByteArray String(TzqParser& lexer) { return lexer.GetString(); }
+QByteArray LineEnd(TzqParser& lexer) { return lexer.GetEOL() ? "eol" : ""; }
+
+const Reading Readings[] = {
+    {"PascalScript", "{ a } (* b *) // c\nx", Word, "x"},
+    {"PascalScript", "'it''s'", String, "'it's'"},
+    {"PascalScript", "$1F", Number, "$1F"},
+    {"C++Script", "/* a */ // b\nx", Word, "x"},
+    {"C++Script", "\"a\\nb\"", String, "'a\nb'"},
+    {"C++Script", "0x1F", Number, "$1F"},
+    {"BasicScript", "' a\nx", LineEnd, "eol"},
+    {"BasicScript", "rem a\nx", LineEnd, "eol"},
+    {"BasicScript", "_\n  x", Word, "x"},
+    {"BasicScript", "/\\ a /\\ x", Word, "x"},
+    {"BasicScript", "\"a\"\"b\"", String, "'a\"b'"},
+    {"JScript", "/* a */ x", Word, "x"},
+    {"JScript", "\"\\x41\"", String, "'A'"},
+    {"JScript", "0x10", Number, "$10"},
+};
+
+class GrammarLexer : public testing::TestWithParam<Reading> {};
+
+TEST_P(GrammarLexer, ReadsAsTheLanguageWrites) {
+  TzqGrammar grammar;
+  TzqParser lexer;
+  grammar.LoadGrammar(QLatin1String(GetParam().Language), lexer, false);
+  lexer.SetText(GetParam().Source);
+  EXPECT_EQ(GetParam().Read(lexer), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, GrammarLexer, testing::ValuesIn(Readings));
+
 TEST(LoadGrammarKeywords, CppScriptComparesThemWithCase) {
   TzqGrammar grammar;
   TzqParser lexer;
