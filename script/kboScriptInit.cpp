@@ -3,6 +3,7 @@
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "script/core/zq_iconst.h"
+#include "script/core/zq_iobjects.h"
 #include "script/grammar/zq_languages.h"
 #include "script/tools/zq_itools.h"
 
@@ -13,10 +14,12 @@ namespace {
 void StartScript() {
   InitPlatform();
   zqScriptMessages() = TzqScriptMessages();  // the built-in texts
+  zqInitObjectTable();
   zqRegisterBuiltInLanguages();
 }
 
 void StopScript() {
+  zqDoneObjectTable();
   zqClearLanguages();
   zqScriptMessages() = TzqScriptMessages{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   DonePlatform();

@@ -9,6 +9,12 @@ const kbo::ClassInfo& TObject::StaticClassInfo() {
   return info;
 }
 
+void (*kboScriptObjectFreed)(TObject* obj) = nullptr;
+
+TObject::~TObject() {
+  if (FHandedToScript && kboScriptObjectFreed) kboScriptObjectFreed(this);
+}
+
 void TObject::Free(TObject* obj) {
   if (!obj) return;
   obj->BeforeDestruction();

@@ -36,7 +36,7 @@ class TObject {
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  virtual ~TObject();
 
   static const kbo::ClassInfo& StaticClassInfo();
   virtual const kbo::ClassInfo& ClassType() const { return StaticClassInfo(); }
@@ -48,7 +48,17 @@ class TObject {
 
   // Frees an object (nothing for null): BeforeDestruction, then delete.
   static void Free(TObject* obj);
+
+  // Set when a script is given a handle to the object: its end is then
+  // reported to kboScriptObjectFreed, so that the handle stops resolving.
+  void MarkHandedToScript() { FHandedToScript = true; }
+
+ private:
+  bool FHandedToScript = false;
 };
+
+// Told of the end of every object handed to a script; the script engine sets it.
+extern void (*kboScriptObjectFreed)(TObject* obj);
 
 template <class T>
 void FreeAndNil(T*& obj) {

@@ -20,12 +20,6 @@ KBO_CLASS_INFO(TzqScript, c) {
   c.method("OnGetVarValue", "TzqGetVariableValueEvent");
 }
 
-namespace {
-
-bool IsModuleItem(const TzqCustomVariable* item) { return item && item->OwnerTag == TzqScript::ModuleTag(); }
-
-}  // namespace
-
 TzqScript::TzqScript(TComponent* owner)
     : TComponent(owner),
       FLines(kbo::Create<TStringList>()),
@@ -142,7 +136,7 @@ void TzqScript::AddEnumValues(const QString& typeName, const QString& names, boo
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) continue;
     auto* item = kbo::Create<TzqVariable>(trimmed, fvtEnum, typeName);
-    item->Value = value <= INT32_MAX ? Variant(int(value)) : Variant(value);
+    item->Value = zqIntToVariant(value);
     item->IsReadOnly = true;
     AddItem(trimmed, item);
     value = asSet ? value * 2 : value + 1;
@@ -164,14 +158,24 @@ void TzqScript::ClearProgram() {
   FUnitLineTables.clear();
 }
 
-void TzqScript::Clear() {
+bool TzqScript::IsModuleEntry(const TObject* item) {
+  const auto* variable = kbo::As<const TzqCustomVariable>(item);
+  return kbo::As<const TzqRTTIModule>(item) || (variable && variable->OwnerTag == ModuleTag());
+}
+
+void TzqScript::FreeItemsIf(const std::function<bool(const TObject*)>& condition) {
+  // Taken out of the list first, so that none is found while the others go.
   std::vector<TObject*> freed;
-  std::erase_if(FItems, [&freed](const Entry& e) {
-    if (kbo::As<TzqRTTIModule>(e.Item) || IsModuleItem(kbo::As<TzqCustomVariable>(e.Item))) return false;
+  std::erase_if(FItems, [&](const Entry& e) {
+    if (!condition(e.Item)) return false;
     freed.push_back(e.Item);
     return true;
   });
   for (TObject* item : freed) TObject::Free(item);
+}
+
+void TzqScript::Clear() {
+  FreeItemsIf([](const TObject* item) { return !IsModuleEntry(item); });
   ClearProgram();
   ErrorPos.clear();
   ErrorMsg.clear();

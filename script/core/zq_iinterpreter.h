@@ -12,14 +12,10 @@
 
 #include "platform/kernel/kboClasses.h"
 #include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
 
-class TzqScript;
 class TzqStatement;
-class TzqClassVariable;
-namespace kbo {
-class ClassInfo;
-}
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
 using TzqRunLineEvent =
@@ -116,6 +112,20 @@ class TzqScript : public TComponent {
   virtual void AddVariable(const QString& name, const QString& typeName, const Variant& value);
   // Unless known: a type name of that value type.
   virtual void AddType(const QString& name, TzqVarType typ);
+  // A script-level function from its declaration; no check for known names.
+  // The description defaults to the name.
+  virtual void AddMethod(const QString& syntax, const TzqCallMethodNewEvent& handler,
+                         const QString& category = QString(), const QString& description = QString());
+  virtual void AddMethodWithArgs(const QString& syntax, const TzqCallMethodEvent& handler,
+                                 const QString& category = QString(), const QString& description = QString());
+  // AddVariable of the object's handle under its class name.
+  virtual void AddObject(const QString& name, TObject* obj);
+
+  // Once per script: an instance of every library module, in rank order, its
+  // registrations tagged with ModuleTag.
+  void AddRTTI();
+  // Frees the modules and their registrations.
+  void ClearModules();
 
   // Frees every item but the modules' and their registrations; empties the
   // program, the line tables and the error texts.
@@ -139,6 +149,9 @@ class TzqScript : public TComponent {
   void AddEnumValues(const QString& typeName, const QString& names, bool asSet);
   void AddVariableItem(TzqVariable* item, const Variant& value);
   void ClearProgram();
+  // A library module or an item one registered.
+  static bool IsModuleEntry(const TObject* item);
+  void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
 
   TStringList* FLines;
   QString FSyntaxType = QStringLiteral("PascalScript");

@@ -36,6 +36,8 @@ bool zqAssignCompatible(const TzqCustomVariable* dest, const TzqCustomVariable* 
                         const TzqScript* script);
 
 // ---- conversions ----
+// An Integer when the value fits one, else an Int64.
+Variant zqIntToVariant(int64_t value);
 // A literal as the lexer returns it: '' quoted text, an integer (Int32 when
 // it fits, else Int64; "$" for hex) or a double read with "." whatever the
 // locale; empty text is Null. Raises EConvertError for anything else.

@@ -43,12 +43,16 @@ bool zqAssignCompatible(const TzqCustomVariable* dest, const TzqCustomVariable* 
   return zqTypesCompatible(dest->TypeDesc(), source->TypeDesc(), script);
 }
 
+Variant zqIntToVariant(int64_t value) {
+  return value >= INT32_MIN && value <= INT32_MAX ? Variant(int(value)) : Variant(value);
+}
+
 Variant zqLiteralToVariant(const QByteArray& text) {
   if (text.isEmpty()) return Null();
   if (text.startsWith('\'')) return Variant::FromUtf8(text.mid(1, text.size() - 2));
   const QString s = QString::fromLatin1(text);
   int64_t i;
-  if (TryStrToInt64(s, i)) return i >= INT32_MIN && i <= INT32_MAX ? Variant(int(i)) : Variant(i);
+  if (TryStrToInt64(s, i)) return zqIntToVariant(i);
   // Script literals always write the point, whatever the locale says.
   return Variant(StrToFloat(s, DefaultFormatSettings()));
 }

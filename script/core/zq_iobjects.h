@@ -1,0 +1,38 @@
+// Object references as scripts see them: integers, 0 for none, each a handle
+// into one process-wide table, never an address. A handle resolves while its
+// object lives and is never given out again, so a forged, stale or
+// mistyped number meets a clear error instead of memory.
+#pragma once
+
+#include "platform/kernel/kboReflection.h"
+#include "platform/values/kboVariant.h"
+
+class TObject;
+
+KBO_EXCEPTION(EzqObjectError, Exception);
+
+// The handle of an object (one per live object); 0 for null.
+Variant zqObjectToVariant(TObject* obj);
+// The object of a handle; null for 0, Null and Empty. Raises EzqObjectError
+// "Invalid object reference" for a handle that names no live object, and a
+// clear error when the object is not of Class (or a descendant).
+TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls);
+template <class T>
+T* zqVariantToObject(const Variant& v) {
+  return static_cast<T*>(zqVariantToObject(v, T::StaticClassInfo()));
+}
+
+// A handle for an instance of Class that is still to be constructed: what a
+// class name evaluates to before its constructor runs. zqVariantToObject
+// refuses it.
+Variant zqPendingInstance(const kbo::ClassInfo& cls);
+// The class of a pending instance; null for anything else.
+const kbo::ClassInfo* zqPendingClass(const Variant& v);
+// Turns a pending handle into the handle of Obj, which a script created.
+Variant zqConstructed(const Variant& pending, TObject* obj);
+// Whether a script created the object (through a constructor member).
+bool zqIsScriptCreated(const TObject* obj);
+
+// Starts and ends the table with the library.
+void zqInitObjectTable();
+void zqDoneObjectTable();
