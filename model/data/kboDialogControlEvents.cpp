@@ -10,6 +10,7 @@
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboVirtualKeys.h"
 #include "platform/values/kboMath.h"
+#include "script/core/zq_iobjects.h"
 
 namespace {
 
@@ -54,37 +55,37 @@ void TkboDialogControl::DoEnter() { RunNotifyEvent(OnEnter); }
 void TkboDialogControl::DoExit() { RunNotifyEvent(OnExit); }
 
 void TkboDialogControl::DoKeyDown(int& key, TShiftState shift) {
-  std::vector<Variant> args{VarFromPointer(this), key, kboShiftToByte(shift)};
+  std::vector<Variant> args{zqObjectToVariant(this), key, kboShiftToByte(shift)};
   RunParamEvent(OnKeyDown, args);
   if (args.size() > 1) key = args[1].AsInteger();
 }
 
 void TkboDialogControl::DoKeyPress(QString& key) {
-  std::vector<Variant> args{VarFromPointer(this), key};
+  std::vector<Variant> args{zqObjectToVariant(this), key};
   RunParamEvent(OnKeyPress, args);
   if (args.size() > 1) key = FirstChar(args[1].AsString());
 }
 
 void TkboDialogControl::DoKeyUp(int& key, TShiftState shift) {
-  std::vector<Variant> args{VarFromPointer(this), key, kboShiftToByte(shift)};
+  std::vector<Variant> args{zqObjectToVariant(this), key, kboShiftToByte(shift)};
   RunParamEvent(OnKeyUp, args);
   if (args.size() > 1) key = args[1].AsInteger();
 }
 
 void TkboDialogControl::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  std::vector<Variant> args{VarFromPointer(this), int(button), kboShiftToByte(shift), x, y};
+  std::vector<Variant> args{zqObjectToVariant(this), int(button), kboShiftToByte(shift), x, y};
   RunParamEvent(OnMouseDown, args);
 }
 
 void TkboDialogControl::DoMouseMove(TShiftState shift, int x, int y) {
   TkboReport* report = Report();
   if (report && FShowHint && !Hint().isEmpty()) report->InternalOnProgress(ShortHint(Hint()), true);
-  std::vector<Variant> args{VarFromPointer(this), kboShiftToByte(shift), x, y};
+  std::vector<Variant> args{zqObjectToVariant(this), kboShiftToByte(shift), x, y};
   RunParamEvent(OnMouseMove, args);
 }
 
 void TkboDialogControl::DoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  std::vector<Variant> args{VarFromPointer(this), int(button), kboShiftToByte(shift), x, y};
+  std::vector<Variant> args{zqObjectToVariant(this), int(button), kboShiftToByte(shift), x, y};
   RunParamEvent(OnMouseUp, args);
 }
 

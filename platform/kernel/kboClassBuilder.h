@@ -123,17 +123,38 @@ class ClassBuilder {
   }
   // Publishes a property that a base class declared.
   Prop publish(const char* name) { return Prop(FInfo.PublishDeclared(QString::fromLatin1(name))); }
-  // An event of the method kind: published for the inspector, never stored.
+  // An event whose handler a script can set: a field holding one of the
+  // event types of platform/ui/kboEvents.h; published, never stored.
+  template <class F>
+  Prop event(const char* name, F T::*field) {
+    PropPtr p = MethodProp(name, EventTraits<F>::Name);
+    p->SetEvent = [field, typeName = p->TypeName, propName = p->Name](TObject* o, const std::any& handler) {
+      if (!handler.has_value()) {
+        static_cast<T*>(o)->*field = F();
+      } else if (const F* f = std::any_cast<F>(&handler)) {
+        static_cast<T*>(o)->*field = *f;
+      } else {
+        throw EPropertyError(
+            QStringLiteral("Event %1 takes a handler of the type %2").arg(propName, typeName));
+      }
+    };
+    return Prop(FInfo.AddPublished(p));
+  }
+  // An event of the method kind for the inspector only; never stored.
   Prop method(const char* name, const char* typeName) {
+    return Prop(FInfo.AddPublished(MethodProp(name, typeName)));
+  }
+
+ private:
+  static PropPtr MethodProp(const char* name, const char* typeName) {
     auto p = std::make_shared<PropInfo>();
     p->Name = QString::fromLatin1(name);
     p->Kind = TypeKind::Method;
     p->TypeName = QString::fromLatin1(typeName);
     p->StoredFlag = false;
-    return Prop(FInfo.AddPublished(p));
+    return p;
   }
 
- private:
   template <class R, class W>
   static PropPtr Make(const char* name, R reader, W writer) {
     using V = typename detail::MemberTraits<R>::Value;

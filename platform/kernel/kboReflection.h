@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <any>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -150,6 +151,10 @@ struct PropInfo {
   std::function<void(TObject*, const Variant&)> SetVar;
   std::function<TObject*(const TObject*)> GetObj;
   std::function<void(TObject*, TObject*)> SetObj;
+  // An event of the method kind declared with ClassBuilder::event: sets the
+  // handler from a std::any holding a handler of exactly the event's type
+  // (an empty std::any clears it); raises EPropertyError for another type.
+  std::function<void(TObject*, const std::any&)> SetEvent;
 
   bool IsWritable() const { return SetOrd || SetFloat || SetStr || SetVar || SetObj; }
   bool IsStored(const TObject* obj) const { return StoredFn ? StoredFn(obj) : StoredFlag; }
@@ -160,6 +165,11 @@ struct PropInfo {
 };
 
 using PropPtr = std::shared_ptr<PropInfo>;
+
+// The type name of an event handler type (a std::function); the event types
+// specialise it (platform/ui/kboEvents.h).
+template <class F>
+struct EventTraits;
 
 // One class: its name, parent, factory and published properties in order,
 // the base class's first.

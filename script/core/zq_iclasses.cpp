@@ -84,27 +84,30 @@ void TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethod
   AddMethod(ConstructorDeclaration(syntax), handler);
 }
 
+TzqPropertyHelper* TzqClassVariable::NewProperty(const QString& name, const QString& typeName,
+                                                 bool readOnly) {
+  auto* p = kbo::Create<TzqPropertyHelper>(name, zqStrToVarType(typeName, Script), typeName);
+  p->ClassRef = ClassRef;
+  p->IsReadOnly = readOnly;
+  FMembers.Add(p);
+  return p;
+}
+
 TzqPropertyHelper* TzqClassVariable::AddProperty(const QString& name, const QString& typeName,
                                                  const TzqGetValueEvent& reader,
                                                  const TzqSetValueEvent& writer) {
-  auto* p = kbo::Create<TzqPropertyHelper>(name, zqStrToVarType(typeName, Script), typeName);
-  p->ClassRef = ClassRef;
+  TzqPropertyHelper* p = NewProperty(name, typeName, !writer);
   p->OnGetValue = reader;
   p->OnSetValue = writer;
-  p->IsReadOnly = !writer;
-  FMembers.Add(p);
   return p;
 }
 
 TzqPropertyHelper* TzqClassVariable::AddProperty(const QString& name, const QString& typeName,
                                                  const TzqGetValueNewEvent& reader,
                                                  const TzqSetValueNewEvent& writer) {
-  auto* p = kbo::Create<TzqPropertyHelper>(name, zqStrToVarType(typeName, Script), typeName);
-  p->ClassRef = ClassRef;
+  TzqPropertyHelper* p = NewProperty(name, typeName, !writer);
   p->OnGetValueNew = reader;
   p->OnSetValueNew = writer;
-  p->IsReadOnly = !writer;
-  FMembers.Add(p);
   return p;
 }
 

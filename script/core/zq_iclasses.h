@@ -16,6 +16,11 @@ class TComponent;
 class TzqScript;
 class TzqPropertyHelper;
 class TzqMethodHelper;
+class TzqCustomEvent;
+class TzqProcVariable;
+
+// Makes the adapter of an event kind for a host object and a procedure.
+using TzqEventFactory = TzqCustomEvent* (*)(TObject* sender, TzqProcVariable* handler);
 
 // Handlers get the class the member was registered under (not the object's)
 // and the member's upper-cased name (".GET"/".SET" added for indexed
@@ -113,6 +118,20 @@ class TzqComponentHelper : public TzqCustomHelper {
   Variant FHandle;
 };
 
+// An event property: a script assigns a procedure's name, or "0" for none.
+class TzqEventHelper : public TzqCustomHelper {
+  KBO_CLASS(TzqEventHelper, TzqCustomHelper)
+ public:
+  TzqEventHelper(const QString& name, TzqEventFactory eventClass);
+  Variant GetValue() override { return Variant(QString()); }
+  // Makes an adapter owned by Script and sets the object's event to it;
+  // raises SEventError when the name is no procedure or function of Script.
+  void SetValue(const Variant& value) override;
+
+  const kbo::ClassInfo* ClassRef = nullptr;
+  const TzqEventFactory EventClass;
+};
+
 // Characters of a string by index (from 1, in code points).
 class TzqStringHelper : public TzqCustomHelper {
   KBO_CLASS(TzqStringHelper, TzqCustomHelper)
@@ -153,6 +172,8 @@ class TzqClassVariable : public TzqCustomVariable {
   void AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler);
   TzqMethodHelper* AddMethod(const QString& syntax, const TzqCallMethodNewEvent& handler);
   TzqMethodHelper* AddMethod(const QString& syntax, const TzqCallMethodEvent& handler);
+  // An event property of the class with the adapter kind that serves it.
+  void AddEvent(const QString& name, TzqEventFactory eventClass);
   TzqPropertyHelper* AddProperty(const QString& name, const QString& typeName, const TzqGetValueEvent& reader,
                                  const TzqSetValueEvent& writer = nullptr);
   TzqPropertyHelper* AddProperty(const QString& name, const QString& typeName,
@@ -192,6 +213,7 @@ class TzqClassVariable : public TzqCustomVariable {
  private:
   static QString IndexDeclaration(const QString& name, const QString& indexTypes, const QString& typeName);
   TzqMethodHelper* AddMember(TzqMethodHelper* member);
+  TzqPropertyHelper* NewProperty(const QString& name, const QString& typeName, bool readOnly);
 
   TzqItemList FMembers;  // owned, in registration order
 };

@@ -76,6 +76,12 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
   return e->Object;
 }
 
+TObject* zqFindObject(const Variant& handle) {
+  if (!handle.IsOrdinal()) return nullptr;
+  const auto it = Handles().ByHandle.find(handle.AsInt64());
+  return it == Handles().ByHandle.end() ? nullptr : it->second.Object;
+}
+
 Variant zqPendingInstance(const kbo::ClassInfo& cls) {
   return Variant(Handles().Add(Entry{nullptr, &cls, false}));
 }

@@ -22,6 +22,9 @@ T* zqVariantToObject(const Variant& v) {
   return static_cast<T*>(zqVariantToObject(v, T::StaticClassInfo()));
 }
 
+// The live object of a handle, null for none: a weak reference.
+TObject* zqFindObject(const Variant& handle);
+
 // A handle for an instance of Class that is still to be constructed: what a
 // class name evaluates to before its constructor runs. zqVariantToObject
 // refuses it.

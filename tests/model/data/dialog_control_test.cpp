@@ -16,6 +16,7 @@
 #include "platform/graphics/kboCanvas.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/ui/kboDialogs.h"
+#include "script/core/zq_iobjects.h"
 #include "tests/model/test_doubles.h"
 
 namespace {
@@ -91,8 +92,8 @@ class DialogControls : public ::testing::Test {
       QStringList args;
       if (e.Obj) args << (e.Obj == self ? "Self" : "?");
       for (size_t i = 0; i < e.Params.size(); ++i)
-        args << (i == 0 && VarToPointer(e.Params[0]) == self ? QStringLiteral("Self")
-                                                             : VarToStr(e.Params[i]));
+        args << (i == 0 && e.Params[0].SameAs(zqObjectToVariant(self)) ? QStringLiteral("Self")
+                                                                       : VarToStr(e.Params[i]));
       out << e.Name + "(" + args.join(',') + ")" + (e.RunAlways ? "" : "!");
     }
     return out;

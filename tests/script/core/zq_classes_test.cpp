@@ -173,6 +173,35 @@ TEST_F(ZqClasses, MembersOfAncestorsCarryTheAncestorsClass) {
   EXPECT_EQ(Child->Find(QStringLiteral("Nothing")), nullptr);
 }
 
+TEST_F(ZqClasses, HandledPropertiesCallTheirModule) {
+  QStringList calls;
+  Variant stored = 1;
+  Thing->AddProperty(
+      QStringLiteral("Level"), QStringLiteral("Integer"),
+      [&](TObject* self, const kbo::ClassInfo* cls, const QString& name) {
+        calls << name + (cls == &TTestThing::StaticClassInfo() ? "@Thing" : "@?");
+        return stored;
+      },
+      [&](TObject*, const kbo::ClassInfo*, const QString& name, const Variant& v) {
+        calls << name + '=' + VarToStr(v);
+        stored = v;
+      });
+  Thing->AddProperty(QStringLiteral("Flag"), QStringLiteral("Boolean"),
+                     [](TObject*, const kbo::ClassInfo*, const QString&, TzqPropertyHelper* caller) {
+                       return Variant(caller->Name == "Flag" ? 0 : 1);
+                     });
+  Owned<TTestChild> obj(kbo::Create<TTestChild>(nullptr));
+  const Variant self = zqObjectToVariant(obj.get());
+  TzqCustomHelper* level = Child->Find(QStringLiteral("level"));
+  Set(level, self, 5);
+  EXPECT_EQ(Get(level, self).AsInteger(), 5);
+  EXPECT_EQ(calls, (QStringList{"LEVEL=5", "LEVEL@Thing"}));
+  TzqCustomHelper* flag = Thing->Find(QStringLiteral("Flag"));
+  EXPECT_TRUE(flag->IsReadOnly);
+  EXPECT_TRUE(Get(flag, self).SameAs(Variant(false)));  // Boolean, read from 0
+  Set(flag, self, true);                                // no writer: ignored
+}
+
 TEST_F(ZqClasses, HelpersCheckTheObjectsClass) {
   Thing->AddMethod(QStringLiteral("procedure Touch"),
                    [](TObject* self, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
