@@ -20,11 +20,10 @@ TzqTypeDesc::TzqTypeDesc(TzqVarType typ, const QString& typeName)
 TzqItemList::~TzqItemList() { TzqItemList::Clear(); }
 
 void TzqItemList::Clear() {
-  while (!FItems.empty()) {
-    TObject* item = FItems.front();
-    FItems.erase(FItems.begin());
-    TObject::Free(item);
-  }
+  // First to last, taken out of the list before they go.
+  std::vector<TObject*> items;
+  items.swap(FItems);
+  for (TObject* item : items) TObject::Free(item);
 }
 
 void TzqItemList::Remove(TObject* item) {

@@ -22,7 +22,7 @@ class TzqItemList : public TObject {
   TzqItemList() = default;
   ~TzqItemList() override;
 
-  // Frees the children, always the first, until the list is empty.
+  // Frees the children, first to last.
   virtual void Clear();
   void Add(TObject* item) { FItems.push_back(item); }
   // Takes the item out without freeing it; nothing when it is not here.

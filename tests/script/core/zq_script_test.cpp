@@ -101,6 +101,12 @@ TEST(ZqScript, UnlessKnownForConstantsVariablesAndTypesNotForEnumerations) {
       {"type", [](TzqScript& s) { s.AddType(QStringLiteral("Name"), fvtInt); }, 1},
       {"enum", [](TzqScript& s) { s.AddEnum(QStringLiteral("Name"), QStringLiteral("nA")); }, 2},
       {"enum set", [](TzqScript& s) { s.AddEnumSet(QStringLiteral("Name"), QStringLiteral("nA")); }, 2},
+      {"method",
+       [](TzqScript& s) {
+         s.AddMethod(QStringLiteral("procedure Name"), [](TObject*, const kbo::ClassInfo*, const QString&,
+                                                          TzqMethodHelper*) { return Variant(0); });
+       },
+       2},
   };
   for (const auto& c : cases) {
     ScriptPtr s = NewScript();
