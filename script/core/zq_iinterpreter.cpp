@@ -42,7 +42,12 @@ const void* TzqScript::ModuleTag() {
   return &marker;
 }
 
-void TzqScript::SetLines(TStrings* lines) { FLines->Assign(lines); }
+void TzqScript::SetLines(TStrings* lines) {
+  if (lines)
+    FLines->Assign(lines);
+  else
+    FLines->Clear();
+}
 
 // ---- items ----
 
