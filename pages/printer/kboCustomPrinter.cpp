@@ -49,6 +49,7 @@ int TkboCustomPrinter::PaperNameToNumber(const QString& name) const {
 void TkboVirtualPrinter::Init() {
   if (Initialized) return;
   DPI = TPoint(600, 600);
+  Canvas->UpdateFont();
   DefPaper = kboDefaultPaper;
   DefOrientation = poPortrait;
   DefPaperWidth = 210;

@@ -93,6 +93,7 @@ void TkboPrinter::UpdateDeviceCaps() {
   const TkboDeviceCaps caps = Backend().DeviceCaps(DevModePage());
   DPI = TPoint(caps.DPIX, caps.DPIY);
   if (caps.DPIX == 0 || caps.DPIY == 0) throw EPrinter(QStringLiteral("Printer selected is not valid"));
+  Canvas->UpdateFont();
   PaperWidth = caps.PaperWidth;
   PaperHeight = caps.PaperHeight;
   LeftMargin = caps.LeftMargin;

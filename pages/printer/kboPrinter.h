@@ -23,8 +23,9 @@ KBO_EXCEPTION(EPrinter, Exception);
 class TkboCustomPrinter;
 
 // The canvas pages are printed on; drawing code asks IsPrinterCanvas().
-// Before every change of its tools the font follows the printer's vertical
-// resolution, so that point sizes come out right on paper.
+// Its font is bound to the printer's vertical resolution (whenever that is
+// read, and again before every change of its tools): fonts assigned to it
+// keep their point sizes on paper, heights set on it are device pixels.
 class TkboPrinterCanvas : public TCanvas {
   KBO_CLASS(TkboPrinterCanvas, TCanvas)
  public:

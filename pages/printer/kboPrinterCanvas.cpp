@@ -13,11 +13,6 @@ void TkboPrinterCanvas::Changing() {
 }
 
 void TkboPrinterCanvas::UpdateFont() {
-  const int dpi = Printer ? Printer->DPI.Y : 0;
-  TFont* font = Font();
-  if (dpi <= 0 || font->PixelsPerInch() == dpi) return;
-  // Keep the point size: the pixel height follows the printer's resolution.
-  const int size = font->Size();
-  font->SetPixelsPerInch(dpi);
-  font->SetSize(size);
+  // Point sizes follow the printer's resolution; heights set in pixels stay.
+  if (Printer && Printer->DPI.Y > 0) Font()->BindToDevice(Printer->DPI.Y);
 }

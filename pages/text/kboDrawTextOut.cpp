@@ -79,9 +79,7 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   TFont* font = canvas->Font();
   font->BeginUpdate();
   font->Assign(&FMeasureFont);
-  // Heights below are device pixels: the font says so, so that a printer
-  // canvas, which keeps point sizes at its own resolution, leaves them.
-  if (printer) font->SetPixelsPerInch(ppiY);
+  // Heights below are device pixels (a printer canvas's font keeps them).
   FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
   font->SetHeight(FOutputHeight);
   if (FTags.Items(0).Count() > 0) {

@@ -1,5 +1,6 @@
 #include "platform/graphics/kboFont.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/kernel/kboClassBuilder.h"
@@ -69,25 +70,39 @@ void TFont::SetPitch(TFontPitch value) {
   Changed();
 }
 
+void TFont::BindToDevice(int dpi) {
+  FDevicePixelsPerInch = std::max(0, dpi);
+  if (dpi <= 0 || FPixelsPerInch == dpi) return;
+  const int size = Size();
+  FPixelsPerInch = dpi;
+  SetSize(size);
+}
+
 void TFont::Assign(TPersistent* source) {
   auto* src = dynamic_cast<TFont*>(source);
   if (!src) return TPersistent::Assign(source);
-  if (Equals(*src) && FPixelsPerInch == src->FPixelsPerInch) return;
+  // On a device font the source's height, counted at another resolution,
+  // becomes its point size at the device's.
+  const int ppi = FDevicePixelsPerInch > 0 ? FDevicePixelsPerInch : src->FPixelsPerInch;
+  const int height = ppi == src->FPixelsPerInch ? src->FHeight : -ScaleRounded(src->Size(), ppi, 72);
+  if (SameFace(*src) && FHeight == height && FPixelsPerInch == ppi) return;
   FName = src->FName;
-  FHeight = src->FHeight;
+  FHeight = height;
   FColor = src->FColor;
   FStyle = src->FStyle;
   FCharset = src->FCharset;
   FPitch = src->FPitch;
-  FPixelsPerInch = src->FPixelsPerInch;
+  FPixelsPerInch = ppi;
   FOrientation = src->FOrientation;
   Changed();
 }
 
-bool TFont::Equals(const TFont& o) const {
-  return FName == o.FName && FHeight == o.FHeight && FOrientation == o.FOrientation && FColor == o.FColor &&
-         FStyle == o.FStyle && FCharset == o.FCharset && FPitch == o.FPitch;
+bool TFont::SameFace(const TFont& o) const {
+  return FName == o.FName && FOrientation == o.FOrientation && FColor == o.FColor && FStyle == o.FStyle &&
+         FCharset == o.FCharset && FPitch == o.FPitch;
 }
+
+bool TFont::Equals(const TFont& o) const { return SameFace(o) && FHeight == o.FHeight; }
 
 void TFont::EndUpdate() {
   if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {

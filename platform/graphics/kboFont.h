@@ -43,9 +43,17 @@ class TFont : public TPersistent {
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch value);
   // The resolution that converts between Size and Height. Changing it keeps
-  // Height (so Size changes), as the original runtime does.
+  // Height (so Size changes), as the original runtime does; a font bound to
+  // a device keeps the device's.
   int PixelsPerInch() const { return FPixelsPerInch; }
-  void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+  void SetPixelsPerInch(int value) {
+    if (FDevicePixelsPerInch == 0) FPixelsPerInch = value > 0 ? value : 96;
+  }
+  // Binds the font to a device of Dpi pixels per inch (0 unbinds), as the
+  // printer canvas does with its font: the resolution becomes Dpi, keeping the
+  // point size, and stays so. A font assigned to it then keeps its point size,
+  // while a height set on it afterwards is taken as device pixels.
+  void BindToDevice(int dpi);
   // Angle of the text's baseline in tenths of a degree, counter-clockwise;
   // used by canvases, not published.
   int Orientation() const { return FOrientation; }
@@ -69,6 +77,9 @@ class TFont : public TPersistent {
   void Changed();
 
  private:
+  // Equal in everything but the height and the resolution.
+  bool SameFace(const TFont& other) const;
+
   QString FName = QStringLiteral("default");
   int FHeight = -13;  // 10 points at 96 pixels per inch
   TColor FColor = clDefault;
@@ -76,6 +87,7 @@ class TFont : public TPersistent {
   int FCharset = DEFAULT_CHARSET;
   TFontPitch FPitch = fpDefault;
   int FPixelsPerInch = 96;
+  int FDevicePixelsPerInch = 0;
   int FOrientation = 0;
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;

@@ -4,6 +4,8 @@
 #include "model/kernel/kboPrintTypes.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
+#include "pages/vector/lmf4.h"
+#include "tests/platform/canvas_testutil.h"
 
 namespace {
 
@@ -75,6 +77,58 @@ TEST(VirtualPrinter, ViewParamsTakeTheTableSize) {
   EXPECT_EQ(printer.Paper, 256);
   EXPECT_EQ(printer.PaperWidth, 120);
   EXPECT_EQ(printer.PaperHeight, 80);
+}
+
+// The printer canvas's font keeps point sizes at the printer's resolution,
+// while a height set on it in pixels stays as it is.
+TEST(PrinterCanvas, FontKeepsPointSizesAndPixelHeights) {
+  TkboVirtualPrinter printer("Virtual", "");
+  printer.Init();
+  TFont* font = printer.Canvas->Font();
+  TFont screen;  // 96 pixels per inch
+  screen.SetSize(12);
+  font->Assign(&screen);
+  EXPECT_EQ(font->PixelsPerInch(), 600);
+  EXPECT_EQ(font->Height(), -100);
+  font->SetHeight(-40);
+  font->SetStyle({fsBold});
+  QImage image(10, 10, QImage::Format_RGB32);
+  printer.Canvas->SetDevice(&image);
+  printer.Canvas->FillRect(0, 0, 1, 1);  // a drawing call updates the font
+  printer.Canvas->SetDevice(nullptr);
+  EXPECT_EQ(font->Height(), -40);
+  EXPECT_EQ(font->PixelsPerInch(), 600);
+}
+
+// A vector picture's text replayed for print is as large as on an image of
+// the same resolution: the recorded height, scaled, is in device pixels.
+TEST(PrinterCanvas, ReplayedPictureTextHasTheImagesSize) {
+  TlmfImage picture;
+  picture.SetWidth(200);
+  picture.SetHeight(100);
+  {
+    TlmfCanvas recorder(&picture);
+    recorder.Font()->SetName(QStringLiteral("DejaVu Sans"));
+    recorder.Font()->SetSize(20);
+    recorder.TextOut(10, 10, QStringLiteral("HHH"));
+  }
+  const TRect target(0, 0, 1250, 625);  // 200 x 100 at 96 per inch, shown at 600
+  kbotest::Surface plain(1300, 700);
+  plain.Image.setDotsPerMeterX(23622);
+  plain.Image.setDotsPerMeterY(23622);
+  picture.Draw(plain.Canvas.get(), target);
+  const TRect expected = plain.Ink(TRect(0, 0, 1300, 700));
+  ASSERT_GT(expected.Height(), 100);
+
+  TkboVirtualPrinter printer("Virtual", "");
+  printer.Init();
+  kbotest::Surface paper(1300, 700);
+  printer.Canvas->SetDevice(&paper.Image);
+  picture.Draw(printer.Canvas.get(), target);
+  printer.Canvas->SetDevice(nullptr);
+  const TRect printed = paper.Ink(TRect(0, 0, 1300, 700));
+  EXPECT_NEAR(printed.Height(), expected.Height(), 1);
+  EXPECT_NEAR(printed.Width(), expected.Width(), 2);
 }
 
 TEST_F(PrinterTest, DefaultPrinterIsSelectedAndInitialised) {
