@@ -1093,7 +1093,12 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const s
   if (opaqueCells && total > 0) p->fillRect(QRect(ox, oy, total, fc.Ascent + fc.Descent), ToQColor(FBkColor));
   const QColor color = ToQColor(FFont->Color());
   p->setPen(color);
-  p->setFont(fc.Font);
+  // Underline and strike-out are drawn below, in the turned coordinates
+  // (Qt's own decorations of turned glyph runs go astray on images).
+  QFont plain = fc.Font;
+  plain.setUnderline(false);
+  plain.setStrikeOut(false);
+  p->setFont(plain);
   if (!fc.Raw) fc.Raw = QRawFont::fromFont(fc.Font);
   const QRawFont& raw = *fc.Raw;
   const qreal baseline = oy + fc.Ascent;
@@ -1101,17 +1106,11 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const s
   QList<QPointF> positions;
   auto flush = [&] {
     if (glyphs.isEmpty()) return;
-    // Positions relative to the first glyph, which Qt's underline and
-    // strike-out start from.
-    const QPointF origin = positions.first();
-    for (QPointF& pt : positions) pt -= origin;
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    run.setUnderline(fc.Font.underline());
-    run.setStrikeOut(fc.Font.strikeOut());
-    p->drawGlyphRun(origin, run);
+    p->drawGlyphRun(QPointF(), run);
     glyphs.clear();
     positions.clear();
   };
@@ -1146,6 +1145,13 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const s
     start = end;
   }
   flush();
+  if (total > 0 && (fc.Font.underline() || fc.Font.strikeOut())) {
+    const QFontMetricsF m(fc.Font);
+    const qreal thickness = std::max<qreal>(1, std::round(m.lineWidth()));
+    auto line = [&](qreal top) { p->fillRect(QRectF(ox, top, total, thickness), color); };
+    if (fc.Font.underline()) line(baseline + std::max<qreal>(1, std::round(m.underlinePos())));
+    if (fc.Font.strikeOut()) line(baseline - std::round(m.strikeOutPos()) - std::floor(thickness / 2));
+  }
   p->restore();
 }
 

@@ -233,3 +233,68 @@ TEST(CanvasText, DrawTextWrapsAtBlanksAndMeasures) {
   EXPECT_GT(ink.Bottom, lineHeight);
   EXPECT_LE(ink.Bottom, 2 * lineHeight + 1);
 }
+
+// Underline and strike-out follow turned text: the pixels they add to the
+// plain text lie along the text's baseline direction, under the baseline or
+// across the letters, over the text's whole length.
+struct DecorationCase {
+  int Angle;  // degrees, counter-clockwise
+  TFontStyle Style;
+};
+void PrintTo(const DecorationCase& c, std::ostream* os) {
+  *os << (c.Style == fsUnderline ? "underline at " : "strike-out at ") << c.Angle;
+}
+
+class CanvasTextDecoration : public ::testing::TestWithParam<DecorationCase> {};
+
+TEST_P(CanvasTextDecoration, LinesFollowTheTurnedText) {
+  const DecorationCase& c = GetParam();
+  const int x = 100, y = 100;
+  Surface plain(200, 200), decorated(200, 200);
+  UseFont(plain.Canvas.get(), "Arial", -24);
+  UseFont(decorated.Canvas.get(), "Arial", -24, {c.Style});
+  for (Surface* s : {&plain, &decorated}) {
+    s->Canvas->SetBkMode(TRANSPARENT);
+    s->Canvas->Font()->SetOrientation(c.Angle * 10);
+    s->Canvas->TextOut(x, y, "ooooo");
+  }
+  const int length = plain.Canvas->TextWidth("ooooo");
+  const double ascent = plain.Canvas->GetTextMetrics().tmAscent;
+  const double cs = std::cos(c.Angle * M_PI / 180), sn = std::sin(c.Angle * M_PI / 180);
+  double minU = 1e9, maxU = -1e9, minV = 1e9, maxV = -1e9;
+  int added = 0;
+  for (int py = 0; py < 200; ++py)
+    for (int px = 0; px < 200; ++px) {
+      if (!plain.IsWhite(px, py) || decorated.IsWhite(px, py)) continue;
+      // The pixel's place along (u) and across (v, downward) the text.
+      const double dx = px + 0.5 - x, dy = py + 0.5 - y;
+      const double u = dx * cs - dy * sn, v = dx * sn + dy * cs;
+      minU = std::min(minU, u), maxU = std::max(maxU, u);
+      minV = std::min(minV, v), maxV = std::max(maxV, v);
+      ++added;
+    }
+  ASSERT_GT(added, length / 2) << "no line drawn";
+  EXPECT_GE(minU, -2);
+  EXPECT_LE(maxU, length + 2);
+  EXPECT_LE(minU, length * 0.1);
+  EXPECT_GE(maxU, length * 0.9);
+  if (c.Style == fsUnderline) {
+    EXPECT_GT(minV, ascent);
+    EXPECT_LT(maxV, ascent + 6);
+  } else {
+    EXPECT_GT(minV, ascent * 0.5);
+    EXPECT_LT(maxV, ascent * 0.9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, CanvasTextDecoration,
+                         ::testing::Values(DecorationCase{0, fsUnderline}, DecorationCase{90, fsUnderline},
+                                           DecorationCase{180, fsUnderline}, DecorationCase{270, fsUnderline},
+                                           DecorationCase{30, fsUnderline}, DecorationCase{0, fsStrikeOut},
+                                           DecorationCase{90, fsStrikeOut}, DecorationCase{180, fsStrikeOut},
+                                           DecorationCase{270, fsStrikeOut}, DecorationCase{30, fsStrikeOut}),
+                         [](const ::testing::TestParamInfo<DecorationCase>& info) {
+                           return (info.param.Style == fsUnderline ? std::string("Underline")
+                                                                   : std::string("StrikeOut")) +
+                                  std::to_string(info.param.Angle);
+                         });
