@@ -280,8 +280,10 @@ void TkboDrawText::OutputRun(TCanvas* canvas, std::u32string_view s, int from, i
   CosSin(FRotation, c, sn);
   // A vector picture keeps a text's start but not its advances: there each
   // word is written at its own place, so that justification and the spread
-  // survive replay at any scale.
-  const bool byWords = canvas->IsRecordingCanvas() && FWysiwyg;
+  // survive replay at any scale. A text-only recording is searched, not
+  // replayed: it keeps the run whole, so that a phrase can be found.
+  const auto* recorder = kbo::As<TlmfCanvas>(canvas);
+  const bool byWords = recorder && !recorder->TextOnly() && FWysiwyg;
   int offset = 0;
   for (int k = from; k < to;) {
     int end = k + 1;

@@ -96,6 +96,24 @@ TEST(DrawTextDrawing, VectorPictureKeepsTheCharacterPositions) {
   EXPECT_GT(words, 10);
 }
 
+// A text-only recording is what the preview's search looks through: each
+// line is one text record, so that a phrase of several words is found.
+TEST(DrawTextDrawing, TextOnlyPictureKeepsEachLineWhole) {
+  TkboDrawText d;
+  Prepare(d, kLorem, Proportional(150));
+  TMetafile picture;
+  {
+    TMetafileCanvas canvas(&picture);
+    canvas.SetTextOnly(true);
+    d.DrawText(&canvas, haBlock, vaTop);
+  }
+  QStringList texts;
+  for (int i = 0; i < picture.Records()->Count(); ++i)
+    if (auto* text = dynamic_cast<TlmfText*>(picture.Records()->Items(i))) texts << text->Text();
+  ASSERT_GT(texts.size(), 2);
+  EXPECT_EQ(texts, kbotest::DisplayLines(d));
+}
+
 TEST(DrawTextDrawing, JustificationSpreadsOnlyOverSpaces) {
   MemoOptions o = Proportional(150);
   const QString text = QStringLiteral("aaa bb c dddd eeeee ffff ggg hhhhh iii");
