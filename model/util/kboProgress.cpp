@@ -49,7 +49,15 @@ TkboProgress::TkboProgress() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
   connect(FCancelB, &QPushButton::clicked, this, [this] { SetTerminated(true); });
 
   FParentForm = QApplication::activeWindow();
-  if (FParentForm) FParentForm->setEnabled(false);
+  if (FParentForm) {
+    FParentForm->setEnabled(false);
+    FParentForm->installEventFilter(this);
+    // Modal to its owner and kept above it, so that a click on the owner
+    // can't hide Cancel.
+    setWindowModality(Qt::WindowModal);
+    create();
+    if (QWindow* owner = FParentForm->windowHandle()) windowHandle()->setTransientParent(owner);
+  }
   FBar->setRange(0, 100);
   SetPosition(0);
 
@@ -57,7 +65,10 @@ TkboProgress::TkboProgress() : QWidget(nullptr, Qt::Window | Qt::FramelessWindow
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TkboProgress::~TkboProgress() { EnableParentForm(); }
+TkboProgress::~TkboProgress() {
+  EnableParentForm();
+  if (FParentForm) FParentForm->removeEventFilter(this);
+}
 
 void TkboProgress::Place(QWidget* control, int left, int top, int width, int height) {
   // A right-to-left form mirrors its controls.
@@ -117,6 +128,14 @@ void TkboProgress::Tick() {
 void TkboProgress::SetTerminated(bool value) {
   FTerminated = value;
   if (value) close();
+}
+
+bool TkboProgress::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FParentForm && event->type() == QEvent::Close) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TkboProgress::hideEvent(QHideEvent* event) {

@@ -1,6 +1,7 @@
 // The small frameless window that reports the progress of a long operation
 // (preparing, printing, exporting) with a message, an optional bar and Cancel.
-// While it exists the window that was active when it was created takes no input.
+// While it exists the window that was active when it was created takes no
+// input and can't be closed, and the progress window stays above it.
 #pragma once
 
 #include <QPoint>
@@ -42,6 +43,9 @@ class TkboProgress : public QWidget {
   QPushButton* CancelB() const { return FCancelB; }
 
  protected:
+  // Refuses the owner's close requests (a title bar's too): closing it would
+  // end the program in the middle of the operation.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // The frameless window is dragged by any point of its surface.

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 #include "model/util/kboProgress.h"
 
@@ -40,6 +41,26 @@ TEST(Progress, CancelClosesAndEnablesTheOwner) {
   EXPECT_TRUE(progress.Terminated());
   EXPECT_FALSE(progress.isVisible());
   EXPECT_TRUE(owner.window.isEnabled());
+}
+
+// While the progress runs its owner can't be closed (a close from the title
+// bar would end the program in the middle of the operation), and the
+// progress window is modal to it and stays above it.
+TEST(Progress, OwnerCanNotBeClosedAndStaysBelow) {
+  ActiveWindow owner;
+  {
+    TkboProgress progress;
+    progress.Execute(0, "Printing", true, false);
+    EXPECT_EQ(progress.windowModality(), Qt::WindowModal);
+    ASSERT_NE(progress.windowHandle(), nullptr);
+    EXPECT_EQ(progress.windowHandle()->transientParent(), owner.window.windowHandle());
+    EXPECT_FALSE(owner.window.close());
+    EXPECT_TRUE(owner.window.isVisible());
+    progress.CancelB()->click();
+    // Cancelled, the operation still runs until it sees it.
+    EXPECT_FALSE(owner.window.close());
+  }
+  EXPECT_TRUE(owner.window.close());
 }
 
 TEST(Progress, WithoutActiveWindowNothingIsDisabled) {
