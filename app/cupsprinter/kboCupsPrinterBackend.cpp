@@ -2,13 +2,11 @@
 
 #include <cups/cups.h>
 
-#include <QPainter>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
 
 #include "app/cupsprinter/kboCupsPageSetupDialog.h"
+#include "app/pdfjob/kboCupsJob.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
@@ -18,6 +16,20 @@ namespace {
 // A PDF has no resolution of its own; this is the one its pages are drawn
 // at when the printer names none.
 constexpr int FallbackDPI = 600;
+
+}  // namespace
+
+int kboCupsResolution(ipp_attribute_t* resolution) {
+  ipp_res_t units = IPP_RES_PER_INCH;
+  int y = 0;
+  const int x = resolution ? ippGetResolution(resolution, 0, &y, &units) : 0;
+  if (x <= 0 || y <= 0) return FallbackDPI;
+  // The PDF is drawn at one resolution for both directions: the finer.
+  const int dpi = std::max(x, y);
+  return units == IPP_RES_PER_CM ? int(Round(dpi * 2.54)) : dpi;
+}
+
+namespace {
 
 int Hundredths(double mm) { return int(Round(mm * 100)); }
 
@@ -30,7 +42,7 @@ bool IsLandscape(TPrinterOrientation orientation) { return orientation != poPort
 TkboCupsPrinterBackend::TkboCupsPrinterBackend() = default;
 
 TkboCupsPrinterBackend::~TkboCupsPrinterBackend() {
-  DropDocument();
+  FDocument.Drop();
   CloseDest();
 }
 
@@ -117,16 +129,8 @@ bool TkboCupsPrinterBackend::FindMedia(const TkboPageSetup& page, Media& media) 
   }
   media.Name = QString::fromUtf8(size.media);
   TkboDeviceCaps& caps = media.Caps;
-  caps.DPIX = caps.DPIY = FallbackDPI;
-  if (ipp_attribute_t* res = cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, "printer-resolution")) {
-    ipp_res_t units;
-    int y = 0;
-    const int x = ippGetResolution(res, 0, &y, &units);
-    if (x > 0 && y > 0) {
-      caps.DPIX = units == IPP_RES_PER_CM ? int(Round(x * 2.54)) : x;
-      caps.DPIY = units == IPP_RES_PER_CM ? int(Round(y * 2.54)) : y;
-    }
-  }
+  caps.DPIX = caps.DPIY =
+      kboCupsResolution(cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, "printer-resolution"));
   const double left = size.left / 100.0, right = size.right / 100.0;
   const double top = size.top / 100.0, bottom = size.bottom / 100.0;
   if (IsLandscape(page.Orientation)) {
@@ -163,111 +167,42 @@ bool TkboCupsPrinterBackend::PropertiesDlg() {
 }
 
 QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
-  DropDocument();
+  FDocument.Drop();
   FTitle = title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title;
   Media media;
   if (!FindMedia(FJob.Page, media)) {
-    FState = 3;
+    FDocument.SetState(3);
     return nullptr;
   }
-  // The user's file appears whole or not at all; a job for CUPS goes
-  // through a private temporary file.
-  if (FJob.FileName.isEmpty())
-    FOutput = std::make_unique<QTemporaryFile>();
-  else
-    FOutput = std::make_unique<QSaveFile>(FJob.FileName);
-  if (!FOutput->open(QIODevice::WriteOnly)) {
-    FOutput.reset();
-    FState = 3;
-    return nullptr;
-  }
-  FWriter = std::make_unique<QPdfWriter>(FOutput.get());
-  FWriter->setResolution(media.Caps.DPIY);
-  FWriter->setTitle(FTitle);
-  FWriter->setCreator(QStringLiteral("Kobalo Viewer"));
   // The painter's origin is the corner of the printable area, as on a printer.
   const TkboDeviceCaps& caps = media.Caps;
   const bool landscape = IsLandscape(FJob.Page.Orientation);
   const QPageSize size(
       QSizeF(landscape ? caps.PaperHeight : caps.PaperWidth, landscape ? caps.PaperWidth : caps.PaperHeight),
       QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  FWriter->setPageLayout(
-      QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                  QMarginsF(caps.LeftMargin, caps.TopMargin, caps.RightMargin, caps.BottomMargin),
-                  QPageLayout::Millimeter));
-  FPainter = std::make_unique<QPainter>();
-  if (!FPainter->begin(FWriter.get())) {
-    DropDocument();
-    FState = 3;
-    return nullptr;
-  }
-  FState = 1;
-  return FPainter.get();
+  const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(caps.LeftMargin, caps.TopMargin, caps.RightMargin, caps.BottomMargin),
+                           QPageLayout::Millimeter);
+  return FDocument.Begin(FJob.FileName, layout, caps.DPIY, FTitle);
 }
 
-void TkboCupsPrinterBackend::NewPage() {
-  if (FPainter) FWriter->newPage();
-}
+void TkboCupsPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboCupsPrinterBackend::EndDoc() {
-  if (!FPainter) return;
-  FPainter->end();
+  if (!FDocument.Active()) return;
   try {
-    if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) {
-      if (!file->commit()) throw EPrinter(QStringLiteral("Cannot create file \"%1\"").arg(FJob.FileName));
-    } else {
-      Submit();
+    FDocument.Finish();
+    if (FJob.FileName.isEmpty()) {
+      Media media;
+      FindMedia(FJob.Page, media);
+      FLastJobId = kboCupsPrintFile(FSelected, FDocument.TempFileName(), FTitle, media.Name, FJob);
     }
   } catch (...) {
-    DropDocument();
-    FState = 3;
+    FDocument.SetState(3);
+    FDocument.Drop();
     throw;
   }
-  DropDocument();
-  FState = 0;
+  FDocument.Drop();
 }
 
-void TkboCupsPrinterBackend::Submit() {
-  FOutput->flush();
-  Media media;
-  FindMedia(FJob.Page, media);
-  const QByteArray mediaName = media.Name.toUtf8();
-  const QByteArray copies = QByteArray::number(std::max(FJob.Copies, 1));
-  const char* sides = FJob.Duplex == 2   ? CUPS_SIDES_TWO_SIDED_PORTRAIT
-                      : FJob.Duplex == 3 ? CUPS_SIDES_TWO_SIDED_LANDSCAPE
-                                         : CUPS_SIDES_ONE_SIDED;
-  cups_option_t* options = nullptr;
-  int count = 0;
-  if (!mediaName.isEmpty()) count = cupsAddOption(CUPS_MEDIA, mediaName.constData(), count, &options);
-  count = cupsAddOption(CUPS_SIDES, sides, count, &options);
-  count = cupsAddOption(CUPS_COPIES, copies.constData(), count, &options);
-  // Copies of a job are copies of each page; the printing code collates itself.
-  count = cupsAddOption("collate", "false", count, &options);
-  count = cupsAddOption(CUPS_ORIENTATION, IsLandscape(FJob.Page.Orientation) ? "4" : "3", count, &options);
-  count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
-  const QByteArray file = QFile::encodeName(FOutput->fileName());
-  const QByteArray title = FTitle.toUtf8();
-  const int id =
-      cupsPrintFile2(CUPS_HTTP_DEFAULT, FDest->name, file.constData(), title.constData(), count, options);
-  cupsFreeOptions(count, options);
-  if (id <= 0)
-    throw EPrinter(QStringLiteral("The printer did not accept the document: %1")
-                       .arg(QString::fromUtf8(cupsLastErrorString())));
-  FLastJobId = id;
-}
-
-void TkboCupsPrinterBackend::Abort() {
-  if (!FPainter) return;
-  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
-  DropDocument();
-  FState = 2;
-}
-
-void TkboCupsPrinterBackend::DropDocument() {
-  if (FPainter && FPainter->isActive()) FPainter->end();
-  FPainter.reset();
-  FWriter.reset();
-  // A file not committed is discarded; the temporary file goes with it.
-  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
-  FOutput.reset();
-}
+void TkboCupsPrinterBackend::Abort() { FDocument.Drop(); }

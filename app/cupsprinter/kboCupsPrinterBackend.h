@@ -4,15 +4,19 @@
 // written to the job's file).
 #pragma once
 
-#include <QPdfWriter>
 #include <QString>
-#include <memory>
 
+#include "app/pdfjob/kboPdfDocument.h"
 #include "pages/printer/kboPrinterBackend.h"
 
-class QFileDevice;
 struct cups_dest_s;
 struct _cups_dinfo_s;
+struct _ipp_attribute_s;
+
+// The one resolution (dots per inch) a job's PDF is drawn at, from the
+// printer's default resolution (null: none): the finer of its two
+// directions; 600 when the printer names none.
+int kboCupsResolution(_ipp_attribute_s* resolution);
 
 class TkboCupsPrinterBackend : public TkboPrinterBackend {
  public:
@@ -37,7 +41,7 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
   // commits the file.
   void EndDoc() override;
   void Abort() override;
-  int State() const override { return FState; }
+  int State() const override { return FDocument.State(); }
 
   // The CUPS job id of the last document submitted; 0 before any.
   int LastJobId() const { return FLastJobId; }
@@ -53,8 +57,6 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
  private:
   bool OpenDest();
   void CloseDest();
-  void DropDocument();
-  void Submit();
 
   QString FSelected;
   cups_dest_s* FDest = nullptr;
@@ -63,9 +65,6 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
   QString FTitle;
   QString FDialogMedia;  // the page-setup dialog's last choice
   TPrinterOrientation FDialogOrientation = poPortrait;
-  std::unique_ptr<QFileDevice> FOutput;  // the job's PDF: a temporary file or the user's file
-  std::unique_ptr<QPdfWriter> FWriter;
-  std::unique_ptr<QPainter> FPainter;
-  int FState = 0;
+  TkboPdfDocument FDocument;
   int FLastJobId = 0;
 };

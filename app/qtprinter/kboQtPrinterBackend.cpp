@@ -1,17 +1,15 @@
 #include "app/qtprinter/kboQtPrinterBackend.h"
 
-#include <QFileInfo>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrinterInfo>
-#include <cstdio>
 
+#include "app/pdfjob/kboCupsJob.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/ui/kboDialogs.h"
 
 TkboQtPrinterBackend::TkboQtPrinterBackend() = default;
 
-TkboQtPrinterBackend::~TkboQtPrinterBackend() { DropDocument(); }
+TkboQtPrinterBackend::~TkboQtPrinterBackend() = default;
 
 QStringList TkboQtPrinterBackend::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
@@ -87,14 +85,12 @@ TkboDeviceCaps TkboQtPrinterBackend::DeviceCaps(const TkboPageSetup& page) {
 }
 
 void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
-  FFileName = job.FileName;
+  FJob = job;
   if (!job.FileName.isEmpty()) {
     FPrinter.setOutputFormat(QPrinter::PdfFormat);
     FPrinter.setColorMode(QPrinter::Color);
   } else {
-    FPrinter.setOutputFileName(QString());
-    FPrinter.setOutputFormat(QPrinter::NativeFormat);
-    if (FPrinter.printerName() != FSelected) FPrinter.setPrinterName(FSelected);
+    UseThePrinter();
   }
   ApplyPage(job.Page);
   FPrinter.setDuplex(QtDuplex(job.Duplex));
@@ -110,60 +106,42 @@ bool TkboQtPrinterBackend::PropertiesDlg() {
 }
 
 QPainter* TkboQtPrinterBackend::BeginDoc(const QString& title) {
-  DropDocument();
-  FPrinter.setDocName(title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title);
-  if (!FFileName.isEmpty()) {
-    // The file appears whole or not at all: written beside it, renamed at the end.
-    const QFileInfo target(FFileName);
-    FTempFile = std::make_unique<QTemporaryFile>(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!FTempFile->open()) {
-      FTempFile.reset();
-      return nullptr;
-    }
-    FPrinter.setOutputFileName(FTempFile->fileName());
-  }
-  FPainter = std::make_unique<QPainter>();
-  if (!FPainter->begin(&FPrinter)) {
-    DropDocument();
-    return nullptr;
-  }
-  return FPainter.get();
+  FTitle = title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title;
+  FPrinter.setDocName(FTitle);
+  // The PDF has the Qt printer's sheet, margins and resolution: the painter's
+  // origin is the corner of the printable area, as on the printer.
+  return FDocument.Begin(FJob.FileName, FPrinter.pageLayout(), FPrinter.resolution(), FTitle);
 }
 
-void TkboQtPrinterBackend::NewPage() {
-  if (FPainter) FPrinter.newPage();
-}
+void TkboQtPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboQtPrinterBackend::EndDoc() {
-  if (!FPainter) return;
-  const bool ended = FPainter->end();
-  FPainter.reset();
-  if (!ended || FPrinter.printerState() == QPrinter::Error) {
-    DropDocument();
-    throw EPrinter(QStringLiteral("The printer did not accept the document"));
+  if (!FDocument.Active()) return;
+  try {
+    FDocument.Finish();
+    if (FJob.FileName.isEmpty())
+      kboCupsPrintFile(FSelected, FDocument.TempFileName(), FTitle, QString(), FJob);
+  } catch (...) {
+    FDocument.SetState(3);
+    EndJob();
+    throw;
   }
-  if (FTempFile) {
-    const QByteArray from = QFile::encodeName(FTempFile->fileName());
-    const QByteArray to = QFile::encodeName(QFileInfo(FFileName).absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0) {
-      DropDocument();
-      throw EPrinter(QStringLiteral("Cannot create file \"%1\"").arg(FFileName));
-    }
-    FTempFile->setAutoRemove(false);
-    FTempFile.reset();
-  }
+  EndJob();
 }
 
 void TkboQtPrinterBackend::Abort() {
-  if (!FPainter) return;
-  FPrinter.abort();
-  DropDocument();
+  if (FDocument.Active()) EndJob();
 }
 
-void TkboQtPrinterBackend::DropDocument() {
-  if (FPainter && FPainter->isActive()) FPainter->end();
-  FPainter.reset();
-  FTempFile.reset();
+void TkboQtPrinterBackend::EndJob() {
+  FDocument.Drop();
+  UseThePrinter();
 }
 
-int TkboQtPrinterBackend::State() const { return int(FPrinter.printerState()); }
+void TkboQtPrinterBackend::UseThePrinter() {
+  FPrinter.setOutputFileName(QString());
+  FPrinter.setOutputFormat(QPrinter::NativeFormat);
+  if (FPrinter.printerName() != FSelected) FPrinter.setPrinterName(FSelected);
+}
+
+int TkboQtPrinterBackend::State() const { return FDocument.State(); }

@@ -1,11 +1,12 @@
 // The printer backend of kobalo-viewer-qt: Qt's printer, printer
-// information and page-setup dialog. A job with a file name is written as PDF.
+// information and page-setup dialog hold the settings, the sheet and its
+// margins; each job is drawn into a PDF on that sheet and, when it completes,
+// handed to the printer's queue or put in place as the job's file.
 #pragma once
 
 #include <QPrinter>
-#include <QTemporaryFile>
-#include <memory>
 
+#include "app/pdfjob/kboPdfDocument.h"
 #include "pages/printer/kboPrinterBackend.h"
 
 class TkboQtPrinterBackend : public TkboPrinterBackend {
@@ -31,16 +32,20 @@ class TkboQtPrinterBackend : public TkboPrinterBackend {
   // Qt's duplex mode of a device duplex code: 2 binds on the long edge, 3 on
   // the short edge.
   static QPrinter::DuplexMode QtDuplex(int duplex);
-  // The Qt printer the jobs go through.
+  // The Qt printer that holds the settings of the jobs.
   QPrinter& Printer() { return FPrinter; }
 
  private:
   void ApplyPage(const TkboPageSetup& page);
-  void DropDocument();
+  // Drops the document; the Qt printer speaks for the printer again (a job
+  // to a file set it to PDF output).
+  void EndJob();
+  // The Qt printer's output is the selected printer's.
+  void UseThePrinter();
 
   QPrinter FPrinter{QPrinter::HighResolution};
   QString FSelected;
-  QString FFileName;  // the job's PDF file; written through FTempFile
-  std::unique_ptr<QTemporaryFile> FTempFile;
-  std::unique_ptr<QPainter> FPainter;
+  TkboJobSettings FJob;
+  QString FTitle;
+  TkboPdfDocument FDocument;
 };

@@ -2,8 +2,13 @@
 // turns each job into a PDF, which poppler's tools read back.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include <QComboBox>
 #include <QDir>
@@ -172,6 +177,143 @@ TEST_P(CupsPrint, AbortedJobLeavesNothing) {
   Printer->Abort();
   EXPECT_FALSE(QFile::exists(file));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// An aborted job for a printer sends nothing: no job reaches the server, and
+// the job printed next comes out alone.
+TEST_P(CupsPrint, AbortedPrinterJobSendsNothing) {
+  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  const QString aborted = UniqueTitle(QStringLiteral("aborted"));
+  Printer->Title = aborted;
+  Printer->BeginDoc();
+  Printer->BeginPage();
+  Printer->Canvas->TextOut(10, 10, QStringLiteral("NEVER"));
+  Printer->Abort();
+  EXPECT_FALSE(HasJob(aborted));
+  const QString next = UniqueTitle(QStringLiteral("afterabort"));
+  PrintPages(next, {QStringLiteral("AFTER")});
+  EXPECT_EQ(Result(next).Texts, QStringList({"AFTER"}));
+  EXPECT_FALSE(HasJob(aborted));
+  EXPECT_TRUE(QDir(CupsPdfFolder()).entryList({QStringLiteral("*%1*").arg(aborted)}).isEmpty());
+}
+
+// After a job to a file, the settings that follow read the printer's own
+// sheet, margins and resolution again.
+TEST_P(CupsPrint, FileJobLeavesThePrintersSettings) {
+  const TkboPageSetup a4;
+  const TkboDeviceCaps before = Backend->DeviceCaps(a4);
+  QTemporaryDir dir;
+  Printer->FileName = dir.filePath(QStringLiteral("file.pdf"));
+  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  PrintPages(UniqueTitle(QStringLiteral("tofile")), {QStringLiteral("FILE")});
+  ASSERT_TRUE(QFile::exists(Printer->FileName));
+  const TkboDeviceCaps after = Backend->DeviceCaps(a4);
+  EXPECT_EQ(after.DPIX, before.DPIX);
+  EXPECT_EQ(after.DPIY, before.DPIY);
+  EXPECT_EQ(after.PaperWidth, before.PaperWidth);
+  EXPECT_EQ(after.PaperHeight, before.PaperHeight);
+  for (auto margin : {&TkboDeviceCaps::LeftMargin, &TkboDeviceCaps::TopMargin, &TkboDeviceCaps::RightMargin,
+                      &TkboDeviceCaps::BottomMargin})
+    EXPECT_EQ(after.*margin, before.*margin);
+}
+
+namespace {
+
+// Files of this process can't grow past Bytes while it lives, as on a full
+// disk: writes beyond fail (and raise no signal).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    rlimit limit = FOld;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = nullptr;
+};
+
+}  // namespace
+
+// A PDF that can't be written whole fails its job with an error, to a printer
+// and to a file: nothing is submitted and no file appears.
+TEST_P(CupsPrint, PdfNotWrittenWholeFailsTheJob) {
+  QTemporaryDir dir;
+  for (const QString& file : {QString(), dir.filePath(QStringLiteral("full.pdf"))}) {
+    SCOPED_TRACE(file.isEmpty() ? "to the printer" : "to a file");
+    Printer->FileName = file;
+    Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+    const QString title = UniqueTitle(QStringLiteral("fulldisk"));
+    {
+      FileSizeLimit limit(2048);
+      EXPECT_THROW(PrintPages(title, {QStringLiteral("FULL DISK")}), EPrinter);
+    }
+    EXPECT_FALSE(Printer->Printing);
+    EXPECT_FALSE(HasJob(title));
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A PDF printed to a new file gets the permissions the umask leaves.
+TEST_P(CupsPrint, PrintedFileHonoursTheUmask) {
+  QTemporaryDir dir;
+  for (mode_t mask : {mode_t(022), mode_t(077), mode_t(027)}) {
+    const QString file = dir.filePath(QStringLiteral("mask%1.pdf").arg(mask, 3, 8, QLatin1Char('0')));
+    Printer->FileName = file;
+    Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+    const mode_t old = umask(mask);
+    PrintPages(UniqueTitle(QStringLiteral("umask")), {QStringLiteral("MASK")});
+    umask(old);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+// A printer whose resolution differs across and down reports the one its
+// jobs are drawn at.
+TEST_P(CupsPrint, PrinterReportsTheResolutionOfItsJobs) {
+  QTemporaryDir dir;
+  const QString queue = QStringLiteral("%1-res").arg(qEnvironmentVariable("KBO_CUPS_QUEUE"));
+  QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  QString ppd = QString::fromUtf8(source.readAll());
+  ppd.replace(QStringLiteral("*DefaultResolution: 300dpi"), QStringLiteral("*DefaultResolution: 300x600dpi"));
+  ppd.replace(
+      QStringLiteral("*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\""),
+      QStringLiteral("*Resolution 300x600dpi/300x600 DPI: \"<</HWResolution[300 600]>>setpagedevice\""));
+  QFile file(dir.filePath(QStringLiteral("res.ppd")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(ppd.toUtf8());
+  file.close();
+  const QString server = qEnvironmentVariable("CUPS_SERVER");
+  auto lpadmin = [&](const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), server} + args);
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+  };
+  ASSERT_TRUE(lpadmin({QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("cups-pdf:/%1").arg(queue), QStringLiteral("-P"), file.fileName()}));
+  const auto removeQueue = qScopeGuard([&] { lpadmin({QStringLiteral("-x"), queue}); });
+  TkboPrinters list(*Backend);
+  const int index = list.IndexOf(queue);
+  ASSERT_GE(index, 0);
+  list.SetPrinterIndex(index);
+  TkboCustomPrinter* printer = list.Printer();
+  ASSERT_TRUE(printer->Initialized);
+  EXPECT_EQ(printer->DPI.X, printer->DPI.Y);
+  if (GetParam() == Kind::Cups) {
+    EXPECT_EQ(printer->DPI.Y, 600);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CupsPrint, ::testing::Values(Kind::Qt, Kind::Cups), KindName);

@@ -67,6 +67,11 @@ QString WaitForCupsPdf(const QString& title, QString* error) {
   return QDir(CupsPdfFolder()).filePath(files.first());
 }
 
+bool HasJob(const QString& title) {
+  int id = 0;
+  return JobState(title, &id) != 0;
+}
+
 QString JobAttribute(const QString& title, const char* name) {
   int id = 0;
   if (JobState(title, &id) == 0) return {};

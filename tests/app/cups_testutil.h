@@ -23,6 +23,9 @@ QString UniqueTitle(const QString& stem);
 // than a minute and a half.
 QString WaitForCupsPdf(const QString& title, QString* error);
 
+// Whether the server has (or had) a job with this title.
+bool HasJob(const QString& title);
+
 // The value of a job attribute of the completed job with this title, as
 // text ("two-sided-long-edge", "2"); empty when there is none.
 QString JobAttribute(const QString& title, const char* name);

@@ -1,0 +1,80 @@
+#include "app/pdfjob/kboPdfDocument.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include "pages/printer/kboPrinter.h"
+
+TkboPdfDocument::TkboPdfDocument() = default;
+
+TkboPdfDocument::~TkboPdfDocument() { Drop(); }
+
+QPainter* TkboPdfDocument::Begin(const QString& fileName, const QPageLayout& layout, int dpi,
+                                 const QString& title) {
+  Drop();
+  FFileName = fileName;
+  if (fileName.isEmpty())
+    FOutput = std::make_unique<QTemporaryFile>();
+  else
+    FOutput = std::make_unique<QSaveFile>(fileName);
+  if (!FOutput->open(QIODevice::WriteOnly)) {
+    Drop();
+    FState = 3;
+    return nullptr;
+  }
+  FWriter = std::make_unique<QPdfWriter>(FOutput.get());
+  FWriter->setResolution(dpi);
+  FWriter->setTitle(title);
+  FWriter->setCreator(QStringLiteral("Kobalo Viewer"));
+  FWriter->setPageLayout(layout);
+  FPainter = std::make_unique<QPainter>();
+  if (!FPainter->begin(FWriter.get())) {
+    Drop();
+    FState = 3;
+    return nullptr;
+  }
+  FState = 1;
+  return FPainter.get();
+}
+
+void TkboPdfDocument::NewPage() {
+  if (FPainter) FWriter->newPage();
+}
+
+void TkboPdfDocument::Finish() {
+  if (!FPainter) return;
+  const bool ended = FPainter->end();
+  FPainter.reset();
+  FWriter.reset();
+  // Every write reached the file (a save file's commit doesn't see a failed
+  // last flush), and only then a file is put in place.
+  bool written = ended && FOutput->flush() && FOutput->error() == QFileDevice::NoError;
+  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) written = written && file->commit();
+  if (!written) {
+    const QString target = FFileName;
+    Drop();
+    FState = 3;
+    throw EPrinter(target.isEmpty() ? QStringLiteral("The document could not be written")
+                                    : QStringLiteral("Cannot create file \"%1\"").arg(target));
+  }
+  FState = 0;
+}
+
+QString TkboPdfDocument::TempFileName() const {
+  auto* temp = dynamic_cast<QTemporaryFile*>(FOutput.get());
+  return temp ? temp->fileName() : QString();
+}
+
+void TkboPdfDocument::Drop() {
+  if (FPainter) {
+    if (FPainter->isActive()) FPainter->end();
+    FState = 2;
+  }
+  FPainter.reset();
+  FWriter.reset();
+  // A file not committed is discarded; the temporary file goes with it.
+  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
+  FOutput.reset();
+}
