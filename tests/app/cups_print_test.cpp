@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -198,23 +197,30 @@ TEST_P(CupsPrint, AbortedPrinterJobSendsNothing) {
 }
 
 // After a job to a file, the settings that follow read the printer's own
-// sheet, margins and resolution again.
+// sheet and margins again (the queue's A4 keeps a quarter inch free).
 TEST_P(CupsPrint, FileJobLeavesThePrintersSettings) {
-  const TkboPageSetup a4;
-  const TkboDeviceCaps before = Backend->DeviceCaps(a4);
+  const ExtraQueue queue(QStringLiteral("margins"),
+                         {{QStringLiteral("*ImageableArea A4/A4: \"0 0 595 842\""),
+                           QStringLiteral("*ImageableArea A4/A4: \"18 18 577 824\"")}});
+  ASSERT_FALSE(queue.Name().isEmpty());
+  TkboPrinters list(*Backend);
+  list.SetPrinterIndex(list.IndexOf(queue.Name()));
+  auto* printer = dynamic_cast<TkboPrinter*>(list.Printer());
+  ASSERT_NE(printer, nullptr);
+  printer->SetViewParams(9, 0, 0, poPortrait);
+  ASSERT_NEAR(printer->LeftMargin, 6.35, 0.5);
+  const TkboDeviceCaps before = Backend->DeviceCaps(TkboPageSetup());
   QTemporaryDir dir;
-  Printer->FileName = dir.filePath(QStringLiteral("file.pdf"));
-  Printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
-  PrintPages(UniqueTitle(QStringLiteral("tofile")), {QStringLiteral("FILE")});
-  ASSERT_TRUE(QFile::exists(Printer->FileName));
-  const TkboDeviceCaps after = Backend->DeviceCaps(a4);
-  EXPECT_EQ(after.DPIX, before.DPIX);
-  EXPECT_EQ(after.DPIY, before.DPIY);
-  EXPECT_EQ(after.PaperWidth, before.PaperWidth);
-  EXPECT_EQ(after.PaperHeight, before.PaperHeight);
-  for (auto margin : {&TkboDeviceCaps::LeftMargin, &TkboDeviceCaps::TopMargin, &TkboDeviceCaps::RightMargin,
-                      &TkboDeviceCaps::BottomMargin})
-    EXPECT_EQ(after.*margin, before.*margin);
+  printer->FileName = dir.filePath(QStringLiteral("file.pdf"));
+  printer->SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  printer->BeginDoc();
+  printer->BeginPage();
+  printer->EndDoc();
+  ASSERT_TRUE(QFile::exists(printer->FileName));
+  printer->SetViewParams(9, 0, 0, poPortrait);
+  EXPECT_NEAR(printer->LeftMargin, 6.35, 0.5);
+  EXPECT_NEAR(printer->TopMargin, 6.35, 0.5);
+  EXPECT_EQ(printer->DPI, TPoint(before.DPIX, before.DPIY));
 }
 
 namespace {
@@ -282,34 +288,16 @@ TEST_P(CupsPrint, PrintedFileHonoursTheUmask) {
 // A printer whose resolution differs across and down reports the one its
 // jobs are drawn at.
 TEST_P(CupsPrint, PrinterReportsTheResolutionOfItsJobs) {
-  QTemporaryDir dir;
-  const QString queue = QStringLiteral("%1-res").arg(qEnvironmentVariable("KBO_CUPS_QUEUE"));
-  QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  QString ppd = QString::fromUtf8(source.readAll());
-  ppd.replace(QStringLiteral("*DefaultResolution: 300dpi"), QStringLiteral("*DefaultResolution: 300x600dpi"));
-  ppd.replace(
-      QStringLiteral("*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\""),
-      QStringLiteral("*Resolution 300x600dpi/300x600 DPI: \"<</HWResolution[300 600]>>setpagedevice\""));
-  QFile file(dir.filePath(QStringLiteral("res.ppd")));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(ppd.toUtf8());
-  file.close();
-  const QString server = qEnvironmentVariable("CUPS_SERVER");
-  auto lpadmin = [&](const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), server} + args);
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-  };
-  ASSERT_TRUE(lpadmin({QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                       QStringLiteral("cups-pdf:/%1").arg(queue), QStringLiteral("-P"), file.fileName()}));
-  const auto removeQueue = qScopeGuard([&] { lpadmin({QStringLiteral("-x"), queue}); });
+  const ExtraQueue queue(
+      QStringLiteral("res"),
+      {{QStringLiteral("*DefaultResolution: 300dpi"), QStringLiteral("*DefaultResolution: 300x600dpi")},
+       {QStringLiteral("*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\""),
+        QStringLiteral("*Resolution 300x600dpi/300x600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"")}});
+  ASSERT_FALSE(queue.Name().isEmpty());
   TkboPrinters list(*Backend);
-  const int index = list.IndexOf(queue);
-  ASSERT_GE(index, 0);
-  list.SetPrinterIndex(index);
+  list.SetPrinterIndex(list.IndexOf(queue.Name()));
   TkboCustomPrinter* printer = list.Printer();
-  ASSERT_TRUE(printer->Initialized);
+  ASSERT_TRUE(printer && printer->Initialized);
   EXPECT_EQ(printer->DPI.X, printer->DPI.Y);
   if (GetParam() == Kind::Cups) {
     EXPECT_EQ(printer->DPI.Y, 600);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QThread>
 #include <atomic>
 #include <vector>
@@ -101,6 +102,35 @@ QString Run(const QString& program, const QStringList& args, bool* ok) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Lpadmin(const QStringList& args) {
+  bool ok = false;
+  Run(QStringLiteral("lpadmin"),
+      QStringList{QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER")} + args, &ok);
+  return ok;
+}
+
+}  // namespace
+
+ExtraQueue::ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines) {
+  QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"));
+  QTemporaryFile ppd;
+  if (!source.open(QIODevice::ReadOnly) || !ppd.open()) return;
+  QString text = QString::fromUtf8(source.readAll());
+  for (const auto& [line, replacement] : lines) text.replace(line, replacement);
+  ppd.write(text.toUtf8());
+  ppd.flush();
+  const QString name = QStringLiteral("%1-%2").arg(qEnvironmentVariable("KBO_CUPS_QUEUE"), suffix);
+  if (Lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+               QStringLiteral("cups-pdf:/%1").arg(name), QStringLiteral("-P"), ppd.fileName()}))
+    FName = name;
+}
+
+ExtraQueue::~ExtraQueue() {
+  if (!FName.isEmpty()) Lpadmin({QStringLiteral("-x"), FName});
+}
 
 PdfInfo ReadPdf(const QString& file) {
   PdfInfo info;

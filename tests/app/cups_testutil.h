@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace kbotest {
@@ -29,6 +30,21 @@ bool HasJob(const QString& title);
 // The value of a job attribute of the completed job with this title, as
 // text ("two-sided-long-edge", "2"); empty when there is none.
 QString JobAttribute(const QString& title, const char* name);
+
+// A second queue on the test server, its PPD the cups-pdf one with lines
+// replaced (each pair: a line and the line in its place); removed again when
+// it goes. Name() is empty when the server didn't take it.
+class ExtraQueue {
+ public:
+  ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines);
+  ~ExtraQueue();
+  ExtraQueue(const ExtraQueue&) = delete;
+  ExtraQueue& operator=(const ExtraQueue&) = delete;
+  const QString& Name() const { return FName; }
+
+ private:
+  QString FName;
+};
 
 struct PdfPage {
   double Width = 0;  // points, as the page is shown (after its rotation)
