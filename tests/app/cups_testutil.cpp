@@ -122,7 +122,10 @@ ExtraQueue::ExtraQueue(const QString& suffix, const std::vector<std::pair<QStrin
   for (const auto& [line, replacement] : lines) text.replace(line, replacement);
   ppd.write(text.toUtf8());
   ppd.flush();
-  const QString name = QStringLiteral("%1-%2").arg(qEnvironmentVariable("KBO_CUPS_QUEUE"), suffix);
+  // One of its own for each test program, as they run side by side.
+  const QString name = QStringLiteral("%1-%2-%3")
+                           .arg(qEnvironmentVariable("KBO_CUPS_QUEUE"), suffix)
+                           .arg(QCoreApplication::applicationPid());
   if (Lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                QStringLiteral("cups-pdf:/%1").arg(name), QStringLiteral("-P"), ppd.fileName()}))
     FName = name;
