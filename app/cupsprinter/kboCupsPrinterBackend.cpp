@@ -189,20 +189,11 @@ QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
 void TkboCupsPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboCupsPrinterBackend::EndDoc() {
-  if (!FDocument.Active()) return;
-  try {
-    FDocument.Finish();
-    if (FJob.FileName.isEmpty()) {
-      Media media;
-      FindMedia(FJob.Page, media);
-      FLastJobId = kboCupsPrintFile(FSelected, FDocument.TempFileName(), FTitle, media.Name, FJob);
-    }
-  } catch (...) {
-    FDocument.SetState(3);
-    FDocument.Drop();
-    throw;
-  }
-  FDocument.Drop();
+  FDocument.Finish([this](const QString& pdf) {
+    Media media;
+    FindMedia(FJob.Page, media);
+    FLastJobId = kboCupsPrintFile(FSelected, pdf, FTitle, media.Name, FJob);
+  });
 }
 
 void TkboCupsPrinterBackend::Abort() { FDocument.Drop(); }

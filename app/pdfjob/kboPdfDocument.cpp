@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include "pages/printer/kboPrinter.h"
@@ -43,28 +44,23 @@ void TkboPdfDocument::NewPage() {
   if (FPainter) FWriter->newPage();
 }
 
-void TkboPdfDocument::Finish() {
+void TkboPdfDocument::Finish(const std::function<void(const QString& pdf)>& handOver) {
   if (!FPainter) return;
+  const auto drop = qScopeGuard([this] { Drop(); });
   const bool ended = FPainter->end();
   FPainter.reset();
   FWriter.reset();
   // Every write reached the file (a save file's commit doesn't see a failed
   // last flush), and only then a file is put in place.
   bool written = ended && FOutput->flush() && FOutput->error() == QFileDevice::NoError;
-  if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) written = written && file->commit();
-  if (!written) {
-    const QString target = FFileName;
-    Drop();
-    FState = 3;
-    throw EPrinter(target.isEmpty() ? QStringLiteral("The document could not be written")
-                                    : QStringLiteral("Cannot create file \"%1\"").arg(target));
-  }
+  auto* file = dynamic_cast<QSaveFile*>(FOutput.get());
+  if (file) written = written && file->commit();
+  FState = 3;  // until all of it has succeeded
+  if (!written)
+    throw EPrinter(FFileName.isEmpty() ? QStringLiteral("The document could not be written")
+                                       : QStringLiteral("Cannot create file \"%1\"").arg(FFileName));
+  if (!file) handOver(FOutput->fileName());
   FState = 0;
-}
-
-QString TkboPdfDocument::TempFileName() const {
-  auto* temp = dynamic_cast<QTemporaryFile*>(FOutput.get());
-  return temp ? temp->fileName() : QString();
 }
 
 void TkboPdfDocument::Drop() {

@@ -8,6 +8,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFileDevice;
@@ -25,11 +26,11 @@ class TkboPdfDocument {
   QPainter* Begin(const QString& fileName, const QPageLayout& layout, int dpi, const QString& title);
   bool Active() const { return FPainter != nullptr; }
   void NewPage();
-  // Ends the drawing; raises EPrinter when the PDF was not written whole (a
-  // full disk) or the file can't be put in place. A file job is then done; a
-  // printer job's PDF stays at TempFileName() until Drop.
-  void Finish();
-  QString TempFileName() const;
+  // Ends the drawing and checks that the whole PDF was written (not so on a
+  // full disk); then a file job's file is put in place, or a printer job's
+  // PDF is given to HandOver, which raises when the printer refuses it.
+  // Raises EPrinter when any of it fails. The document is gone afterwards.
+  void Finish(const std::function<void(const QString& pdf)>& handOver);
   // Drops the document; a temporary PDF or an unfinished file goes with it.
   void Drop();
 

@@ -2,6 +2,7 @@
 
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include "app/pdfjob/kboCupsJob.h"
 #include "pages/printer/kboPrinter.h"
@@ -117,23 +118,12 @@ void TkboQtPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboQtPrinterBackend::EndDoc() {
   if (!FDocument.Active()) return;
-  try {
-    FDocument.Finish();
-    if (FJob.FileName.isEmpty())
-      kboCupsPrintFile(FSelected, FDocument.TempFileName(), FTitle, QString(), FJob);
-  } catch (...) {
-    FDocument.SetState(3);
-    EndJob();
-    throw;
-  }
-  EndJob();
+  const auto backToThePrinter = qScopeGuard([this] { UseThePrinter(); });
+  FDocument.Finish([this](const QString& pdf) { kboCupsPrintFile(FSelected, pdf, FTitle, QString(), FJob); });
 }
 
 void TkboQtPrinterBackend::Abort() {
-  if (FDocument.Active()) EndJob();
-}
-
-void TkboQtPrinterBackend::EndJob() {
+  if (!FDocument.Active()) return;
   FDocument.Drop();
   UseThePrinter();
 }

@@ -37,10 +37,8 @@ class TkboQtPrinterBackend : public TkboPrinterBackend {
 
  private:
   void ApplyPage(const TkboPageSetup& page);
-  // Drops the document; the Qt printer speaks for the printer again (a job
-  // to a file set it to PDF output).
-  void EndJob();
-  // The Qt printer's output is the selected printer's.
+  // The Qt printer's output is the selected printer's again (a job to a
+  // file sets it to PDF output until the job ends).
   void UseThePrinter();
 
   QPrinter FPrinter{QPrinter::HighResolution};
