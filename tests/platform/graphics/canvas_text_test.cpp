@@ -293,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, CanvasTextDecoration,
                                            DecorationCase{30, fsUnderline}, DecorationCase{0, fsStrikeOut},
                                            DecorationCase{90, fsStrikeOut}, DecorationCase{180, fsStrikeOut},
                                            DecorationCase{270, fsStrikeOut}, DecorationCase{30, fsStrikeOut}),
-                         [](const ::testing::TestParamInfo<DecorationCase>& info) {
-                           return (info.param.Style == fsUnderline ? std::string("Underline")
+                         [](const ::testing::TestParamInfo<DecorationCase>& test) {
+                           return (test.param.Style == fsUnderline ? std::string("Underline")
                                                                    : std::string("StrikeOut")) +
-                                  std::to_string(info.param.Angle);
+                                  std::to_string(test.param.Angle);
                          });
