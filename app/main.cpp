@@ -6,6 +6,7 @@
 
 #include "barcode/kboBarcodeInit.h"
 #include "pages/printer/kboPrinterBackend.h"
+#include "preview/kboPreviewInit.h"
 #ifdef KBO_GTK_BUILD
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 using TkboProgramPrinterBackend = TkboCupsPrinterBackend;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   QApplication app(argc, argv);
+  kbo::InitPreview();
   kbo::InitBarcode();
   kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());
   int rc = 0;
@@ -41,5 +43,6 @@ int main(int argc, char** argv) {
     rc = app.exec();
   }
   kbo::DoneBarcode();
+  kbo::DonePreview();
   return rc;
 }

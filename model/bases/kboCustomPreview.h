@@ -30,6 +30,9 @@ class TkboCustomPreview : public QWidget {
   virtual void ProgressStart(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
   virtual void ProgressStep(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
   virtual void ProgressStop(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
+  // Makes page N (from 1) the current page; the page area reports the page
+  // that a scroll or a click brought into view.
+  virtual void SetPageNo(int pageNo) = 0;
 
   TkboReport* Report() const { return FReport; }
   void SetReport(TkboReport* value) { FReport = value; }

@@ -190,6 +190,7 @@ class TTestPreview : public TkboCustomPreview {
   void ProgressStop(TkboReport*, TkboProgressType type, int progress) override {
     Progress("Stop", type, progress);
   }
+  void SetPageNo(int pageNo) override { Calls << QStringLiteral("SetPageNo(%1)").arg(pageNo); }
 
   QStringList Calls;
 

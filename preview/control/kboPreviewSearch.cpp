@@ -1,0 +1,4 @@
+#include "preview/control/kboPreviewSearch.h"
+
+bool kboSearchFound = false;
+TRect kboSearchFoundRect;

@@ -1,0 +1,367 @@
+#include "preview/control/kboPreviewWorkspace.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "model/bases/kboCustomPreview.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboMessages.h"
+#include "platform/values/kboMath.h"
+#include "preview/control/kboPreviewSearch.h"
+
+TkboPageTopMarginReader kboPageTopMargin = nullptr;
+
+namespace {
+
+constexpr double kPixelsPerMillimetre = 3.77953;
+// How far SetPosition and GetTopPosition reach: whatever a damaged margin
+// makes of them stays well inside 32 bits.
+constexpr double kMaxOffset = double(1 << 30);
+// The pages painted around the one at the top of the view.
+constexpr int kPagesBefore = 60;
+constexpr int kPagesAfter = 340;
+
+int ClampToInt(int64_t value) {
+  return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Round for values computed from file data: not finite counts 0, and the
+// result stays inside kMaxOffset.
+int RoundBounded(double value) {
+  if (!std::isfinite(value)) return 0;
+  return int(Round(std::clamp(value, -kMaxOffset, kMaxOffset)));
+}
+
+uint32_t SystemTickCount() {
+  using namespace std::chrono;
+  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+double TopMarginOf(TkboReportPage* page) { return kboPageTopMargin ? kboPageTopMargin(page) : 0; }
+
+}  // namespace
+
+TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
+    : TkboScrollWin(parent),
+      TickCount(SystemTickCount),
+      DoubleClickTime([] { return QApplication::doubleClickInterval(); }) {
+  SmallChange = 8;
+  LargeChange = 300;
+  setMouseTracking(true);
+}
+
+void TkboPreviewWorkspace::SetPreviewPages(TkboCustomPreviewPages* value) {
+  FPreviewPages = value;
+  FFailedPages.clear();
+  FSeenErrors.clear();
+}
+
+void TkboPreviewWorkspace::UpdateScrollBars() {
+  SetHorzRange(ClampToInt(int64_t(FPageList.MaxWidth()) + 10));
+  SetVertRange(ClampToInt(int64_t(FPageList.GetMaxBounds().y()) + 10));
+}
+
+void TkboPreviewWorkspace::ScrollToPage(int pageNo) {
+  if (FUpdatingPage) return;
+  SetVertPosition(ClampToInt(int64_t(FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top) - 10));
+}
+
+void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
+  if (!FPreviewPages) return;
+  TkboReportPage* page = FPreviewPages->GetPage(pageNo - 1);
+  if (!page) return;
+  const int d = top == 0 ? 0 : RoundBounded((kPixelsPerMillimetre * TopMarginOf(page) + top) * Zoom);
+  const int64_t pageTop = FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top;
+  SetVertPosition(ClampToInt(pageTop - 10 + d));
+}
+
+int TkboPreviewWorkspace::GetTopPosition() {
+  if (!FPreviewPages) return 0;
+  TkboReportPage* page = FPreviewPages->GetPage(PageNo - 1);
+  if (!page) return 0;
+  const int pageTop = FPageList.GetPageBounds(PageNo - 1, ClientWidth(), Zoom).Top;
+  return RoundBounded((double(VertPosition()) - pageTop + 10) / Zoom -
+                      kPixelsPerMillimetre * TopMarginOf(page));
+}
+
+TRect TkboPreviewWorkspace::PageRect(int index) const {
+  TRect r = FPageList.GetPageBounds(index, ClientWidth(), Zoom);
+  OffsetRect(r, -FPaintedLeft, -FPaintedTop);
+  return r;
+}
+
+bool TkboPreviewWorkspace::RectOnScreen(const TRect& r) const {
+  return r.Top <= ClientHeight() && r.Bottom >= 0 && Canvas()->RectVisible(r);
+}
+
+void TkboPreviewWorkspace::Paint() { DrawPages(false); }
+
+void TkboPreviewWorkspace::DrawPages(bool borderOnly) {
+  if (!isVisible()) return;
+  // Qt paints only inside a paint event: outside one, ask for it.
+  if (!Painting()) {
+    if (borderOnly)
+      InvalidateFrames();
+    else
+      update();
+    return;
+  }
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetColor(BackColor);
+  canvas->Brush()->SetStyle(bsSolid);
+  const TRect client(0, 0, ClientWidth(), ClientHeight());
+  // Without a store nothing else would cover the area, so it gets the
+  // background as well.
+  if (Locked || FPageList.Count() == 0 || !FPreviewPages) {
+    canvas->FillRect(client);
+    return;
+  }
+  const int h = FPageList.FindPage(FPaintedTop);
+  const int first = std::max(h - kPagesBefore, 0);
+  const int last = std::min(h + kPagesAfter, FPageList.Count() - 1);
+  {
+    // The background goes around the pages, never under them.
+    const TClipRegion saved = canvas->GetClipRgn();
+    const auto restore = qScopeGuard([&] { canvas->SelectClipRgn(saved); });
+    for (int i = first; i <= last; ++i) {
+      const TRect r = PageRect(i);
+      if (RectOnScreen(r)) canvas->ExcludeClipRect(r);
+    }
+    canvas->FillRect(client);
+  }
+  DrawActiveFrame();
+  if (borderOnly) return;
+  for (int i = first; i <= last; ++i) {
+    const TRect r = PageRect(i);
+    if (RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1))) DrawPage(i, r);
+  }
+}
+
+void TkboPreviewWorkspace::DrawActiveFrame() {
+  FFramedPage = PageNo;
+  // Page 0 is no page: there is nothing to frame.
+  if (PageNo < 1 || PageNo > FPageList.Count()) return;
+  const TRect r = PageRect(PageNo - 1);
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(ActiveFrameColor);
+  canvas->Pen()->SetWidth(2);
+  canvas->Pen()->SetMode(pmCopy);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Polyline({TPoint(r.Left - 1, r.Top - 1), TPoint(r.Right + 1, r.Top - 1),
+                    TPoint(r.Right + 1, r.Bottom + 1), TPoint(r.Left - 1, r.Bottom + 1),
+                    TPoint(r.Left - 1, r.Top - 2)});
+}
+
+void TkboPreviewWorkspace::InvalidateFrames() {
+  const QPoint origin = ClientRect().topLeft();
+  for (int pageNo : {FFramedPage, PageNo}) {
+    if (pageNo < 1 || pageNo > FPageList.Count()) continue;
+    const TRect r = PageRect(pageNo - 1);
+    const QRect sheet = QRect(r.Left, r.Top, r.Width(), r.Height()).translated(origin);
+    // The frame lies in the two pixels around the sheet.
+    update(QRegion(sheet.adjusted(-2, -2, 2, 2)) - QRegion(sheet));
+  }
+}
+
+void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(FrameColor);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetMode(pmCopy);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Brush()->SetColor(clWhite);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Rectangle(r);
+  {
+    // The store's drawing must not leave its clip behind, even when it fails.
+    const TClipRegion saved = canvas->GetClipRgn();
+    const auto restore = qScopeGuard([&] { canvas->SelectClipRgn(saved); });
+    RunOnPage(index, [&] { FPreviewPages->DrawPage(index, canvas, Zoom, Zoom, r.Left, r.Top); });
+  }
+  if (IsThumbnail) {
+    canvas->Font()->SetName(QStringLiteral("Arial"));
+    canvas->Font()->SetSize(8);
+    canvas->Font()->SetStyle(TFontStyles());
+    canvas->Font()->SetColor(clWhite);
+    canvas->Brush()->SetColor(BackColor);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->TextOut(r.Left + 1, r.Top + 1, QStringLiteral(" %1 ").arg(index + 1));
+  } else if (kboSearchFound && FoundPage == index) {
+    // The thumbnails keep no search of their own: their FoundPage would
+    // mark a hit found elsewhere.
+    DrawFoundMark(r);
+  }
+}
+
+// The hit inverted, one pixel wider on each side, each row once.
+void TkboPreviewWorkspace::DrawFoundMark(const TRect& r) {
+  const auto scaled = [this](int v) { return RoundBounded(v * Zoom); };
+  const int left = r.Left + scaled(kboSearchFoundRect.Left) - 1;
+  const int right = r.Left + scaled(kboSearchFoundRect.Right) + 1;
+  const int top = r.Top + scaled(kboSearchFoundRect.Top);
+  const int bottom = r.Top + scaled(kboSearchFoundRect.Bottom);
+  TCanvas* canvas = Canvas();
+  canvas->Pen()->SetColor(clWhite);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetMode(pmXor);
+  const auto copy = qScopeGuard([canvas] { canvas->Pen()->SetMode(pmCopy); });
+  for (int y = std::max(top, 0); y <= std::min(bottom, ClientHeight()); ++y) canvas->Line(left, y, right, y);
+}
+
+void TkboPreviewWorkspace::HorzPositionChanged() {
+  const int64_t dx = int64_t(FPaintedLeft) - HorzPosition();
+  FPaintedLeft = HorzPosition();
+  MovePicture(int(std::clamp<int64_t>(dx, -kMaxOffset, kMaxOffset)), 0);
+}
+
+void TkboPreviewWorkspace::VertPositionChanged() {
+  const int64_t dy = int64_t(FPaintedTop) - VertPosition();
+  FPaintedTop = VertPosition();
+  MovePicture(0, int(std::clamp<int64_t>(dy, -kMaxOffset, kMaxOffset)));
+  if (IsThumbnail || !Preview) return;
+  // The page in view becomes the preview's page; the preview must not scroll
+  // this workspace back to that page's top meanwhile.
+  FUpdatingPage = true;
+  const auto done = qScopeGuard([this] { FUpdatingPage = false; });
+  const int forced = ForcedPageNo ? ForcedPageNo() : -1;
+  Preview->SetPageNo(forced != -1 ? forced : FPageList.FindPage(FPaintedTop) + 1);
+}
+
+// Moves the pixels on screen; Qt repaints the strip they uncover.
+void TkboPreviewWorkspace::MovePicture(int dx, int dy) {
+  const QRect client = ClientRect();
+  if (std::abs(dx) >= client.width() || std::abs(dy) >= client.height())
+    update(client);
+  else
+    scroll(dx, dy, client);
+}
+
+void TkboPreviewWorkspace::Resize() {
+  SetHorzPage(ClientWidth());
+  SetVertPage(ClientHeight());
+}
+
+QPoint TkboPreviewWorkspace::ClientPos(const QMouseEvent* event) const {
+  return event->position().toPoint() - ClientRect().topLeft();
+}
+
+void TkboPreviewWorkspace::mousePressEvent(QMouseEvent* event) { MouseDown(event); }
+
+// Qt sends press, release, double click, release: the double click's press
+// is a button down like the first.
+void TkboPreviewWorkspace::mouseDoubleClickEvent(QMouseEvent* event) {
+  MouseDown(event);
+  if (!IsThumbnail && OnDblClick) OnDblClick(this);
+}
+
+void TkboPreviewWorkspace::MouseDown(QMouseEvent* event) {
+  const QPoint p = ClientPos(event);
+  TMouseButton button;
+  if (OnMouseDown && kboMouseButton(event->button(), button))
+    OnMouseDown(this, button, kboShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+  if (FPageList.Count() > 0 && !Locked && event->button() == Qt::LeftButton) {
+    FDragging = true;
+    FLastMouse = p;
+  }
+}
+
+void TkboPreviewWorkspace::mouseMoveEvent(QMouseEvent* event) {
+  if (FPageList.Count() == 0 || Locked || IsThumbnail) return;
+  const QPoint p = ClientPos(event);
+  if (FDragging) {
+    // The page follows the mouse.
+    SetHorzPosition(HorzPosition() - (p.x() - FLastMouse.x()));
+    SetVertPosition(VertPosition() - (p.y() - FLastMouse.y()));
+    FLastMouse = p;
+    return;
+  }
+  const int index = FPageList.FindPage(p.y() + FPaintedTop, p.x() + FPaintedLeft);
+  Qt::CursorShape cursor = DefaultCursor;
+  HitTest(index, p, Qt::LeftButton, Qt::NoModifier, cursor, meMouseMove);
+  setCursor(cursor);
+}
+
+void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
+  if (!IsThumbnail && OnClick) OnClick(Preview);
+  if (FPageList.Count() == 0 || Locked) return;
+  FDragging = false;
+  const QPoint p = ClientPos(event);
+  const int index = FPageList.FindPage(p.y() + FPaintedTop, p.x() + FPaintedLeft);
+  if (Preview) {
+    FUpdatingPage = true;
+    const auto done = qScopeGuard([this] { FUpdatingPage = false; });
+    Preview->SetPageNo(index + 1);
+  }
+  if (IsThumbnail || event->button() == Qt::RightButton) return;
+  Qt::CursorShape cursor = DefaultCursor;
+  HitTest(index, p, event->button(), event->modifiers(), cursor, meMouseUp);
+  // The workspace tells clicks from double clicks by its own clock, so that
+  // the store sees up, click, up, double click.
+  const uint32_t t = TickCount();
+  if (t - FLastClickTick <= uint32_t(std::max(DoubleClickTime(), 0))) {
+    FLastClickTick = 0;
+    HitTest(index, p, event->button(), event->modifiers(), cursor, meDbClick);
+  } else {
+    FLastClickTick = t;
+    HitTest(index, p, event->button(), event->modifiers(), cursor, meClick);
+  }
+}
+
+void TkboPreviewWorkspace::HitTest(int index, const QPoint& p, Qt::MouseButton button,
+                                   Qt::KeyboardModifiers shift, Qt::CursorShape& cursor,
+                                   TkboMouseIntEvents mouseEvent) {
+  if (!FPreviewPages) return;
+  const TRect r = FPageList.GetPageBounds(index, ClientWidth(), Zoom);
+  const double offsetX = double(r.Left) - FPaintedLeft;
+  const double offsetY = double(r.Top) - FPaintedTop;
+  RunOnPage(index, [&] {
+    FPreviewPages->ObjectOver(index, p.x(), p.y(), button, shift, Zoom, offsetX, offsetY, cursor, mouseEvent);
+  });
+}
+
+template <class F>
+void TkboPreviewWorkspace::RunOnPage(int index, F&& call) {
+  NewReportErrors();  // what was there before belongs to no page
+  QString reason;
+  try {
+    call();
+  } catch (const Exception& e) {
+    reason = e.Message();
+  } catch (const std::exception& e) {
+    reason = QString::fromUtf8(e.what());
+  }
+  const QString recorded = NewReportErrors();
+  if (reason.isEmpty()) reason = recorded;
+  if (!reason.isEmpty()) ReportPageFailure(index, reason);
+}
+
+// The lines of the report's errors that were not there at the last look.
+// The list is sorted and keeps each line once, so it changed when its count did.
+QString TkboPreviewWorkspace::NewReportErrors() {
+  TkboReport* report = FPreviewPages ? FPreviewPages->Report() : nullptr;
+  if (!report || report->Errors().Count() == FSeenErrors.size()) return QString();
+  const TStringList& errors = report->Errors();
+  QSet<QString> now;
+  QStringList fresh;
+  for (int i = 0; i < errors.Count(); ++i) {
+    const QString line = errors.Get(i);
+    now.insert(line);
+    if (!FSeenErrors.contains(line)) fresh << line;
+  }
+  FSeenErrors = now;
+  return fresh.join(QLatin1Char('\n'));
+}
+
+// Shown after the paint or mouse event that met it, once per page.
+void TkboPreviewWorkspace::ReportPageFailure(int index, const QString& reason) {
+  if (FFailedPages.contains(index)) return;
+  FFailedPages.insert(index);
+  QTimer::singleShot(0, this, [reason] { kboErrorMsg(reason); });
+}

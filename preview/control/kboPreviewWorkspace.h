@@ -1,0 +1,121 @@
+// The scrolling area in which prepared pages are shown: it lays the page
+// rectangles out in rows, paints only the pages near the view (the store
+// draws their content), moves the picture on screen when scrolled, lets the
+// page be dragged with the mouse, and hands mouse positions and clicks on a
+// page to the store, which runs hyperlinks, drill-down and object events.
+// Positions are screen pixels. A preview control has two: the main area and
+// the thumbnail strip.
+#pragma once
+
+#include <QSet>
+#include <cstdint>
+#include <functional>
+
+#include "model/bases/kboCustomPreviewPages.h"
+#include "platform/ui/kboShiftState.h"
+#include "preview/control/kboPageList.h"
+#include "preview/widgets/kboCtrls.h"
+
+class TkboCustomPreview;
+
+// The top margin of a prepared page in millimetres. The report page classes
+// install the reader that knows their margins; until then a page counts none.
+using TkboPageTopMarginReader = double (*)(TkboReportPage* page);
+extern TkboPageTopMarginReader kboPageTopMargin;
+
+class TkboPreviewWorkspace : public TkboScrollWin {
+ public:
+  using TNotifyEvent = std::function<void(QObject* sender)>;
+  using TMouseEvent =
+      std::function<void(QObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+
+  explicit TkboPreviewWorkspace(QWidget* parent = nullptr);
+
+  TkboPageList& PageList() { return FPageList; }
+  void AddPage(double width, double height) { FPageList.AddPage(width, height, Zoom); }
+  void CalcPageBounds(int clientWidth) { FPageList.CalcBounds(clientWidth); }
+  void ClearPageList() { FPageList.Clear(); }
+  void UpdateScrollBars();
+  // Scrolls page N (from 1) to the top, unless the workspace itself is
+  // reporting the page its scroll brought into view.
+  void ScrollToPage(int pageNo);
+  // Scrolls to Top (pixels below the page's top margin; 0: the page's edge)
+  // inside page N.
+  void SetPosition(int pageNo, int top);
+  // The view's top within the current page, as SetPosition takes it.
+  int GetTopPosition();
+  // Paints the pages near the view, or with BorderOnly only the frames;
+  // outside a paint it asks for one.
+  void DrawPages(bool borderOnly);
+
+  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  void SetPreviewPages(TkboCustomPreviewPages* value);
+
+  int PageNo = 0;  // current page, from 1
+  double Zoom = 1.0;
+  TkboCustomPreview* Preview = nullptr;
+  bool IsThumbnail = false;
+  bool Locked = false;
+  TColor BackColor = 8421504;         // grey 128
+  TColor FrameColor = 6316128;        // grey 96
+  TColor ActiveFrameColor = 3983359;  // red 255, green 199, blue 60
+  // The hand shown over a page when no object asks for another.
+  Qt::CursorShape DefaultCursor = Qt::OpenHandCursor;
+  int FoundPage = 0;  // where this workspace's search stopped
+
+  // The preview's own events: OnClick (sender: the preview) when a button is
+  // released over the main area, OnDblClick (sender: the workspace) on a
+  // double click there, and the workspace's OnMouseDown.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  // The page to report after a vertical scroll instead of the page at the
+  // scroll position; -1 or unset: none.
+  std::function<int()> ForcedPageNo;
+  // The system's millisecond tick counter and double-click interval.
+  std::function<uint32_t()> TickCount;
+  std::function<int()> DoubleClickTime;
+
+ protected:
+  void Paint() override;
+  void HorzPositionChanged() override;
+  void VertPositionChanged() override;
+  void Resize() override;
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Page Index's rectangle in client coordinates.
+  TRect PageRect(int index) const;
+  bool RectOnScreen(const TRect& r) const;
+  void DrawPage(int index, const TRect& r);
+  void DrawFoundMark(const TRect& r);
+  void DrawActiveFrame();
+  // The frames of the current page and of the one framed before.
+  void InvalidateFrames();
+  void MovePicture(int dx, int dy);
+  void MouseDown(QMouseEvent* event);
+  void HitTest(int index, const QPoint& p, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+               Qt::CursorShape& cursor, TkboMouseIntEvents mouseEvent);
+  QPoint ClientPos(const QMouseEvent* event) const;
+  // Runs a store call for page Index; a page the store could not build
+  // (it raised, or it recorded why in the report's errors) is reported once.
+  template <class F>
+  void RunOnPage(int index, F&& call);
+  QString NewReportErrors();
+  void ReportPageFailure(int index, const QString& reason);
+
+  TkboPageList FPageList;
+  TkboCustomPreviewPages* FPreviewPages = nullptr;
+  int FPaintedLeft = 0, FPaintedTop = 0;  // scroll positions of the picture on screen
+  int FFramedPage = 0;                    // the page whose frame is on screen
+  bool FDragging = false;
+  QPoint FLastMouse;
+  bool FUpdatingPage = false;
+  uint32_t FLastClickTick = 0;
+  QSet<QString> FSeenErrors;
+  QSet<int> FFailedPages;
+};
