@@ -77,7 +77,8 @@ int TkboPageList::FindPage(int y, int x) const {
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
     const TkboPageItem& item = FItems[size_t(mid)];
-    const int64_t allowance = x == 0 ? Round(item.Height / 5.0) : 0;
+    // Height / 5 rounded: a fifth never ends in .5, so this is exact.
+    const int64_t allowance = x == 0 ? (int64_t(item.Height) + 2) / 5 : 0;
     if (y + allowance < item.Y)
       hi = mid - 1;
     else

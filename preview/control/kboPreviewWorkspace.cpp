@@ -182,7 +182,7 @@ void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
     // The store's drawing must not leave its clip behind, even when it fails.
     const TClipRegion saved = canvas->GetClipRgn();
     const auto restore = qScopeGuard([&] { canvas->SelectClipRgn(saved); });
-    RunOnPage(index, [&] { FPreviewPages->DrawPage(index, canvas, Zoom, Zoom, r.Left, r.Top); });
+    RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, Zoom, Zoom, r.Left, r.Top); });
   }
   if (IsThumbnail) {
     canvas->Font()->SetName(QStringLiteral("Arial"));
@@ -321,13 +321,14 @@ void TkboPreviewWorkspace::HitTest(int index, const QPoint& p, Qt::MouseButton b
   const TRect r = FPageList.GetPageBounds(index, ClientWidth(), Zoom);
   const double offsetX = double(r.Left) - FPaintedLeft;
   const double offsetY = double(r.Top) - FPaintedTop;
-  RunOnPage(index, [&] {
+  // A click's failure is news each time; a move's would come with every pixel.
+  RunOnPage(index, mouseEvent != meMouseMove, [&] {
     FPreviewPages->ObjectOver(index, p.x(), p.y(), button, shift, Zoom, offsetX, offsetY, cursor, mouseEvent);
   });
 }
 
 template <class F>
-void TkboPreviewWorkspace::RunOnPage(int index, F&& call) {
+void TkboPreviewWorkspace::RunOnPage(int index, bool everyTime, F&& call) {
   NewReportErrors();  // what was there before belongs to no page
   QString reason;
   try {
@@ -339,7 +340,7 @@ void TkboPreviewWorkspace::RunOnPage(int index, F&& call) {
   }
   const QString recorded = NewReportErrors();
   if (reason.isEmpty()) reason = recorded;
-  if (!reason.isEmpty()) ReportPageFailure(index, reason);
+  if (!reason.isEmpty()) ReportPageFailure(index, everyTime, reason);
 }
 
 // The lines of the report's errors that were not there at the last look.
@@ -359,9 +360,9 @@ QString TkboPreviewWorkspace::NewReportErrors() {
   return fresh.join(QLatin1Char('\n'));
 }
 
-// Shown after the paint or mouse event that met it, once per page.
-void TkboPreviewWorkspace::ReportPageFailure(int index, const QString& reason) {
-  if (FFailedPages.contains(index)) return;
+// Shown after the paint or mouse event that met it.
+void TkboPreviewWorkspace::ReportPageFailure(int index, bool everyTime, const QString& reason) {
+  if (!everyTime && FFailedPages.contains(index)) return;
   FFailedPages.insert(index);
   QTimer::singleShot(0, this, [reason] { kboErrorMsg(reason); });
 }

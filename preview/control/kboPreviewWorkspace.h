@@ -101,12 +101,13 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   void HitTest(int index, const QPoint& p, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                Qt::CursorShape& cursor, TkboMouseIntEvents mouseEvent);
   QPoint ClientPos(const QMouseEvent* event) const;
-  // Runs a store call for page Index; a page the store could not build
-  // (it raised, or it recorded why in the report's errors) is reported once.
+  // Runs a store call for page Index and never lets it fail: a page the
+  // store could not build (it raised, or it recorded why in the report's
+  // errors) is reported after the event, once per page unless EveryTime.
   template <class F>
-  void RunOnPage(int index, F&& call);
+  void RunOnPage(int index, bool everyTime, F&& call);
   QString NewReportErrors();
-  void ReportPageFailure(int index, const QString& reason);
+  void ReportPageFailure(int index, bool everyTime, const QString& reason);
 
   TkboPageList FPageList;
   TkboCustomPreviewPages* FPreviewPages = nullptr;

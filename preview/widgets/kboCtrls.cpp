@@ -53,17 +53,17 @@ QRect TkboScrollWin::ClientRect() const {
   return QRect(frame, frame, std::max(0, w), std::max(0, h));
 }
 
-void TkboScrollWin::SetRange(Axis& axis, int value) {
+void TkboScrollWin::SetAxisRange(Axis& axis, int value) {
   axis.Range = value;
   Refresh(axis);
 }
 
-void TkboScrollWin::SetPage(Axis& axis, int value) {
+void TkboScrollWin::SetAxisPage(Axis& axis, int value) {
   axis.Page = value;
-  SetRange(axis, axis.Range);
+  SetAxisRange(axis, axis.Range);
 }
 
-void TkboScrollWin::SetPosition(Axis& axis, int value) {
+void TkboScrollWin::SetAxisPosition(Axis& axis, int value) {
   // In 64 bits: range - page of two 32-bit values may not fit 32.
   int64_t v = value;
   v = std::min(v, int64_t(axis.Range) - axis.Page);
@@ -119,7 +119,7 @@ void TkboScrollWin::Scroll(Axis& axis, int code, int position) {
     default:
       return;  // negative codes, the end of scrolling and the rest
   }
-  SetPosition(axis, ClampToInt(v));
+  SetAxisPosition(axis, ClampToInt(v));
 }
 
 // The bar has moved its slider by its own rule; the window's rule decides,

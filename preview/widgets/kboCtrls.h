@@ -40,17 +40,17 @@ class TkboScrollWin : public QWidget {
   void RecreateWnd();
 
   int HorzRange() const { return FHorz.Range; }
-  void SetHorzRange(int value) { SetRange(FHorz, value); }
+  void SetHorzRange(int value) { SetAxisRange(FHorz, value); }
   int HorzPage() const { return FHorz.Page; }
-  void SetHorzPage(int value) { SetPage(FHorz, value); }
+  void SetHorzPage(int value) { SetAxisPage(FHorz, value); }
   int HorzPosition() const { return FHorz.Position; }
-  void SetHorzPosition(int value) { SetPosition(FHorz, value); }
+  void SetHorzPosition(int value) { SetAxisPosition(FHorz, value); }
   int VertRange() const { return FVert.Range; }
-  void SetVertRange(int value) { SetRange(FVert, value); }
+  void SetVertRange(int value) { SetAxisRange(FVert, value); }
   int VertPage() const { return FVert.Page; }
-  void SetVertPage(int value) { SetPage(FVert, value); }
+  void SetVertPage(int value) { SetAxisPage(FVert, value); }
   int VertPosition() const { return FVert.Position; }
-  void SetVertPosition(int value) { SetPosition(FVert, value); }
+  void SetVertPosition(int value) { SetAxisPosition(FVert, value); }
 
   // Line and page steps of both bars; derived classes set them after
   // construction. The page step is this many units, not the visible page.
@@ -98,9 +98,9 @@ class TkboScrollWin : public QWidget {
     QScrollBar* Bar = nullptr;
     bool Horizontal = false;
   };
-  void SetRange(Axis& axis, int value);
-  void SetPage(Axis& axis, int value);
-  void SetPosition(Axis& axis, int value);
+  void SetAxisRange(Axis& axis, int value);
+  void SetAxisPage(Axis& axis, int value);
+  void SetAxisPosition(Axis& axis, int value);
   void Refresh(const Axis& axis);
   void Scroll(Axis& axis, int code, int position);
   void BarAction(Axis& axis, int action);
