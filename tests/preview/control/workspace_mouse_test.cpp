@@ -197,7 +197,7 @@ TEST_F(WorkspaceMouse, DamagedMarginsStayInsideTheRange) {
   }
 }
 
-TEST_F(WorkspaceMouse, ABrokenPageUnderTheMouseIsReportedOnce) {
+TEST_F(WorkspaceMouse, ABrokenPageIsReportedOnceOnHoverAndAtEveryClick) {
   Pages->RaisingPages = {0};
   for (int move = 0; move < 3; ++move) {
     SendMouse(W.get(), QEvent::MouseMove, On(0) + QPoint(move, 0));
@@ -206,6 +206,13 @@ TEST_F(WorkspaceMouse, ABrokenPageUnderTheMouseIsReportedOnce) {
   }
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_EQ(Dialogs.Messages[0].Text, "page 1 is broken");
+  // Each click reports again: up and click fail on their own.
+  for (int click = 0; click < 2; ++click) {
+    Tick += 1000;
+    Click(On(0));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Dialogs.Messages.size(), 5u);
 }
 
 }  // namespace
