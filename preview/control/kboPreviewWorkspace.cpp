@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 
 #include "model/bases/kboCustomPreview.h"
 #include "model/report/kboReport.h"
@@ -26,10 +25,6 @@ constexpr double kMaxOffset = double(1 << 30);
 // The pages painted around the one at the top of the view.
 constexpr int kPagesBefore = 60;
 constexpr int kPagesAfter = 340;
-
-int ClampToInt(int64_t value) {
-  return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // Round for values computed from file data: not finite counts 0, and the
 // result stays inside kMaxOffset.
@@ -63,13 +58,13 @@ void TkboPreviewWorkspace::SetPreviewPages(TkboCustomPreviewPages* value) {
 }
 
 void TkboPreviewWorkspace::UpdateScrollBars() {
-  SetHorzRange(ClampToInt(int64_t(FPageList.MaxWidth()) + 10));
-  SetVertRange(ClampToInt(int64_t(FPageList.GetMaxBounds().y()) + 10));
+  SetHorzRange(kboClampToInt(int64_t(FPageList.MaxWidth()) + 10));
+  SetVertRange(kboClampToInt(int64_t(FPageList.GetMaxBounds().y()) + 10));
 }
 
 void TkboPreviewWorkspace::ScrollToPage(int pageNo) {
   if (FUpdatingPage) return;
-  SetVertPosition(ClampToInt(int64_t(FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top) - 10));
+  SetVertPosition(kboClampToInt(int64_t(FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top) - 10));
 }
 
 void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
@@ -78,7 +73,7 @@ void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
   if (!page) return;
   const int d = top == 0 ? 0 : RoundBounded((kPixelsPerMillimetre * TopMarginOf(page) + top) * Zoom);
   const int64_t pageTop = FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top;
-  SetVertPosition(ClampToInt(pageTop - 10 + d));
+  SetVertPosition(kboClampToInt(pageTop - 10 + d));
 }
 
 int TkboPreviewWorkspace::GetTopPosition() {

@@ -6,17 +6,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-int ClampToInt(int64_t value) {
-  return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 TkboScrollWin::TkboScrollWin(QWidget* parent) : QWidget(parent), FCanvas(kbo::Create<TCanvas>()) {
   // The window paints every pixel of its client area itself: nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,7 +73,7 @@ void TkboScrollWin::SetAxisPosition(Axis& axis, int value) {
 // the bar's own page moves are replaced by LargeChange in BarAction.
 void TkboScrollWin::Refresh(const Axis& axis) {
   const QSignalBlocker quiet(axis.Bar);
-  axis.Bar->setRange(0, ClampToInt(std::max<int64_t>(0, int64_t(axis.Range) - axis.Page)));
+  axis.Bar->setRange(0, kboClampToInt(std::max<int64_t>(0, int64_t(axis.Range) - axis.Page)));
   axis.Bar->setPageStep(std::max(0, axis.Page));
   axis.Bar->setSingleStep(std::max(1, SmallChange));
   axis.Bar->setValue(axis.Position);
@@ -119,7 +108,7 @@ void TkboScrollWin::Scroll(Axis& axis, int code, int position) {
     default:
       return;  // negative codes, the end of scrolling and the rest
   }
-  SetAxisPosition(axis, ClampToInt(v));
+  SetAxisPosition(axis, kboClampToInt(v));
 }
 
 // The bar has moved its slider by its own rule; the window's rule decides,

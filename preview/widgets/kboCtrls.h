@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboGraphics.h"
@@ -14,6 +16,11 @@
 class QScrollBar;
 
 enum TBorderStyle { bsNone, bsSingle };
+
+// Positions are computed in 64 bits and stored as the nearest 32-bit value.
+inline int kboClampToInt(int64_t value) {
+  return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // The scroll codes of the bars' notifications.
 enum : int {

@@ -69,6 +69,14 @@ TEST_F(WorkspacePaint, PagesAreWhiteSheetsFramedOnGrey) {
   EXPECT_EQ(Pages->DrawnPages[1].OffsetY, b.Top);
 }
 
+TEST_F(WorkspacePaint, WithoutACurrentPageNoFrameIsActive) {
+  TwoPages();
+  W->PageNo = 0;
+  const QImage image = Grab();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixelColor(x, y), kActive) << x << "," << y;
+}
+
 TEST_F(WorkspacePaint, ScrolledPagesAreDrawnAtTheirScreenPlace) {
   Layout(3, 794, 1123);
   W->SetVertPosition(300);
@@ -79,15 +87,19 @@ TEST_F(WorkspacePaint, ScrolledPagesAreDrawnAtTheirScreenPlace) {
   EXPECT_EQ(Pages->DrawnPages[0].OffsetY, Page(0).Top - 300);
 }
 
-TEST_F(WorkspacePaint, LockedOrEmptyShowsTheBackgroundOnly) {
-  TwoPages();
-  for (int step = 0; step < 2; ++step) {
-    if (step == 0)
-      W->Locked = true;
-    else {
-      W->Locked = false;
-      W->ClearPageList();
-    }
+TEST_F(WorkspacePaint, LockedEmptyOrStorelessShowsTheBackgroundOnly) {
+  const std::function<void()> states[] = {
+      [this] { W->Locked = true; },
+      [this] { W->ClearPageList(); },
+      // Qt keeps no old picture to leave in place: without a store the
+      // background is painted as well.
+      [this] { W->SetPreviewPages(nullptr); },
+  };
+  for (int step = 0; step < 3; ++step) {
+    TearDown();
+    SetUp();
+    TwoPages();
+    states[step]();
     const QImage image = Grab();
     EXPECT_EQ(image.pixelColor(Page(0).Left + 50, Page(0).Top + 50), kBack) << step;
     EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), kBack) << step;
