@@ -3,6 +3,7 @@
 // labels, the search mark, which pages reach the store, and pages the store
 // cannot build.
 #include <QPaintEvent>
+#include <QScreen>
 
 #include "preview/control/kboPreviewSearch.h"
 #include "tests/preview/preview_testutil.h"
@@ -212,6 +213,35 @@ TEST_F(WorkspacePaint, AScrollRepaintsOnlyTheUncoveredStrip) {
   QApplication::processEvents();
   ASSERT_EQ(strip->Painted.size(), 1u);
   EXPECT_EQ(strip->Painted[0], TRect(0, W->ClientHeight() - 20, W->ClientWidth(), W->ClientHeight()));
+}
+
+// What the screen shows: the window's pixels, not a fresh rendering.
+QImage OnScreen(QWidget* w) {
+  QApplication::processEvents();
+  const QRect client = static_cast<TkboScrollWin*>(w)->ClientRect();
+  return w->screen()
+      ->grabWindow(w->winId(), client.x(), client.y(), client.width(), client.height())
+      .toImage();
+}
+
+TEST_F(WorkspacePaint, ScrollingKeepsThePictureExact) {
+  Layout(6, 300, 400);
+  W->PageNo = 2;
+  W->SetVertPosition(100);
+  OnScreen(W.get());
+  // Moves of every size and both ways, a page change among them.
+  const std::pair<int, int> moves[] = {{0, 20}, {15, 0}, {0, -7}, {-15, 333}, {0, 5000}, {3, -1}};
+  for (auto [dx, dy] : moves) {
+    W->SetHorzPosition(W->HorzPosition() + dx);
+    W->SetVertPosition(W->VertPosition() + dy);
+    if (dy == 333) {
+      W->PageNo = 3;
+      W->DrawPages(true);
+    }
+    const QImage screen = OnScreen(W.get());
+    const QImage fresh = Grab().convertToFormat(screen.format());
+    EXPECT_TRUE(screen == fresh) << dx << "," << dy;
+  }
 }
 
 TEST_F(WorkspacePaint, ABrokenPageIsABlankSheetReportedOnce) {
