@@ -77,7 +77,7 @@ void BM_FullRepaintZoomQuarter(benchmark::State& state) {
   f.W->SetVertPosition(f.W->VertRange() / 2);
   QImage image(f.W->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    f.W->render(&image);
+    f.W->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());  // the view, not its scroll bars
     benchmark::ClobberMemory();
   }
 }
