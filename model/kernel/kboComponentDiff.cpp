@@ -1,6 +1,7 @@
 // Difference texts: the compact attribute texts with which prepared pages
 // store an object against its reference object.
 #include "model/kernel/kboComponent.h"
+#include "model/kernel/kboDiffText.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBand.h"
 #include "model/xml/kboXML.h"
@@ -42,7 +43,7 @@ QByteArray TkboComponent::DiffFont(TFont* font, TFont* refFont, const QByteArray
   if (font->Size() != refFont->Size()) add("Font.Size=\"", QByteArray::number(font->Size()));
   if (font->Color() != refFont->Color()) add("Font.Color=\"", QByteArray::number(font->Color()));
   if (font->Style() != refFont->Style())
-    add("Font.Style=\"", QByteArray::number(qulonglong(font->Style().Bits())));
+    add("Font.Style=\"", QByteArray::number(kbo::DiffFontStyle(font->Style())));
   if (font->Charset() != refFont->Charset()) add("Font.Charset=\"", QByteArray::number(font->Charset()));
   return out;
 }

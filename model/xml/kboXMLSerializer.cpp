@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QScopeGuard>
+
+#include "model/kernel/kboDiffText.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -48,6 +51,19 @@ bool IsStringsClass(const kbo::PropInfo& p) {
 bool IsWideStringsClass(const kbo::PropInfo& p) {
   const kbo::ClassInfo* c = p.PropClass();
   return c && c->InheritsFrom(TWideStrings::StaticClassInfo());
+}
+
+// Where the difference text starts in a compact text: a difference text
+// begins with its own blank and is joined to the text before it with another
+// (AllDiff, and the source object's text followed by a page object's), so
+// the first two blanks outside a value mark it. -1 when there is none.
+qsizetype DiffTextStart(const QByteArray& text) {
+  bool inValue = false;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text.at(i) == '"') inValue = !inValue;
+    if (!inValue && text.at(i) == ' ' && text.at(i + 1) == ' ') return i;
+  }
+  return -1;
 }
 
 // The same property of the ancestor, when the ancestor has one of that kind.
@@ -249,6 +265,9 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
     if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return memo->Memo()->SetText(Decoded(value));
   }
   if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
+  if (FReadingDiffText && rest == QLatin1String("Style"))
+    if (auto* font = dynamic_cast<TFont*>(obj))
+      return font->SetStyle(kbo::FontStyleFromDiff(StrToInt64(QString::fromUtf8(value))));
   if (rest == QLatin1String("Name") && dynamic_cast<TkboReport*>(obj)) return;
 
   const kbo::PropInfo* p = obj->ClassType().FindProperty(rest);
@@ -407,7 +426,13 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
     throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
   }
   c->SetIsLoading(true);
-  XMLToObj(attrs, c);
+  const qsizetype diffStart = DiffTextStart(attrs);
+  XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
+  if (diffStart >= 0) {
+    FReadingDiffText = true;
+    const auto diffDone = qScopeGuard([this] { FReadingDiffText = false; });
+    XMLToObj(attrs.mid(diffStart), c);
+  }
   if (dontFixup)
     ClearFixups();
   else

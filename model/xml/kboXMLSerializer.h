@@ -55,7 +55,9 @@ class TkboXMLSerializer {
   // The one-line form: the class name followed by the attribute text.
   QByteArray WriteComponentStr(TkboComponent* component);
   // Creates a component from the one-line form; null for a blank text.
-  // An unknown class raises EClassNotFound.
+  // A difference text may follow the attributes (after two blanks, as page
+  // objects of prepared pages are read); its Font.Style counts in the
+  // difference texts' order. An unknown class raises EClassNotFound.
   TkboComponent* ReadComponentStr(TComponent* owner, const QByteArray& text, bool dontFixup = false);
   // An empty element in one line, at the stream's position.
   void WriteComponentToStream(TkboComponent* component);
@@ -98,4 +100,5 @@ class TkboXMLSerializer {
   TComponent* FOwner = nullptr;
   TStringList FErrors;
   QList<TkboFixupItem> FFixups;
+  bool FReadingDiffText = false;
 };

@@ -10,10 +10,11 @@
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClasses.h"
 
-// The style set's bits: bold 1, italic 2, underline 4, strike-out 8. Files
-// write the set as this integer, and the compact attribute texts of prepared
-// pages use the same values, so both read back alike.
-KBO_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
+// The style set's bits: bold 1, italic 2, strike-out 4, underline 8. Templates
+// and source pages hold the set as this integer, as files of earlier versions
+// do; the difference texts of page objects count underline 4 and strike-out 8
+// instead (kbo::DiffFontStyle).
+KBO_ENUM(TFontStyle, fsBold, fsItalic, fsStrikeOut, fsUnderline)
 using TFontStyles = kbo::TSet<TFontStyle>;
 KBO_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed)
 

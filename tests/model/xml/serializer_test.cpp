@@ -255,6 +255,43 @@ TEST_F(Serializer, AllDiffIsTheAttributeTextAndTheDifference) {
   EXPECT_TRUE(text.endsWith("  l=\"7\""));
 }
 
+// Templates and source pages hold the style set's own bits (strike-out 4,
+// underline 8, as files of earlier versions do); the difference texts of page
+// objects count underline 4 and strike-out 8. Each reads back as written.
+TEST_F(Serializer, FontStylesReadBackInTheOrderOfTheirText) {
+  struct Case {
+    TFontStyles style;
+    const char* templ;
+    const char* diff;
+  };
+  const Case cases[] = {
+      {{fsUnderline}, "8", "4"}, {{fsStrikeOut}, "4", "8"}, {{fsBold, fsUnderline}, "9", "5"}};
+  auto* ref = kbo::Create<TSerMemo>(band);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    TFont f;
+    f.Assign(memo->Font());
+    f.SetStyle(c.style);
+    memo->SetFont(&f);
+    const QByteArray templ = Attrs(memo);
+    EXPECT_TRUE(templ.contains(QByteArray(" Font.Style=\"") + c.templ + '"')) << templ.constData();
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    TkboComponent* fromTemplate = s.ReadComponentStr(report, "TSerMemo" + templ, true);
+    EXPECT_EQ(fromTemplate->Font()->Style(), c.style);
+
+    const QByteArray diff = memo->Diff(ref);
+    EXPECT_TRUE(diff.contains(QByteArray(" Font.Style=\"") + c.diff + '"')) << diff.constData();
+    // A page object: the source object's text, then its difference text.
+    TkboComponent* fromDiff = s.ReadComponentStr(report, s.WriteComponentStr(ref) + ' ' + diff, true);
+    EXPECT_EQ(fromDiff->Font()->Style(), c.style);
+    // The full compact text: attributes and difference text together.
+    TkboComponent* fromAll = s.ReadComponentStr(report, "TSerMemo " + memo->AllDiff(ref), true);
+    EXPECT_EQ(fromAll->Font()->Style(), c.style);
+    for (TkboComponent* o : {fromTemplate, fromDiff, fromAll}) TObject::Free(o);
+  }
+}
+
 TEST_F(Serializer, AncestorOnlyRevertsToTheInheritedState) {
   auto* anc = kbo::Create<TSerMemo>(nullptr);
   anc->FCaption = "inherited";
