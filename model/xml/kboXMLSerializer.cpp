@@ -109,11 +109,15 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
     ancestor = nullptr;
     ancComp = nullptr;
   }
+  // The ancestor's own values are written, so that reading them back reverts
+  // the object to its inherited state: all of them, defaults, empty texts and
+  // unset references included, since the object may hold other values there.
+  const bool wasReverting = FReverting;
+  const auto revertDone = qScopeGuard([&] { FReverting = wasReverting; });
   if (AncestorOnly && ancComp) {
-    // The ancestor's own values are written, so that reading them back
-    // reverts the object to its inherited state.
     obj = ancestor;
     ancestor = nullptr;
+    FReverting = true;
   }
 
   QByteArray out;
@@ -135,7 +139,8 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
   const kbo::PropInfo* ap = AncestorProp(ancestor, prop);
   QByteArray out;
   auto put = [&](bool isDefault, const QByteArray& value) {
-    if ((!isDefault || SerializeDefaultValues) && !value.isEmpty()) AppendAttr(out, prefix, prop.Name, value);
+    if ((!isDefault || SerializeDefaultValues || FReverting) && !value.isEmpty())
+      AppendAttr(out, prefix, prop.Name, value);
   };
   switch (prop.Kind) {
     case kbo::TypeKind::Integer:
@@ -161,7 +166,7 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
       const bool isDefault = ap ? v == ap->GetStr(ancestor) : v.isEmpty();
       // A text cleared against a non-empty inherited one is written empty,
       // so that it does not reload as the ancestor's.
-      if (v.isEmpty() && !isDefault)
+      if (v.isEmpty() && (!isDefault || FReverting))
         AppendAttr(out, prefix, prop.Name, QByteArray());
       else
         put(isDefault, Escaped(v));
@@ -181,8 +186,8 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
         if (ap) {
           if ((!c && !a) || (c && a && c->Name().compare(a->Name(), Qt::CaseInsensitive) == 0)) break;
           put(false, c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
-        } else if (c) {
-          put(false, kboGetFullName(FOwner, c).toUtf8());
+        } else if (c || FReverting) {
+          put(false, c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
         }
       } else if (IsWideStringsClass(prop)) {
         // Never written: the owner writes its lines itself.

@@ -101,4 +101,5 @@ class TkboXMLSerializer {
   TStringList FErrors;
   QList<TkboFixupItem> FFixups;
   bool FReadingDiffText = false;
+  bool FReverting = false;  // writing an ancestor's values under AncestorOnly
 };

@@ -292,23 +292,6 @@ TEST_F(Serializer, FontStylesReadBackInTheOrderOfTheirText) {
   }
 }
 
-TEST_F(Serializer, AncestorOnlyRevertsToTheInheritedState) {
-  auto* anc = kbo::Create<TSerMemo>(nullptr);
-  anc->FCaption = "inherited";
-  anc->FKind = skTwo;
-  memo->FCaption = "changed";
-  memo->FKind = skThree;
-  TkboXMLSerializer s(nullptr);
-  s.SetOwner(report);
-  s.AncestorOnly = true;
-  s.OnGetAncestor = [&](const QString&, TPersistent*& a) { a = anc; };
-  const QByteArray text = s.ObjToXML(memo);
-  s.XMLToObj(text, memo);
-  EXPECT_EQ(memo->FCaption, "inherited");
-  EXPECT_EQ(memo->FKind, skTwo);
-  TObject::Free(anc);
-}
-
 TEST_F(Serializer, InheritedObjectsCarryOnlyTheirDifferences) {
   auto* anc = kbo::Create<TSerMemo>(nullptr);
   anc->FCaption = "parent";
@@ -459,6 +442,50 @@ class TInheritingReport : public TkboReport {
   TPersistent* Parent = nullptr;
 };
 }  // namespace
+
+// Reverting to the inherited state is one save and load with AncestorOnly:
+// every value the child changed comes back as the parent's, defaults, empty
+// texts and unset references included.
+TEST_F(Serializer, AncestorOnlyRevertsToTheInheritedState) {
+  auto* r = kbo::Create<TInheritingReport>(nullptr);
+  auto* p = kbo::Create<TkboPage>(r);
+  auto* m = kbo::Create<TSerMemo>(p);
+  m->SetName("Memo1");
+  auto* other = kbo::Create<TSerMemo>(p);
+  other->SetName("Memo2");
+  struct Case {
+    const char* what;
+    std::function<void(TSerMemo*)> parent;
+  };
+  const Case cases[] = {
+      {"own values", [](TSerMemo* a) { a->FCaption = "inherited", a->FKind = skTwo; }},
+      {"defaults", [](TSerMemo*) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* anc = kbo::Create<TSerMemo>(nullptr);
+    c.parent(anc);
+    r->Parent = anc;
+    m->FCaption = "changed";
+    m->FKind = skThree;
+    m->FBuddy = other;
+    m->Memo()->SetText("child");
+    m->SetLeft(5);
+    m->SetAncestorOnly(true);
+    TMemoryStream stream;
+    m->SaveToStream(stream);
+    stream.SetPosition(0);
+    m->LoadFromStream(stream);
+    m->SetAncestorOnly(false);
+    EXPECT_EQ(m->FCaption, anc->FCaption);
+    EXPECT_EQ(m->FKind, anc->FKind);
+    EXPECT_EQ(m->FBuddy, nullptr);
+    EXPECT_EQ(m->Memo()->Text(), "");
+    EXPECT_EQ(m->Left(), 0);
+    TObject::Free(anc);
+  }
+  TObject::Free(r);
+}
 
 TEST_F(Serializer, ReportsHandTheirCustomDataAndAncestorsToTheSerializer) {
   auto* r = kbo::Create<TInheritingReport>(nullptr);
