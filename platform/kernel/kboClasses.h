@@ -208,12 +208,19 @@ T* As(O* obj) {
 }
 
 // Finishes the creation of a constructed object: runs its AfterConstruction
-// and frees it when that fails.
+// and frees it when that fails. The object may already be linked into its
+// owner's and parent's lists by then, so it is freed in full (with
+// BeforeDestruction), as a failed constructor runs the destructor; a failure
+// while undoing gives way to the first one.
 template <class T>
 T* Constructed(T* obj) {
   try {
     obj->AfterConstruction();
   } catch (...) {
+    try {
+      obj->BeforeDestruction();
+    } catch (...) {
+    }
     delete obj;
     throw;
   }

@@ -5,9 +5,22 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboClassBuilder.h"
 #include "tests/model/test_objects.h"
 
 namespace {
+// Fails at the end of its creation, when it is already in the tree.
+class TFailingMemo : public TTestMemo {
+  KBO_CLASS(TFailingMemo, TTestMemo)
+ public:
+  using TTestMemo::TTestMemo;
+  void AfterConstruction() override {
+    TTestMemo::AfterConstruction();
+    SetName("Failing1");
+    throw EComponentError("creation failed");
+  }
+};
+
 class ComponentTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,6 +41,8 @@ class ComponentTree : public ::testing::Test {
   TTestBand* band;
 };
 }  // namespace
+
+KBO_CLASS_INFO(TFailingMemo, c) {}
 
 TEST_F(ComponentTree, OwnerIsTheReportAndParentHoldsTheChild) {
   TTestMemo* m = Memo(band, "Memo1");
@@ -209,4 +224,16 @@ TEST_F(ComponentTree, PublishedOrderOfThePage) {
   QStringList names;
   for (const auto& p : TkboPage::StaticClassInfo().Properties()) names << p->Name;
   EXPECT_EQ(names, QStringList({"Name", "Tag", "Font", "Visible"}));
+}
+
+TEST_F(ComponentTree, FailedCreationLeavesTheTreeAsItWas) {
+  Memo(band, "Memo1");
+  ASSERT_NE(report->FindObject("Memo1"), nullptr);  // the name index is built
+  const auto children = band->Objects();
+  const int owned = report->ComponentCount();
+  EXPECT_THROW(kbo::Create<TFailingMemo>(band), EComponentError);
+  EXPECT_EQ(band->Objects(), children);
+  EXPECT_EQ(report->ComponentCount(), owned);
+  EXPECT_EQ(report->FindObject("Failing1"), nullptr);
+  EXPECT_EQ(report->AllObjects().size(), 3);
 }
