@@ -10,6 +10,7 @@
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
+#include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
 #include "platform/values/kboMath.h"
 #include "platform/values/kboSysUtils.h"
@@ -477,9 +478,13 @@ void TkboXMLSerializer::FixupReferences() {
     if (found && found->InheritsFrom(*f.PropInfo->PropClass())) f.PropInfo->SetObj(f.Obj, found);
   }
   FFixups.clear();
+  if (FPropDataReader) FPropDataReader->FixupReferences();
 }
 
-void TkboXMLSerializer::ClearFixups() { FFixups.clear(); }
+void TkboXMLSerializer::ClearFixups() {
+  FFixups.clear();
+  if (FPropDataReader) FPropDataReader->EndReferences();
+}
 
 void TkboXMLSerializer::CopyFixups(QList<TkboFixupItem>* list) const {
   if (list) list->append(FFixups);

@@ -18,6 +18,8 @@ class TkboComponent;
 class TkboXMLItem;
 class TkboXMLDocument;
 class TStream;
+class TMemoryStream;
+class TReader;
 
 // A reference read from a file, resolved once every object exists.
 struct TkboFixupItem {
@@ -100,6 +102,9 @@ class TkboXMLSerializer {
   TComponent* FOwner = nullptr;
   TStringList FErrors;
   QList<TkboFixupItem> FFixups;
+  std::unique_ptr<TMemoryStream> FPropDataStream;
+  std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
+  TPersistent* FPropDataObject = nullptr;
   bool FReadingDiffText = false;
   bool FReverting = false;  // writing an ancestor's values under AncestorOnly
 };

@@ -32,29 +32,38 @@ QByteArray TkboXMLSerializer::WritePropData(TPersistent* obj, TPersistent* ances
   return data.toHex().toUpper();
 }
 
+// One memory stream and one component reader serve every PropData of an
+// operation, so that the references they hold wait for FixupReferences, when
+// every object of the file exists.
 void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
-  TMemoryStream stream(QByteArray::fromHex(hex));
-  TReader reader(stream);
-  reader.SetRoot(FOwner);
-  reader.SetOwner(FOwner);
-  reader.OnError = [](TReader&, const QString& message, bool& handled) {
-    handled = true;
-    qDebug().noquote() << "TkboXMLSerializer.ReaderError: Message=" + message;
-  };
-  reader.OnPropertyNotFound = [obj](TReader&, TPersistent*, QString& name, bool, bool& handled, bool& skip) {
-    skip = true;
-    qDebug().noquote() << QStringLiteral(
-                              "WARNING: XMLSerializer PropNotFound for (%1): Skipped property %2 Handled %3")
-                              .arg(obj->ClassName(), name,
-                                   handled ? QStringLiteral("-1") : QStringLiteral("0"));
-  };
-  reader.OnReadStringProperty = [](TReader&, TPersistent*, const kbo::PropInfo&, QString& content) {
-    qDebug().noquote() << "TkboXMLSerializer.ReadWriteStringPropertyEvent: Content " + content;
-  };
+  if (!FPropDataReader) {
+    FPropDataStream = std::make_unique<TMemoryStream>();
+    FPropDataReader = std::make_unique<TReader>(*FPropDataStream);
+    FPropDataReader->OnError = [](TReader&, const QString& message, bool& handled) {
+      handled = true;
+      qDebug().noquote() << "TkboXMLSerializer.ReaderError: Message=" + message;
+    };
+    FPropDataReader->OnPropertyNotFound = [this](TReader&, TPersistent*, QString& name, bool, bool& handled,
+                                                 bool& skip) {
+      skip = true;
+      qDebug().noquote() << QStringLiteral(
+                                "WARNING: XMLSerializer PropNotFound for (%1): Skipped property %2 Handled %3")
+                                .arg(FPropDataObject->ClassName(), name,
+                                     handled ? QStringLiteral("-1") : QStringLiteral("0"));
+    };
+    FPropDataReader->OnReadStringProperty = [](TReader&, TPersistent*, const kbo::PropInfo&, QString& content) {
+      qDebug().noquote() << "TkboXMLSerializer.ReadWriteStringPropertyEvent: Content " + content;
+    };
+  }
+  TMemoryStream& stream = *FPropDataStream;
+  stream.Clear();
+  stream.WriteBuffer(QByteArray::fromHex(hex));
+  stream.SetPosition(0);
+  FPropDataReader->SetRoot(FOwner);
+  FPropDataReader->SetOwner(FOwner);
+  FPropDataObject = obj;
   try {
-    reader.BeginReferences();
-    while (stream.Position() < stream.Size()) reader.ReadProperty(obj);
-    reader.FixupReferences();
+    while (stream.Position() < stream.Size()) FPropDataReader->ReadProperty(obj);
   } catch (const Exception& e) {
     // Data that can't be replayed is skipped; the rest of the object loads.
     qDebug().noquote() << "TkboXMLSerializer.XMLToObj: GENERAL EXCEPTION " + e.Message();

@@ -212,6 +212,24 @@ TEST_F(Serializer, ExistingComponentOfTheSameNameIsUpdated) {
   EXPECT_EQ(report->AllObjects().size(), 3);
 }
 
+// A reference in binary records may name an object that comes later in the
+// file: it is resolved with the other references, once the tree is read.
+TEST_F(Serializer, PropDataReferencesWaitForTheWholeTree) {
+  TkboXMLDocument doc;
+  TkboXMLItem* root = doc.Root();
+  root->SetName("TkboPage");
+  TkboXMLItem* b = root->Add("TSerBand");
+  b->SetText("Name=\"Band1\"");
+  // The record Buddy with the identifier Later.
+  b->Add("TSerMemo")->SetText("Name=\"Memo1\" PropData=\"05427564647907054C61746572\"");
+  b->Add("TSerMemo")->SetText("Name=\"Later\"");
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  s.ReadRootComponent(page, root);
+  ASSERT_NE(report->FindObject("Later"), nullptr);
+  EXPECT_EQ(memo->FBuddy, report->FindObject("Later"));
+}
+
 TEST_F(Serializer, OneLineFormAndCustomData) {
   TkboXMLSerializer s(nullptr);
   TkboComponent* c = s.ReadComponentStr(report, "TSerMemo l=\"1\" t=\"2\" u=\"word\"");
