@@ -39,6 +39,10 @@ QString WithoutFinalLineEnd(QString text) {
   return text;
 }
 
+// Lines back from such a text: the line end removed after the last line is
+// put back, so that a last line that is empty stays ("a&#10;" is two lines).
+void SetLines(TStrings* lines, const QString& text) { lines->SetText(text.isEmpty() ? text : text + u'\n'); }
+
 bool IsComponentClass(const kbo::PropInfo& p) {
   const kbo::ClassInfo* c = p.PropClass();
   return c && c->InheritsFrom(TComponent::StaticClassInfo());
@@ -254,7 +258,7 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
   if (rest.size() == 1 && QStringLiteral("ltwhux").contains(rest.at(0))) {
     const char16_t c = rest.at(0).unicode();
     if (c == u'u' || c == u'x') {
-      if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) memo->Memo()->SetText(Decoded(value));
+      if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) SetLines(memo->Memo(), Decoded(value));
       return;
     }
     auto* rc = dynamic_cast<TkboReportComponent*>(obj);
@@ -267,8 +271,8 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
     return;
   }
   if (rest == QLatin1String("Text")) {
-    if (auto* list = dynamic_cast<TStrings*>(obj)) return list->SetText(Decoded(value));
-    if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return memo->Memo()->SetText(Decoded(value));
+    if (auto* list = dynamic_cast<TStrings*>(obj)) return SetLines(list, Decoded(value));
+    if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return SetLines(memo->Memo(), Decoded(value));
   }
   if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
   if (FReadingDiffText && rest == QLatin1String("Style"))

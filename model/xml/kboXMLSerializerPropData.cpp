@@ -46,12 +46,13 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
     FPropDataReader->OnPropertyNotFound = [this](TReader&, TPersistent*, QString& name, bool, bool& handled,
                                                  bool& skip) {
       skip = true;
-      qDebug().noquote() << QStringLiteral(
-                                "WARNING: XMLSerializer PropNotFound for (%1): Skipped property %2 Handled %3")
-                                .arg(FPropDataObject->ClassName(), name,
-                                     handled ? QStringLiteral("-1") : QStringLiteral("0"));
+      qDebug().noquote()
+          << QStringLiteral("WARNING: XMLSerializer PropNotFound for (%1): Skipped property %2 Handled %3")
+                 .arg(FPropDataObject->ClassName(), name,
+                      handled ? QStringLiteral("-1") : QStringLiteral("0"));
     };
-    FPropDataReader->OnReadStringProperty = [](TReader&, TPersistent*, const kbo::PropInfo&, QString& content) {
+    FPropDataReader->OnReadStringProperty = [](TReader&, TPersistent*, const kbo::PropInfo&,
+                                               QString& content) {
       qDebug().noquote() << "TkboXMLSerializer.ReadWriteStringPropertyEvent: Content " + content;
     };
   }

@@ -162,6 +162,31 @@ TEST_F(Serializer, ReadsAttributesByKindAndPath) {
   EXPECT_EQ(memo->FKind, skTwo);
 }
 
+// Texts are written without the line end after their last line; the lines
+// read back are the lines written, an empty last line included.
+TEST_F(Serializer, LinesReadBackAsWritten) {
+  const QStringList cases[] = {{}, {"a"}, {"a", ""}, {"a", "", ""}, {"", "a"}, {"a", "", "b"}};
+  for (const QStringList& lines : cases) {
+    SCOPED_TRACE(lines.join('|').toStdString());
+    memo->Memo()->Clear();
+    memo->Lines()->Clear();
+    for (const QString& line : lines) {
+      memo->Memo()->Add(line);
+      memo->Lines()->Add(line);
+    }
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    auto* copy = static_cast<TSerMemo*>(s.ReadComponentStr(report, s.WriteComponentStr(memo), true));
+    EXPECT_EQ(copy->Memo()->Count(), lines.size());
+    EXPECT_EQ(copy->Memo()->Text(), memo->Memo()->Text());
+    EXPECT_EQ(copy->Lines()->Text(), memo->Lines()->Text());
+    TObject::Free(copy);
+  }
+  TkboXMLSerializer s(nullptr);
+  s.XMLToObj(" u=\"a&#10;\"", memo);  // the short form of page objects
+  EXPECT_EQ(memo->Memo()->Count(), 2);
+}
+
 TEST_F(Serializer, TemplateRoundTripAndUnknownClasses) {
   memo->Memo()->SetText("text");
   memo->FBuddy = band;
