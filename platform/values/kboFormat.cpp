@@ -61,6 +61,8 @@ Arg ToArg(const Variant& v) {
 }
 
 class Formatter {
+  static constexpr int64_t kMaxIndex = 1000000;
+
  public:
   Formatter(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs)
       : FFmt(fmt), FArgs(args), FFs(fs) {}
@@ -88,21 +90,23 @@ class Formatter {
   }
 
  private:
+  // Messages are put together piece by piece: the format is the user's own
+  // text, and placeholders or percent signs in it must stand as written.
   [[noreturn]] void Invalid(qsizetype start, qsizetype end) const {
-    throw EConvertError(QStringLiteral("Invalid format specifier \"%1\" in format \"%2\"")
-                            .arg(FFmt.mid(start, end - start), FFmt));
+    throw EConvertError(QStringLiteral("Invalid format specifier \"") + FFmt.mid(start, end - start) +
+                        QStringLiteral("\" in format \"") + FFmt + u'"');
   }
 
   [[noreturn]] void WrongKind(QChar type, qsizetype index) const {
-    throw EConvertError(
-        QStringLiteral("Format \"%1\": argument %2 does not suit \"%%%3\"").arg(FFmt).arg(index).arg(type));
+    throw EConvertError(QStringLiteral("Format \"") + FFmt + QStringLiteral("\": argument ") +
+                        QString::number(index) + QStringLiteral(" does not suit \"%") + type + u'"');
   }
 
   const Variant& Next(qsizetype start, qsizetype end) {
     if (FArgIndex < 0 || FArgIndex >= static_cast<qsizetype>(FArgs.size()))
-      throw EConvertError(QStringLiteral("Missing argument %1 for \"%2\" in format \"%3\"")
-                              .arg(FArgIndex)
-                              .arg(FFmt.mid(start, end - start), FFmt));
+      throw EConvertError(QStringLiteral("Missing argument ") + QString::number(FArgIndex) +
+                          QStringLiteral(" for \"") + FFmt.mid(start, end - start) +
+                          QStringLiteral("\" in format \"") + FFmt + u'"');
     return FArgs[static_cast<size_t>(FArgIndex++)];
   }
 
@@ -131,10 +135,13 @@ class Formatter {
     {
       qsizetype j = i;
       if (j < n && FFmt.at(j).isDigit()) {
+        // Bounded as it is read, so that a long index can't wrap around to
+        // a small one: any index past the bound is a missing argument.
         int64_t v = 0;
-        while (j < n && FFmt.at(j).isDigit()) v = v * 10 + FFmt.at(j++).digitValue();
+        while (j < n && FFmt.at(j).isDigit())
+          v = std::min<int64_t>(v * 10 + FFmt.at(j++).digitValue(), kMaxIndex);
         if (j < n && FFmt.at(j) == u':') {
-          FArgIndex = static_cast<qsizetype>(std::min<int64_t>(v, 1000000));
+          FArgIndex = static_cast<qsizetype>(v);
           i = j + 1;
         }
       } else if (j < n && FFmt.at(j) == u'*' && j + 1 < n && FFmt.at(j + 1) == u':') {

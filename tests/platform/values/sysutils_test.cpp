@@ -59,6 +59,33 @@ TEST(SysUtils, DateTextRoundTrips) {
   EXPECT_EQ(v, 45298);
 }
 
+// The messages quote the format as the user wrote it, whatever it holds.
+TEST(SysUtils, FormatErrorsQuoteTheFormatAsWritten) {
+  struct Case {
+    const char* fmt;
+    std::vector<Variant> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"%1:d %0:s", {1}, "Missing argument 1 for \"%1:d\" in format \"%1:d %0:s\""},
+      {"%d %2 %%", {"x"}, "Format \"%d %2 %%\": argument 0 does not suit \"%d\""},
+      {"%1 %5", {1}, "Invalid format specifier \"%1 \" in format \"%1 %5\""},
+      // An index of any length: never wrapped around to a small one.
+      {"%18446744073709551617:d",
+       {1, 2},
+       "Missing argument 1000000 for \"%18446744073709551617:d\" in format \"%18446744073709551617:d\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmt);
+    try {
+      Format(QString::fromUtf8(c.fmt), c.args);
+      ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+    }
+  }
+}
+
 TEST(SysUtils, FormatNeverReadsPastTheArguments) {
   EXPECT_EQ(Format(QStringLiteral("%d-%s"), {3, "x"}), QStringLiteral("3-x"));
   EXPECT_THROW(Format(QStringLiteral("%d %d"), {1}), EConvertError);
