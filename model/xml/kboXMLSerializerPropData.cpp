@@ -3,7 +3,6 @@
 #include <QDebug>
 
 #include "model/kernel/kboComponent.h"
-#include "model/util/kboUtils.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
@@ -25,10 +24,8 @@ QByteArray TkboXMLSerializer::WritePropData(TPersistent* obj, TPersistent* ances
   if (comp && HandleNestedProperties && comp->ComponentStyle().Contains(csHandlesNestedProperties)) return {};
   const QByteArray data = HookRecords(obj, FOwner);
   if (data.isEmpty()) return {};
-  if (ancestor && !AncestorOnly) {
-    TMemoryStream a(HookRecords(ancestor, FOwner)), b(data);
-    if (kboStreamCRC32(a) == kboStreamCRC32(b)) return {};
-  }
+  // Compared byte by byte: equal checksums don't make equal data.
+  if (ancestor && !AncestorOnly && HookRecords(ancestor, FOwner) == data) return {};
   return data.toHex().toUpper();
 }
 

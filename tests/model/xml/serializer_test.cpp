@@ -26,6 +26,13 @@ class TSerMemo : public TkboCustomMemoView {
     filer.DefineProperty(
         "Extra", [this](TReader& r) { FExtra = r.ReadInteger(); },
         [this](TWriter& w) { w.WriteInteger(FExtra); }, FExtra != 0);
+    filer.DefineBinaryProperty(
+        "Blob",
+        [this](TStream& s) {
+          FBlob.resize(s.Size());
+          s.ReadBuffer(FBlob.data(), FBlob.size());
+        },
+        [this](TStream& s) { s.WriteBuffer(FBlob); }, !FBlob.isEmpty());
   }
   TStringList* Lines() const { return FLines.get(); }
   bool FFlag = true;
@@ -33,6 +40,7 @@ class TSerMemo : public TkboCustomMemoView {
   QString FCaption;
   TkboComponent* FBuddy = nullptr;
   int FExtra = 0;
+  QByteArray FBlob;
   std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
 };
 
@@ -136,6 +144,21 @@ TEST_F(Serializer, AncestorDecidesWhatIsWritten) {
   memo->FCaption = "x";
   memo->FBuddy = nullptr;  // cleared in the child: written as nil
   EXPECT_EQ(Attrs(memo, anc), " Buddy=\"nil\"");
+  TObject::Free(anc);
+}
+
+TEST_F(Serializer, BinaryRecordsDifferingFromTheAncestorsAreWritten) {
+  auto* anc = kbo::Create<TSerMemo>(nullptr);
+  anc->FBlob = QByteArray::fromHex("0000000000000000");
+  memo->FBlob = anc->FBlob;
+  EXPECT_FALSE(Attrs(memo, anc).contains("PropData="));
+  // Other bytes with the same CRC-32: still a difference.
+  memo->FBlob = QByteArray::fromHex("410671DB01000000");
+  const QByteArray text = Attrs(memo, anc);
+  EXPECT_TRUE(text.contains("PropData=")) << text.constData();
+  TkboXMLSerializer s(nullptr);
+  s.XMLToObj(text, anc);
+  EXPECT_EQ(anc->FBlob, memo->FBlob);
   TObject::Free(anc);
 }
 
