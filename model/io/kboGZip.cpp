@@ -92,8 +92,10 @@ void kboGZipCompress(TStream& source, TStream& dest, TZCompressionLevel level, c
   dest.WriteBuffer(trailer);
 }
 
-void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName) {
-  fileName.clear();
+namespace {
+
+// One member at the source's position into Dest; its stored name, if any.
+void ReadMember(TStream& source, TStream& dest, QString& fileName) {
   THeaderReader header(source);
   uint8_t fixed[kHeaderSize];
   header.Read(fixed, kHeaderSize);
@@ -131,6 +133,25 @@ void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName) {
   if (source.Read(trailer, kTrailerSize) != kTrailerSize) Fail("unexpected end of file");
   if (GetLE32(trailer) != uint32_t(crc)) Fail("incorrect data check");
   if (GetLE32(trailer + 4) != size) Fail("incorrect length check");
+}
+
+// True when the next bytes start another member; the position stays.
+bool AnotherMember(TStream& source) {
+  uint8_t magic[2];
+  const int64_t n = source.Read(magic, 2);
+  source.Seek(-n, soCurrent);
+  return n == 2 && magic[0] == kID1 && magic[1] == kID2;
+}
+
+}  // namespace
+
+void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName) {
+  // Every member, as gzip reads them: concatenated files and the output of
+  // block-compressing tools hold several. The name is the first member's.
+  fileName.clear();
+  ReadMember(source, dest, fileName);
+  QString laterName;
+  while (AnotherMember(source)) ReadMember(source, dest, laterName);
 }
 
 void kboZCompressStream(TStream& source, TStream& dest, TZCompressionLevel level) {

@@ -12,9 +12,10 @@ enum TkboCompressionLevel { gzNone, gzFastest, gzDefault, gzMax };
 // MTIME, the Adler-32 of the data most significant byte first, which older
 // readers of ours take as the zlib trailer.
 void kboGZipCompress(TStream& source, TStream& dest, TZCompressionLevel level, const QString& fileName);
-// Reads one gzip member from Source's position and appends its data to Dest;
-// FileName receives the stored name (empty when there is none). Source is left
-// right behind the member. Bad, corrupt or truncated input raises
+// Reads the gzip members from Source's position, one after the other as long
+// as another follows, and appends their data to Dest; FileName receives the
+// first member's stored name (empty when there is none). Source is left right
+// behind the last member. Bad, corrupt or truncated input raises
 // EZDecompressionError.
 void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName);
 

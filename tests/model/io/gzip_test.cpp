@@ -165,6 +165,19 @@ TEST(GZip, RejectsBadCorruptAndTruncatedInput) {
     EXPECT_THROW(GUnzip(flipped(at)), EZDecompressionError) << at;
 }
 
+// Several members, as "cat a.gz b.gz" makes: all are read, as gzip does; a
+// damaged later member is an error, not the end of the data.
+TEST(GZip, ReadsEveryMember) {
+  const QByteArray a = TestBytes(70000), b = QByteArray("second member");
+  const QByteArray both = GZip(a, QStringLiteral("a.kbv")) + GZip(b, QStringLiteral("b.kbv"));
+  QString name;
+  EXPECT_EQ(GUnzip(both, &name), a + b);
+  EXPECT_EQ(name, "a.kbv");
+  EXPECT_EQ(GUnzip(both + GZip({}, {}) + GZip(a, {})), a + b + a);
+  for (qsizetype cut : {qsizetype(1), qsizetype(9), GZip(b, QStringLiteral("b.kbv")).size() - 2})
+    EXPECT_THROW(GUnzip(both.left(both.size() - cut)), EZDecompressionError) << cut;
+}
+
 TEST(GZip, PlainZlibStreamRoutines) {
   const QByteArray data = TestBytes(200000);
   TMemoryStream source(data), packed, unpacked;
@@ -187,6 +200,13 @@ TEST_F(GZipTool, AgreesOnTheOptionalHeaderFields) {
   const QByteArray data = TestBytes(5000);
   EXPECT_EQ(RunGzip({QStringLiteral("-dc"), Put(QStringLiteral("all.gz"), WithAllHeaderFields(data, 0))}),
             std::make_pair(0, data));
+}
+
+TEST_F(GZipTool, AgreesOnConcatenatedMembers) {
+  const QByteArray a = TestBytes(5000), b = TestBytes(300);
+  const QByteArray both = GZip(a, QStringLiteral("a")) + GZip(b, QStringLiteral("b"));
+  EXPECT_EQ(RunGzip({QStringLiteral("-dc"), Put(QStringLiteral("both.gz"), both)}), std::make_pair(0, a + b));
+  EXPECT_EQ(GUnzip(both), a + b);
 }
 
 TEST_F(GZipTool, OurReaderReadsItsFiles) {
