@@ -6,6 +6,7 @@
 
 // Names compare with ASCII letters upper-cased and every other byte as it is.
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b);
-// Where the unload marker ld="0" starts in an attribute text (as the first
-// attribute or after a blank, any letter case); -1 when absent.
-qsizetype kboFindUnloadMarker(const QByteArray& text);
+// Removes every unload marker ld="0" (any letter case) that starts an
+// attribute (at the start of the text or after a blank), each with the blank
+// before it; true when there was one.
+bool kboRemoveUnloadMarkers(QByteArray& text);

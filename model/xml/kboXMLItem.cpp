@@ -51,9 +51,25 @@ AttrPos FindAttr(const QByteArray& text, QByteArrayView name) {
 
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return SameAsciiNoCase(a, b); }
 
-qsizetype kboFindUnloadMarker(const QByteArray& text) {
-  const AttrPos pos = FindAttr(text, "ld");
-  return pos.name >= 0 && pos.end == pos.value + 1 && text[pos.value] == '0' ? pos.name : -1;
+bool kboRemoveUnloadMarkers(QByteArray& text) {
+  // Every attribute start is looked at, not only the first attribute named
+  // ld: an earlier ld="1" must not hide the marker, nor a second marker stay.
+  bool found = false;
+  qsizetype i = 0;  // the start of the text, or a byte after a blank
+  while (i + 6 <= text.size()) {
+    const char* s = text.constData() + i;
+    if (UpperAscii(s[0]) == 'L' && UpperAscii(s[1]) == 'D' && std::memcmp(s + 2, "=\"0\"", 4) == 0) {
+      const qsizetype from = i > 0 ? i - 1 : 0;  // with the blank before it
+      text.remove(from, i + 6 - from);
+      found = true;
+      i = from;
+      if (i == 0) continue;  // the start of the text is an attribute start
+    }
+    const qsizetype blank = text.indexOf(' ', i);
+    if (blank < 0) break;
+    i = blank + 1;
+  }
+  return found;
 }
 
 TkboXMLItem::~TkboXMLItem() {

@@ -151,15 +151,17 @@ bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth)
     item->FText = attrs.toByteArray();
   }
   // The unload marker goes; an element marked with it stays on disk when
-  // children are not wanted.
+  // children are not wanted. An item read back keeps its text as it is.
   bool leftOnDisk = false;
   if (item) {
-    const qsizetype marker = kboFindUnloadMarker(item->FText);
-    if (marker >= 0) {
-      const qsizetype from = marker > 0 ? marker - 1 : 0;
-      item->FText.remove(from, marker + 6 - from);
-      leftOnDisk = !readChildren;
-    }
+    QByteArray readBack;
+    QByteArray& text = fresh ? item->FText : (readBack = attrs.toByteArray());
+    leftOnDisk = kboRemoveUnloadMarkers(text) && !readChildren;
+    // The start tag of an element with children ends right after its text,
+    // so a text ending in a blank or a slash would be written back as
+    // another text or as an empty element: such a tail is no attribute.
+    if (fresh && !empty)
+      while (text.endsWith(' ') || text.endsWith('/')) text.chop(1);
   }
   if (!empty) {
     const QByteArray startName = fresh ? item->FName : InternName(name);

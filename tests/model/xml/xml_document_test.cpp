@@ -75,6 +75,41 @@ TEST(XMLDocument, PartialLoadingAndLoadItem) {
   EXPECT_EQ(DumpXML(partial.Root()), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
 }
 
+// A document that loads saves to one that loads to the same tree, and a
+// partial load with every item loaded again gives that tree too.
+TEST(XMLDocument, WhatLoadsSavesAndLoadsAlike) {
+  const struct {
+    const char* xml;
+    const char* tree;
+  } cases[] = {
+      {"<a><b / ld=\"0\"><c/></b></a>", "a(b(c))"},
+      {"<a><b ld=\"0\" ld=\"0\"><c/></b></a>", "a(b(c))"},
+      {"<a><b ld=\"1\" ld=\"0\"><c/></b></a>", "a(b[ld=\"1\"](c))"},
+      {"<a><b x=\"1\" ld=\"0\" ld=\"0\"><c/></b></a>", "a(b[x=\"1\"](c))"},
+      {"<a><b x=\"1\" /  ><c/></b></a>", "a(b[x=\"1\"](c))"},
+      {"<a><b x=\"1\"  ><c/></b></a>", "a(b[x=\"1\"](c))"},
+      {"<a><b / ld=\"0\"/><c x=\"2\" /></a>", "a(b[/],c[x=\"2\" ])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const QByteArray text = H + c.xml;
+    TkboXMLDocument whole;
+    TMemoryStream in(text);
+    whole.LoadFromStream(in);
+    EXPECT_EQ(DumpXML(whole.Root()), c.tree);
+    const QByteArray saved = SaveXML(whole);
+    EXPECT_EQ(ParseXML(saved), c.tree) << saved.constData();
+
+    TkboXMLDocument partial;
+    LoadPartially(partial, text);
+    const QByteArray savedPartial = SaveXML(partial);
+    EXPECT_EQ(savedPartial.count("ld=\"0\""), QByteArray(c.xml).contains("ld=\"0\"") ? 1 : 0);
+    for (int i = 0; i < partial.Root()->Count(); ++i) partial.LoadItem(partial.Root()->Items(i));
+    EXPECT_EQ(DumpXML(partial.Root()), c.tree);
+    EXPECT_EQ(ParseXML(savedPartial), c.tree);
+  }
+}
+
 TEST(XMLDocument, UnloadAndLoadItemThroughTheTemporaryFile) {
   QTemporaryDir dir;
   TkboXMLDocument doc;

@@ -75,6 +75,9 @@ TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
       {H + "<a><p LD=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
       {H + "<a><p old=\"0\"/></a>", "a(p[old=\"0\"])"},
       {H + "<a><p ld=\"00\"/></a>", "a(p[ld=\"00\"])"},
+      {H + "<a><p ld=\"1\" ld=\"0\"/></a>", "a(p[ld=\"1\"])"},  // not only the first ld
+      {H + "<a><p ld=\"0\" x=\"1\" Ld=\"0\"><b/></p></a>", "a(p[ x=\"1\"](b))"},
+      {H + "<a><p x=\"1\"ld=\"0\"/></a>", "a(p[x=\"1\"ld=\"0\"])"},  // no attribute start
   };
   for (const ParseCase& c : cases) ExpectParses(c);
 }
