@@ -33,11 +33,20 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 // 1899-12-30 counted from 1970-01-01.
 constexpr int64_t kDateDelta = -25569;
 
+// The whole days of a date-time. Values that no day count holds (NaN,
+// infinities, and 2^62 days or more, whose calendar arithmetic would leave
+// 64 bits) are refused rather than cast.
+int64_t WholeDays(TDateTime dt) {
+  constexpr double kMaxDays = 4611686018427387904.0;  // 2^62
+  const double t = std::trunc(dt);
+  if (!(std::fabs(t) < kMaxDays)) throw EConvertError(QStringLiteral("Invalid date/time value"));
+  return static_cast<int64_t>(t);
+}
+
 // The whole days and the milliseconds of the day of a date-time.
 void SplitDateTime(TDateTime dt, int64_t& days, int64_t& msec) {
-  if (!std::isfinite(dt)) throw EConvertError(QStringLiteral("Invalid date/time value"));
+  days = WholeDays(dt);
   const double t = std::trunc(dt);
-  days = static_cast<int64_t>(t);
   msec = static_cast<int64_t>(std::llround(std::fabs(dt - t) * MSecsPerDay));
   if (msec >= 86400000) msec = 86399999;
 }
@@ -104,7 +113,7 @@ void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec) {
 }
 
 int DayOfWeek(TDateTime date) {
-  const int64_t days = static_cast<int64_t>(std::trunc(date));
+  const int64_t days = WholeDays(date);
   int64_t r = 1 + ((days - 1) % 7);  // the remainder takes the sign of the dividend
   if (r <= 0) r += 7;
   return static_cast<int>(r);

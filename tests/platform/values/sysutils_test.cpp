@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <limits>
 
 #include "platform/values/kboSysUtils.h"
 
@@ -36,6 +37,19 @@ TEST(SysUtils, EncodeAndDecodeDates) {
   EXPECT_FALSE(IsLeapYear(1900));
   EXPECT_GT(Now(), EncodeDate(2020, 1, 1));
   EXPECT_EQ(Date(), std::trunc(Now()));
+}
+
+// Values that no day count holds raise the conversion error, as NaN does,
+// rather than print some date (1E20 came out as "2030437201-06-04").
+TEST(SysUtils, DatesBeyondAnyDayCountAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double dt : {nan, inf, -inf, 1e20, -1e20, 9223372036854775808.0, -9223372036854775808.0}) {
+    SCOPED_TRACE(dt);
+    EXPECT_THROW(FormatDateTime(QStringLiteral("yyyy-mm-dd"), dt), EConvertError);
+    EXPECT_THROW(DateTimeToStr(dt), EConvertError);
+    EXPECT_THROW(DayOfWeek(dt), EConvertError);
+  }
+  EXPECT_EQ(DayOfWeek(1e15), DayOfWeek(1e15 - 7));  // far, but still a day count
 }
 
 TEST(SysUtils, DateTextRoundTrips) {
