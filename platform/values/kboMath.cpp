@@ -130,8 +130,10 @@ bool TryStrToFloatC(const char* begin, const char* end, double& value) {
   auto res = std::from_chars(numStart, end, v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     // Too large is no number; too small is 0. Decide by the decimal order of
-    // magnitude: the position of the first non-zero digit plus the exponent.
-    long order = 0;
+    // magnitude: the position of the first non-zero digit plus the exponent,
+    // which is read saturated far beyond any double, so that the sum can't
+    // overflow whatever its length.
+    long long order = 0;
     bool seenNonZero = false, afterPoint = false;
     const char* q = numStart;
     for (; q < end && *q != 'e' && *q != 'E'; ++q) {
@@ -143,8 +145,14 @@ bool TryStrToFloatC(const char* begin, const char* end, double& value) {
       if (seenNonZero && !afterPoint) ++order;
       if (!seenNonZero && afterPoint) --order;
     }
-    if (q < end) order += std::strtol(std::string(q + 1, end).c_str(), nullptr, 10);
-    if (order > 0) return false;
+    if (q < end) {
+      const bool negExp = q[1] == '-';
+      long long exp = 0;
+      for (const char* e = q + 1; e < end; ++e)
+        if (*e >= '0' && *e <= '9') exp = std::min(exp * 10 + (*e - '0'), 1000000000000LL);
+      order += negExp ? -exp : exp;
+    }
+    if (seenNonZero && order > 0) return false;
     v = 0;
   } else if (res.ec != std::errc() || res.ptr != end) {
     return false;

@@ -183,6 +183,9 @@ TEST_F(Serializer, ReadsAttributesByKindAndPath) {
 
   s.XMLToObj(R"( Kind="skTwo" Kind="skNone")", memo);  // a name the type lacks leaves the value
   EXPECT_EQ(memo->FKind, skTwo);
+  s.XMLToObj(R"( Left="1e99999999999999999999")", memo);  // too large: an error, not 0
+  EXPECT_EQ(memo->Left(), 10.5);
+  EXPECT_EQ(s.Errors().Count(), 2);
 }
 
 // Texts are written without the line end after their last line; the lines

@@ -102,15 +102,32 @@ TEST(Math, LenientParser) {
   struct Row {
     const char* in;
     double out;
-  } rows[] = {{"1.5", 1.5},  {"1,5", 1.5},         {" 1 234,5 ", 1234.5}, {"-0.25", -0.25}, {"3", 3},
-              {"1e3", 1000}, {"1E-5", 1e-5},       {".5", 0.5},           {"5.", 5},        {"\t7\t", 7},
-              {"+2", 2},     {"37.7953", 37.7953}, {"1\u00a0000", 1000}};
+  } rows[] = {{"1.5", 1.5},
+              {"1,5", 1.5},
+              {" 1 234,5 ", 1234.5},
+              {"-0.25", -0.25},
+              {"3", 3},
+              {"1e3", 1000},
+              {"1E-5", 1e-5},
+              {".5", 0.5},
+              {"5.", 5},
+              {"\t7\t", 7},
+              {"+2", 2},
+              {"37.7953", 37.7953},
+              {"1\u00a0000", 1000},
+              // Huge exponents: 0 when negative, whatever their length.
+              {"0.001e-9223372036854775808", 0},
+              {"1e-99999999999999999999", 0},
+              {"0e99999999999999999999", 0}};
   for (const Row& r : rows) {
     double v = 0;
     EXPECT_TRUE(TryStrToFloatLenient(QString::fromUtf8(r.in), v)) << r.in;
     EXPECT_EQ(v, r.out) << r.in;
   }
-  for (const char* bad : {"", " ", "abc", "1.234,5", "1..2", "1e", "$10", "--1", "1.5x", "nan", "inf"}) {
+  for (const char* bad :
+       {"", " ", "abc", "1.234,5", "1..2", "1e", "$10", "--1", "1.5x", "nan", "inf",
+        // Too large, whatever the exponent's length.
+        "1e400", "1e99999999999999999999", "-1e9223372036854775807", "0.1e9223372036854775808"}) {
     double v = 42;
     EXPECT_FALSE(TryStrToFloatLenient(QString::fromUtf8(bad), v)) << bad;
     EXPECT_EQ(v, 42) << bad;
