@@ -107,14 +107,21 @@ QByteArray kboXMLToStr(const QByteArray& text) {
   QByteArray out;
   out.reserve(size);
   qsizetype done = 0;  // bytes of the input already in the output
+  // The first ';' at or after the last place searched (-1: none up to the
+  // end). A later search starts later, so it can reuse it while the ';' lies
+  // ahead: many "&#" without ";" cost one scan, not one each.
+  qsizetype semi = -2;
   // A reference needs at least three more bytes, so the last byte never starts one.
   for (qsizetype i = amp - s; i < size - 1; ++i) {
     if (s[i] != '&') continue;
     qsizetype end = -1;  // index of the reference's last byte
     if (size - i > 3 && s[i + 1] == '#') {
-      const void* semi = std::memchr(s + i + 3, ';', size_t(size - i - 3));
-      if (!semi) continue;  // no ';' up to the end of the text: stays literal
-      end = static_cast<const char*>(semi) - s;
+      if (semi == -2 || (semi >= 0 && semi < i + 3)) {
+        const void* found = std::memchr(s + i + 3, ';', size_t(size - i - 3));
+        semi = found ? static_cast<const char*>(found) - s : -1;
+      }
+      if (semi < 0) continue;  // no ';' up to the end of the text: stays literal
+      end = semi;
       const int64_t code = ReferenceValue(QByteArrayView(s + i + 2, end - i - 2));
       out.append(s + done, i - done);
       if (code >= 0 && code < 256)

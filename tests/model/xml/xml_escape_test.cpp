@@ -64,11 +64,20 @@ TEST(XMLEscape, DecodesReferencesOneLevel) {
       {"&#+65;", "A"},
       // Without ';' up to the end a reference stays as it is.
       {"&#12", "&#12"},
+      {"&#1&#2&#3", "&#1&#2&#3"},
+      {"&#60;&#&#", "<&#&#"},
       {"&lt", "&lt"},
       {"&LT;", "&LT;"},
       {"\xc3\xbc&#38;\xc3\xbc", "\xc3\xbc&\xc3\xbc"},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(kboXMLToStr(c.escaped), c.text) << c.escaped.constData();
+}
+
+// Many "&#" without ";" (a fuzzer's find): each used to search to the end.
+TEST(XMLEscape, LongRunsOfUnfinishedReferencesStayLiteral) {
+  const QByteArray run = QByteArray("&#").repeated(2 * 1024 * 1024);
+  EXPECT_EQ(kboXMLToStr(run), run);
+  EXPECT_EQ(kboXMLToStr("&#60;" + run), "<" + run);
 }
 
 TEST(XMLEscape, ReferenceThatIsNoNumberRaisesConvertError) {
