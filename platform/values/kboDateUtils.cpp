@@ -2,6 +2,7 @@
 // date-time text conversions.
 #include <QDateTime>
 #include <cmath>
+#include <optional>
 
 #include "platform/values/kboSysUtils.h"
 
@@ -153,6 +154,9 @@ class DateFormatter {
     const qsizetype n = fmt.size();
     qsizetype i = 0;
     bool lastWasHour = false;
+    // Whether the hours are 12-hour ones: a property of the whole format,
+    // looked for once, at its first hour.
+    std::optional<bool> amPm;
     while (i < n) {
       const QChar c = fmt.at(i);
       const QChar u = c.toUpper();
@@ -211,7 +215,8 @@ class DateFormatter {
         case u'H': {
           const int k = count(u);
           int h = FH;
-          if (HasAmPm(fmt, 0)) {
+          if (!amPm) amPm = HasAmPm(fmt);
+          if (*amPm) {
             h %= 12;
             if (h == 0) h = 12;
           }
@@ -251,10 +256,10 @@ class DateFormatter {
           break;
         }
         case u'A': {
-          const QString rest = fmt.mid(i);
+          const QStringView rest = QStringView(fmt).mid(i);
           if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive)) {
             // The case of the letters as written.
-            const QString word = FH < 12 ? rest.left(2) : rest.mid(3, 2);
+            const QStringView word = FH < 12 ? rest.left(2) : rest.mid(3, 2);
             out += word;
             i += 5;
           } else if (rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive)) {
@@ -290,10 +295,10 @@ class DateFormatter {
 
  private:
   // An am/pm marker anywhere in the format makes the hours 12-hour ones.
-  static bool HasAmPm(const QString& fmt, qsizetype from) {
+  static bool HasAmPm(const QString& fmt) {
     bool inQuote = false;
     QChar q;
-    for (qsizetype i = from; i < fmt.size(); ++i) {
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
       const QChar c = fmt.at(i);
       if (inQuote) {
         if (c == q) inQuote = false;
@@ -304,7 +309,7 @@ class DateFormatter {
         q = c;
         continue;
       }
-      const QString rest = fmt.mid(i, 5);
+      const QStringView rest = QStringView(fmt).mid(i, 5);
       if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
           rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive) ||
           rest.startsWith(QLatin1String("ampm"), Qt::CaseInsensitive))

@@ -52,6 +52,16 @@ TEST(SysUtils, DatesBeyondAnyDayCountAreRefused) {
   EXPECT_EQ(DayOfWeek(1e15), DayOfWeek(1e15 - 7));  // far, but still a day count
 }
 
+// Formats of many hour letters (a fuzzer's find): the am/pm marker anywhere
+// decides for every hour, and it is looked for once.
+TEST(SysUtils, LongDateFormatsOfHours) {
+  const QString hours = QStringLiteral("h:").repeated(32000);
+  EXPECT_EQ(FormatDateTime(hours, 0.5625), QStringLiteral("13:").repeated(32000));
+  EXPECT_EQ(FormatDateTime(hours + QStringLiteral("am/pm"), 0.5625),
+            QStringLiteral("1:").repeated(32000) + "pm");
+  EXPECT_EQ(FormatDateTime(QStringLiteral("a").repeated(32000), 0.5625), QStringLiteral("a").repeated(32000));
+}
+
 TEST(SysUtils, DateTextRoundTrips) {
   for (double dt : {0.0, 45298.0, 45298.5625, -693593.0, 2958465.5, 36526.25}) {
     EXPECT_EQ(StrToDateTime(DateTimeToStr(dt)), dt) << dt;
