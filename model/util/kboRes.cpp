@@ -131,12 +131,16 @@ void TkboResources::LoadFromStream(TStream& stream) {
   const int value = codePage.toInt(&ok);
   if (!ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(codePage)));
-  FCodePage = value;
+  // Every entry is decoded before any is applied: a file refused for a bad
+  // character reference changes nothing.
+  std::vector<std::pair<QString, QString>> entries;
   for (int i = 0; i < root->Count(); ++i) {
     const TkboXMLItem* item = root->Items(i);
     if (item->Name() == "StrRes")
-      Add(QString::fromUtf8(item->Prop("Name")), QString::fromUtf8(item->Prop("Text")));
+      entries.emplace_back(QString::fromUtf8(item->Prop("Name")), QString::fromUtf8(item->Prop("Text")));
   }
+  FCodePage = value;
+  for (const auto& [name, text] : entries) Add(name, text);
 }
 
 void TkboResources::UpdateScriptErrorTexts() {

@@ -90,6 +90,9 @@ TEST(Resources, BadDocumentsRaiseAndKeepTheTexts) {
       Document("<StrRes Name=\"k\" Text=\"new\"/>", "<Resources CodePage=\"12x\">"),
       "<?xml version=\"1.1\"?><Resources CodePage=\"1\"><StrRes Name=\"k\" Text=\"new\"",
       "not xml at all",
+      // A bad character reference after a good entry: nothing is applied.
+      Document("<StrRes Name=\"k\" Text=\"new\"/><StrRes Name=\"j\" Text=\"&#x41;\"/>",
+               "<Resources CodePage=\"1\">"),
   };
   for (const QByteArray& doc : bad) {
     TkboResources res(QDir::tempPath());
