@@ -144,14 +144,18 @@ void TkboVariables::LoadFromFile(const QString& fileName) {
 }
 
 void TkboVariables::LoadFromXMLItem(TkboXMLItem* item) {
-  BeginUpdate();
-  Clear();
+  // Read into a list of its own first: an entry that can't be read (a bad
+  // character reference in its name or value) raises, and the dictionary
+  // stays as it was instead of taking a variable without name or value.
+  TkboVariables loaded;
   TkboXMLSerializer serializer(nullptr);
   for (int i = 0; i < item->Count(); ++i) {
     TkboXMLItem* child = item->Items(i);
-    if (child->Name().compare("item", Qt::CaseInsensitive) == 0) serializer.XMLToObj(child->Text(), Add());
+    if (child->Name().compare("item", Qt::CaseInsensitive) == 0)
+      serializer.XMLToObj(child->Text(), loaded.Add());
   }
-  EndUpdate();
+  if (serializer.Errors().Count() > 0) throw EConvertError(serializer.Errors().Get(0));
+  Assign(&loaded);
 }
 
 // ---------------------------------------------------------------------------

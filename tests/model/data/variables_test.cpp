@@ -139,6 +139,14 @@ TEST_F(Dictionary, MalformedFileKeepsTheVariables) {
     EXPECT_THROW(vars.LoadFromStream(stream), TkboInvalidXMLException) << text;
     EXPECT_EQ(Names(), QStringList({"A", " C", "B"})) << text;
   }
+  // Well-formed, but a name or a value holds a bad character reference.
+  for (const char* text :
+       {"<variables><item Name=\"Z\" Value=\"1\"/><item Name=\"&#x41;\" Value=\"1\"/></variables>",
+        "<variables><item Name=\"Z\" Value=\"&#12&#34;\"/></variables>"}) {
+    TMemoryStream stream{QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + text};
+    EXPECT_THROW(vars.LoadFromStream(stream), EConvertError) << text;
+    EXPECT_EQ(Names(), QStringList({"A", " C", "B"})) << text;
+  }
   TkboVariables other;
   EXPECT_THROW(other.LoadFromFile(QStringLiteral("/nonexistent/dir/x.kbw")), EFOpenError);
 }
