@@ -158,8 +158,9 @@ QByteArray kboValueToXML(const Variant& value) {
       return QByteArray::number(qlonglong(value.AsInt64()));
     case varSingle:
     case varDouble:
-    case varCurrency:
       return kboValueToXML(value.AsDouble());
+    case varCurrency:
+      return value.AsCurrency().ToUtf8();  // every digit: its text is exact
     case varDate:
       return DateToStr(value.AsDouble()).toUtf8();
     case varString:

@@ -176,10 +176,10 @@ float TReader::ReadSingle() {
   return std::bit_cast<float>(uint32_t(ReadLE(4)));
 }
 
-double TReader::ReadCurrency() {
-  if (NextValue() != vaCurrency) return ReadInteger();
+Currency TReader::ReadCurrency() {
+  if (NextValue() != vaCurrency) return Currency::FromScaled(int64_t(ReadInteger()) * 10000);
   ReadValue();
-  return double(int64_t(ReadLE(8))) / 10000.0;
+  return Currency::FromScaled(int64_t(ReadLE(8)));
 }
 
 double TReader::ReadDate() {

@@ -10,6 +10,7 @@
 
 #include "platform/io/kboFiler.h"
 #include "platform/kernel/kboClasses.h"
+#include "platform/values/kboMath.h"
 
 class TCollection;
 
@@ -59,7 +60,7 @@ class TReader : public TFiler {
   QChar ReadChar();    // a string of one character
   double ReadFloat();  // also any integer
   float ReadSingle();  // these three also any 32-bit integer
-  double ReadCurrency();
+  Currency ReadCurrency();
   double ReadDate();
   // Short, long and UTF-8 strings as UTF-8; wide and Unicode ones as UTF-16.
   QString ReadString();

@@ -108,13 +108,9 @@ void TWriter::WriteSingle(float value) {
   WriteLE(std::bit_cast<uint32_t>(value), 4);
 }
 
-void TWriter::WriteCurrency(double value) {
-  const double scaled = std::nearbyint(value * 10000.0);
-  // Also false for NaN.
-  if (!(std::fabs(scaled) < 9223372036854775808.0))
-    throw EWriteError(QStringLiteral("Currency value out of range: %1").arg(value));
+void TWriter::WriteCurrency(Currency value) {
   WriteValue(vaCurrency);
-  WriteLE(uint64_t(int64_t(scaled)), 8);
+  WriteLE(uint64_t(value.Scaled), 8);
 }
 
 void TWriter::WriteDate(double value) {

@@ -8,6 +8,7 @@
 
 #include "platform/io/kboFiler.h"
 #include "platform/kernel/kboClasses.h"
+#include "platform/values/kboMath.h"
 
 class TCollection;
 
@@ -36,7 +37,7 @@ class TWriter : public TFiler {
   void WriteFloat(double value);
   void WriteSingle(float value);
   // Stored as an integer of ten-thousandths, rounded half to even.
-  void WriteCurrency(double value);
+  void WriteCurrency(Currency value);
   void WriteDate(double value);
   // As UTF-8 bytes: short (up to 255 bytes) or long.
   void WriteString(const QString& value);

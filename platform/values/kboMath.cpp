@@ -190,3 +190,42 @@ double StrToFloatLenient(const QString& text) {
     throw EConvertError(QStringLiteral("\"%1\" is an invalid float").arg(text));
   return v;
 }
+
+namespace {
+// Ten-thousandths rounded, halves to even; false when they don't fit an int64.
+bool RoundScaled(long double scaled, Currency& result) {
+  // Also false for NaN. The 64-bit significand holds every int64 exactly.
+  if (!(std::fabs(scaled) < 9223372036854775808.0L)) return false;
+  long double r = std::floor(scaled);
+  const long double diff = scaled - r;
+  if (diff > 0.5L || (diff == 0.5L && std::fmod(r, 2.0L) != 0.0L)) r += 1.0L;
+  if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) return false;
+  result.Scaled = static_cast<int64_t>(r);
+  return true;
+}
+}  // namespace
+
+bool Currency::TryFrom(double value, Currency& result) { return RoundScaled(value * 10000.0, result); }
+
+bool Currency::TryFrom(long double value, Currency& result) { return RoundScaled(value * 10000.0L, result); }
+
+int64_t Currency::Rounded() const {
+  int64_t q = Scaled / 10000;
+  const int64_t rest = Scaled % 10000;  // with the sign of Scaled
+  if (rest > 5000 || (rest == 5000 && q % 2 != 0)) ++q;
+  if (rest < -5000 || (rest == -5000 && q % 2 != 0)) --q;
+  return q;
+}
+
+QByteArray Currency::ToUtf8() const {
+  const bool negative = Scaled < 0;
+  // In unsigned arithmetic, so that the lowest value has a magnitude too.
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(Scaled) : static_cast<uint64_t>(Scaled);
+  QByteArray text = QByteArray::number(static_cast<qulonglong>(magnitude / 10000));
+  if (uint64_t fraction = magnitude % 10000) {
+    QByteArray decimals = QByteArray::number(static_cast<qulonglong>(fraction)).rightJustified(4, '0');
+    while (decimals.endsWith('0')) decimals.chop(1);
+    text += '.' + decimals;
+  }
+  return negative ? '-' + text : text;
+}

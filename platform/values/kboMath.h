@@ -51,3 +51,26 @@ bool TryStrToFloatC(const char* begin, const char* end, double& value);
 // float") on bad text.
 bool TryStrToFloatLenient(const QString& text, double& value);
 double StrToFloatLenient(const QString& text);
+
+// Currency of the runtime: a 64-bit integer of ten-thousandths, so that sums
+// of money are exact and the whole range keeps its last digit. Numbers become
+// currency rounded to four decimals, halves to even; one that does not fit
+// (NaN and the infinities too) is refused.
+struct Currency {
+  int64_t Scaled = 0;  // the value times 10000
+
+  static constexpr Currency FromScaled(int64_t scaled) { return Currency{scaled}; }
+  // False (result untouched) when the value does not fit. A double is scaled
+  // in double precision, as the runtime does (0.00005 is half a unit, which
+  // goes to the even 0); results of extended-precision sums in extended.
+  static bool TryFrom(double value, Currency& result);
+  static bool TryFrom(long double value, Currency& result);
+  double ToDouble() const { return static_cast<double>(Scaled) / 10000.0; }
+  long double ToLongDouble() const { return static_cast<long double>(Scaled) / 10000.0L; }
+  // The whole number nearest to the value, halves to even.
+  int64_t Rounded() const;
+  // The exact decimal text: a point and up to four decimals, trailing zeros
+  // dropped ("-1.5", "922337203685477.5807", "0").
+  QByteArray ToUtf8() const;
+  friend constexpr bool operator==(Currency a, Currency b) { return a.Scaled == b.Scaled; }
+};

@@ -31,6 +31,8 @@ struct VariantAccess {
     v.FValue.i = i;
     return v;
   }
+  static Currency Cur(const Variant& v) { return Currency::FromScaled(v.FValue.i); }
+  static Variant MakeCur(Currency c) { return MakeInt(c.Scaled, varCurrency); }
   static Variant MakeDbl(double d, TVarType t) {
     Variant v;
     v.FType = t;
@@ -153,13 +155,6 @@ Variant NarrowInt(int64_t i) {
   return VA::MakeInt(i, varInt64);
 }
 
-double RoundCurrency(double d) {
-  // Currency keeps 4 decimals; halves to even as the runtime's conversion.
-  const double scaled = d * 10000.0;
-  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return d;
-  return static_cast<double>(Round(scaled)) / 10000.0;
-}
-
 // ---- text to numbers --------------------------------------------------------
 
 bool ParseIntText(const QByteArray& s, int64_t& out) {
@@ -250,8 +245,9 @@ int64_t ToInt64(const Variant& v, TVarType target) {
     case Cat::Int:
     case Cat::Int64:
       return VA::Int(v);
-    case Cat::Float:
     case Cat::Currency:
+      return VA::Cur(v).Rounded();
+    case Cat::Float:
     case Cat::Date:
       return DoubleToInt64(VA::Dbl(v), VA::Type(v), target);
     case Cat::Bool:
@@ -270,8 +266,9 @@ double ToDouble(const Variant& v) {
     case Cat::Int:
     case Cat::Int64:
       return static_cast<double>(VA::Int(v));
-    case Cat::Float:
     case Cat::Currency:
+      return VA::Cur(v).ToDouble();
+    case Cat::Float:
     case Cat::Date:
       return VA::Dbl(v);
     case Cat::Bool:
@@ -307,8 +304,9 @@ bool ToBool(const Variant& v) {
     case Cat::Int:
     case Cat::Int64:
       return VA::Int(v) != 0;
-    case Cat::Float:
     case Cat::Currency:
+      return VA::Int(v) != 0;
+    case Cat::Float:
     case Cat::Date:
       return VA::Dbl(v) != 0;
     case Cat::Bool:
@@ -445,53 +443,63 @@ Variant NullLogic(const Variant& a, const Variant& b, Op op) {
   return ob ? other : Null();
 }
 
-// Currency: a 64-bit integer of ten-thousandths in the runtime. Operands
-// become currency (scaled, range-checked) and the arithmetic is done on the
-// scaled values in extended precision, so that 1.2345 counts exactly.
-constexpr long double kCurrencyMax = 922337203685477.5807L;
-
-int64_t ToCurrencyScaled(double d) {
-  if (!(std::fabs(static_cast<long double>(d)) <= kCurrencyMax)) OverflowError(varDouble, varCurrency);
-  return static_cast<int64_t>(std::llroundl(static_cast<long double>(d) * 10000.0L));
+// Currency: the runtime's 64-bit integer of ten-thousandths. + and - turn
+// both operands into currency and add exactly; * and / work in extended
+// precision and round the result into a currency. Every step is range-checked.
+Currency ToCurrency(const Variant& v) {
+  Currency c;
+  switch (CatOf(v)) {
+    case Cat::Currency:
+      return VA::Cur(v);
+    case Cat::Int:
+    case Cat::Int64:
+      if (__builtin_mul_overflow(VA::Int(v), int64_t(10000), &c.Scaled))
+        OverflowError(VA::Type(v), varCurrency);
+      return c;
+    default:
+      if (!Currency::TryFrom(ToDouble(v), c)) OverflowError(varDouble, varCurrency);
+      return c;
+  }
 }
+
+// A number in extended precision: exact for every integer and currency.
+long double Wide(const Variant& v) {
+  const Cat c = CatOf(v);
+  if (c == Cat::Int || c == Cat::Int64) return static_cast<long double>(VA::Int(v));
+  if (c == Cat::Currency) return VA::Cur(v).ToLongDouble();
+  return ToDouble(v);
+}
+
+[[noreturn]] void CurrencyOverflow() { throw EVariantOverflowError(QStringLiteral("Currency overflow")); }
 
 Variant CurrencyResult(long double r) {
-  if (!(std::fabs(r) <= kCurrencyMax)) throw EVariantOverflowError(QStringLiteral("Currency overflow"));
-  // Halves to even, as the runtime's rounding into a currency.
-  const long double scaled = r * 10000.0L;
-  long double fl = std::floor(scaled);
-  const long double diff = scaled - fl;
-  if (diff > 0.5L || (diff == 0.5L && std::fmod(fl, 2.0L) != 0.0L)) fl += 1.0L;
-  return VA::MakeDbl(static_cast<double>(fl / 10000.0L), varCurrency);
+  Currency c;
+  if (!Currency::TryFrom(r, c)) CurrencyOverflow();
+  return VA::MakeCur(c);
 }
 
-Variant CurrencyArith(Op op, const Variant& a, const Variant& b, bool aCur, bool bCur) {
-  const double x = ToDouble(a), y = ToDouble(b);
+Variant CurrencyArith(Op op, const Variant& a, const Variant& b, bool aCur) {
   switch (op) {
     case Op::Add:
     case Op::Sub: {
-      const long double xs = static_cast<long double>(ToCurrencyScaled(x));
-      const long double ys = static_cast<long double>(ToCurrencyScaled(y));
-      return CurrencyResult((op == Op::Add ? xs + ys : xs - ys) / 10000.0L);
+      const int64_t x = ToCurrency(a).Scaled, y = ToCurrency(b).Scaled;
+      int64_t r = 0;
+      if (op == Op::Add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r))
+        CurrencyOverflow();
+      return VA::MakeCur(Currency::FromScaled(r));
     }
-    case Op::Mul: {
-      const long double xs = aCur ? ToCurrencyScaled(x) / 10000.0L : static_cast<long double>(x);
-      const long double ys = bCur ? ToCurrencyScaled(y) / 10000.0L : static_cast<long double>(y);
-      return CurrencyResult(xs * ys);
-    }
+    case Op::Mul:
+      return CurrencyResult(Wide(a) * Wide(b));
     case Op::Div: {
-      if (y == 0) DivByZero();
+      if (Wide(b) == 0) DivByZero();
       if (!aCur) {
         // A number divided by a currency is a plain double (both as currency).
-        const long double xs = static_cast<long double>(ToCurrencyScaled(x));
-        const long double ys = static_cast<long double>(ToCurrencyScaled(y));
+        const long double xs = static_cast<long double>(ToCurrency(a).Scaled);
+        const long double ys = static_cast<long double>(ToCurrency(b).Scaled);
         if (ys == 0) DivByZero();
         return VA::MakeDbl(static_cast<double>(xs / ys), varDouble);
       }
-      const long double xs = ToCurrencyScaled(x) / 10000.0L;
-      const long double ys = bCur ? ToCurrencyScaled(y) / 10000.0L : static_cast<long double>(y);
-      if (ys == 0) DivByZero();
-      return CurrencyResult(xs / ys);
+      return CurrencyResult(VA::Cur(a).ToLongDouble() / Wide(b));
     }
     default:
       InvalidOp();
@@ -553,8 +561,7 @@ Variant BinaryOp(const Variant& a, const Variant& b, Op op) {
     if (op == Op::Add) return VA::MakeDbl(x + y, varDate);
     return VA::MakeDbl(x - y, ca == Cat::Date && cb == Cat::Date ? varDouble : varDate);
   }
-  if (ca == Cat::Currency || cb == Cat::Currency)
-    return CurrencyArith(op, a, b, ca == Cat::Currency, cb == Cat::Currency);
+  if (ca == Cat::Currency || cb == Cat::Currency) return CurrencyArith(op, a, b, ca == Cat::Currency);
   if (ca == Cat::Float || cb == Cat::Float || ca == Cat::Str || cb == Cat::Str || op == Op::Div) {
     const double x = ToDouble(a), y = ToDouble(b);
     return CheckedDouble(FloatArith(op, x, y), x, y);
@@ -597,17 +604,15 @@ int CompareImpl(const Variant& a, const Variant& b) {
     const int x = ToBool(a) ? 1 : 0, y = ToBool(b) ? 1 : 0;
     return x == y ? 0 : (x < y ? -1 : 1);
   }
-  if ((ca == Cat::Int || ca == Cat::Int64) && (cb == Cat::Int || cb == Cat::Int64)) {
+  // Integers with integers and currencies with currencies: exactly.
+  if (((ca == Cat::Int || ca == Cat::Int64) && (cb == Cat::Int || cb == Cat::Int64)) ||
+      (ca == Cat::Currency && cb == Cat::Currency)) {
     const int64_t x = VA::Int(a), y = VA::Int(b);
     return x == y ? 0 : (x < y ? -1 : 1);
   }
   if (ca == Cat::Date || cb == Cat::Date) return Sign(ToDate(a), ToDate(b));
   // Integers against doubles: compare in long double, exact for both.
-  auto wide = [](const Variant& v) -> long double {
-    if (CatOf(v) == Cat::Int || CatOf(v) == Cat::Int64) return static_cast<long double>(VA::Int(v));
-    return ToDouble(v);
-  };
-  const long double x = wide(a), y = wide(b);
+  const long double x = Wide(a), y = Wide(b);
   if (x == y) return 0;
   if (x < y) return -1;
   return 1;
@@ -623,7 +628,7 @@ Variant InitialElement(TVarType elem) {
     return v;
   }
   if (elem == varBoolean) return Variant(false);
-  if (IsIntCode(elem)) return VA::MakeInt(0, elem);
+  if (IsIntCode(elem) || elem == varCurrency) return VA::MakeInt(0, elem);
   return VA::MakeDbl(0, elem);
 }
 
@@ -676,7 +681,15 @@ Variant Variant::FromUtf8(const QByteArray& utf8) { return VA::MakeStr(utf8); }
 
 Variant Variant::FromDate(double days) { return VA::MakeDbl(days, varDate); }
 
-Variant Variant::FromCurrency(double value) { return VA::MakeDbl(RoundCurrency(value), varCurrency); }
+Variant Variant::FromCurrency(double value) {
+  Currency c;
+  if (!Currency::TryFrom(value, c)) OverflowError(varDouble, varCurrency);
+  return VA::MakeCur(c);
+}
+
+Variant Variant::FromCurrency(Currency value) { return VA::MakeCur(value); }
+
+Currency Variant::AsCurrency() const { return ToCurrency(*this); }
 
 Variant Variant::FromInt(int64_t value, TVarType type) {
   int64_t lo = 0, hi = 0;
@@ -741,7 +754,7 @@ QByteArray Variant::AsUtf8() const {
     case Cat::Float:
       return FloatToUtf8(FValue.d, FType == varSingle ? 7 : 15);
     case Cat::Currency:
-      return FloatToUtf8(FValue.d, 15);
+      return VA::Cur(*this).ToUtf8();
     case Cat::Date:
       // A date without a day (a time of day) shows as the time alone.
       if (std::trunc(FValue.d) == 0) return TimeToStr(FValue.d).toUtf8();
@@ -812,9 +825,9 @@ bool Variant::SameAs(const Variant& other) const {
       return true;
     case Cat::Int:
     case Cat::Int64:
+    case Cat::Currency:
       return FValue.i == other.FValue.i;
     case Cat::Float:
-    case Cat::Currency:
     case Cat::Date:
       return FValue.d == other.FValue.d || (std::isnan(FValue.d) && std::isnan(other.FValue.d));
     case Cat::Bool:
@@ -872,8 +885,12 @@ Variant operator-(const Variant& a) {
       if (r >= lo && r <= hi) return VA::MakeInt(r, t);
       return NarrowInt(r);
     }
+    case Cat::Currency: {
+      int64_t r = 0;
+      if (__builtin_sub_overflow(int64_t(0), VA::Int(a), &r)) CurrencyOverflow();
+      return VA::MakeCur(Currency::FromScaled(r));
+    }
     case Cat::Float:
-    case Cat::Currency:
     case Cat::Date:
       return VA::MakeDbl(-VA::Dbl(a), VA::Type(a));
     case Cat::Bool:
@@ -968,8 +985,9 @@ Variant VarAsType(const Variant& v, TVarType type) {
   switch (type) {
     case varSingle:
     case varDouble:
-    case varCurrency:
       return Variant::FromDouble(ToDouble(v), type);
+    case varCurrency:
+      return VA::MakeCur(ToCurrency(v));
     case varDate:
       return Variant::FromDate(ToDate(v));
     case varBoolean:
@@ -1168,8 +1186,9 @@ QVariant Variant::ToQVariant() const {
     case Cat::Int64:
       return QVariant(static_cast<qlonglong>(FValue.i));
     case Cat::Float:
-    case Cat::Currency:
       return QVariant(FValue.d);
+    case Cat::Currency:
+      return QVariant(VA::Cur(*this).ToDouble());
     case Cat::Date:
       return QVariant(DaysToQDateTime(FValue.d));
     case Cat::Bool:

@@ -5,9 +5,9 @@
 //
 // Storage: a type code plus one of Boolean, 64-bit integer, double, UTF-8
 // string or array. Smallint, Integer, ShortInt, Byte, Word, LongWord and Int64
-// keep their code but hold an int64; Single, Double, Currency and Date hold a
-// double (a currency is rounded to 4 decimals, a date counts days since
-// 1899-12-30); OleStr and String hold UTF-8 bytes. Object references travel
+// keep their code but hold an int64, as Currency does (its ten-thousandths,
+// see Currency in kboMath.h); Single, Double and Date hold a double (a date
+// counts days since 1899-12-30); OleStr and String hold UTF-8 bytes. Object references travel
 // as pointer-width integers (Int64 here, 0 = none): VarFromPointer, VarToPointer.
 //
 // The rules of the operations (the oracle tables of tests/data/platform hold
@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "platform/kernel/kboException.h"
+#include "platform/values/kboMath.h"
 
 // Variant type codes of the runtime.
 using TVarType = uint16_t;
@@ -146,9 +147,11 @@ class Variant {
 
   // Named constructors.
   static Variant MakeNull();
-  static Variant FromUtf8(const QByteArray& utf8);         // varString
-  static Variant FromDate(double days);                    // varDate
-  static Variant FromCurrency(double value);               // varCurrency, rounded to 4 decimals
+  static Variant FromUtf8(const QByteArray& utf8);  // varString
+  static Variant FromDate(double days);             // varDate
+  // varCurrency, rounded to 4 decimals; EVariantOverflowError when it doesn't fit.
+  static Variant FromCurrency(double value);
+  static Variant FromCurrency(Currency value);
   static Variant FromInt(int64_t value, TVarType type);    // any integer code; range-checked
   static Variant FromDouble(double value, TVarType type);  // varSingle/varDouble/varCurrency/varDate
 
@@ -168,10 +171,11 @@ class Variant {
   bool AsBoolean() const;     // "true"/"false" in any case; numbers by non-zero
   int32_t AsInteger() const;  // doubles rounded half to even
   int64_t AsInt64() const;
-  double AsDouble() const;    // strings read with the C locale; dates as day counts
-  double AsDate() const;      // strings read as date-time text or as a number
-  QString AsString() const;   // VarToStr
-  QByteArray AsUtf8() const;  // the text as UTF-8 bytes (the stored bytes for a string)
+  double AsDouble() const;      // strings read with the C locale; dates as day counts
+  Currency AsCurrency() const;  // as FromCurrency; integers and currencies exactly
+  double AsDate() const;        // strings read as date-time text or as a number
+  QString AsString() const;     // VarToStr
+  QByteArray AsUtf8() const;    // the text as UTF-8 bytes (the stored bytes for a string)
 
   // Arrays: element access by one index per dimension. Reading and writing
   // check the bounds (EVariantBoundsError); writing converts the value to the

@@ -123,6 +123,7 @@ TEST(XMLEscape, ValuesAsAttributeText) {
   EXPECT_EQ(kboValueToXML(Variant()), "");
   EXPECT_EQ(kboValueToXML(VarAsType(Variant(7), varSmallint)), "7");
   EXPECT_EQ(kboValueToXML(Variant(2.5)), "2.5");
+  EXPECT_EQ(kboValueToXML(Variant::FromCurrency(Currency::FromScaled(INT64_MAX))), "922337203685477.5807");
   EXPECT_EQ(kboValueToXML(VarFromDateTime(EncodeDate(2024, 3, 5) + 0.5)),
             DateToStr(EncodeDate(2024, 3, 5)).toUtf8());
   EXPECT_EQ(kboValueToXML(Variant("a\"b")), "a&#34;b");

@@ -322,10 +322,15 @@ std::vector<ValueCase> ValueCases() {
       real("negative NaN", std::bit_cast<double>(uint64_t(0xFFF8000000000000)), "0500000000000000C0FFFF"),
       {"single", [](TWriter& w) { w.WriteSingle(-0.1f); }, "0FCDCCCCBD",
        [](TReader& r) { EXPECT_EQ(r.ReadSingle(), -0.1f); }},
-      {"currency", [](TWriter& w) { w.WriteCurrency(12.3456); }, "1040E2010000000000",
-       [](TReader& r) { EXPECT_EQ(r.ReadCurrency(), 12.3456); }},
-      {"negative currency", [](TWriter& w) { w.WriteCurrency(-1); }, "10F0D8FFFFFFFFFFFF",
-       [](TReader& r) { EXPECT_EQ(r.ReadCurrency(), -1); }},
+      {"currency", [](TWriter& w) { w.WriteCurrency(Currency::FromScaled(123456)); }, "1040E2010000000000",
+       [](TReader& r) { EXPECT_EQ(r.ReadCurrency(), Currency::FromScaled(123456)); }},
+      {"negative currency", [](TWriter& w) { w.WriteCurrency(Currency::FromScaled(-10000)); },
+       "10F0D8FFFFFFFFFFFF", [](TReader& r) { EXPECT_EQ(r.ReadCurrency(), Currency::FromScaled(-10000)); }},
+      // The whole range, to the last digit.
+      {"highest currency", [](TWriter& w) { w.WriteCurrency(Currency::FromScaled(INT64_MAX)); },
+       "10FFFFFFFFFFFFFF7F", [](TReader& r) { EXPECT_EQ(r.ReadCurrency().Scaled, INT64_MAX); }},
+      {"lowest currency", [](TWriter& w) { w.WriteCurrency(Currency::FromScaled(INT64_MIN)); },
+       "100000000000000080", [](TReader& r) { EXPECT_EQ(r.ReadCurrency().Scaled, INT64_MIN); }},
       {"date", [](TWriter& w) { w.WriteDate(45000.5); }, "110000000010F9E540",
        [](TReader& r) { EXPECT_EQ(r.ReadDate(), 45000.5); }},
       text("empty string", "", "0600"),
@@ -417,8 +422,6 @@ TEST(FilerValues, RefusesWhatCannotBeReadBack) {
   TWriter writer(stream);
   EXPECT_THROW(writer.WriteIdent(QString(256, u'a')), EWriteError);
   EXPECT_THROW(writer.WriteSet(uint64_t(1) << 4, kbo::EnumOf<TFilerAlign>()), EWriteError);
-  EXPECT_THROW(writer.WriteCurrency(1e300), EWriteError);
-  EXPECT_THROW(writer.WriteCurrency(std::nan("")), EWriteError);
 }
 
 TEST(FilerValues, SkipsNestedStructures) {

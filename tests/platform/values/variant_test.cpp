@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QVariant>
+#include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/values/kboSysUtils.h"
@@ -191,6 +193,43 @@ TEST(Variant, Arithmetic) {
   acc += 2;
   acc *= 3;
   EXPECT_TRUE(acc.SameAs(Variant(9)));
+}
+
+// Currency is the runtime's scaled 64-bit integer: sums are exact over the
+// whole range, and whatever does not fit raises instead of drifting.
+TEST(Variant, CurrencyIsAnExactScaledInteger) {
+  const Variant highest = Variant::FromCurrency(Currency::FromScaled(INT64_MAX));
+  const Variant lowest = Variant::FromCurrency(Currency::FromScaled(INT64_MIN));
+  EXPECT_EQ(VarToStr(highest), QStringLiteral("922337203685477.5807"));
+  EXPECT_EQ(VarToStr(lowest), QStringLiteral("-922337203685477.5808"));
+  EXPECT_EQ(VarToStr(Variant::FromCurrency(-1.5)), QStringLiteral("-1.5"));
+  EXPECT_EQ((highest - Variant::FromCurrency(Currency::FromScaled(1))).AsCurrency().Scaled, INT64_MAX - 1);
+  EXPECT_TRUE(highest > Variant::FromCurrency(Currency::FromScaled(INT64_MAX - 1)));
+  // Money adds up: a thousand cents are ten, and big sums keep their cents.
+  Variant sum = Variant::FromCurrency(0);
+  for (int i = 0; i < 1000; ++i) sum += Variant::FromCurrency(0.01);
+  EXPECT_TRUE(sum.SameAs(Variant::FromCurrency(10)));
+  const Variant big = Variant::FromCurrency(Currency::FromScaled(9000000000000001));  // 900000000000.0001
+  EXPECT_EQ(VarToStr(big + big), QStringLiteral("1800000000000.0002"));
+  EXPECT_EQ(VarAsType(Variant(int64_t{922337203685477}), varCurrency).AsCurrency().Scaled,
+            9223372036854770000);
+  // What does not fit raises, whichever way it comes.
+  const struct {
+    const char* what;
+    std::function<Variant()> make;
+  } overflows[] = {
+      {"1E20", [] { return Variant::FromCurrency(1e20); }},
+      {"NaN", [] { return Variant::FromCurrency(std::nan("")); }},
+      {"as type", [] { return VarAsType(Variant(1e20), varCurrency); }},
+      {"integer as type", [] { return VarAsType(Variant(int64_t{INT64_MAX}), varCurrency); }},
+      {"sum", [&] { return highest + Variant::FromCurrency(Currency::FromScaled(1)); }},
+      {"difference", [&] { return lowest - Variant::FromCurrency(Currency::FromScaled(1)); }},
+      {"product", [&] { return highest * Variant(2); }},
+      {"negation", [&] { return -lowest; }},
+  };
+  for (const auto& o : overflows) EXPECT_THROW(o.make(), EVariantOverflowError) << o.what;
+  EXPECT_EQ(highest.AsInt64(), 922337203685478);
+  EXPECT_EQ(Variant::FromCurrency(2.5).AsInt64(), 2);  // halves to even
 }
 
 TEST(Variant, BooleanAgainstNumber) {
