@@ -91,6 +91,18 @@ class Serializer : public ::testing::Test {
     return {&TSerMemo::StaticClassInfo(), &TSerBand::StaticClassInfo(), &TkboPage::StaticClassInfo(),
             &TkboReport::StaticClassInfo()};
   }
+  // Reads a page element holding Band1 with one memo element per text.
+  void ReadIntoPage(std::initializer_list<QByteArray> memoTexts) {
+    TkboXMLDocument doc;
+    TkboXMLItem* root = doc.Root();
+    root->SetName("TkboPage");
+    TkboXMLItem* b = root->Add("TSerBand");
+    b->SetText("Name=\"Band1\"");
+    for (const QByteArray& text : memoTexts) b->Add("TSerMemo")->SetText(text);
+    TkboXMLSerializer s(nullptr);
+    s.SetOwner(report);
+    s.ReadRootComponent(page, root);
+  }
   QByteArray Attrs(TPersistent* obj, TPersistent* ancestor = nullptr, bool defaults = false) {
     TkboXMLSerializer s(nullptr);
     s.SetOwner(report);
@@ -249,16 +261,7 @@ TEST_F(Serializer, TemplateRoundTripAndUnknownClasses) {
 }
 
 TEST_F(Serializer, ExistingComponentOfTheSameNameIsUpdated) {
-  TkboXMLDocument doc;
-  TkboXMLItem* root = doc.Root();
-  root->SetName("TkboPage");
-  TkboXMLItem* b = root->Add("TSerBand");
-  b->SetText("Name=\"Band1\"");
-  TkboXMLItem* m = b->Add("TSerMemo");
-  m->SetText("Name=\"Memo1\" Caption=\"updated\"");
-  TkboXMLSerializer s(nullptr);
-  s.SetOwner(report);
-  s.ReadRootComponent(page, root);
+  ReadIntoPage({"Name=\"Memo1\" Caption=\"updated\""});
   EXPECT_EQ(memo->FCaption, "updated");
   EXPECT_EQ(report->AllObjects().size(), 3);
 }
@@ -266,17 +269,8 @@ TEST_F(Serializer, ExistingComponentOfTheSameNameIsUpdated) {
 // A reference in binary records may name an object that comes later in the
 // file: it is resolved with the other references, once the tree is read.
 TEST_F(Serializer, PropDataReferencesWaitForTheWholeTree) {
-  TkboXMLDocument doc;
-  TkboXMLItem* root = doc.Root();
-  root->SetName("TkboPage");
-  TkboXMLItem* b = root->Add("TSerBand");
-  b->SetText("Name=\"Band1\"");
   // The record Buddy with the identifier Later.
-  b->Add("TSerMemo")->SetText("Name=\"Memo1\" PropData=\"05427564647907054C61746572\"");
-  b->Add("TSerMemo")->SetText("Name=\"Later\"");
-  TkboXMLSerializer s(nullptr);
-  s.SetOwner(report);
-  s.ReadRootComponent(page, root);
+  ReadIntoPage({"Name=\"Memo1\" PropData=\"05427564647907054C61746572\"", "Name=\"Later\""});
   ASSERT_NE(report->FindObject("Later"), nullptr);
   EXPECT_EQ(memo->FBuddy, report->FindObject("Later"));
 }
