@@ -54,21 +54,25 @@ bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return SameAsciiNoC
 bool kboRemoveUnloadMarkers(QByteArray& text) {
   // Every attribute start is looked at, not only the first attribute named
   // ld: an earlier ld="1" must not hide the marker, nor a second marker stay.
+  // What stays is copied once, so that many markers cost no more than one.
+  QByteArray kept;
+  qsizetype copied = 0;  // the bytes before this are decided
   bool found = false;
-  qsizetype i = 0;  // the start of the text, or a byte after a blank
+  qsizetype i = 0;  // an attribute start: the start of what stays, or after a blank
   while (i + 6 <= text.size()) {
     const char* s = text.constData() + i;
     if (UpperAscii(s[0]) == 'L' && UpperAscii(s[1]) == 'D' && std::memcmp(s + 2, "=\"0\"", 4) == 0) {
-      const qsizetype from = i > 0 ? i - 1 : 0;  // with the blank before it
-      text.remove(from, i + 6 - from);
+      const qsizetype from = i > copied ? i - 1 : i;  // with the blank before it
+      kept.append(text.constData() + copied, from - copied);
+      copied = i += 6;
       found = true;
-      i = from;
-      if (i == 0) continue;  // the start of the text is an attribute start
+      if (kept.isEmpty()) continue;
     }
     const qsizetype blank = text.indexOf(' ', i);
     if (blank < 0) break;
     i = blank + 1;
   }
+  if (found) text = kept + text.mid(copied);
   return found;
 }
 

@@ -78,6 +78,9 @@ TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
       {H + "<a><p ld=\"1\" ld=\"0\"/></a>", "a(p[ld=\"1\"])"},  // not only the first ld
       {H + "<a><p ld=\"0\" x=\"1\" Ld=\"0\"><b/></p></a>", "a(p[ x=\"1\"](b))"},
       {H + "<a><p x=\"1\"ld=\"0\"/></a>", "a(p[x=\"1\"ld=\"0\"])"},  // no attribute start
+      {H + "<a><p ld=\"0\"ld=\"0\" ld=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      // Many markers in one tag (a fuzzer's find) are removed in one pass.
+      {H + "<a><p" + QByteArray(" ld=\"0\"").repeated(200000) + " x=\"1\"/></a>", "a(p[ x=\"1\"])"},
   };
   for (const ParseCase& c : cases) ExpectParses(c);
 }
