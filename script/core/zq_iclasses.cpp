@@ -203,6 +203,35 @@ void TzqScript::AddObject(const QString& name, TObject* obj) {
   AddVariable(name, obj ? obj->ClassName() : QStringLiteral("TObject"), zqObjectToVariant(obj));
 }
 
+namespace {
+
+// The registration's ancestor for a form-like class: the first of the
+// platform's form, data-module and frame classes it derives from; empty
+// for any other class.
+QString FormAncestor(const kbo::ClassInfo& cls) {
+  for (const char* name : {"TForm", "TDataModule", "TFrame"}) {
+    const kbo::ClassInfo* base = kbo::GetClass(QLatin1String(name));
+    if (base && cls.InheritsFrom(*base)) return base->Name();
+  }
+  return QString();
+}
+
+}  // namespace
+
+void TzqScript::AddForm(TComponent* form) {
+  if (!form) return;
+  TzqClassVariable* registration = FindClass(form->ClassName());
+  if (!registration) {
+    const QString ancestor = FormAncestor(form->ClassType());
+    if (ancestor.isEmpty()) return;
+    registration = AddClass(form->ClassType(), ancestor);
+  }
+  // A name already taken by another kind of item leaves no registration.
+  if (registration)
+    for (int i = 0; i < form->ComponentCount(); ++i) registration->AddComponent(form->Components(i));
+  AddObject(form->Name(), form);
+}
+
 bool zqClassesCompatible(const QString& name1, const QString& name2, const TzqScript* script) {
   const TzqClassVariable* c1 = script ? script->FindClass(name1) : nullptr;
   const TzqClassVariable* c2 = script ? script->FindClass(name2) : nullptr;

@@ -120,6 +120,12 @@ class TzqScript : public TComponent {
                                  const QString& category = QString(), const QString& description = QString());
   // AddVariable of the object's handle under its class name.
   virtual void AddObject(const QString& name, TObject* obj);
+  // A form, data module or frame (a component deriving from the class
+  // registered as "TForm", "TDataModule" or "TFrame"): its class, registered
+  // unless known, gets every component the form owns as a member; then the
+  // form itself is added as an object. Other components are ignored.
+  virtual void AddForm(TComponent* form);
+  void AddComponent(TComponent* component) { AddForm(component); }
 
   // Once per script: an instance of every library module, in rank order, its
   // registrations tagged with ModuleTag.

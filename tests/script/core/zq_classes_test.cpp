@@ -49,6 +49,33 @@ KBO_CLASS_INFO(TTestThing, c) {
 }
 KBO_CLASS_INFO(TTestChild, c) {}
 
+// Stand-ins for the form and data-module classes that the forms library
+// registers, and a form and a data module derived from them.
+class TForm : public TComponent {
+  KBO_CLASS(TForm, TComponent)
+ public:
+  using TComponent::TComponent;
+};
+class TDataModule : public TComponent {
+  KBO_CLASS(TDataModule, TComponent)
+ public:
+  using TComponent::TComponent;
+};
+class TTestForm : public TForm {
+  KBO_CLASS(TTestForm, TForm)
+ public:
+  using TForm::TForm;
+};
+class TTestData : public TDataModule {
+  KBO_CLASS(TTestData, TDataModule)
+ public:
+  using TDataModule::TDataModule;
+};
+KBO_CLASS_INFO(TForm, c) {}
+KBO_CLASS_INFO(TDataModule, c) {}
+KBO_CLASS_INFO(TTestForm, c) {}
+KBO_CLASS_INFO(TTestData, c) {}
+
 namespace {
 
 class ZqClasses : public ::testing::Test {
@@ -415,3 +442,85 @@ TEST_F(ZqClasses, ArrayHelperEditsInPlace) {
 }
 
 }  // namespace
+
+// ---- forms ----
+
+namespace {
+
+class ZqForms : public ZqClasses {
+ protected:
+  void SetUp() override {
+    ZqClasses::SetUp();
+    kbo::RegisterClass(TForm::StaticClassInfo());
+    kbo::RegisterClass(TDataModule::StaticClassInfo());
+  }
+  void TearDown() override {
+    kbo::UnRegisterClass(TForm::StaticClassInfo());
+    kbo::UnRegisterClass(TDataModule::StaticClassInfo());
+  }
+
+  // A named component with named children.
+  template <class T>
+  static Owned<T> Make(const char* name, std::initializer_list<const char*> children) {
+    Owned<T> owner(kbo::Create<T>(nullptr));
+    owner->SetName(QLatin1String(name));
+    for (const char* child : children) kbo::Create<TTestThing>(owner.get())->SetName(QLatin1String(child));
+    return owner;
+  }
+};
+
+}  // namespace
+
+TEST_F(ZqForms, FormsAndDataModulesRegisterTheirClassWithTheirComponents) {
+  const auto form = Make<TTestForm>("Form1", {"Button1", "Edit1"});
+  const auto data = Make<TTestData>("Data1", {"Table1"});
+  S->AddForm(form.get());
+  S->AddComponent(data.get());
+  const struct {
+    TComponent* owner;
+    const char* ancestor;
+  } cases[] = {{form.get(), "TForm"}, {data.get(), "TDataModule"}};
+  for (const auto& c : cases) {
+    TzqClassVariable* registration = S->FindClass(c.owner->ClassName());
+    ASSERT_NE(registration, nullptr) << c.ancestor;
+    EXPECT_EQ(registration->Ancestor, c.ancestor);
+    for (int i = 0; i < c.owner->ComponentCount(); ++i) {
+      TComponent* child = c.owner->Components(i);
+      TzqCustomHelper* member = registration->Find(child->Name().toLower());
+      ASSERT_NE(member, nullptr) << child->Name().toStdString();
+      EXPECT_EQ(zqVariantToObject<TTestThing>(member->GetValue()), child);
+    }
+    TzqCustomVariable* object = S->Find(c.owner->Name());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->TypeName, c.owner->ClassName());
+    EXPECT_EQ(zqVariantToObject<TComponent>(object->GetValue()), c.owner);
+  }
+}
+
+TEST_F(ZqForms, AKnownClassGetsTheComponentsOfEachForm) {
+  const auto first = Make<TTestForm>("Form1", {"Button1"});
+  const auto second = Make<TTestForm>("Form2", {"Button2"});
+  S->AddForm(first.get());
+  S->AddForm(second.get());
+  TzqClassVariable* registration = S->FindClass(QStringLiteral("TTestForm"));
+  ASSERT_NE(registration, nullptr);
+  EXPECT_NE(registration->Find(QStringLiteral("Button1")), nullptr);
+  EXPECT_NE(registration->Find(QStringLiteral("Button2")), nullptr);
+  EXPECT_NE(S->Find(QStringLiteral("Form2")), nullptr);
+}
+
+TEST_F(ZqForms, OtherComponentsAreIgnored) {
+  // TComponent has no registration in this script, nor is it a form.
+  const auto plain = Make<TComponent>("Plain1", {"Inner1"});
+  const int before = S->Count();
+  S->AddForm(plain.get());
+  S->AddForm(nullptr);
+  EXPECT_EQ(S->Count(), before);
+  EXPECT_EQ(S->Find(QStringLiteral("Plain1")), nullptr);
+  EXPECT_EQ(S->FindClass(QStringLiteral("TComponent")), nullptr);
+  // Without a registered form class nothing counts as a form.
+  kbo::UnRegisterClass(TForm::StaticClassInfo());
+  const auto form = Make<TTestForm>("Form1", {});
+  S->AddForm(form.get());
+  EXPECT_EQ(S->FindClass(QStringLiteral("TTestForm")), nullptr);
+}
