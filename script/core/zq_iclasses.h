@@ -132,6 +132,13 @@ class TzqEventHelper : public TzqCustomHelper {
   const TzqEventFactory EventClass;
 };
 
+// The index of a character of Text (from 1, in code points) read from
+// Index; raises EzqScriptError outside 1..length.
+int zqCharIndex(const QString& text, const Variant& index);
+// Text with its character at Index replaced by the first character of
+// Value; raises EzqScriptError when Value has none.
+QString zqReplaceChar(QString text, int index, const Variant& value);
+
 // Characters of a string by index (from 1, in code points).
 class TzqStringHelper : public TzqCustomHelper {
   KBO_CLASS(TzqStringHelper, TzqCustomHelper)
@@ -140,10 +147,6 @@ class TzqStringHelper : public TzqCustomHelper {
   Variant GetValue() override;
   // Writes the changed string back through ParentObject.
   void SetValue(const Variant& value) override;
-
- private:
-  // The string and the index checked: raises outside 1..length.
-  QString Text(int& index) const;
 };
 
 // Elements of the array held by ParentObject, edited in place.

@@ -234,28 +234,31 @@ TzqStringHelper::TzqStringHelper() : TzqCustomHelper(QStringLiteral("__StringHel
   Add(kbo::Create<TzqParamItem>(QStringLiteral("Index"), fvtInt, QString(), false, false));
 }
 
-QString TzqStringHelper::Text(int& index) const {
-  const QString text = ParentValue.AsString();
-  index = Params(0)->Value.AsInteger();
-  if (index < 1 || index > Utf8Length(text))
-    throw EListError(QStringLiteral("String index %1 is outside 1..%2").arg(index).arg(Utf8Length(text)));
+int zqCharIndex(const QString& text, const Variant& index) {
+  const int i = index.AsInteger();
+  const int length = Utf8Length(text);
+  if (i < 1 || i > length)
+    throw EzqScriptError(QStringLiteral("String index %1 is outside 1..%2").arg(i).arg(length));
+  return i;
+}
+
+QString zqReplaceChar(QString text, int index, const Variant& value) {
+  const QString c = Utf8Copy(value.AsString(), 1, 1);
+  if (c.isEmpty()) throw EzqScriptError(QStringLiteral("A character cannot be empty"));
+  Utf8Delete(text, index, 1);
+  Utf8Insert(c, text, index);
   return text;
 }
 
 Variant TzqStringHelper::GetValue() {
-  int index;
-  const QString text = Text(index);
-  return Variant(Utf8Copy(text, index, 1));
+  const QString text = ParentValue.AsString();
+  return Variant(Utf8Copy(text, zqCharIndex(text, Params(0)->Value), 1));
 }
 
 void TzqStringHelper::SetValue(const Variant& value) {
-  int index;
-  QString text = Text(index);
-  const QString c = Utf8Copy(value.AsString(), 1, 1);
-  if (c.isEmpty()) throw EConvertError(QStringLiteral("A character cannot be empty"));
-  Utf8Delete(text, index, 1);
-  Utf8Insert(c, text, index);
-  if (ParentObject) ParentObject->SetValue(Variant(text));
+  const QString text = ParentValue.AsString();
+  const QString changed = zqReplaceChar(text, zqCharIndex(text, Params(0)->Value), value);
+  if (ParentObject) ParentObject->SetValue(Variant(changed));
 }
 
 // ---- arrays ----
@@ -270,7 +273,7 @@ TzqArrayHelper::TzqArrayHelper(const QString& name, int dimCount, TzqVarType ele
 }
 
 std::vector<int> TzqArrayHelper::Indices(int dims) const {
-  if (dims > Count()) throw EListError(QStringLiteral("Not enough indices for %1 dimensions").arg(dims));
+  if (dims > Count()) throw EzqScriptError(QStringLiteral("Not enough indices for %1 dimensions").arg(dims));
   std::vector<int> indices;
   for (int i = 0; i < dims; ++i) indices.push_back(Params(i)->Value.AsInteger());
   return indices;

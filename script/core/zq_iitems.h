@@ -15,6 +15,10 @@
 
 class TzqParamItem;
 
+// A run-time error of the script engine itself (a bad index, a missing
+// class, a call nested too deep); try ... except in a script catches it.
+KBO_EXCEPTION(EzqScriptError, Exception);
+
 // An owned list of child objects.
 class TzqItemList : public TObject {
   KBO_CLASS(TzqItemList, TObject)
@@ -25,6 +29,8 @@ class TzqItemList : public TObject {
   // Frees the children, first to last.
   virtual void Clear();
   void Add(TObject* item) { FItems.push_back(item); }
+  // Exchanges the children of the two lists.
+  void Exchange(TzqItemList& other) { FItems.swap(other.FItems); }
   // Takes the item out without freeing it; nothing when it is not here.
   void Remove(TObject* item);
   int Count() const { return int(FItems.size()); }

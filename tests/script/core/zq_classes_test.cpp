@@ -411,9 +411,9 @@ TEST_F(ZqClasses, StringHelperIndexesCharacters) {
   EXPECT_EQ(Get(&helper, text.Value, {2}).AsString(), "\u00e4");
   Set(&helper, text.Value, QStringLiteral("ab"), {2});
   EXPECT_EQ(text.Value.AsString(), "hallo");
-  for (int bad : {0, 6, -1}) EXPECT_THROW(Get(&helper, text.Value, {bad}), EListError) << bad;
-  EXPECT_THROW(Set(&helper, text.Value, QString(), {1}), EConvertError);
-  EXPECT_THROW(Get(&helper, QString(), {1}), EListError);
+  for (int bad : {0, 6, -1}) EXPECT_THROW(Get(&helper, text.Value, {bad}), EzqScriptError) << bad;
+  EXPECT_THROW(Set(&helper, text.Value, QString(), {1}), EzqScriptError);
+  EXPECT_THROW(Get(&helper, QString(), {1}), EzqScriptError);
 }
 
 TEST_F(ZqClasses, ArrayHelperEditsInPlace) {

@@ -1,0 +1,263 @@
+// Designators: evaluating a chain of links, the three direct kinds, and the
+// set constructor.
+#include "script/expr/zq_idesignator.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/values/kboUtf8.h"
+#include "script/core/zq_iclasses.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iprocedure.h"
+#include "script/expr/zq_iexpression.h"
+#include "script/xml/zq_xml.h"
+
+KBO_CLASS_INFO(TzqDesignatorItem, c) {}
+KBO_CLASS_INFO(TzqDesignator, c) {}
+KBO_CLASS_INFO(TzqVariableDesignator, c) {}
+KBO_CLASS_INFO(TzqStringDesignator, c) {}
+KBO_CLASS_INFO(TzqArrayDesignator, c) {}
+KBO_CLASS_INFO(TzqSetExpression, c) {}
+
+TzqExpression* TzqDesignatorItem::Expressions(int index) const {
+  return static_cast<TzqExpression*>(Items(index));
+}
+
+// ---- TzqDesignator ----
+
+namespace {
+
+TzqDesignator::TzqLateBinder& LateBinder() {
+  static TzqDesignator::TzqLateBinder binder;
+  return binder;
+}
+
+// While a recursive call of a procedure runs, the values its running call
+// keeps in its local scope (locals, parameters, Result) are put aside; they
+// come back when the call ends, also when it raises.
+class SavedLocals {
+ public:
+  explicit SavedLocals(TzqCustomVariable* ref) {
+    auto* proc = kbo::As<TzqProcVariable>(ref);
+    if (!proc || !proc->Executing) return;
+    const TzqScript* local = proc->LocalScript();
+    for (int i = 0; i < local->Count(); ++i) {
+      TObject* item = local->Items(i);
+      if (!kbo::As<TzqVariable>(item) && !kbo::As<TzqParamItem>(item)) continue;
+      auto* v = static_cast<TzqCustomVariable*>(item);
+      const auto* s = kbo::As<TzqStringVariable>(item);
+      FSaved.push_back({v, v->Value, s ? s->Str : QByteArray()});
+    }
+  }
+  ~SavedLocals() {
+    for (const Saved& s : FSaved) {
+      s.Item->Value = s.Value;
+      if (auto* str = kbo::As<TzqStringVariable>(s.Item)) str->Str = s.Str;
+    }
+  }
+  SavedLocals(const SavedLocals&) = delete;
+  SavedLocals& operator=(const SavedLocals&) = delete;
+
+ private:
+  struct Saved {
+    TzqCustomVariable* Item;
+    Variant Value;
+    QByteArray Str;
+  };
+  std::vector<Saved> FSaved;
+};
+
+}  // namespace
+
+void TzqDesignator::SetLateBinder(const TzqLateBinder& binder) { LateBinder() = binder; }
+
+TzqDesignator::TzqDesignator(TzqScript* script)
+    : TzqCustomVariable(QString(), fvtInt, QString()), Script(script) {
+  if (!script) return;
+  // The main program's flag rules every scope of its procedures.
+  const TzqScript* main = script;
+  while (main && !main->MainProgram) main = main->Parent;
+  script->LateBinding = (main ? main : script)->LateBinding;
+}
+
+TzqDesignator::~TzqDesignator() { TObject::Free(LateBindingSource); }
+
+TzqDesignatorItem* TzqDesignator::AddLink(TzqCustomVariable* ref, const QString& sourcePos) {
+  auto* link = kbo::Create<TzqDesignatorItem>(ref, sourcePos);
+  Add(link);
+  return link;
+}
+
+TzqCustomVariable* TzqDesignator::LastRef() const { return Count() ? Links(Count() - 1)->Ref : nullptr; }
+
+void TzqDesignator::Finalize() {
+  if (!Count()) throw EzqScriptError(QStringLiteral("A designator names nothing"));
+  const TzqCustomVariable* last = LastRef();
+  Typ = last->Typ;
+  TypeName = last->TypeName;
+  if (Typ == fvtConstructor) {
+    // A constructor call yields an object of the class before it.
+    Typ = fvtClass;
+    TypeName = Count() > 1 ? Links(Count() - 2)->Ref->TypeName : QString();
+  }
+  IsReadOnly = last->IsReadOnly;
+
+  Kind = dkOther;
+  TzqCustomVariable* first = Links(0)->Ref;
+  if (!kbo::As<TzqVariable>(first)) return;
+  if (Count() == 1) {
+    Kind = dkVariable;
+    RefItem = first;
+  } else if (Count() == 2 && Links(1)->Count() > 0 && kbo::As<TzqStringVariable>(first)) {
+    Kind = dkStringArray;
+    RefItem = first;
+    IndexExpr = Links(1)->Expressions(0);
+  } else if (Count() == 2 && first->Typ == fvtArray && kbo::As<TzqArrayHelper>(first->RefItem)) {
+    Kind = dkArray;
+    RefItem = first;
+    ArrayHelper = kbo::As<TzqArrayHelper>(first->RefItem);
+    IndexItem = Links(1);
+  }
+}
+
+void TzqDesignator::Borrow(TzqDesignator* other) {
+  Exchange(*other);
+  Kind = other->Kind;
+  IndexExpr = other->IndexExpr;
+  ArrayHelper = other->ArrayHelper;
+  IndexItem = other->IndexItem;
+  Typ = other->Typ;
+  TypeName = other->TypeName;
+  IsReadOnly = other->IsReadOnly;
+  RefItem = other->RefItem;
+}
+
+void TzqDesignator::ResolveLateBinding() {
+  if (!LateBindingSource) return;
+  if (!LateBinder()) throw EzqScriptError(QStringLiteral("A late-bound member cannot be built"));
+  TzqDesignator* built = LateBinder()(Script, LateBindingSource);
+  if (!built) throw EzqScriptError(QStringLiteral("A late-bound member cannot be built"));
+  Borrow(built);
+  TObject::Free(built);
+  TObject::Free(LateBindingSource);
+  LateBindingSource = nullptr;
+}
+
+Variant TzqDesignator::GetValue() {
+  ResolveLateBinding();
+  return Calc(Null(), false);
+}
+
+void TzqDesignator::SetValue(const Variant& value) {
+  ResolveLateBinding();
+  Calc(value, true);
+}
+
+Variant TzqDesignator::Calc(const Variant& value, bool assign) {
+  TzqCustomVariable* parentItem = nullptr;
+  Variant parentValue = Null();
+  for (int i = 0; i < Count(); ++i) {
+    const TzqDesignatorItem* link = Links(i);
+    TzqCustomVariable* ref = link->Ref;
+    if (kbo::As<TzqDesignator>(ref)) {
+      parentItem = ref;
+      parentValue = ref->GetValue();
+      continue;
+    }
+    const SavedLocals saved(ref);
+    const int argCount = std::min(ref->Count(), link->Count());
+    if (argCount > 0) {
+      // Every argument first: they may read the parameters about to change.
+      std::vector<Variant> args;
+      for (int a = 0; a < argCount; ++a) {
+        TzqExpression* e = link->Expressions(a);
+        args.push_back(ref->IsMacro ? Variant(e->SourceText) : e->GetValue());
+      }
+      for (int a = 0; a < argCount; ++a) ref->Params(a)->SetValue(args[size_t(a)]);
+    }
+    if (auto* helper = kbo::As<TzqCustomHelper>(ref)) {
+      helper->ParentObject = parentItem;
+      helper->ParentValue = parentValue;
+      helper->Script = Script;
+    }
+    parentItem = ref;
+    if (assign && i == Count() - 1)
+      ref->SetValue(value);
+    else
+      parentValue = ref->GetValue();
+    // What the callee left in var parameters goes back to their arguments.
+    for (int a = 0; a < argCount; ++a)
+      if (ref->Params(a)->IsVarParam) link->Expressions(a)->SetValue(ref->Params(a)->GetValue());
+  }
+  return parentValue;
+}
+
+// ---- the direct kinds ----
+
+Variant TzqVariableDesignator::GetValue() { return RefItem->GetValue(); }
+
+void TzqVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
+
+QString TzqStringDesignator::Text(int& index) const {
+  const QString text = QString::fromUtf8(static_cast<const TzqStringVariable*>(RefItem)->Str);
+  index = zqCharIndex(text, IndexExpr->GetValue());
+  return text;
+}
+
+Variant TzqStringDesignator::GetValue() {
+  int index;
+  const QString text = Text(index);
+  return Variant(Utf8Copy(text, index, 1));
+}
+
+void TzqStringDesignator::SetValue(const Variant& value) {
+  int index;
+  const QString text = Text(index);
+  // New bytes: a variable that shared the old text keeps it.
+  static_cast<TzqStringVariable*>(RefItem)->Str = zqReplaceChar(text, index, value).toUtf8();
+}
+
+void TzqArrayDesignator::Prepare() {
+  ArrayHelper->ParentObject = RefItem;
+  for (int i = 0; i < IndexItem->Count() && i < ArrayHelper->Count(); ++i)
+    ArrayHelper->Params(i)->SetValue(IndexItem->Expressions(i)->GetValue());
+}
+
+Variant TzqArrayDesignator::GetValue() {
+  Prepare();
+  return ArrayHelper->GetValue();
+}
+
+void TzqArrayDesignator::SetValue(const Variant& value) {
+  Prepare();
+  ArrayHelper->SetValue(value);
+}
+
+// ---- TzqSetExpression ----
+
+TzqSetExpression::TzqSetExpression() : TzqCustomVariable(QString(), fvtVariant, QString()) {}
+
+void TzqSetExpression::AddEntry(TzqExpression* entry) { Add(entry); }
+
+TzqExpression* TzqSetExpression::Entry(int index) const { return static_cast<TzqExpression*>(Items(index)); }
+
+Variant TzqSetExpression::GetValue() {
+  std::vector<Variant> values;
+  for (int i = 0; i < Count(); ++i) values.push_back(Entry(i) ? Entry(i)->GetValue() : Null());
+  return VarArrayOf(values);
+}
+
+bool TzqSetExpression::Contains(const Variant& value) {
+  for (int i = 0; i < Count();) {
+    if (i + 2 < Count() && !Entry(i + 1)) {
+      if (Entry(i) && Entry(i + 2) && value >= Entry(i)->GetValue() && value <= Entry(i + 2)->GetValue())
+        return true;
+      i += 3;
+    } else {
+      if (Entry(i) && value == Entry(i)->GetValue()) return true;
+      ++i;
+    }
+  }
+  return false;
+}

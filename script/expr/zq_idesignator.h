@@ -1,0 +1,118 @@
+// Designators: the run-time form of a name chain (a variable, a call with
+// arguments, an object's member, an indexed element, a type cast, a
+// constructor call), and the set constructor.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "script/core/zq_iitems.h"
+
+class TzqScript;
+class TzqExpression;
+class TzqArrayHelper;
+class TzqXMLItem;
+
+KBO_ENUM(TzqDesignatorKind, dkOther, dkVariable, dkStringArray, dkArray)
+
+// One link of the chain: the item it names and its argument or index
+// expressions (owned, in source order).
+class TzqDesignatorItem : public TzqItemList {
+  KBO_CLASS(TzqDesignatorItem, TzqItemList)
+ public:
+  TzqDesignatorItem(TzqCustomVariable* ref, const QString& sourcePos) : Ref(ref), SourcePos(sourcePos) {}
+  TzqExpression* Expressions(int index) const;
+
+  TzqCustomVariable* const Ref;  // not owned
+  const QString SourcePos;
+};
+
+class TzqDesignator : public TzqCustomVariable {
+  KBO_CLASS(TzqDesignator, TzqCustomVariable)
+ public:
+  // Builds a designator from a stored program element in a script; the
+  // builder installs it (late binding of members unknown at build time).
+  using TzqLateBinder = std::function<TzqDesignator*(TzqScript* script, TzqXMLItem* source)>;
+  static void SetLateBinder(const TzqLateBinder& binder);
+
+  explicit TzqDesignator(TzqScript* script);
+  ~TzqDesignator() override;
+
+  // The links, in order (the designator's children).
+  TzqDesignatorItem* Links(int index) const { return static_cast<TzqDesignatorItem*>(Items(index)); }
+  TzqDesignatorItem* AddLink(TzqCustomVariable* ref, const QString& sourcePos = QString());
+  // The item the last link names; null for no links.
+  TzqCustomVariable* LastRef() const;
+
+  // Types the designator from its links and decides its kind.
+  void Finalize();
+  // Takes over the other's links and what Finalize worked out.
+  void Borrow(TzqDesignator* other);
+
+  Variant GetValue() override;
+  void SetValue(const Variant& value) override;
+
+  TzqDesignatorKind Kind = dkOther;
+  TzqScript* const Script;
+  TzqExpression* IndexExpr = nullptr;       // string designators
+  TzqArrayHelper* ArrayHelper = nullptr;    // array designators
+  TzqDesignatorItem* IndexItem = nullptr;   // array designators
+  TzqXMLItem* LateBindingSource = nullptr;  // owned; built at first use
+
+ private:
+  void ResolveLateBinding();
+  // Walks the chain; assigns Value to the last link when Assign.
+  Variant Calc(const Variant& value, bool assign);
+};
+
+// A plain variable.
+class TzqVariableDesignator : public TzqDesignator {
+  KBO_CLASS(TzqVariableDesignator, TzqDesignator)
+ public:
+  using TzqDesignator::TzqDesignator;
+  Variant GetValue() override;
+  void SetValue(const Variant& value) override;
+};
+
+// A character of a string variable, by code point from 1.
+class TzqStringDesignator : public TzqDesignator {
+  KBO_CLASS(TzqStringDesignator, TzqDesignator)
+ public:
+  using TzqDesignator::TzqDesignator;
+  Variant GetValue() override;
+  // The variable's text alone changes.
+  void SetValue(const Variant& value) override;
+
+ private:
+  // The text and the index checked against 1..length.
+  QString Text(int& index) const;
+};
+
+// An element of an array variable.
+class TzqArrayDesignator : public TzqDesignator {
+  KBO_CLASS(TzqArrayDesignator, TzqDesignator)
+ public:
+  using TzqDesignator::TzqDesignator;
+  Variant GetValue() override;
+  void SetValue(const Variant& value) override;
+
+ private:
+  void Prepare();
+};
+
+// A set constructor: its children are expressions, with a null entry
+// between the bounds of a range ([1, 3..5] is 1, 3, null, 5).
+class TzqSetExpression : public TzqCustomVariable {
+  KBO_CLASS(TzqSetExpression, TzqCustomVariable)
+ public:
+  TzqSetExpression();
+  // Takes over the expression; null marks a range.
+  void AddEntry(TzqExpression* entry);
+  // The entries' values as an array, Null for the range marks.
+  Variant GetValue() override;
+  // Equal to an element or within a range, bounds included.
+  bool Contains(const Variant& value);
+
+ private:
+  TzqExpression* Entry(int index) const;
+};

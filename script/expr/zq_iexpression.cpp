@@ -1,0 +1,268 @@
+// The expression: shaping the tree as items arrive, typing it, reducing
+// x := x op y to an in-place update.
+#include "script/expr/zq_iexpression.h"
+
+#include "platform/kernel/kboClassBuilder.h"
+#include "script/expr/zq_idesignator.h"
+#include "script/tools/zq_itools.h"
+
+KBO_CLASS_INFO(TzqExpression, c) {}
+
+namespace {
+
+struct OperatorEntry {
+  const char* Text;
+  TzqOperatorType Op;
+  TzqOperatorNode* (*Make)(TzqOperatorType op);
+};
+
+template <class T>
+TzqOperatorNode* MakeNode(TzqOperatorType op) {
+  return kbo::Create<T>(op);
+}
+
+// The texts the grammars deliver, upper-cased.
+const OperatorEntry Operators[] = {
+    {" ", opNone, MakeNode<TNoneNode>},
+    {">", opGreat, MakeNode<TGreatNode>},
+    {"<", opLess, MakeNode<TLessNode>},
+    {"<=", opLessEq, MakeNode<TLessEqNode>},
+    {">=", opGreatEq, MakeNode<TGreatEqNode>},
+    {"<>", opNonEq, MakeNode<TNonEqNode>},
+    {"=", opEq, MakeNode<TEqNode>},
+    {"+", opPlus, MakeNode<TPlusNode>},
+    {"STRCAT", opPlus, MakeNode<TStrCatNode>},
+    {"-", opMinus, MakeNode<TMinusNode>},
+    {"OR", opOr, MakeNode<TOrNode>},
+    {"XOR", opXor, MakeNode<TXorNode>},
+    {"*", opMul, MakeNode<TMulNode>},
+    {"/", opDivFloat, MakeNode<TDivFloatNode>},
+    {"DIV", opDivInt, MakeNode<TDivIntNode>},
+    {"MOD", opMod, MakeNode<TModNode>},
+    {"AND", opAnd, MakeNode<TAndNode>},
+    {"SHL", opShl, MakeNode<TShlNode>},
+    {"SHR", opShr, MakeNode<TShrNode>},
+    {"(", opLeftBracket, MakeNode<TLeftBracketNode>},
+    {")", opRightBracket, MakeNode<TRightBracketNode>},
+    {"NOT", opNot, MakeNode<TNotNode>},
+    {"UNMINUS", opUnMinus, MakeNode<TUnMinusNode>},
+    {"IN", opIn, MakeNode<TInNode>},
+    {"IS", opIs, MakeNode<TIsNode>},
+};
+
+TzqOperatorNode* NewOperator(const QString& text) {
+  const QString key = text.toUpper();
+  for (const OperatorEntry& e : Operators)
+    if (key == QLatin1String(e.Text)) return e.Make(e.Op);
+  throw EzqScriptError(QStringLiteral("Unknown operator: %1").arg(text));
+}
+
+// Operators a left operand of each type allows.
+bool AllowedFor(TzqVarType left, TzqOperatorType op) {
+  switch (left) {
+    case fvtBool:
+      return op == opNonEq || op == opEq || op == opOr || op == opXor || op == opAnd || op == opNot;
+    case fvtChar:
+    case fvtString:
+      return (op >= opGreat && op <= opPlus) || op == opIn;
+    case fvtClass:
+    case fvtArray:
+      return op == opNonEq || op == opEq;
+    default:
+      return true;
+  }
+}
+
+bool IsComparison(TzqOperatorType op) { return (op >= opGreat && op <= opEq) || op == opIn || op == opIs; }
+
+}  // namespace
+
+TzqExpression::TzqExpression(TzqScript* script)
+    : TzqCustomExpression(QString(), fvtVariant, QString()),
+      Script(script),
+      FRoot(kbo::Create<TNoneNode>(opNone)),
+      FCurNode(FRoot) {}
+
+TzqExpression::~TzqExpression() { TObject::Free(FRoot); }
+
+void TzqExpression::AddNode(TzqExpressionNode* node) {
+  node->SourcePos = SourcePos;
+  try {
+    FCurNode->AddNode(node);
+  } catch (...) {
+    TObject::Free(node);
+    throw;
+  }
+  FCurNode = node;
+}
+
+void TzqExpression::AddConst(const Variant& value) { AddNode(kbo::Create<TzqOperandNode>(value)); }
+
+void TzqExpression::AddDesignator(TzqDesignator* designator) {
+  AddNode(kbo::Create<TzqDesignatorNode>(designator));
+}
+
+void TzqExpression::AddSet(TzqSetExpression* setExpression) {
+  AddNode(kbo::Create<TzqSetNode>(setExpression));
+}
+
+void TzqExpression::AddOperator(const QString& text) {
+  TzqOperatorNode* node = NewOperator(text);
+  node->SourcePos = SourcePos;
+  switch (node->Op) {
+    case opLeftBracket:
+    case opNot:
+    case opUnMinus:
+      // Placed like an operand: what follows hangs below it.
+      AddNode(node);
+      return;
+    case opRightBracket: {
+      TObject::Free(node);
+      TzqExpressionNode* b = FCurNode;
+      while (b->Priority() <= 5) b = b->Parent;
+      if (b->Priority() != 6) throw EzqScriptError(QStringLiteral("Missing ("));
+      // The bracketed subtree takes the bracket's place as one operand.
+      TzqExpressionNode* inner = b->Left;
+      if (!inner) throw EzqScriptError(QStringLiteral("An expression is empty"));
+      b->RemoveNode(inner);
+      TzqExpressionNode* parent = b->Parent;
+      parent->RemoveNode(b);
+      TObject::Free(b);
+      parent->AddNode(inner);
+      FCurNode = inner;
+      return;
+    }
+    default:
+      break;
+  }
+  if (FCurNode == FRoot) {
+    FRoot->AddNode(node);
+  } else {
+    TzqExpressionNode* n = FCurNode->Parent;
+    TzqExpressionNode* p = FCurNode;
+    if (FCurNode->Priority() == 6) {
+      n = FCurNode;
+      p = nullptr;
+    }
+    // Climbing past equal priorities groups them from the left.
+    while (n->Priority() <= node->Priority()) {
+      p = n;
+      n = n->Parent;
+    }
+    n->RemoveNode(p);
+    n->AddNode(node);
+    node->AddNode(p);
+  }
+  FCurNode = node;
+}
+
+TzqTypeDesc TzqExpression::TypeOf(TzqExpressionNode* node, QString& misfit) {
+  if (!node) return TzqTypeDesc(fvtVariant, QString());
+  auto* op = kbo::As<TzqOperatorNode>(node);
+  if (!op) return node->TypeDesc();
+  if (op->Op == opLeftBracket && misfit.isEmpty()) misfit = op->SourcePos;  // a "(" never closed
+  const TzqTypeDesc t1 = TypeOf(op->Left, misfit);
+  const TzqTypeDesc t2 = TypeOf(op->Right, misfit);
+  if (t1.Typ == fvtBool && t2.Typ == fvtBool) op->OptimizeBool = true;
+  const bool fits = (op->Op == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass) ||
+                    (zqTypesCompatible(t1, t2, Script) && AllowedFor(t1.Typ, op->Op));
+  TzqTypeDesc result = t1;
+  if (!fits) {
+    if (misfit.isEmpty()) misfit = op->SourcePos;
+  } else if ((t1.Typ == fvtInt && t2.Typ == fvtFloat) || (t1.Typ == fvtFloat && t2.Typ == fvtInt) ||
+             (t1.Typ == fvtInt && t2.Typ == fvtInt && op->Op == opDivFloat)) {
+    result.Typ = fvtFloat;
+  } else if (IsComparison(op->Op)) {
+    result.Typ = fvtBool;
+  }
+  op->Typ = result.Typ;
+  op->TypeName = result.TypeName;
+  return result;
+}
+
+QString TzqExpression::Finalize() {
+  TzqExpressionNode* placeholder = FRoot;
+  FRoot = placeholder->Left;
+  placeholder->RemoveNode(FRoot);
+  TObject::Free(placeholder);
+  if (!FRoot) throw EzqScriptError(QStringLiteral("An expression is empty"));
+  FRoot->Parent = nullptr;
+  FCurNode = FRoot;
+
+  QString misfit;
+  const TzqTypeDesc type = TypeOf(FRoot, misfit);
+  Typ = type.Typ;
+  TypeName = type.TypeName;
+  auto* single = kbo::As<TzqDesignatorNode>(FRoot);
+  IsReadOnly = !single || single->Designator->IsReadOnly;
+  return misfit;
+}
+
+TzqCustomVariable* TzqExpression::SingleItem() const {
+  if (auto* d = kbo::As<TzqDesignatorNode>(FRoot)) return d->Variable;
+  return kbo::As<TzqOperandNode>(FRoot);
+}
+
+void TzqExpression::ReduceTo(TzqExpressionNode* operand) {
+  FRoot->RemoveNode(operand);
+  TObject::Free(FRoot);
+  FRoot = FCurNode = operand;
+  operand->Parent = nullptr;
+}
+
+namespace {
+
+// The variable a plain variable designator writes; null otherwise.
+TzqCustomVariable* PlainVariable(TzqCustomVariable* item) {
+  auto* d = kbo::As<TzqVariableDesignator>(item);
+  return d ? d->RefItem : nullptr;
+}
+
+TzqCustomVariable* PlainVariable(TzqExpressionNode* node) {
+  auto* d = kbo::As<TzqDesignatorNode>(node);
+  return d ? PlainVariable(d->Designator) : nullptr;
+}
+
+}  // namespace
+
+QString TzqExpression::Optimize(TzqCustomVariable* dest) {
+  const QString none = QStringLiteral(" ");
+  TzqCustomVariable* var = PlainVariable(dest);
+  auto* root = kbo::As<TzqOperatorNode>(FRoot);
+  // A string concatenation is no addition: s := s & i must stay a join.
+  if (!var || !root || kbo::As<TStrCatNode>(root)) return none;
+  static const char* const texts[] = {"+", "-", "*", "/"};
+  int which;
+  switch (root->Op) {
+    case opPlus:
+      which = 0;
+      break;
+    case opMinus:
+      which = 1;
+      break;
+    case opMul:
+      which = 2;
+      break;
+    case opDivFloat:
+      which = 3;
+      break;
+    default:
+      return none;
+  }
+  if (PlainVariable(root->Left) == var) {
+    ReduceTo(root->Right);
+  } else if (PlainVariable(root->Right) == var && (root->Op == opPlus || root->Op == opMul) &&
+             var->Typ != fvtString && var->Typ != fvtVariant) {
+    ReduceTo(root->Left);
+  } else {
+    return none;
+  }
+  return QLatin1String(texts[which]);
+}
+
+Variant TzqExpression::GetValue() { return FRoot->GetValue(); }
+
+void TzqExpression::SetValue(const Variant& value) {
+  if (IsReadOnly) return;
+  if (auto* d = kbo::As<TzqDesignatorNode>(FRoot)) d->Designator->SetValue(value);
+}

@@ -1,0 +1,167 @@
+// Expressions: a tree of operand and operator nodes, shaped by operator
+// priority as the builder adds the items of an expression in source order,
+// typed once by Finalize and then evaluated any number of times. Values are
+// Variants; the arithmetic, comparisons and conversions are the Variant's.
+#pragma once
+
+#include <QString>
+
+#include "script/core/zq_iitems.h"
+
+class TzqScript;
+class TzqDesignator;
+class TzqSetExpression;
+
+KBO_ENUM(TzqOperatorType, opNone, opGreat, opLess, opLessEq, opGreatEq, opNonEq, opEq, opPlus, opMinus, opOr,
+         opXor, opMul, opDivFloat, opDivInt, opMod, opAnd, opShl, opShr, opLeftBracket, opRightBracket, opNot,
+         opUnMinus, opIn, opIs)
+
+// The abstract expression the statements and designators hold.
+class TzqCustomExpression : public TzqCustomVariable {
+  KBO_CLASS(TzqCustomExpression, TzqCustomVariable)
+ public:
+  using TzqCustomVariable::TzqCustomVariable;
+};
+
+class TzqExpressionNode : public TzqCustomVariable {
+  KBO_CLASS(TzqExpressionNode, TzqCustomVariable)
+ public:
+  TzqExpressionNode();
+  // A constant: the type follows the value's kind.
+  explicit TzqExpressionNode(const Variant& value);
+  ~TzqExpressionNode() override;
+
+  // Lower binds tighter; 5, 6 and 7 are the brackets and the root.
+  virtual int Priority() const = 0;
+  // Becomes Left when that is empty, else Right.
+  void AddNode(TzqExpressionNode* node);
+  // Unlinks the child without freeing it.
+  void RemoveNode(TzqExpressionNode* node);
+
+  TzqExpressionNode* Left = nullptr;   // owned
+  TzqExpressionNode* Right = nullptr;  // owned
+  TzqExpressionNode* Parent = nullptr;
+};
+
+// A constant.
+class TzqOperandNode : public TzqExpressionNode {
+  KBO_CLASS(TzqOperandNode, TzqExpressionNode)
+ public:
+  using TzqExpressionNode::TzqExpressionNode;
+  int Priority() const override { return 0; }
+};
+
+// A designator; reads the plain variable directly when it is one.
+class TzqDesignatorNode : public TzqOperandNode {
+  KBO_CLASS(TzqDesignatorNode, TzqOperandNode)
+ public:
+  explicit TzqDesignatorNode(TzqDesignator* designator);
+  ~TzqDesignatorNode() override;
+  Variant GetValue() override;
+
+  TzqDesignator* const Designator;  // owned
+  TzqCustomVariable* const Variable;
+};
+
+// A set constructor.
+class TzqSetNode : public TzqOperandNode {
+  KBO_CLASS(TzqSetNode, TzqOperandNode)
+ public:
+  explicit TzqSetNode(TzqSetExpression* setExpression);
+  ~TzqSetNode() override;
+  Variant GetValue() override;
+
+  TzqSetExpression* const SetExpression;  // owned
+};
+
+class TzqOperatorNode : public TzqExpressionNode {
+  KBO_CLASS(TzqOperatorNode, TzqExpressionNode)
+ public:
+  explicit TzqOperatorNode(TzqOperatorType op);
+  int Priority() const override;
+
+  const TzqOperatorType Op;
+  bool OptimizeBool = false;  // both operands statically Boolean: short-circuit
+
+ protected:
+  Variant L() const;
+  Variant R() const;
+  // The left value with Empty counted as 0, as arithmetic wants it.
+  Variant NumL() const;
+};
+
+// One class per operator, each with its own evaluation.
+#define ZQ_OPERATOR_NODE(Name)              \
+  class Name : public TzqOperatorNode {     \
+    KBO_CLASS(Name, TzqOperatorNode)        \
+   public:                                  \
+    using TzqOperatorNode::TzqOperatorNode; \
+    Variant GetValue() override;            \
+  };
+ZQ_OPERATOR_NODE(TNoneNode)
+ZQ_OPERATOR_NODE(TGreatNode)
+ZQ_OPERATOR_NODE(TLessNode)
+ZQ_OPERATOR_NODE(TLessEqNode)
+ZQ_OPERATOR_NODE(TGreatEqNode)
+ZQ_OPERATOR_NODE(TNonEqNode)
+ZQ_OPERATOR_NODE(TEqNode)
+ZQ_OPERATOR_NODE(TPlusNode)
+ZQ_OPERATOR_NODE(TStrCatNode)
+ZQ_OPERATOR_NODE(TMinusNode)
+ZQ_OPERATOR_NODE(TOrNode)
+ZQ_OPERATOR_NODE(TXorNode)
+ZQ_OPERATOR_NODE(TMulNode)
+ZQ_OPERATOR_NODE(TDivFloatNode)
+ZQ_OPERATOR_NODE(TDivIntNode)
+ZQ_OPERATOR_NODE(TModNode)
+ZQ_OPERATOR_NODE(TAndNode)
+ZQ_OPERATOR_NODE(TShlNode)
+ZQ_OPERATOR_NODE(TShrNode)
+ZQ_OPERATOR_NODE(TLeftBracketNode)
+ZQ_OPERATOR_NODE(TRightBracketNode)
+ZQ_OPERATOR_NODE(TNotNode)
+ZQ_OPERATOR_NODE(TUnMinusNode)
+ZQ_OPERATOR_NODE(TInNode)
+ZQ_OPERATOR_NODE(TIsNode)
+#undef ZQ_OPERATOR_NODE
+
+class TzqExpression : public TzqCustomExpression {
+  KBO_CLASS(TzqExpression, TzqCustomExpression)
+ public:
+  explicit TzqExpression(TzqScript* script);
+  ~TzqExpression() override;
+
+  // Each takes over its argument and hangs it below CurNode.
+  void AddConst(const Variant& value);
+  void AddDesignator(TzqDesignator* designator);
+  void AddSet(TzqSetExpression* setExpression);
+  // An operator by its text ("+", "div", "(", "unminus" ... any case);
+  // raises for a text that names none and for a ")" without its "(".
+  void AddOperator(const QString& text);
+  // Drops the placeholder root and types the tree: the position of the first
+  // operator whose operands do not fit, else empty.
+  QString Finalize();
+  // A one-operand expression's operand (a designator's variable), else null.
+  TzqCustomVariable* SingleItem() const;
+  // For Dest := Dest op E (or E op Dest for + and * on a number): reduces the
+  // expression to E and returns "+", "-", "*" or "/"; " " when it cannot.
+  QString Optimize(TzqCustomVariable* dest);
+
+  Variant GetValue() override;
+  // Writes through the one designator; ignored when read-only.
+  void SetValue(const Variant& value) override;
+
+  TzqExpressionNode* Root() const { return FRoot; }
+  TzqExpressionNode* CurNode() const { return FCurNode; }
+  TzqScript* const Script;
+  QString SourceText;  // what a macro function receives for this argument
+
+ private:
+  void AddNode(TzqExpressionNode* node);
+  TzqTypeDesc TypeOf(TzqExpressionNode* node, QString& misfit);
+  // Replaces the root by one of its operands, freeing the rest.
+  void ReduceTo(TzqExpressionNode* operand);
+
+  TzqExpressionNode* FRoot;
+  TzqExpressionNode* FCurNode;
+};

@@ -1,0 +1,226 @@
+#include "platform/kernel/kboClassBuilder.h"
+#include "script/core/zq_iobjects.h"
+#include "tests/script/expr/zq_expr_fixture.h"
+
+class TExprThing : public TComponent {
+  KBO_CLASS(TExprThing, TComponent)
+ public:
+  using TComponent::TComponent;
+};
+class TExprChild : public TExprThing {
+  KBO_CLASS(TExprChild, TExprThing)
+ public:
+  using TExprThing::TExprThing;
+};
+KBO_CLASS_INFO(TExprThing, c) {}
+KBO_CLASS_INFO(TExprChild, c) {}
+
+namespace {
+
+class ZqExpression : public ZqExprFixture {
+ protected:
+  void SetUp() override {
+    ZqExprFixture::SetUp();
+    Var(QStringLiteral("a"), QStringLiteral("Integer"), 3);
+    Var(QStringLiteral("b"), QStringLiteral("Integer"), 4);
+    Var(QStringLiteral("x"), QStringLiteral("Extended"), 1.5);
+    Var(QStringLiteral("t"), QStringLiteral("Boolean"), true);
+    Var(QStringLiteral("f"), QStringLiteral("Boolean"), false);
+    Var(QStringLiteral("s"), QStringLiteral("String"), QStringLiteral("5"));
+    Var(QStringLiteral("e"), QStringLiteral("Variant"));
+    Var(QStringLiteral("va"), QStringLiteral("Variant"), QStringLiteral("A"));
+    Var(QStringLiteral("vone"), QStringLiteral("Variant"), 1);
+    Var(QStringLiteral("vf"), QStringLiteral("Variant"), false);
+    S->AddMethod(QStringLiteral("function Tick: Boolean"),
+                 [this](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
+                   ++Ticks;
+                   return Variant(true);
+                 });
+  }
+
+  // Items, then "in" and a set of entries ("" marks a range).
+  Owned<TzqExpression> InSet(const QString& left, const QStringList& entries) {
+    Owned<TzqExpression> e(Expr(left + QStringLiteral(" in")));
+    e->AddSet(Set(entries));
+    EXPECT_TRUE(e->Finalize().isEmpty());
+    return e;
+  }
+  TzqSetExpression* Set(const QStringList& entries) {
+    auto* set = kbo::Create<TzqSetExpression>();
+    for (const QString& entry : entries) set->AddEntry(entry.isEmpty() ? nullptr : Ready(entry).release());
+    return set;
+  }
+
+  int Ticks = 0;
+};
+
+TEST_F(ZqExpression, ValuesAndStaticTypes) {
+  const struct {
+    const char* line;
+    Variant value;
+    TzqVarType typ;
+  } cases[] = {
+      {"2 + 3 * 4", 14, fvtInt},
+      {"( 2 + 3 ) * 4", 20, fvtInt},
+      {"2 * ( ( 3 + 1 ) - 2 )", 4, fvtInt},
+      {"10 - 4 - 3", 3, fvtInt},
+      {"8 / 2 / 2", 2.0, fvtFloat},
+      {"not True = False", true, fvtBool},
+      {"unminus a * b", -12, fvtInt},
+      {"unminus 2 + 3", 1, fvtInt},
+      {"7 / 2", 3.5, fvtFloat},
+      {"7 div 2", 3, fvtInt},
+      {"7 mod 2 + 1 shl 4", 17, fvtInt},
+      {"6 xor 3", 5, fvtInt},
+      {"a + x", 4.5, fvtFloat},
+      {"( a < b ) and t", true, fvtBool},
+      {"e + 2", 2, fvtVariant},
+      {"e - 2", -2, fvtVariant},
+      {"e * 2", 0, fvtVariant},
+      {"e / 2", 0.0, fvtVariant},
+      {"e div 2", 0, fvtVariant},
+      {"e mod 2", 0, fvtVariant},
+      {"va strcat 1", QStringLiteral("A1"), fvtVariant},
+      {"vone strcat '2'", 3.0, fvtVariant},
+      {"s + 'x'", QStringLiteral("5x"), fvtString},
+  };
+  for (const auto& c : cases) {
+    const Owned<TzqExpression> e = Ready(QLatin1String(c.line));
+    const Variant v = e->GetValue();
+    EXPECT_TRUE(v.SameAs(c.value)) << c.line << " gives " << VarToStr(v).toStdString();
+    EXPECT_EQ(e->Typ, c.typ) << c.line;
+  }
+  // An Empty right operand goes to the Variant as it is.
+  EXPECT_TRUE(Ready(QStringLiteral("2 + e"))->GetValue().IsEmpty());
+  EXPECT_THROW(Ready(QStringLiteral("2 div e"))->GetValue(), EDivByZero);
+}
+
+TEST_F(ZqExpression, OperandsThatDoNotFitReportTheFirstMisfit) {
+  Owned<TExprThing> thing(kbo::Create<TExprThing>(nullptr));
+  S->AddClass(TExprThing::StaticClassInfo(), QStringLiteral("TComponent"));
+  Var(QStringLiteral("o"), QStringLiteral("TExprThing"), zqObjectToVariant(thing.get()));
+  Var(QStringLiteral("o2"), QStringLiteral("TExprThing"), zqObjectToVariant(thing.get()));
+  const struct {
+    const char* line;
+    const char* misfit;
+  } cases[] = {
+      {"s - 1", "1:2"},         {"s * 1", "1:2"},         {"s and t", "1:2"},      {"not s", "1:1"},
+      {"t + 1", "1:2"},         {"t < f", "1:2"},         {"o + o2", "1:2"},       {"o < o2", "1:2"},
+      {"s - 1 = t + 1", "1:2"}, {"1 + ( s * 2 )", "1:5"}, {"s + 'x'", ""},         {"t and f", ""},
+      {"o = o2", ""},           {"o <> o2", ""},          {"o is TExprThing", ""},
+  };
+  for (const auto& c : cases) {
+    const Owned<TzqExpression> e(Expr(QLatin1String(c.line)));
+    EXPECT_EQ(e->Finalize(), c.misfit) << c.line;
+  }
+}
+
+TEST_F(ZqExpression, BooleansShortCircuitAndOthersDoNot) {
+  const struct {
+    const char* line;
+    bool value;
+    int ticks;
+  } cases[] = {
+      {"False and Tick", false, 0}, {"True or Tick", true, 0}, {"t and Tick", true, 1},
+      {"f or Tick", true, 1},       {"vf and Tick", false, 1},
+  };
+  for (const auto& c : cases) {
+    Ticks = 0;
+    EXPECT_EQ(Ready(QLatin1String(c.line))->GetValue().AsBoolean(), c.value) << c.line;
+    EXPECT_EQ(Ticks, c.ticks) << c.line;
+  }
+}
+
+TEST_F(ZqExpression, MembershipInSetsAndArrays) {
+  const QStringList range = {QStringLiteral("1"), QStringLiteral("3"), QString(), QStringLiteral("7")};
+  EXPECT_TRUE(InSet(QStringLiteral("5"), range)->GetValue().AsBoolean());
+  EXPECT_TRUE(InSet(QStringLiteral("1"), range)->GetValue().AsBoolean());
+  EXPECT_FALSE(InSet(QStringLiteral("8"), range)->GetValue().AsBoolean());
+  EXPECT_FALSE(InSet(QStringLiteral("2"), range)->GetValue().AsBoolean());
+
+  const Owned<TzqSetExpression> set(
+      Set({QStringLiteral("1"), QStringLiteral("3"), QString(), QStringLiteral("5")}));
+  EXPECT_TRUE(set->GetValue().SameAs(VarArrayOf({1, 3, Null(), 5})));
+
+  Var(QStringLiteral("arr"), QStringLiteral("Variant"), VarArrayOf({1, 3, Null(), 7}));
+  for (const auto& [item, in] : {std::pair{"5", true}, {"1", true}, {"7", true}, {"2", false}, {"8", false}})
+    EXPECT_EQ(Ready(QStringLiteral("%1 in arr").arg(QLatin1String(item)))->GetValue().AsBoolean(), in)
+        << item;
+  EXPECT_THROW(Ready(QStringLiteral("3 in vone"))->GetValue(), EVariantInvalidOpError);
+}
+
+TEST_F(ZqExpression, IsTestsTheClassOfTheObject) {
+  S->AddClass(TExprThing::StaticClassInfo(), QStringLiteral("TComponent"));
+  S->AddClass(TExprChild::StaticClassInfo(), QStringLiteral("TExprThing"));
+  Owned<TExprThing> thing(kbo::Create<TExprThing>(nullptr));
+  Owned<TExprChild> child(kbo::Create<TExprChild>(nullptr));
+  Var(QStringLiteral("thing"), QStringLiteral("TExprThing"), zqObjectToVariant(thing.get()));
+  Var(QStringLiteral("child"), QStringLiteral("TExprThing"), zqObjectToVariant(child.get()));
+  Var(QStringLiteral("none"), QStringLiteral("TExprThing"), 0);
+  const struct {
+    const char* line;
+    bool value;
+  } cases[] = {{"thing is TExprThing", true},
+               {"child is TExprThing", true},
+               {"thing is TExprChild", false},
+               {"none is TExprThing", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Ready(QLatin1String(c.line))->GetValue().AsBoolean(), c.value) << c.line;
+}
+
+TEST_F(ZqExpression, OptimizeTurnsSelfUpdatesIntoCompoundOnes) {
+  Var(QStringLiteral("i"), QStringLiteral("Integer"), 5);
+  Var(QStringLiteral("str"), QStringLiteral("String"), QStringLiteral("5"));
+  const struct {
+    const char* dest;
+    const char* line;
+    const char* op;
+    Variant rest;  // the value of what remains
+  } cases[] = {
+      {"a", "a + 1", "+", 1},         {"a", "1 + a", "+", 1},
+      {"a", "a - 2", "-", 2},         {"a", "a * 3", "*", 3},
+      {"a", "a / 4", "/", 4},         {"a", "2 * a", "*", 2},
+      {"a", "1 - a", " ", -2},        {"str", "1 + str", " ", 6.0},
+      {"e", "1 + e", " ", Variant()}, {"str", "str strcat i", " ", QStringLiteral("55")},
+      {"a", "b + 1", " ", 5},         {"a", "a", " ", 3},
+  };
+  for (const auto& c : cases) {
+    const Owned<TzqDesignator> dest(Designate(S.get(), S->Find(QLatin1String(c.dest))));
+    const Owned<TzqExpression> e(Expr(QLatin1String(c.line)));
+    e->Finalize();
+    EXPECT_EQ(e->Optimize(dest.get()), c.op) << c.line;
+    EXPECT_TRUE(e->GetValue().SameAs(c.rest)) << c.line << " gives " << VarToStr(e->GetValue()).toStdString();
+  }
+}
+
+TEST_F(ZqExpression, OnlyASingleWritableDesignatorCanBeAssigned) {
+  const Owned<TzqExpression> single = Ready(QStringLiteral("a"));
+  EXPECT_FALSE(single->IsReadOnly);
+  EXPECT_EQ(single->SingleItem(), S->Find(QStringLiteral("a")));
+  single->SetValue(9);
+  EXPECT_EQ(S->Variables(QStringLiteral("a")).AsInteger(), 9);
+
+  const Owned<TzqExpression> sum = Ready(QStringLiteral("a + 1"));
+  EXPECT_TRUE(sum->IsReadOnly);
+  EXPECT_EQ(sum->SingleItem(), nullptr);
+  sum->SetValue(1);
+  EXPECT_EQ(S->Variables(QStringLiteral("a")).AsInteger(), 9);
+
+  const Owned<TzqExpression> constant = Ready(QStringLiteral("( 7 )"));
+  EXPECT_TRUE(constant->IsReadOnly);
+  ASSERT_NE(constant->SingleItem(), nullptr);
+  EXPECT_EQ(constant->SingleItem()->GetValue().AsInteger(), 7);
+}
+
+TEST_F(ZqExpression, MalformedInputRaisesInsteadOfCrashing) {
+  const char* const bad[] = {"1 )", "( )", "( 1 ) )"};
+  for (const char* line : bad)
+    EXPECT_THROW(Owned<TzqExpression>{Expr(QLatin1String(line))}, EzqScriptError) << line;
+  Owned<TzqExpression> e(kbo::Create<TzqExpression>(S.get()));
+  EXPECT_THROW(e->AddOperator(QStringLiteral("**")), EzqScriptError);
+  EXPECT_THROW(e->Finalize(), EzqScriptError);  // nothing in it
+  const Owned<TzqExpression> open(Expr(QStringLiteral("( 1 + 2")));
+  EXPECT_EQ(open->Finalize(), "1:1");
+}
+
+}  // namespace
