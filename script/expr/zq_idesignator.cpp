@@ -84,6 +84,7 @@ TzqDesignator::TzqDesignator(TzqScript* script)
 TzqDesignator::~TzqDesignator() { TObject::Free(LateBindingSource); }
 
 TzqDesignatorItem* TzqDesignator::AddLink(TzqCustomVariable* ref, const QString& sourcePos) {
+  if (!ref) throw EzqScriptError(QStringLiteral("A designator link names nothing"));
   auto* link = kbo::Create<TzqDesignatorItem>(ref, sourcePos);
   Add(link);
   return link;
