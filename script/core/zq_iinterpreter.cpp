@@ -6,6 +6,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
+#include "script/core/zq_iprocedure.h"
 #include "script/core/zq_istatement.h"
 #include "script/tools/zq_itools.h"
 
@@ -200,6 +201,35 @@ void TzqScript::ClearItems(const void* owner) {
 }
 
 // ---- running ----
+
+void TzqScript::Execute() {
+  MainProgram = true;
+  RunRootStatement();
+}
+
+void TzqScript::RunRootStatement() {
+  struct Flags {
+    TzqScript* S;
+    explicit Flags(TzqScript* s) : S(s) {
+      S->ExitCalled = false;
+      S->Terminated = false;
+      S->IsRunning = true;
+    }
+    ~Flags() {
+      S->ExitCalled = false;
+      S->Terminated = false;
+      S->IsRunning = false;
+    }
+  } flags(this);
+  FRootStatement->Execute();
+}
+
+void TzqScript::Terminate() {
+  ExitCalled = true;
+  Terminated = true;
+  for (const Entry& e : FItems)
+    if (auto* proc = kbo::As<TzqProcVariable>(e.Item)) proc->LocalScript()->Terminate();
+}
 
 void TzqScript::RunLine(const QString& unitName, const QString& sourcePos) {
   for (TzqScript* s = this; s; s = s->Parent) {

@@ -140,6 +140,15 @@ class TzqScript : public TComponent {
   // with Owner; empties the program and the line tables.
   void ClearItems(const void* owner);
 
+  // Runs the main block: the flags start clear and are cleared again
+  // however it ends; MainProgram is set.
+  void Execute();
+  // Runs the root statement with ExitCalled and Terminated clear and
+  // IsRunning set, clearing all three however it ends.
+  void RunRootStatement();
+  // A stop request: here and in the local scope of every procedure among the
+  // items, running blocks stop before their next statement and loops end.
+  void Terminate();
   // Calls the nearest OnRunLine up the parent chain, with this script as sender.
   void RunLine(const QString& unitName, const QString& sourcePos);
   // Records the line of a statement at SourcePos ("line:column").

@@ -30,7 +30,28 @@ TzqProcVariable::~TzqProcVariable() {
   TObject::Free(FLocalScript);
 }
 
+namespace {
+
+// Script calls nested deeper than this raise instead of exhausting the
+// C++ stack (each level takes a few dozen frames of the interpreter).
+constexpr int MaxCallDepth = 1000;
+int CallDepth = 0;
+
+struct DepthGuard {
+  DepthGuard() {
+    if (CallDepth >= MaxCallDepth)
+      throw EzqScriptError(QStringLiteral("Too many nested calls (more than %1)").arg(MaxCallDepth));
+    ++CallDepth;
+  }
+  ~DepthGuard() { --CallDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+}  // namespace
+
 Variant TzqProcVariable::GetValue() {
+  const DepthGuard depth;
   const bool wasExecuting = Executing;
   Executing = true;
   TzqScript* main = nullptr;
@@ -50,22 +71,6 @@ Variant TzqProcVariable::GetValue() {
 
   if (IsFunc) RefItem->SetValue(Unassigned());
   if (main) main->RunningProgram = FLocalScript;
-  struct Run {
-    TzqScript* S;
-    explicit Run(TzqScript* s) : S(s) {
-      S->ExitCalled = false;
-      S->Terminated = false;
-      S->IsRunning = true;
-    }
-    ~Run() {
-      S->ExitCalled = false;
-      S->Terminated = false;
-      S->IsRunning = false;
-    }
-  };
-  {
-    Run run(FLocalScript);
-    FLocalScript->RootStatement()->Execute();
-  }
+  FLocalScript->RunRootStatement();
   return IsFunc ? RefItem->GetValue() : Null();
 }

@@ -21,4 +21,23 @@ class TzqStatement : public TzqItemList {
   TzqScript* const Program;  // the script whose flags the statement obeys
   const QString UnitName;    // empty for the main text
   const QString SourcePos;   // "line:column"
+
+ protected:
+  // The line hook, then the stop check: false when the statement must do
+  // nothing more.
+  bool Enter();
+  // After a loop body: false when the loop is to be left (break, exit or a
+  // stop request); otherwise a continue is spent.
+  bool LoopEnd();
+  // A loop leaves BreakCalled clear however it ends.
+  class LoopScope {
+   public:
+    explicit LoopScope(TzqScript* program) : FProgram(program) {}
+    ~LoopScope();
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+
+   private:
+    TzqScript* const FProgram;
+  };
 };

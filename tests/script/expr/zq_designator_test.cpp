@@ -35,27 +35,9 @@ class ZqDesignator : public ZqExprFixture {
  protected:
   // A script function with Integer parameters, its body in C++.
   TzqProcVariable* Proc(const QString& name, const QStringList& params, std::function<void()> body) {
-    auto* proc = kbo::Create<TzqProcVariable>(name, fvtInt, QString(), S.get());
-    for (const QString& p : params) {
-      auto* param = kbo::Create<TzqParamItem>(p, fvtInt, QString(), false, false);
-      proc->Add(param);
-      proc->LocalScript()->AddItem(p, param);
-    }
+    TzqProcVariable* proc = NewProc(name, params);
     proc->LocalScript()->RootStatement()->Add(kbo::Create<TTestBody>(proc->LocalScript(), std::move(body)));
-    S->AddItem(name, proc);
     return proc;
-  }
-  // A call of Ref with argument expressions built in Scope.
-  TzqDesignator* Call(TzqCustomVariable* ref, const QStringList& args, TzqScript* scope) {
-    auto* d = kbo::Create<TzqDesignator>(scope);
-    TzqDesignatorItem* link = d->AddLink(ref);
-    for (const QString& a : args) {
-      TzqExpression* e = Ready(a, scope).release();
-      e->SourceText = a;
-      link->Add(e);
-    }
-    d->Finalize();
-    return d;
   }
   static Variant Local(TzqProcVariable* proc, const char* name) {
     return proc->LocalScript()->Find(QLatin1String(name))->GetValue();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iprocedure.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/expr/zq_iexpression.h"
 #include "script/tools/zq_itools.h"
@@ -78,6 +79,33 @@ class ZqExprFixture : public ::testing::Test {
     const QString misfit = e->Finalize();
     EXPECT_TRUE(misfit.isEmpty()) << line.toStdString() << " misfit at " << misfit.toStdString();
     return e;
+  }
+
+  // A script function of S with Integer parameters, entered in its local
+  // scope too; the body is the test's.
+  TzqProcVariable* NewProc(const QString& name, const QStringList& params,
+                           const QString& typeName = QStringLiteral("Integer")) {
+    auto* proc = kbo::Create<TzqProcVariable>(name, zqStrToVarType(typeName, S.get()), typeName, S.get());
+    for (const QString& p : params) {
+      auto* param = kbo::Create<TzqParamItem>(p, fvtInt, QString(), false, false);
+      proc->Add(param);
+      proc->LocalScript()->AddItem(p, param);
+    }
+    S->AddItem(name, proc);
+    return proc;
+  }
+
+  // A call of Ref with argument expressions built in Scope.
+  TzqDesignator* Call(TzqCustomVariable* ref, const QStringList& args, TzqScript* scope) {
+    Owned<TzqDesignator> d(kbo::Create<TzqDesignator>(scope));
+    TzqDesignatorItem* link = d->AddLink(ref);
+    for (const QString& a : args) {
+      TzqExpression* e = Ready(a, scope).release();
+      e->SourceText = a;
+      link->Add(e);
+    }
+    d->Finalize();
+    return d.release();
   }
 
   Owned<TzqScript> S;

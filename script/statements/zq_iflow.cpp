@@ -1,0 +1,241 @@
+// Branches, loops and try statements.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/kernel/kboClassBuilder.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/expr/zq_idesignator.h"
+#include "script/expr/zq_iexpression.h"
+#include "script/statements/zq_istatements.h"
+
+KBO_CLASS_INFO(TzqIfStmt, c) {}
+KBO_CLASS_INFO(TzqCaseSelector, c) {}
+KBO_CLASS_INFO(TzqCaseStmt, c) {}
+KBO_CLASS_INFO(TzqRepeatStmt, c) {}
+KBO_CLASS_INFO(TzqWhileStmt, c) {}
+KBO_CLASS_INFO(TzqForStmt, c) {}
+KBO_CLASS_INFO(TzqVbForStmt, c) {}
+KBO_CLASS_INFO(TzqCppForStmt, c) {}
+KBO_CLASS_INFO(TzqTryStmt, c) {}
+
+namespace {
+
+bool IsTrue(TzqExpression* condition) { return condition->GetValue().AsBoolean(); }
+
+// A nested block with the statement's own program, unit and position.
+TzqStatement* NewBlock(TzqScript* program, const QString& unitName, const QString& sourcePos) {
+  return kbo::Create<TzqStatement>(program, unitName, sourcePos);
+}
+
+}  // namespace
+
+// ---- if and case ----
+
+TzqIfStmt::TzqIfStmt(TzqScript* program, const QString& unitName, const QString& sourcePos)
+    : TzqStatement(program, unitName, sourcePos), ElseStmt(NewBlock(program, unitName, sourcePos)) {}
+
+TzqIfStmt::~TzqIfStmt() {
+  TObject::Free(Condition);
+  TObject::Free(ElseStmt);
+}
+
+void TzqIfStmt::Execute() {
+  if (!Enter()) return;
+  if (IsTrue(Condition))
+    TzqStatement::Execute();
+  else
+    ElseStmt->Execute();
+}
+
+TzqCaseSelector::~TzqCaseSelector() { TObject::Free(SetExpression); }
+
+bool TzqCaseSelector::Contains(const Variant& value) { return SetExpression->Contains(value); }
+
+TzqCaseStmt::TzqCaseStmt(TzqScript* program, const QString& unitName, const QString& sourcePos)
+    : TzqStatement(program, unitName, sourcePos), ElseStmt(NewBlock(program, unitName, sourcePos)) {}
+
+TzqCaseStmt::~TzqCaseStmt() {
+  TObject::Free(Condition);
+  TObject::Free(ElseStmt);
+}
+
+void TzqCaseStmt::Execute() {
+  const Variant value = Condition->GetValue();  // before the hook
+  if (!Enter()) return;
+  for (int i = 0; i < Count(); ++i) {
+    auto* selector = static_cast<TzqCaseSelector*>(Statements(i));
+    if (selector->Contains(value)) {
+      selector->Execute();
+      return;
+    }
+  }
+  ElseStmt->Execute();
+}
+
+// ---- loops ----
+
+TzqRepeatStmt::~TzqRepeatStmt() { TObject::Free(Condition); }
+
+void TzqRepeatStmt::Execute() {
+  if (!Enter()) return;
+  const LoopScope loop(Program);
+  do {
+    TzqStatement::Execute();
+    if (!LoopEnd()) return;
+  } while (IsTrue(Condition) == InverseCondition);
+}
+
+TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
+
+void TzqWhileStmt::Execute() {
+  if (!Enter()) return;
+  const LoopScope loop(Program);
+  while (IsTrue(Condition)) {
+    TzqStatement::Execute();
+    if (!LoopEnd()) return;
+  }
+}
+
+TzqForStmt::~TzqForStmt() {
+  TObject::Free(BeginValue);
+  TObject::Free(EndValue);
+}
+
+void TzqForStmt::Execute() {
+  int32_t first;
+  int32_t last;
+  try {
+    first = BeginValue->GetValue().AsInteger();
+    last = EndValue->GetValue().AsInteger();
+  } catch (...) {
+    Program->RunLine(UnitName, SourcePos);  // the hook runs even then
+    throw;
+  }
+  if (!Enter()) return;
+  const LoopScope loop(Program);
+  // Counted in 64 bits: a bound of the largest Int32 must not overflow.
+  const int64_t step = Down ? -1 : 1;
+  for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
+    Variable->Value = Variant(int32_t(k));
+    TzqStatement::Execute();
+    if (!LoopEnd()) return;
+  }
+}
+
+TzqVbForStmt::~TzqVbForStmt() {
+  TObject::Free(BeginValue);
+  TObject::Free(EndValue);
+  TObject::Free(Step);
+}
+
+void TzqVbForStmt::Execute() {
+  const Variant first = BeginValue->GetValue();
+  const Variant last = EndValue->GetValue();
+  const Variant step = Step ? Step->GetValue() : Variant(1);
+  const bool downward = step < Variant(0);
+  if (!Enter()) return;
+  const LoopScope loop(Program);
+  for (Variant i = first; downward ? i >= last : i <= last; i = i + step) {
+    Variable->Value = i;
+    TzqStatement::Execute();
+    if (!LoopEnd()) return;
+  }
+}
+
+TzqCppForStmt::TzqCppForStmt(TzqScript* program, const QString& unitName, const QString& sourcePos)
+    : TzqStatement(program, unitName, sourcePos),
+      FirstStmt(NewBlock(program, unitName, sourcePos)),
+      SecondStmt(NewBlock(program, unitName, sourcePos)) {}
+
+TzqCppForStmt::~TzqCppForStmt() {
+  TObject::Free(FirstStmt);
+  TObject::Free(Expression);
+  TObject::Free(SecondStmt);
+}
+
+void TzqCppForStmt::Execute() {
+  if (!Enter()) return;
+  FirstStmt->Execute();
+  if (Program->Terminated) return;
+  const LoopScope loop(Program);
+  while (!Expression || IsTrue(Expression)) {
+    TzqStatement::Execute();
+    if (!LoopEnd()) return;
+    SecondStmt->Execute();
+  }
+}
+
+// ---- try ----
+
+TzqTryStmt::TzqTryStmt(TzqScript* program, const QString& unitName, const QString& sourcePos)
+    : TzqStatement(program, unitName, sourcePos), ExceptStmt(NewBlock(program, unitName, sourcePos)) {}
+
+TzqTryStmt::~TzqTryStmt() { TObject::Free(ExceptStmt); }
+
+namespace {
+
+// The C++ class name of an error (EConvertError, EDivByZero ...).
+QString ErrorClassName(const Exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+// Break, continue and exit of the protected block wait while the finally
+// block runs in full; what the finally block sets itself stays.
+class SuspendedJumps {
+ public:
+  explicit SuspendedJumps(TzqScript* program)
+      : FProgram(program),
+        FBreak(program->BreakCalled),
+        FContinue(program->ContinueCalled),
+        FExit(program->ExitCalled) {
+    program->BreakCalled = program->ContinueCalled = program->ExitCalled = false;
+  }
+  ~SuspendedJumps() {
+    FProgram->BreakCalled |= FBreak;
+    FProgram->ContinueCalled |= FContinue;
+    FProgram->ExitCalled |= FExit;
+  }
+  SuspendedJumps(const SuspendedJumps&) = delete;
+  SuspendedJumps& operator=(const SuspendedJumps&) = delete;
+
+ private:
+  TzqScript* const FProgram;
+  const bool FBreak;
+  const bool FContinue;
+  const bool FExit;
+};
+
+}  // namespace
+
+void TzqTryStmt::Execute() {
+  if (!Enter()) return;
+  if (IsExcept) {
+    try {
+      TzqStatement::Execute();
+    } catch (const Exception& error) {
+      Program->SetVariables(QStringLiteral("ExceptionClassName"), Variant(ErrorClassName(error)));
+      Program->SetVariables(QStringLiteral("ExceptionMessage"), Variant(error.Message()));
+      ExceptStmt->Execute();
+    }
+    return;
+  }
+  std::exception_ptr escaped;
+  try {
+    TzqStatement::Execute();
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  {
+    const SuspendedJumps suspended(Program);
+    ExceptStmt->Execute();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}

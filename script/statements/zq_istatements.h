@@ -1,0 +1,227 @@
+// The statement kinds of a compiled script. Each runs the line hook and the
+// stop check once per execution (not per loop iteration), except the block,
+// break, continue, the case selector and with; break, continue and exit
+// travel as flags of the statement's Program.
+#pragma once
+
+#include <QString>
+
+#include "script/core/zq_istatement.h"
+
+class TzqCustomVariable;
+class TzqDesignator;
+class TzqExpression;
+class TzqSetExpression;
+
+// Target := Source (Optimize picks the direct variable and operand).
+class TzqAssignmentStmt : public TzqStatement {
+  KBO_CLASS(TzqAssignmentStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqAssignmentStmt() override;
+  void Execute() override;
+  void Optimize();
+
+  TzqDesignator* Designator = nullptr;  // owned
+  TzqExpression* Expression = nullptr;  // owned
+  TzqCustomVariable* Target = nullptr;
+  TzqCustomVariable* Source = nullptr;
+
+ protected:
+  // The value to store; the compound kinds read the source, then the target.
+  virtual Variant NewValue();
+  Variant Combined(Variant (*op)(const Variant&, const Variant&));
+};
+
+// Target := Target + Source in place, and the other three.
+class TzqAssignPlusStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignPlusStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  Variant NewValue() override;
+};
+class TzqAssignMinusStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignMinusStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  Variant NewValue() override;
+};
+class TzqAssignMulStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignMulStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  Variant NewValue() override;
+};
+class TzqAssignDivStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignDivStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  Variant NewValue() override;
+};
+
+// A call for its effect; AssignOperator "+" or "-" increments or decrements.
+class TzqCallStmt : public TzqStatement {
+  KBO_CLASS(TzqCallStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqCallStmt() override;
+  void Execute() override;
+
+  TzqDesignator* Designator = nullptr;  // owned
+  QString AssignOperator;
+};
+
+// The children are the then-branch.
+class TzqIfStmt : public TzqStatement {
+  KBO_CLASS(TzqIfStmt, TzqStatement)
+ public:
+  TzqIfStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
+  ~TzqIfStmt() override;
+  void Execute() override;
+
+  TzqExpression* Condition = nullptr;  // owned
+  TzqStatement* const ElseStmt;        // owned
+};
+
+// A branch of a case statement, chosen by its set; runs as a block.
+class TzqCaseSelector : public TzqStatement {
+  KBO_CLASS(TzqCaseSelector, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqCaseSelector() override;
+  bool Contains(const Variant& value);
+
+  TzqSetExpression* SetExpression = nullptr;  // owned
+};
+
+// The children are the selectors; the first that holds the value runs.
+class TzqCaseStmt : public TzqStatement {
+  KBO_CLASS(TzqCaseStmt, TzqStatement)
+ public:
+  TzqCaseStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
+  ~TzqCaseStmt() override;
+  void Execute() override;
+
+  TzqExpression* Condition = nullptr;  // owned
+  TzqStatement* const ElseStmt;        // owned
+};
+
+// The body runs at least once; the loop ends when the condition equals
+// not InverseCondition (repeat-until, or do-while when inverse).
+class TzqRepeatStmt : public TzqStatement {
+  KBO_CLASS(TzqRepeatStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqRepeatStmt() override;
+  void Execute() override;
+
+  TzqExpression* Condition = nullptr;  // owned
+  bool InverseCondition = false;
+};
+
+class TzqWhileStmt : public TzqStatement {
+  KBO_CLASS(TzqWhileStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqWhileStmt() override;
+  void Execute() override;
+
+  TzqExpression* Condition = nullptr;  // owned
+};
+
+// The counting loop: 32-bit bounds computed once, each value stored
+// straight into the variable.
+class TzqForStmt : public TzqStatement {
+  KBO_CLASS(TzqForStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqForStmt() override;
+  void Execute() override;
+
+  TzqExpression* BeginValue = nullptr;  // owned
+  bool Down = false;
+  TzqExpression* EndValue = nullptr;  // owned
+  TzqCustomVariable* Variable = nullptr;
+};
+
+// The BasicScript loop: Variant bounds and step, the direction from the
+// step's sign; a step of 0 loops until break, exit or a stop.
+class TzqVbForStmt : public TzqStatement {
+  KBO_CLASS(TzqVbForStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqVbForStmt() override;
+  void Execute() override;
+
+  TzqExpression* BeginValue = nullptr;  // owned
+  TzqExpression* EndValue = nullptr;    // owned
+  TzqExpression* Step = nullptr;        // owned; none means 1
+  TzqCustomVariable* Variable = nullptr;
+};
+
+// for (First; Expression; Second) of C++Script and JScript.
+class TzqCppForStmt : public TzqStatement {
+  KBO_CLASS(TzqCppForStmt, TzqStatement)
+ public:
+  TzqCppForStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
+  ~TzqCppForStmt() override;
+  void Execute() override;
+
+  TzqStatement* const FirstStmt;        // owned
+  TzqExpression* Expression = nullptr;  // owned; none loops until break
+  TzqStatement* const SecondStmt;       // owned
+};
+
+// try ... except (IsExcept) or try ... finally; the children are the
+// protected block, ExceptStmt the handler or the finally block.
+class TzqTryStmt : public TzqStatement {
+  KBO_CLASS(TzqTryStmt, TzqStatement)
+ public:
+  TzqTryStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
+  ~TzqTryStmt() override;
+  void Execute() override;
+
+  bool IsExcept = false;
+  TzqStatement* const ExceptStmt;  // owned
+};
+
+class TzqBreakStmt : public TzqStatement {
+  KBO_CLASS(TzqBreakStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  void Execute() override;
+};
+
+class TzqContinueStmt : public TzqStatement {
+  KBO_CLASS(TzqContinueStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  void Execute() override;
+};
+
+class TzqExitStmt : public TzqStatement {
+  KBO_CLASS(TzqExitStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  void Execute() override;
+};
+
+// Fills the hidden with-variable; the body follows as ordinary statements.
+class TzqWithStmt : public TzqStatement {
+  KBO_CLASS(TzqWithStmt, TzqStatement)
+ public:
+  using TzqStatement::TzqStatement;
+  ~TzqWithStmt() override;
+  void Execute() override;
+
+  TzqDesignator* Designator = nullptr;  // owned
+  TzqCustomVariable* Variable = nullptr;
+};
