@@ -355,11 +355,19 @@ TEST_F(ZqStatements, RunningProgramIsRestoredAfterAnError) {
 
 TEST_F(ZqStatements, EndlessRecursionRaisesAnErrorScriptsCanCatch) {
   Var(QStringLiteral("ExceptionMessage"), QStringLiteral("Variant"));
-  TzqProcVariable* proc = NewProc(QStringLiteral("Again"), {});
-  CallStmt(proc->LocalScript()->RootStatement(), Designate(proc->LocalScript(), proc));
+  // Each level passes through an assignment, an expression and a call.
+  TzqProcVariable* proc = NewProc(QStringLiteral("Again"), {QStringLiteral("N")});
+  auto* step = Add<TzqAssignmentStmt>(proc->LocalScript()->RootStatement());
+  step->Designator = Designate(proc->LocalScript(), proc->LocalScript()->Find(QStringLiteral("Result")));
+  step->Expression = kbo::Create<TzqExpression>(proc->LocalScript());
+  step->Expression->AddDesignator(Call(proc, {QStringLiteral("N + 1")}, proc->LocalScript()));
+  step->Expression->AddOperator(QStringLiteral("+"));
+  step->Expression->AddConst(1);
+  step->Expression->Finalize();
+  step->Optimize();
   auto* tryStmt = Add<TzqTryStmt>(Root());
   tryStmt->IsExcept = true;
-  CallStmt(tryStmt, Designate(S.get(), proc));
+  CallStmt(tryStmt, Call(proc, {QStringLiteral("0")}, S.get()));
   Log(tryStmt->ExceptStmt, "ExceptionMessage");
   const QStringList log = Run();
   ASSERT_EQ(log.size(), 1);
