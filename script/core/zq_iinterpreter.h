@@ -15,6 +15,7 @@
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
 
+class TStream;
 class TzqStatement;
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
@@ -66,6 +67,10 @@ class TzqScript : public TComponent {
   bool NationalLetters = false;  // bytes 128..255 in identifiers
   bool LateBinding = false;
   TStringList* UnitFolders() const { return FUnitFolders; }
+  // The host's folder (the report's): the empty entry of UnitFolders, and
+  // the base of the relative ones. Unit files are never looked up in the
+  // working directory.
+  QString BaseFolder;
   bool ModulesAdded = false;
   bool IsRunning = false;
   bool Terminated = false;
@@ -132,6 +137,11 @@ class TzqScript : public TComponent {
   void AddRTTI();
   // Frees the modules and their registrations.
   void ClearModules();
+
+  // Translates Lines as a compile does but, instead of building the program,
+  // writes the intermediate program to Stream (nothing when the translation
+  // fails). True when ErrorMsg stayed empty.
+  bool SaveIntermediateProgram(TStream& stream);
 
   // Frees every item but the modules' and their registrations; empties the
   // program, the line tables and the error texts.

@@ -1,30 +1,66 @@
 #include "script/grammar/zq_grammar.h"
 
+#include <map>
+
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClasses.h"
+#include "script/grammar/zq_grammarrules.h"
 #include "script/lexer/zq_iparser.h"
 #include "script/tools/zq_itools.h"
 #include "script/xml/zq_xml.h"
+
+// A registered grammar text, parsed once: the tree and its rules.
+struct TzqParsedGrammar {
+  explicit TzqParsedGrammar(const QByteArray& text) : Text(text), Doc(kbo::Create<TzqXMLDocument>()) {
+    try {
+      TMemoryStream stream(text);
+      Doc->LoadFromStream(stream);
+      Rules = std::make_unique<TzqGrammarRules>(Doc->Root());
+    } catch (...) {
+      TObject::Free(Doc);
+      throw;
+    }
+  }
+  ~TzqParsedGrammar() { TObject::Free(Doc); }
+  TzqParsedGrammar(const TzqParsedGrammar&) = delete;
+  TzqParsedGrammar& operator=(const TzqParsedGrammar&) = delete;
+
+  QByteArray Text;
+  TzqXMLDocument* Doc;
+  std::unique_ptr<TzqGrammarRules> Rules;
+};
 
 namespace {
 
 // The child of that name (without case), null when none. Unlike FindItem it
 // adds nothing, so looking at a grammar never changes it.
-TzqXMLItem* Child(const TzqXMLItem* item, const QByteArray& name) {
+const TzqXMLItem* Child(const TzqXMLItem* item, const QByteArray& name) {
   const int index = item ? item->Find(name) : -1;
   return index >= 0 ? item->Items(index) : nullptr;
 }
 
+// The parsed grammar of a language, shared while its registered text stays
+// the same. Keyed by the folded name, as the registry compares names.
+std::shared_ptr<const TzqParsedGrammar> ParsedGrammar(const QString& name) {
+  static std::map<QString, std::shared_ptr<const TzqParsedGrammar>> cache;
+  const QByteArray text = zqGetLanguage(name);
+  auto& entry = cache[name.toCaseFolded()];
+  if (!entry || entry->Text != text) entry = std::make_shared<const TzqParsedGrammar>(text);
+  return entry;
+}
+
 }  // namespace
 
-TzqGrammar::TzqGrammar() : FGrammarDoc(kbo::Create<TzqXMLDocument>()) {}
+TzqGrammar::TzqGrammar() = default;
 
-TzqGrammar::~TzqGrammar() { TObject::Free(FGrammarDoc); }
+TzqGrammar::~TzqGrammar() = default;
 
-TzqXMLItem* TzqGrammar::Root() const { return FGrammarDoc->Root(); }
+const TzqXMLItem* TzqGrammar::Root() const { return FGrammarDoc ? FGrammarDoc->Doc->Root() : nullptr; }
+
+const TzqGrammarRules& TzqGrammar::Rules() const { return *FGrammarDoc->Rules; }
 
 void TzqGrammar::LoadGrammar(const QString& name, TzqParser& lexer, bool nationalLetters) {
-  TMemoryStream text(zqGetLanguage(name));
+  FGrammarDoc = ParsedGrammar(name);
   lexer.Clear();
   // Clear leaves these two alone, and a language directive may load a second
   // grammar after the first: each grammar starts from the defaults, so that
@@ -32,8 +68,8 @@ void TzqGrammar::LoadGrammar(const QString& name, TzqParser& lexer, bool nationa
   lexer.CaseSensitive = false;
   lexer.CommentLine2.clear();
   FDeclarationsRequired = true;
+  FWholeSource = false;
   FLanguageName = name;
-  FGrammarDoc->LoadFromStream(text);
 
   const TzqXMLItem* parser = Child(Root(), "parser");
   if (const TzqXMLItem* keywords = Child(parser, "keywords"))
@@ -72,9 +108,11 @@ void TzqGrammar::ApplySetting(const QByteArray& name, const QByteArray& value, T
     lexer.SkipEOL = false;
   else if (name == "declarevars" && value == "0")
     FDeclarationsRequired = false;
+  else if (name == "wholesource" && value == "1")
+    FWholeSource = true;
 }
 
-TzqXMLItem* TzqGrammar::FindRule(const QByteArray& name) const { return Child(Root(), name); }
+const TzqXMLItem* TzqGrammar::FindRule(const QByteArray& name) const { return Child(Root(), name); }
 
 QByteArray TzqGrammar::ErrorText(const QByteArray& key) const {
   const TzqXMLItem* error = Child(Child(Child(Root(), "parser"), "errors"), key);

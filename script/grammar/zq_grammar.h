@@ -1,15 +1,19 @@
 // The grammar of one script language: the registered grammar text parsed
 // into a script XML tree, with its parser section applied to a lexer. The
 // translator owns one and reads the rules from its root; nothing about a
-// language is compiled in.
+// language is compiled in. Each registered text is parsed once and shared,
+// read-only, by every grammar object that selects it; registering the
+// language again makes the next selection parse the new text.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
+class TzqGrammarRules;
 class TzqParser;
-class TzqXMLDocument;
 class TzqXMLItem;
+struct TzqParsedGrammar;
 
 class TzqGrammar {
  public:
@@ -24,14 +28,20 @@ class TzqGrammar {
   // An unknown name raises SLangNotFound; a broken text "Invalid file format".
   void LoadGrammar(const QString& name, TzqParser& lexer, bool nationalLetters);
 
-  // The grammar's root element: its children are "parser", "types" and the rules.
-  TzqXMLItem* Root() const;
+  // The grammar's root element: its children are "parser", "types" and the
+  // rules. Null before the first LoadGrammar.
+  const TzqXMLItem* Root() const;
+  // The rules as the translator walks them.
+  const TzqGrammarRules& Rules() const;
   const QString& LanguageName() const { return FLanguageName; }
   // False when the grammar turns undeclared identifiers into variables.
   bool DeclarationsRequired() const { return FDeclarationsRequired; }
+  // The translation must consume the whole source: our own setting
+  // "wholesource" "1". Without it, text after the start rule is ignored.
+  bool WholeSource() const { return FWholeSource; }
 
   // The first root child of that name, without regard to case; null when none.
-  TzqXMLItem* FindRule(const QByteArray& name) const;
+  const TzqXMLItem* FindRule(const QByteArray& name) const;
   // The message of an error key ("err5") of the "errors" section; empty when
   // the grammar lacks the key.
   QByteArray ErrorText(const QByteArray& key) const;
@@ -39,7 +49,8 @@ class TzqGrammar {
  private:
   void ApplySetting(const QByteArray& name, const QByteArray& value, TzqParser& lexer);
 
-  TzqXMLDocument* FGrammarDoc;
+  std::shared_ptr<const TzqParsedGrammar> FGrammarDoc;
   QString FLanguageName;
   bool FDeclarationsRequired = true;
+  bool FWholeSource = false;
 };

@@ -86,7 +86,7 @@ const QList<Language>& Languages() {
       {"C++Script",
        Words("break case continue define default delete do else except finally for in is if new return "
              "switch try while"),
-       With(CStyleSettings(), {{"casesensitive", "1"}}),
+       With(CStyleSettings(), {{"casesensitive", "1"}, {"wholesource", "1"}}),
        With(CommonErrors("Statement expected"), {{"err10", "'{' expected"},
                                                  {"err11", "'}' expected"},
                                                  {"err12", "'(' expected"},
@@ -111,7 +111,8 @@ const QList<Language>& Languages() {
         {"hexsequence", "0x"},
         {"declarevars", "0"},
         {"skipeol", "0"},
-        {"skipchar", "_"}},
+        {"skipchar", "_"},
+        {"wholesource", "1"}},
        With(CommonErrors("End of line expected"), {{"err10", "'TO' expected"},
                                                    {"err11", "'END' expected"},
                                                    {"err12", "'(' expected"},
@@ -133,7 +134,7 @@ const QList<Language>& Languages() {
       {"JScript",
        Words("break case continue default delete do else except finally for function import in is if new "
              "return switch try var while with"),
-       With(CStyleSettings(), {{"declarevars", "0"}}),
+       With(CStyleSettings(), {{"declarevars", "0"}, {"wholesource", "1"}}),
        With(CommonErrors("Statement expected"), {{"err10", "'{' expected"},
                                                  {"err11", "'}' expected"},
                                                  {"err12", "'(' expected"},

@@ -77,6 +77,7 @@ const Setting Settings[] = {
     {"commentline1", {}}, {"commentline2", {}}, {"commentblock1", {}},  {"commentblock2", {}},
     {"stringquotes", {}}, {"hexsequence", {}},  {"specstrchar", "1"},   {"declarevars", "0"},
     {"skipeol", "0"},     {"skipchar", {}},     {"casesensitive", "1"}, {"identchars", {}},
+    {"wholesource", "1"},
 };
 
 // The root children that are sections, not rules.

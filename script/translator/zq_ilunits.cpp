@@ -1,0 +1,101 @@
+// Units named in a uses clause: each one translated once per translation by
+// a translator of its own, its program put in place of the clause.
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/io/kboStreams.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/translator/zq_iilparser.h"
+#include "script/xml/zq_xml.h"
+
+namespace {
+
+// A unit file is named relative to the unit folders and stays inside them.
+bool IsInsideName(const QString& unit) {
+  if (unit.isEmpty() || QDir::isAbsolutePath(unit)) return false;
+  for (const QStringView part : QStringView(unit).split(u'/'))
+    if (part == u"..") return false;
+  return true;
+}
+
+// A folder entry as a directory: relative entries (the empty one is the base
+// folder itself) are taken from the host's base folder, never from the
+// working directory, so without a base folder only absolute entries count.
+QString FolderOf(const QString& entry, const QString& baseFolder) {
+  if (QDir::isAbsolutePath(entry)) return entry;
+  if (baseFolder.isEmpty()) return QString();
+  return entry.isEmpty() ? baseFolder : QDir(baseFolder).filePath(entry);
+}
+
+QString FindUnitFile(const QString& unit, const TStrings& folders, const QString& baseFolder) {
+  if (!IsInsideName(unit))
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". A unit is named by a path relative to "
+                                     "the unit folders, without \"..\"")
+                          .arg(unit));
+  for (int i = 0; i < folders.Count(); ++i) {
+    const QString folder = FolderOf(folders[i], baseFolder);
+    if (folder.isEmpty()) continue;
+    const QString path = QDir(folder).filePath(unit);
+    if (QFileInfo(path).isFile()) return path;
+  }
+  throw EFOpenError(QStringLiteral("Cannot open file \"%1\". It is in none of the unit folders").arg(unit));
+}
+
+}  // namespace
+
+// The file markers written since Count give way to the units they name,
+// the last named first.
+void TzqILParser::IncludeUnits(size_t count) {
+  std::vector<QString> units;
+  for (size_t i = FOutput.size(); i-- > count;) {
+    const QByteArray token = FOutput[i]->Prop("text");  // the string with its apostrophes
+    if (token.size() >= 2) units.push_back(QString::fromUtf8(token.mid(1, token.size() - 2)));
+  }
+  Truncate(count);
+  for (const QString& unit : units) {
+    if (FAborted) return;
+    if (TzqXMLItem* uses = IncludeUnit(unit)) FOutput.push_back(uses);
+  }
+}
+
+// Null when this translation has the unit already or its translation failed.
+TzqXMLItem* TzqILParser::IncludeUnit(const QString& unit) {
+  if (FIncludedUnits.IndexOf(unit) >= 0) return nullptr;
+  FIncludedUnits.Add(unit);
+  TStringList lines;
+  ReadUnit(unit, lines);
+  const TzqXMLItem* program = nullptr;
+  TzqILParser sub(FTargetScript, FDepth);
+  if (lines.Count() > 0) {
+    sub.LoadGrammar(LanguageName());
+    sub.FIncludedUnits.Assign(&FIncludedUnits);
+    if (sub.TranslateSource(lines.Text().toUtf8())) {
+      FIncludedUnits.Assign(&sub.FIncludedUnits);
+      program = sub.ILDocument()->Root();
+    } else if (!sub.FError.Message.isEmpty()) {
+      // The unit's own message and position, and the innermost unit's name.
+      if (FError.Message.isEmpty()) {
+        FError = sub.FError;
+        if (FError.Unit.isEmpty()) FError.Unit = unit;
+      }
+      FError.Fatal = true;
+      FAborted = true;
+      return nullptr;
+    }
+  }
+  auto* uses = kbo::Create<TzqXMLItem>();
+  uses->SetName("uses");
+  uses->SetText("unit=\"" + zqEscapeValue(unit.toUtf8()) + '"');
+  if (program) uses->Add()->Assign(program);
+  return uses;
+}
+
+void TzqILParser::ReadUnit(const QString& unit, TStringList& lines) const {
+  if (FTargetScript->OnGetUnit) {
+    QString text;
+    FTargetScript->OnGetUnit(FTargetScript, unit, text);
+    lines.SetText(text);
+  } else {
+    lines.LoadFromFile(FindUnitFile(unit, *FTargetScript->UnitFolders(), FTargetScript->BaseFolder));
+  }
+}
