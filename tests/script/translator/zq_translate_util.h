@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 #include "platform/io/kboStreams.h"
 #include "script/core/zq_iinterpreter.h"
@@ -54,11 +55,11 @@ inline QByteArray Shape(const TzqXMLItem* item) {
 }
 
 // The shape of a saved program's children, without the types at its end.
-inline QByteArray ProgramShape(const QByteArray& saved) {
+inline std::string ProgramShape(const QByteArray& saved) {
   TMemoryStream stream(saved);
   TzqXMLDocument doc;
   doc.LoadFromStream(stream);
   QByteArray s;
   for (int i = 0; i + 1 < doc.Root()->Count(); ++i) s += (i ? " " : "") + Shape(doc.Root()->Items(i));
-  return s;
+  return s.toStdString();
 }
