@@ -102,8 +102,9 @@ TEST(TranslateGolden, SavedProgramIsOneLineWithTheTypes) {
   EXPECT_FALSE(t.Saved.contains('\n'));
   EXPECT_FALSE(t.Saved.contains('\r'));
   EXPECT_TRUE(t.Saved.startsWith("<?xml version=\"1.0\"?><program><var pos=\"1:1\">"));
-  EXPECT_TRUE(t.Saved.endsWith("<types><int type=\"integer\"/><long type=\"integer\"/><void type=\"integer\"/>"
-                               "<bool type=\"boolean\"/><float type=\"extended\"/></types></program>"));
+  EXPECT_TRUE(
+      t.Saved.endsWith("<types><int type=\"integer\"/><long type=\"integer\"/><void type=\"integer\"/>"
+                       "<bool type=\"boolean\"/><float type=\"extended\"/></types></program>"));
   TMemoryStream in(t.Saved);
   TzqXMLDocument doc;
   doc.LoadFromStream(in);

@@ -22,12 +22,16 @@ const Structure Structures[] = {
     {"PascalScript", "var a, b: Integer = 1; begin end.",
      "var(ident=a ident=b type=Integer init(expr(number=1))) compoundstmt"},
     {"C++Script", "{ x += 1; i++; }",
-     "compoundstmt(assignstmt(dsgn(node=x) modificator=+ expr(number=1)) callstmt(dsgn(node=i) modificator=+))"},
+     "compoundstmt(assignstmt(dsgn(node=x) modificator=+ expr(number=1)) callstmt(dsgn(node=i) "
+     "modificator=+))"},
     {"JScript", "x -= 1; i--;",
-     "compoundstmt(assignstmt(dsgn(node=x) modificator=- expr(number=1)) callstmt(dsgn(node=i) modificator=-))"},
+     "compoundstmt(assignstmt(dsgn(node=x) modificator=- expr(number=1)) callstmt(dsgn(node=i) "
+     "modificator=-))"},
     {"PascalScript", "begin x := <MyVar> end.",
      "compoundstmt(assignstmt(dsgn(node=x) expr(dsgn(node=Get expr(string='MyVar')))))"},
-    {"BasicScript", "x = [Sum(<a>)]\n", "compoundstmt(assignstmt(dsgn(node=x) expr(set(expr(dsgn(node=Sum expr(dsgn(node=Get expr(string='a')))))))))"},
+    {"BasicScript", "x = [Sum(<a>)]\n",
+     "compoundstmt(assignstmt(dsgn(node=x) expr(set(expr(dsgn(node=Sum expr(dsgn(node=Get "
+     "expr(string='a')))))))))"},
     // Sub-expressions stay nested; operators keep their source order.
     {"PascalScript", "begin x := -(a + 1) * b end.",
      "compoundstmt(assignstmt(dsgn(node=x) expr(op=unminus op=( expr(dsgn(node=a) op=+ number=1) op=) op=* "
@@ -39,7 +43,8 @@ const Structure Structures[] = {
      "compoundstmt(repeatstmt(compoundstmt(assignstmt(dsgn(node=x) expr(number=1))) expr(dsgn(node=x) op=< "
      "number=2) inverse=))"},
     {"PascalScript", "procedure P(var a: Integer; b: String); begin end; begin end.",
-     "procedure(name=P parameters(varparams var(ident=a type=Integer) var(ident=b type=String)) compoundstmt) "
+     "procedure(name=P parameters(varparams var(ident=a type=Integer) var(ident=b type=String)) "
+     "compoundstmt) "
      "compoundstmt"},
     // A comment line between statements is no end of the program.
     {"BasicScript", "Print(1)\nREM note\nPrint(2)\n",
@@ -54,7 +59,8 @@ const Structure Structures[] = {
     {"PascalScript", "begin end. whatever )(", "compoundstmt"},
     // The language directive, in any case and with blanks after "#", and
     // the line after it complete from its first character.
-    {"PascalScript", "#LANGUAGE  BasicScript \nx = 1\n", "compoundstmt(assignstmt(dsgn(node=x) expr(number=1)))"},
+    {"PascalScript", "#LANGUAGE  BasicScript \nx = 1\n",
+     "compoundstmt(assignstmt(dsgn(node=x) expr(number=1)))"},
     {"C++Script", "# language JScript\nx=1", "compoundstmt(assignstmt(dsgn(node=x) expr(number=1)))"},
     {"PascalScript", "#language JScript", "compoundstmt"},
     // A second grammar starts from the defaults: C++Script's case
@@ -101,8 +107,9 @@ TEST(TranslateDirective, IncludeOnTheFirstLineIsTranslated) {
   script->OnGetUnit = [](TzqScript*, const QString& unit, QString& text) { text = "int " + unit + ";{}"; };
   const Translation t = TranslateWith(*script, "C++Script", "#include \"u\"\n{}");
   ASSERT_TRUE(t.Ok) << t.Message.toStdString();
-  EXPECT_EQ(ProgramShape(t.Saved), "uses=u(program(var(type=int ident=u) compoundstmt types(int long void bool "
-                                   "float))) compoundstmt");
+  EXPECT_EQ(ProgramShape(t.Saved),
+            "uses=u(program(var(type=int ident=u) compoundstmt types(int long void bool "
+            "float))) compoundstmt");
 }
 
 // National letters in identifiers only when the script admits them.
