@@ -178,13 +178,15 @@ QByteArray TzqParser::GetIdent() {
 }
 
 bool TzqParser::IsKeyword(const QByteArray& word) const {
-  if (CaseSensitive) {
-    for (int i = 0; i < Keywords.Count(); ++i)
-      if (Keywords[i].toUtf8() == word) return true;
-    return false;
-  }
+  const QString key = QString::fromUtf8(word);
   int index;
-  return Keywords.Find(QString::fromUtf8(word), index);
+  if (!Keywords.Find(key, index)) return false;
+  if (!CaseSensitive) return true;
+  // The list is sorted without case: the spellings equal but for case lie
+  // together from the first one Find gives.
+  for (; index < Keywords.Count() && Keywords[index].compare(key, Qt::CaseInsensitive) == 0; ++index)
+    if (Keywords[index] == key) return true;
+  return false;
 }
 
 QByteArray TzqParser::GetChar() {

@@ -26,17 +26,14 @@ TzqILParser::TzqILParser(TzqScript* targetScript) : TzqILParser(targetScript, 0)
 TzqILParser::TzqILParser(TzqScript* targetScript, int depth)
     : FILDoc(kbo::Create<TzqXMLDocument>()), FTargetScript(targetScript), FDepth(depth) {}
 
-TzqILParser::~TzqILParser() {
-  Truncate(0);
-  TObject::Free(FILDoc);
-}
+TzqILParser::~TzqILParser() { TObject::Free(FILDoc); }
 
 void TzqILParser::LoadGrammar(const QString& languageName) {
   FGrammar.LoadGrammar(languageName, FLexer, FTargetScript->NationalLetters);
 }
 
 bool TzqILParser::TranslateSource(const QByteArray& source) {
-  Truncate(0);
+  FOutput.Clear();
   FError = RecordedError();
   FAborted = false;
   FILDoc->Clear();
@@ -60,7 +57,7 @@ bool TzqILParser::TranslateSource(const QByteArray& source) {
   if (result) {
     TzqXMLItem* program = FILDoc->Root();
     program->SetName("program");
-    MoveOutputTo(program, 0);
+    FOutput.BuildInto(program, FLexer);
     const int types = FGrammar.Root()->Find("types");
     TzqXMLItem* copy = program->Add();
     if (types >= 0)
@@ -68,7 +65,7 @@ bool TzqILParser::TranslateSource(const QByteArray& source) {
     else
       copy->SetName("types");
   }
-  Truncate(0);
+  FOutput.Clear();
   FTargetScript->ErrorMsg = QString::fromUtf8(FError.Message);
   // A loop may have dropped the message: its position goes with it.
   FTargetScript->ErrorPos = FError.Message.isEmpty() ? QString() : QString::fromUtf8(FError.Position);

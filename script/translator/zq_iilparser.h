@@ -11,6 +11,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "script/grammar/zq_grammar.h"
 #include "script/lexer/zq_iparser.h"
+#include "script/translator/zq_iloutput.h"
 
 class TzqScript;
 class TzqXMLDocument;
@@ -68,17 +69,14 @@ class TzqILParser {
   // After the start rule: only blanks, comments and line ends may follow.
   bool MatchRest(bool matched);
 
-  // ---- output (zq_iloutput.cpp) ----
+  // ---- output ----
+  // E's node around what E wrote since Count, or unit inclusion for "uses".
   void Wrap(const TzqGrammarElement& e, bool ok, int start, size_t count);
-  void AddMarker(const QByteArray& name, const QByteArray& text, const QByteArray& pos);
-  void AddReportValue(const QByteArray& token, const QByteArray& pos);
-  void Truncate(size_t count);
-  // The elements from From on become Parent's children.
-  void MoveOutputTo(TzqXMLItem* parent, size_t from);
+  void AddReportValue(const QByteArray& token);
 
   // ---- units (zq_ilunits.cpp) ----
   void IncludeUnits(size_t count);
-  TzqXMLItem* IncludeUnit(const QString& unit);
+  void IncludeUnit(const QString& unit);
   void ReadUnit(const QString& unit, TStringList& lines) const;
 
   TzqGrammar FGrammar;  // the shared grammar tree, its name and settings
@@ -88,9 +86,7 @@ class TzqILParser {
   TStringList FIncludedUnits;
 
   // ---- one translation ----
-  // Finished elements in source order; a node moves the ones it wrote into
-  // itself. Owned until they reach ILDocument.
-  std::vector<TzqXMLItem*> FOutput;
+  TzqILOutput FOutput;
   RecordedError FError;
   int FDepth;  // counts the nesting of the translators of units too
   bool FAborted = false;

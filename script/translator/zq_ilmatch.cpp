@@ -50,7 +50,7 @@ bool TzqILParser::Match(const TzqGrammarElement& e) {
       break;
   }
   const int start = FLexer.Position();
-  const size_t count = FOutput.size();
+  const size_t count = FOutput.Count();
   QByteArray token;
   if (!MatchOwn(e, token)) {
     RecordError(e, start);
@@ -59,7 +59,7 @@ bool TzqILParser::Match(const TzqGrammarElement& e) {
   }
   const bool isRule = e.Kind == K::Rule;
   if (!isRule) Wrap(e, true, start, count);
-  if (e.HasAdd) AddMarker(e.Add, e.AddText.isEmpty() ? token : e.AddText, FLexer.PositionText());
+  if (e.HasAdd) FOutput.AddMarker(e.Add, e.AddText.isEmpty() ? token : e.AddText, FLexer.Position());
   const bool result = MatchChildren(e);
   if (!result) FLexer.SetPosition(start);
   if (isRule) Wrap(e, result, start, count);
@@ -99,9 +99,8 @@ QByteArray TzqILParser::ReadTerminal(const TzqGrammarElement& e) {
     case K::String:
       return FLexer.GetString();
     default: {
-      // The bracketed text becomes a call of the report's Get.
       QByteArray token = FLexer.GetBracketText();
-      AddReportValue(token, FLexer.PositionText());
+      AddReportValue(token);
       return token;
     }
   }
@@ -142,14 +141,14 @@ bool TzqILParser::MatchLoop(const TzqGrammarElement& e) {
   for (;;) {
     ++count;
     const int repetitionStart = FLexer.Position();
-    const size_t lines = FOutput.size();
+    const size_t lines = FOutput.Count();
     result = MatchChildren(e);
     if (!result) {
       // A repetition that fails leaves nothing: were it to keep what it
       // read, "a + b +" would lose its dangling operator without an error.
       // A trailing separator stays read.
       FLexer.SetPosition(repetitionStart);
-      Truncate(lines);
+      FOutput.Truncate(lines);
       end = repetitionStart;
       break;
     }
@@ -198,10 +197,41 @@ bool TzqILParser::MatchRest(bool matched) {
   if (FLexer.Position() > FLexer.Size()) {
     // Only blanks and comments: an empty program, even where the start rule
     // wants more than nothing.
-    if (!matched) Truncate(0);
+    if (!matched) FOutput.Clear();
     return true;
   }
   const QByteArray message = FGrammar.ErrorText("err3");
   RecordErrorHere(message.isEmpty() ? QByteArray(SUnexpectedText) : message);
   return matched;
+}
+
+// The element written since Count becomes the content of a node named by
+// E's "node" at E's start after blanks; "expr" also notes where it ended.
+// A failing node takes back everything it wrote.
+void TzqILParser::Wrap(const TzqGrammarElement& e, bool ok, int start, size_t count) {
+  if (e.Node.isEmpty()) return;
+  if (!ok) {
+    FOutput.Truncate(count);
+  } else if (e.Node == "uses") {
+    IncludeUnits(count);
+  } else {
+    const int end = FLexer.Position();
+    FLexer.SetPosition(start);
+    FLexer.SkipSpaces();
+    const int pos = FLexer.Position();
+    FLexer.SetPosition(end);
+    FOutput.Wrap(e.Node, count, pos, e.Node == "expr" ? end : 0);
+  }
+}
+
+// The bracketed text as a call of the report's Get: Get('token'), every
+// part at the position after the token.
+void TzqILParser::AddReportValue(const QByteArray& token) {
+  const int pos = FLexer.Position();
+  const size_t designator = FOutput.Count();
+  FOutput.AddMarker("node", "Get", pos);
+  const size_t expression = FOutput.Count();
+  FOutput.AddMarker("string", '\'' + token + '\'', pos);
+  FOutput.Wrap("expr", expression, pos);
+  FOutput.Wrap("dsgn", designator, pos);
 }

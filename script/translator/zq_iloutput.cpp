@@ -1,74 +1,96 @@
-// The output of a translation: a list of finished elements that a node
-// wraps into itself once the element that names it has matched.
-#include "script/grammar/zq_grammarrules.h"
-#include "script/translator/zq_iilparser.h"
+#include "script/translator/zq_iloutput.h"
+
+#include "script/lexer/zq_iparser.h"
 #include "script/xml/zq_xml.h"
 
 namespace {
 
-QByteArray Attribute(const char* name, const QByteArray& value) {
-  return QByteArray(name) + "=\"" + zqEscapeValue(value) + '"';
+void AppendAttribute(QByteArray& text, const char* name, const QByteArray& value) {
+  if (!text.isEmpty()) text += ' ';
+  text += name;
+  text += "=\"";
+  text += zqEscapeValue(value);
+  text += '"';
 }
 
-TzqXMLItem* NewItem(const QByteArray& name, const QByteArray& text) {
-  auto* item = kbo::Create<TzqXMLItem>();
-  item->SetName(name);
-  item->SetText(text);
-  return item;
+void AppendPosition(QByteArray& text, const char* name, TzqParser& lexer, int pos) {
+  lexer.SetPosition(pos);
+  AppendAttribute(text, name, lexer.PositionText());
 }
 
 }  // namespace
 
-// The element written since Count becomes the content of a node named by
-// E's "node" at E's start after blanks; "expr" also notes where it ended.
-// A failing node takes back everything it wrote.
-void TzqILParser::Wrap(const TzqGrammarElement& e, bool ok, int start, size_t count) {
-  if (e.Node == "uses") {
-    if (ok)
-      IncludeUnits(count);
-    else
-      Truncate(count);
-    return;
+TzqILOutput::~TzqILOutput() { Clear(); }
+
+void TzqILOutput::AddMarker(const QByteArray& name, const QByteArray& text, int pos) {
+  FTop.push_back(int(FElements.size()));
+  FElements.push_back(Element{Kind::Marker, name, text, pos, 0, 0, 0, nullptr});
+}
+
+void TzqILOutput::Wrap(const QByteArray& name, size_t count, int pos, int end) {
+  const int first = int(FChildren.size());
+  FChildren.insert(FChildren.end(), FTop.begin() + qsizetype(count), FTop.end());
+  FTop.resize(count);
+  FTop.push_back(int(FElements.size()));
+  FElements.push_back(
+      Element{Kind::Wrapper, name, QByteArray(), pos, end, first, int(FChildren.size()) - first, nullptr});
+}
+
+void TzqILOutput::AddUnit(const QByteArray& unit, const TzqXMLItem* program) {
+  TzqXMLItem* copy = nullptr;
+  if (program) {
+    copy = FPrograms.emplace_back(kbo::Create<TzqXMLItem>());
+    copy->Assign(program);
   }
-  if (e.Node.isEmpty()) return;
-  if (!ok) {
-    Truncate(count);
-    return;
+  FTop.push_back(int(FElements.size()));
+  FElements.push_back(Element{Kind::Unit, "uses", unit, 0, 0, 0, 0, copy});
+}
+
+void TzqILOutput::Truncate(size_t count) {
+  if (FTop.size() > count) FTop.resize(count);
+}
+
+void TzqILOutput::Clear() {
+  FTop.clear();
+  FElements.clear();
+  FChildren.clear();
+  for (TzqXMLItem* program : FPrograms) TObject::Free(program);
+  FPrograms.clear();
+}
+
+std::vector<QByteArray> TzqILOutput::MarkerTextsFrom(size_t count) const {
+  std::vector<QByteArray> texts;
+  for (size_t i = FTop.size(); i-- > count;) {
+    const Element& e = FElements[size_t(FTop[i])];
+    if (e.Type == Kind::Marker) texts.push_back(e.Text);
   }
-  const int end = FLexer.Position();
-  FLexer.SetPosition(start);
-  FLexer.SkipSpaces();
-  QByteArray text = Attribute("pos", FLexer.PositionText());
-  FLexer.SetPosition(end);
-  if (e.Node == "expr") text += ' ' + Attribute("pos1", FLexer.PositionText());
-  TzqXMLItem* node = NewItem(e.Node, text);
-  MoveOutputTo(node, count);
-  FOutput.push_back(node);
+  return texts;
 }
 
-void TzqILParser::AddMarker(const QByteArray& name, const QByteArray& text, const QByteArray& pos) {
-  FOutput.push_back(NewItem(name, Attribute("text", text) + ' ' + Attribute("pos", pos)));
+void TzqILOutput::BuildInto(TzqXMLItem* parent, TzqParser& lexer) const {
+  for (const int index : FTop) Build(FElements[size_t(index)], parent, lexer);
 }
 
-// Get('token') as a designator, all at the position after the token.
-void TzqILParser::AddReportValue(const QByteArray& token, const QByteArray& pos) {
-  const QByteArray at = Attribute("pos", pos);
-  TzqXMLItem* designator = NewItem("dsgn", at);
-  designator->AddItem(NewItem("node", Attribute("text", "Get") + ' ' + at));
-  TzqXMLItem* expression = NewItem("expr", at);
-  expression->AddItem(NewItem("string", Attribute("text", '\'' + token + '\'') + ' ' + at));
-  designator->AddItem(expression);
-  FOutput.push_back(designator);
-}
-
-void TzqILParser::Truncate(size_t count) {
-  while (FOutput.size() > count) {
-    TObject::Free(FOutput.back());
-    FOutput.pop_back();
+void TzqILOutput::Build(const Element& e, TzqXMLItem* parent, TzqParser& lexer) const {
+  TzqXMLItem* item = parent->Add();
+  item->SetName(e.Name);
+  QByteArray text;
+  text.reserve(64);
+  switch (e.Type) {
+    case Kind::Marker:
+      AppendAttribute(text, "text", e.Text);
+      AppendPosition(text, "pos", lexer, e.Pos);
+      break;
+    case Kind::Wrapper:
+      AppendPosition(text, "pos", lexer, e.Pos);
+      if (e.End) AppendPosition(text, "pos1", lexer, e.End);
+      break;
+    case Kind::Unit:
+      AppendAttribute(text, "unit", e.Text);
+      if (e.Program) item->Add()->Assign(e.Program);
+      break;
   }
-}
-
-void TzqILParser::MoveOutputTo(TzqXMLItem* parent, size_t from) {
-  for (size_t i = from; i < FOutput.size(); ++i) parent->AddItem(FOutput[i]);
-  FOutput.resize(from);
+  item->SetText(text);
+  for (int i = e.FirstChild; i < e.FirstChild + e.ChildCount; ++i)
+    Build(FElements[size_t(FChildren[size_t(i)])], item, lexer);
 }

@@ -46,21 +46,18 @@ QString FindUnitFile(const QString& unit, const TStrings& folders, const QString
 // The file markers written since Count give way to the units they name,
 // the last named first.
 void TzqILParser::IncludeUnits(size_t count) {
-  std::vector<QString> units;
-  for (size_t i = FOutput.size(); i-- > count;) {
-    const QByteArray token = FOutput[i]->Prop("text");  // the string with its apostrophes
-    if (token.size() >= 2) units.push_back(QString::fromUtf8(token.mid(1, token.size() - 2)));
-  }
-  Truncate(count);
-  for (const QString& unit : units) {
+  const std::vector<QByteArray> tokens = FOutput.MarkerTextsFrom(count);
+  FOutput.Truncate(count);
+  for (const QByteArray& token : tokens) {
     if (FAborted) return;
-    if (TzqXMLItem* uses = IncludeUnit(unit)) FOutput.push_back(uses);
+    // The string's value without its apostrophes.
+    if (token.size() >= 2) IncludeUnit(QString::fromUtf8(token.mid(1, token.size() - 2)));
   }
 }
 
-// Null when this translation has the unit already or its translation failed.
-TzqXMLItem* TzqILParser::IncludeUnit(const QString& unit) {
-  if (FIncludedUnits.IndexOf(unit) >= 0) return nullptr;
+// Nothing when this translation has the unit already.
+void TzqILParser::IncludeUnit(const QString& unit) {
+  if (FIncludedUnits.IndexOf(unit) >= 0) return;
   FIncludedUnits.Add(unit);
   TStringList lines;
   ReadUnit(unit, lines);
@@ -80,14 +77,10 @@ TzqXMLItem* TzqILParser::IncludeUnit(const QString& unit) {
       }
       FError.Fatal = true;
       FAborted = true;
-      return nullptr;
+      return;
     }
   }
-  auto* uses = kbo::Create<TzqXMLItem>();
-  uses->SetName("uses");
-  uses->SetText("unit=\"" + zqEscapeValue(unit.toUtf8()) + '"');
-  if (program) uses->Add()->Assign(program);
-  return uses;
+  FOutput.AddUnit(unit.toUtf8(), program);
 }
 
 void TzqILParser::ReadUnit(const QString& unit, TStringList& lines) const {

@@ -1,6 +1,7 @@
 // Escaping and decoding of attribute values.
 #include <QChar>
 #include <QStringView>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/values/kboSysUtils.h"
@@ -26,6 +27,8 @@ void AppendCode(QByteArray& out, int code) {
 }  // namespace
 
 QByteArray zqEscapeValue(const QByteArray& value) {
+  // Most values need nothing: they are shared, not copied.
+  if (std::none_of(value.begin(), value.end(), IsEscaped)) return value;
   QByteArray out;
   out.reserve(value.size());
   for (const char c : value) {
