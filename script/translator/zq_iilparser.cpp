@@ -37,6 +37,7 @@ bool TzqILParser::TranslateSource(const QByteArray& source) {
   FError = RecordedError();
   FAborted = false;
   FILDoc->Clear();
+  if (!FGrammar.Root()) LoadGrammar(FTargetScript->SyntaxType());
   FLexer.SetText(source);
 
   // "#language Name" on the first line selects the grammar; anything else

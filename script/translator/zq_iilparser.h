@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <vector>
 
 #include "platform/kernel/kboStringList.h"
 #include "script/grammar/zq_grammar.h"
@@ -15,7 +14,6 @@
 
 class TzqScript;
 class TzqXMLDocument;
-class TzqXMLItem;
 struct TzqGrammarElement;
 
 class TzqILParser {
@@ -32,7 +30,8 @@ class TzqILParser {
   // Selects the grammar registered under Name and gives the lexer its
   // settings; raises SLangNotFound for an unknown name.
   void LoadGrammar(const QString& languageName);
-  // Translates UTF-8 source into ILDocument. True when the start rule
+  // Translates UTF-8 source into ILDocument, with the grammar of the script's
+  // SyntaxType unless one was selected. True when the start rule
   // matched and no error was recorded; the recorded error (empty on success)
   // goes to the target script's ErrorMsg, ErrorPos and ErrorUnit. A missing
   // language, a broken grammar and an unreadable unit raise instead.

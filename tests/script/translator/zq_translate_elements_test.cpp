@@ -61,6 +61,8 @@ const Case Cases[] = {
     {"failed repetition undone", "", Sum, "a + b +;", "!E1@1:7"},
     {"failed repetition undone", "", Sum, "a +;", "!E1@1:3"},
     {"term error dropped", "", Terminated, "a; b;", "i=a i=b"},
+    // The failing repetition counts: one good one is enough to drop it.
+    {"term error dropped", "", Terminated, "a;", "i=a"},
     {"term error on the first", "", Terminated, " ;", "!E1@1:2"},
     {"error kept", "", Unterminated, "a; b;", "!E1@1:6"},
     {"skip drops errors", "", SkippingErrors, "a; b;", "i=a i=b"},

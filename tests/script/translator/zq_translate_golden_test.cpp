@@ -18,85 +18,93 @@ QByteArray SavedFromLines(const QList<QByteArray>& lines) {
   return out.Data();
 }
 
-TEST(TranslateGolden, PascalScriptAssignmentOfASum) {
-  const Translation t = Translate("PascalScript", "var x: Integer; begin x := 1 + 2 end.");
+struct Golden {
+  const char* Source;  // PascalScript
+  QList<QByteArray> Lines;
+};
+
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.Source; }
+
+const Golden Goldens[] = {
+    {"var x: Integer; begin x := 1 + 2 end.",
+     {
+         R"(<?xml version="1.0"?>)",
+         R"(<program>)",
+         R"(<var pos="1:5">)",
+         R"(<ident text="x" pos="1:6"/>)",
+         R"(<type text="Integer" pos="1:15"/>)",
+         R"(</var>)",
+         R"(<compoundstmt pos="1:17">)",
+         R"(<assignstmt pos="1:23">)",
+         R"(<dsgn pos="1:23">)",
+         R"(<node text="x" pos="1:24"/>)",
+         R"(</dsgn>)",
+         R"(<expr pos="1:28" pos1="1:33">)",
+         R"(<number text="1" pos="1:29"/>)",
+         R"(<op text="+" pos="1:31"/>)",
+         R"(<number text="2" pos="1:33"/>)",
+         R"(</expr>)",
+         R"(</assignstmt>)",
+         R"(</compoundstmt>)",
+         R"(</program>)",
+     }},
+    // A wrapper's pos is its first token after blanks and line ends; pos1 ends
+    // the expression before the blanks that follow; a marker's pos is behind
+    // its token, here on the next line.
+    {"begin\n  x :=\n   'a'   ;\nend.",
+     {
+         R"(<?xml version="1.0"?>)",
+         R"(<program>)",
+         R"(<compoundstmt pos="1:1">)",
+         R"(<assignstmt pos="2:3">)",
+         R"(<dsgn pos="2:3">)",
+         R"(<node text="x" pos="2:4"/>)",
+         R"(</dsgn>)",
+         R"(<expr pos="3:4" pos1="3:7">)",
+         R"(<string text="'a'" pos="3:7"/>)",
+         R"(</expr>)",
+         R"(</assignstmt>)",
+         R"(</compoundstmt>)",
+         R"(</program>)",
+     }},
+    // The report value <...> is a call of Get, every part at the position after
+    // the bracketed text; texts are escaped.
+    {"begin x := <a&b> end.",
+     {
+         R"(<?xml version="1.0"?>)",
+         R"(<program>)",
+         R"(<compoundstmt pos="1:1">)",
+         R"(<assignstmt pos="1:7">)",
+         R"(<dsgn pos="1:7">)",
+         R"(<node text="x" pos="1:8"/>)",
+         R"(</dsgn>)",
+         R"(<expr pos="1:12" pos1="1:17">)",
+         R"(<dsgn pos="1:16">)",
+         R"(<node text="Get" pos="1:16"/>)",
+         R"(<expr pos="1:16">)",
+         R"(<string text="'a&#38;b'" pos="1:16"/>)",
+         R"(</expr>)",
+         R"(</dsgn>)",
+         R"(</expr>)",
+         R"(</assignstmt>)",
+         R"(</compoundstmt>)",
+         R"(</program>)",
+     }},
+};
+
+class TranslateGolden : public testing::TestWithParam<Golden> {};
+
+TEST_P(TranslateGolden, SavedText) {
+  const Translation t = Translate("PascalScript", GetParam().Source);
   ASSERT_TRUE(t.Ok) << t.Message.toStdString();
-  EXPECT_EQ(t.Saved, SavedFromLines({
-                         R"(<?xml version="1.0"?>)",
-                         R"(<program>)",
-                         R"(<var pos="1:5">)",
-                         R"(<ident text="x" pos="1:6"/>)",
-                         R"(<type text="Integer" pos="1:15"/>)",
-                         R"(</var>)",
-                         R"(<compoundstmt pos="1:17">)",
-                         R"(<assignstmt pos="1:23">)",
-                         R"(<dsgn pos="1:23">)",
-                         R"(<node text="x" pos="1:24"/>)",
-                         R"(</dsgn>)",
-                         R"(<expr pos="1:28" pos1="1:33">)",
-                         R"(<number text="1" pos="1:29"/>)",
-                         R"(<op text="+" pos="1:31"/>)",
-                         R"(<number text="2" pos="1:33"/>)",
-                         R"(</expr>)",
-                         R"(</assignstmt>)",
-                         R"(</compoundstmt>)",
-                         R"(</program>)",
-                     }));
+  EXPECT_EQ(t.Saved, SavedFromLines(GetParam().Lines));
 }
 
-// A wrapper's pos is its first token after blanks and line ends; pos1 ends
-// the expression before the blanks that follow; a marker's pos is behind
-// its token, here on the next line.
-TEST(TranslateGolden, PositionsAcrossLines) {
-  const Translation t = Translate("PascalScript", "begin\n  x :=\n   'a'   ;\nend.");
-  ASSERT_TRUE(t.Ok) << t.Message.toStdString();
-  EXPECT_EQ(t.Saved, SavedFromLines({
-                         R"(<?xml version="1.0"?>)",
-                         R"(<program>)",
-                         R"(<compoundstmt pos="1:1">)",
-                         R"(<assignstmt pos="2:3">)",
-                         R"(<dsgn pos="2:3">)",
-                         R"(<node text="x" pos="2:4"/>)",
-                         R"(</dsgn>)",
-                         R"(<expr pos="3:4" pos1="3:7">)",
-                         R"(<string text="'a'" pos="3:7"/>)",
-                         R"(</expr>)",
-                         R"(</assignstmt>)",
-                         R"(</compoundstmt>)",
-                         R"(</program>)",
-                     }));
-}
-
-// The report value <...> is a call of Get, every part at the position after
-// the bracketed text; texts are escaped.
-TEST(TranslateGolden, ReportValueAsACallOfGet) {
-  const Translation t = Translate("PascalScript", "begin x := <a&b> end.");
-  ASSERT_TRUE(t.Ok) << t.Message.toStdString();
-  EXPECT_EQ(t.Saved, SavedFromLines({
-                         R"(<?xml version="1.0"?>)",
-                         R"(<program>)",
-                         R"(<compoundstmt pos="1:1">)",
-                         R"(<assignstmt pos="1:7">)",
-                         R"(<dsgn pos="1:7">)",
-                         R"(<node text="x" pos="1:8"/>)",
-                         R"(</dsgn>)",
-                         R"(<expr pos="1:12" pos1="1:17">)",
-                         R"(<dsgn pos="1:16">)",
-                         R"(<node text="Get" pos="1:16"/>)",
-                         R"(<expr pos="1:16">)",
-                         R"(<string text="'a&#38;b'" pos="1:16"/>)",
-                         R"(</expr>)",
-                         R"(</dsgn>)",
-                         R"(</expr>)",
-                         R"(</assignstmt>)",
-                         R"(</compoundstmt>)",
-                         R"(</program>)",
-                     }));
-}
+INSTANTIATE_TEST_SUITE_P(PascalScript, TranslateGolden, testing::ValuesIn(Goldens));
 
 // The grammar's types close the program; the saved form is one line that
 // loads back as it was.
-TEST(TranslateGolden, SavedProgramIsOneLineWithTheTypes) {
+TEST(TranslateSaved, OneLineWithTheTypes) {
   const Translation t = Translate("C++Script", "int a = 1;\n{\n  a++;\n}\n");
   ASSERT_TRUE(t.Ok) << t.Message.toStdString();
   EXPECT_FALSE(t.Saved.contains('\n'));
