@@ -20,7 +20,7 @@ class TzqILParser {
  public:
   // Nesting deeper than this many grammar elements is a compile error: the
   // matching recurses per element, and the program tree per element too.
-  static constexpr int MaxDepth = 3000;
+  static constexpr int MaxDepth = 2000;
 
   explicit TzqILParser(TzqScript* targetScript);
   ~TzqILParser();

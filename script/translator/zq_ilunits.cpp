@@ -2,6 +2,7 @@
 // a translator of its own, its program put in place of the clause.
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 #include "platform/io/kboStreams.h"
 #include "script/core/zq_iinterpreter.h"
@@ -62,7 +63,9 @@ void TzqILParser::IncludeUnit(const QString& unit) {
   TStringList lines;
   ReadUnit(unit, lines);
   const TzqXMLItem* program = nullptr;
-  TzqILParser sub(FTargetScript, FDepth);
+  // On the heap: a chain of units nests one translator in the next.
+  const std::unique_ptr<TzqILParser> translator(new TzqILParser(FTargetScript, FDepth));
+  TzqILParser& sub = *translator;
   if (lines.Count() > 0) {
     sub.LoadGrammar(LanguageName());
     sub.FIncludedUnits.Assign(&FIncludedUnits);
