@@ -1,6 +1,7 @@
 #include "script/lexer/zq_iparser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "script/core/zq_ascii.h"
@@ -91,6 +92,8 @@ bool TzqParser::Matches(int position, const QByteArray& mark) const {
 
 bool TzqParser::MatchesMark(const QByteArray& mark) const {
   if (mark.isEmpty()) return false;
+  // Blank skipping asks at every byte: most fail on the first.
+  if (zqAsciiUpper(char(At(FPosition))) != zqAsciiUpper(mark[0])) return false;
   const bool word =
       std::all_of(mark.begin(), mark.end(), [this](char c) { return FIdentifierCharset[uchar(c)]; });
   if (!word) return Matches(FPosition, mark);
@@ -314,13 +317,20 @@ QByteArray TzqParser::GetBracketText() {
   return FText.mid(start - 1, FPosition - start);
 }
 
-QByteArray TzqParser::PositionText() const {
+QByteArray TzqParser::PositionText(int position) const {
   if (FLineStarts.empty()) return {};
   // The first line start not below Position ends its line; entry 0 is the
   // virtual line break before the text.
-  const auto it = std::lower_bound(FLineStarts.begin() + 1, FLineStarts.end(), FPosition);
+  const auto it = std::lower_bound(FLineStarts.begin() + 1, FLineStarts.end(), position);
   const int line = int(it - FLineStarts.begin());
-  return QByteArray::number(line) + ':' + QByteArray::number(FPosition - FLineStarts[size_t(line - 1)]);
+  // One text built in place: the translator asks for many. An int takes at
+  // most 11 characters.
+  char buffer[32];
+  char* const colon = std::to_chars(buffer, buffer + 12, line).ptr;
+  *colon = ':';
+  const int column = position - FLineStarts[size_t(line - 1)];
+  char* const end = std::to_chars(colon + 1, buffer + sizeof buffer, column).ptr;
+  return QByteArray(buffer, end - buffer);
 }
 
 int TzqParser::OffsetOfPosition(TPoint point) const {

@@ -90,7 +90,9 @@ class TzqParser {
   QByteArray GetBracketText();
 
   // "line:column" of Position, both from 1; empty without line starts.
-  QByteArray PositionText() const;
+  QByteArray PositionText() const { return PositionText(FPosition); }
+  // The same for any position.
+  QByteArray PositionText(int position) const;
   // The offset of a column (X) on a line (Y); -1 for a line out of range.
   int OffsetOfPosition(TPoint point) const;
 

@@ -13,9 +13,8 @@ void AppendAttribute(QByteArray& text, const char* name, const QByteArray& value
   text += '"';
 }
 
-void AppendPosition(QByteArray& text, const char* name, TzqParser& lexer, int pos) {
-  lexer.SetPosition(pos);
-  AppendAttribute(text, name, lexer.PositionText());
+void AppendPosition(QByteArray& text, const char* name, const TzqParser& lexer, int pos) {
+  AppendAttribute(text, name, lexer.PositionText(pos));
 }
 
 }  // namespace
@@ -67,11 +66,11 @@ std::vector<QByteArray> TzqILOutput::MarkerTextsFrom(size_t count) const {
   return texts;
 }
 
-void TzqILOutput::BuildInto(TzqXMLItem* parent, TzqParser& lexer) const {
+void TzqILOutput::BuildInto(TzqXMLItem* parent, const TzqParser& lexer) const {
   for (const int index : FTop) Build(FElements[size_t(index)], parent, lexer);
 }
 
-void TzqILOutput::Build(const Element& e, TzqXMLItem* parent, TzqParser& lexer) const {
+void TzqILOutput::Build(const Element& e, TzqXMLItem* parent, const TzqParser& lexer) const {
   TzqXMLItem* item = parent->Add();
   item->SetName(e.Name);
   QByteArray text;

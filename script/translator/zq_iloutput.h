@@ -36,7 +36,7 @@ class TzqILOutput {
   std::vector<QByteArray> MarkerTextsFrom(size_t count) const;
   // Appends the finished elements to Parent; Lexer turns positions into
   // position texts.
-  void BuildInto(TzqXMLItem* parent, TzqParser& lexer) const;
+  void BuildInto(TzqXMLItem* parent, const TzqParser& lexer) const;
 
  private:
   enum class Kind : unsigned char { Marker, Wrapper, Unit };
@@ -50,7 +50,7 @@ class TzqILOutput {
     int ChildCount = 0;
     TzqXMLItem* Program = nullptr;  // a unit's, owned by FPrograms
   };
-  void Build(const Element& e, TzqXMLItem* parent, TzqParser& lexer) const;
+  void Build(const Element& e, TzqXMLItem* parent, const TzqParser& lexer) const;
 
   std::deque<Element> FElements;  // every element made, kept until Clear
   std::vector<int> FChildren;     // indexes into FElements, one run per wrapper
