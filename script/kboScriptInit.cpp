@@ -4,8 +4,10 @@
 #include "platform/kernel/kboLayerStartup.h"
 #include "script/core/zq_iconst.h"
 #include "script/core/zq_iobjects.h"
+#include "script/expr/zq_idesignator.h"
 #include "script/grammar/zq_languages.h"
 #include "script/tools/zq_itools.h"
+#include "script/translator/zq_iilparser.h"
 
 namespace kbo {
 
@@ -16,9 +18,11 @@ void StartScript() {
   zqScriptMessages() = TzqScriptMessages();  // the built-in texts
   zqInitObjectTable();
   zqRegisterBuiltInLanguages();
+  TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
 }
 
 void StopScript() {
+  TzqDesignator::SetLateBinder(nullptr);
   zqDoneObjectTable();
   zqClearLanguages();
   zqScriptMessages() = TzqScriptMessages{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};

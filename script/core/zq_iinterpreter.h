@@ -17,6 +17,7 @@
 
 class TStream;
 class TzqStatement;
+class TzqProcVariable;
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
 using TzqRunLineEvent =
@@ -138,6 +139,33 @@ class TzqScript : public TComponent {
   // Frees the modules and their registrations.
   void ClearModules();
 
+  // Translates Lines with the grammar of SyntaxType and builds the program
+  // tree: true when ErrorMsg stayed empty (ErrorPos is then emptied too).
+  // Syntax and build errors are results; an unknown language raises.
+  bool Compile();
+  // Compile, then Execute when it succeeded; the result of Compile.
+  bool Run();
+  // Builds the program tree from a stored intermediate program (no grammar
+  // needed); a malformed one is a compile error.
+  bool LoadIntermediateProgram(TStream& stream);
+
+  // The procedure or function Name (FindLocal, or Find when Global) run with
+  // the elements of a variant array as its first parameters, by position and
+  // unconverted; Null, running nothing, for any other item. More arguments
+  // than parameters raise STooManyParams.
+  Variant CallFunction(const QString& name, const Variant& args, bool global = false);
+  // CallFunction, then each argument receives its parameter's value back.
+  Variant CallFunction1(const QString& name, Variant& args, bool global = false);
+  // CallFunction on a given procedure; Null for none.
+  Variant CallFunction2(TzqProcVariable* proc, const Variant& args);
+  // The value of an expression in this script's language, seen from the
+  // procedure running (else this script); no line hook fires meanwhile.
+  // Text that does not compile gives its compile error as the result.
+  Variant Evaluate(const QString& expression);
+  // The same, with the compile error apart: Error receives it (empty when
+  // the expression compiled) and the result is then Null.
+  Variant Evaluate(const QString& expression, QString& error);
+
   // Translates Lines as a compile does but, instead of building the program,
   // writes the intermediate program to Stream (nothing when the translation
   // fails). True when ErrorMsg stayed empty.
@@ -171,6 +199,8 @@ class TzqScript : public TComponent {
     TObject* Item;
   };
   std::vector<Entry>::const_iterator FirstOf(const QString& key) const;
+  // Gives the procedure's parameters the arguments; the procedure if Item is one.
+  static TzqProcVariable* PrepareCall(TzqCustomVariable* item, const Variant& args);
   void AddEnumValues(const QString& typeName, const QString& names, bool asSet);
   void AddVariableItem(TzqVariable* item, const Variant& value);
   void ClearProgram();

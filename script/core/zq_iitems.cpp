@@ -129,3 +129,7 @@ Variant TzqStringVariable::GetValue() { return Hooked(*this, Variant::FromUtf8(S
 TzqParamItem::TzqParamItem(const QString& name, TzqVarType typ, const QString& typeName, bool optional,
                            bool varParam)
     : TzqCustomVariable(name, typ, typeName), IsOptional(optional), IsVarParam(varParam) {}
+
+bool zqIsStoredValue(const TzqCustomVariable* item) {
+  return kbo::As<const TzqVariable>(item) || kbo::As<const TzqParamItem>(item);
+}

@@ -118,3 +118,7 @@ class TzqParamItem : public TzqCustomVariable {
   bool IsOptional;
   bool IsVarParam;
 };
+
+// A variable, constant or parameter: reading its value runs nothing (no
+// script procedure, no host method).
+bool zqIsStoredValue(const TzqCustomVariable* item);

@@ -9,6 +9,7 @@
 #include "platform/values/kboUtf8.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iobjects.h"
 #include "script/core/zq_iprocedure.h"
 #include "script/expr/zq_iexpression.h"
 #include "script/xml/zq_xml.h"
@@ -81,7 +82,11 @@ TzqDesignator::TzqDesignator(TzqScript* script)
   script->LateBinding = (main ? main : script)->LateBinding;
 }
 
-TzqDesignator::~TzqDesignator() { TObject::Free(LateBindingSource); }
+TzqDesignator::~TzqDesignator() {
+  TObject::Free(FLateRest);
+  TObject::Free(FLateHolder);
+  TObject::Free(LateBindingSource);
+}
 
 TzqDesignatorItem* TzqDesignator::AddLink(TzqCustomVariable* ref, const QString& sourcePos) {
   if (!ref) throw EzqScriptError(QStringLiteral("A designator link names nothing"));
@@ -134,25 +139,55 @@ void TzqDesignator::Borrow(TzqDesignator* other) {
   RefItem = other->RefItem;
 }
 
-void TzqDesignator::ResolveLateBinding() {
-  if (!LateBindingSource) return;
+namespace {
+
+// What decides the members of a late-bound step: the object's class, or
+// the kind of value.
+const void* LateKeyOf(const Variant& value) {
+  static const char text = 0, array = 0;
+  if (VarIsStr(value)) return &text;
+  if (VarIsArray(value)) return &array;
+  const TObject* obj = VarIsNumeric(value) ? zqFindObject(value) : nullptr;
+  return obj ? &obj->ClassType() : nullptr;
+}
+
+}  // namespace
+
+TzqDesignator* TzqDesignator::LateRest() {
+  const Variant value = Calc(Null(), false);
+  const void* key = LateKeyOf(value);
+  if (FLateRest && key == FLateKey) {
+    if (FLateHolder) FLateHolder->Value = value;
+    return FLateRest;
+  }
   if (!LateBinder()) throw EzqScriptError(QStringLiteral("A late-bound member cannot be built"));
-  TzqDesignator* built = LateBinder()(Script, LateBindingSource);
-  if (!built) throw EzqScriptError(QStringLiteral("A late-bound member cannot be built"));
-  Borrow(built);
-  TObject::Free(built);
-  TObject::Free(LateBindingSource);
-  LateBindingSource = nullptr;
+  TObject::Free(FLateRest);
+  FLateRest = nullptr;
+  // A variable is its own holder, so that its elements are written in place;
+  // any other value is held apart, so that nothing runs twice.
+  TzqCustomVariable* last = LastRef();
+  TzqCustomVariable* first = last;
+  if (!zqIsStoredValue(last)) {
+    if (!FLateHolder) FLateHolder = kbo::Create<TzqVariable>(QString(), fvtVariant, QString());
+    FLateHolder->Value = value;
+    first = FLateHolder;
+  }
+  FLateRest = LateBinder()(Script, first, LateBindingSource);
+  if (!FLateRest) throw EzqScriptError(QStringLiteral("A late-bound member cannot be built"));
+  FLateKey = key;
+  return FLateRest;
 }
 
 Variant TzqDesignator::GetValue() {
-  ResolveLateBinding();
+  if (LateBindingSource) return LateRest()->GetValue();
   return Calc(Null(), false);
 }
 
 void TzqDesignator::SetValue(const Variant& value) {
-  ResolveLateBinding();
-  Calc(value, true);
+  if (LateBindingSource)
+    LateRest()->SetValue(value);
+  else
+    Calc(value, true);
 }
 
 Variant TzqDesignator::Calc(const Variant& value, bool assign) {

@@ -25,14 +25,17 @@ class TzqDesignatorItem : public TzqItemList {
 
   TzqCustomVariable* const Ref;  // not owned
   const QString SourcePos;
+  bool Indexed = false;  // its arguments are the indices of a "["
 };
 
 class TzqDesignator : public TzqCustomVariable {
   KBO_CLASS(TzqDesignator, TzqCustomVariable)
  public:
-  // Builds a designator from a stored program element in a script; the
-  // builder installs it (late binding of members unknown at build time).
-  using TzqLateBinder = std::function<TzqDesignator*(TzqScript* script, TzqXMLItem* source)>;
+  // Builds the late-bound rest of a designator (the steps of Source after
+  // First, the item holding the value computed so far); the builder
+  // installs it.
+  using TzqLateBinder =
+      std::function<TzqDesignator*(TzqScript* script, TzqCustomVariable* first, TzqXMLItem* source)>;
   static void SetLateBinder(const TzqLateBinder& binder);
 
   explicit TzqDesignator(TzqScript* script);
@@ -54,13 +57,20 @@ class TzqDesignator : public TzqCustomVariable {
 
   TzqDesignatorKind Kind = dkOther;
   TzqScript* const Script;
-  TzqExpression* IndexExpr = nullptr;       // string designators
-  TzqArrayHelper* ArrayHelper = nullptr;    // array designators
-  TzqDesignatorItem* IndexItem = nullptr;   // array designators
-  TzqXMLItem* LateBindingSource = nullptr;  // owned; built at first use
+  TzqExpression* IndexExpr = nullptr;      // string designators
+  TzqArrayHelper* ArrayHelper = nullptr;   // array designators
+  TzqDesignatorItem* IndexItem = nullptr;  // array designators
+  // Owned: the steps after the links, resolved at run time from the value
+  // the links compute.
+  TzqXMLItem* LateBindingSource = nullptr;
 
  private:
-  void ResolveLateBinding();
+  // The rest for the value the links computed, built again when the value
+  // is of another kind (another class, a text, an array) than last time.
+  TzqDesignator* LateRest();
+  TzqDesignator* FLateRest = nullptr;  // owned
+  TzqVariable* FLateHolder = nullptr;  // owned
+  const void* FLateKey = nullptr;
   // Walks the chain; assigns Value to the last link when Assign.
   Variant Calc(const Variant& value, bool assign);
 };

@@ -6,15 +6,33 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
+#include <vector>
+
+#include "platform/values/kboVariant.h"
+#include "script/core/zq_itypes.h"
 
 #include "platform/kernel/kboStringList.h"
 #include "script/grammar/zq_grammar.h"
 #include "script/lexer/zq_iparser.h"
 #include "script/translator/zq_iloutput.h"
 
+class TStream;
 class TzqScript;
 class TzqXMLDocument;
+class TzqXMLItem;
+class TzqStatement;
+class TzqDesignator;
+class TzqExpression;
+class TzqSetExpression;
+class TzqCustomVariable;
+class TzqClassVariable;
+class TzqProcVariable;
 struct TzqGrammarElement;
+
+// How BuildDesignator treats the chain: a plain one, the class of "new"
+// (its Create is called) or the object of "delete" (its Free is called).
+enum class TzqDesignatorMode { Plain, New, Delete };
 
 class TzqILParser {
  public:
@@ -38,6 +56,21 @@ class TzqILParser {
   bool TranslateSource(const QByteArray& source);
 
   TzqXMLDocument* ILDocument() const { return FILDoc; }
+  // Reads a stored intermediate program into ILDocument; no grammar is
+  // needed to build it.
+  void LoadProgram(TStream& stream);
+
+  // ---- building the program tree (script/builder) ----
+  // Builds ILDocument into the target script. The first error becomes the
+  // script's ErrorMsg, ErrorPos (the element visited last) and ErrorUnit;
+  // nothing is raised.
+  void BuildProgram();
+  // A designator of a stored element, built for Script; raises the build
+  // errors. Late-bound designators are resolved through it at run time.
+  TzqDesignator* BuildDesignator(TzqXMLItem* e, TzqScript* s, TzqDesignatorMode mode);
+  // The late-bound rest of a designator, at run time: the steps of Rest
+  // after First, an item that holds the value the chain computed so far.
+  static TzqDesignator* BuildLateDesignator(TzqScript* s, TzqCustomVariable* first, TzqXMLItem* rest);
   const QString& LanguageName() const { return FGrammar.LanguageName(); }
   // False when the grammar turns undeclared identifiers into variables.
   bool DeclarationsRequired() const { return FGrammar.DeclarationsRequired(); }
@@ -77,6 +110,68 @@ class TzqILParser {
   void IncludeUnits(size_t count);
   void IncludeUnit(const QString& unit);
   void ReadUnit(const QString& unit, TStringList& lines) const;
+
+  // ---- building (script/builder) ----
+  struct WithScope {
+    QString Name;  // the hidden variable's
+  };
+  void BuildProgramElement(TzqXMLItem* p, TzqScript* s);
+  void DeclareRoutines(TzqXMLItem* p, TzqScript* s);
+  void BuildStatements(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildAssignment(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildCall(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildIf(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildCase(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildTry(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildReturn(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildWith(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildUses(TzqXMLItem* e, TzqScript* s);
+  void BuildVar(TzqXMLItem* e, TzqScript* s, TzqStatement* list);
+  void BuildConst(TzqXMLItem* e, TzqScript* s);
+  void DeclareRoutine(TzqXMLItem* e, TzqScript* s);
+  void BuildRoutineBody(TzqXMLItem* e, TzqScript* s);
+  void BuildParameters(TzqXMLItem* e, TzqProcVariable* proc);
+  TzqCustomVariable* CreateVariable(TzqXMLItem* e, TzqScript* s, const QString& name, TzqStatement* list,
+                                    bool param, bool byRef);
+  Variant BuildArray(TzqXMLItem* array, TzqScript* s, int& dims);
+  // An expression built, finalised and evaluated now.
+  Variant EvaluateNow(TzqXMLItem* expr, TzqScript* s, TzqCustomVariable* dest);
+  TzqExpression* BuildExpression(TzqXMLItem* e, TzqScript* s);
+  void AddExpressionItems(TzqXMLItem* e, TzqScript* s, TzqExpression* expr);
+  TzqSetExpression* BuildSet(TzqXMLItem* e, TzqScript* s);
+  TzqDesignator* BuildDesignatorFrom(TzqXMLItem* e, TzqScript* s, TzqDesignatorMode mode,
+                                     TzqCustomVariable* first);
+  // Appends the link of E's node at Index after the ones already in D;
+  // false when the rest is left to run time.
+  bool AddDesignatorNode(TzqXMLItem* e, int index, TzqScript* s, TzqDesignator* d, TzqDesignatorMode mode);
+  // D ends here; E's children from From on are resolved at run time.
+  static void LateBind(TzqXMLItem* e, int from, TzqDesignator* d);
+  TzqDesignator* CompleteDesignator(TzqDesignator* d, TzqScript* s, TzqDesignatorMode mode);
+  void CheckArguments(TzqDesignator* d);
+  TzqCustomVariable* FindVariable(TzqScript* s, const QString& name);
+  TzqVarType LookupType(const QString& typeName);
+  TzqClassVariable* LookupClass(const QString& className);
+  void CheckUnique(TzqScript* s, const QString& name);
+  void CheckCompatible(TzqCustomVariable* a, TzqCustomVariable* b);
+  // FBuildPos := the element's pos (empty without one).
+  void Visit(const TzqXMLItem* e);
+  // The statement built last gets its line recorded.
+  void AddLine(TzqScript* s, const TzqXMLItem* e);
+
+  QString FBuildPos;
+  QString FCurrentUnit;
+  TzqXMLItem* FProgramRoot = nullptr;
+  std::vector<WithScope> FWithScopes;
+  // A stored program carries no grammar: it then requires declarations.
+  bool FDeclarationsRequired = true;
+  // Resolving a late-bound designator: every value is known, none is Null.
+  bool FAtRunTime = false;
+  // Per included unit (upper-cased name), its source: the expressions built
+  // from a unit take their text from it, not from the main source.
+  std::map<QString, QByteArray> FUnitSources;
 
   TzqGrammar FGrammar;  // the shared grammar tree, its name and settings
   TzqXMLDocument* FILDoc;

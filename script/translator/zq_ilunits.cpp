@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/io/kboStreams.h"
+#include "platform/values/kboUtf8.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/translator/zq_iilparser.h"
 #include "script/xml/zq_xml.h"
@@ -71,6 +72,8 @@ void TzqILParser::IncludeUnit(const QString& unit) {
     sub.FIncludedUnits.Assign(&FIncludedUnits);
     if (sub.TranslateSource(lines.Text().toUtf8())) {
       FIncludedUnits.Assign(&sub.FIncludedUnits);
+      FUnitSources.merge(sub.FUnitSources);
+      FUnitSources[Utf8UpperCase(unit)] = sub.FLexer.Text().chopped(1);
       program = sub.ILDocument()->Root();
     } else if (!sub.FError.Message.isEmpty()) {
       // The unit's own message and position, and the innermost unit's name.

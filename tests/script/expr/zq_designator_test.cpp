@@ -5,6 +5,7 @@
 #include "script/core/zq_iobjects.h"
 #include "script/core/zq_iprocedure.h"
 #include "script/core/zq_istatement.h"
+#include "script/translator/zq_iilparser.h"
 #include "script/xml/zq_xml.h"
 #include "tests/script/expr/zq_expr_fixture.h"
 
@@ -214,23 +215,28 @@ TEST_F(ZqDesignator, MembersAndConstructors) {
   EXPECT_EQ(caption->GetValue().AsString(), "Title");
 }
 
-TEST_F(ZqDesignator, LateBoundMembersAreBuiltAtFirstUse) {
-  Var(QStringLiteral("a"), QStringLiteral("Integer"), 5);
+TEST_F(ZqDesignator, LateBoundRestIsBuiltAtFirstUseFromTheValue) {
+  TzqVariable* a = Var(QStringLiteral("a"), QStringLiteral("Variant"), 5);
   Owned<TzqDesignator> late(kbo::Create<TzqDesignator>(S.get()));
+  late->AddLink(a);
+  late->Finalize();
   late->LateBindingSource = kbo::Create<TzqXMLItem>();
+  TzqDesignator::SetLateBinder(nullptr);
   EXPECT_THROW(late->GetValue(), EzqScriptError);  // nothing installed to build it
 
   int built = 0;
-  TzqDesignator::SetLateBinder([&](TzqScript* script, TzqXMLItem*) {
+  TzqDesignator::SetLateBinder([&](TzqScript* script, TzqCustomVariable* first, TzqXMLItem*) {
     ++built;
-    return Designate(script, script->Find(QStringLiteral("a")));
+    return Designate(script, first);  // a variable is its own holder
   });
   EXPECT_EQ(late->GetValue().AsInteger(), 5);
   late->SetValue(6);
   EXPECT_EQ(S->Variables(QStringLiteral("a")).AsInteger(), 6);
-  EXPECT_EQ(built, 1);
-  EXPECT_EQ(late->LateBindingSource, nullptr);
-  TzqDesignator::SetLateBinder(nullptr);
+  EXPECT_EQ(built, 1);  // the same kind of value: built once
+  late->SetValue(QStringLiteral("text"));
+  EXPECT_EQ(late->GetValue().AsString(), "text");
+  EXPECT_EQ(built, 2);  // a text now: built again
+  TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
 }
 
 TEST_F(ZqDesignator, TheMainProgramDecidesLateBinding) {
