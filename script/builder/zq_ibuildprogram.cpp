@@ -418,8 +418,11 @@ void TzqILParser::BuildRoutineBody(TzqXMLItem* e, TzqScript* s) {
     at = e->Find("name");
     if (at < 0) Malformed(e);
   }
-  auto* proc = kbo::As<TzqProcVariable>(FindVariable(s, Text(Child(e, at))));
-  if (!proc) Malformed(e);
+  // A routine the first pass did not see (one inside another statement) is
+  // no routine.
+  const QString name = Text(Child(e, at));
+  auto* proc = kbo::As<TzqProcVariable>(FindVariable(s, name));
+  if (!proc) FailNamed(M().SIdUndeclared, name);
   BuildProgramElement(e, proc->LocalScript());
 }
 

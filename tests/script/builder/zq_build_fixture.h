@@ -10,6 +10,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_imodules.h"
 #include "script/core/zq_iobjects.h"
 #include "tests/script/zq_test_util.h"
 
@@ -28,17 +29,16 @@ class TBuildOther : public TComponent {
   using TComponent::TComponent;
 };
 
-class ZqBuild : public ::testing::Test {
- protected:
-  void SetUp() override { Fresh(); }
-  // A new script with the registrations, and nothing printed.
-  void Fresh() {
-    S.reset(kbo::Create<TzqScript>(nullptr));
-    Register(S.get());
-    Printed.clear();
-  }
+// What Print received, as text.
+inline QStringList& Printed() {
+  static QStringList printed;
+  return printed;
+}
 
-  void Register(TzqScript* s) {
+// The registrations, made as a library module so that they survive Clear.
+class TBuildTestModule : public TzqRTTIModule {
+ public:
+  explicit TBuildTestModule(TzqScript* s) : TzqRTTIModule(s) {
     const std::pair<const char*, TzqVarType> types[] = {
         {"Integer", fvtInt},     {"Boolean", fvtBool},           {"String", fvtString},
         {"Char", fvtChar},       {"Extended", fvtFloat},         {"Double", fvtFloat},
@@ -48,9 +48,9 @@ class ZqBuild : public ::testing::Test {
     s->AddItem(QStringLiteral("__ArrayHelper"),
                kbo::Create<TzqArrayHelper>(QStringLiteral("__ArrayHelper"), -1, fvtVariant, QString()));
     s->AddMethod(QStringLiteral("procedure Print(v: Variant)"),
-                 [this](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper* caller) {
+                 [](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper* caller) {
                    const Variant v = caller->ParamValue(0);
-                   Printed << (VarIsNull(v) ? QStringLiteral("Null") : v.AsString());
+                   Printed() << (VarIsNull(v) ? QStringLiteral("Null") : v.AsString());
                    return Null();
                  });
     s->AddMethod(QStringLiteral("function Pair(a: Integer; b: Integer = 20; c: Integer = 300): Integer"),
@@ -70,6 +70,24 @@ class ZqBuild : public ::testing::Test {
                        return Variant(caller->ParamValue(0).AsString().toUpper());
                      });
   }
+};
+
+class ZqBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zqRegisterRTTIModule(zmrSystem, zqMakeModule<TBuildTestModule>);
+    Fresh();
+  }
+  void TearDown() override {
+    S.reset();
+    zqUnregisterRTTIModule(zqMakeModule<TBuildTestModule>);
+  }
+  // A new script with the registrations, and nothing printed.
+  void Fresh() {
+    S.reset(kbo::Create<TzqScript>(nullptr));
+    S->AddRTTI();
+    Printed().clear();
+  }
 
   bool Compile(const char* language, const QString& text) {
     S->SetSyntaxType(QLatin1String(language));
@@ -84,5 +102,4 @@ class ZqBuild : public ::testing::Test {
   }
 
   Owned<TzqScript> S;
-  QStringList Printed;
 };

@@ -1,0 +1,164 @@
+// The script's compile, call and evaluate operations over built programs.
+#include "platform/io/kboStreams.h"
+#include "script/core/zq_iprocedure.h"
+#include "tests/script/builder/zq_build_fixture.h"
+
+namespace {
+
+using ZqScriptRun = ZqBuild;
+
+TEST_F(ZqScriptRun, EvaluateInEachLanguage) {
+  const struct {
+    const char* Language;
+    const char* Text;
+    int Value;
+  } cases[] = {{"PascalScript", "1 + 2", 3},
+               {"C++Script", "2 * 21", 42},
+               {"BasicScript", "6 * 7", 42},
+               {"JScript", "(1 + 2) * 3", 9},
+               {"pascalscript", "1 + 2", 3}};
+  for (const auto& c : cases) {
+    S->SetSyntaxType(QLatin1String(c.Language));
+    QString error;
+    EXPECT_EQ(S->Evaluate(QLatin1String(c.Text), error).AsInteger(), c.Value) << c.Language;
+    EXPECT_TRUE(error.isEmpty()) << c.Language;
+    EXPECT_EQ(S->Evaluate(QLatin1String(c.Text)).AsInteger(), c.Value) << c.Language;
+  }
+}
+
+TEST_F(ZqScriptRun, EvaluateReportsACompileErrorApartFromTheValue) {
+  EXPECT_EQ(S->Evaluate(QStringLiteral("1 +")).AsString(), QStringLiteral("';' expected"));
+  QString error;
+  EXPECT_TRUE(VarIsNull(S->Evaluate(QStringLiteral("1 +"), error)));
+  EXPECT_EQ(error, QStringLiteral("';' expected"));
+  // A text result is no error.
+  EXPECT_EQ(S->Evaluate(QStringLiteral("'ok'"), error).AsString(), QStringLiteral("ok"));
+  EXPECT_TRUE(error.isEmpty());
+}
+
+TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
+  QStringList seen;
+  S->AddMethod(QStringLiteral("procedure Peek"),
+               [&](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
+                 seen << S->Evaluate(QStringLiteral("n * 2")).AsString();
+                 return Null();
+               });
+  int lines = 0;
+  S->OnRunLine = [&](TzqScript*, const QString&, const QString&) { ++lines; };
+  Run("PascalScript",
+      QStringLiteral("procedure P(n: Integer);\nbegin\n  Peek;\nend;\nbegin\n  P(21);\nend."));
+  EXPECT_EQ(seen, QStringList({"42"}));
+  EXPECT_EQ(lines, 2);  // the call and Peek: none while evaluating
+  EXPECT_TRUE(S->OnRunLine);
+}
+
+TEST_F(ZqScriptRun, CallFunctionRunsProceduresByName) {
+  Run("PascalScript",
+      QStringLiteral(
+          "var V: Integer;\nfunction Add(a, b: Integer): Integer;\nbegin\n  Result := a + b;\nend;\n"
+          "procedure Bump(n: Integer);\nbegin\n  n := n + 1;\n  Print(n);\nend;\nbegin end."));
+  EXPECT_EQ(S->CallFunction(QStringLiteral("Add"), VarArrayOf({2, 3})).AsInteger(), 5);
+  EXPECT_TRUE(VarIsNull(S->CallFunction(QStringLiteral("V"), VarArrayOf({1}))));
+  EXPECT_TRUE(VarIsNull(S->CallFunction(QStringLiteral("Nothing"), VarArrayOf({1}))));
+  EXPECT_THROW(S->CallFunction(QStringLiteral("Add"), VarArrayOf({1, 2, 3})), EzqScriptError);
+
+  Variant args = VarArrayOf({Variant(41)});
+  EXPECT_TRUE(VarIsNull(S->CallFunction1(QStringLiteral("Bump"), args)));
+  EXPECT_EQ(VarArrayGet(args, {0}).AsInteger(), 42);  // a value parameter's new value comes back
+  EXPECT_EQ(Printed(), QStringList({"42"}));
+
+  auto* add = kbo::As<TzqProcVariable>(S->FindLocal(QStringLiteral("Add")));
+  EXPECT_EQ(S->CallFunction2(add, VarArrayOf({4, 5})).AsInteger(), 9);
+  EXPECT_TRUE(VarIsNull(S->CallFunction2(nullptr, VarArrayOf({4}))));
+}
+
+TEST_F(ZqScriptRun, CompileAfterClearKeepsTheModules) {
+  Run("PascalScript", QStringLiteral("var a: Integer;\nbegin\n  a := 1;\nend."));
+  S->Clear();
+  EXPECT_EQ(S->FindLocal(QStringLiteral("a")), nullptr);
+  Run("PascalScript", QStringLiteral("begin\n  Print(Pair(1));\nend."));
+  EXPECT_EQ(Printed(), QStringList({"321"}));
+}
+
+TEST_F(ZqScriptRun, RunCompilesThenExecutes) {
+  S->SetSyntaxType(QStringLiteral("JScript"));
+  S->Lines()->SetText(QStringLiteral("Print(1);"));
+  EXPECT_TRUE(S->Run());
+  S->Lines()->SetText(QStringLiteral("Print(;"));
+  EXPECT_FALSE(S->Run());
+  EXPECT_EQ(Printed(), QStringList({"1"}));
+}
+
+// A stored program is built without a grammar; damaged ones are compile errors.
+TEST_F(ZqScriptRun, StoredIntermediatePrograms) {
+  S->SetSyntaxType(QStringLiteral("C++Script"));
+  S->Lines()->SetText(QStringLiteral("int Twice(int n) { return n * 2; }\n{ Print(Twice(21)); }"));
+  TMemoryStream stored;
+  ASSERT_TRUE(S->SaveIntermediateProgram(stored));
+
+  Owned<TzqScript> other(kbo::Create<TzqScript>(nullptr));
+  other->AddRTTI();
+  other->SetSyntaxType(QStringLiteral("NoSuchLanguage"));
+  stored.Seek(0, soBeginning);
+  ASSERT_TRUE(other->LoadIntermediateProgram(stored)) << other->ErrorMsg.toStdString();
+  other->Execute();
+  EXPECT_EQ(Printed(), QStringList({"42"}));
+
+  const QByteArray good = stored.Data();
+  const QByteArray damaged[] = {
+      "",
+      "<?xml version=\"1.0\"?><notaprogram/>",
+      "<?xml version=\"1.0\"?><program><assignstmt/></program>",
+      "<?xml version=\"1.0\"?><program><assignstmt><dsgn><node text=\"x\"/></dsgn></assignstmt></program>",
+      "<?xml version=\"1.0\"?><program><callstmt><dsgn><expr/></dsgn></callstmt></program>",
+      "<?xml version=\"1.0\"?><program><ifstmt><thenstmt/></ifstmt></program>",
+      "<?xml version=\"1.0\"?><program><forstmt><ident text=\"i\"/></forstmt></program>",
+      "<?xml version=\"1.0\"?><program><const/></program>",
+      "<?xml version=\"1.0\"?><program><function/></program>",
+      "<?xml version=\"1.0\"?><program><callstmt><dsgn><node text=\"Print\"/><expr><op "
+      "text=\"??\"/></expr></dsgn></callstmt></program>",
+      "<?xml version=\"1.0\"?><program><callstmt><dsgn><node text=\"Print\"/><expr><number "
+      "text=\"1x\"/></expr></dsgn></callstmt></program>",
+      "<?xml version=\"1.0\"?><program><callstmt><dsgn><node text=\"Print\"/><expr pos=\"a:b\"><number "
+      "text=\"1\"/></expr></dsgn></callstmt></program>",
+      "<?xml version=\"1.0\"?><program><uses><notaprogram/></uses></program>",
+      "<?xml version=\"1.0\"?><program><casestmt><expr><number "
+      "text=\"1\"/></expr><caseselector><expr/><empty/>"
+      "</caseselector></casestmt></program>",
+      good.left(good.size() / 2),
+  };
+  for (const QByteArray& bytes : damaged) {
+    Owned<TzqScript> target(kbo::Create<TzqScript>(nullptr));
+    target->AddRTTI();
+    TMemoryStream stream(bytes);
+    EXPECT_FALSE(target->LoadIntermediateProgram(stream)) << bytes.toStdString();
+    EXPECT_FALSE(target->ErrorMsg.isEmpty()) << bytes.toStdString();
+  }
+}
+
+// A macro argument is the source text of its expression, in a unit too.
+TEST_F(ZqScriptRun, MacroArgumentsTakeTheTextOfTheirOwnUnit) {
+  S->AddMethod(QStringLiteral("procedure Echo(v: Variant)"),
+               [](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper* caller) {
+                 Printed() << caller->ParamValue(0).AsString();
+                 return Null();
+               });
+  S->FindLocal(QStringLiteral("Echo"))->IsMacro = true;
+  S->OnGetUnit = [](TzqScript*, const QString&, QString& text) {
+    text = QStringLiteral("procedure U;\nbegin\n  Echo(40 + 2);\nend;\nbegin end.");
+  };
+  Run("PascalScript", QStringLiteral("uses 'u';\nbegin\n  Echo(1 + 2);\n  U;\nend."));
+  EXPECT_EQ(Printed(), QStringList({"1 + 2", "40 + 2"}));
+}
+
+TEST_F(ZqScriptRun, AnErrorInAUnitNamesTheUnit) {
+  S->OnGetUnit = [](TzqScript*, const QString&, QString& text) {
+    text = QStringLiteral("procedure U;\nbegin\n  Missing;\nend;\nbegin end.");
+  };
+  EXPECT_FALSE(Compile("PascalScript", QStringLiteral("uses 'u';\nbegin\nend.")));
+  EXPECT_EQ(S->ErrorMsg, QStringLiteral("Undeclared identifier: 'Missing'"));
+  EXPECT_EQ(S->ErrorUnit, QStringLiteral("u"));
+  EXPECT_EQ(S->ErrorPos, QStringLiteral("3:10"));
+}
+
+}  // namespace
