@@ -56,7 +56,8 @@ void TzqILParser::DeclareRoutines(TzqXMLItem* p, TzqScript* s) {
 
 void TzqILParser::Visit(const TzqXMLItem* e) { FBuildPos = QString::fromUtf8(e->Prop("pos")); }
 
-void TzqILParser::AddLine(TzqScript* s, const TzqXMLItem* e) {
+void TzqILParser::Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e) {
+  list->Add(stmt);
   s->AddExecutableLine(FCurrentUnit, QString::fromUtf8(e->Prop("pos")));
 }
 
@@ -96,8 +97,7 @@ void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list
                          : kind == "continue"
                              ? static_cast<TzqStatement*>(NewStatement<TzqContinueStmt>(s, FCurrentUnit, e))
                              : NewStatement<TzqExitStmt>(s, FCurrentUnit, e);
-    list->Add(stmt);
-    AddLine(s, e);
+    Append(list, stmt, s, e);
   } else if (kind == "return") {
     BuildReturn(e, s, list);
   } else if (kind == "with") {
@@ -106,8 +106,7 @@ void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list
     Owned<TzqDesignator> d(BuildDesignator(Child(e, 0, "dsgn"), s, TzqDesignatorMode::Delete));
     auto* stmt = NewStatement<TzqCallStmt>(s, FCurrentUnit, e);
     stmt->Designator = d.release();
-    list->Add(stmt);
-    AddLine(s, e);
+    Append(list, stmt, s, e);
   } else if (kind == "compoundstmt") {
     BuildStatements(e, s, list);
   } else if (kind == "uses") {
@@ -147,8 +146,7 @@ void TzqILParser::BuildAssignment(TzqXMLItem* e, TzqScript* s, TzqStatement* lis
   stmt->Designator = d.release();
   stmt->Expression = expr.release();
   stmt->Optimize();
-  list->Add(stmt);
-  AddLine(s, e);
+  Append(list, stmt, s, e);
 }
 
 void TzqILParser::BuildCall(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -161,8 +159,7 @@ void TzqILParser::BuildCall(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
   auto* stmt = NewStatement<TzqCallStmt>(s, FCurrentUnit, e);
   stmt->Designator = d.release();
   stmt->AssignOperator = modificator;
-  list->Add(stmt);
-  AddLine(s, e);
+  Append(list, stmt, s, e);
 }
 
 void TzqILParser::BuildIf(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -175,8 +172,7 @@ void TzqILParser::BuildIf(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     else if (Is(c, "elsestmt"))
       BuildStatements(c, s, stmt->ElseStmt);
   }
-  list->Add(stmt.release());
-  AddLine(s, e);
+  Append(list, stmt.release(), s, e);
 }
 
 void TzqILParser::BuildCase(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -194,8 +190,7 @@ void TzqILParser::BuildCase(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
       BuildStatement(c, s, stmt->ElseStmt);
     }
   }
-  list->Add(stmt.release());
-  AddLine(s, e);
+  Append(list, stmt.release(), s, e);
 }
 
 namespace {
@@ -219,17 +214,20 @@ void TzqILParser::BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     CheckCompatible(variable, x.get());
     return x.release();
   };
+  const auto loopVariable = [&] {
+    Visit(Child(e, 0, "ident"));
+    return CheckLoopVariable(FindVariable(s, Text(e->Items(0))));
+  };
   if (kind == "cppforstmt") {
     Owned<TzqCppForStmt> stmt(NewStatement<TzqCppForStmt>(s, FCurrentUnit, e));
     BuildStatement(Child(e, 0), s, stmt->FirstStmt);
     stmt->Expression = BuildExpression(Child(e, 1, "expr"), s);
     BuildStatement(Child(e, 2), s, stmt->SecondStmt);
     BuildStatement(Child(e, 3), s, stmt.get());
-    list->Add(stmt.release());
+    Append(list, stmt.release(), s, e);
   } else if (kind == "forstmt") {
     Owned<TzqForStmt> stmt(NewStatement<TzqForStmt>(s, FCurrentUnit, e));
-    Visit(Child(e, 0, "ident"));
-    stmt->Variable = CheckLoopVariable(FindVariable(s, Text(e->Items(0))));
+    stmt->Variable = loopVariable();
     stmt->BeginValue = bound(stmt->Variable, 1);
     int at = 2;
     if (at < e->Count() && Is(e->Items(at), "downto")) {
@@ -238,19 +236,17 @@ void TzqILParser::BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     }
     stmt->EndValue = bound(stmt->Variable, at++);
     if (at < e->Count()) BuildStatement(e->Items(at), s, stmt.get());
-    list->Add(stmt.release());
+    Append(list, stmt.release(), s, e);
   } else {
     Owned<TzqVbForStmt> stmt(NewStatement<TzqVbForStmt>(s, FCurrentUnit, e));
-    Visit(Child(e, 0, "ident"));
-    stmt->Variable = CheckLoopVariable(FindVariable(s, Text(e->Items(0))));
+    stmt->Variable = loopVariable();
     stmt->BeginValue = bound(stmt->Variable, 1);
     stmt->EndValue = bound(stmt->Variable, 2);
     int at = 3;
     if (at < e->Count() && Is(e->Items(at), "expr")) stmt->Step = bound(stmt->Variable, at++);
     if (at < e->Count()) BuildStatement(e->Items(at), s, stmt.get());
-    list->Add(stmt.release());
+    Append(list, stmt.release(), s, e);
   }
-  AddLine(s, e);
 }
 
 void TzqILParser::BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -258,7 +254,7 @@ void TzqILParser::BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     Owned<TzqWhileStmt> stmt(NewStatement<TzqWhileStmt>(s, FCurrentUnit, e));
     stmt->Condition = BuildExpression(Child(e, 0, "expr"), s);
     if (e->Count() > 1) BuildStatement(e->Items(1), s, stmt.get());
-    list->Add(stmt.release());
+    Append(list, stmt.release(), s, e);
   } else {
     Owned<TzqRepeatStmt> stmt(NewStatement<TzqRepeatStmt>(s, FCurrentUnit, e));
     int condition = e->Count() - 1;
@@ -268,9 +264,8 @@ void TzqILParser::BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     }
     for (int i = 0; i < condition; ++i) BuildStatement(e->Items(i), s, stmt.get());
     stmt->Condition = BuildExpression(Child(e, condition, "expr"), s);
-    list->Add(stmt.release());
+    Append(list, stmt.release(), s, e);
   }
-  AddLine(s, e);
 }
 
 void TzqILParser::BuildTry(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -284,8 +279,7 @@ void TzqILParser::BuildTry(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
       BuildStatement(c, s, stmt.get());
     }
   }
-  list->Add(stmt.release());
-  AddLine(s, e);
+  Append(list, stmt.release(), s, e);
 }
 
 // "return e" assigns e to Result, then leaves.
@@ -303,8 +297,7 @@ void TzqILParser::BuildReturn(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     BuildAssignment(e, s, list);
     e->SetName("return");
   }
-  list->Add(NewStatement<TzqExitStmt>(s, FCurrentUnit, e));
-  AddLine(s, e);
+  Append(list, NewStatement<TzqExitStmt>(s, FCurrentUnit, e), s, e);
 }
 
 // Each designator gets a hidden variable that the body's names see first;
@@ -328,8 +321,7 @@ void TzqILParser::BuildWith(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     auto* stmt = NewStatement<TzqWithStmt>(s, FCurrentUnit, e);
     stmt->Designator = d.release();
     stmt->Variable = hidden;
-    list->Add(stmt);
-    AddLine(s, e);
+    Append(list, stmt, s, e);
     FWithScopes.push_back({name});
   }
   if (i < e->Count()) BuildStatement(e->Items(i), s, list);

@@ -158,8 +158,8 @@ class TzqILParser {
   void CheckCompatible(TzqCustomVariable* a, TzqCustomVariable* b);
   // FBuildPos := the element's pos (empty without one).
   void Visit(const TzqXMLItem* e);
-  // The statement built last gets its line recorded.
-  void AddLine(TzqScript* s, const TzqXMLItem* e);
+  // Adds a statement built from E to the list and records its line.
+  void Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e);
 
   QString FBuildPos;
   QString FCurrentUnit;

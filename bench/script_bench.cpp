@@ -1,0 +1,174 @@
+// Script speed in the four languages against Lua 5.4 (run as a child
+// process, "lua5.4") and plain C++: a numeric loop of 10^7 additions,
+// recursive Fibonacci(27) and 10^5 string concatenations. Prints each time,
+// its ratio to Lua and the C++ time; then Evaluate("1 + 2") and compiling a
+// 10,000-line script. Each figure is the best of three runs.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "script/core/zq_iclasses.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/kboScriptInit.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Best(const std::function<void()>& run, int times = 3) {
+  double best = 1e30;
+  for (int i = 0; i < times; ++i) {
+    const auto start = Clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+// The types the system library would register.
+TzqScript* NewScript() {
+  TzqScript* s = kbo::Create<TzqScript>(nullptr);
+  const std::pair<const char*, TzqVarType> types[] = {
+      {"Integer", fvtInt}, {"String", fvtString}, {"Variant", fvtVariant}, {"Boolean", fvtBool}};
+  for (const auto& [name, typ] : types) s->AddType(QLatin1String(name), typ);
+  s->AddMethod(QStringLiteral("procedure Print(v: Variant)"),
+               [](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) { return Null(); });
+  return s;
+}
+
+struct Workload {
+  const char* Name;
+  const char* Pascal;
+  const char* Cpp;
+  const char* Basic;
+  const char* JScript;
+  const char* Lua;
+  std::function<void()> Native;
+};
+
+int FibNative(int n) { return n < 2 ? n : FibNative(n - 1) + FibNative(n - 2); }
+
+const Workload kWorkloads[] = {
+    {"loop 10^7", "var i, s: Integer;\nbegin\n  s := 0;\n  for i := 1 to 10000000 do s := s + 1;\nend.",
+     "int i, s;\n{\n  s = 0;\n  for (i = 1; i <= 10000000; i++) s = s + 1;\n}",
+     "dim s\ns = 0\nfor i = 1 to 10000000\n  s = s + 1\nnext\n",
+     "var s = 0;\nfor (var i = 1; i <= 10000000; i++) s = s + 1;\n",
+     "local s = 0 for i = 1, 10000000 do s = s + 1 end",
+     [] {
+       int s = 0;
+       for (int i = 1; i <= 10000000; ++i) benchmark::DoNotOptimize(s = s + 1);
+     }},
+    {"fib(27)",
+     "function Fib(n: Integer): Integer;\nbegin\n  if n < 2 then Result := n else Result := Fib(n - 1) + "
+     "Fib(n - "
+     "2);\nend;\nbegin\n  Fib(27);\nend.",
+     "int Fib(int n) { if (n < 2) return n; return Fib(n - 1) + Fib(n - 2); }\n{ Fib(27); }",
+     "function Fib(n)\n  if n < 2 then\n    return n\n  end if\n  return Fib(n - 1) + Fib(n - 2)\nend "
+     "function\nFib(27)\n",
+     "function Fib(n) { if (n < 2) return n; return Fib(n - 1) + Fib(n - 2); }\nFib(27);\n",
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end fib(27)",
+     [] { benchmark::DoNotOptimize(FibNative(27)); }},
+    {"strings 10^5", "var i: Integer; s: String;\nbegin\n  for i := 1 to 100000 do s := s + 'x';\nend.",
+     "int i; string s;\n{\n  for (i = 1; i <= 100000; i++) s = s + \"x\";\n}",
+     "dim s\ns = \"\"\nfor i = 1 to 100000\n  s = s & \"x\"\nnext\n",
+     "var s = \"\";\nfor (var i = 1; i <= 100000; i++) s = s + \"x\";\n",
+     "local t = {} local s = '' for i = 1, 100000 do s = s .. 'x' end",
+     [] {
+       std::string s;
+       for (int i = 1; i <= 100000; ++i) s = s + "x";
+       benchmark::DoNotOptimize(s);
+     }},
+};
+
+// Lua's time for the chunk, measured inside the child so that its start-up
+// is not counted.
+double LuaSeconds(const char* chunk) {
+  const QString program = QStringLiteral("local c = os.clock() ") + QLatin1String(chunk) +
+                          QStringLiteral(" io.write(string.format('%.6f', os.clock() - c))");
+  double best = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    QProcess lua;
+    lua.start(QStringLiteral("lua5.4"), {QStringLiteral("-e"), program});
+    if (!lua.waitForFinished(120000) || lua.exitCode() != 0) return -1;
+    best = std::min(best, lua.readAllStandardOutput().toDouble());
+  }
+  return best;
+}
+
+double ScriptSeconds(const char* language, const char* source) {
+  TzqScript* s = NewScript();
+  s->SetSyntaxType(QLatin1String(language));
+  s->Lines()->SetText(QString::fromUtf8(source));
+  if (!s->Compile()) {
+    std::printf("  %s: %s at %s\n", language, qPrintable(s->ErrorMsg), qPrintable(s->ErrorPos));
+    TObject::Free(s);
+    return -1;
+  }
+  const double t = Best([s] { s->Execute(); });
+  TObject::Free(s);
+  return t;
+}
+
+void RunWorkloads() {
+  for (const Workload& w : kWorkloads) {
+    const double lua = LuaSeconds(w.Lua);
+    const double native = Best(w.Native);
+    std::printf("%s: Lua 5.4 %.4f s, C++ %.6f s\n", w.Name, lua, native);
+    const std::pair<const char*, const char*> languages[] = {
+        {"PascalScript", w.Pascal}, {"C++Script", w.Cpp}, {"BasicScript", w.Basic}, {"JScript", w.JScript}};
+    for (const auto& [language, source] : languages) {
+      const double t = ScriptSeconds(language, source);
+      std::printf("  %-12s %.4f s  %.1fx Lua  %.0fx C++\n", language, t, lua > 0 ? t / lua : 0.0,
+                  native > 0 ? t / native : 0.0);
+    }
+  }
+}
+
+void RunEvaluate() {
+  TzqScript* s = NewScript();
+  constexpr int kTimes = 2000;
+  const double t = Best([s] {
+    for (int i = 0; i < kTimes; ++i) benchmark::DoNotOptimize(s->Evaluate(QStringLiteral("1 + 2")));
+  });
+  std::printf("Evaluate(\"1 + 2\"): %.1f us\n", t / kTimes * 1e6);
+  TObject::Free(s);
+}
+
+void RunCompile() {
+  QString source = QStringLiteral("var i, Total: Integer; Name: String;\nbegin\n");
+  for (int n = 0; n < 9997; ++n)
+    source += n % 3 == 0 ? QStringLiteral("  Total := Total + (i * 3 - 1) div 2; Name := 'Item' + Name;\n")
+              : n % 3 == 1
+                  ? QStringLiteral("  if (Total > 100) and (Name <> '') then Print(Total) else Total := 0;\n")
+                  : QStringLiteral("  for i := 0 to 10 do begin Print(i); Total := Total + 1 end;\n");
+  source += QStringLiteral("end.");
+  TzqScript* s = NewScript();
+  s->Lines()->SetText(source);
+  bool ok = true;
+  const double t = Best([&] {
+    s->Clear();
+    TObject::Free(s);
+    s = NewScript();
+    s->Lines()->SetText(source);
+    ok = s->Compile() && ok;
+  });
+  std::printf("compiling 10,000 lines (PascalScript): %.1f ms%s\n", t * 1e3, ok ? "" : " (failed)");
+  TObject::Free(s);
+}
+
+}  // namespace
+
+int main() {
+  kbo::InitScript();
+  RunWorkloads();
+  RunEvaluate();
+  RunCompile();
+  kbo::DoneScript();
+  return 0;
+}
