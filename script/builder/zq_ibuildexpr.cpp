@@ -13,19 +13,14 @@ using namespace zqbuild;
 
 namespace {
 
-// The byte offset of a position text in Source; -1 outside it.
-qsizetype OffsetOf(const QByteArray& source, const QByteArray& pos) {
+// The 0-based byte offset of a position text in a text of that size whose
+// line starts are LineStarts (as the lexer keeps them); -1 outside it.
+qsizetype OffsetOf(const std::vector<int>& lineStarts, qsizetype size, const QByteArray& pos) {
   if (pos.isEmpty()) return -1;
   const TPoint p = zqPosToPoint(QString::fromLatin1(pos));
-  if (p.Y < 1 || p.X < 1) return -1;
-  qsizetype lineStart = 0;
-  for (int line = 1; line < p.Y; ++line) {
-    lineStart = source.indexOf('\n', lineStart);
-    if (lineStart < 0) return -1;
-    ++lineStart;
-  }
-  const qsizetype offset = lineStart + p.X - 1;
-  return offset <= source.size() ? offset : -1;
+  if (p.Y < 1 || p.X < 1 || p.Y > int(lineStarts.size())) return -1;
+  const qsizetype offset = qsizetype(lineStarts[size_t(p.Y - 1)]) + p.X - 1;
+  return offset <= size ? offset : -1;
 }
 
 }  // namespace
@@ -36,12 +31,15 @@ TzqExpression* TzqILParser::BuildExpression(TzqXMLItem* e, TzqScript* s) {
   Owned<TzqExpression> x(kbo::Create<TzqExpression>(FTargetScript));
   AddExpressionItems(e, s, x.get());
   // What a macro function receives: the text of the unit the expression is in.
-  const auto unit = FUnitSources.find(Utf8UpperCase(FCurrentUnit));
-  const QByteArray source =
-      FCurrentUnit.isEmpty() || unit == FUnitSources.end() ? FLexer.Text().left(FLexer.Size()) : unit->second;
-  const qsizetype from = OffsetOf(source, e->Prop("pos"));
-  const qsizetype to = OffsetOf(source, e->Prop("pos1"));
-  if (from >= 0 && to >= from) x->SourceText = QString::fromUtf8(source.mid(from, to - from));
+  const auto unit =
+      FCurrentUnit.isEmpty() ? FUnitSources.end() : FUnitSources.find(Utf8UpperCase(FCurrentUnit));
+  const bool main = unit == FUnitSources.end();
+  const QByteArray& text = main ? FLexer.Text() : unit->second.Text;
+  const std::vector<int>& lineStarts = main ? FLexer.LineStarts() : unit->second.LineStarts;
+  const qsizetype size = main ? FLexer.Size() : text.size();
+  const qsizetype from = OffsetOf(lineStarts, size, e->Prop("pos"));
+  const qsizetype to = OffsetOf(lineStarts, size, e->Prop("pos1"));
+  if (from >= 0 && to >= from) x->SourceText = QString::fromUtf8(text.constData() + from, to - from);
   const QString misfit = x->Finalize();
   if (!misfit.isEmpty()) {
     FBuildPos = misfit;

@@ -169,9 +169,14 @@ class TzqILParser {
   bool FDeclarationsRequired = true;
   // Resolving a late-bound designator: every value is known, none is Null.
   bool FAtRunTime = false;
+  // A text with the positions of its line starts (as the lexer keeps them).
+  struct SourceText {
+    QByteArray Text;
+    std::vector<int> LineStarts;
+  };
   // Per included unit (upper-cased name), its source: the expressions built
   // from a unit take their text from it, not from the main source.
-  std::map<QString, QByteArray> FUnitSources;
+  std::map<QString, SourceText> FUnitSources;
 
   TzqGrammar FGrammar;  // the shared grammar tree, its name and settings
   TzqXMLDocument* FILDoc;

@@ -73,7 +73,7 @@ void TzqILParser::IncludeUnit(const QString& unit) {
     if (sub.TranslateSource(lines.Text().toUtf8())) {
       FIncludedUnits.Assign(&sub.FIncludedUnits);
       FUnitSources.merge(sub.FUnitSources);
-      FUnitSources[Utf8UpperCase(unit)] = sub.FLexer.Text().chopped(1);
+      FUnitSources[Utf8UpperCase(unit)] = {sub.FLexer.Text().chopped(1), sub.FLexer.LineStarts()};
       program = sub.ILDocument()->Root();
     } else if (!sub.FError.Message.isEmpty()) {
       // The unit's own message and position, and the innermost unit's name.
