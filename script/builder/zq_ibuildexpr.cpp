@@ -49,6 +49,7 @@ TzqExpression* TzqILParser::BuildExpression(TzqXMLItem* e, TzqScript* s) {
 }
 
 void TzqILParser::AddExpressionItems(TzqXMLItem* e, TzqScript* s, TzqExpression* x) {
+  const BuildDepth depth(this);
   for (int i = 0; i < e->Count(); ++i) {
     TzqXMLItem* c = e->Items(i);
     Visit(c);

@@ -54,6 +54,11 @@ void TzqILParser::DeclareRoutines(TzqXMLItem* p, TzqScript* s) {
   }
 }
 
+TzqILParser::BuildDepth::BuildDepth(TzqILParser* parser) : FParser(parser) {
+  if (FParser->FBuildDepth >= MaxDepth) Fail(QStringLiteral("Program nested too deeply"));
+  ++FParser->FBuildDepth;
+}
+
 void TzqILParser::Visit(const TzqXMLItem* e) { FBuildPos = QString::fromUtf8(e->Prop("pos")); }
 
 void TzqILParser::Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e) {
@@ -77,6 +82,7 @@ T* NewStatement(TzqScript* s, const QString& unit, const TzqXMLItem* e) {
 }  // namespace
 
 void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
+  const BuildDepth depth(this);
   const QByteArray kind = Kind(e);
   if (kind == "assignstmt") {
     BuildAssignment(e, s, list);

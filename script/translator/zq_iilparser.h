@@ -161,6 +161,19 @@ class TzqILParser {
   // Adds a statement built from E to the list and records its line.
   void Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e);
 
+  // Counts the nesting of statements, expressions and designators being
+  // built: a stored program may nest deeper than a translation does.
+  class BuildDepth {
+   public:
+    explicit BuildDepth(TzqILParser* parser);
+    ~BuildDepth() { --FParser->FBuildDepth; }
+    BuildDepth(const BuildDepth&) = delete;
+    BuildDepth& operator=(const BuildDepth&) = delete;
+
+   private:
+    TzqILParser* FParser;
+  };
+  int FBuildDepth = 0;
   QString FBuildPos;
   QString FCurrentUnit;
   TzqXMLItem* FProgramRoot = nullptr;

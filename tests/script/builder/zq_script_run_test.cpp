@@ -136,6 +136,25 @@ TEST_F(ZqScriptRun, StoredIntermediatePrograms) {
   }
 }
 
+// Nesting as deep as a stored program can hold is a compile error.
+TEST_F(ZqScriptRun, DeeplyNestedStoredProgramsAreRefused) {
+  const QByteArray call = "<callstmt><dsgn><node text=\"Print\"/><expr>";
+  const QByteArray end = "</expr></dsgn></callstmt>";
+  QByteArray statements, expressions;
+  for (int i = 0; i < 4000; ++i) statements += "<compoundstmt>";
+  for (int i = 0; i < 4000; ++i) statements += "</compoundstmt>";
+  for (int i = 0; i < 2030; ++i) expressions += "<dsgn><node text=\"Print\"/><expr>";
+  expressions += "<number text=\"1\"/>";
+  for (int i = 0; i < 2030; ++i) expressions += "</expr></dsgn>";
+  for (const QByteArray& body : {statements, call + expressions + end}) {
+    Owned<TzqScript> target(kbo::Create<TzqScript>(nullptr));
+    target->AddRTTI();
+    TMemoryStream stream("<?xml version=\"1.0\"?><program>" + body + "</program>");
+    EXPECT_FALSE(target->LoadIntermediateProgram(stream));
+    EXPECT_EQ(target->ErrorMsg, QStringLiteral("Program nested too deeply"));
+  }
+}
+
 // A macro argument is the source text of its expression, in a unit too.
 TEST_F(ZqScriptRun, MacroArgumentsTakeTheTextOfTheirOwnUnit) {
   S->AddMethod(QStringLiteral("procedure Echo(v: Variant)"),
