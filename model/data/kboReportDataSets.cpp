@@ -52,7 +52,7 @@ TkboDataSetItem* TkboReportDataSets::Find(const TkboDataSet* dataSet) const {
 TkboDataSetItem* TkboReportDataSets::FindByName(const QString& name) const {
   for (int i = 0; i < Count(); ++i) {
     TkboDataSet* ds = GetItem(i)->DataSet();
-    if (ds && kbo::AsciiSameText(ds->UserName(), name)) return GetItem(i);
+    if (ds && kboSameDataName(ds->UserName(), name)) return GetItem(i);
   }
   return nullptr;
 }

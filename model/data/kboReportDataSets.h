@@ -34,8 +34,8 @@ class TkboReportDataSets : public TCollection {
   TkboDataSetItem* GetItem(int index) const { return static_cast<TkboDataSetItem*>(Items(index)); }
   // The first item holding that dataset; null when none.
   TkboDataSetItem* Find(const TkboDataSet* dataSet) const;
-  // The first item whose dataset's user name is Name (ASCII letter case
-  // ignored); null when none.
+  // The first item whose dataset's user name is Name (letter case ignored,
+  // as every dataset lookup by name); null when none.
   TkboDataSetItem* FindByName(const QString& name) const;
   // Frees the first item whose dataset has that user name.
   void Delete(const QString& name);

@@ -6,6 +6,8 @@
 #include "model/objects/kboView.h"
 #include "platform/kernel/kboStringList.h"
 
+class TkboStyleItem;
+
 class TkboCustomMemoView : public TkboView {
   KBO_CLASS(TkboCustomMemoView, TkboView)
  public:
@@ -16,8 +18,15 @@ class TkboCustomMemoView : public TkboView {
   // The text lines.
   TWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(TWideStrings* value) { FMemo->Assign(value); }
+  // The name of a style of the report's styles.
+  const QString& Style() const { return FStyle; }
+  // Stores the name and applies the report's style of that name, if any.
+  void SetStyle(const QString& value);
+  // Takes the parts of the style that it says to apply; null does nothing.
+  void ApplyStyle(TkboStyleItem* style);
 
  private:
   std::unique_ptr<TWideStrings> FMemo = std::make_unique<TWideStrings>();
   bool FAutoWidth = false;
+  QString FStyle;
 };

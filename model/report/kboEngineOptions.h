@@ -12,11 +12,21 @@ KBO_ENUM(TkboSilentMode, simMessageBoxes, simSilent, simReThrow)
 class TkboEngineOptions : public TPersistent {
   KBO_CLASS(TkboEngineOptions, TPersistent)
  public:
-  TkboEngineOptions() = default;
+  TkboEngineOptions();
+  // Resets ConvertNulls, IgnoreDevByZero and DoublePass; everything else stays.
+  void Clear();
+  // Copies the published options; the three unpublished fields stay.
   void Assign(TPersistent* source) override;
 
+  bool ConvertNulls() const { return FConvertNulls; }
+  void SetConvertNulls(bool value) { FConvertNulls = value; }
   bool DoublePass() const { return FDoublePass; }
   void SetDoublePass(bool value) { FDoublePass = value; }
+  // In megabytes.
+  int MaxMemSize() const { return FMaxMemSize; }
+  void SetMaxMemSize(int value) { FMaxMemSize = value; }
+  bool PrintIfEmpty() const { return FPrintIfEmpty; }
+  void SetPrintIfEmpty(bool value) { FPrintIfEmpty = value; }
   TkboSilentMode NewSilentMode() const { return FNewSilentMode; }
   void SetNewSilentMode(TkboSilentMode value) { FNewSilentMode = value; }
   // The older Boolean view of NewSilentMode: true only for simSilent.
@@ -26,6 +36,13 @@ class TkboEngineOptions : public TPersistent {
   void SetTempDir(const QString& value) { FTempDir = value; }
   bool UseFileCache() const { return FUseFileCache; }
   void SetUseFileCache(bool value) { FUseFileCache = value; }
+  bool IgnoreDevByZero() const { return FIgnoreDevByZero; }
+  void SetIgnoreDevByZero(bool value) { FIgnoreDevByZero = value; }
+
+  // Preparation frees the forms of dialog pages when it ends; the designer
+  // clears it while it shows a preview.
+  bool DestroyForms() const { return FDestroyForms; }
+  void SetDestroyForms(bool value) { FDestroyForms = value; }
   // Dataset lookups of report objects go through the process-wide list.
   bool UseGlobalDataSetList() const { return FUseGlobalDataSetList; }
   void SetUseGlobalDataSetList(bool value) { FUseGlobalDataSetList = value; }
@@ -35,10 +52,15 @@ class TkboEngineOptions : public TPersistent {
   void SetUnattended(bool value) { FUnattended = value; }
 
  private:
+  bool FConvertNulls = true;
   bool FDoublePass = false;
+  int FMaxMemSize = 10;
+  bool FPrintIfEmpty = true;
   TkboSilentMode FNewSilentMode = simMessageBoxes;
   QString FTempDir;
   bool FUseFileCache = false;
+  bool FIgnoreDevByZero = false;
+  bool FDestroyForms = true;
   bool FUseGlobalDataSetList = true;
   bool FUnattended = false;
 };

@@ -7,6 +7,10 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboEngineOptions.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboPrintOptions.h"
+#include "model/report/kboReportOptions.h"
+#include "model/report/kboStyles.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboReport, c) {}
@@ -14,6 +18,10 @@ KBO_CLASS_INFO(TkboReport, c) {}
 TkboReport::TkboReport(TComponent* owner)
     : TkboComponent(owner),
       FEngineOptions(std::make_unique<TkboEngineOptions>()),
+      FPreviewOptions(std::make_unique<TkboPreviewOptions>()),
+      FPrintOptions(std::make_unique<TkboPrintOptions>()),
+      FReportOptions(std::make_unique<TkboReportOptions>(this)),
+      FStyles(std::make_unique<TkboStyles>(this)),
       FDataSets(std::make_unique<TkboReportDataSets>(this)),
       FEnabledDataSets(std::make_unique<TkboReportDataSets>(this)) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
@@ -36,6 +44,12 @@ void TkboReport::AfterConstruction() {
 TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
   const TkboDataSetItem* item = FDataSets->FindByName(alias);
   return item ? item->DataSet() : nullptr;
+}
+
+void TkboReport::SetStyles(TkboStyles* value) {
+  if (!value) return FStyles->Clear();
+  FStyles->Assign(value);
+  FStyles->Apply();
 }
 
 void TkboReport::Notification(TComponent* component, TOperation operation) {

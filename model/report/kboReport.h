@@ -19,7 +19,11 @@ class TkboCustomEngine;
 class TkboCustomPreview;
 class TkboCustomPreviewPages;
 class TkboEngineOptions;
+class TkboPreviewOptions;
+class TkboPrintOptions;
 class TkboReportDataSets;
+class TkboReportOptions;
+class TkboStyles;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
@@ -32,11 +36,18 @@ class TkboReport : public TkboComponent {
   // Errors of loading and preparing, sorted, each once.
   TStringList& Errors() { return FErrors; }
   TkboEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
+  TkboPreviewOptions* PreviewOptions() const { return FPreviewOptions.get(); }
+  TkboPrintOptions* PrintOptions() const { return FPrintOptions.get(); }
+  TkboReportOptions* ReportOptions() const { return FReportOptions.get(); }
+  // The named styles memo views take by name.
+  TkboStyles* Styles() const { return FStyles.get(); }
+  // Copies Value's styles and applies them; null empties the styles.
+  void SetStyles(TkboStyles* value);
   // The datasets the report may use, and those the engine opens.
   TkboReportDataSets* DataSets() const { return FDataSets.get(); }
   TkboReportDataSets* EnabledDataSets() const { return FEnabledDataSets.get(); }
-  // The dataset of the first DataSets item with that user name (ASCII letter
-  // case ignored); null when none.
+  // The dataset of the first DataSets item with that user name (letter case
+  // ignored); null when none.
   TkboDataSet* GetDataset(const QString& alias) const;
 
   // Set to stop a running preparation.
@@ -88,6 +99,10 @@ class TkboReport : public TkboComponent {
  private:
   TStringList FErrors;
   std::unique_ptr<TkboEngineOptions> FEngineOptions;
+  std::unique_ptr<TkboPreviewOptions> FPreviewOptions;
+  std::unique_ptr<TkboPrintOptions> FPrintOptions;
+  std::unique_ptr<TkboReportOptions> FReportOptions;
+  std::unique_ptr<TkboStyles> FStyles;
   std::unique_ptr<TkboReportDataSets> FDataSets;
   std::unique_ptr<TkboReportDataSets> FEnabledDataSets;
   bool FTerminated = false;
