@@ -61,3 +61,23 @@ TEST_F(ReportDataSets, ItemsFollowNamesAndForgetDatasetsThatGo) {
   TObject::Free(foreign);
   EXPECT_EQ(report->GetDataset("Foreign"), nullptr);
 }
+
+TEST_F(ReportDataSets, NamesMatchInAnyLetterCase) {
+  auto* umlaut = kbo::Create<TkboUserDataSet>(report);
+  umlaut->SetUserName("Ärger");
+  report->DataSets()->Add(customers);
+  report->DataSets()->Add(umlaut);
+  struct Case {
+    const char* Name;
+    TkboDataSet* Expected;
+  };
+  for (const Case& c : {Case{"customers", customers}, Case{"CUSTOMERS", customers}, Case{"ÄRGER", umlaut},
+                        Case{"ärger", umlaut}, Case{"Arger", nullptr}}) {
+    SCOPED_TRACE(c.Name);
+    const TkboDataSetItem* item = report->DataSets()->FindByName(QString::fromUtf8(c.Name));
+    EXPECT_EQ(item ? item->DataSet() : nullptr, c.Expected);
+    EXPECT_EQ(report->GetDataset(QString::fromUtf8(c.Name)), c.Expected);
+  }
+  report->DataSets()->Delete("äRGER");
+  EXPECT_EQ(report->DataSets()->Count(), 1);
+}

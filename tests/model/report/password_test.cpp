@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "model/bases/kboPasswordDialog.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "platform/kernel/kboException.h"
+#include "platform/ui/kboDialogs.h"
+
+namespace {
+// What the user types into the password dialog double.
+QString typedPassword;
+
+class TTestPasswordDialog : public TkboPasswordDialog {
+ public:
+  QDialog& Dialog() override { return FDialog; }
+  QString Password() const override { return typedPassword; }
+
+ private:
+  QDialog FDialog;
+};
+
+std::unique_ptr<TkboPasswordDialog> MakeTestPasswordDialog() {
+  return std::make_unique<TTestPasswordDialog>();
+}
+
+// A report with a password, silent unless a test says otherwise; the user
+// answers the dialog with Answer after typing typedPassword.
+class PasswordQuestion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousFactory = kboPasswordDialogClass;
+    kboPasswordDialogClass = MakeTestPasswordDialog;
+    dialogs.OnShowModal = [this](QDialog&) {
+      ++asked;
+      return answer;
+    };
+    report = kbo::Create<TkboReport>(nullptr);
+    report->EngineOptions()->SetNewSilentMode(simSilent);
+    options = report->ReportOptions();
+    options->Password = "Sesame";
+  }
+  void TearDown() override {
+    TObject::Free(report);
+    kboPasswordDialogClass = previousFactory;
+  }
+  void Type(const QString& text, int modalResult) {
+    typedPassword = text;
+    answer = modalResult;
+  }
+  bool ReportedInvalid() const { return report->Errors().IndexOf("Invalid password") >= 0; }
+
+  TestDialogService dialogs;
+  TkboPasswordDialogClass previousFactory = nullptr;
+  TkboReport* report = nullptr;
+  TkboReportOptions* options = nullptr;
+  int asked = 0;
+  int answer = mrCancel;
+};
+}  // namespace
+
+TEST_F(PasswordQuestion, KnownPasswordsAskNothing) {
+  struct Case {
+    const char *Password, *Accepted, *Supplied;
+  };
+  for (const Case c : {Case{"", "", ""}, Case{"Sesame", "Sesame", ""}, Case{"Sesame", "", "Sesame"}}) {
+    SCOPED_TRACE(c.Password);
+    options->Password = c.Password;
+    options->AcceptedPassword = c.Accepted;
+    options->SuppliedPassword = c.Supplied;
+    EXPECT_TRUE(options->CheckPassword());
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(report->Errors().Count(), 0);
+}
+
+TEST_F(PasswordQuestion, TheRightAnswerIsAcceptedAndNotAskedAgain) {
+  Type("Sesame", mrOk);
+  EXPECT_TRUE(options->CheckPassword());
+  EXPECT_EQ(options->AcceptedPassword, "Sesame");
+  EXPECT_TRUE(options->CheckPassword());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(report->Errors().Count(), 0);
+}
+
+TEST_F(PasswordQuestion, WrongCancelledOrUnaskedAnswersFail) {
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    int Answer;
+    bool Factory;
+  };
+  const Case cases[] = {
+      {"other letter case", "sesame", mrOk, true},
+      {"cancelled with the right text", "Sesame", mrCancel, true},
+      {"no dialog installed", "Sesame", mrOk, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    report->Errors().Clear();
+    asked = 0;
+    Type(c.Typed, c.Answer);
+    kboPasswordDialogClass = c.Factory ? MakeTestPasswordDialog : nullptr;
+    EXPECT_FALSE(options->CheckPassword());
+    EXPECT_EQ(asked, c.Factory ? 1 : 0);
+    EXPECT_TRUE(options->AcceptedPassword.isEmpty());
+    EXPECT_TRUE(ReportedInvalid());
+  }
+}
+
+TEST_F(PasswordQuestion, TheFailureIsListedOnceAndReportedBySilentMode) {
+  Type("wrong", mrOk);
+  report->EngineOptions()->SetNewSilentMode(simMessageBoxes);
+  EXPECT_FALSE(options->CheckPassword());
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages[0].Text, "The following error(s) have occured:\r\nInvalid password\n");
+
+  report->EngineOptions()->SetNewSilentMode(simSilent);
+  EXPECT_FALSE(options->CheckPassword());
+  EXPECT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(report->Errors().Count(), 1);  // listed once however often it fails
+
+  report->EngineOptions()->SetNewSilentMode(simReThrow);
+  try {
+    options->CheckPassword();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().endsWith("Invalid password\n")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(asked, 3);
+}
+
+TEST_F(PasswordQuestion, NeitherPasswordNorAnswerAppearsInErrorsOrMessages) {
+  Type("Open sesame", mrOk);
+  report->EngineOptions()->SetNewSilentMode(simMessageBoxes);
+  EXPECT_FALSE(options->CheckPassword());
+  const QString listed = report->Errors().Text();
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  for (const QString& text : {listed, dialogs.Messages[0].Text, dialogs.Messages[0].Caption}) {
+    EXPECT_FALSE(text.contains("Sesame")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Open sesame")) << text.toStdString();
+  }
+}
