@@ -68,6 +68,12 @@ void TkboReportOptions::Assign(TPersistent* source) {
   VersionRelease = src->VersionRelease;
 }
 
+namespace {
+// No built-in table holds this key, so it reads as itself unless a language
+// file translates it.
+const QString kInvalidPassword = QStringLiteral("Invalid password");
+}  // namespace
+
 bool TkboReportOptions::CheckPassword() {
   if (Password.isEmpty() || Password == AcceptedPassword || Password == SuppliedPassword) return true;
   if (std::optional<QString> typed = kboAskPassword(); typed && *typed == Password) {
@@ -76,7 +82,7 @@ bool TkboReportOptions::CheckPassword() {
   }
   // Neither the password nor what was typed goes into the list or the message.
   if (FReport) {
-    FReport->Errors().Add(kboResources().Get(QStringLiteral("Invalid password")));
+    FReport->Errors().Add(kboResources().Get(kInvalidPassword));
     kboCommonErrorHandler(FReport, kboResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") +
                                        FReport->Errors().Text());
   }
