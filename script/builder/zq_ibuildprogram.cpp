@@ -21,10 +21,15 @@ void TzqILParser::BuildProgram() {
   FWithScopes.clear();
   FTargetScript->ErrorUnit.clear();
   FCurrentUnit.clear();
-  if (FGrammar.Root()) FDeclarationsRequired = FGrammar.DeclarationsRequired();
   try {
     TzqXMLItem* root = FILDoc->Root();
     if (!Is(root, "program")) Malformed(root);
+    // Without a grammar (a stored program) the program element may say that
+    // undeclared names become variables; older ones require declarations.
+    if (FGrammar.Root())
+      FDeclarationsRequired = FGrammar.DeclarationsRequired();
+    else if (root->Prop("declarevars") == "0")
+      FDeclarationsRequired = false;
     BuildProgramElement(root, FTargetScript);
     FTargetScript->ErrorPos.clear();
   } catch (const Exception& e) {

@@ -102,19 +102,19 @@ Variant TzqScript::Evaluate(const QString& expression, QString& error) {
     TzqScript* Owner;
     TzqScript* Script = kbo::Create<TzqScript>(nullptr);
     TzqRunLineEvent RunLine;
-    explicit Temporary(TzqScript* owner) : Owner(owner), RunLine(owner->OnRunLine) {
-      Owner->OnRunLine = nullptr;
+    explicit Temporary(TzqScript* owner) : Owner(owner), RunLine(owner->OnRunLine()) {
+      Owner->SetOnRunLine(nullptr);
     }
     ~Temporary() {
       TObject::Free(Script);
-      Owner->OnRunLine = RunLine;
+      Owner->SetOnRunLine(RunLine);
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
   } temp(this);
   TzqScript* s = temp.Script;
   if (!context->ModulesAdded) s->AddRTTI();
-  s->Parent = context;
+  s->SetParent(context);
   s->OnGetVarValue = context->OnGetVarValue;
   s->SetSyntaxType(FSyntaxType);
   const QString text = EvaluateWrapper(FSyntaxType, expression);

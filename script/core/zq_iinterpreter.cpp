@@ -3,6 +3,7 @@
 #include "script/core/zq_iinterpreter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
@@ -30,6 +31,12 @@ TzqScript::TzqScript(TComponent* owner)
 }
 
 TzqScript::~TzqScript() {
+  SetParent(nullptr);
+  // Scripts below outlive their scope without a dangling link.
+  for (TzqScript* child : std::exchange(FChildren, {})) {
+    child->FParent = nullptr;
+    child->UpdateRunLineScript();
+  }
   std::vector<Entry> items;
   items.swap(FItems);
   for (const Entry& e : items) TObject::Free(e.Item);
@@ -85,7 +92,7 @@ TzqCustomVariable* TzqScript::FindLocal(const QString& name) const {
 }
 
 TzqCustomVariable* TzqScript::Find(const QString& name) const {
-  for (const TzqScript* s = this; s; s = s->Parent)
+  for (const TzqScript* s = this; s; s = s->FParent)
     if (TzqCustomVariable* item = s->FindLocal(name)) return item;
   return nullptr;
 }
@@ -232,12 +239,25 @@ void TzqScript::Terminate() {
 }
 
 void TzqScript::RunLine(const QString& unitName, const QString& sourcePos) {
-  for (TzqScript* s = this; s; s = s->Parent) {
-    if (s->OnRunLine) {
-      s->OnRunLine(this, unitName, sourcePos);
-      return;
-    }
-  }
+  if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
+}
+
+void TzqScript::SetOnRunLine(const TzqRunLineEvent& handler) {
+  FOnRunLine = handler;
+  UpdateRunLineScript();
+}
+
+void TzqScript::SetParent(TzqScript* parent) {
+  if (parent == FParent) return;
+  if (FParent) std::erase(FParent->FChildren, this);
+  FParent = parent;
+  if (FParent) FParent->FChildren.push_back(this);
+  UpdateRunLineScript();
+}
+
+void TzqScript::UpdateRunLineScript() {
+  FRunLineScript = FOnRunLine ? this : FParent ? FParent->FRunLineScript : nullptr;
+  for (TzqScript* child : FChildren) child->UpdateRunLineScript();
 }
 
 void TzqScript::AddExecutableLine(const QString& unitName, const QString& sourcePos) {

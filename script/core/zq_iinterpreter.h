@@ -50,12 +50,17 @@ class TzqScript : public TComponent {
   void SetSyntaxType(const QString& value) { FSyntaxType = value; }
   TzqGetUnitEvent OnGetILUnit;  // kept with the component; nothing calls it
   TzqGetUnitEvent OnGetUnit;    // the source of a unit named in a uses clause
-  TzqRunLineEvent OnRunLine;    // before each statement
+  // Called before each statement (see RunLine).
+  const TzqRunLineEvent& OnRunLine() const { return FOnRunLine; }
+  void SetOnRunLine(const TzqRunLineEvent& handler);
   // Given to every variable added with AddVariable.
   TzqGetVariableValueEvent OnGetVarValue;
 
   // ---- state ----
-  TzqScript* Parent = nullptr;  // the enclosing scope
+  // The enclosing scope. A script knows the scripts whose parent it is, so
+  // that a handler set anywhere up the chain reaches them at once.
+  TzqScript* Parent() const { return FParent; }
+  void SetParent(TzqScript* parent);
   // Stamped on every variable-kind item added while it is set; ClearItems
   // removes by it. ModuleTag marks the items of the library modules.
   const void* OwnerTag = nullptr;
@@ -207,6 +212,8 @@ class TzqScript : public TComponent {
   // A library module or an item one registered.
   static bool IsModuleEntry(const TObject* item);
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
+  // Recomputes FRunLineScript here and in every script below.
+  void UpdateRunLineScript();
 
   TStringList* FLines;
   QString FSyntaxType = QStringLiteral("PascalScript");
@@ -214,4 +221,10 @@ class TzqScript : public TComponent {
   TzqStatement* FRootStatement;
   std::map<QString, std::set<int>> FUnitLineTables;
   std::vector<Entry> FItems;  // sorted by Key; equal keys newest first
+  TzqRunLineEvent FOnRunLine;
+  TzqScript* FParent = nullptr;
+  std::vector<TzqScript*> FChildren;  // the scripts whose Parent this is
+  // The nearest script up the chain with an OnRunLine, null when none: kept
+  // current so that a statement's line hook costs a single test.
+  TzqScript* FRunLineScript = nullptr;
 };

@@ -10,7 +10,7 @@ TzqProcVariable::TzqProcVariable(const QString& name, TzqVarType typ, const QStr
                                  TzqScript* parent, bool isFunc)
     : TzqCustomVariable(name, typ, typeName), IsFunc(isFunc), FLocalScript(kbo::Create<TzqScript>(nullptr)) {
   IsReadOnly = true;
-  FLocalScript->Parent = parent;
+  FLocalScript->SetParent(parent);
   if (parent) FLocalScript->LateBinding = parent->LateBinding;
   if (IsFunc) {
     auto* result = kbo::Create<TzqVariable>(QStringLiteral("Result"), typ, typeName);
@@ -55,7 +55,7 @@ Variant TzqProcVariable::GetValue() {
   const bool wasExecuting = Executing;
   Executing = true;
   TzqScript* main = nullptr;
-  for (TzqScript* s = FLocalScript; s && !main; s = s->Parent)
+  for (TzqScript* s = FLocalScript; s && !main; s = s->Parent())
     if (s->MainProgram) main = s;
   TzqScript* const wasRunning = main ? main->RunningProgram : nullptr;
   struct Restore {

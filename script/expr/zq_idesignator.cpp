@@ -78,7 +78,7 @@ TzqDesignator::TzqDesignator(TzqScript* script)
   if (!script) return;
   // The main program's flag rules every scope of its procedures.
   const TzqScript* main = script;
-  while (main && !main->MainProgram) main = main->Parent;
+  while (main && !main->MainProgram) main = main->Parent();
   script->LateBinding = (main ? main : script)->LateBinding;
 }
 

@@ -44,12 +44,24 @@ TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
                  return Null();
                });
   int lines = 0;
-  S->OnRunLine = [&](TzqScript*, const QString&, const QString&) { ++lines; };
+  S->SetOnRunLine([&](TzqScript*, const QString&, const QString&) { ++lines; });
   Run("PascalScript",
       QStringLiteral("procedure P(n: Integer);\nbegin\n  Peek;\nend;\nbegin\n  P(21);\nend."));
   EXPECT_EQ(seen, QStringList({"42"}));
   EXPECT_EQ(lines, 2);  // the call and Peek: none while evaluating
-  EXPECT_TRUE(S->OnRunLine);
+  EXPECT_TRUE(S->OnRunLine());
+}
+
+// A handler set after compiling reaches the procedures' scopes built before it.
+TEST_F(ZqScriptRun, ALineHookSetAfterCompilingFiresInsideProcedures) {
+  S->Lines()->SetText(QStringLiteral("procedure P;\nbegin\n  Print(1);\nend;\nbegin\n  P;\nend."));
+  ASSERT_TRUE(S->Compile()) << S->ErrorMsg.toStdString();
+  QStringList lines;
+  S->SetOnRunLine([&](TzqScript* sender, const QString&, const QString& pos) {
+    lines << pos + (sender == S.get() ? "" : " in P");
+  });
+  S->Execute();
+  EXPECT_EQ(lines, QStringList({"6:3", "3:3 in P"}));
 }
 
 TEST_F(ZqScriptRun, CallFunctionRunsProceduresByName) {
@@ -133,6 +145,31 @@ TEST_F(ZqScriptRun, StoredIntermediatePrograms) {
     TMemoryStream stream(bytes);
     EXPECT_FALSE(target->LoadIntermediateProgram(stream)) << bytes.toStdString();
     EXPECT_FALSE(target->ErrorMsg.isEmpty()) << bytes.toStdString();
+  }
+}
+
+// A language without declarations keeps that rule in its stored form; a
+// stored program that does not say so requires declarations.
+TEST_F(ZqScriptRun, StoredProgramsKeepWhetherDeclarationsAreRequired) {
+  S->SetSyntaxType(QStringLiteral("JScript"));
+  S->Lines()->SetText(QStringLiteral("function SetTotal() { total = 40; }\nSetTotal(); Print(total + 2);"));
+  TMemoryStream stored;
+  ASSERT_TRUE(S->SaveIntermediateProgram(stored));
+  const QByteArray saved = stored.Data();
+  EXPECT_TRUE(saved.contains("declarevars=\"0\"")) << saved.toStdString();
+  const auto load = [](QByteArray bytes) {
+    Owned<TzqScript> target(kbo::Create<TzqScript>(nullptr));
+    target->AddRTTI();
+    TMemoryStream stream(bytes);
+    const bool loaded = target->LoadIntermediateProgram(stream);
+    if (loaded) target->Execute();
+    return loaded ? QStringLiteral("ok") : target->ErrorMsg;
+  };
+  EXPECT_EQ(load(saved), QStringLiteral("ok"));
+  EXPECT_EQ(Printed(), QStringList({"42"}));
+  for (const char* other : {"declarevars=\"1\"", ""}) {
+    const QByteArray changed = QByteArray(saved).replace("declarevars=\"0\"", other);
+    EXPECT_EQ(load(changed), QStringLiteral("Undeclared identifier: 'total'")) << changed.toStdString();
   }
 }
 

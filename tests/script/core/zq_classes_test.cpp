@@ -276,7 +276,7 @@ TEST_F(ZqClasses, IndexedPropertiesPassTheirIndicesAndTheValueLast) {
   TzqClassVariable* later = S->AddClass(TTestChild::StaticClassInfo(), QStringLiteral("TTestThing"));
   EXPECT_EQ(later, nullptr);  // known already
   Owned<TzqScript> other(kbo::Create<TzqScript>(nullptr));
-  other->Parent = S.get();
+  other->SetParent(S.get());
   TzqClassVariable* list = other->AddClass(TStringList::StaticClassInfo(), QStringLiteral("TTestThing"));
   EXPECT_EQ(list->DefaultMember, cells);
 }

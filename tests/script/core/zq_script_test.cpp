@@ -51,7 +51,7 @@ TEST(ZqScript, PublishedPropertiesAndDefaults) {
 TEST(ZqScript, LookupFindsTheNewestOfEqualNamesAndWalksTheParents) {
   ScriptPtr parent = NewScript();
   ScriptPtr child = NewScript();
-  child->Parent = parent.get();
+  child->SetParent(parent.get());
   auto* first = kbo::Create<TzqVariable>(QStringLiteral("x"), fvtInt, QStringLiteral("Integer"));
   auto* second = kbo::Create<TzqVariable>(QStringLiteral("X"), fvtInt, QStringLiteral("Integer"));
   child->AddItem(first->Name, first);
@@ -184,17 +184,46 @@ TEST(ZqScript, ExecutableLinesPerUnit) {
 TEST(ZqScript, RunLineCallsTheNearestHookWithTheStatementsScript) {
   ScriptPtr parent = NewScript();
   ScriptPtr child = NewScript();
-  child->Parent = parent.get();
+  child->SetParent(parent.get());
   child->RunLine(QString(), QStringLiteral("1:1"));  // no hook: nothing happens
   TzqScript* sender = nullptr;
   QString where;
-  parent->OnRunLine = [&](TzqScript* s, const QString& unit, const QString& pos) {
+  parent->SetOnRunLine([&](TzqScript* s, const QString& unit, const QString& pos) {
     sender = s;
     where = unit + '@' + pos;
-  };
+  });
   child->RunLine(QStringLiteral("u"), QStringLiteral("2:3"));
   EXPECT_EQ(sender, child.get());
   EXPECT_EQ(where, "u@2:3");
+}
+
+// The hook each script reaches is kept current whichever link of the chain
+// changes: handlers set or cleared above, parents set, changed or freed.
+TEST(ZqScript, RunLineFollowsChangesAnywhereInTheChain) {
+  ScriptPtr top = NewScript();
+  ScriptPtr middle = NewScript();
+  ScriptPtr child = NewScript();
+  QStringList calls;
+  const auto hook = [&](const char* name) {
+    return [&calls, name](TzqScript*, const QString&, const QString&) { calls << name; };
+  };
+  const auto runLine = [&] { child->RunLine(QString(), QStringLiteral("1:1")); };
+  child->SetParent(middle.get());
+  middle->SetParent(top.get());  // linked above the child after it was
+  top->SetOnRunLine(hook("top"));
+  runLine();
+  middle->SetOnRunLine(hook("middle"));
+  runLine();
+  middle->SetOnRunLine(nullptr);
+  runLine();
+  child->SetParent(top.get());
+  middle->SetOnRunLine(hook("middle"));
+  runLine();
+  child->SetParent(middle.get());
+  middle.reset();  // the child loses its parent, not into freed memory
+  EXPECT_EQ(child->Parent(), nullptr);
+  runLine();
+  EXPECT_EQ(calls, QStringList({"top", "middle", "top", "top"}));
 }
 
 // A statement that counts its runs and may set a flag of its program.

@@ -276,7 +276,7 @@ TEST_F(ZqStatements, CompoundAssignmentsReadTheRightSideFirst) {
 
 TEST_F(ZqStatements, TheLineHookRunsOncePerStatementNotPerIteration) {
   QStringList hooks;
-  S->OnRunLine = [&](TzqScript*, const QString&, const QString& pos) { hooks << pos; };
+  S->SetOnRunLine([&](TzqScript*, const QString&, const QString& pos) { hooks << pos; });
   auto* loop = Loop<TzqWhileStmt>(Root(), "i < 2");  // 1:1
   Assign(loop, "i", "i + 1");                        // 2:1
   Add<TzqBreakStmt>(If(loop, "False"));              // 3:1, the break 4:1 never runs
@@ -390,9 +390,9 @@ TEST_F(ZqStatements, TerminateFromTheLineHookEndsEndlessLoops) {
   CallStmt(outer, Designate(S.get(), proc));
   Log(Root(), "'after'");
   int lines = 0;
-  S->OnRunLine = [&](TzqScript*, const QString&, const QString&) {
+  S->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
     if (++lines == 20) S->Terminate();
-  };
+  });
   EXPECT_TRUE(Run().isEmpty());
   EXPECT_EQ(S->Variables(QStringLiteral("i")).AsInteger(), 1);
   EXPECT_GT(S->Variables(QStringLiteral("n")).AsInteger(), 5);

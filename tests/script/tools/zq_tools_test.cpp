@@ -28,7 +28,7 @@ Owned<TzqScript> TypedScript() {
 TEST(ZqTools, StrToVarTypeLooksUpTheScopes) {
   Owned<TzqScript> parent = TypedScript();
   Owned<TzqScript> child(kbo::Create<TzqScript>(nullptr));
-  child->Parent = parent.get();
+  child->SetParent(parent.get());
   EXPECT_EQ(zqStrToVarType(QStringLiteral("integer"), child.get()), fvtInt);
   EXPECT_EQ(zqStrToVarType(QStringLiteral("TUnknown"), child.get()), fvtClass);
   EXPECT_EQ(zqStrToVarType(QString(), child.get()), fvtClass);
