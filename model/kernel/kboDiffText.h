@@ -1,5 +1,5 @@
-// The attributes of difference texts: ' Prefix.Name="value"', with values in
-// the forms every difference text uses.
+// The attributes of difference texts: ' Prefix.Name="value"' (' Name="value"'
+// without a prefix), with values in the forms every difference text uses.
 #pragma once
 
 #include <QByteArray>
@@ -13,8 +13,10 @@ namespace kbo {
 
 inline void AppendDiff(QByteArray& out, const QByteArray& prefix, const char* name, const QByteArray& value) {
   out += ' ';
-  out += prefix;
-  out += '.';
+  if (!prefix.isEmpty()) {
+    out += prefix;
+    out += '.';
+  }
   out += name;
   out += "=\"";
   out += value;

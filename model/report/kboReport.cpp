@@ -11,6 +11,7 @@
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboReport, c) {}
@@ -59,6 +60,11 @@ void TkboReport::Notification(TComponent* component, TOperation operation) {
     FDataSets->Forget(ds);
     FEnabledDataSets->Forget(ds);
   }
+}
+
+Variant TkboReport::Calc(const QString& expr) {
+  throw Exception(kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
+                  QStringLiteral("': no script engine to evaluate it"));
 }
 
 TkboCustomPreview* TkboReport::Preview() const { return FPreview; }

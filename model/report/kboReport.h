@@ -24,6 +24,7 @@ class TkboPrintOptions;
 class TkboReportDataSets;
 class TkboReportOptions;
 class TkboStyles;
+class TkboView;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
@@ -86,6 +87,19 @@ class TkboReport : public TkboComponent {
   virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false) {}
   // A status text: the engine's progress or a dialog control's hint.
   virtual void InternalOnProgress(const QString& text, bool flag) {}
+  // The value of an expression; raises when it cannot be evaluated. Without
+  // a script engine every expression fails, with a message naming it.
+  virtual Variant Calc(const QString& expr);
+  // The script variables "Value" (the value a memo prints) and "Self" (the
+  // view being printed); a view that goes clears itself here.
+  const Variant& LocalValue() const { return FLocalValue; }
+  virtual void SetLocalValue(const Variant& value) { FLocalValue = value; }
+  TkboView* SelfValue() const { return FSelfValue; }
+  virtual void SetSelfValue(TkboView* value) { FSelfValue = value; }
+  // The language of the report script; views quote the strings they put
+  // into expressions for it.
+  const QString& ScriptLanguage() const { return FScriptLanguage; }
+  void SetScriptLanguage(const QString& value) { FScriptLanguage = value; }
   // Database components tell the host before they connect (it may change
   // the flag) and after they disconnect.
   std::function<void(TObject* sender, bool& connected)> OnBeforeConnect;
@@ -114,4 +128,7 @@ class TkboReport : public TkboComponent {
   std::unique_ptr<TkboCustomEngine> FEngine;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;
+  Variant FLocalValue = Variant::MakeNull();
+  TkboView* FSelfValue = nullptr;
+  QString FScriptLanguage = QStringLiteral("PascalScript");
 };

@@ -90,8 +90,9 @@ QStringList kboSetCommaText(const QString& text, QChar separator) {
 }
 
 QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
-                                   const QString& closeBracket, int& start, int& finish) {
+                                   const QString& closeBracket, int& start, int& finish, bool* closed) {
   finish = start;
+  if (closed) *closed = false;
   const QStringView view(text);
   const auto at = [&](int pos, const QString& bracket) { return view.mid(pos - 1).startsWith(bracket); };
   if (openBracket.isEmpty() || closeBracket.isEmpty() || start < 1 || start > text.size() ||
@@ -113,6 +114,7 @@ QString kboFindBracketedExpression(const QString& text, const QString& openBrack
     if (depth == 0 || finish >= text.size()) break;
     ++finish;
   }
+  if (closed) *closed = depth == 0;
   const int from = start + int(openBracket.size());
   const QString result = text.mid(from - 1, std::max(0, finish - from));
   finish += int(closeBracket.size()) - 1;

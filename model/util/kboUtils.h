@@ -30,9 +30,12 @@ QStringList kboSplitString(const QString& text, QChar separator);
 QStringList kboSetCommaText(const QString& text, QChar separator);
 // The expression whose opening bracket stands at Start, nesting counted and
 // brackets inside quoted text ignored. On return Finish is the last character
-// of the closing bracket; Finish = Start means there was no expression.
+// of the closing bracket; Finish = Start means there was no expression. An
+// expression never closed runs to the end of the text, less its last
+// character; Closed, when given, tells whether the closing bracket was found.
 QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
-                                   const QString& closeBracket, int& start, int& finish);
+                                   const QString& closeBracket, int& start, int& finish,
+                                   bool* closed = nullptr);
 // Text without its enclosing double quotes (only when longer than two characters).
 QString kboRemoveQuotes(const QString& text);
 QString kboReverseString(const QString& text);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -251,7 +252,9 @@ class TTestFactories {
 
 // Records each script event as its procedure name, the arguments and the
 // force flag; Answer may change the arguments of a parameter event as a
-// script's var parameters would.
+// script's var parameters would. Calc answers from a table of expressions
+// (a value, or an error it raises) and records what it was asked; the script
+// variables record every value they get.
 class TTestReport : public TkboReport {
  public:
   using TkboReport::TkboReport;
@@ -270,10 +273,37 @@ class TTestReport : public TkboReport {
     if (Answer) Answer(eventName, params);
   }
   void InternalOnProgress(const QString& text, bool flag) override { Progress << text; }
+  Variant Calc(const QString& expr) override {
+    Calcs << expr;
+    auto it = CalcTable.find(expr);
+    if (it == CalcTable.end()) return TkboReport::Calc(expr);
+    if (!it->second.Error.isEmpty()) throw Exception(it->second.Error);
+    return it->second.Value;
+  }
+  void SetCalc(const QString& expr, const Variant& value) { CalcTable[expr] = {value, QString()}; }
+  void SetCalcError(const QString& expr, const QString& message) { CalcTable[expr] = {Variant(), message}; }
+  void SetLocalValue(const Variant& value) override {
+    LocalValues.push_back(value);
+    TkboReport::SetLocalValue(value);
+  }
+  void SetSelfValue(TkboView* value) override {
+    SelfValues.push_back(value);
+    TkboReport::SetSelfValue(value);
+  }
 
   std::vector<Event> Events;
   std::function<void(const QString& eventName, std::vector<Variant>& params)> Answer;
   QStringList Progress;
+  QStringList Calcs;
+  std::vector<Variant> LocalValues;
+  std::vector<TkboView*> SelfValues;
+
+ private:
+  struct CalcAnswer {
+    Variant Value;
+    QString Error;
+  };
+  std::map<QString, CalcAnswer> CalcTable;
 };
 
 class TTestDialogPage : public TkboDialogPage {
