@@ -1,5 +1,6 @@
 // Concrete report objects for tests that look at the tree, names, datasets
-// or files, not at drawing: each draws nothing.
+// or files, not at drawing: each draws nothing but the full view, which
+// draws as every view does.
 #pragma once
 
 #include "model/data/kboDataSet.h"
@@ -19,6 +20,13 @@ class TTestView : public TkboView {
  public:
   using TkboView::TkboView;
   void Draw(TCanvas*, double, double, double, double) override {}
+};
+
+// Publishes, as the concrete views do, the fields the view base declares.
+class TTestFullView : public TkboView {
+  KBO_CLASS(TTestFullView, TkboView)
+ public:
+  using TkboView::TkboView;
 };
 
 class TTestBand : public TkboBand {
