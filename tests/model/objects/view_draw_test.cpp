@@ -108,7 +108,7 @@ TEST_F(ViewDrawing, BackgroundReachesUnderTheFramedSidesOnly) {
     view->DrawBackground();
     const TRect ink = s.Ink({0, 0, 200, 200});
     const TRect expected{view->X() - c.grow.Left, view->Y() - c.grow.Top, view->X1() + c.grow.Right,
-                        view->Y1() + c.grow.Bottom};
+                         view->Y1() + c.grow.Bottom};
     EXPECT_EQ(ink, expected) << c.what;
   }
 }

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "model/report/kboPage.h"
-#include "tests/model/test_doubles.h"
-#include "tests/model/test_objects.h"
+#include "tests/model/objects/view_fixture.h"
 
 namespace {
 
-class ViewPrinting : public ::testing::Test {
+class ViewPrinting : public ViewInReport {
  protected:
   void SetUp() override {
-    report = kbo::Create<TTestReport>(nullptr);
-    page = kbo::Create<TkboPage>(report);
-    band = kbo::Create<TTestBand>(page);
-    view = kbo::Create<TkboView>(band);
+    ViewInReport::SetUp();
     report->SetCalc("x", 1);
     report->SetCalc("y", "two");
     report->SetCalc("Total", 10);
@@ -23,7 +18,6 @@ class ViewPrinting : public ::testing::Test {
     report->SetCalc("name", "O'Neil \"Jr\"");
     report->SetCalc("n", 5);
   }
-  void TearDown() override { TObject::Free(report); }
   // The view's texts as GetData leaves them between BeforePrint and AfterPrint.
   QString Tag(const QString& tag) {
     view->SetTagStr(tag);
@@ -46,10 +40,6 @@ class ViewPrinting : public ::testing::Test {
     EXPECT_EQ(link->Value(), value);
     return result;
   }
-  TTestReport* report;
-  TkboPage* page;
-  TTestBand* band;
-  TkboView* view;
 };
 
 }  // namespace

@@ -1,27 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/kboStretcheable.h"
-#include "model/report/kboPage.h"
 #include "model/xml/kboXMLSerializer.h"
-#include "tests/model/test_doubles.h"
-#include "tests/model/test_objects.h"
+#include "tests/model/objects/view_fixture.h"
 
 namespace {
 
-class Views : public ::testing::Test {
- protected:
-  void SetUp() override {
-    report = kbo::Create<TTestReport>(nullptr);
-    page = kbo::Create<TkboPage>(report);
-    band = kbo::Create<TTestBand>(page);
-    view = kbo::Create<TkboView>(band);
-  }
-  void TearDown() override { TObject::Free(report); }
-  TTestReport* report;
-  TkboPage* page;
-  TTestBand* band;
-  TkboView* view;
-};
+class Views : public ViewInReport {};
 
 QString PublishedNames(const kbo::ClassInfo& cls) {
   QStringList names;
@@ -46,10 +31,11 @@ TEST_F(Views, DefaultsAndPublishedOrder) {
   EXPECT_FALSE(view->IsDataField());
 
   // After those of the component and the report component.
-  EXPECT_EQ(PublishedNames(TkboView::StaticClassInfo()),
-            "Name Tag Description Align Printable ShiftMode Left Top Width Height GroupIndex Restrictions "
-            "Visible OnAfterData OnAfterPrint OnBeforePrint OnMouseEnter OnMouseLeave OnMouseDown OnMouseMove "
-            "OnMouseUp OnPreviewClick OnPreviewDblClick Hyperlink Hint ShowHint Visibility");
+  EXPECT_EQ(
+      PublishedNames(TkboView::StaticClassInfo()),
+      "Name Tag Description Align Printable ShiftMode Left Top Width Height GroupIndex Restrictions "
+      "Visible OnAfterData OnAfterPrint OnBeforePrint OnMouseEnter OnMouseLeave OnMouseDown OnMouseMove "
+      "OnMouseUp OnPreviewClick OnPreviewDblClick Hyperlink Hint ShowHint Visibility");
   EXPECT_TRUE(PublishedNames(TkboStretcheable::StaticClassInfo()).endsWith(" Visibility StretchMode"));
   // The cursor gets the cursor editor in the inspector.
   EXPECT_EQ(TkboView::StaticClassInfo().FindDeclared("Cursor")->TypeName, "TCursor");

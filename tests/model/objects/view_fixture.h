@@ -1,0 +1,23 @@
+// A view in a band of a page of a test report, freed with the report.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "model/report/kboPage.h"
+#include "tests/model/test_doubles.h"
+#include "tests/model/test_objects.h"
+
+class ViewInReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report = kbo::Create<TTestReport>(nullptr);
+    page = kbo::Create<TkboPage>(report);
+    band = kbo::Create<TTestBand>(page);
+    view = kbo::Create<TkboView>(band);
+  }
+  void TearDown() override { TObject::Free(report); }
+  TTestReport* report = nullptr;
+  TkboPage* page = nullptr;
+  TTestBand* band = nullptr;
+  TkboView* view = nullptr;
+};
