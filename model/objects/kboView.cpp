@@ -57,12 +57,6 @@ TkboView::TkboView(TComponent* owner)
 
 TkboView::~TkboView() = default;
 
-void TkboView::BeforeDestruction() {
-  // The report script must not keep a view that is gone.
-  if (TkboReport* report = Report(); report && report->SelfValue() == this) report->SetSelfValue(nullptr);
-  TkboReportComponent::BeforeDestruction();
-}
-
 void TkboView::SetPrintable(bool value) {
   if (value)
     FVisibility.Include(vsPrint);

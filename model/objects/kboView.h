@@ -24,7 +24,6 @@ class TkboView : public TkboReportComponent {
  public:
   explicit TkboView(TComponent* owner);
   ~TkboView() override;
-  void BeforeDestruction() override;
 
   // ---- Properties
   TkboAlign Align() const { return FAlign; }

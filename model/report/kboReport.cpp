@@ -6,6 +6,7 @@
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
+#include "model/objects/kboView.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboPrintOptions.h"
@@ -56,6 +57,8 @@ void TkboReport::SetStyles(TkboStyles* value) {
 void TkboReport::Notification(TComponent* component, TOperation operation) {
   TkboComponent::Notification(component, operation);
   if (operation != opRemove) return;
+  // The views the report owns: the script must not keep one that is gone.
+  if (component == FSelfValue) FSelfValue = nullptr;
   if (auto* ds = kbo::As<TkboDataSet>(component)) {
     FDataSets->Forget(ds);
     FEnabledDataSets->Forget(ds);

@@ -91,7 +91,7 @@ class TkboReport : public TkboComponent {
   // a script engine every expression fails, with a message naming it.
   virtual Variant Calc(const QString& expr);
   // The script variables "Value" (the value a memo prints) and "Self" (the
-  // view being printed); a view that goes clears itself here.
+  // view being printed; cleared when that view goes).
   const Variant& LocalValue() const { return FLocalValue; }
   virtual void SetLocalValue(const Variant& value) { FLocalValue = value; }
   TkboView* SelfValue() const { return FSelfValue; }
@@ -107,7 +107,8 @@ class TkboReport : public TkboComponent {
   // ---- end of script events
 
  protected:
-  // A dataset that goes leaves the dataset lists.
+  // A dataset that goes leaves the dataset lists, a view that goes the
+  // script's "Self".
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

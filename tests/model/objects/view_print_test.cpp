@@ -120,8 +120,14 @@ TEST_F(ViewPrinting, BeforePrintMakesTheViewTheScriptsSelf) {
   view->BeforePrint();
   EXPECT_EQ(report->SelfValues, std::vector<TkboView*>{view});
   EXPECT_EQ(report->SelfValue(), view);
-  // A view that goes leaves no reference behind.
+  // A view that goes leaves no reference behind, also when its page goes
+  // first and takes it along.
   TObject::Free(view);
+  EXPECT_EQ(report->SelfValue(), nullptr);
+  auto* other = kbo::Create<TkboView>(band);
+  other->BeforePrint();
+  EXPECT_EQ(report->SelfValue(), other);
+  TObject::Free(page);
   EXPECT_EQ(report->SelfValue(), nullptr);
 }
 
