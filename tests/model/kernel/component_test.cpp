@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
+#include "model/xml/kboXMLSerializer.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "tests/model/test_objects.h"
 
@@ -231,9 +234,23 @@ TEST_F(ComponentTree, FailedCreationLeavesTheTreeAsItWas) {
   ASSERT_NE(report->FindObject("Memo1"), nullptr);  // the name index is built
   const auto children = band->Objects();
   const int owned = report->ComponentCount();
-  EXPECT_THROW(kbo::Create<TFailingMemo>(band), EComponentError);
-  EXPECT_EQ(band->Objects(), children);
-  EXPECT_EQ(report->ComponentCount(), owned);
+  kbo::RegisterClass(TFailingMemo::StaticClassInfo());
+  TkboXMLSerializer serializer(nullptr);
+  const std::function<void()> creations[] = {
+      [&] { kbo::Create<TFailingMemo>(band); },
+      // Objects read from a file are created the same way.
+      [&] { serializer.ReadComponentStr(band, R"(TFailingMemo Left="1")"); },
+  };
+  for (const auto& create : creations) {
+    EXPECT_THROW(create(), EComponentError);
+    EXPECT_EQ(band->Objects(), children);
+    EXPECT_EQ(report->ComponentCount(), owned);
+    EXPECT_EQ(report->FindObject("Failing1"), nullptr);
+    EXPECT_EQ(report->AllObjects().size(), 3);
+  }
+  kbo::UnRegisterClass(TFailingMemo::StaticClassInfo());
+  // The name is free again.
   EXPECT_EQ(report->FindObject("Failing1"), nullptr);
-  EXPECT_EQ(report->AllObjects().size(), 3);
+  TTestMemo* again = Memo(band, "Failing1");
+  EXPECT_EQ(report->FindObject("Failing1"), again);
 }
