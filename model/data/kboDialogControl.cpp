@@ -12,6 +12,7 @@
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboDialogControl, c) {
@@ -228,14 +229,10 @@ void TkboDialogControl::Draw(TCanvas* canvas, double, double, double, double) {
   if (w <= 0 || h <= 0) return;
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(ToQColor(clBtnFace));
-  canvas->Lock();
-  try {
+  {
+    const auto lock = kbo::LockScope(*canvas);
     if (FControl) FControl->render(&image);
-  } catch (...) {
-    canvas->Unlock();
-    throw;
   }
-  canvas->Unlock();
   TBitmap bitmap;
   bitmap.SetImage(image);
   canvas->Draw(int(Round(AbsLeft())), int(Round(AbsTop())), &bitmap);

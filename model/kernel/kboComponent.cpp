@@ -12,8 +12,8 @@ double kboRound8(double x) { return std::nearbyint(x * 100000000.0) / 100000000.
 
 bool kboFloatDiff(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
-QRecursiveMutex& kboGlobalLock() {
-  static QRecursiveMutex lock;
+std::recursive_mutex& kboGlobalLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

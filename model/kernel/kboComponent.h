@@ -12,9 +12,9 @@
 
 #include <QList>
 #include <QMultiHash>
-#include <QRecursiveMutex>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "platform/graphics/kboFont.h"
 #include "platform/kernel/kboClasses.h"
@@ -38,7 +38,7 @@ double kboRound8(double x);
 // True when A and B are more than 0.0001 apart.
 bool kboFloatDiff(double a, double b);
 // The library's global lock (recursive, as drawing can re-enter).
-QRecursiveMutex& kboGlobalLock();
+std::recursive_mutex& kboGlobalLock();
 
 struct TkboBounds {
   double Left = 0, Top = 0, Width = 0, Height = 0;

@@ -5,6 +5,7 @@
 #include "model/report/kboReport.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
@@ -32,20 +33,15 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   serializer.SetOwner(report);
   // The report knows who reads it, and unattended runs share the library's
   // lock; both are released whatever the read does.
-  struct Reading {
-    TkboReport* Report;
-    std::unique_ptr<QMutexLocker<QRecursiveMutex>> Lock;
-    Reading(TkboReport* r, TkboXMLSerializer* s) : Report(r) {
-      if (!r) return;
-      r->SetCurrentSerializer(s);
-      if (r->EngineOptions() && r->EngineOptions()->Unattended())
-        Lock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&kboGlobalLock());
-    }
-    ~Reading() {
-      if (Report) Report->SetCurrentSerializer(nullptr);
-    }
-  } reading(report, &serializer);
-  if (report) serializer.OnGetCustomData = report->OnGetCustomData;
+  std::unique_lock<std::recursive_mutex> lock(kboGlobalLock(), std::defer_lock);
+  if (report) {
+    report->SetCurrentSerializer(&serializer);
+    if (report->EngineOptions() && report->EngineOptions()->Unattended()) lock.lock();
+    serializer.OnGetCustomData = report->OnGetCustomData;
+  }
+  const kbo::ScopeGuard reading([report] {
+    if (report) report->SetCurrentSerializer(nullptr);
+  });
   serializer.ReadRootComponent(this);
   if (report) report->Errors().AddStrings(serializer.Errors());
 }

@@ -12,6 +12,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 #include "platform/values/kboSysUtils.h"
 #include "platform/values/kboVariant.h"
@@ -96,18 +97,12 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
   auto* ancComp = dynamic_cast<TkboComponent*>(ancestor);
   // The flags tell collections written through the hook to store attribute
   // texts; they are cleared again whatever happens.
-  struct Serializing {
-    TkboComponent* a;
-    TkboComponent* b;
-    Serializing(TkboComponent* x, TkboComponent* y) : a(x), b(y) {
-      if (a) a->SetIsSerializing(true);
-      if (b) b->SetIsSerializing(true);
-    }
-    ~Serializing() {
-      if (a) a->SetIsSerializing(false);
-      if (b) b->SetIsSerializing(false);
-    }
-  } serializing(comp, ancComp);
+  for (TkboComponent* c : {comp, ancComp})
+    if (c) c->SetIsSerializing(true);
+  const kbo::ScopeGuard serializing([comp, ancComp] {
+    for (TkboComponent* c : {comp, ancComp})
+      if (c) c->SetIsSerializing(false);
+  });
   // Values are compared with an ancestor of the very same class only: another
   // class's properties mean other things.
   if (ancestor && &ancestor->ClassType() != &obj->ClassType()) {
@@ -362,18 +357,16 @@ void TkboXMLSerializer::ReadRootComponent(TkboComponent* root, TkboXMLItem* item
     item = doc->Root();
   }
   QList<TkboComponent*> read;
-  try {
+  {
+    // Nothing read stays marked as loading, whatever the read does.
+    const kbo::ScopeGuard loading([&read] {
+      for (TkboComponent* c : read) c->SetIsLoading(false);
+    });
     ReadComponent(item, nullptr, root, read);
     FixupReferences();
-  } catch (...) {
-    // Nothing read stays marked as loading.
-    for (TkboComponent* c : read) c->SetIsLoading(false);
-    throw;
   }
-  for (TkboComponent* c : read) {
-    c->SetIsLoading(false);
+  for (TkboComponent* c : read)
     if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
-  }
 }
 
 void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
@@ -435,19 +428,21 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
     TObject::Free(obj);
     throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
   }
-  c->SetIsLoading(true);
-  const qsizetype diffStart = DiffTextStart(attrs);
-  XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
-  if (diffStart >= 0) {
-    FReadingDiffText = true;
-    const auto diffDone = qScopeGuard([this] { FReadingDiffText = false; });
-    XMLToObj(attrs.mid(diffStart), c);
+  {
+    c->SetIsLoading(true);
+    const kbo::ScopeGuard loading([c] { c->SetIsLoading(false); });
+    const qsizetype diffStart = DiffTextStart(attrs);
+    XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
+    if (diffStart >= 0) {
+      FReadingDiffText = true;
+      const kbo::ScopeGuard diffDone([this] { FReadingDiffText = false; });
+      XMLToObj(attrs.mid(diffStart), c);
+    }
+    if (dontFixup)
+      ClearFixups();
+    else
+      FixupReferences();
   }
-  if (dontFixup)
-    ClearFixups();
-  else
-    FixupReferences();
-  c->SetIsLoading(false);
   if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
   return c;
 }

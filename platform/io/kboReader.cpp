@@ -7,6 +7,7 @@
 #include "platform/io/kboExtended.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboCollections.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 
@@ -308,21 +309,15 @@ void TReader::SkipValue() {
 }
 
 void TReader::ReadCollection(TCollection* collection) {
-  collection->BeginUpdate();
-  try {
-    if (!EndOfList()) collection->Clear();
-    while (!EndOfList()) {
-      ReadListBegin();
-      TCollectionItem* item = collection->Add();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  const auto update = kbo::UpdateScope(*collection);
+  if (!EndOfList()) collection->Clear();
+  while (!EndOfList()) {
+    ReadListBegin();
+    TCollectionItem* item = collection->Add();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    collection->EndUpdate();
-    throw;
   }
-  collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::ReadSignature() {
