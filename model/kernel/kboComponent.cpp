@@ -3,8 +3,6 @@
 #include <QRectF>
 #include <cmath>
 
-#include "model/report/kboPage.h"
-#include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -63,7 +61,7 @@ KBO_CLASS_INFO(TkboComponent, c) {
 
 TkboComponent::TkboComponent(TComponent* owner)
     : TComponent(kbo::As<TkboComponent>(owner)
-                     ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->Report())
+                     ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->ReportObject())
                      : owner),
       FFont(std::make_unique<TFont>()),
       FCreateParent(owner) {
@@ -180,17 +178,20 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
   return found;
 }
 
-TkboReport* TkboComponent::Report() const {
-  for (const TkboComponent* c = this; c; c = c->FParent)
-    if (c->InheritsFrom(TkboReport::StaticClassInfo()))
-      return static_cast<TkboReport*>(const_cast<TkboComponent*>(c));
+TkboComponent* TkboComponent::ReportObject() const {
+  for (TkboComponent* c = const_cast<TkboComponent*>(this); c; c = c->FParent)
+    if (c->AsReport()) return c;
   return nullptr;
 }
 
+TkboReport* TkboComponent::Report() const {
+  TkboComponent* report = ReportObject();
+  return report ? report->AsReport() : nullptr;
+}
+
 TkboPage* TkboComponent::Page() const {
-  for (const TkboComponent* c = this; c; c = c->FParent)
-    if (c->InheritsFrom(TkboPage::StaticClassInfo()))
-      return static_cast<TkboPage*>(const_cast<TkboComponent*>(c));
+  for (TkboComponent* c = const_cast<TkboComponent*>(this); c; c = c->FParent)
+    if (TkboPage* page = c->AsPage()) return page;
   return nullptr;
 }
 
@@ -233,12 +234,12 @@ void TkboComponent::SetBounds(double left, double top, double width, double heig
 }
 
 double TkboComponent::AbsLeft() const {
-  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  const bool stop = !FParent || FParent->IsWindowOrigin();
   return FLeft + (stop ? 0 : FParent->AbsLeft());
 }
 
 double TkboComponent::AbsTop() const {
-  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  const bool stop = !FParent || FParent->IsWindowOrigin();
   return FTop + (stop ? 0 : FParent->AbsTop());
 }
 
@@ -263,7 +264,7 @@ bool TkboComponent::IsFontStored() const { return !FParentFont; }
 void TkboComponent::SetName(const QString& newName) {
   if (kbo::AsciiSameText(newName, Name())) return;
   if (!newName.isEmpty()) {
-    if (TkboReport* report = Report()) {
+    if (TkboComponent* report = ReportObject()) {
       TkboComponent* other = report->FindObject(newName);
       if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
       if (IsAncestor())
@@ -281,7 +282,7 @@ void TkboComponent::ChangeName(const QString& newName) {
 }
 
 void TkboComponent::CreateUniqueName() {
-  const TkboComponent* scope = Report();
+  const TkboComponent* scope = ReportObject();
   if (!scope) scope = FParent;
   if (!scope) scope = this;
   for (int n = 1;; ++n) {

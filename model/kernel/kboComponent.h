@@ -65,7 +65,17 @@ class TkboComponent : public TComponent {
   // The first object of AllObjects with that name (ASCII case-insensitive).
   TkboComponent* FindObject(const QString& name) const;
   TkboReport* Report() const;
+  // The report as a report object.
+  TkboComponent* ReportObject() const;
   TkboPage* Page() const;
+  // This object as the report or page it is; null for other objects. The
+  // report and the page answer for themselves, so that this base needs to
+  // know neither.
+  virtual TkboReport* AsReport() { return nullptr; }
+  virtual TkboPage* AsPage() { return nullptr; }
+  // True for an object whose children are placed in it alone, as in a window
+  // (dialog pages): their absolute positions stop at it.
+  virtual bool IsWindowOrigin() const { return false; }
   bool IsAncestor() const;
   // The dataset of that user name for this object: through the process-wide
   // list (the default), or the report's own list. An unknown name keeps
@@ -145,6 +155,12 @@ class TkboComponent : public TComponent {
 
   // Difference texts against a reference object.
   virtual QByteArray Diff(TkboComponent* reference);
+  // What descendants change in the base's difference text: bands always
+  // write their top, memos that follow their text never their width, and
+  // null bands add their position to the whole attribute text.
+  virtual bool DiffAlwaysWritesTop() const { return false; }
+  virtual bool DiffOmitsWidth() const { return false; }
+  virtual bool AllDiffWritesPosition() const { return false; }
   static QByteArray DiffFont(TFont* font, TFont* refFont, const QByteArray& prefix);
   // The object's whole attribute text, followed by its difference text when
   // a reference is given.

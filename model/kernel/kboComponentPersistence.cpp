@@ -1,6 +1,5 @@
 // Saving and loading report objects as XML templates.
 #include "model/kernel/kboComponent.h"
-#include "model/report/kboBand.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
 #include "model/xml/kboXMLSerializer.h"
@@ -60,19 +59,4 @@ void TkboComponent::AssignWithChildren(TkboComponent* source, bool selfContained
   source->SaveToStream(stream, true, true, selfContained);
   stream.SetPosition(0);
   LoadFromStream(stream);
-}
-
-QByteArray TkboComponent::AllDiff(TkboComponent* reference) {
-  TMemoryStream stream;
-  TkboXMLSerializer serializer(&stream);
-  serializer.SetOwner(Report());
-  serializer.WriteComponentToStream(this);
-  // Only the attributes remain: what follows the class name, without "/>".
-  QByteArray text = stream.Data();
-  const qsizetype blank = text.indexOf(' ');
-  text = blank < 0 ? QByteArray() : text.mid(blank + 1).chopped(2);
-  if (reference) text += ' ' + Diff(reference);
-  if (dynamic_cast<TkboNullBand*>(this))
-    text += " l=\"" + FloatToStr(FLeft).toUtf8() + "\" t=\"" + FloatToStr(FTop).toUtf8() + '"';
-  return text;
 }

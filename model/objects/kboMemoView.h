@@ -15,6 +15,7 @@ class TkboCustomMemoView : public TkboView {
   // The width follows the text; difference texts never carry it.
   bool AutoWidth() const { return FAutoWidth; }
   void SetAutoWidth(bool value) { FAutoWidth = value; }
+  bool DiffOmitsWidth() const override { return FAutoWidth; }
   // The text lines.
   TWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(TWideStrings* value) { FMemo->Assign(value); }

@@ -30,6 +30,7 @@ class TkboReport : public TkboComponent {
  public:
   explicit TkboReport(TComponent* owner);
   ~TkboReport() override;
+  TkboReport* AsReport() override { return this; }
   // Makes the engine and the prepared pages, linked both ways.
   void AfterConstruction() override;
 

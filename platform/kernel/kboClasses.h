@@ -80,6 +80,11 @@ class TPersistent : public TObject {
 
  protected:
   virtual void AssignTo(TPersistent* dest);
+  // Copies the published properties of this class from Source when Source is
+  // of this class (or derives from it); answers whether it did. Owned
+  // persistent values are copied through their own Assign, component
+  // references are taken over. The Assign of a value class is this call.
+  bool AssignPublished(const TPersistent* source);
 };
 
 // The hook through which an object defines properties of its own that a
