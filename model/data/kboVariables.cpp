@@ -189,8 +189,8 @@ void TkboArray::SetVariable(const Variant& key, const Variant& value) {
 // ---------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<TkboVariables>& GlobalVariables() {
-  static std::unique_ptr<TkboVariables> instance;
+kbo::Owned<TkboVariables>& GlobalVariables() {
+  static kbo::Owned<TkboVariables> instance;
   return instance;
 }
 }  // namespace

@@ -63,7 +63,7 @@ TkboComponent::TkboComponent(TComponent* owner)
     : TComponent(kbo::As<TkboComponent>(owner)
                      ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->ReportObject())
                      : owner),
-      FFont(std::make_unique<TFont>()),
+      FFont(kbo::MakeOwned<TFont>()),
       FCreateParent(owner) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(10);
@@ -96,7 +96,7 @@ void TkboComponent::BeforeDestruction() {
 TkboComponent* TkboComponent::CreateForDesigner(const kbo::ClassInfo& cls, TComponent* owner,
                                                 uint16_t flags) {
   TObject* obj = cls.NewInstance(owner);
-  auto* c = dynamic_cast<TkboComponent*>(obj);
+  auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
     delete obj;
     throw EComponentError(QStringLiteral("%1 is not a report object class").arg(cls.Name()));

@@ -198,7 +198,7 @@ class TkboComponent : public TComponent {
   void CollectAll(QList<TkboComponent*>& list) const;
   void DetachChild(TkboComponent* child);
 
-  std::unique_ptr<TFont> FFont;
+  kbo::Owned<TFont> FFont;
   QList<TkboComponent*> FObjects;
   TkboComponent* FParent = nullptr;
   TComponent* FCreateParent = nullptr;  // the constructor's argument, attached after construction

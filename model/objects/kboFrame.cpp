@@ -54,10 +54,10 @@ KBO_CLASS_INFO(TkboFrame, c) {
 }
 
 TkboFrame::TkboFrame()
-    : FLeftLine(std::make_unique<TkboFrameLine>(this)),
-      FTopLine(std::make_unique<TkboFrameLine>(this)),
-      FRightLine(std::make_unique<TkboFrameLine>(this)),
-      FBottomLine(std::make_unique<TkboFrameLine>(this)) {}
+    : FLeftLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FTopLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FRightLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FBottomLine(kbo::MakeOwned<TkboFrameLine>(this)) {}
 
 TkboFrame::~TkboFrame() = default;
 

@@ -27,7 +27,7 @@ class TkboCustomMemoView : public TkboView {
   void ApplyStyle(TkboStyleItem* style);
 
  private:
-  std::unique_ptr<TWideStrings> FMemo = std::make_unique<TWideStrings>();
+  kbo::Owned<TWideStrings> FMemo = kbo::MakeOwned<TWideStrings>();
   bool FAutoWidth = false;
   QString FStyle;
 };

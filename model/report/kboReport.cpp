@@ -17,13 +17,13 @@ KBO_CLASS_INFO(TkboReport, c) {}
 
 TkboReport::TkboReport(TComponent* owner)
     : TkboComponent(owner),
-      FEngineOptions(std::make_unique<TkboEngineOptions>()),
-      FPreviewOptions(std::make_unique<TkboPreviewOptions>()),
-      FPrintOptions(std::make_unique<TkboPrintOptions>()),
-      FReportOptions(std::make_unique<TkboReportOptions>(this)),
-      FStyles(std::make_unique<TkboStyles>(this)),
-      FDataSets(std::make_unique<TkboReportDataSets>(this)),
-      FEnabledDataSets(std::make_unique<TkboReportDataSets>(this)) {
+      FEngineOptions(kbo::MakeOwned<TkboEngineOptions>()),
+      FPreviewOptions(kbo::MakeOwned<TkboPreviewOptions>()),
+      FPrintOptions(kbo::MakeOwned<TkboPrintOptions>()),
+      FReportOptions(kbo::MakeOwned<TkboReportOptions>(this)),
+      FStyles(kbo::MakeOwned<TkboStyles>(this)),
+      FDataSets(kbo::MakeOwned<TkboReportDataSets>(this)),
+      FEnabledDataSets(kbo::MakeOwned<TkboReportDataSets>(this)) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);

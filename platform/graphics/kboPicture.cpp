@@ -57,7 +57,7 @@ KBO_CLASS_INFO(TBitmap, c) {}
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
-TBitmap::~TBitmap() { delete FCanvas; }
+TBitmap::~TBitmap() = default;
 
 QImage::Format TBitmap::ImageFormat() const {
   return FPixelFormat == pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -65,11 +65,11 @@ QImage::Format TBitmap::ImageFormat() const {
 
 TCanvas* TBitmap::Canvas() {
   if (!FCanvas) {
-    FCanvas = new TCanvas;
+    FCanvas = kbo::MakeOwned<TCanvas>();
     FCanvas->SetPixelsPerInch(96, 96);
     if (!FImage.isNull()) FCanvas->SetDevice(&FImage);
   }
-  return FCanvas;
+  return FCanvas.get();
 }
 
 const QImage& TBitmap::Image() const {

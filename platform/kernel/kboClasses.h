@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/kboReflection.h"
@@ -236,6 +237,22 @@ T* Constructed(T* obj) {
 template <class T, class... Args>
 T* Create(Args&&... args) {
   return Constructed(new T(std::forward<Args>(args)...));
+}
+
+// Frees through TObject::Free, so that BeforeDestruction runs.
+struct FreeDeleter {
+  void operator()(TObject* obj) const { TObject::Free(obj); }
+};
+
+// The one owning pointer of TObject descendants: never a plain delete, nor a
+// std::unique_ptr with the default deleter, which would skip BeforeDestruction.
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+// Creates T two-phase (kbo::Create) into an owning pointer.
+template <class T, class... Args>
+Owned<T> MakeOwned(Args&&... args) {
+  return Owned<T>(Create<T>(std::forward<Args>(args)...));
 }
 
 }  // namespace kbo

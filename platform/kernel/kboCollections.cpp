@@ -55,7 +55,7 @@ TCollectionItem* TCollection::Items(int index) const {
 
 TCollectionItem* TCollection::Add() {
   TObject* obj = FItemClass->NewInstance(nullptr);
-  auto* item = dynamic_cast<TCollectionItem*>(obj);
+  auto* item = kbo::As<TCollectionItem>(obj);
   if (!item) {
     delete obj;
     throw EListError(QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name()));
