@@ -5,14 +5,14 @@
 TComponent* kboFindComponent(TComponent* owner, const QString& name) {
   if (!owner || name.isEmpty() || name.contains(u'.')) return nullptr;
   if (TComponent* c = owner->FindComponent(name)) return c;
-  if (dynamic_cast<TkboReport*>(owner) && owner->Owner()) return owner->Owner()->FindComponent(name);
+  if (kbo::As<TkboReport>(owner) && owner->Owner()) return owner->Owner()->FindComponent(name);
   return nullptr;
 }
 
 QString kboGetFullName(TComponent* root, TComponent* component) {
   if (!component) return QString();
   TComponent* owner = component->Owner();
-  if (!owner || owner == root || (dynamic_cast<TkboReport*>(root) && root->Owner() == owner))
+  if (!owner || owner == root || (kbo::As<TkboReport>(root) && root->Owner() == owner))
     return component->Name();
   return QString();
 }

@@ -46,7 +46,7 @@ void TkboComponent::LoadFromStream(TStream& stream) {
 }
 
 void TkboComponent::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TkboComponent*>(source);
+  auto* src = kbo::As<TkboComponent>(source);
   if (!src) return;
   TMemoryStream stream;
   src->SaveToStream(stream, false, true, false);

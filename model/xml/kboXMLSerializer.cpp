@@ -92,9 +92,9 @@ void TkboXMLSerializer::AddError(const QString& message) { FErrors.Add(message);
 
 QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor) {
   if (!obj) return {};
-  auto* comp = dynamic_cast<TkboComponent*>(obj);
+  auto* comp = kbo::As<TkboComponent>(obj);
   if (comp && !ancestor && OnGetAncestor) OnGetAncestor(comp->Name(), ancestor);
-  auto* ancComp = dynamic_cast<TkboComponent*>(ancestor);
+  auto* ancComp = kbo::As<TkboComponent>(ancestor);
   // The flags tell collections written through the hook to store attribute
   // texts; they are cleared again whatever happens.
   for (TkboComponent* c : {comp, ancComp})
@@ -124,8 +124,8 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
   for (const kbo::PropPtr& p : obj->ClassType().Properties())
     if (p->IsStored(obj)) out += PropertyText(obj, *p, prefix, ancestor);
 
-  if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) {
-    auto* ancMemo = dynamic_cast<TkboCustomMemoView*>(ancestor);
+  if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) {
+    auto* ancMemo = kbo::As<TkboCustomMemoView>(ancestor);
     if (!(ancMemo && ancMemo->Memo()->Text() == memo->Memo()->Text()))
       AppendAttr(out, prefix, QStringLiteral("Text"), Escaped(WithoutFinalLineEnd(memo->Memo()->Text())));
   }
@@ -192,15 +192,15 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
       } else if (IsWideStringsClass(prop)) {
         // Never written: the owner writes its lines itself.
       } else if (IsStringsClass(prop)) {
-        auto* list = dynamic_cast<TStrings*>(value);
+        auto* list = kbo::As<TStrings>(value);
         if (!list) break;
-        auto* anc = dynamic_cast<TStrings*>(ancValue);
+        auto* anc = kbo::As<TStrings>(ancValue);
         const bool isDefault = anc && !AncestorOnly && anc->Text() == list->Text();
         if (!isDefault || SerializeDefaultValues)
           AppendAttr(out, prefix, prop.Name + QStringLiteral(".Text"),
                      Escaped(WithoutFinalLineEnd(list->Text())));
-      } else if (auto* sub = dynamic_cast<TPersistent*>(value)) {
-        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', dynamic_cast<TPersistent*>(ancValue));
+      } else if (auto* sub = kbo::As<TPersistent>(value)) {
+        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', kbo::As<TPersistent>(ancValue));
       }
       break;
     }
@@ -244,7 +244,7 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
     const kbo::PropInfo* p = obj->ClassType().FindProperty(rest.left(dot));
     if (!p) break;  // the rest stays one name, which matches nothing
     if (p->Kind != kbo::TypeKind::Class) return;
-    auto* sub = dynamic_cast<TPersistent*>(p->GetObj(obj));
+    auto* sub = kbo::As<TPersistent>(p->GetObj(obj));
     if (!sub) return;
     obj = sub;
     rest = rest.mid(dot + 1);
@@ -253,10 +253,10 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
   if (rest.size() == 1 && QStringLiteral("ltwhux").contains(rest.at(0))) {
     const char16_t c = rest.at(0).unicode();
     if (c == u'u' || c == u'x') {
-      if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) SetLines(memo->Memo(), Decoded(value));
+      if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) SetLines(memo->Memo(), Decoded(value));
       return;
     }
-    auto* rc = dynamic_cast<TkboReportComponent*>(obj);
+    auto* rc = kbo::As<TkboReportComponent>(obj);
     if (!rc) return;
     const double v = kboStrToFloat(QString::fromUtf8(value));
     if (c == u'l') rc->SetLeft(v);
@@ -266,14 +266,14 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
     return;
   }
   if (rest == QLatin1String("Text")) {
-    if (auto* list = dynamic_cast<TStrings*>(obj)) return SetLines(list, Decoded(value));
-    if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return SetLines(memo->Memo(), Decoded(value));
+    if (auto* list = kbo::As<TStrings>(obj)) return SetLines(list, Decoded(value));
+    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) return SetLines(memo->Memo(), Decoded(value));
   }
   if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
   if (FReadingDiffText && rest == QLatin1String("Style"))
-    if (auto* font = dynamic_cast<TFont*>(obj))
+    if (auto* font = kbo::As<TFont>(obj))
       return font->SetStyle(kbo::FontStyleFromDiff(StrToInt64(QString::fromUtf8(value))));
-  if (rest == QLatin1String("Name") && dynamic_cast<TkboReport*>(obj)) return;
+  if (rest == QLatin1String("Name") && kbo::As<TkboReport>(obj)) return;
 
   const kbo::PropInfo* p = obj->ClassType().FindProperty(rest);
   if (p && p->IsWritable()) SetPropertyValue(obj, *p, value);
@@ -366,7 +366,7 @@ void TkboXMLSerializer::ReadRootComponent(TkboComponent* root, TkboXMLItem* item
     FixupReferences();
   }
   for (TkboComponent* c : read)
-    if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
+    if (!kbo::As<TkboReport>(c)) c->Loaded();
 }
 
 void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
@@ -391,10 +391,10 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
     c = root;
   } else {
     const QString name = Decoded(item->Prop("Name"));
-    c = FOwner ? dynamic_cast<TkboComponent*>(FOwner->FindComponent(name)) : nullptr;
+    c = FOwner ? kbo::As<TkboComponent>(FOwner->FindComponent(name)) : nullptr;
     if (!c) {
       if (isInherited) return;
-      c = dynamic_cast<TkboComponent*>(cls->Create(parent));
+      c = kbo::As<TkboComponent>(cls->Create(parent));
       if (!c) return;
     }
   }
@@ -423,7 +423,7 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
   const QByteArray className = blank < 0 ? text : text.left(blank);
   const QByteArray attrs = blank < 0 ? QByteArray() : text.mid(blank + 1);
   TObject* obj = kbo::FindClass(QString::fromUtf8(className)).Create(owner);
-  auto* c = dynamic_cast<TkboComponent*>(obj);
+  auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
     TObject::Free(obj);
     throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
@@ -443,7 +443,7 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
     else
       FixupReferences();
   }
-  if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
+  if (!kbo::As<TkboReport>(c)) c->Loaded();
   return c;
 }
 
@@ -472,7 +472,7 @@ void TkboXMLSerializer::FixupReferences() {
       continue;
     }
     TComponent* found = nullptr;
-    if (auto* owner = dynamic_cast<TkboComponent*>(FOwner)) found = owner->FindObject(f.Value);
+    if (auto* owner = kbo::As<TkboComponent>(FOwner)) found = owner->FindObject(f.Value);
     if (!found) found = kboFindComponent(FOwner, f.Value);
     if (found && found->InheritsFrom(*f.PropInfo->PropClass())) f.PropInfo->SetObj(f.Obj, found);
   }

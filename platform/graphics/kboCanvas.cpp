@@ -99,7 +99,7 @@ void TPen::SetPattern(const std::vector<uint32_t>& pattern) {
 }
 
 void TPen::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TPen*>(source);
+  auto* src = kbo::As<TPen>(source);
   if (!src) return TPersistent::Assign(source);
   FColor = src->FColor;
   FWidth = src->FWidth;
@@ -134,7 +134,7 @@ void TBrush::SetStyle(TBrushStyle value) {
 }
 
 void TBrush::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TBrush*>(source);
+  auto* src = kbo::As<TBrush>(source);
   if (!src) return TPersistent::Assign(source);
   FColor = src->FColor;
   FStyle = src->FStyle;

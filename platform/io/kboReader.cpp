@@ -17,7 +17,7 @@ constexpr int kMaxDepth = 100;
 EReadError InvalidValue() { return EReadError(QStringLiteral("Invalid value for property")); }
 
 QString InstanceName(TPersistent* instance) {
-  auto* component = dynamic_cast<TComponent*>(instance);
+  auto* component = kbo::As<TComponent>(instance);
   return component && !component->Name().isEmpty() ? component->Name() : instance->ClassName();
 }
 
@@ -376,8 +376,7 @@ void TReader::ReadRecord(TPersistent* instance, const QString& path) {
     prop = target->ClassType().FindProperty(FPropName);
     if (!prop && !HandleMissingProperty(target, true, prop)) return;
     if (!prop) throw EReadError(QStringLiteral("Unknown property: \"%1\"").arg(FPropName));
-    auto* next =
-        prop->Kind == kbo::TypeKind::Class ? dynamic_cast<TPersistent*>(prop->GetObj(target)) : nullptr;
+    auto* next = prop->Kind == kbo::TypeKind::Class ? kbo::As<TPersistent>(prop->GetObj(target)) : nullptr;
     if (!next) throw EReadError(QStringLiteral("Invalid property path"));
     target = next;
   }
@@ -446,7 +445,7 @@ void TReader::ReadObjectValue(TPersistent* instance, const kbo::PropInfo& prop) 
       return prop.SetObj(instance, nullptr);
     case vaCollection: {
       ReadValue();
-      auto* collection = dynamic_cast<TCollection*>(prop.GetObj(instance));
+      auto* collection = kbo::As<TCollection>(prop.GetObj(instance));
       if (!collection) throw InvalidValue();
       return ReadCollection(collection);
     }

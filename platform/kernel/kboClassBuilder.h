@@ -214,7 +214,7 @@ class ClassBuilder {
       p->GetObj = [get](const TObject* o) -> TObject* { return const_cast<C*>(get(o)); };
       if constexpr (writable) {
         p->SetObj = [writer](TObject* o, TObject* v) {
-          C* value = v ? dynamic_cast<C*>(v) : nullptr;
+          C* value = v ? kbo::As<C>(v) : nullptr;
           if (v && !value) throw EPropertyError(QStringLiteral("Invalid property value"));
           T& self = *static_cast<T*>(o);
           // A field of an owned persistent object takes a copy of the value; a

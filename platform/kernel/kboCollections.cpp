@@ -89,7 +89,7 @@ void TCollection::Clear() {
 }
 
 void TCollection::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TCollection*>(source);
+  auto* src = kbo::As<TCollection>(source);
   if (!src) return TPersistent::Assign(source);
   const auto update = kbo::UpdateScope(*this);
   Clear();

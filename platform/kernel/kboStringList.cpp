@@ -101,7 +101,7 @@ bool TStrings::Equals(const TStrings& other) const {
 }
 
 void TStrings::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TStrings*>(source);
+  auto* src = kbo::As<TStrings>(source);
   if (!src) return TPersistent::Assign(source);
   if (src == this) return;
   const auto update = kbo::UpdateScope(*this);
@@ -111,7 +111,7 @@ void TStrings::Assign(TPersistent* source) {
 }
 
 void TStrings::DefineProperties(TFiler& filer) {
-  auto* ancestor = dynamic_cast<TStrings*>(filer.Ancestor());
+  auto* ancestor = kbo::As<TStrings>(filer.Ancestor());
   const bool hasData = filer.Ancestor() ? !ancestor || !Equals(*ancestor) : Count() > 0;
   auto read = [this](TReader& reader) {
     reader.ReadListBegin();
