@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 double kboRound8(double x) { return std::nearbyint(x * 100000000.0) / 100000000.0; }
@@ -307,6 +308,17 @@ KBO_CLASS_INFO(TkboReportComponent, c) {
   c.decl("OnPreviewDblClick", &TkboReportComponent::OnPreviewDblClick,
          &TkboReportComponent::OnPreviewDblClick)
       .type("TkboPreviewClickEvent");
+}
+
+bool TkboReportComponent::ReadAttribute(const QString& name, const QByteArray& value) {
+  static const QString shortNames = QStringLiteral("ltwh");
+  if (name.size() != 1 || !shortNames.contains(name.front()))
+    return TkboComponent::ReadAttribute(name, value);
+  using Setter = void (TkboComponent::*)(double);
+  static const Setter setters[] = {&TkboComponent::SetLeft, &TkboComponent::SetTop, &TkboComponent::SetWidth,
+                                   &TkboComponent::SetHeight};
+  (this->*setters[shortNames.indexOf(name.front())])(kboStrToFloat(QString::fromUtf8(value)));
+  return true;
 }
 
 void TkboReportComponent::BeforePrint() { FSavedBounds = {Left(), Top(), Width(), Height()}; }

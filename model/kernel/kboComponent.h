@@ -152,6 +152,16 @@ class TkboComponent : public TComponent {
   // answers whether it took the element.
   virtual void WriteNestedItems(TkboXMLItem* item) {}
   virtual bool ReadNestedItem(TkboXMLItem* item) { return false; }
+  // Attributes of the class that are no published property. ReadAttribute
+  // applies one (Name compared exactly, Value still escaped) and answers
+  // whether it took it; the others go to the published properties.
+  // WriteAttributes appends them to the template form after the published
+  // ones; Ancestor, when given, is the object they are compared with.
+  virtual bool ReadAttribute(const QString& name, const QByteArray& value) { return false; }
+  virtual void WriteAttributes(QByteArray& out, const QByteArray& prefix, TkboComponent* ancestor) {}
+  // Whether reading the object from a template ends with Loaded; the report
+  // finishes its loading itself.
+  virtual bool LoadedAfterReading() const { return true; }
 
   // Difference texts against a reference object.
   virtual QByteArray Diff(TkboComponent* reference);
@@ -233,6 +243,8 @@ class TkboReportComponent : public TkboComponent {
   virtual QString GetComponentText() { return QString(); }
   // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height).
   virtual QRectF GetRealBounds() const;
+  // The short names of prepared pages: l, t, w and h for the bounds.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override;
 
   const QString& Description() const { return FDescription; }
   void SetDescription(const QString& value) { FDescription = value; }

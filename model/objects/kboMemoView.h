@@ -16,6 +16,9 @@ class TkboCustomMemoView : public TkboView {
   bool AutoWidth() const { return FAutoWidth; }
   void SetAutoWidth(bool value) { FAutoWidth = value; }
   bool DiffOmitsWidth() const override { return FAutoWidth; }
+  // The text: "Text" in templates, "u" and "x" in prepared pages.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override;
+  void WriteAttributes(QByteArray& out, const QByteArray& prefix, TkboComponent* ancestor) override;
   // The text lines.
   TWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(TWideStrings* value) { FMemo->Assign(value); }

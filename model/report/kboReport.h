@@ -31,6 +31,11 @@ class TkboReport : public TkboComponent {
   explicit TkboReport(TComponent* owner);
   ~TkboReport() override;
   TkboReport* AsReport() override { return this; }
+  // A template never renames the report.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override {
+    return name == QLatin1String("Name") || TkboComponent::ReadAttribute(name, value);
+  }
+  bool LoadedAfterReading() const override { return false; }
   // Makes the engine and the prepared pages, linked both ways.
   void AfterConstruction() override;
 
