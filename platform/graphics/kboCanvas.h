@@ -279,11 +279,11 @@ class TCanvas : public TPersistent {
   bool IsRecordingCanvas() const { return FRecordingCanvas; }
 
   // --- Tools ---
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* value) { FFont->Assign(value); }
-  TPen* Pen() const { return FPen; }
+  TPen* Pen() const { return FPen.get(); }
   void SetPen(TPen* value) { FPen->Assign(value); }
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(TBrush* value) { FBrush->Assign(value); }
   TPoint PenPos() const { return FPenPos; }
   void SetPenPos(const TPoint& p) { MoveTo(p.X, p.Y); }
@@ -472,9 +472,9 @@ class TCanvas : public TPersistent {
   const QFont& QtFont();
   int ClusterAdvance(const QString& text, int start, int length);
 
-  TFont* FFont;
-  TPen* FPen;
-  TBrush* FBrush;
+  kbo::Owned<TFont> FFont;
+  kbo::Owned<TPen> FPen;
+  kbo::Owned<TBrush> FBrush;
   TPoint FPenPos;
   TTextStyle FTextStyle;
   uint32_t FCopyMode = cmSrcCopy;
@@ -497,7 +497,7 @@ class TCanvas : public TPersistent {
 
   bool FFontValid = false;
   bool FBrushValid = false;
-  FontCache* FFontCache;
+  std::unique_ptr<FontCache> FFontCache;
 
   std::recursive_mutex FLock;
 };
