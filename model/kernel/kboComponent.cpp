@@ -17,7 +17,8 @@ std::recursive_mutex& kboGlobalLock() {
 }
 
 namespace {
-// per class, as every object of a class has the same.
+// The base name of new objects: the class name without "Tkbo" and "View";
+// kept per class, as every object of a class has the same.
 QString BaseNameOf(const kbo::ClassInfo& cls) {
   static QHash<const kbo::ClassInfo*, QString> cache;
   auto it = cache.constFind(&cls);

@@ -1,9 +1,8 @@
-// Unit kboCompat: the names that the report library expects from
-// a Windows-style environment, built on the platform layer and the vector
-// picture: the wide-string list, the metafile and its recording canvas, the
-// 3-D button face, thin platform wrappers, identity text conversions,
-// enumeration helpers and the clipped text output of the text layout. All
-// text is UTF-8 (QString inside), so the "wide" names are ordinary strings.
+// The names that the report library expects from a Windows-style
+// environment, built on the platform layer and the vector picture: the
+// metafile and its recording canvas, the 3-D button face, thin platform
+// wrappers, identity text conversions, enumeration helpers and the clipped
+// text output of the text layout. All text is UTF-8 (QString inside).
 #pragma once
 
 #include <QByteArray>
@@ -18,8 +17,6 @@
 
 class QWidget;
 
-// The string list of the whole system wherever wide-string lists are used
-// (memo lines, resource texts, the display lines of the text layout).
 // The vector picture of lmf4 under the name the drawing code uses.
 // Enhanced is a plain flag that changes nothing.
 class TMetafile : public TlmfImage {
