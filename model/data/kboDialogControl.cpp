@@ -32,16 +32,16 @@ KBO_CLASS_INFO(TkboDialogControl, c) {
   c.decl("Caption", &C::Caption, &C::SetCaption);
   c.decl("Color", &C::Color, &C::SetColor).type("TGraphicsColor");
   c.decl("TabStop", &C::TabStop, &C::SetTabStop).def(true);
-  c.decl("OnClick", &C::OnClick, &C::OnClick).type("TkboNotifyEvent");
-  c.decl("OnDblClick", &C::OnDblClick, &C::OnDblClick).type("TkboNotifyEvent");
-  c.decl("OnEnter", &C::OnEnter, &C::OnEnter).type("TkboNotifyEvent");
-  c.decl("OnExit", &C::OnExit, &C::OnExit).type("TkboNotifyEvent");
-  c.decl("OnKeyDown", &C::OnKeyDown, &C::OnKeyDown).type("TkboKeyEvent");
-  c.decl("OnKeyPress", &C::OnKeyPress, &C::OnKeyPress).type("TkboKeyPressEvent");
-  c.decl("OnKeyUp", &C::OnKeyUp, &C::OnKeyUp).type("TkboKeyEvent");
-  c.decl("OnMouseDown", &C::OnMouseDown, &C::OnMouseDown).type("TkboMouseEvent");
-  c.decl("OnMouseMove", &C::OnMouseMove, &C::OnMouseMove).type("TkboMouseMoveEvent");
-  c.decl("OnMouseUp", &C::OnMouseUp, &C::OnMouseUp).type("TkboMouseEvent");
+  c.decl("OnClick", &C::OnClick, &C::OnClick).event("TkboNotifyEvent");
+  c.decl("OnDblClick", &C::OnDblClick, &C::OnDblClick).event("TkboNotifyEvent");
+  c.decl("OnEnter", &C::OnEnter, &C::OnEnter).event("TkboNotifyEvent");
+  c.decl("OnExit", &C::OnExit, &C::OnExit).event("TkboNotifyEvent");
+  c.decl("OnKeyDown", &C::OnKeyDown, &C::OnKeyDown).event("TkboKeyEvent");
+  c.decl("OnKeyPress", &C::OnKeyPress, &C::OnKeyPress).event("TkboKeyPressEvent");
+  c.decl("OnKeyUp", &C::OnKeyUp, &C::OnKeyUp).event("TkboKeyEvent");
+  c.decl("OnMouseDown", &C::OnMouseDown, &C::OnMouseDown).event("TkboMouseEvent");
+  c.decl("OnMouseMove", &C::OnMouseMove, &C::OnMouseMove).event("TkboMouseMoveEvent");
+  c.decl("OnMouseUp", &C::OnMouseUp, &C::OnMouseUp).event("TkboMouseEvent");
 }
 
 namespace {

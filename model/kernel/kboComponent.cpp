@@ -299,16 +299,16 @@ void TkboComponent::CreateUniqueName() {
 KBO_CLASS_INFO(TkboReportComponent, c) {
   c.prop("Description", &TkboReportComponent::Description, &TkboReportComponent::SetDescription);
   c.decl("OnAfterData", &TkboReportComponent::OnAfterData, &TkboReportComponent::OnAfterData)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnAfterPrint", &TkboReportComponent::OnAfterPrint, &TkboReportComponent::OnAfterPrint)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnBeforePrint", &TkboReportComponent::OnBeforePrint, &TkboReportComponent::OnBeforePrint)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnPreviewClick", &TkboReportComponent::OnPreviewClick, &TkboReportComponent::OnPreviewClick)
-      .type("TkboPreviewClickEvent");
+      .event("TkboPreviewClickEvent");
   c.decl("OnPreviewDblClick", &TkboReportComponent::OnPreviewDblClick,
          &TkboReportComponent::OnPreviewDblClick)
-      .type("TkboPreviewClickEvent");
+      .event("TkboPreviewClickEvent");
 }
 
 bool TkboReportComponent::ReadAttribute(const QString& name, const QByteArray& value) {

@@ -105,6 +105,12 @@ class ClassBuilder {
       FProp.TypeName = QString::fromLatin1(typeName);
       return *this;
     }
+    // A script event: the property holds the name of a script procedure run
+    // for an event of the registered type TypeName.
+    Prop& event(const char* typeName) {
+      FProp.IsEvent = true;
+      return type(typeName);
+    }
 
    private:
     PropInfo& FProp;
@@ -151,6 +157,7 @@ class ClassBuilder {
     p->Name = QString::fromLatin1(name);
     p->Kind = TypeKind::Method;
     p->TypeName = QString::fromLatin1(typeName);
+    p->IsEvent = true;
     p->StoredFlag = false;
     return p;
   }
