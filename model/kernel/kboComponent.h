@@ -25,6 +25,7 @@ class TkboPage;
 class TCanvas;
 class TStream;
 class TkboXMLItem;
+class TkboXMLSerializer;
 
 KBO_ENUM(TkboRestriction, rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit)
 using TkboRestrictions = kbo::TSet<TkboRestriction>;
@@ -162,6 +163,14 @@ class TkboComponent : public TComponent {
   // Whether reading the object from a template ends with Loaded; the report
   // finishes its loading itself.
   virtual bool LoadedAfterReading() const { return true; }
+  // The report's part when it or one of its objects (Subject) is saved or
+  // loaded: it sets the serializer up. BeginLoading answers whether the read
+  // runs under the library's lock; EndLoading runs however the read ended.
+  virtual void BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) {}
+  virtual bool BeginLoading(TkboXMLSerializer& serializer) { return false; }
+  virtual void EndLoading(TkboXMLSerializer& serializer, bool finished) {}
+  // A dataset by user name as this report finds it; see FindDataSet.
+  virtual TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const;
 
   // Difference texts against a reference object.
   virtual QByteArray Diff(TkboComponent* reference);

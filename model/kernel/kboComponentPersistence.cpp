@@ -1,7 +1,5 @@
 // Saving and loading report objects as XML templates.
 #include "model/kernel/kboComponent.h"
-#include "model/report/kboEngineOptions.h"
-#include "model/report/kboReport.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -9,18 +7,13 @@
 
 void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
                                  bool selfContained) {
-  TkboReport* report = Report();
+  TkboComponent* report = ReportObject();
   TkboXMLSerializer serializer(&stream);
   serializer.HandleNestedProperties = true;
   serializer.AncestorOnly = FAncestorOnly;
   serializer.SetOwner(report);
   serializer.SerializeDefaultValues = saveDefaultValues;
-  if (report && (report == this || FAncestorOnly)) {
-    if (!FAncestorOnly) serializer.OnSaveCustomData = report->OnSaveCustomData;
-    serializer.OnGetAncestor = [report](const QString& name, TPersistent*& ancestor) {
-      report->GetAncestor(name, ancestor);
-    };
-  }
+  if (report) report->BeginSaving(serializer, this);
   serializer.WriteRootComponent(this, saveChildren, nullptr, selfContained);
 }
 
@@ -28,21 +21,18 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   if (!FAncestorOnly) Clear();
   TkboXMLSerializer serializer(&stream);
   serializer.HandleNestedProperties = true;
-  TkboReport* report = Report();
+  TkboComponent* report = ReportObject();
   serializer.SetOwner(report);
-  // The report knows who reads it, and unattended runs share the library's
-  // lock; both are released whatever the read does.
+  // The report takes part in the read, and may want it under the library's
+  // lock; both end whatever the read does.
   std::unique_lock<std::recursive_mutex> lock(kboGlobalLock(), std::defer_lock);
-  if (report) {
-    report->SetCurrentSerializer(&serializer);
-    if (report->EngineOptions() && report->EngineOptions()->Unattended()) lock.lock();
-    serializer.OnGetCustomData = report->OnGetCustomData;
-  }
-  const kbo::ScopeGuard reading([report] {
-    if (report) report->SetCurrentSerializer(nullptr);
+  if (report && report->BeginLoading(serializer)) lock.lock();
+  bool finished = false;
+  const kbo::ScopeGuard reading([&] {
+    if (report) report->EndLoading(serializer, finished);
   });
   serializer.ReadRootComponent(this);
-  if (report) report->Errors().AddStrings(serializer.Errors());
+  finished = true;
 }
 
 void TkboComponent::Assign(TPersistent* source) {

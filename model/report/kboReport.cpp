@@ -68,3 +68,32 @@ void TkboReport::SetPreview(TkboCustomPreview* value) { FPreview = value; }
 TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }
 
 void TkboReport::SetDesigner(TkboCustomDesigner* value) { FDesigner = value; }
+
+void TkboReport::BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) {
+  // Only the report itself, or an object saved for its inherited state, is
+  // compared with the parent report.
+  if (subject != this && !subject->AncestorOnly()) return;
+  if (!subject->AncestorOnly()) serializer.OnSaveCustomData = OnSaveCustomData;
+  serializer.OnGetAncestor = [this](const QString& name, TPersistent*& ancestor) {
+    GetAncestor(name, ancestor);
+  };
+}
+
+bool TkboReport::BeginLoading(TkboXMLSerializer& serializer) {
+  SetCurrentSerializer(&serializer);
+  serializer.OnGetCustomData = OnGetCustomData;
+  // Unattended runs share the library's lock.
+  return FEngineOptions->Unattended();
+}
+
+void TkboReport::EndLoading(TkboXMLSerializer& serializer, bool finished) {
+  SetCurrentSerializer(nullptr);
+  if (finished) FErrors.AddStrings(serializer.Errors());
+}
+
+TkboDataSet* TkboReport::LookupDataSet(TkboDataSet* dataSet, const QString& name) const {
+  if (FEngineOptions->UseGlobalDataSetList())
+    return kboFindDataSet(dataSet, name, const_cast<TkboReport*>(this));
+  const TkboDataSetItem* item = FDataSets->FindByName(name);
+  return item ? item->DataSet() : nullptr;
+}

@@ -36,6 +36,10 @@ class TkboReport : public TkboComponent {
     return name == QLatin1String("Name") || TkboComponent::ReadAttribute(name, value);
   }
   bool LoadedAfterReading() const override { return false; }
+  void BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) override;
+  bool BeginLoading(TkboXMLSerializer& serializer) override;
+  void EndLoading(TkboXMLSerializer& serializer, bool finished) override;
+  TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const override;
   // Makes the engine and the prepared pages, linked both ways.
   void AfterConstruction() override;
 
