@@ -506,3 +506,18 @@ class TCanvas : public TPersistent {
 // the top and left and of BottomColor along the bottom and right, Width
 // pixels deep, drawn with the canvas pen; Rect shrinks by Width.
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+
+// The clipped text output of the text layout. Text holds UTF-8 bytes and
+// Count is a number of bytes (the layout passes the byte length of a run);
+// a count that ends inside a character takes that character whole.
+// - On a recording canvas (IsRecordingCanvas, the vector picture's): the
+//   text-in-a-rectangle output with Rectangle, X, Y, the text and the
+//   canvas's text style (recorded as one text item bounded by Rectangle);
+//   Options and Advances are not used. Result true.
+// - Otherwise the canvas's ExtTextOut with all arguments; Advances holds one
+//   advance per UTF-16 unit of the decoded text. Its result.
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
+                      int count, const int* advances);
+// The same with the text as a string and Count in UTF-16 units.
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                      int count, const int* advances);
