@@ -130,9 +130,11 @@ class ClassBuilder {
   // Publishes a property that a base class declared.
   Prop publish(const char* name) { return Prop(FInfo.PublishDeclared(QString::fromLatin1(name))); }
   // An event whose handler a script can set: a field holding one of the
-  // event types of platform/ui/kboEvents.h; published, never stored.
+  // event types of platform/ui/kboEvents.h; published, never stored. Its
+  // type name comes from the field's type, so it is known without asking.
   template <class F>
   Prop event(const char* name, F T::*field) {
+    RegisterEventTypes({EventTraits<F>::Name});
     PropPtr p = MethodProp(name, EventTraits<F>::Name);
     p->SetEvent = [field, typeName = p->TypeName, propName = p->Name](TObject* o, const std::any& handler) {
       if (!handler.has_value()) {
