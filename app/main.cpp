@@ -1,10 +1,10 @@
 // Program entry shared by kobalo-viewer-qt and kobalo-viewer-gtk.
-#include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <cstdio>
 
 #include "barcode/kboBarcodeInit.h"
+#include "model/util/kboErrorGuard.h"
 #include "pages/printer/kboPrinterBackend.h"
 #include "preview/kboPreviewInit.h"
 #ifdef KBO_GTK_BUILD
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") && !windowless)
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
-  QApplication app(argc, argv);
+  TkboApplication app(argc, argv);
   kbo::InitPreview();
   kbo::InitBarcode();
   kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());

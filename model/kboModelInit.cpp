@@ -29,6 +29,9 @@ void AddTable(const char* name) {
 
 void StartModel() {
   InitScript();
+  RegisterEventTypes({"TkboNotifyEvent", "TkboPreviewClickEvent", "TkboKeyEvent", "TkboKeyPressEvent",
+                      "TkboMouseEvent", "TkboMouseMoveEvent", "TkboCheckEOFEvent", "TkboGetValueEvent",
+                      "TkboNewGetValueEvent"});
   for (const char* table : BuiltInTables) AddTable(table);
   kboCreateGlobalDataSetList();
   kboRegisterBaseEditors();

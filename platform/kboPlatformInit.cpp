@@ -9,6 +9,7 @@ namespace kbo {
 namespace {
 
 void StartPlatform() {
+  RegisterEventTypes({"TNotifyEvent"});
   RegisterClass(TStringList::StaticClassInfo());
   RegisterClass(TWideStrings::StaticClassInfo());
   InitCanvas();

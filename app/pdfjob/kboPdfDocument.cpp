@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include "pages/printer/kboPrinter.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 TkboPdfDocument::TkboPdfDocument() = default;
 
@@ -46,7 +46,7 @@ void TkboPdfDocument::NewPage() {
 
 void TkboPdfDocument::Finish(const std::function<void(const QString& pdf)>& handOver) {
   if (!FPainter) return;
-  const auto drop = qScopeGuard([this] { Drop(); });
+  const kbo::ScopeGuard drop([this] { Drop(); });
   const bool ended = FPainter->end();
   FPainter.reset();
   FWriter.reset();

@@ -2,10 +2,10 @@
 
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
-#include <QScopeGuard>
 
 #include "app/pdfjob/kboCupsJob.h"
 #include "pages/printer/kboPrinter.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 
 TkboQtPrinterBackend::TkboQtPrinterBackend() = default;
@@ -118,7 +118,7 @@ void TkboQtPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboQtPrinterBackend::EndDoc() {
   if (!FDocument.Active()) return;
-  const auto backToThePrinter = qScopeGuard([this] { UseThePrinter(); });
+  const kbo::ScopeGuard backToThePrinter([this] { UseThePrinter(); });
   FDocument.Finish([this](const QString& pdf) { kboCupsPrintFile(FSelected, pdf, FTitle, QString(), FJob); });
 }
 

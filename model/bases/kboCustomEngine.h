@@ -107,5 +107,5 @@ class TkboCustomEngine : public TPersistent {
 
 // Makes the engine of a report; installed by the engine layer's start-up,
 // null until then (the report then has no engine).
-using TkboEngineClass = std::unique_ptr<TkboCustomEngine> (*)(TkboReport* report);
+using TkboEngineClass = kbo::Owned<TkboCustomEngine> (*)(TkboReport* report);
 extern TkboEngineClass kboEngineClass;

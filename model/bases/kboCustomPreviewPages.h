@@ -53,7 +53,7 @@ class TkboCustomOutline : public TPersistent {
 };
 
 // Makes the outline of a store of prepared pages.
-using TkboOutlineClass = std::unique_ptr<TkboCustomOutline> (*)(TkboCustomPreviewPages* previewPages);
+using TkboOutlineClass = kbo::Owned<TkboCustomOutline> (*)(TkboCustomPreviewPages* previewPages);
 
 class TkboCustomPreviewPages : public TObject {
   KBO_CLASS(TkboCustomPreviewPages, TObject)
@@ -123,7 +123,7 @@ class TkboCustomPreviewPages : public TObject {
  private:
   TkboReport* FReport;
   TkboCustomEngine* FEngine = nullptr;
-  std::unique_ptr<TkboCustomOutline> FOutline;
+  kbo::Owned<TkboCustomOutline> FOutline;
   TkboAddPageAction FAddPageAction = apWriteOver;
   int FCurPage = 0;
   int FCurPreviewPage = 0;
@@ -132,5 +132,5 @@ class TkboCustomPreviewPages : public TObject {
 
 // Makes the prepared pages of a report; installed by the pages layer's
 // start-up, null until then (the report then has no prepared pages).
-using TkboPreviewPagesClass = std::unique_ptr<TkboCustomPreviewPages> (*)(TkboReport* report);
+using TkboPreviewPagesClass = kbo::Owned<TkboCustomPreviewPages> (*)(TkboReport* report);
 extern TkboPreviewPagesClass kboPreviewPagesClass;

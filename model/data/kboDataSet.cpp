@@ -28,7 +28,7 @@ TkboDataSet::TkboDataSet(TComponent* owner) : TkboDialogComponent(owner) {}
 void TkboDataSet::AfterConstruction() {
   TkboDialogComponent::AfterConstruction();
   if (TkboGlobalDataSetList* list = kboGlobalDataSetList()) {
-    TkboGlobalDataSetList::Locker lock(&list->Mutex());
+    TkboGlobalDataSetList::Locker lock(list->Mutex());
     list->Add(this);
   }
 }
@@ -46,7 +46,7 @@ TkboDataSet::~TkboDataSet() { Unlist(); }
 
 void TkboDataSet::Unlist() {
   if (TkboGlobalDataSetList* list = kboGlobalDataSetList()) {
-    TkboGlobalDataSetList::Locker lock(&list->Mutex());
+    TkboGlobalDataSetList::Locker lock(list->Mutex());
     list->Remove(this);
   }
 }
@@ -121,7 +121,7 @@ TkboDataSet* kboFindDataSet(TkboDataSet* dataSet, const QString& name, TComponen
   if (!owner) return dataSet;
   TkboGlobalDataSetList* list = kboGlobalDataSetList();
   if (!list) return dataSet;
-  TkboGlobalDataSetList::Locker lock(&list->Mutex());
+  TkboGlobalDataSetList::Locker lock(list->Mutex());
   auto* ownerReport = kbo::As<TkboReport>(owner);
   for (int i = 0; i < list->Count(); ++i) {
     TkboDataSet* ds = list->Items(i);
@@ -138,7 +138,7 @@ void kboGetDataSetList(TStrings& list) {
   list.Clear();
   TkboGlobalDataSetList* dataSets = kboGlobalDataSetList();
   if (!dataSets) return;
-  TkboGlobalDataSetList::Locker lock(&dataSets->Mutex());
+  TkboGlobalDataSetList::Locker lock(dataSets->Mutex());
   for (int i = 0; i < dataSets->Count(); ++i) {
     TkboDataSet* ds = dataSets->Items(i);
     if (!ds->UserName().isEmpty() && ds->Enabled()) list.AddObject(ds->UserName(), ds);

@@ -131,7 +131,7 @@ class TkboUserDataSet : public TkboDataSet {
   TkboNewGetValueEvent OnNewGetValue;
 
  private:
-  std::unique_ptr<TStringList> FFields = std::make_unique<TStringList>();
+  kbo::Owned<TStringList> FFields = kbo::MakeOwned<TStringList>();
 };
 
 // The base of database-backed datasets: field names with aliases.
@@ -151,7 +151,7 @@ class TkboCustomDBDataSet : public TkboDataSet {
   void SetFieldAliases(TStrings* value) { FFieldAliases->Assign(value); }
 
  private:
-  std::unique_ptr<TStringList> FFieldAliases = std::make_unique<TStringList>();
+  kbo::Owned<TStringList> FFieldAliases = kbo::MakeOwned<TStringList>();
 };
 
 // The base of database connection components. No connection class exists

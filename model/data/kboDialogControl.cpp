@@ -12,6 +12,7 @@
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboDialogControl, c) {
@@ -31,16 +32,16 @@ KBO_CLASS_INFO(TkboDialogControl, c) {
   c.decl("Caption", &C::Caption, &C::SetCaption);
   c.decl("Color", &C::Color, &C::SetColor).type("TGraphicsColor");
   c.decl("TabStop", &C::TabStop, &C::SetTabStop).def(true);
-  c.decl("OnClick", &C::OnClick, &C::OnClick).type("TkboNotifyEvent");
-  c.decl("OnDblClick", &C::OnDblClick, &C::OnDblClick).type("TkboNotifyEvent");
-  c.decl("OnEnter", &C::OnEnter, &C::OnEnter).type("TkboNotifyEvent");
-  c.decl("OnExit", &C::OnExit, &C::OnExit).type("TkboNotifyEvent");
-  c.decl("OnKeyDown", &C::OnKeyDown, &C::OnKeyDown).type("TkboKeyEvent");
-  c.decl("OnKeyPress", &C::OnKeyPress, &C::OnKeyPress).type("TkboKeyPressEvent");
-  c.decl("OnKeyUp", &C::OnKeyUp, &C::OnKeyUp).type("TkboKeyEvent");
-  c.decl("OnMouseDown", &C::OnMouseDown, &C::OnMouseDown).type("TkboMouseEvent");
-  c.decl("OnMouseMove", &C::OnMouseMove, &C::OnMouseMove).type("TkboMouseMoveEvent");
-  c.decl("OnMouseUp", &C::OnMouseUp, &C::OnMouseUp).type("TkboMouseEvent");
+  c.decl("OnClick", &C::OnClick, &C::OnClick).event("TkboNotifyEvent");
+  c.decl("OnDblClick", &C::OnDblClick, &C::OnDblClick).event("TkboNotifyEvent");
+  c.decl("OnEnter", &C::OnEnter, &C::OnEnter).event("TkboNotifyEvent");
+  c.decl("OnExit", &C::OnExit, &C::OnExit).event("TkboNotifyEvent");
+  c.decl("OnKeyDown", &C::OnKeyDown, &C::OnKeyDown).event("TkboKeyEvent");
+  c.decl("OnKeyPress", &C::OnKeyPress, &C::OnKeyPress).event("TkboKeyPressEvent");
+  c.decl("OnKeyUp", &C::OnKeyUp, &C::OnKeyUp).event("TkboKeyEvent");
+  c.decl("OnMouseDown", &C::OnMouseDown, &C::OnMouseDown).event("TkboMouseEvent");
+  c.decl("OnMouseMove", &C::OnMouseMove, &C::OnMouseMove).event("TkboMouseMoveEvent");
+  c.decl("OnMouseUp", &C::OnMouseUp, &C::OnMouseUp).event("TkboMouseEvent");
 }
 
 namespace {
@@ -228,14 +229,10 @@ void TkboDialogControl::Draw(TCanvas* canvas, double, double, double, double) {
   if (w <= 0 || h <= 0) return;
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(ToQColor(clBtnFace));
-  canvas->Lock();
-  try {
+  {
+    const auto lock = kbo::LockScope(*canvas);
     if (FControl) FControl->render(&image);
-  } catch (...) {
-    canvas->Unlock();
-    throw;
   }
-  canvas->Unlock();
   TBitmap bitmap;
   bitmap.SetImage(image);
   canvas->Draw(int(Round(AbsLeft())), int(Round(AbsTop())), &bitmap);

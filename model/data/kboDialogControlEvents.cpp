@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "model/report/kboReport.h"
-#include "model/util/kboMessages.h"
+#include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboVirtualKeys.h"
 #include "platform/values/kboMath.h"
@@ -100,27 +100,15 @@ TkboDialogControl::TEventRouter::TEventRouter(TkboDialogControl* owner, bool win
   auto* button = qobject_cast<QAbstractButton*>(control);
   FButton = button != nullptr;
   // A button clicks by mouse and by keyboard alike.
-  if (button)
-    connect(button, &QAbstractButton::clicked, this, [this] {
-      try {
-        FOwner->DoClick();
-      } catch (const EAbort&) {
-      } catch (const Exception& e) {
-        kboErrorMsg(e.Message());
-      }
-    });
+  if (button) connect(button, &QAbstractButton::clicked, this, kboGuardedSlot([this] { FOwner->DoClick(); }));
 }
 
 bool TkboDialogControl::TEventRouter::eventFilter(QObject* watched, QEvent* event) {
   if (watched != FOwner->Control() || dynamic_cast<TResentKeyEvent*>(event)) return false;
   // An error of a script never reaches Qt: it becomes the library's message.
-  try {
-    return Route(event);
-  } catch (const EAbort&) {
-  } catch (const Exception& e) {
-    kboErrorMsg(e.Message());
-  }
-  return false;
+  bool handled = false;
+  kboGuarded([&] { handled = Route(event); });
+  return handled;
 }
 
 bool TkboDialogControl::TEventRouter::Route(QEvent* event) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QList>
-#include <QRecursiveMutex>
+#include <mutex>
 
 class TkboDataSet;
 
@@ -15,8 +15,8 @@ class TkboGlobalDataSetList {
   // take it again on the same thread.
   void Lock() { FLock.lock(); }
   void Unlock() { FLock.unlock(); }
-  using Locker = QMutexLocker<QRecursiveMutex>;
-  QRecursiveMutex& Mutex() { return FLock; }
+  using Locker = std::lock_guard<std::recursive_mutex>;
+  std::recursive_mutex& Mutex() { return FLock; }
 
   int Count() const { return int(FItems.size()); }
   TkboDataSet* Items(int index) const { return FItems.at(index); }
@@ -25,7 +25,7 @@ class TkboGlobalDataSetList {
   void Remove(TkboDataSet* dataSet) { FItems.removeOne(dataSet); }
 
  private:
-  QRecursiveMutex FLock;
+  std::recursive_mutex FLock;
   QList<TkboDataSet*> FItems;
 };
 

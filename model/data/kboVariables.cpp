@@ -7,6 +7,7 @@
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboUtf8.h"
 
@@ -90,9 +91,8 @@ void TkboVariables::GetVariablesList(const QString& category, TStrings& list) co
 void TkboVariables::DeleteCategory(const QString& name) {
   const int header = IndexOfCategory(name);
   if (header < 0) return;
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   for (int i = BlockEnd(header + 1) - 1; i >= header; --i) Delete(i);
-  EndUpdate();
 }
 
 void TkboVariables::DeleteVariable(const QString& name) {
@@ -189,8 +189,8 @@ void TkboArray::SetVariable(const Variant& key, const Variant& value) {
 // ---------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<TkboVariables>& GlobalVariables() {
-  static std::unique_ptr<TkboVariables> instance;
+kbo::Owned<TkboVariables>& GlobalVariables() {
+  static kbo::Owned<TkboVariables> instance;
   return instance;
 }
 }  // namespace

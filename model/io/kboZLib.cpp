@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/kboScopeGuard.h"
+
 namespace {
 
 // zlib counts in 32-bit units; larger blocks go through in pieces.
@@ -43,13 +45,6 @@ int64_t RoundUp256(int64_t n) { return (n + 255) / 256 * 256; }
 
 uInt Chunk(int64_t n) { return uInt(std::clamp<int64_t>(n, 0, kMaxChunk)); }
 
-// Ends a zlib state however the block routines leave.
-template <int (*End)(z_streamp)>
-struct ZEndGuard {
-  z_stream& z;
-  ~ZEndGuard() { End(&z); }
-};
-
 // The loop shared by both block routines: feeds the input, grows the output
 // whenever it is full (at least by Step, at most doubling) until the stream ends.
 template <typename Op>
@@ -75,7 +70,7 @@ QByteArray RunBlock(z_stream& z, const void* inBuffer, int64_t inSize, int64_t o
 QByteArray ZCompress(const void* inBuffer, int64_t inSize, TZCompressionLevel level) {
   z_stream z{};
   CCheck(deflateInit(&z, ZLevel(level)));
-  ZEndGuard<deflateEnd> guard{z};
+  const kbo::ScopeGuard end([&z] { deflateEnd(&z); });
   return RunBlock(z, inBuffer, inSize, RoundUp256(inSize + inSize / 10 + 12), 256,
                   [&](bool lastInput) { return CCheck(deflate(&z, lastInput ? Z_FINISH : Z_NO_FLUSH)); });
 }
@@ -87,7 +82,7 @@ QByteArray ZCompress(const QByteArray& in, TZCompressionLevel level) {
 QByteArray ZDecompress(const void* inBuffer, int64_t inSize, int64_t outEstimate) {
   z_stream z{};
   DCheck(inflateInit(&z));
-  ZEndGuard<inflateEnd> guard{z};
+  const kbo::ScopeGuard end([&z] { inflateEnd(&z); });
   // Input exhausted before the end of the data: inflate reports Z_BUF_ERROR.
   const int64_t step = std::max<int64_t>(RoundUp256(inSize), 256);
   return RunBlock(z, inBuffer, inSize, outEstimate > 0 ? outEstimate : step, step,

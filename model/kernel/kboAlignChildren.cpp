@@ -11,7 +11,7 @@ namespace {
 QList<TkboView*> ViewsByPosition(const QList<TkboComponent*>& children) {
   QList<TkboView*> views;
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (auto* v = dynamic_cast<TkboView*>(*it)) views.append(v);
+    if (auto* v = kbo::As<TkboView>(*it)) views.append(v);
   auto key = [](const TkboView* v) { return std::nearbyint(v->Left() * 100); };
   std::stable_sort(views.begin(), views.end(), [&](TkboView* a, TkboView* b) { return key(a) < key(b); });
   return views;
@@ -53,7 +53,7 @@ void TkboComponent::AlignChildren() {
   for (int i = list.size() - 1; i >= 0; --i)
     if (list.at(i)->Align() == baRight || list.at(i)->Align() == baWidth) PlaceView(list, i, -1, *this);
   for (TkboComponent* c : FObjects) {
-    auto* v = dynamic_cast<TkboView*>(c);
+    auto* v = kbo::As<TkboView>(c);
     if (!v) continue;
     switch (v->Align()) {
       case baCenter:

@@ -4,7 +4,6 @@
 
 #include "model/kernel/kboCollection.h"
 #include "model/kernel/kboComponent.h"
-#include "model/report/kboReport.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboReader.h"
@@ -17,7 +16,7 @@ namespace {
 // component itself outside a report.
 TComponent* ReferenceRoot(TkboComponent* component) {
   if (!component) return nullptr;
-  if (TkboReport* report = component->Report()) return report;
+  if (TkboComponent* report = component->ReportObject()) return report;
   return component;
 }
 

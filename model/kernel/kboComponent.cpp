@@ -3,22 +3,22 @@
 #include <QRectF>
 #include <cmath>
 
-#include "model/report/kboPage.h"
-#include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 double kboRound8(double x) { return std::nearbyint(x * 100000000.0) / 100000000.0; }
 
 bool kboFloatDiff(double a, double b) { return std::fabs(a - b) > 0.0001; }
 
-QRecursiveMutex& kboGlobalLock() {
-  static QRecursiveMutex lock;
+std::recursive_mutex& kboGlobalLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 
 namespace {
-// per class, as every object of a class has the same.
+// The base name of new objects: the class name without "Tkbo" and "View";
+// kept per class, as every object of a class has the same.
 QString BaseNameOf(const kbo::ClassInfo& cls) {
   static QHash<const kbo::ClassInfo*, QString> cache;
   auto it = cache.constFind(&cls);
@@ -63,9 +63,9 @@ KBO_CLASS_INFO(TkboComponent, c) {
 
 TkboComponent::TkboComponent(TComponent* owner)
     : TComponent(kbo::As<TkboComponent>(owner)
-                     ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->Report())
+                     ? static_cast<TComponent*>(static_cast<TkboComponent*>(owner)->ReportObject())
                      : owner),
-      FFont(std::make_unique<TFont>()),
+      FFont(kbo::MakeOwned<TFont>()),
       FCreateParent(owner) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(10);
@@ -98,7 +98,7 @@ void TkboComponent::BeforeDestruction() {
 TkboComponent* TkboComponent::CreateForDesigner(const kbo::ClassInfo& cls, TComponent* owner,
                                                 uint16_t flags) {
   TObject* obj = cls.NewInstance(owner);
-  auto* c = dynamic_cast<TkboComponent*>(obj);
+  auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
     delete obj;
     throw EComponentError(QStringLiteral("%1 is not a report object class").arg(cls.Name()));
@@ -180,17 +180,20 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
   return found;
 }
 
-TkboReport* TkboComponent::Report() const {
-  for (const TkboComponent* c = this; c; c = c->FParent)
-    if (c->InheritsFrom(TkboReport::StaticClassInfo()))
-      return static_cast<TkboReport*>(const_cast<TkboComponent*>(c));
+TkboComponent* TkboComponent::ReportObject() const {
+  for (TkboComponent* c = const_cast<TkboComponent*>(this); c; c = c->FParent)
+    if (c->AsReport()) return c;
   return nullptr;
 }
 
+TkboReport* TkboComponent::Report() const {
+  TkboComponent* report = ReportObject();
+  return report ? report->AsReport() : nullptr;
+}
+
 TkboPage* TkboComponent::Page() const {
-  for (const TkboComponent* c = this; c; c = c->FParent)
-    if (c->InheritsFrom(TkboPage::StaticClassInfo()))
-      return static_cast<TkboPage*>(const_cast<TkboComponent*>(c));
+  for (TkboComponent* c = const_cast<TkboComponent*>(this); c; c = c->FParent)
+    if (TkboPage* page = c->AsPage()) return page;
   return nullptr;
 }
 
@@ -233,12 +236,12 @@ void TkboComponent::SetBounds(double left, double top, double width, double heig
 }
 
 double TkboComponent::AbsLeft() const {
-  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  const bool stop = !FParent || FParent->IsWindowOrigin();
   return FLeft + (stop ? 0 : FParent->AbsLeft());
 }
 
 double TkboComponent::AbsTop() const {
-  const bool stop = !FParent || dynamic_cast<const TkboDialogPage*>(FParent);
+  const bool stop = !FParent || FParent->IsWindowOrigin();
   return FTop + (stop ? 0 : FParent->AbsTop());
 }
 
@@ -263,7 +266,7 @@ bool TkboComponent::IsFontStored() const { return !FParentFont; }
 void TkboComponent::SetName(const QString& newName) {
   if (kbo::AsciiSameText(newName, Name())) return;
   if (!newName.isEmpty()) {
-    if (TkboReport* report = Report()) {
+    if (TkboComponent* report = ReportObject()) {
       TkboComponent* other = report->FindObject(newName);
       if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
       if (IsAncestor())
@@ -281,7 +284,7 @@ void TkboComponent::ChangeName(const QString& newName) {
 }
 
 void TkboComponent::CreateUniqueName() {
-  const TkboComponent* scope = Report();
+  const TkboComponent* scope = ReportObject();
   if (!scope) scope = FParent;
   if (!scope) scope = this;
   for (int n = 1;; ++n) {
@@ -296,16 +299,27 @@ void TkboComponent::CreateUniqueName() {
 KBO_CLASS_INFO(TkboReportComponent, c) {
   c.prop("Description", &TkboReportComponent::Description, &TkboReportComponent::SetDescription);
   c.decl("OnAfterData", &TkboReportComponent::OnAfterData, &TkboReportComponent::OnAfterData)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnAfterPrint", &TkboReportComponent::OnAfterPrint, &TkboReportComponent::OnAfterPrint)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnBeforePrint", &TkboReportComponent::OnBeforePrint, &TkboReportComponent::OnBeforePrint)
-      .type("TkboNotifyEvent");
+      .event("TkboNotifyEvent");
   c.decl("OnPreviewClick", &TkboReportComponent::OnPreviewClick, &TkboReportComponent::OnPreviewClick)
-      .type("TkboPreviewClickEvent");
+      .event("TkboPreviewClickEvent");
   c.decl("OnPreviewDblClick", &TkboReportComponent::OnPreviewDblClick,
          &TkboReportComponent::OnPreviewDblClick)
-      .type("TkboPreviewClickEvent");
+      .event("TkboPreviewClickEvent");
+}
+
+bool TkboReportComponent::ReadAttribute(const QString& name, const QByteArray& value) {
+  static const QString shortNames = QStringLiteral("ltwh");
+  if (name.size() != 1 || !shortNames.contains(name.front()))
+    return TkboComponent::ReadAttribute(name, value);
+  using Setter = void (TkboComponent::*)(double);
+  static const Setter setters[] = {&TkboComponent::SetLeft, &TkboComponent::SetTop, &TkboComponent::SetWidth,
+                                   &TkboComponent::SetHeight};
+  (this->*setters[shortNames.indexOf(name.front())])(kboStrToFloat(QString::fromUtf8(value)));
+  return true;
 }
 
 void TkboReportComponent::BeforePrint() { FSavedBounds = {Left(), Top(), Width(), Height()}; }

@@ -12,9 +12,9 @@
 
 #include <QList>
 #include <QMultiHash>
-#include <QRecursiveMutex>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 #include "platform/graphics/kboFont.h"
 #include "platform/kernel/kboClasses.h"
@@ -25,6 +25,7 @@ class TkboPage;
 class TCanvas;
 class TStream;
 class TkboXMLItem;
+class TkboXMLSerializer;
 
 KBO_ENUM(TkboRestriction, rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit)
 using TkboRestrictions = kbo::TSet<TkboRestriction>;
@@ -38,7 +39,7 @@ double kboRound8(double x);
 // True when A and B are more than 0.0001 apart.
 bool kboFloatDiff(double a, double b);
 // The library's global lock (recursive, as drawing can re-enter).
-QRecursiveMutex& kboGlobalLock();
+std::recursive_mutex& kboGlobalLock();
 
 struct TkboBounds {
   double Left = 0, Top = 0, Width = 0, Height = 0;
@@ -65,7 +66,17 @@ class TkboComponent : public TComponent {
   // The first object of AllObjects with that name (ASCII case-insensitive).
   TkboComponent* FindObject(const QString& name) const;
   TkboReport* Report() const;
+  // The report as a report object.
+  TkboComponent* ReportObject() const;
   TkboPage* Page() const;
+  // This object as the report or page it is; null for other objects. The
+  // report and the page answer for themselves, so that this base needs to
+  // know neither.
+  virtual TkboReport* AsReport() { return nullptr; }
+  virtual TkboPage* AsPage() { return nullptr; }
+  // True for an object whose children are placed in it alone, as in a window
+  // (dialog pages): their absolute positions stop at it.
+  virtual bool IsWindowOrigin() const { return false; }
   bool IsAncestor() const;
   // The dataset of that user name for this object: through the process-wide
   // list (the default), or the report's own list. An unknown name keeps
@@ -142,9 +153,33 @@ class TkboComponent : public TComponent {
   // answers whether it took the element.
   virtual void WriteNestedItems(TkboXMLItem* item) {}
   virtual bool ReadNestedItem(TkboXMLItem* item) { return false; }
+  // Attributes of the class that are no published property. ReadAttribute
+  // applies one (Name compared exactly, Value still escaped) and answers
+  // whether it took it; the others go to the published properties.
+  // WriteAttributes appends them to the template form after the published
+  // ones; Ancestor, when given, is the object they are compared with.
+  virtual bool ReadAttribute(const QString& name, const QByteArray& value) { return false; }
+  virtual void WriteAttributes(QByteArray& out, const QByteArray& prefix, TkboComponent* ancestor) {}
+  // Whether reading the object from a template ends with Loaded; the report
+  // finishes its loading itself.
+  virtual bool LoadedAfterReading() const { return true; }
+  // The report's part when it or one of its objects (Subject) is saved or
+  // loaded: it sets the serializer up. BeginLoading answers whether the read
+  // runs under the library's lock; EndLoading runs however the read ended.
+  virtual void BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) {}
+  virtual bool BeginLoading(TkboXMLSerializer& serializer) { return false; }
+  virtual void EndLoading(TkboXMLSerializer& serializer, bool finished) {}
+  // A dataset by user name as this report finds it; see FindDataSet.
+  virtual TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const;
 
   // Difference texts against a reference object.
   virtual QByteArray Diff(TkboComponent* reference);
+  // What descendants change in the base's difference text: bands always
+  // write their top, memos that follow their text never their width, and
+  // null bands add their position to the whole attribute text.
+  virtual bool DiffAlwaysWritesTop() const { return false; }
+  virtual bool DiffOmitsWidth() const { return false; }
+  virtual bool AllDiffWritesPosition() const { return false; }
   static QByteArray DiffFont(TFont* font, TFont* refFont, const QByteArray& prefix);
   // The object's whole attribute text, followed by its difference text when
   // a reference is given.
@@ -182,7 +217,7 @@ class TkboComponent : public TComponent {
   void CollectAll(QList<TkboComponent*>& list) const;
   void DetachChild(TkboComponent* child);
 
-  std::unique_ptr<TFont> FFont;
+  kbo::Owned<TFont> FFont;
   QList<TkboComponent*> FObjects;
   TkboComponent* FParent = nullptr;
   TComponent* FCreateParent = nullptr;  // the constructor's argument, attached after construction
@@ -217,6 +252,8 @@ class TkboReportComponent : public TkboComponent {
   virtual QString GetComponentText() { return QString(); }
   // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height).
   virtual QRectF GetRealBounds() const;
+  // The short names of prepared pages: l, t, w and h for the bounds.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override;
 
   const QString& Description() const { return FDescription; }
   void SetDescription(const QString& value) { FDescription = value; }

@@ -1,14 +1,12 @@
 // Dataset lookups of report objects.
 #include "model/data/kboDataSet.h"
-#include "model/data/kboReportDataSets.h"
 #include "model/kernel/kboComponent.h"
-#include "model/report/kboEngineOptions.h"
-#include "model/report/kboReport.h"
 
 TkboDataSet* TkboComponent::FindDataSet(TkboDataSet* dataSet, const QString& name) const {
-  TkboReport* report = Report();
-  if (!report || report->EngineOptions()->UseGlobalDataSetList())
-    return kboFindDataSet(dataSet, name, report);
-  const TkboDataSetItem* item = report->DataSets()->FindByName(name);
-  return item ? item->DataSet() : nullptr;
+  const TkboComponent* report = ReportObject();
+  return report ? report->LookupDataSet(dataSet, name) : kboFindDataSet(dataSet, name, nullptr);
+}
+
+TkboDataSet* TkboComponent::LookupDataSet(TkboDataSet* dataSet, const QString& name) const {
+  return kboFindDataSet(dataSet, name, const_cast<TkboComponent*>(this));
 }

@@ -2,48 +2,46 @@
 // store an object against its reference object.
 #include "model/kernel/kboComponent.h"
 #include "model/kernel/kboDiffText.h"
-#include "model/objects/kboMemoView.h"
-#include "model/report/kboBand.h"
-#include "model/xml/kboXML.h"
+#include "model/xml/kboXMLSerializer.h"
+#include "platform/io/kboStreams.h"
 #include "platform/values/kboMath.h"
 
-namespace {
-void Append(QByteArray& out, const char* prefix, const QByteArray& value) {
-  out += prefix;
-  out += value;
-  out += '"';
-}
-
-QByteArray Bool01(bool b) { return b ? QByteArray("1") : QByteArray("0"); }
-QByteArray Float(double v) { return FloatToStr(v).toUtf8(); }
-}  // namespace
-
 QByteArray TkboComponent::Diff(TkboComponent* reference) {
-  QByteArray out;
-  if (kboFloatDiff(FLeft, reference->FLeft)) Append(out, " l=\"", Float(FLeft));
-  if (dynamic_cast<TkboBand*>(this) || kboFloatDiff(FTop, reference->FTop)) Append(out, " t=\"", Float(FTop));
-  auto* memo = dynamic_cast<TkboCustomMemoView*>(this);
-  if (!(memo && memo->AutoWidth()) && kboFloatDiff(FWidth, reference->FWidth))
-    Append(out, " w=\"", Float(FWidth));
-  if (kboFloatDiff(FHeight, reference->FHeight)) Append(out, " h=\"", Float(FHeight));
-  if (FVisible != reference->FVisible) Append(out, " Visible=\"", Bool01(FVisible));
-  if (!FParentFont) out += DiffFont(Font(), reference->Font(), " ");
-  if (FParentFont != reference->FParentFont) Append(out, " ParentFont=\"", Bool01(FParentFont));
-  if (Tag() != reference->Tag()) Append(out, " Tag=\"", QByteArray::number(qlonglong(Tag())));
-  return out;
+  // The bounds go under the short names that prepared pages read back.
+  kbo::TkboDiffText diff(*this, reference);
+  diff.Add("Left", "l");
+  diff.Add("Top", "t", DiffAlwaysWritesTop());
+  if (!DiffOmitsWidth()) diff.Add("Width", "w");
+  diff.Add("Height", "h");
+  diff.Add("Visible");
+  if (!FParentFont) diff.Append(DiffFont(Font(), reference->Font(), " "));
+  diff.Add({"ParentFont", "Tag"});
+  return diff.Text();
 }
 
 QByteArray TkboComponent::DiffFont(TFont* font, TFont* refFont, const QByteArray& prefix) {
-  QByteArray out;
-  auto add = [&](const char* name, const QByteArray& value) {
-    out += prefix;
-    Append(out, name, value);
-  };
-  if (font->Name() != refFont->Name()) add("Font.Name=\"", kboStrToXML(font->Name().toUtf8()));
-  if (font->Size() != refFont->Size()) add("Font.Size=\"", QByteArray::number(font->Size()));
-  if (font->Color() != refFont->Color()) add("Font.Color=\"", QByteArray::number(font->Color()));
+  kbo::TkboDiffText diff(*font, refFont, "Font");
+  diff.Add({"Name", "Size", "Color"});
+  // The style's bits stand in another order in difference texts.
   if (font->Style() != refFont->Style())
-    add("Font.Style=\"", QByteArray::number(kbo::DiffFontStyle(font->Style())));
-  if (font->Charset() != refFont->Charset()) add("Font.Charset=\"", QByteArray::number(font->Charset()));
+    diff.AppendEntry("Style", QByteArray::number(kbo::DiffFontStyle(font->Style())));
+  diff.Add("Charset");
+  QByteArray out = diff.Text();
+  // Prefix stands in place of the blank that opens each entry.
+  if (prefix != " ") out.replace(" Font.", prefix + "Font.");
   return out;
+}
+
+QByteArray TkboComponent::AllDiff(TkboComponent* reference) {
+  TMemoryStream stream;
+  TkboXMLSerializer serializer(&stream);
+  serializer.SetOwner(ReportObject());
+  serializer.WriteComponentToStream(this);
+  // Only the attributes remain: what follows the class name, without "/>".
+  QByteArray text = stream.Data();
+  const qsizetype blank = text.indexOf(' ');
+  text = blank < 0 ? QByteArray() : text.mid(blank + 1).chopped(2);
+  if (reference) text += ' ' + Diff(reference);
+  if (AllDiffWritesPosition()) text += " l=\"" + FloatToUtf8(FLeft) + "\" t=\"" + FloatToUtf8(FTop) + '"';
+  return text;
 }

@@ -1,26 +1,19 @@
 // Saving and loading report objects as XML templates.
 #include "model/kernel/kboComponent.h"
-#include "model/report/kboBand.h"
-#include "model/report/kboEngineOptions.h"
-#include "model/report/kboReport.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
                                  bool selfContained) {
-  TkboReport* report = Report();
+  TkboComponent* report = ReportObject();
   TkboXMLSerializer serializer(&stream);
   serializer.HandleNestedProperties = true;
   serializer.AncestorOnly = FAncestorOnly;
   serializer.SetOwner(report);
   serializer.SerializeDefaultValues = saveDefaultValues;
-  if (report && (report == this || FAncestorOnly)) {
-    if (!FAncestorOnly) serializer.OnSaveCustomData = report->OnSaveCustomData;
-    serializer.OnGetAncestor = [report](const QString& name, TPersistent*& ancestor) {
-      report->GetAncestor(name, ancestor);
-    };
-  }
+  if (report) report->BeginSaving(serializer, this);
   serializer.WriteRootComponent(this, saveChildren, nullptr, selfContained);
 }
 
@@ -28,30 +21,22 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   if (!FAncestorOnly) Clear();
   TkboXMLSerializer serializer(&stream);
   serializer.HandleNestedProperties = true;
-  TkboReport* report = Report();
+  TkboComponent* report = ReportObject();
   serializer.SetOwner(report);
-  // The report knows who reads it, and unattended runs share the library's
-  // lock; both are released whatever the read does.
-  struct Reading {
-    TkboReport* Report;
-    std::unique_ptr<QMutexLocker<QRecursiveMutex>> Lock;
-    Reading(TkboReport* r, TkboXMLSerializer* s) : Report(r) {
-      if (!r) return;
-      r->SetCurrentSerializer(s);
-      if (r->EngineOptions() && r->EngineOptions()->Unattended())
-        Lock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&kboGlobalLock());
-    }
-    ~Reading() {
-      if (Report) Report->SetCurrentSerializer(nullptr);
-    }
-  } reading(report, &serializer);
-  if (report) serializer.OnGetCustomData = report->OnGetCustomData;
+  // The report takes part in the read, and may want it under the library's
+  // lock; both end whatever the read does.
+  std::unique_lock<std::recursive_mutex> lock(kboGlobalLock(), std::defer_lock);
+  if (report && report->BeginLoading(serializer)) lock.lock();
+  bool finished = false;
+  const kbo::ScopeGuard reading([&] {
+    if (report) report->EndLoading(serializer, finished);
+  });
   serializer.ReadRootComponent(this);
-  if (report) report->Errors().AddStrings(serializer.Errors());
+  finished = true;
 }
 
 void TkboComponent::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TkboComponent*>(source);
+  auto* src = kbo::As<TkboComponent>(source);
   if (!src) return;
   TMemoryStream stream;
   src->SaveToStream(stream, false, true, false);
@@ -64,19 +49,4 @@ void TkboComponent::AssignWithChildren(TkboComponent* source, bool selfContained
   source->SaveToStream(stream, true, true, selfContained);
   stream.SetPosition(0);
   LoadFromStream(stream);
-}
-
-QByteArray TkboComponent::AllDiff(TkboComponent* reference) {
-  TMemoryStream stream;
-  TkboXMLSerializer serializer(&stream);
-  serializer.SetOwner(Report());
-  serializer.WriteComponentToStream(this);
-  // Only the attributes remain: what follows the class name, without "/>".
-  QByteArray text = stream.Data();
-  const qsizetype blank = text.indexOf(' ');
-  text = blank < 0 ? QByteArray() : text.mid(blank + 1).chopped(2);
-  if (reference) text += ' ' + Diff(reference);
-  if (dynamic_cast<TkboNullBand*>(this))
-    text += " l=\"" + FloatToStr(FLeft).toUtf8() + "\" t=\"" + FloatToStr(FTop).toUtf8() + '"';
-  return text;
 }

@@ -2,11 +2,19 @@
 
 #include "model/kernel/kboDiffText.h"
 #include "platform/kernel/kboClassBuilder.h"
-
-using kbo::AppendDiff;
-using kbo::DiffValue;
+#include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboCustomFill, c) {}
+
+void TkboCustomFill::Assign(TPersistent* source) { AssignPublished(source); }
+
+QByteArray TkboCustomFill::Diff(TkboCustomFill* reference, const QByteArray& prefix) {
+  // A fill of another class is no reference: every value is written.
+  const bool sameClass = reference && reference->InheritsFrom(ClassType());
+  kbo::TkboDiffText diff(*this, sameClass ? reference : nullptr, prefix, kbo::TkboFloatCompare::Exact);
+  diff.AddPublished();
+  return diff.Text();
+}
 
 // ---------------------------------------------------------------------------
 // TkboBrushFill
@@ -17,23 +25,6 @@ KBO_CLASS_INFO(TkboBrushFill, c) {
   c.prop("Style", &TkboBrushFill::FStyle, &TkboBrushFill::FStyle).def(bsSolid);
 }
 
-void TkboBrushFill::Assign(TPersistent* source) {
-  if (auto* src = kbo::As<TkboBrushFill>(source)) {
-    FBackColor = src->FBackColor;
-    FForeColor = src->FForeColor;
-    FStyle = src->FStyle;
-  }
-}
-
-QByteArray TkboBrushFill::Diff(TkboCustomFill* reference, const QByteArray& prefix) {
-  auto* ref = kbo::As<TkboBrushFill>(reference);
-  QByteArray out;
-  if (!ref || FBackColor != ref->FBackColor) AppendDiff(out, prefix, "BackColor", DiffValue(FBackColor));
-  if (!ref || FForeColor != ref->FForeColor) AppendDiff(out, prefix, "ForeColor", DiffValue(FForeColor));
-  if (!ref || FStyle != ref->FStyle) AppendDiff(out, prefix, "Style", DiffValue(FStyle));
-  return out;
-}
-
 // ---------------------------------------------------------------------------
 // TkboGradientFill
 
@@ -42,24 +33,6 @@ KBO_CLASS_INFO(TkboGradientFill, c) {
   c.prop("EndColor", &TkboGradientFill::FEndColor, &TkboGradientFill::FEndColor).def(clBlack);
   // No default: the style is always stored.
   c.prop("GradientStyle", &TkboGradientFill::FGradientStyle, &TkboGradientFill::FGradientStyle);
-}
-
-void TkboGradientFill::Assign(TPersistent* source) {
-  if (auto* src = kbo::As<TkboGradientFill>(source)) {
-    FStartColor = src->FStartColor;
-    FEndColor = src->FEndColor;
-    FGradientStyle = src->FGradientStyle;
-  }
-}
-
-QByteArray TkboGradientFill::Diff(TkboCustomFill* reference, const QByteArray& prefix) {
-  auto* ref = kbo::As<TkboGradientFill>(reference);
-  QByteArray out;
-  if (!ref || FStartColor != ref->FStartColor) AppendDiff(out, prefix, "StartColor", DiffValue(FStartColor));
-  if (!ref || FEndColor != ref->FEndColor) AppendDiff(out, prefix, "EndColor", DiffValue(FEndColor));
-  if (!ref || FGradientStyle != ref->FGradientStyle)
-    AppendDiff(out, prefix, "GradientStyle", DiffValue(FGradientStyle));
-  return out;
 }
 
 TColor TkboGradientFill::GetColor() const {
@@ -78,26 +51,6 @@ KBO_CLASS_INFO(TkboGlassFill, c) {
   c.prop("Blend", &TkboGlassFill::FBlend, &TkboGlassFill::FBlend);
   c.prop("Hatch", &TkboGlassFill::FHatch, &TkboGlassFill::FHatch).def(false);
   c.prop("Orientation", &TkboGlassFill::FOrientation, &TkboGlassFill::FOrientation).def(foHorizontal);
-}
-
-void TkboGlassFill::Assign(TPersistent* source) {
-  if (auto* src = kbo::As<TkboGlassFill>(source)) {
-    FColor = src->FColor;
-    FBlend = src->FBlend;
-    FHatch = src->FHatch;
-    FOrientation = src->FOrientation;
-  }
-}
-
-QByteArray TkboGlassFill::Diff(TkboCustomFill* reference, const QByteArray& prefix) {
-  auto* ref = kbo::As<TkboGlassFill>(reference);
-  QByteArray out;
-  if (!ref || FColor != ref->FColor) AppendDiff(out, prefix, "Color", DiffValue(FColor));
-  if (!ref || FBlend != ref->FBlend) AppendDiff(out, prefix, "Blend", DiffValue(FBlend));
-  if (!ref || FHatch != ref->FHatch) AppendDiff(out, prefix, "Hatch", DiffValue(FHatch));
-  if (!ref || FOrientation != ref->FOrientation)
-    AppendDiff(out, prefix, "Orientation", DiffValue(FOrientation));
-  return out;
 }
 
 // ---------------------------------------------------------------------------

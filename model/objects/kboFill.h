@@ -21,7 +21,9 @@ class TkboCustomFill : public TPersistent {
   virtual void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) = 0;
   // ' Prefix.Name="value"' for each property that differs from Reference's;
   // every property when Reference is no fill of the same class.
-  virtual QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) = 0;
+  virtual QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix);
+  // Copies a fill of the same class; any other source is ignored.
+  void Assign(TPersistent* source) override;
 };
 
 class TkboBrushFill : public TkboCustomFill {
@@ -29,8 +31,6 @@ class TkboBrushFill : public TkboCustomFill {
  public:
   TkboBrushFill() = default;
   void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
-  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
-  void Assign(TPersistent* source) override;
 
   TColor BackColor() const { return FBackColor; }
   void SetBackColor(TColor value) { FBackColor = value; }
@@ -50,8 +50,6 @@ class TkboGradientFill : public TkboCustomFill {
  public:
   TkboGradientFill() = default;
   void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
-  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
-  void Assign(TPersistent* source) override;
   // The one colour that stands for the gradient: 127/255 of the way from the
   // start to the end colour.
   TColor GetColor() const;
@@ -74,8 +72,6 @@ class TkboGlassFill : public TkboCustomFill {
  public:
   TkboGlassFill() = default;
   void Draw(TCanvas* canvas, int x, int y, int x1, int y1, double scaleX, double scaleY) override;
-  QByteArray Diff(TkboCustomFill* reference, const QByteArray& prefix) override;
-  void Assign(TPersistent* source) override;
 
   TColor Color() const { return FColor; }
   void SetColor(TColor value) { FColor = value; }

@@ -4,9 +4,6 @@
 #include "model/kernel/kboDiffText.h"
 #include "platform/kernel/kboClassBuilder.h"
 
-using kbo::AppendDiff;
-using kbo::DiffValue;
-
 // ---------------------------------------------------------------------------
 // TkboFrameLine
 
@@ -20,24 +17,20 @@ bool TkboFrameLine::IsColorStored() const { return FColor != FFrame->Color(); }
 bool TkboFrameLine::IsStyleStored() const { return FStyle != FFrame->Style(); }
 bool TkboFrameLine::IsWidthStored() const { return FWidth != FFrame->Width(); }
 
-void TkboFrameLine::Assign(TPersistent* source) {
-  if (auto* src = kbo::As<TkboFrameLine>(source)) {
-    FColor = src->FColor;
-    FStyle = src->FStyle;
-    FWidth = src->FWidth;
-  }
-}
+void TkboFrameLine::Assign(TPersistent* source) { AssignPublished(source); }
 
 QByteArray TkboFrameLine::Diff(TkboFrameLine* reference, const QByteArray& prefix, bool colorChanged,
                                bool styleChanged, bool widthChanged) const {
-  QByteArray out;
-  if (FColor != (colorChanged ? FFrame->Color() : reference->FColor))
-    AppendDiff(out, prefix, "Color", DiffValue(FColor));
-  if (FStyle != (styleChanged ? FFrame->Style() : reference->FStyle))
-    AppendDiff(out, prefix, "Style", DiffValue(FStyle));
-  if (kboFloatDiff(FWidth, widthChanged ? FFrame->Width() : reference->FWidth))
-    AppendDiff(out, prefix, "Width", DiffValue(FWidth));
-  return out;
+  // A value the frame wrote is compared with the frame's: reading the
+  // frame's value sets every line, and the line's own value must follow it.
+  kbo::TkboDiffText diff(*this, reference, prefix);
+  auto against = [&](bool frameWrote) -> const TObject* {
+    return frameWrote ? static_cast<const TObject*>(FFrame) : reference;
+  };
+  diff.AddAgainst("Color", against(colorChanged));
+  diff.AddAgainst("Style", against(styleChanged));
+  diff.AddAgainst("Width", against(widthChanged));
+  return diff.Text();
 }
 
 // ---------------------------------------------------------------------------
@@ -61,10 +54,10 @@ KBO_CLASS_INFO(TkboFrame, c) {
 }
 
 TkboFrame::TkboFrame()
-    : FLeftLine(std::make_unique<TkboFrameLine>(this)),
-      FTopLine(std::make_unique<TkboFrameLine>(this)),
-      FRightLine(std::make_unique<TkboFrameLine>(this)),
-      FBottomLine(std::make_unique<TkboFrameLine>(this)) {}
+    : FLeftLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FTopLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FRightLine(kbo::MakeOwned<TkboFrameLine>(this)),
+      FBottomLine(kbo::MakeOwned<TkboFrameLine>(this)) {}
 
 TkboFrame::~TkboFrame() = default;
 
@@ -83,41 +76,20 @@ void TkboFrame::SetWidth(double value) {
   for (TkboFrameLine* line : {LeftLine(), TopLine(), RightLine(), BottomLine()}) line->SetWidth(value);
 }
 
-void TkboFrame::Assign(TPersistent* source) {
-  auto* src = kbo::As<TkboFrame>(source);
-  if (!src) return;
-  FColor = src->FColor;
-  FDropShadow = src->FDropShadow;
-  FShadowColor = src->FShadowColor;
-  FShadowWidth = src->FShadowWidth;
-  FStyle = src->FStyle;
-  FTyp = src->FTyp;
-  FWidth = src->FWidth;
-  FLeftLine->Assign(src->LeftLine());
-  FTopLine->Assign(src->TopLine());
-  FRightLine->Assign(src->RightLine());
-  FBottomLine->Assign(src->BottomLine());
-}
+// Color, Style and Width come first in the descriptor, so the lines copied
+// after them keep their own values.
+void TkboFrame::Assign(TPersistent* source) { AssignPublished(source); }
 
 QByteArray TkboFrame::Diff(TkboFrame* reference) const {
   static const TkboFrame defaults;
   const TkboFrame* ref = reference ? reference : &defaults;
-  const QByteArray prefix("Frame");
-  QByteArray out;
-  const bool colorChanged = FColor != ref->FColor;
-  if (colorChanged) AppendDiff(out, prefix, "Color", DiffValue(FColor));
-  if (FDropShadow != ref->FDropShadow) AppendDiff(out, prefix, "DropShadow", DiffValue(FDropShadow));
-  if (FShadowColor != ref->FShadowColor) AppendDiff(out, prefix, "ShadowColor", DiffValue(FShadowColor));
-  if (kboFloatDiff(FShadowWidth, ref->FShadowWidth))
-    AppendDiff(out, prefix, "ShadowWidth", DiffValue(FShadowWidth));
-  const bool styleChanged = FStyle != ref->FStyle;
-  if (styleChanged) AppendDiff(out, prefix, "Style", DiffValue(FStyle));
-  if (FTyp != ref->FTyp) AppendDiff(out, prefix, "Typ", DiffValue(int(FTyp.Bits())));
-  const bool widthChanged = kboFloatDiff(FWidth, ref->FWidth);
-  if (widthChanged) AppendDiff(out, prefix, "Width", DiffValue(FWidth));
-  out += FLeftLine->Diff(ref->LeftLine(), "Frame.LeftLine", colorChanged, styleChanged, widthChanged);
-  out += FTopLine->Diff(ref->TopLine(), "Frame.TopLine", colorChanged, styleChanged, widthChanged);
-  out += FRightLine->Diff(ref->RightLine(), "Frame.RightLine", colorChanged, styleChanged, widthChanged);
-  out += FBottomLine->Diff(ref->BottomLine(), "Frame.BottomLine", colorChanged, styleChanged, widthChanged);
+  kbo::TkboDiffText diff(*this, ref, "Frame");
+  diff.AddPublished();
+  const bool color = diff.Wrote("Color"), style = diff.Wrote("Style"), width = diff.Wrote("Width");
+  QByteArray out = diff.Text();
+  out += FLeftLine->Diff(ref->LeftLine(), "Frame.LeftLine", color, style, width);
+  out += FTopLine->Diff(ref->TopLine(), "Frame.TopLine", color, style, width);
+  out += FRightLine->Diff(ref->RightLine(), "Frame.RightLine", color, style, width);
+  out += FBottomLine->Diff(ref->BottomLine(), "Frame.BottomLine", color, style, width);
   return out;
 }

@@ -96,7 +96,7 @@ class TkboFrame : public TPersistent {
   bool IsWidthStored() const { return FWidth != 1; }
   void DrawSide(TCanvas* canvas, TkboFrameType side, int x, int y, int x1, int y1, double scaleX) const;
 
-  std::unique_ptr<TkboFrameLine> FLeftLine, FTopLine, FRightLine, FBottomLine;
+  kbo::Owned<TkboFrameLine> FLeftLine, FTopLine, FRightLine, FBottomLine;
   TColor FColor = clBlack;
   bool FDropShadow = false;
   double FShadowWidth = 4;

@@ -7,9 +7,6 @@
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
-using kbo::AppendDiff;
-using kbo::DiffValue;
-
 KBO_CLASS_INFO(TkboHyperlink, c) {
   c.prop("Kind", &TkboHyperlink::FKind, &TkboHyperlink::FKind).def(hkURL);
   c.prop("DetailReport", &TkboHyperlink::FDetailReport, &TkboHyperlink::FDetailReport);
@@ -22,34 +19,15 @@ KBO_CLASS_INFO(TkboHyperlink, c) {
   c.prop("TabCaption", &TkboHyperlink::FTabCaption, &TkboHyperlink::FTabCaption);
 }
 
-void TkboHyperlink::Assign(TPersistent* source) {
-  if (auto* src = kbo::As<TkboHyperlink>(source)) {
-    FKind = src->FKind;
-    FDetailReport = src->FDetailReport;
-    FDetailPage = src->FDetailPage;
-    FExpression = src->FExpression;
-    FReportVariable = src->FReportVariable;
-    FValue = src->FValue;
-    FValuesSeparator = src->FValuesSeparator;
-    FTabCaption = src->FTabCaption;
-  }
-}
+void TkboHyperlink::Assign(TPersistent* source) { AssignPublished(source); }
 
 QByteArray TkboHyperlink::Diff(TkboHyperlink* reference, const QByteArray& prefix) const {
   static const TkboHyperlink defaults;
-  const TkboHyperlink* ref = reference ? reference : &defaults;
-  QByteArray out;
-  auto text = [&](const char* name, const QString& value, const QString& refValue) {
-    if (value != refValue) AppendDiff(out, prefix, name, DiffValue(value));
-  };
-  if (FKind != ref->FKind) AppendDiff(out, prefix, "Kind", DiffValue(FKind));
-  text("DetailReport", FDetailReport, ref->FDetailReport);
-  text("DetailPage", FDetailPage, ref->FDetailPage);
-  text("ReportVariable", FReportVariable, ref->FReportVariable);
-  text("TabCaption", FTabCaption, ref->FTabCaption);
-  text("Value", FValue, ref->FValue);
-  text("ValuesSeparator", FValuesSeparator, ref->FValuesSeparator);
-  return out;
+  kbo::TkboDiffText diff(*this, reference ? reference : &defaults, prefix);
+  // Not in declared order, and the expression stays with the template.
+  diff.Add(
+      {"Kind", "DetailReport", "DetailPage", "ReportVariable", "TabCaption", "Value", "ValuesSeparator"});
+  return diff.Text();
 }
 
 void TkboHyperlink::AssignVariables(TkboVariables& variables) const {

@@ -15,6 +15,10 @@ class TkboCustomMemoView : public TkboView {
   // The width follows the text; difference texts never carry it.
   bool AutoWidth() const { return FAutoWidth; }
   void SetAutoWidth(bool value) { FAutoWidth = value; }
+  bool DiffOmitsWidth() const override { return FAutoWidth; }
+  // The text: "Text" in templates, "u" and "x" in prepared pages.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override;
+  void WriteAttributes(QByteArray& out, const QByteArray& prefix, TkboComponent* ancestor) override;
   // The text lines.
   TWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(TWideStrings* value) { FMemo->Assign(value); }
@@ -26,7 +30,7 @@ class TkboCustomMemoView : public TkboView {
   void ApplyStyle(TkboStyleItem* style);
 
  private:
-  std::unique_ptr<TWideStrings> FMemo = std::make_unique<TWideStrings>();
+  kbo::Owned<TWideStrings> FMemo = kbo::MakeOwned<TWideStrings>();
   bool FAutoWidth = false;
   QString FStyle;
 };

@@ -6,9 +6,6 @@
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
 
-using kbo::AppendDiff;
-using kbo::DiffValue;
-
 // The fields that only some views use are declared here and published by
 // those views. FillType comes before Fill, so that reading restores the
 // fill's class before its values.
@@ -155,19 +152,13 @@ void TkboView::SetURL(const QString& value) {
 // Difference text
 
 QByteArray TkboView::Diff(TkboComponent* reference) {
-  QByteArray out = TkboReportComponent::Diff(reference);
   // Against anything but a view every entry is written.
   auto* ref = kbo::As<TkboView>(reference);
-  const QByteArray none;
-  if (!ref || FAlign != ref->FAlign) AppendDiff(out, none, "Align", DiffValue(int(FAlign)));
-  out += FFrame->Diff(ref ? ref->Frame() : nullptr);
-  if (!ref || FCursor != ref->FCursor) AppendDiff(out, none, "Cursor", DiffValue(int(FCursor)));
-  if (!ref || FVisibility != ref->FVisibility)
-    AppendDiff(out, none, "Visibility", DiffValue(int(FVisibility.Bits())));
-  if (!ref || FTagStr != ref->FTagStr) AppendDiff(out, none, "TagStr", DiffValue(FTagStr));
-  if (!ref || GetFillType() != ref->GetFillType())
-    AppendDiff(out, none, "FillType", DiffValue(int(GetFillType())));
-  out += FFill->Diff(ref ? ref->Fill() : nullptr, "Fill");
-  out += FHyperlink->Diff(ref ? ref->Hyperlink() : nullptr, "Hyperlink");
-  return out;
+  kbo::TkboDiffText diff(*this, ref);
+  diff.Add("Align");
+  diff.Append(FFrame->Diff(ref ? ref->Frame() : nullptr));
+  diff.Add({"Cursor", "Visibility", "TagStr", "FillType"});
+  diff.Append(FFill->Diff(ref ? ref->Fill() : nullptr, "Fill"));
+  diff.Append(FHyperlink->Diff(ref ? ref->Hyperlink() : nullptr, "Hyperlink"));
+  return TkboReportComponent::Diff(reference) + diff.Text();
 }

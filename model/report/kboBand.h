@@ -7,6 +7,8 @@ class TkboBand : public TkboReportComponent {
   KBO_CLASS(TkboBand, TkboReportComponent)
  public:
   using TkboReportComponent::TkboReportComponent;
+  // The engine places bands anew on every page.
+  bool DiffAlwaysWritesTop() const override { return true; }
 };
 
 // A plain container of objects for the engine and the prepared pages.
@@ -14,4 +16,5 @@ class TkboNullBand : public TkboBand {
   KBO_CLASS(TkboNullBand, TkboBand)
  public:
   using TkboBand::TkboBand;
+  bool AllDiffWritesPosition() const override { return true; }
 };

@@ -10,6 +10,7 @@ class TkboPage : public TkboComponent {
   KBO_CLASS(TkboPage, TkboComponent)
  public:
   using TkboComponent::TkboComponent;
+  TkboPage* AsPage() override { return this; }
 };
 
 // A page that is a window; the positions of its controls are their own.
@@ -19,4 +20,5 @@ class TkboDialogPage : public TkboPage {
   using TkboPage::TkboPage;
   // The window in which the page's controls live; null while it has none.
   virtual QWidget* Form() const { return nullptr; }
+  bool IsWindowOrigin() const override { return true; }
 };

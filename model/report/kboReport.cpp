@@ -19,13 +19,13 @@ KBO_CLASS_INFO(TkboReport, c) {}
 
 TkboReport::TkboReport(TComponent* owner)
     : TkboComponent(owner),
-      FEngineOptions(std::make_unique<TkboEngineOptions>()),
-      FPreviewOptions(std::make_unique<TkboPreviewOptions>()),
-      FPrintOptions(std::make_unique<TkboPrintOptions>()),
-      FReportOptions(std::make_unique<TkboReportOptions>(this)),
-      FStyles(std::make_unique<TkboStyles>(this)),
-      FDataSets(std::make_unique<TkboReportDataSets>(this)),
-      FEnabledDataSets(std::make_unique<TkboReportDataSets>(this)) {
+      FEngineOptions(kbo::MakeOwned<TkboEngineOptions>()),
+      FPreviewOptions(kbo::MakeOwned<TkboPreviewOptions>()),
+      FPrintOptions(kbo::MakeOwned<TkboPrintOptions>()),
+      FReportOptions(kbo::MakeOwned<TkboReportOptions>(this)),
+      FStyles(kbo::MakeOwned<TkboStyles>(this)),
+      FDataSets(kbo::MakeOwned<TkboReportDataSets>(this)),
+      FEnabledDataSets(kbo::MakeOwned<TkboReportDataSets>(this)) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
@@ -77,3 +77,32 @@ void TkboReport::SetPreview(TkboCustomPreview* value) { FPreview = value; }
 TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }
 
 void TkboReport::SetDesigner(TkboCustomDesigner* value) { FDesigner = value; }
+
+void TkboReport::BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) {
+  // Only the report itself, or an object saved for its inherited state, is
+  // compared with the parent report.
+  if (subject != this && !subject->AncestorOnly()) return;
+  if (!subject->AncestorOnly()) serializer.OnSaveCustomData = OnSaveCustomData;
+  serializer.OnGetAncestor = [this](const QString& name, TPersistent*& ancestor) {
+    GetAncestor(name, ancestor);
+  };
+}
+
+bool TkboReport::BeginLoading(TkboXMLSerializer& serializer) {
+  SetCurrentSerializer(&serializer);
+  serializer.OnGetCustomData = OnGetCustomData;
+  // Unattended runs share the library's lock.
+  return FEngineOptions->Unattended();
+}
+
+void TkboReport::EndLoading(TkboXMLSerializer& serializer, bool finished) {
+  SetCurrentSerializer(nullptr);
+  if (finished) FErrors.AddStrings(serializer.Errors());
+}
+
+TkboDataSet* TkboReport::LookupDataSet(TkboDataSet* dataSet, const QString& name) const {
+  if (FEngineOptions->UseGlobalDataSetList())
+    return kboFindDataSet(dataSet, name, const_cast<TkboReport*>(this));
+  const TkboDataSetItem* item = FDataSets->FindByName(name);
+  return item ? item->DataSet() : nullptr;
+}

@@ -31,6 +31,16 @@ class TkboReport : public TkboComponent {
  public:
   explicit TkboReport(TComponent* owner);
   ~TkboReport() override;
+  TkboReport* AsReport() override { return this; }
+  // A template never renames the report.
+  bool ReadAttribute(const QString& name, const QByteArray& value) override {
+    return name == QLatin1String("Name") || TkboComponent::ReadAttribute(name, value);
+  }
+  bool LoadedAfterReading() const override { return false; }
+  void BeginSaving(TkboXMLSerializer& serializer, TkboComponent* subject) override;
+  bool BeginLoading(TkboXMLSerializer& serializer) override;
+  void EndLoading(TkboXMLSerializer& serializer, bool finished) override;
+  TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const override;
   // Makes the engine and the prepared pages, linked both ways.
   void AfterConstruction() override;
 
@@ -113,20 +123,20 @@ class TkboReport : public TkboComponent {
 
  private:
   TStringList FErrors;
-  std::unique_ptr<TkboEngineOptions> FEngineOptions;
-  std::unique_ptr<TkboPreviewOptions> FPreviewOptions;
-  std::unique_ptr<TkboPrintOptions> FPrintOptions;
-  std::unique_ptr<TkboReportOptions> FReportOptions;
-  std::unique_ptr<TkboStyles> FStyles;
-  std::unique_ptr<TkboReportDataSets> FDataSets;
-  std::unique_ptr<TkboReportDataSets> FEnabledDataSets;
+  kbo::Owned<TkboEngineOptions> FEngineOptions;
+  kbo::Owned<TkboPreviewOptions> FPreviewOptions;
+  kbo::Owned<TkboPrintOptions> FPrintOptions;
+  kbo::Owned<TkboReportOptions> FReportOptions;
+  kbo::Owned<TkboStyles> FStyles;
+  kbo::Owned<TkboReportDataSets> FDataSets;
+  kbo::Owned<TkboReportDataSets> FEnabledDataSets;
   bool FTerminated = false;
   bool FModified = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
   // Declared in this order so that the engine goes before the pages it
   // writes into.
-  std::unique_ptr<TkboCustomPreviewPages> FPreviewPages;
-  std::unique_ptr<TkboCustomEngine> FEngine;
+  kbo::Owned<TkboCustomPreviewPages> FPreviewPages;
+  kbo::Owned<TkboCustomEngine> FEngine;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;
   Variant FLocalValue = Variant::MakeNull();

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 
 namespace {
@@ -144,12 +145,14 @@ void TkboProgress::hideEvent(QHideEvent* event) {
 }
 
 void TkboProgress::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1)
-    kboResources().Help(this);
-  else if (event->key() == Qt::Key_Escape && FCancelB->isVisible())
-    FCancelB->click();
-  else
-    QWidget::keyPressEvent(event);
+  kboGuarded([&] {
+    if (event->key() == Qt::Key_F1)
+      kboResources().Help(this);
+    else if (event->key() == Qt::Key_Escape && FCancelB->isVisible())
+      FCancelB->click();
+    else
+      QWidget::keyPressEvent(event);
+  });
 }
 
 void TkboProgress::mousePressEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "script/core/zq_iconst.h"
 
 namespace {
@@ -117,10 +118,7 @@ void TkboResources::LoadFromFile(const QString& fileName) {
 
 void TkboResources::LoadFromStream(TStream& stream) {
   // The script texts follow the tables also when the document was refused.
-  struct RefreshScriptTexts {
-    TkboResources* Res;
-    ~RefreshScriptTexts() { Res->UpdateScriptErrorTexts(); }
-  } refresh{this};
+  const kbo::ScopeGuard refresh([this] { UpdateScriptErrorTexts(); });
 
   TkboXMLDocument doc;
   doc.LoadFromStream(stream);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/xml/kboXML.h"
+#include "model/xml/kboXMLAttributes.h"
 #include "model/xml/kboXMLInternal.h"
 
 namespace {
@@ -14,37 +15,6 @@ bool SameAsciiNoCase(QByteArrayView a, QByteArrayView b) {
   for (qsizetype i = 0; i < a.size(); ++i)
     if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
-}
-
-// Where an attribute stands in an attribute text.
-struct AttrPos {
-  qsizetype name = -1;   // first byte of the name; -1 when absent
-  qsizetype value = -1;  // first byte of the value
-  qsizetype end = -1;    // the closing quote (or the end of the text)
-};
-
-// Finds ` NAME="` in the text with a blank put in front, ASCII case ignored;
-// the first occurrence counts.
-AttrPos FindAttr(const QByteArray& text, QByteArrayView name) {
-  AttrPos pos;
-  const qsizetype n = name.size();
-  const char* s = text.constData();
-  const qsizetype size = text.size();
-  if (n == 0) return pos;
-  // Candidates are the start of the text and every byte after a blank.
-  for (qsizetype i = 0; i + n + 2 <= size;) {
-    if (s[i + n] == '=' && s[i + n + 1] == '"' && SameAsciiNoCase(QByteArrayView(s + i, n), name)) {
-      pos.name = i;
-      pos.value = i + n + 2;
-      const char* quote = static_cast<const char*>(std::memchr(s + pos.value, '"', size_t(size - pos.value)));
-      pos.end = quote ? quote - s : size;
-      return pos;
-    }
-    const char* blank = static_cast<const char*>(std::memchr(s + i, ' ', size_t(size - i)));
-    if (!blank) break;
-    i = blank - s + 1;
-  }
-  return pos;
 }
 
 }  // namespace
@@ -145,19 +115,22 @@ int TkboXMLItem::IndexOf(const TkboXMLItem* item) const {
 }
 
 QByteArray TkboXMLItem::Prop(QByteArrayView name) const {
-  const AttrPos pos = FindAttr(FText, name);
-  if (pos.name < 0) return {};
-  return kboXMLToStr(FText.mid(pos.value, pos.end - pos.value));
+  TkboXMLAttr attr;
+  if (!kboFindXMLAttr(FText, name, attr)) return {};
+  return kboXMLToStr(attr.Value.toByteArray());
 }
 
-bool TkboXMLItem::PropExists(QByteArrayView name) const { return FindAttr(FText, name).name >= 0; }
+bool TkboXMLItem::PropExists(QByteArrayView name) const {
+  TkboXMLAttr attr;
+  return kboFindXMLAttr(FText, name, attr);
+}
 
 void TkboXMLItem::SetProp(QByteArrayView name, const QByteArray& value) {
-  const AttrPos pos = FindAttr(FText, name);
+  TkboXMLAttr old;
   qsizetype at = FText.size();
-  if (pos.name >= 0) {
-    at = pos.name;
-    FText.remove(at, std::min(pos.end + 1, FText.size()) - at);
+  if (kboFindXMLAttr(FText, name, old)) {
+    at = old.NameStart;
+    FText.remove(at, std::min(old.ValueEnd + 1, FText.size()) - at);
   }
   QByteArray attr;
   const QByteArray escaped = kboStrToXML(value);
@@ -168,10 +141,10 @@ void TkboXMLItem::SetProp(QByteArrayView name, const QByteArray& value) {
 }
 
 void TkboXMLItem::DeleteProp(QByteArrayView name) {
-  const AttrPos pos = FindAttr(FText, name);
-  if (pos.name < 0) return;
+  TkboXMLAttr attr;
+  if (!kboFindXMLAttr(FText, name, attr)) return;
   // Name, '=', both quotes and the one byte after them.
-  FText.remove(pos.name, std::min(pos.end + 2, FText.size()) - pos.name);
+  FText.remove(attr.NameStart, std::min(attr.ValueEnd + 2, FText.size()) - attr.NameStart);
 }
 
 TkboXMLItem* TkboXMLItem::GetRoot() {

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include <QScopeGuard>
-
+#include "model/kernel/kboComponent.h"
 #include "model/kernel/kboDiffText.h"
-#include "model/objects/kboMemoView.h"
-#include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
+#include "model/xml/kboXMLAttributes.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 #include "platform/values/kboSysUtils.h"
 #include "platform/values/kboVariant.h"
@@ -20,28 +19,6 @@ namespace {
 
 QByteArray Escaped(const QString& s) { return kboStrToXML(s.toUtf8()); }
 QString Decoded(const QByteArray& v) { return QString::fromUtf8(kboXMLToStr(v)); }
-
-void AppendAttr(QByteArray& out, const QByteArray& prefix, const QString& name, const QByteArray& value) {
-  out += ' ';
-  out += prefix;
-  out += name.toUtf8();
-  out += "=\"";
-  out += value;
-  out += '"';
-}
-
-// A list's text without the line end after its last line.
-QString WithoutFinalLineEnd(QString text) {
-  if (text.endsWith(QLatin1String("\r\n")))
-    text.chop(2);
-  else if (text.endsWith(u'\n'))
-    text.chop(1);
-  return text;
-}
-
-// Lines back from such a text: the line end removed after the last line is
-// put back, so that a last line that is empty stays ("a&#10;" is two lines).
-void SetLines(TStrings* lines, const QString& text) { lines->SetText(text.isEmpty() ? text : text + u'\n'); }
 
 bool IsComponentClass(const kbo::PropInfo& p) {
   const kbo::ClassInfo* c = p.PropClass();
@@ -80,6 +57,32 @@ const kbo::PropInfo* AncestorProp(TPersistent* ancestor, const kbo::PropInfo& pr
 
 }  // namespace
 
+void TkboXMLSerializer::AppendAttr(QByteArray& out, const QByteArray& prefix, const QString& name,
+                                   const QByteArray& value) {
+  out += ' ';
+  out += prefix;
+  out += name.toUtf8();
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+void TkboXMLSerializer::ListTextFromXML(TStrings& list, const QByteArray& value) {
+  // The line end removed after the last line is put back, so that a last
+  // line that is empty stays ("a&#10;" is two lines).
+  const QString text = Decoded(value);
+  list.SetText(text.isEmpty() ? text : text + u'\n');
+}
+
+QByteArray TkboXMLSerializer::ListTextToXML(const TStrings& list) {
+  QString text = list.Text();
+  if (text.endsWith(QLatin1String("\r\n")))
+    text.chop(2);
+  else if (text.endsWith(u'\n'))
+    text.chop(1);
+  return Escaped(text);
+}
+
 TkboXMLSerializer::TkboXMLSerializer(TStream* stream) : FStream(stream) {
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
@@ -91,23 +94,17 @@ void TkboXMLSerializer::AddError(const QString& message) { FErrors.Add(message);
 
 QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor) {
   if (!obj) return {};
-  auto* comp = dynamic_cast<TkboComponent*>(obj);
+  auto* comp = kbo::As<TkboComponent>(obj);
   if (comp && !ancestor && OnGetAncestor) OnGetAncestor(comp->Name(), ancestor);
-  auto* ancComp = dynamic_cast<TkboComponent*>(ancestor);
+  auto* ancComp = kbo::As<TkboComponent>(ancestor);
   // The flags tell collections written through the hook to store attribute
   // texts; they are cleared again whatever happens.
-  struct Serializing {
-    TkboComponent* a;
-    TkboComponent* b;
-    Serializing(TkboComponent* x, TkboComponent* y) : a(x), b(y) {
-      if (a) a->SetIsSerializing(true);
-      if (b) b->SetIsSerializing(true);
-    }
-    ~Serializing() {
-      if (a) a->SetIsSerializing(false);
-      if (b) b->SetIsSerializing(false);
-    }
-  } serializing(comp, ancComp);
+  for (TkboComponent* c : {comp, ancComp})
+    if (c) c->SetIsSerializing(true);
+  const kbo::ScopeGuard serializing([comp, ancComp] {
+    for (TkboComponent* c : {comp, ancComp})
+      if (c) c->SetIsSerializing(false);
+  });
   // Values are compared with an ancestor of the very same class only: another
   // class's properties mean other things.
   if (ancestor && &ancestor->ClassType() != &obj->ClassType()) {
@@ -118,7 +115,7 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
   // the object to its inherited state: all of them, defaults, empty texts and
   // unset references included, since the object may hold other values there.
   const bool wasReverting = FReverting;
-  const auto revertDone = qScopeGuard([&] { FReverting = wasReverting; });
+  const kbo::ScopeGuard revertDone([&] { FReverting = wasReverting; });
   if (AncestorOnly && ancComp) {
     obj = ancestor;
     ancestor = nullptr;
@@ -129,11 +126,8 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
   for (const kbo::PropPtr& p : obj->ClassType().Properties())
     if (p->IsStored(obj)) out += PropertyText(obj, *p, prefix, ancestor);
 
-  if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) {
-    auto* ancMemo = dynamic_cast<TkboCustomMemoView*>(ancestor);
-    if (!(ancMemo && ancMemo->Memo()->Text() == memo->Memo()->Text()))
-      AppendAttr(out, prefix, QStringLiteral("Text"), Escaped(WithoutFinalLineEnd(memo->Memo()->Text())));
-  }
+  if (auto* written = kbo::As<TkboComponent>(obj))
+    written->WriteAttributes(out, prefix, kbo::As<TkboComponent>(ancestor));
   const QByteArray propData = WritePropData(obj, ancestor);
   if (!propData.isEmpty()) AppendAttr(out, prefix, QStringLiteral("PropData"), propData);
   return out;
@@ -197,15 +191,14 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
       } else if (IsWideStringsClass(prop)) {
         // Never written: the owner writes its lines itself.
       } else if (IsStringsClass(prop)) {
-        auto* list = dynamic_cast<TStrings*>(value);
+        auto* list = kbo::As<TStrings>(value);
         if (!list) break;
-        auto* anc = dynamic_cast<TStrings*>(ancValue);
+        auto* anc = kbo::As<TStrings>(ancValue);
         const bool isDefault = anc && !AncestorOnly && anc->Text() == list->Text();
         if (!isDefault || SerializeDefaultValues)
-          AppendAttr(out, prefix, prop.Name + QStringLiteral(".Text"),
-                     Escaped(WithoutFinalLineEnd(list->Text())));
-      } else if (auto* sub = dynamic_cast<TPersistent*>(value)) {
-        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', dynamic_cast<TPersistent*>(ancValue));
+          AppendAttr(out, prefix, prop.Name + QStringLiteral(".Text"), ListTextToXML(*list));
+      } else if (auto* sub = kbo::As<TPersistent>(value)) {
+        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', kbo::As<TPersistent>(ancValue));
       }
       break;
     }
@@ -216,24 +209,11 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
 }
 
 void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
-  // The last character is the closing quote of the last value: it never
-  // belongs to a name or a value.
-  const qsizetype end = text.size() - 1;
-  qsizetype i = 0;
-  while (i < end) {
-    while (i < end && text.at(i) == ' ') ++i;
-    const qsizetype eq = text.indexOf('=', i);
-    if (eq < 0 || eq >= end) break;
-    const QByteArray name = text.mid(i, eq - i).trimmed();
-    if (name.isEmpty()) break;
-    const qsizetype q1 = text.indexOf('"', eq + 1);
-    if (q1 < 0 || q1 >= end) break;
-    qsizetype q2 = text.indexOf('"', q1 + 1);
-    if (q2 < 0) q2 = text.size();
-    const QByteArray value = text.mid(q1 + 1, q2 - q1 - 1);
-    i = q2 + 1;
+  TkboXMLAttrCursor cursor(text);
+  TkboXMLAttr attr;
+  while (cursor.Next(attr)) {
     try {
-      ApplyAttribute(obj, QString::fromUtf8(name), value);
+      ApplyAttribute(obj, QString::fromUtf8(attr.Name), attr.Value.toByteArray());
     } catch (const Exception& e) {
       AddError(e.Message());
     }
@@ -249,36 +229,21 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, co
     const kbo::PropInfo* p = obj->ClassType().FindProperty(rest.left(dot));
     if (!p) break;  // the rest stays one name, which matches nothing
     if (p->Kind != kbo::TypeKind::Class) return;
-    auto* sub = dynamic_cast<TPersistent*>(p->GetObj(obj));
+    auto* sub = kbo::As<TPersistent>(p->GetObj(obj));
     if (!sub) return;
     obj = sub;
     rest = rest.mid(dot + 1);
   }
 
-  if (rest.size() == 1 && QStringLiteral("ltwhux").contains(rest.at(0))) {
-    const char16_t c = rest.at(0).unicode();
-    if (c == u'u' || c == u'x') {
-      if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) SetLines(memo->Memo(), Decoded(value));
-      return;
-    }
-    auto* rc = dynamic_cast<TkboReportComponent*>(obj);
-    if (!rc) return;
-    const double v = kboStrToFloat(QString::fromUtf8(value));
-    if (c == u'l') rc->SetLeft(v);
-    if (c == u't') rc->SetTop(v);
-    if (c == u'w') rc->SetWidth(v);
-    if (c == u'h') rc->SetHeight(v);
-    return;
-  }
-  if (rest == QLatin1String("Text")) {
-    if (auto* list = dynamic_cast<TStrings*>(obj)) return SetLines(list, Decoded(value));
-    if (auto* memo = dynamic_cast<TkboCustomMemoView*>(obj)) return SetLines(memo->Memo(), Decoded(value));
-  }
+  // Attributes a class reads itself (short names, texts) come first.
+  if (auto* c = kbo::As<TkboComponent>(obj))
+    if (c->ReadAttribute(rest, value)) return;
+  if (rest == QLatin1String("Text"))
+    if (auto* list = kbo::As<TStrings>(obj)) return ListTextFromXML(*list, value);
   if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
   if (FReadingDiffText && rest == QLatin1String("Style"))
-    if (auto* font = dynamic_cast<TFont*>(obj))
+    if (auto* font = kbo::As<TFont>(obj))
       return font->SetStyle(kbo::FontStyleFromDiff(StrToInt64(QString::fromUtf8(value))));
-  if (rest == QLatin1String("Name") && dynamic_cast<TkboReport*>(obj)) return;
 
   const kbo::PropInfo* p = obj->ClassType().FindProperty(rest);
   if (p && p->IsWritable()) SetPropertyValue(obj, *p, value);
@@ -362,18 +327,16 @@ void TkboXMLSerializer::ReadRootComponent(TkboComponent* root, TkboXMLItem* item
     item = doc->Root();
   }
   QList<TkboComponent*> read;
-  try {
+  {
+    // Nothing read stays marked as loading, whatever the read does.
+    const kbo::ScopeGuard loading([&read] {
+      for (TkboComponent* c : read) c->SetIsLoading(false);
+    });
     ReadComponent(item, nullptr, root, read);
     FixupReferences();
-  } catch (...) {
-    // Nothing read stays marked as loading.
-    for (TkboComponent* c : read) c->SetIsLoading(false);
-    throw;
   }
-  for (TkboComponent* c : read) {
-    c->SetIsLoading(false);
-    if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
-  }
+  for (TkboComponent* c : read)
+    if (c->LoadedAfterReading()) c->Loaded();
 }
 
 void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
@@ -398,10 +361,10 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
     c = root;
   } else {
     const QString name = Decoded(item->Prop("Name"));
-    c = FOwner ? dynamic_cast<TkboComponent*>(FOwner->FindComponent(name)) : nullptr;
+    c = FOwner ? kbo::As<TkboComponent>(FOwner->FindComponent(name)) : nullptr;
     if (!c) {
       if (isInherited) return;
-      c = dynamic_cast<TkboComponent*>(cls->Create(parent));
+      c = kbo::As<TkboComponent>(cls->Create(parent));
       if (!c) return;
     }
   }
@@ -430,25 +393,27 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
   const QByteArray className = blank < 0 ? text : text.left(blank);
   const QByteArray attrs = blank < 0 ? QByteArray() : text.mid(blank + 1);
   TObject* obj = kbo::FindClass(QString::fromUtf8(className)).Create(owner);
-  auto* c = dynamic_cast<TkboComponent*>(obj);
+  auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
     TObject::Free(obj);
     throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
   }
-  c->SetIsLoading(true);
-  const qsizetype diffStart = DiffTextStart(attrs);
-  XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
-  if (diffStart >= 0) {
-    FReadingDiffText = true;
-    const auto diffDone = qScopeGuard([this] { FReadingDiffText = false; });
-    XMLToObj(attrs.mid(diffStart), c);
+  {
+    c->SetIsLoading(true);
+    const kbo::ScopeGuard loading([c] { c->SetIsLoading(false); });
+    const qsizetype diffStart = DiffTextStart(attrs);
+    XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
+    if (diffStart >= 0) {
+      FReadingDiffText = true;
+      const kbo::ScopeGuard diffDone([this] { FReadingDiffText = false; });
+      XMLToObj(attrs.mid(diffStart), c);
+    }
+    if (dontFixup)
+      ClearFixups();
+    else
+      FixupReferences();
   }
-  if (dontFixup)
-    ClearFixups();
-  else
-    FixupReferences();
-  c->SetIsLoading(false);
-  if (!dynamic_cast<TkboReport*>(c)) c->Loaded();
+  if (c->LoadedAfterReading()) c->Loaded();
   return c;
 }
 
@@ -477,7 +442,7 @@ void TkboXMLSerializer::FixupReferences() {
       continue;
     }
     TComponent* found = nullptr;
-    if (auto* owner = dynamic_cast<TkboComponent*>(FOwner)) found = owner->FindObject(f.Value);
+    if (auto* owner = kbo::As<TkboComponent>(FOwner)) found = owner->FindObject(f.Value);
     if (!found) found = kboFindComponent(FOwner, f.Value);
     if (found && found->InheritsFrom(*f.PropInfo->PropClass())) f.PropInfo->SetObj(f.Obj, found);
   }

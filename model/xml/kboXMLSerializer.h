@@ -72,6 +72,15 @@ class TkboXMLSerializer {
   // Appends copies of the pending references to List (nothing for null).
   void CopyFixups(QList<TkboFixupItem>* list) const;
 
+  // One attribute: ' PrefixName="value"', the value as given.
+  static void AppendAttr(QByteArray& out, const QByteArray& prefix, const QString& name,
+                         const QByteArray& value);
+  // A list's text as an attribute value: without the line end after its
+  // last line, escaped.
+  static QByteArray ListTextToXML(const TStrings& list);
+  // And back: the list's lines from such a value.
+  static void ListTextFromXML(TStrings& list, const QByteArray& value);
+
   // Sorted, each message once.
   TStringList& Errors() { return FErrors; }
   TComponent* Owner() const { return FOwner; }

@@ -20,7 +20,7 @@ QByteArray HookRecords(TPersistent* obj, TComponent* root) {
 
 QByteArray TkboXMLSerializer::WritePropData(TPersistent* obj, TPersistent* ancestor) {
   // Objects whose collections go out as child elements write none here.
-  auto* comp = dynamic_cast<TkboComponent*>(obj);
+  auto* comp = kbo::As<TkboComponent>(obj);
   if (comp && HandleNestedProperties && comp->ComponentStyle().Contains(csHandlesNestedProperties)) return {};
   const QByteArray data = HookRecords(obj, FOwner);
   if (data.isEmpty()) return {};

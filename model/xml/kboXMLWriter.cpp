@@ -1,6 +1,7 @@
 // Writing the XML dialect: one line per tag, CR LF and two blanks of
 // indentation per level with AutoIndent, else the whole document on one line.
 #include "model/xml/kboXML.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 
@@ -40,15 +41,13 @@ void TkboXMLWriter::WriteRootItem(TkboXMLItem* item) {
 
 void TkboXMLWriter::WriteItem(TkboXMLItem* item, int depth) {
   // A not loaded item is written from its backing stream, then cleared again.
-  struct ReadBack {
-    TkboXMLItem* item = nullptr;
-    ~ReadBack() {
-      if (item) item->Clear();
-    }
-  } readBack;
+  TkboXMLItem* readBack = nullptr;
+  const kbo::ScopeGuard clear([&readBack] {
+    if (readBack) readBack->Clear();
+  });
   if (item->Unloadable() && !item->Loaded()) {
     if (TStream* source = item->FInTempFile ? FTempStream : FLoadedStream) {
-      readBack.item = item;
+      readBack = item;
       TkboXMLReader reader(*source);
       reader.SetPosition(item->Offset());
       reader.ReadRootItem(item, true);

@@ -6,7 +6,7 @@
 #include "pages/printer/kboPrinter.h"
 
 TkboCustomPrinter::TkboCustomPrinter(const QString& name, const QString& port)
-    : Canvas(std::make_unique<TkboPrinterCanvas>(this)), Name(name), Port(port) {
+    : Canvas(kbo::MakeOwned<TkboPrinterCanvas>(this)), Name(name), Port(port) {
   AddId(Bins, kboResources().Get(QStringLiteral("prDefault")), kboAutoBin);
   AddId(Papers, kboResources().Get(QStringLiteral("prCustom")), kboCustomPaper);
 }

@@ -83,7 +83,7 @@ class TkboCustomPrinter {
   int Bin = -1;      // bin override of the current job; -1 none
   int Duplex = -1;   // duplex override of the current job (device coding); -1 none
   TStringList Bins;  // names, each with its bin id as object
-  std::unique_ptr<TkboPrinterCanvas> Canvas;
+  kbo::Owned<TkboPrinterCanvas> Canvas;
   TPrinterOrientation DefOrientation = poPortrait;
   int DefPaper = 9;
   double DefPaperHeight = 0;

@@ -6,6 +6,7 @@
 
 #include "pages/text/kboDrawText.h"
 #include "pages/vector/kboCompat.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 namespace {
@@ -77,23 +78,25 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   const bool printer = IsPrinter(canvas);
   const int ppiY = canvas->PixelsPerInchY();
   TFont* font = canvas->Font();
-  font->BeginUpdate();
-  font->Assign(&FMeasureFont);
-  // Heights below are device pixels (a printer canvas's font keeps them).
-  FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
-  font->SetHeight(FOutputHeight);
-  if (FTags.Items(0).Count() > 0) {
-    TkboHTMLTag& first = FTags.Items(0).Items(0);
-    if (!first.SameRun) {
-      font->SetStyle(first.Style);
-      font->SetColor(first.Color);
-      font->SetHeight(OutputHeight(canvas, first.FontSize, ppiY));
-      first.SameRun = true;
+  int orientation = 0;
+  {
+    const auto update = kbo::UpdateScope(*font);
+    font->Assign(&FMeasureFont);
+    // Heights below are device pixels (a printer canvas's font keeps them).
+    FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
+    font->SetHeight(FOutputHeight);
+    if (FTags.Items(0).Count() > 0) {
+      TkboHTMLTag& first = FTags.Items(0).Items(0);
+      if (!first.SameRun) {
+        font->SetStyle(first.Style);
+        font->SetColor(first.Color);
+        font->SetHeight(OutputHeight(canvas, first.FontSize, ppiY));
+        first.SameRun = true;
+      }
     }
+    orientation = font->Orientation();
+    if (FRotation != 0) font->SetOrientation(FRotation * 10);
   }
-  const int orientation = font->Orientation();
-  if (FRotation != 0) font->SetOrientation(FRotation * 10);
-  font->EndUpdate();
 
   // The text's height at 600 per inch scaled to the device, and how much the
   // device font's line steps miss it by.

@@ -7,35 +7,6 @@
 
 #include "platform/kernel/kboException.h"
 
-std::u32string kboToCodePoints(const QString& text) {
-  std::u32string result;
-  result.reserve(size_t(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      result.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-      ++i;
-    } else {
-      result.push_back(c.unicode());
-    }
-  }
-  return result;
-}
-
-QString kboFromCodePoints(std::u32string_view codePoints) {
-  QString result;
-  result.reserve(qsizetype(codePoints.size()));
-  for (char32_t c : codePoints) {
-    if (QChar::requiresSurrogates(c)) {
-      result.append(QChar(QChar::highSurrogate(c)));
-      result.append(QChar(QChar::lowSurrogate(c)));
-    } else {
-      result.append(QChar(char16_t(c)));
-    }
-  }
-  return result;
-}
-
 namespace {
 
 char32_t UpCase(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }

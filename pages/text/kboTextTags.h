@@ -15,11 +15,7 @@
 
 #include "platform/graphics/kboFont.h"
 #include "platform/graphics/kboGraphics.h"
-
-// The code points of a text. An unpaired surrogate stays as its own code
-// point, so that the conversion back gives the same text.
-std::u32string kboToCodePoints(const QString& text);
-QString kboFromCodePoints(std::u32string_view codePoints);
+#include "platform/values/kboUtf8.h"
 
 KBO_ENUM(TSubStyle, ssNormal, ssSubscript, ssSuperscript)
 

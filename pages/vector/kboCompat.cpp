@@ -121,37 +121,6 @@ TRect DrawButtonFace(TCanvas* canvas, const TRect& client, int bevelWidth, TButt
 }
 
 // ---------------------------------------------------------------------------
-// Clipped text output
-
-namespace {
-// The first Count bytes of Text, extended to the end of a character cut
-// in the middle.
-QString Utf8Prefix(const char* text, int count) {
-  if (!text || count <= 0) return QString();
-  const int available = int(std::strlen(text));
-  int n = std::min(count, available);
-  while (n < available && (uint8_t(text[n]) & 0xC0) == 0x80) ++n;
-  return QString::fromUtf8(text, n);
-}
-}  // namespace
-
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
-                      int count, const int* advances) {
-  const QString s = Utf8Prefix(text, count);
-  return CanvasExtTextOut(canvas, x, y, options, rect, s, int(s.size()), advances);
-}
-
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
-                      int count, const int* advances) {
-  const QString s = text.left(std::max(0, count));
-  if (canvas->IsRecordingCanvas()) {
-    canvas->TextRect(rect ? *rect : TRect(), x, y, s, canvas->TextStyle());
-    return true;
-  }
-  return canvas->ExtTextOut(x, y, options, rect, s, advances);
-}
-
-// ---------------------------------------------------------------------------
 // Start-up
 
 namespace kbo {

@@ -1,9 +1,9 @@
-// Unit kboCompat: the names that the report library expects from
-// a Windows-style environment, built on the platform layer and the vector
-// picture: the wide-string list, the metafile and its recording canvas, the
-// 3-D button face, thin platform wrappers, identity text conversions,
-// enumeration helpers and the clipped text output of the text layout. All
-// text is UTF-8 (QString inside), so the "wide" names are ordinary strings.
+// The names that the report library expects from a Windows-style
+// environment, built on the platform layer and the vector picture: the
+// metafile and its recording canvas, the 3-D button face, thin platform
+// wrappers, identity text conversions and enumeration helpers. All text is
+// UTF-8 (QString inside); the clipped text output of the text layout,
+// CanvasExtTextOut, is the canvas's (kboCanvas.h).
 #pragma once
 
 #include <QByteArray>
@@ -18,8 +18,6 @@
 
 class QWidget;
 
-// The string list of the whole system wherever wide-string lists are used
-// (memo lines, resource texts, the display lines of the text layout).
 // The vector picture of lmf4 under the name the drawing code uses.
 // Enhanced is a plain flag that changes nothing.
 class TMetafile : public TlmfImage {
@@ -84,21 +82,6 @@ inline QString TextFromUTF8(const QString& s) { return s; }
 inline QByteArray TextFromUTF8(const QByteArray& s) { return s; }
 inline QString TextToUTF8(const QString& s) { return s; }
 inline QByteArray TextToUTF8(const QByteArray& s) { return s; }
-
-// The clipped text output of the text layout. Text holds UTF-8 bytes and
-// Count is a number of bytes (the layout passes the byte length of a run);
-// a count that ends inside a character takes that character whole.
-// - On a recording canvas (a TMetafileCanvas): the text-in-a-rectangle output with Rectangle, X,
-//   Y, the text and the canvas's text style (the recording canvas records one
-//   TlmfText whose TextBounds is Rectangle); Options and Advances are not
-//   used. Result true.
-// - Otherwise the canvas's ExtTextOut with all arguments; Advances holds one
-//   advance per UTF-16 unit of the decoded text. Its result.
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
-                      int count, const int* advances);
-// The same with the text as a string and Count in UTF-16 units.
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
-                      int count, const int* advances);
 
 namespace kbo {
 // The unit's initialisation: registers TMetafile, a graphic class that

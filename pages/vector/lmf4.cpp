@@ -280,7 +280,7 @@ void TlmfImage::LoadFromStream(TStream& stream) {
   while (!reader.EndOfList()) {
     reader.ReadComponentHeader(className, name);
     TObject* obj = kbo::FindClass(className).Create(nullptr);
-    auto* record = dynamic_cast<TlmfObject*>(obj);
+    auto* record = kbo::As<TlmfObject>(obj);
     if (!record) {
       TObject::Free(obj);
       throw EReadError(QStringLiteral("Invalid record class %1").arg(className));
@@ -294,7 +294,7 @@ void TlmfImage::LoadFromStream(TStream& stream) {
 }
 
 void TlmfImage::AssignTo(TPersistent* dest) {
-  auto* image = dynamic_cast<TlmfImage*>(dest);
+  auto* image = kbo::As<TlmfImage>(dest);
   if (!image) return TGraphic::AssignTo(dest);
   TMemoryStream stream;
   SaveToStream(stream);

@@ -17,8 +17,13 @@
 #include <numeric>
 #include <optional>
 
+#include "platform/graphics/kboCanvasInternal.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+using kbo::canvas::IsBroken;
+using kbo::canvas::kHugeRect;
 
 // ---------------------------------------------------------------------------
 // Colours with 16-bit channels
@@ -99,7 +104,7 @@ void TPen::SetPattern(const std::vector<uint32_t>& pattern) {
 }
 
 void TPen::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TPen*>(source);
+  auto* src = kbo::As<TPen>(source);
   if (!src) return TPersistent::Assign(source);
   FColor = src->FColor;
   FWidth = src->FWidth;
@@ -134,7 +139,7 @@ void TBrush::SetStyle(TBrushStyle value) {
 }
 
 void TBrush::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TBrush*>(source);
+  auto* src = kbo::As<TBrush>(source);
   if (!src) return TPersistent::Assign(source);
   FColor = src->FColor;
   FStyle = src->FStyle;
@@ -168,11 +173,6 @@ QImage HatchImage(TBrushStyle style, const QColor& fore, const QColor& back) {
 // GDI's dash patterns: cosmetic pens in pixels, geometric ones in pen widths.
 const std::vector<qreal> kCosmeticDashes[4] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
 const std::vector<qreal> kGeometricDashes[4] = {{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
-
-bool IsBroken(TPenStyle style) {
-  return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot ||
-         style == psAlternate || style == psUserStyle;
-}
 
 QPainter::CompositionMode PenComposition(TPenMode mode) {
   switch (mode) {
@@ -234,10 +234,9 @@ void DrawCosmeticRoundRect(QPainter* p, const QRectF& box, qreal rx, qreal ry) {
                   {x2 - ew, y2 - eh, x2 - cw, y2 - ch},
                   {x1, y2 - eh, x1, y2 - ch}};
   for (const auto& c : corners) {
-    p->save();
+    const auto painterState = kbo::PairScope(*p, &QPainter::save, &QPainter::restore);
     p->setClipRect(QRect(c.cx, c.cy, cw, ch), Qt::IntersectClip);
     p->drawEllipse(QRectF(c.ex, c.ey, ew - 1, eh - 1));
-    p->restore();
   }
   if (x1 + cw < x2 - cw) {
     p->drawLine(QPoint(x1 + cw, y1), QPoint(x2 - cw, y1));
@@ -249,67 +248,10 @@ void DrawCosmeticRoundRect(QPainter* p, const QRectF& box, qreal rx, qreal ry) {
   }
 }
 
-// "Everything": the region a canvas without a device can draw on.
-const QRect kHugeRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
-
-// Lines of Text for DrawText and TextRect: split at line breaks unless
-// SingleLine, each wrapped at blanks to Width when WordBreak.
-QStringList LayoutLines(TCanvas* canvas, const QString& text, bool singleLine, bool wordBreak, int width) {
-  QStringList paragraphs;
-  if (singleLine) {
-    QString s = text;
-    s.remove(u'\r');
-    s.replace(u'\n', u' ');
-    paragraphs << s;
-  } else {
-    QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(u'\r', u'\n');
-    paragraphs = s.split(u'\n');
-  }
-  if (!wordBreak) return paragraphs;
-  QStringList lines;
-  for (const QString& para : paragraphs) {
-    QString line;
-    int i = 0;
-    const int n = int(para.size());
-    if (n == 0) lines << QString();
-    while (i < n) {
-      int j = i;
-      while (j < n && para.at(j) != u' ') ++j;
-      const QString word = para.mid(i, j - i);
-      const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-      if (!line.isEmpty() && canvas->TextWidth(candidate) > width) {
-        lines << line;
-        line = word;
-      } else {
-        line = candidate;
-      }
-      i = j;
-      while (i < n && para.at(i) == u' ') ++i;
-      if (i >= n) lines << line;
-    }
-  }
-  return lines;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The canvas
-
-struct TCanvas::FontCache {
-  QFont Font;
-  int PixelSize = 13;
-  int Ascent = 0;
-  int Descent = 0;
-  int Leading = 0;
-  int AveCharWidth = 0;
-  int MaxCharWidth = 0;
-  std::optional<QFontMetricsF> Metrics;
-  QHash<char32_t, int> Advances;
-  std::optional<QRawFont> Raw;
-};
 
 KBO_CLASS_INFO(TCanvas, c) {}
 
@@ -321,10 +263,10 @@ TCanvas::TCanvas(QPaintDevice* device) {
 }
 
 void TCanvas::Init() {
-  FFont = new TFont;
-  FPen = new TPen;
-  FBrush = new TBrush;
-  FFontCache = new FontCache;
+  FFont = kbo::MakeOwned<TFont>();
+  FPen = kbo::MakeOwned<TPen>();
+  FBrush = kbo::MakeOwned<TBrush>();
+  FFontCache = std::make_unique<FontCache>();
   FFont->OnChange = [this](TObject*) { FontChanged(); };
   FPen->OnChange = [this](TObject*) { PenChanged(); };
   FBrush->OnChange = [this](TObject*) { BrushChanged(); };
@@ -335,10 +277,6 @@ TCanvas::~TCanvas() {
     if (FPainter->isActive()) FPainter->end();
     delete FPainter;
   }
-  delete FFontCache;
-  delete FFont;
-  delete FPen;
-  delete FBrush;
 }
 
 void TCanvas::SetDevice(QPaintDevice* device) {
@@ -499,77 +437,6 @@ const QFont& TCanvas::QtFont() {
 int TCanvas::Ascent() {
   RealizeFont();
   return FFontCache->Ascent;
-}
-
-// The integer advance of the character (grapheme cluster) at Start.
-int TCanvas::ClusterAdvance(const QString& text, int start, int length) {
-  FontCache& fc = *FFontCache;
-  const QChar* s = text.constData() + start;
-  char32_t ucs = 0;
-  if (length == 1 && !s[0].isSurrogate())
-    ucs = s[0].unicode();
-  else if (length == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
-    ucs = QChar::surrogateToUcs4(s[0], s[1]);
-  if (ucs != 0) {
-    auto it = fc.Advances.constFind(ucs);
-    if (it != fc.Advances.constEnd()) return it.value();
-  }
-  int adv;
-  if (ucs == u'\t')
-    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(u' ')));
-  else if (ucs != 0 && ucs < 0x20)
-    adv = 0;
-  else if (length == 1)
-    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(s[0])));
-  else
-    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(text.mid(start, length))));
-  if (ucs != 0) fc.Advances.insert(ucs, adv);
-  return adv;
-}
-
-std::vector<int> TCanvas::CharAdvances(const QString& text) {
-  RealizeFont();
-  std::vector<int> result(size_t(text.size()), 0);
-  if (text.isEmpty()) return result;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  int start = 0;
-  while (start < text.size()) {
-    finder.setPosition(start);
-    int end = int(finder.toNextBoundary());
-    if (end <= start) end = int(text.size());
-    result[size_t(end - 1)] = ClusterAdvance(text, start, end - start);
-    start = end;
-  }
-  return result;
-}
-
-TSize TCanvas::GetTextExtentExPoint(const QString& text, std::vector<int>* partial) {
-  if (partial) partial->clear();
-  if (text.isEmpty()) return TSize(0, 0);
-  const std::vector<int> adv = CharAdvances(text);
-  int sum = 0;
-  if (partial) partial->reserve(adv.size());
-  for (int a : adv) {
-    sum += a;
-    if (partial) partial->push_back(sum);
-  }
-  return TSize(sum, FFontCache->Ascent + FFontCache->Descent);
-}
-
-TSize TCanvas::TextExtent(const QString& text) { return GetTextExtentExPoint(text, nullptr); }
-
-TTextMetric TCanvas::GetTextMetrics() {
-  RealizeFont();
-  const FontCache& fc = *FFontCache;
-  TTextMetric tm;
-  tm.tmAscent = fc.Ascent;
-  tm.tmDescent = fc.Descent;
-  tm.tmHeight = fc.Ascent + fc.Descent;
-  tm.tmInternalLeading = std::max(0, tm.tmHeight - fc.PixelSize);
-  tm.tmExternalLeading = fc.Leading;
-  tm.tmAveCharWidth = fc.AveCharWidth;
-  tm.tmMaxCharWidth = fc.MaxCharWidth;
-  return tm;
 }
 
 // ---------------------------------------------------------------------------
@@ -752,621 +619,4 @@ void TCanvas::StrokeFigure(QPainter* p, Figure figure, const QPoint* points, int
   if (gaps) p->fillPath(stroker.createStroke(path), MakePen(true).color());
   if (pen.style() == Qt::CustomDashLine) stroker.setDashPattern(pen.dashPattern());
   p->fillPath(stroker.createStroke(path), pen.color());
-}
-
-// ---------------------------------------------------------------------------
-// Lines and shapes
-
-void TCanvas::MoveTo(int x, int y) { FPenPos = TPoint(x, y); }
-
-void TCanvas::LineTo(int x, int y) {
-  Changing();
-  RequiredState({csHandleValid, csPenValid});
-  if (QPainter* p = PreparePainter()) {
-    SetPenComposition(p);
-    const QPoint pts[2] = {FPenPos.ToQPoint(), QPoint(x, y)};
-    StrokeFigure(p, Figure::Lines, pts, 2);
-  }
-  FPenPos = TPoint(x, y);
-  Changed();
-}
-
-void TCanvas::Line(int x1, int y1, int x2, int y2) {
-  MoveTo(x1, y1);
-  LineTo(x2, y2);
-}
-
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  Changing();
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
-  const TRect r = TRect(x1, y1, x2, y2).Normalized();
-  if (QPainter* p = PreparePainter()) {
-    SetPenComposition(p);
-    const bool pen = PenVisible();
-    const QBrush brush = MakeBrush();
-    if (brush.style() != Qt::NoBrush) {
-      const int d = pen ? 0 : 1;  // without a pen the fill is one pixel smaller
-      const QRect fill(r.Left, r.Top, r.Width() - d, r.Height() - d);
-      if (fill.width() > 0 && fill.height() > 0) p->fillRect(fill, brush);
-    }
-    if (pen && !r.IsEmpty()) {
-      int a = 0, b = 0;
-      if (FPen->Style() == psInsideFrame && !PenIsCosmetic()) {
-        a = PenDrawWidth() / 2;
-        b = (PenDrawWidth() - 1) / 2;
-      }
-      const QPoint pts[4] = {QPoint(r.Left + a, r.Top + a), QPoint(r.Right - 1 - b, r.Top + a),
-                             QPoint(r.Right - 1 - b, r.Bottom - 1 - b), QPoint(r.Left + a, r.Bottom - 1 - b)};
-      StrokeFigure(p, Figure::Polygon, pts, 4);
-    }
-  }
-  Changed();
-}
-
-void TCanvas::FillRect(const TRect& r) {
-  Changing();
-  RequiredState({csHandleValid, csBrushValid});
-  if (!r.IsEmpty())
-    if (QPainter* p = PreparePainter()) {
-      const QBrush brush = MakeBrush();
-      if (brush.style() != Qt::NoBrush) p->fillRect(r.ToQRect(), brush);
-    }
-  Changed();
-}
-
-void TCanvas::FrameRect(const TRect& r) {
-  Changing();
-  RequiredState({csHandleValid, csBrushValid});
-  if (!r.IsEmpty())
-    if (QPainter* p = PreparePainter()) {
-      const QBrush brush = MakeBrush();
-      if (brush.style() != Qt::NoBrush) {
-        p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), brush);
-        p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), brush);
-        p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), brush);
-        p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), brush);
-      }
-    }
-  Changed();
-}
-
-namespace {
-// The box of an ellipse or rounded rectangle through the outermost pixels of
-// R (integer coordinates are pixels), narrowed for an inside-frame pen.
-QRectF FigureBox(const TRect& r, int inset1, int inset2) {
-  return QRectF(r.Left + inset1, r.Top + inset1, r.Width() - 1 - inset1 - inset2,
-                r.Height() - 1 - inset1 - inset2);
-}
-// The pixels of an ellipse or rounded rectangle W x H pixels large whose
-// corners are quarters of an ellipse EW x EH pixels large (EW = W, EH = H
-// for an ellipse), row by row: the outline of row r covers the columns
-// Spans[r].L .. Spans[r].LI on the left and their mirror image
-// W-1-LI .. W-1-L on the right; the columns between belong to the inside.
-// Each quarter of the ellipse takes, per column and per row, the pixel
-// nearest the curve, so the outline is closed, symmetric and inside the box.
-struct RowSpan {
-  int L = 0;
-  int LI = 0;
-};
-
-std::vector<RowSpan> FigureSpans(int w, int h, int ew, int eh) {
-  std::vector<RowSpan> rows(size_t(std::max(h, 0)));
-  if (w <= 0 || h <= 0) return rows;
-  ew = std::clamp(ew, 1, w);
-  eh = std::clamp(eh, 1, h);
-  const int cw = (ew + 1) / 2, ch = (eh + 1) / 2;
-  std::vector<int> lo(size_t(ch), INT_MAX), hi(size_t(ch), INT_MIN);
-  auto mark = [&](int r, int col) {
-    r = std::clamp(r, 0, ch - 1);
-    col = std::clamp(col, 0, cw - 1);
-    lo[size_t(r)] = std::min(lo[size_t(r)], col);
-    hi[size_t(r)] = std::max(hi[size_t(r)], col);
-  };
-  const double a = (ew - 1) / 2.0, b = (eh - 1) / 2.0;
-  if (ew == 1 || eh == 1) {
-    for (int r = 0; r < ch; ++r) mark(r, 0);
-    mark(0, cw - 1);
-  } else {
-    for (int col = 0; col < cw; ++col) {
-      const double dx = (a - col) / a;
-      mark(int(std::floor(b - b * std::sqrt(std::max(0.0, 1 - dx * dx)) + 0.5)), col);
-    }
-    for (int r = 0; r < ch; ++r) {
-      const double dy = (b - r) / b;
-      mark(r, int(std::floor(a - a * std::sqrt(std::max(0.0, 1 - dy * dy)) + 0.5)));
-    }
-  }
-  for (int r = 0; r < h; ++r) {
-    const int q = r < ch ? r : r >= h - ch ? h - 1 - r : -1;  // row of the corner quarter
-    RowSpan& s = rows[size_t(r)];
-    if (q < 0) continue;  // a straight side: column 0 only
-    s.L = lo[size_t(q)];
-    // a row that reaches the middle of the corner runs straight across
-    s.LI = hi[size_t(q)] >= cw - 1 ? w - 1 - s.L : hi[size_t(q)];
-  }
-  return rows;
-}
-}  // namespace
-
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  const TRect r = TRect(x1, y1, x2, y2).Normalized();
-  RoundFigure(r, r.Width(), r.Height(), true);
-}
-
-void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
-  RoundFigure(TRect(x1, y1, x2, y2).Normalized(), std::abs(rx), std::abs(ry), false);
-}
-
-// An ellipse (IsEllipse) or a rounded rectangle with corners of EW x EH
-// pixels in R: the inside and a one-pixel outline from the row spans of the
-// figure; wider and broken pens stroke the curve.
-void TCanvas::RoundFigure(const TRect& r, int ew, int eh, bool isEllipse) {
-  Changing();
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
-  QPainter* p = r.IsEmpty() ? nullptr : PreparePainter();
-  if (p) {
-    SetPenComposition(p);
-    const bool pen = PenVisible();
-    const QBrush brush = MakeBrush();
-    const int w = r.Width() - (pen ? 0 : 1), h = r.Height() - (pen ? 0 : 1);
-    const std::vector<RowSpan> spans =
-        FigureSpans(w, h, isEllipse ? w : std::min(ew, w), isEllipse ? h : std::min(eh, h));
-    // The one-pixel pen draws the outline pixels; without a pen, or under a
-    // pen that strokes the curve, the fill takes them too.
-    const bool spanPen = pen && PenIsCosmetic() && !IsBroken(FPen->Style());
-    if (brush.style() != Qt::NoBrush)
-      for (int y = 0; y < h; ++y) {
-        const int from = spanPen ? spans[size_t(y)].LI + 1 : spans[size_t(y)].L;
-        const int to = spanPen ? w - 2 - spans[size_t(y)].LI : w - 1 - spans[size_t(y)].L;
-        if (to >= from) p->fillRect(QRect(r.Left + from, r.Top + y, to - from + 1, 1), brush);
-      }
-    if (pen) {
-      if (spanPen) {
-        const QColor color = MakePen(false).color();
-        for (int y = 0; y < h; ++y) {
-          const RowSpan& s = spans[size_t(y)];
-          const int li = std::min(s.LI, w - 1);
-          p->fillRect(QRect(r.Left + s.L, r.Top + y, li - s.L + 1, 1), color);
-          p->fillRect(QRect(r.Left + w - 1 - li, r.Top + y, li - s.L + 1, 1), color);
-        }
-      } else {
-        int a = 0, b = 0;
-        if (FPen->Style() == psInsideFrame && !PenIsCosmetic()) {
-          a = PenDrawWidth() / 2;
-          b = (PenDrawWidth() - 1) / 2;
-        }
-        if (isEllipse)
-          StrokeFigure(p, Figure::Ellipse, nullptr, 0, FigureBox(r, a, b));
-        else
-          StrokeFigure(p, Figure::RoundRect, nullptr, 0, FigureBox(r, a, b), ew / 2.0, eh / 2.0);
-      }
-    }
-  }
-  Changed();
-}
-
-void TCanvas::Polygon(const TPoint* points, int count, bool winding) {
-  Changing();
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
-  if (count > 0)
-    if (QPainter* p = PreparePainter()) {
-      SetPenComposition(p);
-      std::vector<QPoint> pts;
-      pts.reserve(size_t(count));
-      for (int i = 0; i < count; ++i) pts.push_back(points[i].ToQPoint());
-      const QBrush brush = MakeBrush();
-      if (brush.style() != Qt::NoBrush && count >= 3) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(brush);
-        p->drawPolygon(pts.data(), count, winding ? Qt::WindingFill : Qt::OddEvenFill);
-      }
-      StrokeFigure(p, Figure::Polygon, pts.data(), count);
-    }
-  Changed();
-}
-
-void TCanvas::Polyline(const TPoint* points, int count) {
-  Changing();
-  RequiredState({csHandleValid, csPenValid});
-  if (count >= 2)
-    if (QPainter* p = PreparePainter()) {
-      SetPenComposition(p);
-      std::vector<QPoint> pts;
-      pts.reserve(size_t(count));
-      for (int i = 0; i < count; ++i) pts.push_back(points[i].ToQPoint());
-      StrokeFigure(p, Figure::Lines, pts.data(), count);
-    }
-  Changed();
-}
-
-bool TCanvas::DrawEdge(TRect& r, uint32_t edge, uint32_t flags) {
-  Changing();
-  RequiredState({csHandleValid});
-  QPainter* p = PreparePainter();
-  TRect rc = r;
-  // Colours of the top-left and bottom-right lines of one ring of edge.
-  auto colors = [flags](bool outer, uint32_t kind, TColor& lt, TColor& rb) {
-    if (flags & BF_MONO) {
-      lt = rb = outer ? clWindowFrame : clWindow;
-    } else if (flags & BF_FLAT) {
-      lt = rb = outer ? clBtnShadow : clBtnFace;
-    } else if (kind == BDR_RAISEDOUTER) {
-      lt = cl3DLight;
-      rb = cl3DDkShadow;
-    } else if (kind == BDR_SUNKENOUTER) {
-      lt = clBtnShadow;
-      rb = clBtnHighlight;
-    } else if (kind == BDR_RAISEDINNER) {
-      lt = clBtnHighlight;
-      rb = clBtnShadow;
-    } else {  // BDR_SUNKENINNER
-      lt = cl3DDkShadow;
-      rb = cl3DLight;
-    }
-  };
-  auto ring = [&](bool outer, uint32_t kind) {
-    TColor lt, rb;
-    colors(outer, kind, lt, rb);
-    if (p && !rc.IsEmpty()) {
-      const QColor l = ToQColor(lt), b = ToQColor(rb);
-      if (flags & BF_LEFT) p->fillRect(QRect(rc.Left, rc.Top, 1, rc.Height()), l);
-      if (flags & BF_TOP) p->fillRect(QRect(rc.Left, rc.Top, rc.Width(), 1), l);
-      if (flags & BF_RIGHT) p->fillRect(QRect(rc.Right - 1, rc.Top, 1, rc.Height()), b);
-      if (flags & BF_BOTTOM) p->fillRect(QRect(rc.Left, rc.Bottom - 1, rc.Width(), 1), b);
-    }
-    if (flags & BF_LEFT) ++rc.Left;
-    if (flags & BF_TOP) ++rc.Top;
-    if (flags & BF_RIGHT) --rc.Right;
-    if (flags & BF_BOTTOM) --rc.Bottom;
-  };
-  const uint32_t outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
-  const uint32_t inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
-  if (outer) ring(true, (outer & BDR_RAISEDOUTER) ? BDR_RAISEDOUTER : BDR_SUNKENOUTER);
-  if (inner) ring(outer == 0, (inner & BDR_RAISEDINNER) ? BDR_RAISEDINNER : BDR_SUNKENINNER);
-  if ((flags & BF_MIDDLE) && p && !rc.IsEmpty())
-    p->fillRect(rc.ToQRect(), ToQColor((flags & BF_MONO) ? clWindow : clBtnFace));
-  if (flags & BF_ADJUST) r = rc;
-  Changed();
-  return true;
-}
-
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
-  canvas->Pen()->SetWidth(1);
-  --rect.Bottom;
-  --rect.Right;
-  while (width > 0) {
-    --width;
-    TPoint topRight(rect.Right, rect.Top), bottomLeft(rect.Left, rect.Bottom);
-    canvas->Pen()->SetColor(topColor);
-    canvas->Polyline({bottomLeft, rect.TopLeft(), topRight});
-    canvas->Pen()->SetColor(bottomColor);
-    --bottomLeft.X;
-    canvas->Polyline({topRight, rect.BottomRight(), bottomLeft});
-    InflateRect(rect, -1, -1);
-  }
-  ++rect.Bottom;
-  ++rect.Right;
-}
-
-// ---------------------------------------------------------------------------
-// Pixels
-
-TColor TCanvas::GetPixel(int x, int y) {
-  auto* image = dynamic_cast<QImage*>(FDevice);
-  if (!image || !image->valid(x, y)) return clNone;
-  return FromQColor(image->pixelColor(x, y));
-}
-
-void TCanvas::SetPixel(int x, int y, TColor color) {
-  Changing();
-  RequiredState({csHandleValid});
-  if (QPainter* p = PreparePainter()) p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
-  Changed();
-}
-
-TFPColor TCanvas::GetColors(int x, int y) {
-  const TColor c = GetPixel(x, y);
-  return c == clNone ? TFPColor{} : TColorToFPColor(c);
-}
-
-void TCanvas::SetColors(int x, int y, const TFPColor& color) { SetPixel(x, y, FPColorToTColor(color)); }
-
-// ---------------------------------------------------------------------------
-// Text
-
-// Draws Text with its top-left at (x, y): the glyphs of the font placed at
-// the integer advances, as one glyph run where the font has them and
-// character by character (with Qt's font fallback) where it has not.
-void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const std::vector<int>& advances,
-                         bool opaqueCells) {
-  RealizeFont();
-  FontCache& fc = *FFontCache;
-  const int total = std::accumulate(advances.begin(), advances.end(), 0);
-  p->save();
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  int ox = x, oy = y;
-  if (FFont->Orientation() % 3600 != 0) {
-    p->translate(x, y);
-    p->rotate(-FFont->Orientation() / 10.0);
-    ox = oy = 0;
-  }
-  if (opaqueCells && total > 0) p->fillRect(QRect(ox, oy, total, fc.Ascent + fc.Descent), ToQColor(FBkColor));
-  const QColor color = ToQColor(FFont->Color());
-  p->setPen(color);
-  // Underline and strike-out are drawn below, in the turned coordinates
-  // (Qt's own decorations of turned glyph runs go astray on images).
-  QFont plain = fc.Font;
-  plain.setUnderline(false);
-  plain.setStrikeOut(false);
-  p->setFont(plain);
-  if (!fc.Raw) fc.Raw = QRawFont::fromFont(fc.Font);
-  const QRawFont& raw = *fc.Raw;
-  const qreal baseline = oy + fc.Ascent;
-  QList<quint32> glyphs;
-  QList<QPointF> positions;
-  auto flush = [&] {
-    if (glyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    p->drawGlyphRun(QPointF(), run);
-    glyphs.clear();
-    positions.clear();
-  };
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  int start = 0, pos = ox;
-  const int n = int(text.size());
-  while (start < n) {
-    finder.setPosition(start);
-    int end = int(finder.toNextBoundary());
-    if (end <= start) end = n;
-    const QChar* s = text.constData() + start;
-    const int len = end - start;
-    char32_t ucs = 0;
-    if (len == 1 && !s[0].isSurrogate())
-      ucs = s[0].unicode();
-    else if (len == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
-      ucs = QChar::surrogateToUcs4(s[0], s[1]);
-    if (ucs != 0 && ucs < 0x20) {
-      // control characters draw nothing
-    } else if (ucs != 0 && raw.isValid() && raw.supportsCharacter(ucs)) {
-      quint32 glyph = 0;
-      int count = 1;
-      if (raw.glyphIndexesForChars(s, len, &glyph, &count) && count == 1) {
-        glyphs << glyph;
-        positions << QPointF(pos, baseline);
-      }
-    } else {
-      flush();
-      p->drawText(QPointF(pos, baseline), text.mid(start, len));
-    }
-    for (int i = start; i < end && i < int(advances.size()); ++i) pos += advances[size_t(i)];
-    start = end;
-  }
-  flush();
-  if (total > 0 && (fc.Font.underline() || fc.Font.strikeOut())) {
-    const QFontMetricsF m(fc.Font);
-    const qreal thickness = std::max<qreal>(1, std::round(m.lineWidth()));
-    auto line = [&](qreal top) { p->fillRect(QRectF(ox, top, total, thickness), color); };
-    if (fc.Font.underline()) line(baseline + std::max<qreal>(1, std::round(m.underlinePos())));
-    if (fc.Font.strikeOut()) line(baseline - std::round(m.strikeOutPos()) - std::floor(thickness / 2));
-  }
-  p->restore();
-}
-
-void TCanvas::TextOut(int x, int y, const QString& text) {
-  Changing();
-  RequiredState({csHandleValid, csFontValid, csBrushValid});
-  const std::vector<int> adv = CharAdvances(text);
-  if (!text.isEmpty())
-    if (QPainter* p = PreparePainter()) DrawTextAt(p, x, y, text, adv, FBkMode == OPAQUE);
-  FPenPos = TPoint(x + std::accumulate(adv.begin(), adv.end(), 0), y);
-  Changed();
-}
-
-void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const TTextStyle& style) {
-  Changing();
-  RequiredState({csHandleValid, csFontValid, csBrushValid});
-  if (QPainter* p = PreparePainter()) {
-    p->save();
-    if (style.Opaque) {
-      const QBrush brush = MakeBrush();
-      if (brush.style() != Qt::NoBrush && !r.IsEmpty()) p->fillRect(r.ToQRect(), brush);
-    }
-    if (style.Clipping) p->setClipRect(r.Normalized().ToQRect(), Qt::IntersectClip);
-    const QStringList lines = LayoutLines(this, text, style.SingleLine, style.Wordbreak, r.Width());
-    const int lineHeight = FFontCache->Ascent + FFontCache->Descent;
-    const int total = lineHeight * int(lines.size());
-    int ly = y;
-    if (style.Layout == tlCenter)
-      ly = r.Top + (r.Height() - total) / 2;
-    else if (style.Layout == tlBottom)
-      ly = r.Bottom - total;
-    for (const QString& line : lines) {
-      const std::vector<int> adv = CharAdvances(line);
-      const int w = std::accumulate(adv.begin(), adv.end(), 0);
-      int lx = x;
-      if (style.Alignment == taCenter)
-        lx = r.Left + (r.Width() - w) / 2;
-      else if (style.Alignment == taRightJustify)
-        lx = r.Right - w;
-      if (!line.isEmpty()) DrawTextAt(p, lx, ly, line, adv, false);
-      ly += lineHeight;
-    }
-    p->restore();
-  }
-  Changed();
-}
-
-bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text,
-                         const int* advances) {
-  Changing();
-  RequiredState({csHandleValid, csFontValid});
-  if (QPainter* p = PreparePainter()) {
-    p->save();
-    if (rect && (options & ETO_OPAQUE) && !rect->IsEmpty()) p->fillRect(rect->ToQRect(), ToQColor(FBkColor));
-    if (rect && (options & ETO_CLIPPED)) p->setClipRect(rect->Normalized().ToQRect(), Qt::IntersectClip);
-    if (!text.isEmpty()) {
-      const std::vector<int> adv =
-          advances ? std::vector<int>(advances, advances + text.size()) : CharAdvances(text);
-      DrawTextAt(p, x, y, text, adv, FBkMode == OPAQUE);
-    }
-    p->restore();
-  }
-  Changed();
-  return true;
-}
-
-int TCanvas::DrawText(const QString& text, TRect& r, uint32_t flags) {
-  RealizeFont();
-  const bool singleLine = flags & DT_SINGLELINE;
-  const bool wordBreak = (flags & DT_WORDBREAK) && !singleLine;
-  const QStringList lines = LayoutLines(this, text, singleLine, wordBreak, r.Width());
-  const int lineHeight = FFontCache->Ascent + FFontCache->Descent;
-  const int total = lineHeight * int(lines.size());
-  if (flags & DT_CALCRECT) {
-    int width = 0;
-    for (const QString& line : lines) width = std::max(width, TextWidth(line));
-    if (!wordBreak || width > r.Width()) r.Right = r.Left + width;
-    r.Bottom = r.Top + total;
-    return total;
-  }
-  int y = r.Top;
-  if (flags & DT_VCENTER)
-    y = r.Top + (r.Height() - total) / 2;
-  else if (flags & DT_BOTTOM)
-    y = r.Bottom - total;
-  TTextStyle style;
-  style.Clipping = !(flags & DT_NOCLIP);
-  for (const QString& line : lines) {
-    const int w = TextWidth(line);
-    int x = r.Left;
-    if (flags & DT_CENTER)
-      x = r.Left + (r.Width() - w) / 2;
-    else if (flags & DT_RIGHT)
-      x = r.Right - w;
-    if (!line.isEmpty()) TextRect(r, x, y, line, style);
-    y += lineHeight;
-  }
-  return (flags & (DT_VCENTER | DT_BOTTOM)) ? y - r.Top : total;
-}
-
-// ---------------------------------------------------------------------------
-// Pictures
-
-void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
-  Changing();
-  RequiredState({csHandleValid});
-  if (graphic) graphic->Draw(this, r);
-  Changed();
-}
-
-void TCanvas::Draw(int x, int y, TGraphic* graphic) {
-  if (!graphic) return;
-  StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
-}
-
-QImage TCanvas::CopyToImage(const TRect& source) {
-  const TRect s = source.Normalized();
-  if (s.IsEmpty()) return QImage();
-  if (auto* image = dynamic_cast<QImage*>(FDevice)) return image->copy(s.ToQRect());
-  if (auto* pixmap = dynamic_cast<QPixmap*>(FDevice)) return pixmap->copy(s.ToQRect()).toImage();
-  return QImage();
-}
-
-void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) {
-  Changing();
-  RequiredState({csHandleValid});
-  if (canvas) {
-    const QImage image = canvas->CopyToImage(source);
-    if (!image.isNull()) StretchDrawImage(dest, image);
-  }
-  Changed();
-}
-
-void TCanvas::StretchDrawImage(const TRect& dest, const QImage& image, const TRect* source) {
-  QPainter* p = PreparePainter();
-  if (!p || image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
-  QImage img = image;
-  QRect src = source ? source->ToQRect() : img.rect();
-  // A negative width or height mirrors the picture, as the stretch copy does.
-  const bool mirrorX = dest.Width() < 0, mirrorY = dest.Height() < 0;
-  if (mirrorX || mirrorY) {
-    img = img.copy(src).mirrored(mirrorX, mirrorY);
-    src = img.rect();
-  }
-  const QRect target = dest.Normalized().ToQRect();
-  p->save();
-  p->setRenderHint(QPainter::SmoothPixmapTransform, FStretchMode == HALFTONE);
-  switch (FCopyMode) {
-    case cmBlackness:
-      p->fillRect(target, Qt::black);
-      break;
-    case cmWhiteness:
-      p->fillRect(target, Qt::white);
-      break;
-    case cmDstInvert:
-      p->setCompositionMode(QPainter::RasterOp_NotDestination);
-      p->fillRect(target, Qt::black);
-      break;
-    default:
-      p->setCompositionMode(FCopyMode == cmSrcAnd      ? QPainter::RasterOp_SourceAndDestination
-                            : FCopyMode == cmSrcPaint  ? QPainter::RasterOp_SourceOrDestination
-                            : FCopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
-                                                       : QPainter::CompositionMode_SourceOver);
-      p->drawImage(target, img, src);
-  }
-  p->restore();
-}
-
-// ---------------------------------------------------------------------------
-// Clipping
-
-void TCanvas::SetClipping(bool value) {
-  if (value) {
-    FClip =
-        TClipRegion{true, FClipRectValue == MaxRect() ? DeviceRegion() : QRegion(FClipRectValue.ToQRect())};
-  } else {
-    FClip = TClipRegion();
-  }
-  ClipChanged();
-}
-
-TRect TCanvas::ClipRect() const {
-  if (FClip.Active) return TRect::FromQRect(VisibleRegion().boundingRect());
-  if (!FDevice) return MaxRect();
-  return TRect::FromQRect(DeviceRegion().boundingRect());
-}
-
-void TCanvas::SetClipRect(const TRect& r) {
-  FClipRectValue = r;
-  if (r == MaxRect())
-    FClip = TClipRegion();
-  else
-    FClip = TClipRegion{true, QRegion(r.Normalized().ToQRect())};
-  ClipChanged();
-}
-
-void TCanvas::IntersectClipRect(const TRect& r) {
-  const QRegion rect(r.Normalized().ToQRect());
-  FClip = TClipRegion{true, FClip.Active ? FClip.Region.intersected(rect) : rect};
-  ClipChanged();
-}
-
-void TCanvas::ExcludeClipRect(const TRect& r) {
-  const QRegion rect(r.Normalized().ToQRect());
-  FClip = TClipRegion{true, (FClip.Active ? FClip.Region : QRegion(kHugeRect)).subtracted(rect)};
-  ClipChanged();
-}
-
-void TCanvas::SelectClipRgn(const TClipRegion& region) {
-  FClip = region;
-  ClipChanged();
-}
-
-bool TCanvas::RectVisible(const TRect& r) const {
-  const TRect n = r.Normalized();
-  if (n.IsEmpty()) return false;
-  return VisibleRegion().intersects(n.ToQRect());
 }

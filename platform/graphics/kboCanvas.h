@@ -279,11 +279,11 @@ class TCanvas : public TPersistent {
   bool IsRecordingCanvas() const { return FRecordingCanvas; }
 
   // --- Tools ---
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* value) { FFont->Assign(value); }
-  TPen* Pen() const { return FPen; }
+  TPen* Pen() const { return FPen.get(); }
   void SetPen(TPen* value) { FPen->Assign(value); }
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(TBrush* value) { FBrush->Assign(value); }
   TPoint PenPos() const { return FPenPos; }
   void SetPenPos(const TPoint& p) { MoveTo(p.X, p.Y); }
@@ -472,9 +472,9 @@ class TCanvas : public TPersistent {
   const QFont& QtFont();
   int ClusterAdvance(const QString& text, int start, int length);
 
-  TFont* FFont;
-  TPen* FPen;
-  TBrush* FBrush;
+  kbo::Owned<TFont> FFont;
+  kbo::Owned<TPen> FPen;
+  kbo::Owned<TBrush> FBrush;
   TPoint FPenPos;
   TTextStyle FTextStyle;
   uint32_t FCopyMode = cmSrcCopy;
@@ -497,7 +497,7 @@ class TCanvas : public TPersistent {
 
   bool FFontValid = false;
   bool FBrushValid = false;
-  FontCache* FFontCache;
+  std::unique_ptr<FontCache> FFontCache;
 
   std::recursive_mutex FLock;
 };
@@ -506,3 +506,18 @@ class TCanvas : public TPersistent {
 // the top and left and of BottomColor along the bottom and right, Width
 // pixels deep, drawn with the canvas pen; Rect shrinks by Width.
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+
+// The clipped text output of the text layout. Text holds UTF-8 bytes and
+// Count is a number of bytes (the layout passes the byte length of a run);
+// a count that ends inside a character takes that character whole.
+// - On a recording canvas (IsRecordingCanvas, the vector picture's): the
+//   text-in-a-rectangle output with Rectangle, X, Y, the text and the
+//   canvas's text style (recorded as one text item bounded by Rectangle);
+//   Options and Advances are not used. Result true.
+// - Otherwise the canvas's ExtTextOut with all arguments; Advances holds one
+//   advance per UTF-16 unit of the decoded text. Its result.
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
+                      int count, const int* advances);
+// The same with the text as a string and Count in UTF-16 units.
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
+                      int count, const int* advances);

@@ -79,7 +79,7 @@ void TFont::BindToDevice(int dpi) {
 }
 
 void TFont::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TFont*>(source);
+  auto* src = kbo::As<TFont>(source);
   if (!src) return TPersistent::Assign(source);
   // On a device font the source's height, counted at another resolution,
   // becomes its point size at the device's.

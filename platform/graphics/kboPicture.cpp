@@ -39,7 +39,7 @@ void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }
 void TGraphic::WriteData(TStream& stream) { SaveToStream(stream); }
 
 TGraphic* TGraphic::Clone() const {
-  auto* copy = dynamic_cast<TGraphic*>(ClassType().Create(nullptr));
+  auto* copy = kbo::As<TGraphic>(ClassType().Create(nullptr));
   if (!copy) throw EInvalidGraphic(QStringLiteral("Cannot copy a %1").arg(ClassName()));
   try {
     copy->Assign(const_cast<TGraphic*>(this));
@@ -57,7 +57,7 @@ KBO_CLASS_INFO(TBitmap, c) {}
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
-TBitmap::~TBitmap() { delete FCanvas; }
+TBitmap::~TBitmap() = default;
 
 QImage::Format TBitmap::ImageFormat() const {
   return FPixelFormat == pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -65,11 +65,11 @@ QImage::Format TBitmap::ImageFormat() const {
 
 TCanvas* TBitmap::Canvas() {
   if (!FCanvas) {
-    FCanvas = new TCanvas;
+    FCanvas = kbo::MakeOwned<TCanvas>();
     FCanvas->SetPixelsPerInch(96, 96);
     if (!FImage.isNull()) FCanvas->SetDevice(&FImage);
   }
-  return FCanvas;
+  return FCanvas.get();
 }
 
 const QImage& TBitmap::Image() const {
@@ -149,7 +149,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
 }
 
 void TBitmap::Assign(TPersistent* source) {
-  if (auto* src = dynamic_cast<TBitmap*>(source)) {
+  if (auto* src = kbo::As<TBitmap>(source)) {
     if (FCanvas) FCanvas->SetDevice(nullptr);
     FImage = src->Image();
     FImage.detach();
@@ -160,11 +160,11 @@ void TBitmap::Assign(TPersistent* source) {
     Changed();
     return;
   }
-  if (auto* pic = dynamic_cast<TPicture*>(source)) {
+  if (auto* pic = kbo::As<TPicture>(source)) {
     if (!pic->Graphic()) return SetSize(0, 0);
     return Assign(pic->Graphic());
   }
-  if (auto* graphic = dynamic_cast<TGraphic*>(source)) {
+  if (auto* graphic = kbo::As<TGraphic>(source)) {
     // Any other graphic is drawn on a white bitmap of its size.
     SetSize(0, 0);
     SetSize(graphic->Width(), graphic->Height());
@@ -235,20 +235,20 @@ void TPicture::TakeGraphic(TGraphic* value) {
 void TPicture::SetGraphic(TGraphic* value) { TakeGraphic(value ? value->Clone() : nullptr); }
 
 TBitmap* TPicture::Bitmap() {
-  if (auto* bitmap = dynamic_cast<TBitmap*>(FGraphic)) return bitmap;
+  if (auto* bitmap = kbo::As<TBitmap>(FGraphic)) return bitmap;
   TakeGraphic(new TBitmap);
   return static_cast<TBitmap*>(FGraphic);
 }
 
 void TPicture::Assign(TPersistent* source) {
   if (!source) return TakeGraphic(nullptr);
-  if (auto* pic = dynamic_cast<TPicture*>(source)) return SetGraphic(pic->Graphic());
-  if (auto* graphic = dynamic_cast<TGraphic*>(source)) return SetGraphic(graphic);
+  if (auto* pic = kbo::As<TPicture>(source)) return SetGraphic(pic->Graphic());
+  if (auto* graphic = kbo::As<TGraphic>(source)) return SetGraphic(graphic);
   TPersistent::Assign(source);
 }
 
 void TPicture::AssignTo(TPersistent* dest) {
-  if (auto* graphic = dynamic_cast<TGraphic*>(dest)) {
+  if (auto* graphic = kbo::As<TGraphic>(dest)) {
     if (FGraphic) return graphic->Assign(FGraphic);
   }
   TPersistent::AssignTo(dest);
@@ -266,7 +266,7 @@ void TPicture::ReadData(TStream& stream) {
   QByteArray name(length, Qt::Uninitialized);
   if (length) stream.ReadBuffer(name.data(), length);
   const kbo::ClassInfo& info = kbo::FindClass(QString::fromUtf8(name));
-  auto* graphic = dynamic_cast<TGraphic*>(info.Create(nullptr));
+  auto* graphic = kbo::As<TGraphic>(info.Create(nullptr));
   if (!graphic)
     throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(QString::fromUtf8(name)));
   try {

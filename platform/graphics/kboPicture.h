@@ -106,7 +106,7 @@ class TBitmap : public TGraphic {
  private:
   QImage::Format ImageFormat() const;
   QImage FImage;
-  mutable TCanvas* FCanvas = nullptr;
+  mutable kbo::Owned<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pf24bit;
   TColor FTransparentColor = clDefault;
 };

@@ -7,6 +7,7 @@
 #include "platform/io/kboExtended.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboCollections.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kMaxDepth = 100;
 EReadError InvalidValue() { return EReadError(QStringLiteral("Invalid value for property")); }
 
 QString InstanceName(TPersistent* instance) {
-  auto* component = dynamic_cast<TComponent*>(instance);
+  auto* component = kbo::As<TComponent>(instance);
   return component && !component->Name().isEmpty() ? component->Name() : instance->ClassName();
 }
 
@@ -308,21 +309,15 @@ void TReader::SkipValue() {
 }
 
 void TReader::ReadCollection(TCollection* collection) {
-  collection->BeginUpdate();
-  try {
-    if (!EndOfList()) collection->Clear();
-    while (!EndOfList()) {
-      ReadListBegin();
-      TCollectionItem* item = collection->Add();
-      while (!EndOfList()) ReadProperty(item);
-      ReadListEnd();
-    }
+  const auto update = kbo::UpdateScope(*collection);
+  if (!EndOfList()) collection->Clear();
+  while (!EndOfList()) {
+    ReadListBegin();
+    TCollectionItem* item = collection->Add();
+    while (!EndOfList()) ReadProperty(item);
     ReadListEnd();
-  } catch (...) {
-    collection->EndUpdate();
-    throw;
   }
-  collection->EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::ReadSignature() {
@@ -381,8 +376,7 @@ void TReader::ReadRecord(TPersistent* instance, const QString& path) {
     prop = target->ClassType().FindProperty(FPropName);
     if (!prop && !HandleMissingProperty(target, true, prop)) return;
     if (!prop) throw EReadError(QStringLiteral("Unknown property: \"%1\"").arg(FPropName));
-    auto* next =
-        prop->Kind == kbo::TypeKind::Class ? dynamic_cast<TPersistent*>(prop->GetObj(target)) : nullptr;
+    auto* next = prop->Kind == kbo::TypeKind::Class ? kbo::As<TPersistent>(prop->GetObj(target)) : nullptr;
     if (!next) throw EReadError(QStringLiteral("Invalid property path"));
     target = next;
   }
@@ -451,7 +445,7 @@ void TReader::ReadObjectValue(TPersistent* instance, const kbo::PropInfo& prop) 
       return prop.SetObj(instance, nullptr);
     case vaCollection: {
       ReadValue();
-      auto* collection = dynamic_cast<TCollection*>(prop.GetObj(instance));
+      auto* collection = kbo::As<TCollection>(prop.GetObj(instance));
       if (!collection) throw InvalidValue();
       return ReadCollection(collection);
     }

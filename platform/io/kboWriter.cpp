@@ -268,9 +268,9 @@ void TWriter::WriteObjectProperty(TPersistent* instance, const kbo::PropInfo& pr
     }
     return;
   }
-  if (auto* component = dynamic_cast<TComponent*>(value)) {
+  if (auto* component = kbo::As<TComponent>(value)) {
     // The ancestor's reference points at the counterpart of the same name.
-    auto* ancestorComponent = dynamic_cast<TComponent*>(ancestorValue);
+    auto* ancestorComponent = kbo::As<TComponent>(ancestorValue);
     if (ancestorComponent && ancestorComponent->Name().compare(component->Name(), Qt::CaseInsensitive) == 0)
       return;
     const QString name = ReferenceName(component);
@@ -279,16 +279,16 @@ void TWriter::WriteObjectProperty(TPersistent* instance, const kbo::PropInfo& pr
     WriteIdent(name);
     return;
   }
-  auto* persistent = dynamic_cast<TPersistent*>(value);
+  auto* persistent = kbo::As<TPersistent>(value);
   if (!persistent) return;
   {
     NestedScope scope(*this);
     FPropPath += prop.Name + u'.';
-    SetAncestor(dynamic_cast<TPersistent*>(ancestorValue));
+    SetAncestor(kbo::As<TPersistent>(ancestorValue));
     WriteProperties(persistent);
   }
-  if (auto* collection = dynamic_cast<TCollection*>(persistent)) {
-    if (hasAncestor && CollectionsEqual(collection, dynamic_cast<TCollection*>(ancestorValue))) return;
+  if (auto* collection = kbo::As<TCollection>(persistent)) {
+    if (hasAncestor && CollectionsEqual(collection, kbo::As<TCollection>(ancestorValue))) return;
     BeginProperty(prop.Name);
     WriteCollection(collection);
   }

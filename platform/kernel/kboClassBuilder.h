@@ -105,6 +105,12 @@ class ClassBuilder {
       FProp.TypeName = QString::fromLatin1(typeName);
       return *this;
     }
+    // A script event: the property holds the name of a script procedure run
+    // for an event of the registered type TypeName.
+    Prop& event(const char* typeName) {
+      FProp.IsEvent = true;
+      return type(typeName);
+    }
 
    private:
     PropInfo& FProp;
@@ -124,9 +130,11 @@ class ClassBuilder {
   // Publishes a property that a base class declared.
   Prop publish(const char* name) { return Prop(FInfo.PublishDeclared(QString::fromLatin1(name))); }
   // An event whose handler a script can set: a field holding one of the
-  // event types of platform/ui/kboEvents.h; published, never stored.
+  // event types of platform/ui/kboEvents.h; published, never stored. Its
+  // type name comes from the field's type, so it is known without asking.
   template <class F>
   Prop event(const char* name, F T::*field) {
+    RegisterEventTypes({EventTraits<F>::Name});
     PropPtr p = MethodProp(name, EventTraits<F>::Name);
     p->SetEvent = [field, typeName = p->TypeName, propName = p->Name](TObject* o, const std::any& handler) {
       if (!handler.has_value()) {
@@ -151,6 +159,7 @@ class ClassBuilder {
     p->Name = QString::fromLatin1(name);
     p->Kind = TypeKind::Method;
     p->TypeName = QString::fromLatin1(typeName);
+    p->IsEvent = true;
     p->StoredFlag = false;
     return p;
   }
@@ -214,7 +223,7 @@ class ClassBuilder {
       p->GetObj = [get](const TObject* o) -> TObject* { return const_cast<C*>(get(o)); };
       if constexpr (writable) {
         p->SetObj = [writer](TObject* o, TObject* v) {
-          C* value = v ? dynamic_cast<C*>(v) : nullptr;
+          C* value = v ? kbo::As<C>(v) : nullptr;
           if (v && !value) throw EPropertyError(QStringLiteral("Invalid property value"));
           T& self = *static_cast<T*>(o);
           // A field of an owned persistent object takes a copy of the value; a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
   static const kbo::ClassInfo info(QStringLiteral("TObject"), nullptr, {});
@@ -26,6 +27,31 @@ KBO_CLASS_INFO(TPersistent, c) {}
 void TPersistent::Assign(TPersistent* source) {
   if (!source) throw EConvertError(QStringLiteral("Cannot assign a nil to a %1.").arg(ClassName()));
   source->AssignTo(this);
+}
+
+bool TPersistent::AssignPublished(const TPersistent* source) {
+  if (!source || !source->InheritsFrom(ClassType())) return false;
+  for (const kbo::PropPtr& p : ClassType().Properties()) {
+    switch (p->Kind) {
+      case kbo::TypeKind::Float:
+        if (p->SetFloat) p->SetFloat(this, p->GetFloat(source));
+        break;
+      case kbo::TypeKind::String:
+        if (p->SetStr) p->SetStr(this, p->GetStr(source));
+        break;
+      case kbo::TypeKind::Variant:
+        if (p->SetVar) p->SetVar(this, p->GetVar(source));
+        break;
+      case kbo::TypeKind::Class:
+        if (p->SetObj) p->SetObj(this, p->GetObj(source));
+        break;
+      case kbo::TypeKind::Method:
+        break;
+      default:
+        if (p->SetOrd) p->SetOrd(this, p->GetOrd(source));
+    }
+  }
+  return true;
 }
 
 void TPersistent::AssignTo(TPersistent* dest) {

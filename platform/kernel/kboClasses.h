@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/kboReflection.h"
@@ -80,6 +81,11 @@ class TPersistent : public TObject {
 
  protected:
   virtual void AssignTo(TPersistent* dest);
+  // Copies the published properties of this class from Source when Source is
+  // of this class (or derives from it); answers whether it did. Owned
+  // persistent values are copied through their own Assign, component
+  // references are taken over. The Assign of a value class is this call.
+  bool AssignPublished(const TPersistent* source);
 };
 
 // The hook through which an object defines properties of its own that a
@@ -231,6 +237,22 @@ T* Constructed(T* obj) {
 template <class T, class... Args>
 T* Create(Args&&... args) {
   return Constructed(new T(std::forward<Args>(args)...));
+}
+
+// Frees through TObject::Free, so that BeforeDestruction runs.
+struct FreeDeleter {
+  void operator()(TObject* obj) const { TObject::Free(obj); }
+};
+
+// The one owning pointer of TObject descendants: never a plain delete, nor a
+// std::unique_ptr with the default deleter, which would skip BeforeDestruction.
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+// Creates T two-phase (kbo::Create) into an owning pointer.
+template <class T, class... Args>
+Owned<T> MakeOwned(Args&&... args) {
+  return Owned<T>(Create<T>(std::forward<Args>(args)...));
 }
 
 }  // namespace kbo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel/kboScopeGuard.h"
+
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TCollectionItem, c) {}
@@ -53,7 +55,7 @@ TCollectionItem* TCollection::Items(int index) const {
 
 TCollectionItem* TCollection::Add() {
   TObject* obj = FItemClass->NewInstance(nullptr);
-  auto* item = dynamic_cast<TCollectionItem*>(obj);
+  auto* item = kbo::As<TCollectionItem>(obj);
   if (!item) {
     delete obj;
     throw EListError(QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name()));
@@ -82,23 +84,16 @@ void TCollection::Delete(int index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   while (!FItems.empty()) Free(FItems.back());
-  EndUpdate();
 }
 
 void TCollection::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TCollection*>(source);
+  auto* src = kbo::As<TCollection>(source);
   if (!src) return TPersistent::Assign(source);
-  BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* item : src->FItems) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const auto update = kbo::UpdateScope(*this);
+  Clear();
+  for (TCollectionItem* item : src->FItems) Add()->Assign(item);
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {

@@ -1,5 +1,6 @@
 #include "platform/kernel/kboReflection.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "platform/kernel/kboClasses.h"
@@ -111,9 +112,27 @@ QHash<QString, const ClassInfo*>& Registry() {
   static QHash<QString, const ClassInfo*> registry;
   return registry;
 }
+
+QSet<QString>& EventTypes() {
+  static QSet<QString> types;
+  return types;
+}
+
 }  // namespace
 
-void RegisterClass(const ClassInfo& info) { Registry().insert(info.Name().toUpper(), &info); }
+void RegisterEventTypes(std::initializer_list<const char*> names) {
+  for (const char* name : names) EventTypes().insert(QString::fromLatin1(name));
+}
+
+bool IsEventType(const QString& name) { return EventTypes().contains(name); }
+
+void RegisterClass(const ClassInfo& info) {
+  for (const PropPtr& p : info.FDeclared)
+    if (p->IsEvent && !IsEventType(p->TypeName))
+      throw EPropertyError(
+          QStringLiteral("%1.%2: unknown event type %3").arg(info.Name(), p->Name, p->TypeName));
+  Registry().insert(info.Name().toUpper(), &info);
+}
 
 void UnRegisterClass(const ClassInfo& info) {
   auto it = Registry().find(info.Name().toUpper());

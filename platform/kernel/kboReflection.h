@@ -140,6 +140,9 @@ struct PropInfo {
   std::optional<int64_t> Default;  // ordinal kinds only
   bool StoredFlag = true;
   std::function<bool(const TObject*)> StoredFn;
+  // An event: a method pointer, or the name of a script procedure; TypeName
+  // is then a registered event type.
+  bool IsEvent = false;
 
   std::function<int64_t(const TObject*)> GetOrd;
   std::function<void(TObject*, int64_t)> SetOrd;
@@ -199,6 +202,7 @@ class ClassInfo {
  private:
   template <class T>
   friend class ClassBuilder;
+  friend void RegisterClass(const ClassInfo& info);
   PropInfo& AddDeclared(PropPtr prop);
   PropInfo& AddPublished(PropPtr prop);
   PropInfo& PublishDeclared(const QString& name);
@@ -211,6 +215,12 @@ class ClassInfo {
   std::vector<PropPtr> FDeclared;            // declared here and in the bases
   QHash<QString, PropPtr> FPublishedByName;  // keys upper-cased
 };
+
+// The event types that properties may name. A library registers its own at
+// start-up, before its classes; registering a class whose events name an
+// unknown type raises EPropertyError, so that a misspelt name fails at once.
+void RegisterEventTypes(std::initializer_list<const char*> names);
+bool IsEventType(const QString& name);
 
 // The registry of classes that can be created by name.
 void RegisterClass(const ClassInfo& info);

@@ -8,6 +8,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 [[noreturn]] void IndexError(int index) {
@@ -43,15 +44,13 @@ void TStrings::InsertObject(int index, const QString& s, TObject* obj) {
 }
 
 void TStrings::AddStrings(const TStrings& strings) {
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   for (int i = 0; i < strings.Count(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
-  EndUpdate();
 }
 
 void TStrings::AddStrings(const QStringList& strings) {
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   for (const QString& s : strings) Add(s);
-  EndUpdate();
 }
 
 int TStrings::IndexOf(const QString& s) const {
@@ -76,24 +75,22 @@ int TStrings::IndexOfObject(const TObject* obj) const {
 }
 
 void TStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   const QString s = Get(index1);
   TObject* obj = GetObject(index1);
   Put(index1, Get(index2));
   PutObject(index1, GetObject(index2));
   Put(index2, s);
   PutObject(index2, obj);
-  EndUpdate();
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
   if (curIndex == newIndex) return;
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   const QString s = Get(curIndex);
   TObject* obj = GetObject(curIndex);
   Delete(curIndex);
   InsertObject(newIndex, s, obj);
-  EndUpdate();
 }
 
 bool TStrings::Equals(const TStrings& other) const {
@@ -104,30 +101,25 @@ bool TStrings::Equals(const TStrings& other) const {
 }
 
 void TStrings::Assign(TPersistent* source) {
-  auto* src = dynamic_cast<TStrings*>(source);
+  auto* src = kbo::As<TStrings>(source);
   if (!src) return TPersistent::Assign(source);
   if (src == this) return;
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   Clear();
   FNameValueSeparator = src->FNameValueSeparator;
   AddStrings(*src);
-  EndUpdate();
 }
 
 void TStrings::DefineProperties(TFiler& filer) {
-  auto* ancestor = dynamic_cast<TStrings*>(filer.Ancestor());
+  auto* ancestor = kbo::As<TStrings>(filer.Ancestor());
   const bool hasData = filer.Ancestor() ? !ancestor || !Equals(*ancestor) : Count() > 0;
   auto read = [this](TReader& reader) {
     reader.ReadListBegin();
-    BeginUpdate();
-    try {
+    {
+      const auto update = kbo::UpdateScope(*this);
       Clear();
       while (!reader.EndOfList()) Add(reader.ReadString());
-    } catch (...) {
-      EndUpdate();
-      throw;
     }
-    EndUpdate();
     reader.ReadListEnd();
   };
   auto write = [this](TWriter& writer) {
@@ -174,7 +166,7 @@ QString TStrings::Text() const {
 }
 
 void TStrings::SetText(const QString& text) {
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   Clear();
   const qsizetype n = text.size();
   qsizetype start = 0;
@@ -191,7 +183,6 @@ void TStrings::SetText(const QString& text) {
     if (p < n && text.at(p) == u'\n' && text.at(p - 1) == u'\r') ++p;  // CR LF is one break
     start = p;
   }
-  EndUpdate();
 }
 
 QString TStrings::CommaText() const {
@@ -214,7 +205,7 @@ QString TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(const QString& text) {
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   Clear();
   const qsizetype len = text.size();
   qsizetype i = 0;
@@ -244,7 +235,6 @@ void TStrings::SetCommaText(const QString& text) {
     skipBlanks();
     notFirst = true;
   }
-  EndUpdate();
 }
 
 QStringList TStrings::ToQStringList() const {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 // Number of code points.
 int Utf8Length(const QString& s);
@@ -47,3 +49,8 @@ QString Utf8TrimRight(const QString& s);
 int Utf8CompareStr(const QString& a, const QString& b);
 int Utf8CompareText(const QString& a, const QString& b);
 bool Utf8SameText(const QString& a, const QString& b);
+
+// The code points of a text. An unpaired surrogate stays as its own code
+// point, so that the conversion back gives the same text.
+std::u32string kboToCodePoints(const QString& text);
+QString kboFromCodePoints(std::u32string_view codePoints);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "model/bases/kboCustomPreview.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboMessages.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 #include "preview/control/kboPreviewSearch.h"
 
@@ -123,7 +123,7 @@ void TkboPreviewWorkspace::DrawPages(bool borderOnly) {
   {
     // The background goes around the pages, never under them.
     const TClipRegion saved = canvas->GetClipRgn();
-    const auto restore = qScopeGuard([&] { canvas->SelectClipRgn(saved); });
+    const kbo::ScopeGuard restore([&] { canvas->SelectClipRgn(saved); });
     for (int i = first; i <= last; ++i) {
       const TRect r = PageRect(i);
       if (RectOnScreen(r)) canvas->ExcludeClipRect(r);
@@ -176,7 +176,7 @@ void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
   {
     // The store's drawing must not leave its clip behind, even when it fails.
     const TClipRegion saved = canvas->GetClipRgn();
-    const auto restore = qScopeGuard([&] { canvas->SelectClipRgn(saved); });
+    const kbo::ScopeGuard restore([&] { canvas->SelectClipRgn(saved); });
     RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, Zoom, Zoom, r.Left, r.Top); });
   }
   if (IsThumbnail) {
@@ -206,7 +206,7 @@ void TkboPreviewWorkspace::DrawFoundMark(const TRect& r) {
   canvas->Pen()->SetWidth(1);
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetMode(pmXor);
-  const auto copy = qScopeGuard([canvas] { canvas->Pen()->SetMode(pmCopy); });
+  const kbo::ScopeGuard copy([canvas] { canvas->Pen()->SetMode(pmCopy); });
   for (int y = std::max(top, 0); y <= std::min(bottom, ClientHeight()); ++y) canvas->Line(left, y, right, y);
 }
 
@@ -224,7 +224,7 @@ void TkboPreviewWorkspace::VertPositionChanged() {
   // The page in view becomes the preview's page; the preview must not scroll
   // this workspace back to that page's top meanwhile.
   FUpdatingPage = true;
-  const auto done = qScopeGuard([this] { FUpdatingPage = false; });
+  const kbo::ScopeGuard done([this] { FUpdatingPage = false; });
   const int forced = ForcedPageNo ? ForcedPageNo() : -1;
   Preview->SetPageNo(forced != -1 ? forced : FPageList.FindPage(FPaintedTop) + 1);
 }
@@ -291,7 +291,7 @@ void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
   const int index = FPageList.FindPage(p.y() + FPaintedTop, p.x() + FPaintedLeft);
   if (Preview) {
     FUpdatingPage = true;
-    const auto done = qScopeGuard([this] { FUpdatingPage = false; });
+    const kbo::ScopeGuard done([this] { FUpdatingPage = false; });
     Preview->SetPageNo(index + 1);
   }
   if (IsThumbnail || event->button() == Qt::RightButton) return;

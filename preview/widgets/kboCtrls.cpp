@@ -2,11 +2,13 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-TkboScrollWin::TkboScrollWin(QWidget* parent) : QWidget(parent), FCanvas(kbo::Create<TCanvas>()) {
+
+#include "platform/kernel/kboScopeGuard.h"
+
+TkboScrollWin::TkboScrollWin(QWidget* parent) : QWidget(parent), FCanvas(kbo::MakeOwned<TCanvas>()) {
   // The window paints every pixel of its client area itself: nothing erases it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   FHorz.Horizontal = true;
@@ -22,7 +24,7 @@ TkboScrollWin::TkboScrollWin(QWidget* parent) : QWidget(parent), FCanvas(kbo::Cr
   PlaceScrollBars();
 }
 
-TkboScrollWin::~TkboScrollWin() { TObject::Free(FCanvas); }
+TkboScrollWin::~TkboScrollWin() = default;
 
 void TkboScrollWin::RecreateWnd() {
   FCreatedBorderStyle = FBorderStyle;
@@ -175,7 +177,7 @@ void TkboScrollWin::paintEvent(QPaintEvent* event) {
   painter.setClipRegion((event->region() & client).translated(-client.topLeft()));
   FCanvas->SetPainter(&painter);
   FPainting = true;
-  const auto done = qScopeGuard([this] {
+  const kbo::ScopeGuard done([this] {
     FPainting = false;
     FCanvas->SetPainter(nullptr);
   });

@@ -82,7 +82,7 @@ class TkboScrollWin : public QWidget {
   QScrollBar* VertScrollBar() const { return FVert.Bar; }
 
   // The canvas of the paint in progress; it draws nothing outside Paint.
-  TCanvas* Canvas() const { return FCanvas; }
+  TCanvas* Canvas() const { return FCanvas.get(); }
   bool Painting() const { return FPainting; }
 
  protected:
@@ -119,6 +119,6 @@ class TkboScrollWin : public QWidget {
   bool FCreated = false;
   Axis FHorz, FVert;
   TColor FColor = clBtnFace;
-  TCanvas* FCanvas;
+  kbo::Owned<TCanvas> FCanvas;
   bool FPainting = false;
 };

@@ -116,18 +116,12 @@ void TzqPropertyHelper::SetValue(const Variant& value) {
 
 // ---- methods ----
 
-namespace {
-
-using ParsedPtr = std::unique_ptr<TzqCustomVariable, void (*)(TObject*)>;
-
-}  // namespace
-
 TzqMethodHelper::TzqMethodHelper(const QString& syntax, TzqScript* script)
     : TzqMethodHelper(zqParseDeclaration(syntax, script), syntax) {}
 
 TzqMethodHelper::TzqMethodHelper(TzqCustomVariable* parsed, const QString& syntax)
     : TzqCustomHelper(parsed->Name, parsed->Typ, parsed->TypeName), Syntax(syntax) {
-  const ParsedPtr owner(parsed, &TObject::Free);
+  const kbo::Owned<TzqCustomVariable> owner(parsed);
   IsMacro = parsed->IsMacro;
   IsReadOnly = true;
   while (parsed->Count()) {

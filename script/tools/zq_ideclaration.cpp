@@ -94,8 +94,7 @@ TzqCustomVariable* zqParseDeclaration(const QString& syntax, TzqScript* script) 
     p.SetPosition(int(text.lastIndexOf(':')) + 2);
     resultType = QString::fromUtf8(p.GetWord());
   }
-  std::unique_ptr<TzqCustomVariable, void (*)(TObject*)> item(
-      kbo::Create<TzqCustomVariable>(name, zqStrToVarType(resultType, script), resultType), &TObject::Free);
+  auto item = kbo::MakeOwned<TzqCustomVariable>(name, zqStrToVarType(resultType, script), resultType);
   item->IsMacro = isMacro;
 
   p.SetPosition(afterName);

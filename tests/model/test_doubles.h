@@ -88,10 +88,9 @@ class TTestOutline : public TkboCustomOutline {
 class TTestPreviewPages : public TkboCustomPreviewPages {
  public:
   explicit TTestPreviewPages(TkboReport* report)
-      : TkboCustomPreviewPages(report,
-                               [](TkboCustomPreviewPages* pages) -> std::unique_ptr<TkboCustomOutline> {
-                                 return std::unique_ptr<TkboCustomOutline>(kbo::Create<TTestOutline>(pages));
-                               }) {}
+      : TkboCustomPreviewPages(report, [](TkboCustomPreviewPages* pages) -> kbo::Owned<TkboCustomOutline> {
+          return kbo::Owned<TkboCustomOutline>(kbo::Create<TTestOutline>(pages));
+        }) {}
 
   int Count() override { return PageCount; }
   TkboReportPage* GetPage(int index) override {
@@ -231,13 +230,12 @@ class TTestFactories {
  public:
   TTestFactories()
       : FEngine(std::exchange(kboEngineClass,
-                              [](TkboReport* r) -> std::unique_ptr<TkboCustomEngine> {
-                                return std::unique_ptr<TkboCustomEngine>(kbo::Create<TTestEngine>(r));
+                              [](TkboReport* r) -> kbo::Owned<TkboCustomEngine> {
+                                return kbo::Owned<TkboCustomEngine>(kbo::Create<TTestEngine>(r));
                               })),
-        FPages(
-            std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> std::unique_ptr<TkboCustomPreviewPages> {
-              return std::unique_ptr<TkboCustomPreviewPages>(kbo::Create<TTestPreviewPages>(r));
-            })) {}
+        FPages(std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> kbo::Owned<TkboCustomPreviewPages> {
+          return kbo::Owned<TkboCustomPreviewPages>(kbo::Create<TTestPreviewPages>(r));
+        })) {}
   ~TTestFactories() {
     kboEngineClass = FEngine;
     kboPreviewPagesClass = FPages;

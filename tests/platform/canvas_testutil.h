@@ -16,10 +16,10 @@ namespace kbotest {
 
 struct Surface {
   QImage Image;
-  std::unique_ptr<TCanvas> Canvas;
+  kbo::Owned<TCanvas> Canvas;
   Surface(int w, int h) : Image(w, h, QImage::Format_RGB32) {
     Image.fill(Qt::white);
-    Canvas = std::make_unique<TCanvas>(&Image);
+    Canvas = kbo::MakeOwned<TCanvas>(&Image);
   }
   // The pixels of the rectangle (default: all) as rows: '.' white, '#'
   // black, 'r' red, 'g' green (0x008000 or 0x00FF00), 'b' blue, 'o' other.

@@ -244,7 +244,7 @@ class GlobalDataSets : public ::testing::Test {
   }
   void TearDown() override { TObject::Free(report); }
   bool Listed(const TkboDataSet* ds) {
-    TkboGlobalDataSetList::Locker lock(&list->Mutex());
+    TkboGlobalDataSetList::Locker lock(list->Mutex());
     return list->IndexOf(ds) >= 0;
   }
   TkboGlobalDataSetList* list = nullptr;
@@ -278,7 +278,7 @@ TEST_F(GlobalDataSets, NestedFreeingUnderTheLockGoesThrough) {
   auto* inner = kbo::Create<TTestDataSet>(outer);
   ASSERT_EQ(inner->Parent(), outer);
   {
-    TkboGlobalDataSetList::Locker lock(&list->Mutex());
+    TkboGlobalDataSetList::Locker lock(list->Mutex());
     TObject::Free(outer);
   }
   EXPECT_EQ(list->Count(), before);

@@ -302,7 +302,7 @@ TEST_F(Registries, BaseEditorsAreRegisteredAtStartUp) {
     EXPECT_EQ(i < 0 ? nullptr : kboPropertyEditors().Items(i)->EditorClass, c.Editor)
         << c.Type << " " << c.Name;
   }
-  std::unique_ptr<TkboPropertyEditor> editor(
+  kbo::Owned<TkboPropertyEditor> editor(
       TkboPropertyEditor::Create(TkboNameProperty::StaticClassInfo(), nullptr));
   EXPECT_FALSE(editor->GetAttributes().Contains(paMultiSelect));
 }

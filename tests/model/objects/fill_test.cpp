@@ -38,7 +38,7 @@ std::unique_ptr<F> ThroughFile(F& fill) {
 
 TEST(Fills, CreateAndKind) {
   for (TkboFillType type : {ftBrush, ftGradient, ftGlass}) {
-    std::unique_ptr<TkboCustomFill> fill(kboCreateFill(type));
+    kbo::Owned<TkboCustomFill> fill(kboCreateFill(type));
     ASSERT_TRUE(fill);
     EXPECT_EQ(kboGetFillType(fill.get()), type);
   }

@@ -41,7 +41,7 @@ class TSerMemo : public TkboCustomMemoView {
   TkboComponent* FBuddy = nullptr;
   int FExtra = 0;
   QByteArray FBlob;
-  std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+  kbo::Owned<TStringList> FLines = kbo::MakeOwned<TStringList>();
 };
 
 class TSerBand : public TkboBand {

@@ -6,6 +6,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/values/kboSysUtils.h"
 #include "platform/values/kboVariant.h"
+#include "tests/exception_message.h"
 
 namespace {
 
@@ -85,11 +86,8 @@ TEST(XMLEscape, ReferenceThatIsNoNumberRaisesConvertError) {
        {"&#x41;", "&#abc;", "&#;x;", "&#1 ;", "&#99999999999;", "&#2147483648;", "&#-;", "&#12&amp;"}) {
     EXPECT_THROW(kboXMLToStr(bad), EConvertError) << bad;
   }
-  try {
-    kboXMLToStr("&#x41;");
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("\"x41\" is an invalid integer"));
-  }
+  EXPECT_EQ(MessageOf<EConvertError>([] { kboXMLToStr("&#x41;"); }),
+            QStringLiteral("\"x41\" is an invalid integer"));
   EXPECT_EQ(kboXMLToStr("&#2147483647;"), "\xef\xbf\xbd");
 }
 

@@ -36,7 +36,7 @@ TEST(CanvasPicture, NewBitmapIsWhiteAndKeepsPixelsWhenResized) {
 }
 
 TEST(CanvasPicture, StretchDrawScalesByWholePixels) {
-  std::unique_ptr<TBitmap> b(FourColours());
+  kbo::Owned<TBitmap> b(FourColours());
   Surface s(6, 5);
   s.Canvas->StretchDraw(TRect(1, 1, 5, 5), b.get());
   EXPECT_EQ(s.Rows(), Pic({"......", ".rrgg.", ".rrgg.", ".bb##.", ".bb##."}));
@@ -46,7 +46,7 @@ TEST(CanvasPicture, StretchDrawScalesByWholePixels) {
 }
 
 TEST(CanvasPicture, StretchDrawObeysTheClip) {
-  std::unique_ptr<TBitmap> b(FourColours());
+  kbo::Owned<TBitmap> b(FourColours());
   Surface s(6, 5);
   s.Canvas->SetClipRect(TRect(0, 0, 3, 5));
   s.Canvas->StretchDraw(TRect(1, 1, 5, 5), b.get());
@@ -54,7 +54,7 @@ TEST(CanvasPicture, StretchDrawObeysTheClip) {
 }
 
 TEST(CanvasPicture, TransparentBitmapLeavesOutItsColour) {
-  std::unique_ptr<TBitmap> b(FourColours());
+  kbo::Owned<TBitmap> b(FourColours());
   b->SetTransparent(true);
   b->SetTransparentColor(clLime);
   Surface s(4, 3);
@@ -67,14 +67,14 @@ TEST(CanvasPicture, TransparentBitmapLeavesOutItsColour) {
 }
 
 TEST(CanvasPicture, CopyRectCopiesPixelsOfAnotherCanvas) {
-  std::unique_ptr<TBitmap> b(FourColours());
+  kbo::Owned<TBitmap> b(FourColours());
   Surface s(5, 3);
   s.Canvas->CopyRect(TRect(0, 0, 4, 2), b->Canvas(), TRect(0, 0, 2, 1));
   EXPECT_EQ(s.Rows(), Pic({"rrgg.", "rrgg.", "....."}));
 }
 
 TEST(CanvasPicture, BitmapStreamsAndPictureDataKeepsTheClass) {
-  std::unique_ptr<TBitmap> b(FourColours());
+  kbo::Owned<TBitmap> b(FourColours());
   TPicture pic;
   pic.SetGraphic(b.get());
   ASSERT_NE(pic.Graphic(), b.get());  // a copy

@@ -258,3 +258,33 @@ TEST(Components, DesigningFlagReachesOwnedComponents) {
   owner.SetDesigning(true);
   EXPECT_TRUE(a->ComponentState().Contains(csDesigning));
 }
+
+// Events name their type; a type nobody registered is a typo.
+class TTestEvents : public TComponent {
+  KBO_CLASS(TTestEvents, TComponent)
+ public:
+  using TComponent::TComponent;
+  QString OnClick;
+};
+class TTestMisspeltEvent : public TComponent {
+  KBO_CLASS(TTestMisspeltEvent, TComponent)
+ public:
+  using TComponent::TComponent;
+  QString OnClick;
+};
+
+KBO_CLASS_INFO(TTestEvents, c) {
+  c.prop("OnClick", &TTestEvents::OnClick, &TTestEvents::OnClick).event("TNotifyEvent");
+  c.method("OnChange", "TNotifyEvent");
+}
+KBO_CLASS_INFO(TTestMisspeltEvent, c) {
+  c.prop("OnClick", &TTestMisspeltEvent::OnClick, &TTestMisspeltEvent::OnClick).event("TNotifyEvnt");
+}
+
+TEST(ReflectionEvents, TypesAreCheckedWhenAClassIsRegistered) {
+  kbo::RegisterClass(TTestEvents::StaticClassInfo());
+  EXPECT_EQ(kbo::GetClass("TTestEvents"), &TTestEvents::StaticClassInfo());
+  kbo::UnRegisterClass(TTestEvents::StaticClassInfo());
+  EXPECT_THROW(kbo::RegisterClass(TTestMisspeltEvent::StaticClassInfo()), EPropertyError);
+  EXPECT_EQ(kbo::GetClass("TTestMisspeltEvent"), nullptr);
+}

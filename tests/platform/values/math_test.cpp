@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/values/kboMath.h"
+#include "tests/exception_message.h"
 
 TEST(Math, RoundHalvesToEven) {
   struct Row {
@@ -133,11 +134,8 @@ TEST(Math, LenientParser) {
     EXPECT_EQ(v, 42) << bad;
   }
   EXPECT_THROW(StrToFloatLenient(QStringLiteral("x")), EConvertError);
-  try {
-    StrToFloatLenient(QStringLiteral("1a"));
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("\"1a\" is an invalid float"));
-  }
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToFloatLenient(QStringLiteral("1a")); }),
+            QStringLiteral("\"1a\" is an invalid float"));
   // Round trip with the general text.
   for (double d : {37.7953, 0.1, 1e-5, 123456.789, -2.5e-300, 1e300}) {
     EXPECT_DOUBLE_EQ(StrToFloatLenient(FloatToStr(d)), d);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/values/kboSysUtils.h"
+#include "tests/exception_message.h"
 
 TEST(SysUtils, EncodeAndDecodeDates) {
   EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
@@ -13,11 +14,8 @@ TEST(SysUtils, EncodeAndDecodeDates) {
   EXPECT_EQ(EncodeDate(1, 1, 1), -693593);
   EXPECT_EQ(EncodeDate(9999, 12, 31), 2958465);
   EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
-  try {
-    EncodeDate(2024, 13, 1);
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("2024-13-1 is not a valid date"));
-  }
+  EXPECT_EQ(MessageOf<EConvertError>([] { EncodeDate(2024, 13, 1); }),
+            QStringLiteral("2024-13-1 is not a valid date"));
   EXPECT_DOUBLE_EQ(EncodeTime(13, 30, 0, 0), 0.5625);
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
   int y, m, d, h, n, s, z;
@@ -116,12 +114,8 @@ TEST(SysUtils, FormatNeverReadsPastTheArguments) {
   EXPECT_THROW(Format(QStringLiteral("%*d"), {5}), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%5:d"), {1}), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%.*f"), {2}), EConvertError);
-  try {
-    Format(QStringLiteral("%d"), {"x"});
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("%d"))) << e.Message().toStdString();
-  }
+  const QString message = MessageOf<EConvertError>([] { Format(QStringLiteral("%d"), {"x"}); });
+  EXPECT_TRUE(message.contains(QStringLiteral("%d"))) << message.toStdString();
   EXPECT_THROW(Format(QStringLiteral("%f"), {1}), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%s"), {true}), EConvertError);
   EXPECT_THROW(Format(QStringLiteral("%d"), {VarArrayOf({1})}), EConvertError);
@@ -171,11 +165,8 @@ TEST(SysUtils, NumberTexts) {
   EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), EConvertError);
   EXPECT_EQ(StrToIntDef(QStringLiteral("x"), 7), 7);
   EXPECT_EQ(StrToFloatDef(QStringLiteral("x"), 7.5), 7.5);
-  try {
-    StrToInt(QStringLiteral("12a"));
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("\"12a\" is an invalid integer"));
-  }
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToInt(QStringLiteral("12a")); }),
+            QStringLiteral("\"12a\" is an invalid integer"));
   // StrToFloat reads what FloatToStr writes.
   for (double d : {0.1, -1e-5, 1.5e20, 37.7953}) EXPECT_DOUBLE_EQ(StrToFloat(FloatToStr(d)), d);
   EXPECT_TRUE(std::isnan(StrToFloat(FloatToStr(NAN))));

@@ -10,6 +10,7 @@
 
 #include "platform/values/kboSysUtils.h"
 #include "platform/values/kboVariant.h"
+#include "tests/exception_message.h"
 
 TEST(Variant, ConstructorsGiveTheRuntimeTypeCodes) {
   EXPECT_EQ(VarType(Variant()), varEmpty);
@@ -65,12 +66,8 @@ TEST(Variant, BooleanConversion) {
   EXPECT_FALSE(Variant("0").AsBoolean());
   EXPECT_TRUE(Variant(0.5).AsBoolean());
   EXPECT_FALSE(Variant().AsBoolean());
-  try {
-    Variant("yes").AsBoolean();
-    FAIL();
-  } catch (const EVariantTypeCastError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Invalid variant type cast"));
-  }
+  EXPECT_EQ(MessageOf<EVariantTypeCastError>([] { Variant("yes").AsBoolean(); }),
+            QStringLiteral("Invalid variant type cast"));
   EXPECT_THROW(Null().AsBoolean(), EVariantTypeCastError);
 }
 
@@ -97,12 +94,8 @@ TEST(Variant, IntegerConversionRoundsHalvesToEvenAndNeverWraps) {
   EXPECT_THROW(Variant("12 ").AsInteger(), EVariantTypeCastError);
   EXPECT_THROW(Variant("2.5").AsInteger(), EVariantTypeCastError);
   EXPECT_EQ(Variant(true).AsInteger(), -1);
-  try {
-    Variant(3e9).AsInteger();
-  } catch (const EVariantOverflowError& e) {
-    EXPECT_EQ(e.Message(),
-              QStringLiteral("Overflow while converting variant of type (Double) into type (Integer)"));
-  }
+  EXPECT_EQ(MessageOf<EVariantOverflowError>([] { Variant(3e9).AsInteger(); }),
+            QStringLiteral("Overflow while converting variant of type (Double) into type (Integer)"));
 }
 
 TEST(Variant, DoubleConversionUsesTheCLocale) {
@@ -146,12 +139,7 @@ TEST(Variant, EmptyAndNullRows) {
 }
 
 TEST(Variant, DivisionByZeroCarriesTheReportsMessage) {
-  try {
-    Variant(1) / Variant(0);
-    FAIL();
-  } catch (const EDivByZero& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Division by zero."));
-  }
+  EXPECT_EQ(MessageOf<EDivByZero>([] { Variant(1) / Variant(0); }), QStringLiteral("Division by zero."));
   EXPECT_THROW(VarIntDiv(7, 0), EDivByZero);
   EXPECT_THROW(Variant(7) % Variant(0), EDivByZero);
   EXPECT_THROW(Variant(0.0) / Variant(0.0), EDivByZero);

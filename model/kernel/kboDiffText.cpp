@@ -1,0 +1,109 @@
+#include "model/kernel/kboDiffText.h"
+
+#include "model/kernel/kboComponent.h"
+#include "model/xml/kboXML.h"
+#include "platform/kernel/kboClasses.h"
+#include "platform/values/kboMath.h"
+#include "platform/values/kboVariant.h"
+
+namespace kbo {
+
+namespace {
+
+// A published property, or one a base class declared without publishing it.
+const PropInfo& PropertyOf(const TObject& obj, const char* name) {
+  const QString key = QString::fromLatin1(name);
+  const ClassInfo& cls = obj.ClassType();
+  const PropInfo* prop = cls.FindProperty(key);
+  if (!prop) prop = cls.FindDeclared(key);
+  if (!prop) throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
+  return *prop;
+}
+
+QByteArray ValueText(const PropInfo& prop, const TObject& obj) {
+  switch (prop.Kind) {
+    case TypeKind::Float:
+      return FloatToUtf8(prop.GetFloat(&obj));
+    case TypeKind::String:
+      return kboStrToXML(prop.GetStr(&obj).toUtf8());
+    case TypeKind::Variant:
+      return kboStrToXML(VarToStr(prop.GetVar(&obj)).toUtf8());
+    default:
+      return QByteArray::number(qlonglong(prop.GetOrd(&obj)));
+  }
+}
+
+bool SameValue(const PropInfo& prop, const TObject& obj, const PropInfo& otherProp, const TObject& other,
+               TkboFloatCompare floats) {
+  if (prop.Kind != otherProp.Kind) return false;
+  switch (prop.Kind) {
+    case TypeKind::Float: {
+      const double a = prop.GetFloat(&obj), b = otherProp.GetFloat(&other);
+      return floats == TkboFloatCompare::Exact ? a == b : !kboFloatDiff(a, b);
+    }
+    case TypeKind::String:
+      return prop.GetStr(&obj) == otherProp.GetStr(&other);
+    case TypeKind::Variant:
+      return VarSameValue(prop.GetVar(&obj), otherProp.GetVar(&other));
+    default:
+      return prop.GetOrd(&obj) == otherProp.GetOrd(&other);
+  }
+}
+
+bool IsValueKind(TypeKind kind) { return kind != TypeKind::Class && kind != TypeKind::Method; }
+
+}  // namespace
+
+void AppendDiff(QByteArray& out, const QByteArray& prefix, const char* name, const QByteArray& value) {
+  out += ' ';
+  if (!prefix.isEmpty()) {
+    out += prefix;
+    out += '.';
+  }
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+TkboDiffText::TkboDiffText(const TObject& obj, const TObject* ref, QByteArray prefix, TkboFloatCompare floats)
+    : FObj(obj), FRef(ref), FPrefix(std::move(prefix)), FFloats(floats) {}
+
+bool TkboDiffText::Add(const char* name, const char* attr, bool always) {
+  return Write(PropertyOf(FObj, name), attr ? attr : name, FRef, always);
+}
+
+bool TkboDiffText::AddAgainst(const char* name, const TObject* other) {
+  return Write(PropertyOf(FObj, name), name, other, false);
+}
+
+void TkboDiffText::Add(std::initializer_list<const char*> names) {
+  for (const char* name : names) Add(name);
+}
+
+void TkboDiffText::AppendEntry(const char* name, const QByteArray& value) {
+  AppendDiff(FText, FPrefix, name, value);
+}
+
+void TkboDiffText::AddPublished() {
+  for (const PropPtr& p : FObj.ClassType().Properties())
+    if (IsValueKind(p->Kind)) {
+      const QByteArray name = p->Name.toLatin1();
+      Write(*p, name.constData(), FRef, false);
+    }
+}
+
+bool TkboDiffText::Write(const PropInfo& prop, const char* attr, const TObject* other, bool always) {
+  if (!always && other) {
+    // An object of another class may hold the property at another place.
+    const QByteArray name = prop.Name.toLatin1();
+    const PropInfo& otherProp =
+        other->InheritsFrom(FObj.ClassType()) ? prop : PropertyOf(*other, name.constData());
+    if (SameValue(prop, FObj, otherProp, *other, FFloats)) return false;
+  }
+  AppendDiff(FText, FPrefix, attr, ValueText(prop, FObj));
+  FWritten.insert(prop.Name.toLatin1());
+  return true;
+}
+
+}  // namespace kbo

@@ -1,0 +1,54 @@
+// The one guard at Qt's entry points (slots, event handlers, event filters,
+// timers): a failure never escapes into Qt. Exceptions of the library and
+// standard exceptions become the library's error message box (through the
+// dialog service); EAbort, the silent exception, shows nothing.
+//
+//   connect(button, &QPushButton::clicked, this, kboGuardedSlot([this] { Run(); }));
+//   void TkboSomeForm::keyPressEvent(QKeyEvent* e) { kboGuarded([&] { ... }); }
+//
+// Both programs run on TkboApplication, whose event dispatch is guarded the
+// same way, so that a handler a window forgot to guard is still caught.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+// Shows the failure that is being handled (call inside a catch block).
+void kboShowCurrentException() noexcept;
+
+// Runs F; answers false when it failed, after showing the failure.
+template <class F>
+bool kboGuarded(F&& f) noexcept {
+  try {
+    std::forward<F>(f)();
+    return true;
+  } catch (...) {
+    kboShowCurrentException();
+    return false;
+  }
+}
+
+// F as a slot whose failures are shown instead of reaching Qt. Arguments of
+// the signal that F does not take are dropped, as Qt does for any slot.
+template <class F>
+auto kboGuardedSlot(F f) {
+  return [f = std::move(f)](auto&&... args) mutable -> void requires(
+                                                        std::is_invocable_v<F&, decltype(args)...> ||
+                                                        std::is_invocable_v<F&>) {
+    kboGuarded([&] {
+      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+        f(std::forward<decltype(args)>(args)...);
+      else
+        f();
+    });
+  };
+}
+
+class TkboApplication : public QApplication {
+  Q_OBJECT
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
