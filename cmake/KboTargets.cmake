@@ -21,6 +21,10 @@ if(KBO_FUZZ)
   target_link_options(kbo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The headers nearly every file includes, compiled once per target.
+set(KBO_PCH_HEADERS <QByteArray> <QString> <QStringList> <QImage> <QPainter> <QWidget> <algorithm> <cmath>
+                    <functional> <memory> <vector>)
+
 # kbo_add_library(NAME [DEPS ...]): a static library from every source of the
 # current folder. Headers are included by their path from the top, as
 # "platform/values/kboVariant.h", but a library's include path holds only its
@@ -38,11 +42,14 @@ function(kbo_add_library name)
   target_include_directories(${name} PUBLIC ${include_dir})
   # Every conversion between bytes and text is spelled out where it happens.
   target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  target_precompile_headers(${name} PRIVATE ${KBO_PCH_HEADERS})
   target_link_libraries(${name} PUBLIC kbo_options ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# Tests, benchmarks and fuzz targets may include anything, their own helpers too.
+# Tests, benchmarks and fuzz targets may include anything, their own helpers
+# too; they precompile the common headers and those given (GoogleTest's).
 function(kbo_sees_everything target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(${target} PRIVATE ${KBO_PCH_HEADERS} ${ARGN})
 endfunction()
