@@ -244,7 +244,9 @@ QString FixedDigits(const FloatRec& rec, int decimals, bool group, const TFormat
   }
   for (int k = 0; k < decimals; ++k) {
     const int idx = e + k;  // digit index for 10^-(k+1)
-    fracPart += (idx >= 0 && idx < static_cast<int>(d.size())) ? QChar::fromLatin1(d[static_cast<size_t>(idx)]) : u'0';
+    fracPart += (idx >= 0 && idx < static_cast<int>(d.size()))
+                    ? QChar::fromLatin1(d[static_cast<size_t>(idx)])
+                    : u'0';
   }
   if (group && fs.ThousandSeparator != QChar()) intPart = GroupThousands(intPart, fs.ThousandSeparator);
   if (decimals > 0) return intPart + fs.DecimalSeparator + fracPart;
