@@ -16,7 +16,8 @@ void Start() {
   static char name[] = "kbo_fuzz";
   static char* argv[] = {name, nullptr};
   // Never freed: the readers need it up to the last input.
-  new QApplication(argc, argv);
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
   kbo::InitPages();
 }
 
