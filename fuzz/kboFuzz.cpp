@@ -1,6 +1,7 @@
 #include "fuzz/kboFuzz.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <cstring>
 
 #include "pages/kboPagesInit.h"
@@ -18,6 +19,9 @@ void Start() {
   // Never freed: the readers need it up to the last input.
   static QApplication* app = new QApplication(argc, argv);
   (void)app;
+  // The readers log what they skip; at thousands of inputs a second that
+  // is only noise.
+  QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
   kbo::InitPages();
 }
 

@@ -101,6 +101,7 @@ TEST(CanvasText, FontSizeOutOfAllReasonStopsAtTheIntRange) {
   EXPECT_EQ(f.Height(), -std::numeric_limits<int>::max());
   f.SetSize(-2000000000);
   EXPECT_EQ(f.Height(), std::numeric_limits<int>::max());
+  f.SetPixelsPerInch(1);
   f.SetHeight(std::numeric_limits<int>::min());
   EXPECT_EQ(f.Size(), std::numeric_limits<int>::max());
 }
