@@ -25,6 +25,17 @@ endif()
 set(KBO_PCH_HEADERS <QByteArray> <QString> <QStringList> <QImage> <QPainter> <QWidget> <algorithm> <cmath>
                     <functional> <memory> <vector>)
 
+# The rank of each layer folder, lowest first; the folders of one rank stand
+# side by side (scripts/check-layers.py holds the same order).
+set(rank 0)
+foreach(group platform script model pages engine|preview|barcode designer designtools editors app)
+  string(REPLACE "|" ";" folders ${group})
+  foreach(folder IN LISTS folders)
+    set(KBO_LAYER_RANK_${folder} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
 # kbo_add_library(NAME [DEPS ...]): a static library from every source of the
 # current folder. Headers are included by their path from the top, as
 # "platform/values/kboVariant.h", but a library's include path holds only its
@@ -35,6 +46,15 @@ function(kbo_add_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # A library links only the libraries of layers below its own.
+  string(REGEX REPLACE "/.*" "" layer ${folder})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^kbo_(.+)$" AND DEFINED KBO_LAYER_RANK_${CMAKE_MATCH_1})
+      if(NOT KBO_LAYER_RANK_${CMAKE_MATCH_1} LESS KBO_LAYER_RANK_${layer})
+        message(FATAL_ERROR "${name} (${folder}/) must not link ${dep}, a layer above or beside it")
+      endif()
+    endif()
+  endforeach()
   set(include_dir ${PROJECT_BINARY_DIR}/include/${name})
   get_filename_component(link_parent ${include_dir}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${link_parent})
