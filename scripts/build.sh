@@ -8,8 +8,6 @@ shift
 # ccache: paths relative to the checkout, so that another clone of the same
 # sources hits the same cache entries.
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
-# Precompiled headers: ccache hashes the header's sources, not the fresh .gch.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$top" -B "$dir" -G Ninja "$@"
 else
