@@ -36,4 +36,4 @@ else
   rm -rf "$cupsdir"
 fi
 cd "$dir"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$("$top/scripts/jobs.sh")"

@@ -1,7 +1,8 @@
 # Shared compile settings and the helpers that make one static library per folder.
 
 add_library(kbo_options INTERFACE)
-target_compile_options(kbo_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_compile_options(kbo_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wshadow
+                                             -Woverloaded-virtual -Wnon-virtual-dtor)
 if(KBO_WERROR)
   target_compile_options(kbo_options INTERFACE -Werror)
 endif()
@@ -10,15 +11,70 @@ if(KBO_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(kbo_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KBO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KBO_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Everything carries libFuzzer's coverage hooks; only the targets link its main.
+  target_compile_options(kbo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(kbo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The headers nearly every file includes, compiled once per target (KBO_PCH).
+set(KBO_PCH_HEADERS <QByteArray> <QString> <QStringList> <QImage> <QPainter> <QWidget> <algorithm> <cmath>
+                    <functional> <memory> <vector>)
+function(kbo_precompile target)
+  if(KBO_PCH)
+    target_precompile_headers(${target} PRIVATE ${KBO_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# The rank of each layer folder, lowest first; the folders of one rank stand
+# side by side (scripts/check-layers.py holds the same order).
+set(rank 0)
+foreach(group platform script model pages engine|preview|barcode designer designtools editors app)
+  string(REPLACE "|" ";" folders ${group})
+  foreach(folder IN LISTS folders)
+    set(KBO_LAYER_RANK_${folder} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
 
 # kbo_add_library(NAME [DEPS ...]): a static library from every source of the
-# current folder; the folder's parent is on the include path, so headers are
-# included as "platform/values/kboVariant.h".
+# current folder. Headers are included by their path from the top, as
+# "platform/values/kboVariant.h", but a library's include path holds only its
+# own folder (through a link in build/include/NAME) and, by what it links, the
+# folders of the layers below: a header of a layer above is not found.
 function(kbo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # A library links only the libraries of layers below its own.
+  string(REGEX REPLACE "/.*" "" layer ${folder})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^kbo_(.+)$" AND DEFINED KBO_LAYER_RANK_${CMAKE_MATCH_1})
+      if(NOT KBO_LAYER_RANK_${CMAKE_MATCH_1} LESS KBO_LAYER_RANK_${layer})
+        message(FATAL_ERROR "${name} (${folder}/) must not link ${dep}, a layer above or beside it")
+      endif()
+    endif()
+  endforeach()
+  set(include_dir ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${include_dir}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${include_dir})
+  # Every conversion between bytes and text is spelled out where it happens.
+  target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  kbo_precompile(${name})
   target_link_libraries(${name} PUBLIC kbo_options ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# Tests, benchmarks and fuzz targets may include anything, their own helpers
+# too; they precompile the common headers and those given (GoogleTest's).
+function(kbo_sees_everything target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  kbo_precompile(${target} ${ARGN})
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# scripts/build.sh DIR [CMAKE OPTIONS...]: configures (once) and builds with Ninja.
+# scripts/build.sh DIR [CMAKE OPTIONS...]: configures (once) and builds with
+# Ninja, on KBO_JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) cores, else on all.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -12,4 +13,4 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
   cmake "$dir" "$@" >/dev/null
 fi
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$("$top/scripts/jobs.sh")"

@@ -38,7 +38,7 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
     FPropDataReader = std::make_unique<TReader>(*FPropDataStream);
     FPropDataReader->OnError = [](TReader&, const QString& message, bool& handled) {
       handled = true;
-      qDebug().noquote() << "TkboXMLSerializer.ReaderError: Message=" + message;
+      qDebug().noquote() << QStringLiteral("TkboXMLSerializer.ReaderError: Message=") + message;
     };
     FPropDataReader->OnPropertyNotFound = [this](TReader&, TPersistent*, QString& name, bool, bool& handled,
                                                  bool& skip) {
@@ -50,7 +50,8 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
     };
     FPropDataReader->OnReadStringProperty = [](TReader&, TPersistent*, const kbo::PropInfo&,
                                                QString& content) {
-      qDebug().noquote() << "TkboXMLSerializer.ReadWriteStringPropertyEvent: Content " + content;
+      qDebug().noquote() << QStringLiteral("TkboXMLSerializer.ReadWriteStringPropertyEvent: Content ") +
+                                content;
     };
   }
   TMemoryStream& stream = *FPropDataStream;
@@ -64,6 +65,6 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
     while (stream.Position() < stream.Size()) FPropDataReader->ReadProperty(obj);
   } catch (const Exception& e) {
     // Data that can't be replayed is skipped; the rest of the object loads.
-    qDebug().noquote() << "TkboXMLSerializer.XMLToObj: GENERAL EXCEPTION " + e.Message();
+    qDebug().noquote() << QStringLiteral("TkboXMLSerializer.XMLToObj: GENERAL EXCEPTION ") + e.Message();
   }
 }

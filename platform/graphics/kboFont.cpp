@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/kernel/kboClassBuilder.h"
 
 namespace {
 // Size and height convert as the runtime does: A * B / C rounded, halves away
-// from zero.
+// from zero. A size out of all reason (from a broken file) stops at the ends
+// of the int range, which the callers can still negate.
 int ScaleRounded(int a, int b, int c) {
   const double v = double(a) * b / c;
-  return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+  constexpr double limit = std::numeric_limits<int>::max();
+  return int(std::clamp(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5), -limit, limit));
 }
 }  // namespace
 

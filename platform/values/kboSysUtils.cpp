@@ -240,11 +240,13 @@ QString FixedDigits(const FloatRec& rec, int decimals, bool group, const TFormat
     intPart = QStringLiteral("0");
   } else {
     for (int i = 0; i < e; ++i)
-      intPart += i < static_cast<int>(d.size()) ? QChar(d[static_cast<size_t>(i)]) : u'0';
+      intPart += i < static_cast<int>(d.size()) ? QChar::fromLatin1(d[static_cast<size_t>(i)]) : u'0';
   }
   for (int k = 0; k < decimals; ++k) {
     const int idx = e + k;  // digit index for 10^-(k+1)
-    fracPart += (idx >= 0 && idx < static_cast<int>(d.size())) ? QChar(d[static_cast<size_t>(idx)]) : u'0';
+    fracPart += (idx >= 0 && idx < static_cast<int>(d.size()))
+                    ? QChar::fromLatin1(d[static_cast<size_t>(idx)])
+                    : u'0';
   }
   if (group && fs.ThousandSeparator != QChar()) intPart = GroupThousands(intPart, fs.ThousandSeparator);
   if (decimals > 0) return intPart + fs.DecimalSeparator + fracPart;
@@ -353,7 +355,7 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
       std::string d(static_cast<size_t>(precision), '0');
       for (size_t k = 0; k < rec.Digits.size() && k < d.size(); ++k) d[k] = rec.Digits[k];
       QString out = rec.Negative ? QStringLiteral("-") : QString();
-      out += QChar(d[0]);
+      out += QChar::fromLatin1(d[0]);
       out += fs.DecimalSeparator;
       out += QString::fromLatin1(d.data() + 1, static_cast<qsizetype>(d.size() - 1));
       out += u'E' + ExponentText(exp10, true, digits);
@@ -419,7 +421,7 @@ struct FmtState {
   }
 
   QChar GetDigit() {
-    if (current <= available) return QChar(fv.Digits[static_cast<size_t>(current++)]);
+    if (current <= available) return QChar::fromLatin1(fv.Digits[static_cast<size_t>(current++)]);
     if (distToDecimal <= lastDigit) {
       --distToDecimal;
       return QChar();

@@ -41,12 +41,22 @@ struct TFormatSettings {
   // The 16 negative forms of the runtime; 1 is "-$1".
   int NegCurrFormat = 1;
   int CurrencyDecimals = 2;
-  QString ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  QString LongMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
-  QString ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  QString LongDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  QString ShortMonthNames[12] = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+                                 QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
+                                 QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+                                 QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+  QString LongMonthNames[12] = {
+      QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+      QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+      QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+      QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+  QString ShortDayNames[7] = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
+                              QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+                              QStringLiteral("Sat")};
+  QString LongDayNames[7] = {QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                             QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
+                             QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                             QStringLiteral("Saturday")};
   // Two-digit years read by StrToDate fall within this many years around the
   // current year (0: always 19xx/20xx by the plain 1900 + yy rule).
   int TwoDigitYearCenturyWindow = 50;

@@ -11,64 +11,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
 #include "platform/kernel/kboClassBuilder.h"
-
-namespace {
-KBO_ENUM(TSerKind, skOne, skTwo, skThree)
-
-// A memo publishing one property of each kind the serializer handles, and a
-// value of its own through the define-properties hook.
-class TSerMemo : public TkboCustomMemoView {
-  KBO_CLASS(TSerMemo, TkboCustomMemoView)
- public:
-  using TkboCustomMemoView::TkboCustomMemoView;
-  void Draw(TCanvas*, double, double, double, double) override {}
-  void DefineProperties(TFiler& filer) override {
-    filer.DefineProperty(
-        "Extra", [this](TReader& r) { FExtra = r.ReadInteger(); },
-        [this](TWriter& w) { w.WriteInteger(FExtra); }, FExtra != 0);
-    filer.DefineBinaryProperty(
-        "Blob",
-        [this](TStream& s) {
-          FBlob.resize(s.Size());
-          s.ReadBuffer(FBlob.data(), FBlob.size());
-        },
-        [this](TStream& s) { s.WriteBuffer(FBlob); }, !FBlob.isEmpty());
-  }
-  TStringList* Lines() const { return FLines.get(); }
-  bool FFlag = true;
-  TSerKind FKind = skOne;
-  QString FCaption;
-  TkboComponent* FBuddy = nullptr;
-  int FExtra = 0;
-  QByteArray FBlob;
-  kbo::Owned<TStringList> FLines = kbo::MakeOwned<TStringList>();
-};
-
-class TSerBand : public TkboBand {
-  KBO_CLASS(TSerBand, TkboBand)
- public:
-  using TkboBand::TkboBand;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-}  // namespace
-
-KBO_CLASS_INFO(TSerMemo, c) {
-  c.publish("Left");
-  c.publish("Top");
-  c.publish("Width");
-  c.publish("Height");
-  c.publish("Font");
-  c.publish("ParentFont");
-  c.prop("Flag", &TSerMemo::FFlag, &TSerMemo::FFlag).def(true);
-  c.prop("Kind", &TSerMemo::FKind, &TSerMemo::FKind).def(skOne);
-  c.prop("Caption", &TSerMemo::FCaption, &TSerMemo::FCaption);
-  c.prop("Buddy", &TSerMemo::FBuddy, &TSerMemo::FBuddy);
-  c.prop("Lines", &TSerMemo::Lines, &TSerMemo::FLines);
-}
-KBO_CLASS_INFO(TSerBand, c) {
-  c.publish("Left");
-  c.publish("Top");
-}
+#include "tests/model/serializer_objects.h"
 
 namespace {
 class Serializer : public ::testing::Test {

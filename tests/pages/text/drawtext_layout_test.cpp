@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "e\u0301e\u0301e\u0301e\u0301",
                  Box(3),
                  {"e\u0301e\u0301e\u0301", "e\u0301"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(DrawText, ParagraphFlagsMarkFirstAndLastDisplayLines) {
   TkboDrawText d;

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <limits>
 
 #include "tests/platform/canvas_testutil.h"
 
@@ -92,6 +93,17 @@ TEST(CanvasText, FontKeepsAHeightSetInPixels) {
   EXPECT_TRUE(g.Equals(f));
   g.SetOrientation(900);
   EXPECT_FALSE(g.Equals(f));
+}
+
+TEST(CanvasText, FontSizeOutOfAllReasonStopsAtTheIntRange) {
+  TFont f;
+  f.SetSize(2000000000);
+  EXPECT_EQ(f.Height(), -std::numeric_limits<int>::max());
+  f.SetSize(-2000000000);
+  EXPECT_EQ(f.Height(), std::numeric_limits<int>::max());
+  f.SetPixelsPerInch(1);
+  f.SetHeight(std::numeric_limits<int>::min());
+  EXPECT_EQ(f.Size(), std::numeric_limits<int>::max());
 }
 
 TEST(CanvasText, TextOutPlacesTheTopLeftCorner) {

@@ -217,8 +217,8 @@ TEST_P(BuiltInGrammar, ErrorKeysNoRuleNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BuiltInGrammar, testing::ValuesIn(Languages()),
-                         [](const testing::TestParamInfo<Language>& info) {
-                           return QByteArray(info.param.Name).replace("++", "pp").toStdString();
+                         [](const testing::TestParamInfo<Language>& test) {
+                           return QByteArray(test.param.Name).replace("++", "pp").toStdString();
                          });
 
 TEST(BuiltInGrammars, KeywordCounts) {

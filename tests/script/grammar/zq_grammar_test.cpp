@@ -69,8 +69,8 @@ TEST_P(LoadGrammar, NationalLettersJoinTheIdentifierCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoadGrammar, testing::ValuesIn(Languages),
-                         [](const testing::TestParamInfo<Applied>& info) {
-                           return QByteArray(info.param.Language).replace("++", "pp").toStdString();
+                         [](const testing::TestParamInfo<Applied>& test) {
+                           return QByteArray(test.param.Language).replace("++", "pp").toStdString();
                          });
 
 // The settings at work: what the first reader returns on a text in each language.
