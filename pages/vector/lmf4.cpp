@@ -473,15 +473,24 @@ const kbo::ClassInfo* const* Lmf4Classes() {
                                                   nullptr};
   return classes;
 }
+
+// A vector picture's stream: the component signature, then its record
+// list's class name as a short string.
+QByteArray LmfSignature() {
+  const QByteArray name = TlmfList::StaticClassInfo().Name().toUtf8();
+  return QByteArray("TPF0") + char(name.size()) + name;
+}
 }  // namespace
 
 namespace kbo {
 
 void InitLmf4() {
   for (const ClassInfo* const* c = Lmf4Classes(); *c; ++c) RegisterClass(**c);
+  RegisterGraphicSignature(LmfSignature(), TlmfImage::StaticClassInfo());
 }
 
 void DoneLmf4() {
+  UnRegisterGraphicSignature(LmfSignature());
   for (const ClassInfo* const* c = Lmf4Classes(); *c; ++c) UnRegisterClass(**c);
 }
 
