@@ -168,7 +168,7 @@ void TBitmap::Assign(TPersistent* source) {
     if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
     TGraphic::SetTransparent(src->Transparent());
     Changed();
-    if (qstrcmp(SaveFormat(), src->SaveFormat()) == 0) FKeptBytes = src->FKeptBytes;
+    if (qstrcmp(FileFormat(), src->FileFormat()) == 0) FKeptBytes = src->FKeptBytes;
     return;
   }
   if (auto* pic = dynamic_cast<TPicture*>(source)) {
@@ -208,7 +208,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (!bytes.isEmpty() && !image.loadFromData(bytes))
     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
   SetImage(image);
-  if (!bytes.isEmpty() && ImageFormatOf(bytes) == SaveFormat()) FKeptBytes = bytes;
+  if (!bytes.isEmpty() && ImageFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
 }
 
 void TBitmap::SaveToStream(TStream& stream) {

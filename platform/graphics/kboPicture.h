@@ -104,8 +104,10 @@ class TBitmap : public TGraphic {
   // raises EInvalidGraphic before anything is allocated.
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
-  // The file format the class writes (a Qt format name): "BMP" here.
-  virtual const char* SaveFormat() const { return "BMP"; }
+  // The file format of the class (a Qt format name), whose loaded bytes are
+  // kept: "BMP" here; and the format it encodes pixels in.
+  virtual const char* FileFormat() const { return "BMP"; }
+  virtual const char* SaveFormat() const { return FileFormat(); }
   // The file image as loaded, while the pixels have not changed since.
   const QByteArray& KeptBytes() const { return FKeptBytes; }
 
@@ -129,20 +131,21 @@ class TPortableNetworkGraphic : public TBitmap {
   KBO_CLASS(TPortableNetworkGraphic, TBitmap)
  public:
   using TBitmap::TBitmap;
-  const char* SaveFormat() const override { return "PNG"; }
+  const char* FileFormat() const override { return "PNG"; }
 };
 
 class TJPEGImage : public TBitmap {
   KBO_CLASS(TJPEGImage, TBitmap)
  public:
   using TBitmap::TBitmap;
-  const char* SaveFormat() const override { return "JPEG"; }
+  const char* FileFormat() const override { return "JPEG"; }
 };
 
 class TGIFImage : public TBitmap {
   KBO_CLASS(TGIFImage, TBitmap)
  public:
   using TBitmap::TBitmap;
+  const char* FileFormat() const override { return "GIF"; }
   const char* SaveFormat() const override { return "PNG"; }
 };
 
