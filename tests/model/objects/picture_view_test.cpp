@@ -250,3 +250,43 @@ TEST(PictureViewDiff, AChangedPictureIsCachedOnceAndTheIndexAlwaysWritten) {
   TObject::Free(ref);
   TObject::Free(report);
 }
+
+TEST_F(PictureView, TheTemplateKeepsThePictureBytesWhileThePictureIsStored) {
+  const QByteArray png = Png(9, 3);
+  Load(png);
+  view->SetImageIndex(4);
+  TMemoryStream saved;
+  view->SaveToStream(saved);
+  EXPECT_FALSE(saved.Data().contains("ImageIndex"));
+  saved.SetPosition(0);
+  auto* copy = kbo::Create<TkboPictureView>(nullptr);
+  copy->LoadFromStream(saved);
+  ASSERT_NE(copy->Picture()->Graphic(), nullptr);
+  TMemoryStream bytes;
+  copy->Picture()->Graphic()->SaveToStream(bytes);
+  EXPECT_EQ(bytes.Data(), png);
+
+  // The prepared pages write the index instead of the picture.
+  view->SetPictureStored(false);
+  view->SetImageIndexStored(true);
+  TMemoryStream indexed;
+  view->SaveToStream(indexed);
+  EXPECT_TRUE(indexed.Data().contains("ImageIndex=\"4\""));
+  EXPECT_FALSE(indexed.Data().contains("Picture.PropData")) << indexed.Data().constData();
+  EXPECT_TRUE(saved.Data().contains("Picture.PropData")) << saved.Data().left(200).constData();
+  TObject::Free(copy);
+}
+
+TEST_F(PictureView, AnEmptyPictureShowsThePaletteImageOnlyWhileDesigning) {
+  view->SetBounds(0, 0, 30, 30);
+  Surface printed(30, 30);
+  view->Draw(printed.Canvas.get(), 1, 1, 0, 0);
+  EXPECT_TRUE(printed.Ink({0, 0, 30, 30}).IsEmpty());
+  view->SetIsDesigning(true);
+  Surface designed(30, 30);
+  view->Draw(designed.Canvas.get(), 1, 1, 0, 0);
+  const TRect ink = designed.Ink({0, 0, 30, 30});
+  EXPECT_FALSE(ink.IsEmpty());
+  EXPECT_GE(ink.Left, 1);
+  EXPECT_GE(ink.Top, 2);
+}
