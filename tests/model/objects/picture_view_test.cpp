@@ -61,6 +61,19 @@ class TBlobDataSet : public TTestDataSet {
 
 KBO_CLASS_INFO(TBlobDataSet, c) {}
 
+// A picture view in a band of a page of a test report.
+class PictureInReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report = kbo::Create<TTestReport>(nullptr);
+    view = kbo::Create<TkboPictureView>(kbo::Create<TTestBand>(kbo::Create<TkboPage>(report)));
+  }
+  void TearDown() override { TObject::Free(report); }
+  TTestFactories factories;
+  TTestReport* report = nullptr;
+  TkboPictureView* view = nullptr;
+};
+
 }  // namespace
 
 static void PrintTo(const TRect& r, std::ostream* os) {
@@ -186,12 +199,7 @@ TEST_F(PictureView, FileLinkLoadsRegularFilesOnly) {
   }
 }
 
-TEST(PictureViewData, TheFileNameComesFromBracketedExpressionsAndABlobFieldIsTheOtherSource) {
-  TTestFactories factories;
-  auto* report = kbo::Create<TTestReport>(nullptr);
-  auto* page = kbo::Create<TkboPage>(report);
-  auto* band = kbo::Create<TTestBand>(page);
-  auto* view = kbo::Create<TkboPictureView>(band);
+TEST_F(PictureInReport, TheFileNameComesFromBracketedExpressionsAndABlobFieldIsTheOtherSource) {
   QTemporaryDir dir;
   QFile file(dir.filePath(QStringLiteral("7.png")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -214,19 +222,15 @@ TEST(PictureViewData, TheFileNameComesFromBracketedExpressionsAndABlobFieldIsThe
   view->GetData();
   EXPECT_EQ(view->Picture()->Graphic(), nullptr);
   // Not a blob field: the picture stays.
-  view->Picture()->Assign(nullptr);
+  data->Bytes = Png(5, 5);
+  view->SetDataField(QStringLiteral("Logo"));
+  view->GetData();
   view->SetDataField(QStringLiteral("Name"));
   view->GetData();
-  EXPECT_EQ(view->Picture()->Graphic(), nullptr);
-  TObject::Free(report);
+  EXPECT_EQ(view->Picture()->Width(), 5);
 }
 
-TEST(PictureViewDiff, AChangedPictureIsCachedOnceAndTheIndexAlwaysWritten) {
-  TTestFactories factories;
-  auto* report = kbo::Create<TTestReport>(nullptr);
-  auto* page = kbo::Create<TkboPage>(report);
-  auto* band = kbo::Create<TTestBand>(page);
-  auto* view = kbo::Create<TkboPictureView>(band);
+TEST_F(PictureInReport, AChangedPictureIsCachedOnceAndTheIndexAlwaysWritten) {
   auto* ref = kbo::Create<TkboPictureView>(nullptr);
   ref->SetTransparent(true);
   ref->SetTransparentColor(clRed);
@@ -248,7 +252,6 @@ TEST(PictureViewDiff, AChangedPictureIsCachedOnceAndTheIndexAlwaysWritten) {
   EXPECT_TRUE(view->Diff(ref).endsWith(" ImageIndex=\"3\" Transparent=\"1\" TransparentColor=\"255\""));
   EXPECT_EQ(view->GetDescription(), QStringLiteral("Picture object"));
   TObject::Free(ref);
-  TObject::Free(report);
 }
 
 TEST_F(PictureView, TheTemplateKeepsThePictureBytesWhileThePictureIsStored) {

@@ -16,10 +16,11 @@ class ShapeDrawing : public ::testing::Test {
  protected:
   void SetUp() override { shape = kbo::Create<TkboShapeView>(nullptr); }
   void TearDown() override { TObject::Free(shape); }
-  QString Drawn(int w, int h) {
+  // The rows of Part (default: all) of a W x H surface the shape drew on.
+  QString Drawn(int w, int h, const TRect& part = TRect()) {
     Surface s(w, h);
     shape->Draw(s.Canvas.get(), 1, 1, 0, 0);
-    return s.Rows();
+    return part.IsEmpty() ? s.Rows() : s.Rows(part.Left, part.Top, part.Width(), part.Height());
   }
   // What the canvas draws from the given calls on a black one-pixel pen
   // and no brush.
@@ -128,22 +129,14 @@ TEST_F(ShapeDrawing, PenAndBrushFollowFrameColourAndHatch) {
   shape->Frame()->SetColor(clBlack);
   shape->SetColor(clRed);
   shape->SetBrushStyle(bsHorizontal);
-  const QString inside = [&] {
-    Surface s(20, 20);
-    shape->Draw(s.Canvas.get(), 1, 1, 0, 0);
-    return s.Rows(1, 1, 14, 14);
-  }();
+  const QString inside = Drawn(20, 20, {1, 1, 15, 15});
   EXPECT_GT(inside.count(u'r'), 0);
   EXPECT_GT(inside.count(u'#'), 0);
   EXPECT_EQ(inside.count(u'.'), 0);
 
   // A hatch without a colour: the hatch lines over what was there.
   shape->SetColor(clNone);
-  const QString bare = [&] {
-    Surface s(20, 20);
-    shape->Draw(s.Canvas.get(), 1, 1, 0, 0);
-    return s.Rows(1, 1, 14, 14);
-  }();
+  const QString bare = Drawn(20, 20, {1, 1, 15, 15});
   EXPECT_GT(bare.count(u'.'), 0);
   EXPECT_GT(bare.count(u'#'), 0);
   EXPECT_EQ(bare.count(u'r'), 0);
