@@ -354,7 +354,9 @@ void TPicture::LoadFromStream(TStream& stream) {
   QByteArray head(64, Qt::Uninitialized);
   head.resize(qsizetype(stream.Read(head.data(), head.size())));
   stream.SetPosition(start);
-  auto* graphic = dynamic_cast<TGraphic*>(GraphicClassOf(head).Create(nullptr));
+  const kbo::ClassInfo& info = GraphicClassOf(head);
+  auto* graphic = dynamic_cast<TGraphic*>(info.Create(nullptr));
+  if (!graphic) throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(info.Name()));
   try {
     graphic->LoadFromStream(stream);
     if (graphic->Empty()) throw EInvalidGraphic(QStringLiteral("The picture is empty"));
@@ -375,6 +377,8 @@ void TPicture::SaveToStream(TStream& stream) {
 namespace kbo {
 
 void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info) {
+  if (!info.InheritsFrom(TGraphic::StaticClassInfo()) || info.IsAbstract())
+    throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(info.Name()));
   UnRegisterGraphicSignature(signature);
   GraphicSignatures().push_back({signature, &info});
 }
