@@ -8,6 +8,9 @@
 #include "model/data/kboGlobalDataSetList.h"
 #include "model/data/kboParentForm.h"
 #include "model/data/kboVariables.h"
+#include "model/objects/kboLineView.h"
+#include "model/objects/kboPictureView.h"
+#include "model/objects/kboShapeView.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -19,6 +22,14 @@ namespace {
 
 // The built-in text tables, compiled into the program, in the order they load.
 constexpr const char* BuiltInTables[] = {"kboStringsMain", "kboStringsHints", "kboStringsDesigner"};
+
+// The views that report files name by class.
+const ClassInfo* const* ViewClasses() {
+  static const ClassInfo* const classes[] = {&TkboShapeView::StaticClassInfo(),
+                                             &TkboLineView::StaticClassInfo(),
+                                             &TkboPictureView::StaticClassInfo(), nullptr};
+  return classes;
+}
 
 void AddTable(const char* name) {
   QFile file(QStringLiteral(":/kbo/strings/%1.xml").arg(QLatin1String(name)));
@@ -37,9 +48,11 @@ void StartModel() {
   kboRegisterBaseEditors();
   // The one dataset a report can hold without a database unit.
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
+  for (const ClassInfo* const* c = ViewClasses(); *c; ++c) RegisterClass(**c);
 }
 
 void StopModel() {
+  for (const ClassInfo* const* c = ViewClasses(); *c; ++c) UnRegisterClass(**c);
   kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the
   // layers above left in them.

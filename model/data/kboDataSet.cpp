@@ -6,6 +6,8 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
 
+KBO_CLASS_INFO(TkboBlobStream, c) {}
+
 KBO_CLASS_INFO(TkboDataSet, c) {
   using D = TkboDataSet;
   c.decl("CloseDataSource", &D::CloseDataSource, &D::SetCloseDataSource).def(false);

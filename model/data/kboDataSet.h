@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/data/kboDialogComponent.h"
+#include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboVariant.h"
 
@@ -26,6 +27,15 @@ bool kboSameDataName(const QString& a, const QString& b);
 
 // The base of every dataset. Every dataset is listed in kboGlobalDataSetList
 // while it exists.
+// The target that picture views give AssignBlobTo: the dataset writes the
+// field's bytes into Stream.
+class TkboBlobStream : public TObject {
+  KBO_CLASS(TkboBlobStream, TObject)
+ public:
+  TkboBlobStream() = default;
+  TMemoryStream Stream;
+};
+
 class TkboDataSet : public TkboDialogComponent {
   KBO_CLASS(TkboDataSet, TkboDialogComponent)
  public:
@@ -66,7 +76,8 @@ class TkboDataSet : public TkboDialogComponent {
   // that answers true.
   virtual bool HasMasterDataSet() { return false; }
   virtual int RecordCount();
-  // Loads the content of a blob field into a memo's text or a picture.
+  // Loads the content of a blob field into a memo's text, or a picture
+  // view's TkboBlobStream.
   virtual void AssignBlobTo(const QString& fieldName, TObject* target) {}
   // Replaces List with the names of the fields.
   virtual void GetFieldList(TStrings& list);

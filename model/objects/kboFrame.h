@@ -69,6 +69,9 @@ class TkboFrame : public TPersistent {
   void SetColor(TColor value);
   TkboFrameStyle Style() const { return FStyle; }
   void SetStyle(TkboFrameStyle value);
+  // The pen of figures outlined in the frame's style: the styles up to
+  // dash-dot-dot are the pen styles of the same ordinal, the others solid.
+  TPenStyle PenStyle() const { return FStyle <= fsDashDotDot ? TPenStyle(int(FStyle)) : psSolid; }
   double Width() const { return FWidth; }
   void SetWidth(double value);
 

@@ -13,10 +13,19 @@ void kboDrawTransparent(TCanvas* canvas, int x, int y, TGraphic* graphic) {
   canvas->Draw(x, y, &masked);
 }
 
-void kboDrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool isPrinting, bool, bool,
-                    TColor) {
+void kboDrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool isPrinting, bool,
+                    bool transparent, TColor transparentColor) {
   if (!graphic) return;
-  if (!isPrinting || !kbo::As<TBitmap>(graphic)) return canvas->StretchDraw(rect, graphic);
+  auto* bitmap = kbo::As<TBitmap>(graphic);
+  if (bitmap && transparent && transparentColor != clNone) {
+    // The colour's pixels leave the canvas as it is, on screen and on paper.
+    TBitmap masked;
+    masked.Assign(bitmap);
+    masked.SetTransparentColor(transparentColor);
+    masked.SetTransparent(true);
+    return canvas->StretchDraw(rect, &masked);
+  }
+  if (!isPrinting || !bitmap) return canvas->StretchDraw(rect, graphic);
   TBitmap copy(graphic->Width(), graphic->Height());
   copy.SetPixelFormat(pf32bit);
   copy.Canvas()->Draw(0, 0, graphic);

@@ -14,8 +14,9 @@ class TGraphic;
 void kboDrawTransparent(TCanvas* canvas, int x, int y, TGraphic* graphic);
 // Draws Graphic stretched into Rect. A raster picture printed goes through a
 // 32-bit copy and smoothed stretching; vector pictures, and anything drawn
-// for the screen, are stretch-drawn as they are. The quality and
-// transparency arguments of the views are accepted and not used.
+// for the screen, are stretch-drawn as they are. With Transparent, the
+// pixels of a raster picture in TransparentColor leave the canvas as it is.
+// The quality argument is accepted and not used.
 void kboDrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool isPrinting,
                     bool highQuality = false, bool transparent = false, TColor transparentColor = clNone);
 // Stretch-copies the whole Bitmap into Rect with smoothing (HALFTONE) and

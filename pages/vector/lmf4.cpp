@@ -180,6 +180,9 @@ void TlmfFont::Draw(TlmfImage* image, TCanvas* canvas) {
   TFont* f = canvas->Font();
   f->BeginUpdate();
   f->Assign(FFont);
+  // The height is in the canvas's own pixels: a canvas whose fonts follow
+  // its resolution (the printer's) must not scale it a second time.
+  f->SetPixelsPerInch(canvas->PixelsPerInchY());
   f->SetHeight(-std::max(1, std::abs(int(Round(Height * image->ScaleY())))));
   f->SetOrientation(Rotation);
   f->EndUpdate();
@@ -473,15 +476,24 @@ const kbo::ClassInfo* const* Lmf4Classes() {
                                                   nullptr};
   return classes;
 }
+
+// A vector picture's stream: the component signature, then its record
+// list's class name as a short string.
+QByteArray LmfSignature() {
+  const QByteArray name = TlmfList::StaticClassInfo().Name().toUtf8();
+  return QByteArray("TPF0") + char(name.size()) + name;
+}
 }  // namespace
 
 namespace kbo {
 
 void InitLmf4() {
   for (const ClassInfo* const* c = Lmf4Classes(); *c; ++c) RegisterClass(**c);
+  RegisterGraphicSignature(LmfSignature(), TlmfImage::StaticClassInfo());
 }
 
 void DoneLmf4() {
+  UnRegisterGraphicSignature(LmfSignature());
   for (const ClassInfo* const* c = Lmf4Classes(); *c; ++c) UnRegisterClass(**c);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/graphics/kboPicture.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <vector>
 
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
@@ -54,6 +54,9 @@ TGraphic* TGraphic::Clone() const {
 // TBitmap
 
 KBO_CLASS_INFO(TBitmap, c) {}
+KBO_CLASS_INFO(TPortableNetworkGraphic, c) {}
+KBO_CLASS_INFO(TJPEGImage, c) {}
+KBO_CLASS_INFO(TGIFImage, c) {}
 
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
@@ -64,6 +67,8 @@ QImage::Format TBitmap::ImageFormat() const {
 }
 
 TCanvas* TBitmap::Canvas() {
+  // Whatever is drawn now is not in the kept file image.
+  FKeptBytes.clear();
   if (!FCanvas) {
     FCanvas = kbo::MakeOwned<TCanvas>();
     FCanvas->SetPixelsPerInch(96, 96);
@@ -90,6 +95,11 @@ void TBitmap::SetImage(const QImage& image) {
   FPixelFormat = image.hasAlphaChannel() ? pf32bit : pf24bit;
   if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
   Changed();
+}
+
+void TBitmap::Changed() {
+  FKeptBytes.clear();
+  TGraphic::Changed();
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -158,6 +168,7 @@ void TBitmap::Assign(TPersistent* source) {
     if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
     TGraphic::SetTransparent(src->Transparent());
     Changed();
+    if (qstrcmp(FileFormat(), src->FileFormat()) == 0) FKeptBytes = src->FKeptBytes;
     return;
   }
   if (auto* pic = kbo::As<TPicture>(source)) {
@@ -178,27 +189,44 @@ void TBitmap::Assign(TPersistent* source) {
   TGraphic::Assign(source);
 }
 
+namespace {
+
+// The Qt format name of a file image by its content; empty when unknown.
+QByteArray ImageFormatOf(const QByteArray& bytes) {
+  QBuffer buffer(const_cast<QByteArray*>(&bytes));
+  buffer.open(QIODevice::ReadOnly);
+  return QImageReader::imageFormat(&buffer).toUpper();
+}
+
+}  // namespace
+
 void TBitmap::LoadFromStream(TStream& stream) {
   const QByteArray bytes = stream.ReadAll();
+  // QImage keeps Qt's allocation limit, so a file cannot ask for gigabytes
+  // of pixels.
   QImage image;
   if (!bytes.isEmpty() && !image.loadFromData(bytes))
     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
   SetImage(image);
+  if (!bytes.isEmpty() && ImageFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
+  if (!FKeptBytes.isEmpty()) return stream.WriteBuffer(FKeptBytes);
   const QImage& image = Image();
   if (image.isNull()) return;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
+  image.save(&buffer, SaveFormat());
   stream.WriteBuffer(bytes);
 }
 
 void TBitmap::ReadData(TStream& stream) {
   int32_t size = 0;
   stream.ReadBuffer(&size, 4);
+  if (size < 0 || size > stream.Size() - stream.Position())
+    throw EInvalidGraphic(QStringLiteral("The picture's length %1 runs past its data").arg(size));
   QByteArray bytes(size, Qt::Uninitialized);
   if (size > 0) stream.ReadBuffer(bytes.data(), size);
   TMemoryStream data(bytes);
@@ -265,10 +293,13 @@ void TPicture::ReadData(TStream& stream) {
   stream.ReadBuffer(&length, 1);
   QByteArray name(length, Qt::Uninitialized);
   if (length) stream.ReadBuffer(name.data(), length);
+  // The class is checked before anything of it is made: a file may name
+  // any registered class.
   const kbo::ClassInfo& info = kbo::FindClass(QString::fromUtf8(name));
-  auto* graphic = kbo::As<TGraphic>(info.Create(nullptr));
-  if (!graphic)
+  if (!info.InheritsFrom(TGraphic::StaticClassInfo()) || info.IsAbstract())
     throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(QString::fromUtf8(name)));
+  auto* graphic = kbo::As<TGraphic>(info.Create(nullptr));
+  if (!graphic) throw EInvalidGraphic(QStringLiteral("Cannot create a %1").arg(QString::fromUtf8(name)));
   try {
     graphic->ReadData(stream);
   } catch (...) {
@@ -288,25 +319,52 @@ void TPicture::WriteData(TStream& stream) {
 }
 
 void TPicture::LoadFromFile(const QString& fileName) {
-  QImageReader reader(fileName);
-  const QImage image = reader.read();
-  if (image.isNull())
-    throw EInvalidGraphic(
-        QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(fileName).suffix()));
-  auto* bitmap = new TBitmap;
-  bitmap->SetImage(image);
-  TakeGraphic(bitmap);
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
 }
 
+namespace {
+
+struct GraphicSignature {
+  QByteArray Signature;
+  const kbo::ClassInfo* Info;
+};
+
+std::vector<GraphicSignature>& GraphicSignatures() {
+  static std::vector<GraphicSignature> list;
+  return list;
+}
+
+// The graphic class for data that starts with Head.
+const kbo::ClassInfo& GraphicClassOf(const QByteArray& head) {
+  if (head.startsWith("\x89PNG")) return TPortableNetworkGraphic::StaticClassInfo();
+  if (head.startsWith("\xFF\xD8\xFF")) return TJPEGImage::StaticClassInfo();
+  if (head.startsWith("GIF8")) return TGIFImage::StaticClassInfo();
+  if (head.startsWith("BM")) return TBitmap::StaticClassInfo();
+  for (const GraphicSignature& s : GraphicSignatures())
+    if (head.startsWith(s.Signature)) return *s.Info;
+  // Any other raster format Qt reads is kept as PNG.
+  return TPortableNetworkGraphic::StaticClassInfo();
+}
+
+}  // namespace
+
 void TPicture::LoadFromStream(TStream& stream) {
-  auto* bitmap = new TBitmap;
+  const int64_t start = stream.Position();
+  QByteArray head(64, Qt::Uninitialized);
+  head.resize(qsizetype(stream.Read(head.data(), head.size())));
+  stream.SetPosition(start);
+  const kbo::ClassInfo& info = GraphicClassOf(head);
+  auto* graphic = kbo::As<TGraphic>(info.Create(nullptr));
+  if (!graphic) throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(info.Name()));
   try {
-    bitmap->LoadFromStream(stream);
+    graphic->LoadFromStream(stream);
+    if (graphic->Empty()) throw EInvalidGraphic(QStringLiteral("The picture is empty"));
   } catch (...) {
-    TObject::Free(bitmap);
+    TObject::Free(graphic);
     throw;
   }
-  TakeGraphic(bitmap);
+  TakeGraphic(graphic);
 }
 
 void TPicture::SaveToStream(TStream& stream) {
@@ -317,6 +375,17 @@ void TPicture::SaveToStream(TStream& stream) {
 // Start-up
 
 namespace kbo {
+
+void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info) {
+  if (!info.InheritsFrom(TGraphic::StaticClassInfo()) || info.IsAbstract())
+    throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(info.Name()));
+  UnRegisterGraphicSignature(signature);
+  GraphicSignatures().push_back({signature, &info});
+}
+
+void UnRegisterGraphicSignature(const QByteArray& signature) {
+  std::erase_if(GraphicSignatures(), [&](const GraphicSignature& s) { return s.Signature == signature; });
+}
 
 void InitCanvas() {
   // Metric-compatible faces for the names that reports use, in case the
@@ -329,11 +398,17 @@ void InitCanvas() {
   RegisterClass(TPen::StaticClassInfo());
   RegisterClass(TBrush::StaticClassInfo());
   RegisterClass(TBitmap::StaticClassInfo());
+  RegisterClass(TPortableNetworkGraphic::StaticClassInfo());
+  RegisterClass(TJPEGImage::StaticClassInfo());
+  RegisterClass(TGIFImage::StaticClassInfo());
   RegisterClass(TPicture::StaticClassInfo());
 }
 
 void DoneCanvas() {
   UnRegisterClass(TPicture::StaticClassInfo());
+  UnRegisterClass(TGIFImage::StaticClassInfo());
+  UnRegisterClass(TJPEGImage::StaticClassInfo());
+  UnRegisterClass(TPortableNetworkGraphic::StaticClassInfo());
   UnRegisterClass(TBitmap::StaticClassInfo());
   UnRegisterClass(TBrush::StaticClassInfo());
   UnRegisterClass(TPen::StaticClassInfo());

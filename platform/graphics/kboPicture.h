@@ -94,21 +94,59 @@ class TBitmap : public TGraphic {
   void SetImage(const QImage& image);
 
   void Assign(TPersistent* source) override;
-  // Reads any format QImage knows (BMP, PNG, JPEG, ...); raises
-  // EInvalidGraphic for data that is none of them.
+  // Reads any format QImage knows (BMP, PNG, JPEG, ...) within Qt's image
+  // allocation limit; raises EInvalidGraphic for data that is none of them.
+  // Data in the class's own file format is kept and written back unchanged.
   void LoadFromStream(TStream& stream) override;
-  // Writes a BMP file image.
+  // The kept bytes, else the pixels encoded in SaveFormat.
   void SaveToStream(TStream& stream) override;
-  // A 32-bit length, then the BMP file image.
+  // A 32-bit length, then the file image; a length past the stream's end
+  // raises EInvalidGraphic before anything is allocated.
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
+  // The file format of the class (a Qt format name), whose loaded bytes are
+  // kept: "BMP" here; and the format it encodes pixels in.
+  virtual const char* FileFormat() const { return "BMP"; }
+  virtual const char* SaveFormat() const { return FileFormat(); }
+  // The file image as loaded, while the pixels have not changed since.
+  const QByteArray& KeptBytes() const { return FKeptBytes; }
+
+ protected:
+  void Changed() override;
 
  private:
   QImage::Format ImageFormat() const;
   QImage FImage;
+  QByteArray FKeptBytes;
   mutable kbo::Owned<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pf24bit;
   TColor FTransparentColor = clDefault;
+};
+
+// Raster pictures that keep the compressed file they were loaded from, so
+// that a picture streams back as it came instead of as a much larger BMP.
+// One made in memory writes its own format, and the formats Qt cannot write
+// (GIF) write PNG.
+class TPortableNetworkGraphic : public TBitmap {
+  KBO_CLASS(TPortableNetworkGraphic, TBitmap)
+ public:
+  using TBitmap::TBitmap;
+  const char* FileFormat() const override { return "PNG"; }
+};
+
+class TJPEGImage : public TBitmap {
+  KBO_CLASS(TJPEGImage, TBitmap)
+ public:
+  using TBitmap::TBitmap;
+  const char* FileFormat() const override { return "JPEG"; }
+};
+
+class TGIFImage : public TBitmap {
+  KBO_CLASS(TGIFImage, TBitmap)
+ public:
+  using TBitmap::TBitmap;
+  const char* FileFormat() const override { return "GIF"; }
+  const char* SaveFormat() const override { return "PNG"; }
 };
 
 // Holds one graphic of any class (or none). Its stream form is the binary
@@ -134,7 +172,10 @@ class TPicture : public TPersistent {
   // Copies a TPicture or a TGraphic; nil empties the picture.
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler& filer) override;
-  // Raster formats through QImage; the result is a TBitmap.
+  // The graphic class is chosen by the data's content: the raster formats
+  // by their file signatures (PNG, JPEG, GIF, BMP; other formats Qt reads
+  // become a PNG picture), other graphics by the signatures registered with
+  // kbo::RegisterGraphicSignature. Unknown data raises EInvalidGraphic.
   void LoadFromFile(const QString& fileName);
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream);
@@ -153,6 +194,10 @@ class TPicture : public TPersistent {
 };
 
 namespace kbo {
+// Streams that start with Signature hold a graphic of class Info (the
+// vector picture registers its own).
+void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info);
+void UnRegisterGraphicSignature(const QByteArray& signature);
 // Registers the canvas tools and the picture classes by name; called by
 // InitPlatform.
 void InitCanvas();
