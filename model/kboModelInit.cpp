@@ -8,6 +8,7 @@
 #include "model/data/kboGlobalDataSetList.h"
 #include "model/data/kboParentForm.h"
 #include "model/data/kboVariables.h"
+#include "model/objects/kboMemoView.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -34,9 +35,14 @@ void StartModel() {
   kboRegisterBaseEditors();
   // The one dataset a report can hold without a database unit.
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
+  // Views that files name by class.
+  RegisterClass(TkboMemoView::StaticClassInfo());
+  RegisterClass(TkboSysMemoView::StaticClassInfo());
 }
 
 void StopModel() {
+  UnRegisterClass(TkboSysMemoView::StaticClassInfo());
+  UnRegisterClass(TkboMemoView::StaticClassInfo());
   kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the
   // layers above left in them.
