@@ -161,30 +161,28 @@ QByteArray TkboCustomMemoView::Diff(TkboComponent* reference) {
   // Against anything but a memo every entry is written.
   auto* ref = kbo::As<TkboCustomMemoView>(reference);
   const QByteArray none;
-  auto addBool = [&](const char* name, bool value, bool refValue) {
+  // Flags, ordinals and numbers: written when they differ.
+  auto add = [&](const char* name, auto value, auto refValue) {
     if (!ref || value != refValue) AppendDiff(out, none, name, DiffValue(value));
   };
   auto addFloat = [&](const char* name, double value, double refValue) {
     if (!ref || kboFloatDiff(value, refValue)) AppendDiff(out, none, name, DiffValue(value));
   };
-  auto addInt = [&](const char* name, int value, int refValue) {
-    if (!ref || value != refValue) AppendDiff(out, none, name, DiffValue(value));
-  };
   const TkboCustomMemoView& r = ref ? *ref : *this;
-  addBool("AutoWidth", FAutoWidth, r.FAutoWidth);
+  add("AutoWidth", FAutoWidth, r.FAutoWidth);
   addFloat("CharSpacing", FCharSpacing, r.FCharSpacing);
   addFloat("GapX", FGapX, r.FGapX);
   addFloat("GapY", FGapY, r.FGapY);
-  addInt("HAlign", int(FHAlign), int(r.FHAlign));
+  add("HAlign", int(FHAlign), int(r.FHAlign));
   addFloat("LineSpacing", FLineSpacing, r.FLineSpacing);
-  addBool("UseDefaultCharset", FUseDefaultCharset, r.FUseDefaultCharset);
+  add("UseDefaultCharset", FUseDefaultCharset, r.FUseDefaultCharset);
   AppendDiff(out, none, "u", DiffValue(JoinedLines(*FMemo)));
   addFloat("ParagraphGap", FParagraphGap, r.FParagraphGap);
-  addInt("Rotation", FRotation, r.FRotation);
-  addBool("RTLReading", FRTLReading, r.FRTLReading);
-  addBool("Underlines", FUnderlines, r.FUnderlines);
-  addInt("VAlign", int(FVAlign), int(r.FVAlign));
-  addBool("WordWrap", FWordWrap, r.FWordWrap);
+  add("Rotation", FRotation, r.FRotation);
+  add("RTLReading", FRTLReading, r.FRTLReading);
+  add("Underlines", FUnderlines, r.FUnderlines);
+  add("VAlign", int(FVAlign), int(r.FVAlign));
+  add("WordWrap", FWordWrap, r.FWordWrap);
   if (FFormats->Count() == 1) {
     // The reference's collection is looked at, never its reader, which would
     // add an item to it.
