@@ -80,6 +80,50 @@ TEST_F(MemoPrinting, InlineFormatsFollowTheNumberSign) {
   EXPECT_FALSE(report->Calcs.contains("TotalPages#"));
 }
 
+struct FormatCase {
+  TkboFormatKind kind;
+  const char* formatStr;
+  const char* decimal;
+  const char* thousand;
+  Variant value;
+  const char* expected;
+};
+
+TEST_F(MemoPrinting, FormatDataByKindFallingBackToThePlainText) {
+  const FormatCase cases[] = {
+      {fkText, "0.00", "", "", 1.5, "1.5"},
+      {fkNumeric, "#,##0.00", "", "", 1234.5, "1,234.50"},
+      // The separators replace the fixed run-time ones, never the locale's.
+      {fkNumeric, "#,##0.00", ",", ".", 1234.5, "1.234,50"},
+      {fkNumeric, "#,##0.00", ",,", "", 1234.5, "1,234.50"},  // one character or none
+      {fkNumeric, "#,##0", "", "𝄞", 1234, "1𝄞234"},           // one code point
+      {fkNumeric, "%2.2f", "", "", 3.14159, "3.14"},
+      {fkNumeric, "%d", "", "", 7.0, "7"},
+      {fkNumeric, "%d %d", "", "", 7, "7"},  // a bad format string
+      {fkNumeric, "0.00", "", "", "abc", "abc"},
+      {fkNumeric, "0.00", "", "", Null(), ""},
+      {fkDateTime, "yyyy-mm-dd", "", "", 45000.0, "2023-03-15"},
+      {fkDateTime, "yyyy-mm-dd", "", "", "abc", "abc"},
+      {fkBoolean, "No,Yes", "", "", true, "Yes"},
+      {fkBoolean, "No,Yes", "", "", false, "No"},
+      {fkBoolean, "Yes", "", "", true, "Yes"},
+      {fkBoolean, "Yes", "", "", false, ""},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.formatStr) + " " + c.value.AsString().toStdString());
+    TkboFormat format;
+    format.SetKind(c.kind);
+    format.SetFormatStr(c.formatStr);
+    format.SetDecimalSeparator(QString::fromUtf8(c.decimal));
+    format.SetThousandSeparator(QString::fromUtf8(c.thousand));
+    EXPECT_EQ(memo->FormatData(c.value, &format), QString::fromUtf8(c.expected));
+  }
+  // Without a format the display format serves.
+  memo->GetDisplayFormat()->SetKind(fkBoolean);
+  memo->GetDisplayFormat()->SetFormatStr("n,y");
+  EXPECT_EQ(memo->FormatData(true), "y");
+}
+
 TEST_F(MemoPrinting, FailingExpressionRaisesAndAfterPrintRestoresTheText) {
   report->SetCalcError("bad", "no such thing");
   memo->SetText("[x] [bad]");
