@@ -9,6 +9,7 @@
 #include "model/data/kboParentForm.h"
 #include "model/data/kboVariables.h"
 #include "model/objects/kboLineView.h"
+#include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
 #include "model/util/kboRes.h"
@@ -25,9 +26,10 @@ constexpr const char* BuiltInTables[] = {"kboStringsMain", "kboStringsHints", "k
 
 // The views that report files name by class.
 const ClassInfo* const* ViewClasses() {
-  static const ClassInfo* const classes[] = {&TkboShapeView::StaticClassInfo(),
-                                             &TkboLineView::StaticClassInfo(),
-                                             &TkboPictureView::StaticClassInfo(), nullptr};
+  static const ClassInfo* const classes[] = {
+      &TkboMemoView::StaticClassInfo(),    &TkboSysMemoView::StaticClassInfo(),
+      &TkboShapeView::StaticClassInfo(),   &TkboLineView::StaticClassInfo(),
+      &TkboPictureView::StaticClassInfo(), nullptr};
   return classes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/kernel/kboDiffText.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboException.h"
 #include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboCustomFill, c) {}
@@ -65,6 +66,14 @@ TkboCustomFill* kboCreateFill(TkboFillType fillType) {
       return kbo::Create<TkboGlassFill>();
   }
   return nullptr;
+}
+
+bool kboChangeFillType(std::unique_ptr<TkboCustomFill>& fill, TkboFillType fillType) {
+  if (fill && fillType == kboGetFillType(fill.get())) return false;
+  std::unique_ptr<TkboCustomFill> fresh(kboCreateFill(fillType));
+  if (!fresh) throw EPropertyError(QStringLiteral("Invalid fill type %1").arg(int(fillType)));
+  fill = std::move(fresh);
+  return true;
 }
 
 TkboFillType kboGetFillType(const TkboCustomFill* fill) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboGraphics.h"
@@ -96,5 +97,9 @@ class TkboGlassFill : public TkboCustomFill {
 
 // A new fill of the kind (the caller owns it); null for any other value.
 TkboCustomFill* kboCreateFill(TkboFillType fillType);
+// Replaces Fill by a new fill of another kind; the same kind keeps it. An
+// unknown kind (from a damaged file) raises and keeps the fill. Answers
+// whether the fill was replaced.
+bool kboChangeFillType(std::unique_ptr<TkboCustomFill>& fill, TkboFillType fillType);
 // The kind of Fill: ftBrush for anything that is no gradient or glass fill.
 TkboFillType kboGetFillType(const TkboCustomFill* fill);

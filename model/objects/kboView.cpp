@@ -108,11 +108,7 @@ void TkboView::SetFill(TkboCustomFill* value) {
 }
 
 void TkboView::SetFillType(TkboFillType value) {
-  if (value == GetFillType()) return;
-  // A kind from a damaged file must not leave the view without a fill.
-  std::unique_ptr<TkboCustomFill> fill(kboCreateFill(value));
-  if (!fill) throw EPropertyError(QStringLiteral("Invalid fill type %1").arg(int(value)));
-  FFill = std::move(fill);
+  if (!kboChangeFillType(FFill, value)) return;
   if (TkboReport* report = Report())
     if (TkboCustomDesigner* designer = report->Designer()) designer->UpdateInspector();
 }

@@ -151,24 +151,26 @@ TEST_F(ComponentTree, ClearKeepsInheritedChildrenAndFreeingDetachesThem) {
 }
 
 TEST_F(ComponentTree, DiffWritesOnlyWhatDiffers) {
+  // The component's own part of the text; memos add theirs after it.
+  auto Diff = [](TkboComponent* c, TkboComponent* reference) { return c->TkboComponent::Diff(reference); };
   TTestMemo* a = Memo(band, "Memo1");
   TTestMemo* ref = Memo(band, "Memo2");
   a->SetBounds(10, 20, 30, 40);
   ref->SetBounds(10.00005, 20, 30, 40);
-  EXPECT_EQ(a->Diff(ref), "");
+  EXPECT_EQ(Diff(a, ref), "");
   ref->SetLeft(10.0002);
-  EXPECT_EQ(a->Diff(ref), " l=\"10\"");
+  EXPECT_EQ(Diff(a, ref), " l=\"10\"");
   ref->SetLeft(37.7953);
   a->SetLeft(47.7953);
   TFont bold;
   bold.Assign(a->Font());
   bold.SetStyle({fsBold});
   a->SetFont(&bold);
-  EXPECT_EQ(a->Diff(ref), " l=\"47.7953\" Font.Style=\"1\" ParentFont=\"0\"");
+  EXPECT_EQ(Diff(a, ref), " l=\"47.7953\" Font.Style=\"1\" ParentFont=\"0\"");
 
   a->SetAutoWidth(true);
   ref->SetWidth(99);
-  EXPECT_EQ(a->Diff(ref).contains(" w="), false);
+  EXPECT_EQ(Diff(a, ref).contains(" w="), false);
 
   auto* b2 = kbo::Create<TTestBand>(page);
   EXPECT_EQ(b2->Diff(band), " t=\"0\"");  // a band always writes its top
@@ -178,7 +180,7 @@ TEST_F(ComponentTree, DiffWritesOnlyWhatDiffers) {
   a->SetLeft(ref->Left());
   a->SetVisible(false);
   a->SetTag(-3);
-  EXPECT_EQ(a->Diff(ref), " Visible=\"0\" Font.Style=\"12\" ParentFont=\"0\" Tag=\"-3\"");
+  EXPECT_EQ(Diff(a, ref), " Visible=\"0\" Font.Style=\"12\" ParentFont=\"0\" Tag=\"-3\"");
 }
 
 TEST_F(ComponentTree, AlignChildrenPlacesViews) {

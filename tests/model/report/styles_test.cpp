@@ -218,9 +218,13 @@ TEST(Styles, ApplyReappliesStylesAndForgetsLostOnes) {
   TkboStyleItem* title = AddStyle(*styles, "Title");
   AddStyle(*styles, "Gone");
   title->Font()->SetSize(20);
+  title->SetFillType(ftGradient);
+  title->Frame()->SetWidth(3);
 
-  kept->SetStyle("TITLE");  // the writer applies the style
+  kept->SetStyle("TITLE");  // the writer applies the style: font, fill and frame
   EXPECT_EQ(kept->Font()->Size(), 20);
+  EXPECT_EQ(kept->GetFillType(), ftGradient);
+  EXPECT_EQ(kept->Frame()->Width(), 3);
   lost->SetStyle("Gone");
   plain->SetStyle("Unknown");  // an unknown name applies nothing
   EXPECT_EQ(plain->Style(), "Unknown");
@@ -234,10 +238,16 @@ TEST(Styles, ApplyReappliesStylesAndForgetsLostOnes) {
   EXPECT_TRUE(lost->Style().isEmpty());
   EXPECT_TRUE(plain->Style().isEmpty());
 
-  title->ApplyFont = false;  // the style keeps its hands off the font
+  title->ApplyFont = false;  // the style keeps its hands off the font, fill and frame
+  title->ApplyFill = false;
+  title->ApplyFrame = false;
   title->Font()->SetSize(30);
+  title->SetFillType(ftBrush);
+  title->Frame()->SetWidth(5);
   styles->Apply();
   EXPECT_EQ(kept->Font()->Size(), 24);
+  EXPECT_EQ(kept->GetFillType(), ftGradient);
+  EXPECT_EQ(kept->Frame()->Width(), 3);
   TObject::Free(report);
 }
 

@@ -258,7 +258,7 @@ TEST_F(Serializer, AllDiffIsTheAttributeTextAndTheDifference) {
   memo->SetLeft(7);
   const QByteArray text = memo->AllDiff(ref);
   EXPECT_TRUE(text.startsWith("Left=\"7\""));
-  EXPECT_TRUE(text.endsWith("  l=\"7\""));
+  EXPECT_TRUE(text.endsWith("  l=\"7\" u=\"\""));
 }
 
 // Templates and source pages hold the style set's own bits (strike-out 4,
