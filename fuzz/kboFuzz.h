@@ -1,4 +1,4 @@
-// Shared pieces of the fuzz targets: the library started once per process,
+// Shared parts of the fuzz targets: the library started once per process,
 // and a reader that takes small choices off the front of an input so that one
 // target can drive a reader through several paths.
 #pragma once

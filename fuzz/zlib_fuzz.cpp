@@ -1,5 +1,5 @@
 // zlib data from outside bytes through each reader: the memory block, the
-// whole-stream routine, and the decompression stream read in pieces with
+// whole-stream routine, and the decompression stream read in chunks with
 // seeks in between (in zlib framing or raw deflate).
 #include <vector>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-void ReadInPieces(kbofuzz::Input& input, const QByteArray& bytes) {
+void ReadInChunks(kbofuzz::Input& input, const QByteArray& bytes) {
   const TZStreamFormat format = input.Byte() & 1 ? zfRaw : zfZLib;
   TMemoryStream source(bytes);
   TZDecompressionStream z(source, format);
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const uint8_t mode = input.Byte() % 3;
-  // The piecewise reader takes its moves from the front; the data is the rest.
+  // The chunked reader takes its moves from the front; the data is the rest.
   kbofuzz::Input moves(data, size < 40 ? size : 40);
   const QByteArray bytes =
       mode == 2 ? QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).mid(40) : input.Rest();
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       kboZDecompressStream(source, dest);
     } else {
       moves.Byte();
-      ReadInPieces(moves, bytes);
+      ReadInChunks(moves, bytes);
     }
   } catch (const Exception&) {
   }

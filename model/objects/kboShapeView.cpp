@@ -3,6 +3,7 @@
 #include "model/kernel/kboDiffText.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboShapeView, c) {
@@ -20,46 +21,25 @@ TkboShapeView::TkboShapeView(TComponent* owner) : TkboView(owner) {
 
 QString TkboShapeView::GetDescription() const { return kboResources().Get(QStringLiteral("obShape")); }
 
-namespace {
-
-// Puts a view's bounds and restrictions back however the drawing ends. The
-// restrictions are lifted meanwhile, so that a designer's rfDontMove or
-// rfDontSize cannot pin the inner figure to the outer one.
-class TkboBoundsKeeper {
- public:
-  explicit TkboBoundsKeeper(TkboView* view)
-      : FView(view),
-        FBounds{view->Left(), view->Top(), view->Width(), view->Height()},
-        FRestrictions(view->Restrictions()),
-        FStyle(view->Frame()->Style()) {
-    view->SetRestrictions({});
-  }
-  TkboBoundsKeeper(const TkboBoundsKeeper&) = delete;
-  TkboBoundsKeeper& operator=(const TkboBoundsKeeper&) = delete;
-  ~TkboBoundsKeeper() {
-    FView->Frame()->SetStyle(FStyle);
-    FView->SetLeft(FBounds.Left);
-    FView->SetTop(FBounds.Top);
-    FView->SetWidth(FBounds.Width);
-    FView->SetHeight(FBounds.Height);
-    FView->SetRestrictions(FRestrictions);
-  }
-
- private:
-  TkboView* FView;
-  TkboBounds FBounds;
-  TkboRestrictions FRestrictions;
-  TkboFrameStyle FStyle;
-};
-
-}  // namespace
-
 void TkboShapeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
   if (Frame()->Style() != fsDouble) {
     BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
     return DrawShape();
   }
-  const TkboBoundsKeeper keeper(this);
+  // Bounds, restrictions and frame style go back however the drawing ends.
+  // The restrictions are lifted meanwhile, so that a designer's rfDontMove or
+  // rfDontSize cannot pin the inner figure to the outer one.
+  const TkboBounds bounds{Left(), Top(), Width(), Height()};
+  const TkboRestrictions restrictions = Restrictions();
+  const auto restore = kbo::ScopeGuard([this, bounds, restrictions] {
+    Frame()->SetStyle(fsDouble);
+    SetLeft(bounds.Left);
+    SetTop(bounds.Top);
+    SetWidth(bounds.Width);
+    SetHeight(bounds.Height);
+    SetRestrictions(restrictions);
+  });
+  SetRestrictions({});
   Frame()->SetStyle(fsSolid);
   BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawShape();

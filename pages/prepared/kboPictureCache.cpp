@@ -9,6 +9,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 TkboCacheItem* TkboCacheList::Add() {
   FItems.push_back(std::make_unique<TkboCacheItem>());
@@ -78,21 +79,11 @@ int64_t TkboPictureCache::EntryEnd(int index) const {
 
 namespace {
 
-// Sets and always resets a cache stream's end limit.
-class TkboEndLimit {
- public:
-  TkboEndLimit(TStream& stream, int64_t limit) : FStream(stream) { Set(limit); }
-  TkboEndLimit(const TkboEndLimit&) = delete;
-  TkboEndLimit& operator=(const TkboEndLimit&) = delete;
-  ~TkboEndLimit() { Set(0); }
-
- private:
-  void Set(int64_t limit) {
-    if (auto* memory = dynamic_cast<TkboMemoryStream*>(&FStream)) return memory->SetEndLimit(limit);
-    if (auto* file = dynamic_cast<TkboFileStream*>(&FStream)) file->SetEndLimit(limit);
-  }
-  TStream& FStream;
-};
+// A cache stream's end limit; 0 lifts it.
+void SetEndLimit(TStream& stream, int64_t limit) {
+  if (auto* memory = dynamic_cast<TkboMemoryStream*>(&stream)) return memory->SetEndLimit(limit);
+  if (auto* file = dynamic_cast<TkboFileStream*>(&stream)) file->SetEndLimit(limit);
+}
 
 }  // namespace
 
@@ -102,7 +93,8 @@ void TkboPictureCache::ReadEntry(int index, F read) {
   TStream& stream = StreamOf(item);
   const int64_t end = EntryEnd(index);
   stream.SetPosition(item->Offset);
-  const TkboEndLimit limit(stream, end);
+  SetEndLimit(stream, end);
+  const auto unlimit = kbo::ScopeGuard([&stream] { SetEndLimit(stream, 0); });
   read(stream);
 }
 

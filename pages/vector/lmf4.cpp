@@ -180,9 +180,8 @@ void TlmfFont::Draw(TlmfImage* image, TCanvas* canvas) {
   TFont* f = canvas->Font();
   f->BeginUpdate();
   f->Assign(FFont);
-  // The height is in the canvas's own pixels: a canvas whose fonts follow
-  // its resolution (the printer's) must not scale it a second time.
-  f->SetPixelsPerInch(canvas->PixelsPerInchY());
+  // The height is in the canvas's own pixels; a device-bound font (the
+  // printer's) keeps a height set after the copy as it is.
   f->SetHeight(-std::max(1, std::abs(int(Round(Height * image->ScaleY())))));
   f->SetOrientation(Rotation);
   f->EndUpdate();

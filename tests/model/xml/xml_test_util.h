@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/xml/kboXML.h"
+#include "tests/trickle_stream.h"
 
 // name[attributes](children...); "*" marks an item that is not loaded.
 inline QByteArray DumpXML(const TkboXMLItem* item) {
@@ -19,18 +20,6 @@ inline QByteArray DumpXML(const TkboXMLItem* item) {
   }
   return s;
 }
-
-// Reads at most Chunk bytes per call, to cross every buffer boundary.
-class TrickleStream : public TMemoryStream {
- public:
-  TrickleStream(const QByteArray& bytes, int64_t chunk) : TMemoryStream(bytes), FChunk(chunk) {}
-  int64_t Read(void* buffer, int64_t count) override {
-    return TMemoryStream::Read(buffer, std::min(count, FChunk));
-  }
-
- private:
-  int64_t FChunk;
-};
 
 // The dump of a document read from text, or the message of its exception.
 inline QByteArray ParseXML(const QByteArray& text, int64_t chunk = 1 << 30) {

@@ -106,7 +106,7 @@ TEST(ZqXMLReader, LeavesTheStreamBehindTheLastByteItRead) {
       {H + "<r></x>", H.size() + 7},
   };
   for (const auto& c : cases) {
-    ChunkStream stream(c.text + tail, 100);
+    TrickleStream stream(c.text + tail, 100);
     TzqXMLDocument doc;
     try {
       doc.LoadFromStream(stream);

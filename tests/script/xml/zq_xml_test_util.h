@@ -7,6 +7,7 @@
 
 #include "platform/io/kboStreams.h"
 #include "script/xml/zq_xml.h"
+#include "tests/trickle_stream.h"
 
 // name[text](children...)
 inline QByteArray DumpZq(const TzqXMLItem* item) {
@@ -20,21 +21,9 @@ inline QByteArray DumpZq(const TzqXMLItem* item) {
   return s;
 }
 
-// Reads at most Chunk bytes per call, so that reads come short.
-class ChunkStream : public TMemoryStream {
- public:
-  ChunkStream(const QByteArray& bytes, int64_t chunk) : TMemoryStream(bytes), FChunk(chunk) {}
-  int64_t Read(void* buffer, int64_t count) override {
-    return TMemoryStream::Read(buffer, std::min(count, FChunk));
-  }
-
- private:
-  int64_t FChunk;
-};
-
 // The dump of a document read from text, or "!" and the error message.
 inline QByteArray ParseZq(const QByteArray& text, int64_t chunk = 1 << 30) {
-  ChunkStream stream(text, chunk);
+  TrickleStream stream(text, chunk);
   TzqXMLDocument doc;
   try {
     doc.LoadFromStream(stream);
