@@ -68,9 +68,9 @@ TkboCustomFill* kboCreateFill(TkboFillType fillType) {
   return nullptr;
 }
 
-bool kboChangeFillType(std::unique_ptr<TkboCustomFill>& fill, TkboFillType fillType) {
+bool kboChangeFillType(kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType) {
   if (fill && fillType == kboGetFillType(fill.get())) return false;
-  std::unique_ptr<TkboCustomFill> fresh(kboCreateFill(fillType));
+  kbo::Owned<TkboCustomFill> fresh(kboCreateFill(fillType));
   if (!fresh) throw EPropertyError(QStringLiteral("Invalid fill type %1").arg(int(fillType)));
   fill = std::move(fresh);
   return true;

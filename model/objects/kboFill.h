@@ -100,6 +100,6 @@ TkboCustomFill* kboCreateFill(TkboFillType fillType);
 // Replaces Fill by a new fill of another kind; the same kind keeps it. An
 // unknown kind (from a damaged file) raises and keeps the fill. Answers
 // whether the fill was replaced.
-bool kboChangeFillType(std::unique_ptr<TkboCustomFill>& fill, TkboFillType fillType);
+bool kboChangeFillType(kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType);
 // The kind of Fill: ftBrush for anything that is no gradient or glass fill.
 TkboFillType kboGetFillType(const TkboCustomFill* fill);

@@ -22,9 +22,9 @@ KBO_CLASS_INFO(TkboHighlight, c) {
 KBO_CLASS_INFO(TkboHighlightCollection, c) {}
 
 TkboHighlight::TkboHighlight()
-    : FFont(std::make_unique<TFont>()),
-      FFill(std::make_unique<TkboBrushFill>()),
-      FFrame(std::make_unique<TkboFrame>()) {
+    : FFont(kbo::MakeOwned<TFont>()),
+      FFill(kbo::MakeOwned<TkboBrushFill>()),
+      FFrame(kbo::MakeOwned<TkboFrame>()) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetPixelsPerInch(96);
   FFont->SetSize(10);

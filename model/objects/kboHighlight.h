@@ -56,9 +56,9 @@ class TkboHighlight : public TCollectionItem {
   bool FApplyFrame = false;
   QString FCondition;
   bool FVisible = true;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TkboCustomFill> FFill;
-  std::unique_ptr<TkboFrame> FFrame;
+  kbo::Owned<TFont> FFont;
+  kbo::Owned<TkboCustomFill> FFill;
+  kbo::Owned<TkboFrame> FFrame;
 };
 
 class TkboHighlightCollection : public TCollection {

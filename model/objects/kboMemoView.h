@@ -219,7 +219,7 @@ class TkboCustomMemoView : public TkboStretcheable {
   int FCopyNo = 0;
   // The look before a highlight changed it.
   struct THighlightState {
-    std::unique_ptr<TkboCustomFill> Fill;
+    kbo::Owned<TkboCustomFill> Fill;
     TFont Font;
     bool ParentFont = true;
     TkboFrame Frame;

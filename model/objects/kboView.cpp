@@ -46,9 +46,9 @@ KBO_CLASS_INFO(TkboView, c) {
 
 TkboView::TkboView(TComponent* owner)
     : TkboReportComponent(owner),
-      FFrame(std::make_unique<TkboFrame>()),
-      FFill(std::make_unique<TkboBrushFill>()),
-      FHyperlink(std::make_unique<TkboHyperlink>()) {
+      FFrame(kbo::MakeOwned<TkboFrame>()),
+      FFill(kbo::MakeOwned<TkboBrushFill>()),
+      FHyperlink(kbo::MakeOwned<TkboHyperlink>()) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csDefaultDiff});
 }
 

@@ -146,9 +146,9 @@ class TkboView : public TkboReportComponent {
   TkboDataSet* FDataSet = nullptr;
   QString FDataField;
   QString FDataSetName;
-  std::unique_ptr<TkboFrame> FFrame;
-  std::unique_ptr<TkboCustomFill> FFill;
-  std::unique_ptr<TkboHyperlink> FHyperlink;
+  kbo::Owned<TkboFrame> FFrame;
+  kbo::Owned<TkboCustomFill> FFill;
+  kbo::Owned<TkboHyperlink> FHyperlink;
   TkboShiftMode FShiftMode = smAlways;
   QString FTagStr;
   QString FHint;

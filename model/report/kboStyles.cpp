@@ -27,9 +27,9 @@ KBO_CLASS_INFO(TkboStyleItem, c) {
 }
 
 TkboStyleItem::TkboStyleItem()
-    : FFont(std::make_unique<TFont>()),
-      FFrame(std::make_unique<TkboFrame>()),
-      FFill(std::make_unique<TkboBrushFill>()) {
+    : FFont(kbo::MakeOwned<TFont>()),
+      FFrame(kbo::MakeOwned<TkboFrame>()),
+      FFill(kbo::MakeOwned<TkboBrushFill>()) {
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(10);
 }
@@ -76,7 +76,7 @@ void TkboStyleItem::SetFill(TkboCustomFill* value) {
 void TkboStyleItem::SetFillType(TkboFillType value) {
   if (value == GetFillType()) return;
   // A kind from a damaged file must not leave the style without a fill.
-  std::unique_ptr<TkboCustomFill> fill(kboCreateFill(value));
+  kbo::Owned<TkboCustomFill> fill(kboCreateFill(value));
   if (!fill) throw EPropertyError(QStringLiteral("Invalid fill type %1").arg(int(value)));
   FFill = std::move(fill);
 }

@@ -59,9 +59,9 @@ class TkboStyleItem : public TkboCollectionItem {
   TkboStyles* Styles() const;
 
   QString FName;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TkboFrame> FFrame;
-  std::unique_ptr<TkboCustomFill> FFill;
+  kbo::Owned<TFont> FFont;
+  kbo::Owned<TkboFrame> FFrame;
+  kbo::Owned<TkboCustomFill> FFill;
 };
 
 // The element names of style files compare ignoring ASCII letter case.
