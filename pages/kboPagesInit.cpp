@@ -16,11 +16,16 @@ void StartPages() {
   InitLmf4();
   InitCompat();
   InitDrawText();
+  // Reports make their own layouts; memos outside a report share one.
+  kboDrawTextClass = []() -> std::unique_ptr<TkboCustomDrawText> { return std::make_unique<TkboDrawText>(); };
+  kboSetSharedDrawText(kboDrawText());
 }
 
 void StopPages() {
   // The printers hold texts of the resources and the backend the program installed.
   kboSetPrinterBackend(nullptr);
+  kboDrawTextClass = nullptr;
+  kboSetSharedDrawText(nullptr);
   DoneDrawText();
   DoneCompat();
   DoneLmf4();

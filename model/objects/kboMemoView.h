@@ -7,16 +7,15 @@
 #include <QString>
 #include <memory>
 
+#include "model/kernel/kboTextAlign.h"
 #include "model/objects/kboFormat.h"
 #include "model/objects/kboHighlight.h"
 #include "model/objects/kboStretcheable.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboVariant.h"
 
+class TkboCustomDrawText;
 class TkboStyleItem;
-
-KBO_ENUM(TkboHAlign, haLeft, haRight, haCenter, haBlock)
-KBO_ENUM(TkboVAlign, vaTop, vaBottom, vaCenter)
 
 class TkboCustomMemoView : public TkboStretcheable {
   KBO_CLASS(TkboCustomMemoView, TkboStretcheable)
@@ -142,9 +141,47 @@ class TkboCustomMemoView : public TkboStretcheable {
   // The text searches and exports take, with the totals filled in.
   QString GetComponentText() override;
 
+  // ---- Drawing and measuring, through the report's text layout (the
+  // shared one outside a report); each use holds the layout's lock.
+  // The layout this memo uses; raises EComponentError when the pages
+  // layer has not installed one.
+  TkboCustomDrawText& DrawText() const;
+  // The view's drawing state, then the text rectangle: inside the lines of
+  // the framed sides, the shadow and the gaps, in device pixels with the
+  // right and bottom edges one further.
+  void BeginDraw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
+  const TRect& TextRect() const { return FTextRect; }
+  // The totals filled in (while designing, a bound memo shows its binding
+  // instead), then the background, frame, underlines and text.
+  void Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
+  // Hands the layout the font, options, gaps, dimensions and text for
+  // drawing at these scales; the caller holds the layout's lock. A memo
+  // whose width follows its text is resized first (keeping its right edge
+  // or centre by HAlign) and its parent realigns its children. Leaves the
+  // drawing state at scale 1: later users of X, Y, X1 and Y1 run BeginDraw
+  // first.
+  void PrepareDrawText(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY);
+  // The prepared pages set it while they draw for the printer (IsPrinting);
+  // otherwise drawing takes 1.
+  double PrintScale() const { return FPrintScale; }
+  void SetPrintScale(double value) { FPrintScale = value; }
+  // The room that gaps, framed sides and the shadow take around the text.
+  double HorizontalGaps() const;
+  double VerticalGaps() const;
+  // The height and width the text needs, gaps included, rounded.
+  double CalcHeight() override;
+  virtual double CalcWidth();
+  // The display lines as the layout wraps them (WrapWords), else the text
+  // without its tags.
+  void WrapText(bool wrapWords, QString& text);
+
   // ---- Splitting
   // The whole text is still to print, as no paragraph's continuation.
   void InitPart() override;
+  // Keeps in Memo what fits the current Height and the rest as the part
+  // text; answers the height left unused, the whole Height when not one
+  // line fits.
+  double DrawPart() override;
   // What is still to print of a split memo.
   const QString& PartText() const { return FPartText; }
   void SetPartText(const QString& value) { FPartText = value; }
@@ -176,6 +213,11 @@ class TkboCustomMemoView : public TkboStretcheable {
   void ExpandExpressions();
   // HideZeros blanks this value: a number (or Boolean) equal to 0.
   bool IsHiddenZero(const Variant& value) const;
+  // The font, options and gaps every use of the layout starts with.
+  void SetUpDrawText(TkboCustomDrawText& layout) const;
+  // Lays the text out in Rect at scale 1 for measuring.
+  void LayOutForMeasuring(TkboCustomDrawText& layout, const TRect& rect) const;
+  void DrawUnderlines(const TkboCustomDrawText& layout);
   // The macros of CalcAndFormat in Text filled in; whether one was found.
   bool ExpandTotals(QString& text) const;
   void SaveHighlightState();
@@ -217,6 +259,8 @@ class TkboCustomMemoView : public TkboStretcheable {
   TWideStrings FSavedText;
   int FTotalPages = 0;
   int FCopyNo = 0;
+  TRect FTextRect;
+  double FPrintScale = 1;
   // The look before a highlight changed it.
   struct THighlightState {
     kbo::Owned<TkboCustomFill> Fill;

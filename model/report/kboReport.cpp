@@ -1,6 +1,7 @@
 #include "model/report/kboReport.h"
 
 #include "model/bases/kboCustomDesigner.h"
+#include "model/bases/kboCustomDrawText.h"
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreview.h"
 #include "model/bases/kboCustomPreviewPages.h"
@@ -41,6 +42,7 @@ void TkboReport::AfterConstruction() {
     FEngine->SetPreviewPages(FPreviewPages.get());
     FPreviewPages->SetEngine(FEngine.get());
   }
+  if (kboDrawTextClass) FDrawText = kboDrawTextClass();
 }
 
 TkboDataSet* TkboReport::GetDataset(const QString& alias) const {

@@ -15,6 +15,7 @@
 #include "platform/values/kboVariant.h"
 
 class TkboCustomDesigner;
+class TkboCustomDrawText;
 class TkboCustomEngine;
 class TkboCustomPreview;
 class TkboCustomPreviewPages;
@@ -41,7 +42,8 @@ class TkboReport : public TkboComponent {
   bool BeginLoading(TkboXMLSerializer& serializer) override;
   void EndLoading(TkboXMLSerializer& serializer, bool finished) override;
   TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const override;
-  // Makes the engine and the prepared pages, linked both ways.
+  // Makes the engine and the prepared pages, linked both ways, and the
+  // report's own text layout.
   void AfterConstruction() override;
 
   // Errors of loading and preparing, sorted, each once.
@@ -81,6 +83,9 @@ class TkboReport : public TkboComponent {
   // Null when no engine or pages layer installed its factory.
   TkboCustomEngine* Engine() const { return FEngine.get(); }
   TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages.get(); }
+  // The text layout of the report's memos; null when no pages layer
+  // installed its factory.
+  TkboCustomDrawText* DrawText() const { return FDrawText.get(); }
   // The attached preview control and the open designer; they clear
   // themselves here when their windows go.
   TkboCustomPreview* Preview() const;
@@ -137,6 +142,7 @@ class TkboReport : public TkboComponent {
   // writes into.
   kbo::Owned<TkboCustomPreviewPages> FPreviewPages;
   kbo::Owned<TkboCustomEngine> FEngine;
+  std::unique_ptr<TkboCustomDrawText> FDrawText;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;
   Variant FLocalValue = Variant::MakeNull();

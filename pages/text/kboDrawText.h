@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bases/kboCustomDrawText.h"
 #include "model/kernel/kboTextAlign.h"
 #include "pages/text/kboTextMeasure.h"
 #include "pages/text/kboTextTags.h"
@@ -42,63 +43,61 @@ constexpr int kboHyphenated = 4;
 // through event processing on the same thread).
 std::recursive_mutex& DrawTextLock();
 
-class TkboDrawText {
+class TkboDrawText : public TkboCustomDrawText {
  public:
   static constexpr int MeasurePPI = 600;
   static constexpr int ScreenPPI = 96;
 
   TkboDrawText();
-  TkboDrawText(const TkboDrawText&) = delete;
-  TkboDrawText& operator=(const TkboDrawText&) = delete;
 
   // Enter and leave DrawTextLock, whichever instance they are called on.
-  void Lock() { DrawTextLock().lock(); }
-  void Unlock() { DrawTextLock().unlock(); }
+  void Lock() override { DrawTextLock().lock(); }
+  void Unlock() override { DrawTextLock().unlock(); }
 
   // The memo's font: the measuring font takes its face, style, character
   // set and colour at the size in pixels at 600 per inch.
-  void SetFont(const TFont& font);
+  void SetFont(const TFont& font) override;
   void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped, bool wysiwyg,
-                  int rotation);
+                  int rotation) override;
   // Screen pixels.
-  void SetGaps(double paragraphGap, double charSpacing, double lineSpacing);
+  void SetGaps(double paragraphGap, double charSpacing, double lineSpacing) override;
   // TextRect: the text area at scale 1 in screen pixels; ClipRect: the same
   // area in device pixels at the output scale. PrintScale is 1 on the screen.
   void SetDimensions(const TRect& textRect, const TRect& clipRect, double scaleX, double scaleY,
-                     double printScale);
+                     double printScale) override;
   // Builds the display lines from the memo's lines. FirstParaBreak: the
   // first paragraph goes on from the previous page (no paragraph gap). An
   // invalid colour tag is no tag, so this never fails on the text.
-  void SetText(const TStrings& text, bool firstParaBreak);
+  void SetText(const TStrings& text, bool firstParaBreak) override;
   // FirstParaBreak: the first display line starts no paragraph; LastParaBreak:
   // the last one ends none (so it is justified fully).
-  void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
+  void SetParaBreaks(bool firstParaBreak, bool lastParaBreak) override;
 
   // Draws the display lines on Canvas. A layout is drawn (or measured by
   // CalcWidth) once per SetText: both mark the run starts they apply in the
   // tag records, so the caller lays the text out again before each drawing.
-  void DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign);
+  void DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign) override;
 
   // Screen pixels.
-  double LineHeight() const;
-  double CalcHeight() const;
+  double LineHeight() const override;
+  double CalcHeight() const override;
   // The widest display line; consumes the run starts as DrawText does.
-  double CalcWidth();
+  double CalcWidth() override;
   // The height left below the last whole line that fits Bounds: 0 when no
   // line fits, 0.0001 when the lines fill it exactly.
-  double UnusedSpace() const;
+  double UnusedSpace() const override;
 
   // Cuts the text at the bottom of Bounds: the lines that don't fit are
   // dropped and Rest is their source text, starting with the tags of the
   // formatting in force at the cut. ParaBreak: the cut falls inside a
   // paragraph.
-  void GetOutBoundsText(bool& paraBreak, QString& rest);
+  void GetOutBoundsText(bool& paraBreak, QString& rest) override;
   // The source text that fits (all of it when nothing was cut).
-  QString GetInBoundsText() const;
+  QString GetInBoundsText() const override;
   // The display lines joined by line ends.
-  QString GetText() const { return FLines.Text(); }
+  QString GetText() const override { return FLines.Text(); }
   // Text with its tags removed.
-  QString DeleteTags(const QString& text);
+  QString DeleteTags(const QString& text) override;
   // True for a canvas that draws for a printer.
   static bool IsPrinter(const TCanvas* canvas) { return canvas && canvas->IsPrinterCanvas(); }
 
@@ -109,8 +108,6 @@ class TkboDrawText {
   int FontSize() const { return FFontSize; }
   const TFont& MeasureFont() const { return FMeasureFont; }
   int Rotation() const { return FRotation; }
-  // Not used: text is Unicode throughout.
-  bool UseDefaultCharset = false;
 
  private:
   // --- Layout (kboDrawText.cpp, kboDrawTextWrap.cpp) ---

@@ -3,6 +3,7 @@
 #include "model/data/kboVariables.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "tests/model/objects/memo_fixture.h"
+#include "tests/model/test_drawtext.h"
 
 namespace {
 
@@ -259,6 +260,8 @@ TEST_F(MemoPrinting, BoundMemoShowsTheField) {
 }
 
 TEST_F(MemoPrinting, TextFlowsOnButNeverIntoItself) {
+  // The memo is 0 high: not one line fits, everything flows on.
+  TTestSharedDrawText layout;
   auto* next = kbo::Create<TkboMemoView>(band);
   memo->SetFlowTo(next);
   memo->SetText("[x]");

@@ -1,0 +1,170 @@
+// How a memo draws, measures and splits its text through the text layout.
+#include "model/bases/kboCustomDrawText.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboReport.h"
+#include "platform/graphics/kboPicture.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+
+int RoundPx(double value) { return int(Round(value)); }
+
+// The box in which a memo whose width follows its text is measured.
+const TRect kUnbounded(0, 0, 10000, 10000);
+
+}  // namespace
+
+TkboCustomDrawText& TkboCustomMemoView::DrawText() const {
+  TkboReport* report = Report();
+  TkboCustomDrawText* layout = report && report->DrawText() ? report->DrawText() : kboSharedDrawText();
+  if (!layout) throw EComponentError(QStringLiteral("The text layout is not started"));
+  return *layout;
+}
+
+void TkboCustomMemoView::BeginDraw(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                                   double offsetY) {
+  TkboStretcheable::BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
+  // The inner halves of the frame lines on framed sides; the odd pixel of a
+  // line goes right and down, as the frame draws it.
+  const double w = Frame()->Width();
+  const int bl = RoundPx((w * scaleX - 1) / 2), br = RoundPx(w * scaleX / 2);
+  const int bt = RoundPx((w * scaleY - 1) / 2), bb = RoundPx(w * scaleY / 2);
+  const double shadow = Frame()->DropShadow() ? Frame()->ShadowWidth() : 0;
+  int x = FX, y = FY;
+  int x1 = FX + RoundPx(scaleX * (Width() - shadow));
+  int y1 = FY + RoundPx(scaleY * (Height() - shadow));
+  const TkboFrameTypes typ = Frame()->Typ();
+  if (typ.Contains(ftLeft)) x += bl;
+  if (typ.Contains(ftRight)) x1 -= br;
+  if (typ.Contains(ftTop)) y += bt;
+  if (typ.Contains(ftBottom)) y1 -= bb;
+  const int gx = RoundPx(FGapX * scaleX), gy = RoundPx(FGapY * scaleY);
+  FTextRect = TRect(x + gx, y + gy, x1 - gx + 1, y1 - gy + 1);
+}
+
+double TkboCustomMemoView::HorizontalGaps() const {
+  const TkboFrame* frame = Frame();
+  double result = 2 * FGapX;
+  if (frame->Typ().Contains(ftLeft)) result += (frame->Width() - 1) / 2;
+  if (frame->Typ().Contains(ftRight)) result += frame->Width() / 2;
+  if (frame->DropShadow()) result += frame->ShadowWidth();
+  return result;
+}
+
+double TkboCustomMemoView::VerticalGaps() const {
+  const TkboFrame* frame = Frame();
+  double result = 2 * FGapY;
+  if (frame->Typ().Contains(ftTop)) result += (frame->Width() - 1) / 2;
+  if (frame->Typ().Contains(ftBottom)) result += frame->Width() / 2;
+  if (frame->DropShadow()) result += frame->ShadowWidth();
+  return result;
+}
+
+void TkboCustomMemoView::SetUpDrawText(TkboCustomDrawText& layout) const {
+  layout.UseDefaultCharset = FUseDefaultCharset;
+  layout.SetFont(*Font());
+  layout.SetOptions(FWordWrap, FAllowHTMLTags, FRTLReading, FWordBreak, FClipped, FWysiwyg, FRotation);
+  layout.SetGaps(FParagraphGap, FCharSpacing, FLineSpacing);
+}
+
+void TkboCustomMemoView::LayOutForMeasuring(TkboCustomDrawText& layout, const TRect& rect) const {
+  SetUpDrawText(layout);
+  layout.SetDimensions(rect, rect, 1, 1, 1);
+  layout.SetText(*FMemo, false);
+}
+
+void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                                         double offsetY) {
+  TkboCustomDrawText& layout = DrawText();
+  SetUpDrawText(layout);
+  if (FAutoWidth && !IsDesigning()) {
+    // Measuring spends the layout; the text is laid out again below.
+    layout.SetDimensions(kUnbounded, kUnbounded, 1, 1, 1);
+    layout.SetText(*FMemo, false);
+    const double oldWidth = Width();
+    const double newWidth = layout.CalcWidth() + HorizontalGaps();
+    SetWidth(newWidth);
+    if (FHAlign == haRight) SetLeft(oldWidth + Left() - newWidth);
+    if (FHAlign == haCenter) SetLeft((oldWidth - newWidth) / 2 + Left());
+    if (Parent()) Parent()->AlignChildren();
+  }
+  BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
+  const TRect output = FTextRect;
+  BeginDraw(canvas, 1, 1, 0, 0);
+  if (!IsPrinting()) FPrintScale = 1;
+  layout.SetDimensions(FTextRect, output, scaleX, scaleY, FPrintScale);
+  layout.SetText(*FMemo, FFirstParaBreak);
+  layout.SetParaBreaks(FFirstParaBreak, FLastParaBreak);
+}
+
+void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
+  if (!IsDesigning())
+    ReplaceTotals();
+  else if (IsDataField())
+    SetText(QStringLiteral("[%1.\"%2\"]").arg(DataSet()->UserName(), DataField()));
+  TkboCustomDrawText& layout = DrawText();
+  const auto lock = kbo::LockScope(layout);
+  PrepareDrawText(canvas, scaleX, scaleY, offsetX, offsetY);
+  TkboStretcheable::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
+  if (FUnderlines && FRotation == 0) DrawUnderlines(layout);
+  layout.DrawText(canvas, FHAlign, FVAlign);
+}
+
+void TkboCustomMemoView::DrawUnderlines(const TkboCustomDrawText& layout) {
+  // A line height of 0 or less would never reach the bottom.
+  const double step = layout.LineHeight() * FScaleY;
+  if (!FCanvas || step <= 0) return;
+  TPen* pen = FCanvas->Pen();
+  pen->SetColor(Frame()->Color());
+  pen->SetWidth(FFrameWidth);
+  pen->SetStyle(psSolid);
+  pen->SetMode(pmCopy);
+  for (double y = (FGapY - FLineSpacing + 1) * FScaleY + FY + step; y < FY1; y += step) {
+    FCanvas->MoveTo(FX, RoundPx(y));
+    FCanvas->LineTo(FX1, RoundPx(y));
+  }
+}
+
+double TkboCustomMemoView::CalcHeight() {
+  TkboCustomDrawText& layout = DrawText();
+  const auto lock = kbo::LockScope(layout);
+  TRect rect = kUnbounded;
+  if (!FAutoWidth) {
+    BeginDraw(nullptr, 1, 1, 0, 0);
+    rect = FTextRect;
+  }
+  LayOutForMeasuring(layout, rect);
+  return double(Round(layout.CalcHeight() + VerticalGaps()));
+}
+
+double TkboCustomMemoView::CalcWidth() {
+  TkboCustomDrawText& layout = DrawText();
+  const auto lock = kbo::LockScope(layout);
+  LayOutForMeasuring(layout, kUnbounded);
+  return double(Round(layout.CalcWidth() + HorizontalGaps()));
+}
+
+double TkboCustomMemoView::DrawPart() {
+  TkboCustomDrawText& layout = DrawText();
+  const auto lock = kbo::LockScope(layout);
+  SetText(FPartText);
+  PrepareDrawText(nullptr, 1, 1, 0, 0);
+  bool paraBreak = false;
+  QString rest;
+  layout.GetOutBoundsText(paraBreak, rest);
+  FPartText = rest;
+  SetText(layout.GetInBoundsText());
+  FLastParaBreak = paraBreak;
+  const double unused = layout.UnusedSpace();
+  return unused == 0 ? Height() : unused;
+}
+
+void TkboCustomMemoView::WrapText(bool wrapWords, QString& text) {
+  TkboCustomDrawText& layout = DrawText();
+  const auto lock = kbo::LockScope(layout);
+  TBitmap bitmap;
+  PrepareDrawText(bitmap.Canvas(), 1, 1, 0, 0);
+  text = wrapWords ? layout.GetText() : layout.DeleteTags(GetText());
+}
