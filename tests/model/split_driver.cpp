@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+void TSplitDriver::Put(std::vector<TSplitPart>& out, const TSplitPart& part) const {
+  out.push_back(part);
+  if (OnPart) OnPart(part);
+}
+
 std::vector<TSplitPart> TSplitDriver::Run(const std::vector<TkboStretcheable*>& views) const {
   std::vector<TSplitPart> out;
   for (TkboStretcheable* view : views) {
@@ -26,7 +31,7 @@ std::vector<TSplitPart> TSplitDriver::Run(const std::vector<TkboStretcheable*>& 
       const double unused = view->DrawPart();
       if (!view->NeedsAnotherPart(freeSpace)) {
         view->SetHeight(view->SplitHeight());
-        out.push_back({view, page, view->Top(), view->Height(), true});
+        Put(out, {view, page, view->Top(), view->Height(), true});
         anyPart = true;
         it = waiting.erase(it);
         continue;
@@ -36,7 +41,7 @@ std::vector<TSplitPart> TSplitDriver::Run(const std::vector<TkboStretcheable*>& 
         view->SetTop(freeSpace);
         view->SetHeight(view->SplitHeight());
       } else {
-        out.push_back({view, page, view->Top(), view->Height(), false});
+        Put(out, {view, page, view->Top(), view->Height(), false});
         anyPart = true;
         view->SetSplitHeight(view->SplitHeight() - view->Height() + unused);
       }

@@ -3,6 +3,7 @@
 // each is complete, and every part put out is recorded.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,12 @@ class TSplitDriver {
   // Splits the views (in the band's order); each must have its Top and the
   // Height it needs.
   std::vector<TSplitPart> Run(const std::vector<TkboStretcheable*>& views) const;
+  // Called for each part as it is put out, where the engine writes it into
+  // the prepared pages.
+  std::function<void(const TSplitPart&)> OnPart;
 
  private:
+  void Put(std::vector<TSplitPart>& out, const TSplitPart& part) const;
   std::vector<double> FFreeSpace;
   int FMaxPages;
 };

@@ -1,0 +1,196 @@
+// Drawing memos: the same lines at every zoom, in a vector picture and on a
+// printer; the layout a memo takes; what it shows; underlines; print scale.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "pages/vector/kboCompat.h"
+#include "tests/pages/memo/memo_testutil.h"
+
+using kbotest::FreeMemo;
+using kbotest::TLineSpy;
+using kbotest::TSpyCanvas;
+
+namespace {
+
+const QString kText = QStringLiteral("aaaa bbbb cccc\ndddd\neeee ffff gggg hhhh");
+
+class MemoDrawing : public MemoInReport {
+ protected:
+  void SetUp() override {
+    MemoInReport::SetUp();
+    kbotest::PinFont(memo);
+    memo->SetBounds(10, 20, 83, 120);
+    memo->SetText(kText);
+  }
+  std::vector<TSpyCanvas::Output> DrawOn(TSpyCanvas& canvas, double scale) {
+    memo->Draw(&canvas, scale, scale, 0, 0);
+    return canvas.Outputs;
+  }
+};
+
+TEST_F(MemoDrawing, LinesStandAtTheSameScaledPlacesEverywhere) {
+  TSpyCanvas screen, zoomed, printer;
+  const auto one = DrawOn(screen, 1);
+  const auto two = DrawOn(zoomed, 2);
+  printer.SetPrinterCanvas(true);
+  printer.SetPixelsPerInch(300, 300);
+  memo->SetIsPrinting(true);
+  const double dots = 300.0 / 96;
+  const auto print = DrawOn(printer, dots);
+  memo->SetIsPrinting(false);
+  ASSERT_EQ(one.size(), 5u);  // ten characters a line
+  ASSERT_EQ(two.size(), one.size());
+  ASSERT_EQ(print.size(), one.size());
+  for (size_t k = 0; k < one.size(); ++k) {
+    SCOPED_TRACE(one[k].Text.toStdString());
+    EXPECT_EQ(two[k].Text, one[k].Text);
+    EXPECT_EQ(print[k].Text, one[k].Text);
+    // Each rendition is within a pixel or two of the 600-per-inch layout.
+    EXPECT_NEAR(two[k].X, 2 * one[k].X, 3);
+    EXPECT_NEAR(two[k].Y, 2 * one[k].Y, 3);
+    EXPECT_NEAR(print[k].X, dots * one[k].X, dots + 1);
+    EXPECT_NEAR(print[k].Y, dots * one[k].Y, 2 * dots);
+  }
+
+  // A vector picture recorded at zoom 1 holds the screen's line starts.
+  TMetafile picture;
+  {
+    TMetafileCanvas canvas(&picture);
+    memo->Draw(&canvas, 1, 1, 0, 0);
+  }
+  std::set<std::pair<int, int>> starts;
+  for (int i = 0; i < picture.Records()->Count(); ++i)
+    if (auto* text = dynamic_cast<TlmfText*>(picture.Records()->Items(i)))
+      starts.insert({text->px, text->py});
+  for (const TSpyCanvas::Output& out : one)
+    EXPECT_TRUE(starts.count({out.X, out.Y})) << out.Text.toStdString();
+}
+
+TEST_F(MemoDrawing, ReportMemoUsesTheReportsLayoutAFreeMemoTheShared) {
+  auto* own = static_cast<TkboDrawText*>(report->DrawText());
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(static_cast<TkboCustomDrawText*>(own), kboSharedDrawText());
+  EXPECT_EQ(kboSharedDrawText(), static_cast<TkboCustomDrawText*>(kboDrawText()));
+
+  const QStringList shared = kbotest::DisplayLines(*kboDrawText());
+  memo->CalcHeight();
+  EXPECT_EQ(kbotest::DisplayLines(*own),
+            QStringList({"aaaa bbbb", "cccc", "dddd", "eeee ffff", "gggg hhhh"}));
+  EXPECT_EQ(kbotest::DisplayLines(*kboDrawText()), shared);
+
+  auto free = FreeMemo(0, 0, 83, 50, QStringLiteral("zzzz"));
+  free->CalcHeight();
+  EXPECT_EQ(kbotest::DisplayLines(*kboDrawText()), QStringList({"zzzz"}));
+  EXPECT_EQ(kbotest::DisplayLines(*own).size(), 5);
+}
+
+TEST_F(MemoDrawing, ShowsTotalsWhenDrawnAndTheBindingWhileDesigning) {
+  auto* dataSet = kbo::Create<TTestDataSet>(report);
+  dataSet->SetUserName(QStringLiteral("Customers"));
+  memo->SetBounds(10, 20, 300, 20);
+  memo->SetText(QStringLiteral("[TotalPages#] pages"));
+  memo->SetTotalPages(7);
+  struct Case {
+    bool Designing, Bound;
+    QString Shown;
+  };
+  const Case cases[] = {
+      {false, false, "7 pages"},
+      {true, false, "[TotalPages#] pages"},
+      {true, true, "[Customers.\"Name\"]"},
+      {false, true, "[TotalPages#] pages"},  // left as the engine printed it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Shown.toStdString());
+    memo->SetText(QStringLiteral("[TotalPages#] pages"));
+    memo->SetDataSet(c.Bound ? dataSet : nullptr);
+    memo->SetDataField(c.Bound ? QStringLiteral("Name") : QString());
+    memo->SetIsDesigning(c.Designing);
+    memo->SetAllowExpressions(!c.Bound);
+    TSpyCanvas canvas;
+    const auto out = DrawOn(canvas, 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, c.Shown);
+  }
+}
+
+TEST(MemoUnderlines, OneUnderEveryLineStepDownToTheBottom) {
+  using Line = TLineSpy::Line;
+  struct Case {
+    const char* Name;
+    double Scale;
+    int Rotation;
+    double LineSpacing;
+    std::vector<Line> Expected;
+  };
+  // The memo is (10, 20) 100 x 50; a line step is 15.28 at scale 1 and the
+  // first line lies GapY - LineSpacing + 1 = 0 below the top, plus a step.
+  const Case cases[] = {
+      {"scale 1", 1, 0, 2, {{10, 35, 110, 35}, {10, 51, 110, 51}, {10, 66, 110, 66}}},
+      {"scale 2", 2, 0, 2, {{20, 71, 220, 71}, {20, 101, 220, 101}, {20, 132, 220, 132}}},
+      {"rotated", 1, 90, 2, {}},
+      // A step of 0 or less would never reach the bottom.
+      {"no line step", 1, 0, -(83 / 6.25), {}},
+      {"negative line step", 1, 0, -20, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto memo = FreeMemo(10, 20, 100, 50, QStringLiteral("abc"));
+    memo->SetUnderlines(true);
+    memo->SetRotation(c.Rotation);
+    memo->SetLineSpacing(c.LineSpacing);
+    memo->Frame()->SetColor(clRed);
+    TLineSpy canvas;
+    memo->Draw(&canvas, c.Scale, c.Scale, 0, 0);
+    EXPECT_EQ(canvas.Lines, c.Expected);
+    if (!c.Expected.empty()) {
+      EXPECT_EQ(canvas.Pen()->Color(), clRed);
+    }
+    EXPECT_EQ(canvas.Outputs.size(), 1u);  // the text is drawn all the same
+  }
+}
+
+TEST(MemoPrintScale, TakenOnlyWhilePrinting) {
+  struct Case {
+    const char* Name;
+    bool PrinterCanvas, Printing;
+    double PrintScale;
+    int FontHeight;
+  };
+  // 10 points: 13 pixels on the screen at zoom 1; on a 300 dpi printer
+  // 41.67 pixels times the print scale.
+  const Case cases[] = {
+      {"screen", false, false, 2, -13},
+      {"screen while printing", false, true, 2, -13},
+      {"printer", true, true, 1, -42},
+      {"printer at scale 2", true, true, 2, -83},
+      {"printer canvas, not printing", true, false, 2, -42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto memo = FreeMemo(10, 20, 100, 50, QStringLiteral("abc"));
+    memo->SetIsPrinting(c.Printing);
+    memo->SetPrintScale(c.PrintScale);
+    TSpyCanvas canvas;
+    canvas.SetPrinterCanvas(c.PrinterCanvas);
+    canvas.SetPixelsPerInch(300, 300);
+    memo->Draw(&canvas, 1, 1, 0, 0);
+    ASSERT_EQ(canvas.Outputs.size(), 1u);
+    EXPECT_EQ(canvas.Outputs[0].Height, c.FontHeight);
+    EXPECT_EQ(memo->PrintScale(), c.Printing ? c.PrintScale : 1);
+  }
+}
+
+TEST(MemoWrapText, DisplayLinesOrTheTextWithoutTags) {
+  auto memo = FreeMemo(0, 0, 83, 50, QStringLiteral("<b>aaaa</b> bbbb cccc"));
+  memo->SetAllowHTMLTags(true);
+  QString text;
+  memo->WrapText(true, text);
+  EXPECT_EQ(text, "aaaa bbbb\ncccc\n");
+  memo->WrapText(false, text);
+  EXPECT_EQ(text, "aaaa bbbb cccc\n");
+}
+
+}  // namespace
