@@ -1,12 +1,17 @@
 // The text layout: a memo of 100,000 characters laid out (as paragraphs and
 // as one paragraph) and drawn, and a page of 200 small memos laid out and
-// drawn on a page image.
+// drawn on a page image. Memo views: a page of 200 memos drawn against
+// QPainter drawing the same texts word-wrapped into the same rectangles, and
+// CalcHeight of 10,000 memos against the layout's own SetText and
+// CalcHeight.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
+#include "model/objects/kboMemoView.h"
 #include "pages/kboPagesInit.h"
 #include "pages/text/kboDrawText.h"
 #include "platform/values/kboMath.h"
@@ -88,8 +93,129 @@ void BM_Page200Memos(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 200);
 }
 
+// ---- Memo views
+
+// Memo M of a page: one line or three, some with tags, some underlined, in
+// four columns.
+struct TMemoPage {
+  static constexpr int Count = 200;
+  std::vector<kbo::Owned<TkboMemoView>> Memos;
+  std::vector<QRect> Rects;    // the text rectangles, for QPainter
+  std::vector<QString> Texts;  // without tags
+
+  TMemoPage() {
+    TFont font;
+    font.SetName(QStringLiteral("Liberation Sans"));
+    font.SetSize(10);
+    int y[4] = {0, 0, 0, 0};
+    for (int m = 0; m < Count; ++m) {
+      const bool three = m / 4 % 2 == 1;
+      const int column = m % 4, height = three ? 52 : 20;
+      auto memo = kbo::MakeOwned<TkboMemoView>(nullptr);
+      memo->SetFont(&font);
+      memo->SetBounds(column * 195, y[column], 190, height);
+      y[column] += height + 2;
+      memo->SetAllowHTMLTags(m % 3 == 0);
+      memo->SetUnderlines(m % 4 == 1);
+      memo->SetHAlign(TkboHAlign(m / 4 % 4));
+      QString text = Words(three ? 70 : 20, 0, uint32_t(m + 11)).trimmed();
+      memo->SetText(
+          memo->AllowHTMLTags() ? text : text.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
+      memo->BeginDraw(nullptr, 1, 1, 0, 0);
+      const TRect r = memo->TextRect();
+      Rects.emplace_back(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+      Texts.push_back(text.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
+      Memos.push_back(std::move(memo));
+    }
+  }
+  // Each column: 25 memos of one line and 25 of three, 2 pixels apart.
+  int Height() const { return 25 * 22 + 25 * 54; }
+};
+
+void BM_MemoPage200(benchmark::State& state) {
+  TMemoPage memos;
+  QImage page(794, memos.Height(), QImage::Format_RGB32);
+  TCanvas canvas(&page);
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    for (const auto& memo : memos.Memos) memo->Draw(&canvas, 1, 1, 0, 0);
+  }
+  canvas.ReleaseHandle();
+  state.SetItemsProcessed(state.iterations() * TMemoPage::Count);
+}
+
+// The same texts in the same rectangles and font, word-wrapped by QPainter.
+void BM_MemoPage200QPainter(benchmark::State& state) {
+  TMemoPage memos;
+  QImage page(794, memos.Height(), QImage::Format_RGB32);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(13);
+  for (auto _ : state) {
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setFont(font);
+    for (int m = 0; m < TMemoPage::Count; ++m)
+      painter.drawText(memos.Rects[size_t(m)], Qt::TextWordWrap, memos.Texts[size_t(m)]);
+  }
+  state.SetItemsProcessed(state.iterations() * TMemoPage::Count);
+}
+
+struct TMemoColumn {
+  static constexpr int Count = 10000;
+  std::vector<kbo::Owned<TkboMemoView>> Memos;
+  std::vector<TWideStrings> Lines = std::vector<TWideStrings>(Count);
+
+  TMemoColumn() {
+    TFont font;
+    font.SetName(QStringLiteral("Liberation Sans"));
+    font.SetSize(10);
+    for (int m = 0; m < Count; ++m) {
+      auto memo = kbo::MakeOwned<TkboMemoView>(nullptr);
+      memo->SetFont(&font);
+      memo->SetBounds(0, 0, 190, 20);
+      memo->SetText(Words(20 + m % 100, 40, uint32_t(m + 3)));
+      Lines[size_t(m)].Assign(memo->Memo());
+      Memos.push_back(std::move(memo));
+    }
+  }
+};
+
+void BM_MemoCalcHeight10k(benchmark::State& state) {
+  TMemoColumn memos;
+  double total = 0;
+  for (auto _ : state) {
+    for (const auto& memo : memos.Memos) total += memo->CalcHeight();
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetItemsProcessed(state.iterations() * TMemoColumn::Count);
+}
+
+// What the memos' CalcHeight asks of the layout, called directly.
+void BM_LayoutCalcHeight10k(benchmark::State& state) {
+  TMemoColumn memos;
+  TkboDrawText d;
+  const TRect box(2, 1, 189, 20);  // the memos' text rectangle
+  double total = 0;
+  for (auto _ : state) {
+    for (int m = 0; m < TMemoColumn::Count; ++m) {
+      d.SetFont(*memos.Memos[size_t(m)]->Font());
+      d.SetOptions(true, false, false, false, true, true, 0);
+      d.SetGaps(0, 0, 2);
+      d.SetDimensions(box, box, 1, 1, 1);
+      d.SetText(memos.Lines[size_t(m)], false);
+      total += d.CalcHeight();
+    }
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetItemsProcessed(state.iterations() * TMemoColumn::Count);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MemoPage200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoPage200QPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoCalcHeight10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutCalcHeight10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout100kParagraphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout100kOneParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutAndDraw100k)->Unit(benchmark::kMillisecond);

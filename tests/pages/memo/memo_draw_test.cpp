@@ -86,6 +86,19 @@ TEST_F(MemoDrawing, ReportMemoUsesTheReportsLayoutAFreeMemoTheShared) {
   EXPECT_EQ(kbotest::DisplayLines(*own).size(), 5);
 }
 
+TEST_F(MemoDrawing, WidthFollowingTheTextRealignsTheBand) {
+  band->SetWidth(300);
+  memo->SetBounds(0, 0, 100, 20);
+  memo->SetText(QStringLiteral("abc"));
+  memo->SetAutoWidth(true);
+  view->SetBounds(100, 0, 50, 20);
+  view->SetAlign(baLeft);  // stays beside the memo
+  TSpyCanvas canvas;
+  DrawOn(canvas, 1);
+  EXPECT_EQ(memo->Width(), 28);
+  EXPECT_EQ(view->Left(), 28);
+}
+
 TEST_F(MemoDrawing, ShowsTotalsWhenDrawnAndTheBindingWhileDesigning) {
   auto* dataSet = kbo::Create<TTestDataSet>(report);
   dataSet->SetUserName(QStringLiteral("Customers"));
