@@ -215,8 +215,8 @@ class TkboCustomMemoView : public TkboStretcheable {
   bool IsHiddenZero(const Variant& value) const;
   // The font, options and gaps every use of the layout starts with.
   void SetUpDrawText(TkboCustomDrawText& layout) const;
-  // Lays the text out in Rect at scale 1 for measuring.
-  void LayOutForMeasuring(TkboCustomDrawText& layout, const TRect& rect) const;
+  // Lays the text out in Rect at scale 1, for measuring.
+  void LayOutUnscaled(TkboCustomDrawText& layout, const TRect& rect) const;
   void DrawUnderlines(const TkboCustomDrawText& layout);
   // The macros of CalcAndFormat in Text filled in; whether one was found.
   bool ExpandTotals(QString& text) const;

@@ -14,6 +14,16 @@ int RoundPx(double value) { return int(Round(value)); }
 // The box in which a memo whose width follows its text is measured.
 const TRect kUnbounded(0, 0, 10000, 10000);
 
+// The gap on both sides, the inner halves of the frame lines on the framed
+// ones among Before and After, and the shadow.
+double GapsAround(const TkboFrame& frame, double gap, TkboFrameType before, TkboFrameType after) {
+  double result = 2 * gap;
+  if (frame.Typ().Contains(before)) result += (frame.Width() - 1) / 2;
+  if (frame.Typ().Contains(after)) result += frame.Width() / 2;
+  if (frame.DropShadow()) result += frame.ShadowWidth();
+  return result;
+}
+
 }  // namespace
 
 TkboCustomDrawText& TkboCustomMemoView::DrawText() const {
@@ -44,23 +54,9 @@ void TkboCustomMemoView::BeginDraw(TCanvas* canvas, double scaleX, double scaleY
   FTextRect = TRect(x + gx, y + gy, x1 - gx + 1, y1 - gy + 1);
 }
 
-double TkboCustomMemoView::HorizontalGaps() const {
-  const TkboFrame* frame = Frame();
-  double result = 2 * FGapX;
-  if (frame->Typ().Contains(ftLeft)) result += (frame->Width() - 1) / 2;
-  if (frame->Typ().Contains(ftRight)) result += frame->Width() / 2;
-  if (frame->DropShadow()) result += frame->ShadowWidth();
-  return result;
-}
+double TkboCustomMemoView::HorizontalGaps() const { return GapsAround(*Frame(), FGapX, ftLeft, ftRight); }
 
-double TkboCustomMemoView::VerticalGaps() const {
-  const TkboFrame* frame = Frame();
-  double result = 2 * FGapY;
-  if (frame->Typ().Contains(ftTop)) result += (frame->Width() - 1) / 2;
-  if (frame->Typ().Contains(ftBottom)) result += frame->Width() / 2;
-  if (frame->DropShadow()) result += frame->ShadowWidth();
-  return result;
-}
+double TkboCustomMemoView::VerticalGaps() const { return GapsAround(*Frame(), FGapY, ftTop, ftBottom); }
 
 void TkboCustomMemoView::SetUpDrawText(TkboCustomDrawText& layout) const {
   layout.UseDefaultCharset = FUseDefaultCharset;
@@ -69,8 +65,7 @@ void TkboCustomMemoView::SetUpDrawText(TkboCustomDrawText& layout) const {
   layout.SetGaps(FParagraphGap, FCharSpacing, FLineSpacing);
 }
 
-void TkboCustomMemoView::LayOutForMeasuring(TkboCustomDrawText& layout, const TRect& rect) const {
-  SetUpDrawText(layout);
+void TkboCustomMemoView::LayOutUnscaled(TkboCustomDrawText& layout, const TRect& rect) const {
   layout.SetDimensions(rect, rect, 1, 1, 1);
   layout.SetText(*FMemo, false);
 }
@@ -81,8 +76,7 @@ void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double 
   SetUpDrawText(layout);
   if (FAutoWidth && !IsDesigning()) {
     // Measuring spends the layout; the text is laid out again below.
-    layout.SetDimensions(kUnbounded, kUnbounded, 1, 1, 1);
-    layout.SetText(*FMemo, false);
+    LayOutUnscaled(layout, kUnbounded);
     const double oldWidth = Width();
     const double newWidth = layout.CalcWidth() + HorizontalGaps();
     SetWidth(newWidth);
@@ -135,14 +129,16 @@ double TkboCustomMemoView::CalcHeight() {
     BeginDraw(nullptr, 1, 1, 0, 0);
     rect = FTextRect;
   }
-  LayOutForMeasuring(layout, rect);
+  SetUpDrawText(layout);
+  LayOutUnscaled(layout, rect);
   return double(Round(layout.CalcHeight() + VerticalGaps()));
 }
 
 double TkboCustomMemoView::CalcWidth() {
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
-  LayOutForMeasuring(layout, kUnbounded);
+  SetUpDrawText(layout);
+  LayOutUnscaled(layout, kUnbounded);
   return double(Round(layout.CalcWidth() + HorizontalGaps()));
 }
 
