@@ -5,6 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "model/kernel/kboPrintTypes.h"
+#include "pages/printer/kboPrinter.h"
+#include "pages/printer/kboRecordingPrinterBackend.h"
 #include "pages/vector/kboCompat.h"
 #include "tests/pages/memo/memo_testutil.h"
 
@@ -194,6 +197,50 @@ TEST(MemoPrintScale, TakenOnlyWhilePrinting) {
     EXPECT_EQ(canvas.Outputs[0].Height, c.FontHeight);
     EXPECT_EQ(memo->PrintScale(), c.Printing ? c.PrintScale : 1);
   }
+}
+
+// The height of the ink on a printed page, in device pixels.
+int InkHeight(const QImage& page) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(row[x]) < 128) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(MemoPrintScale, PrinterPagesShowTheTextAtThePrintScale) {
+  TkboRecordingPrinterBackend backend{{"Alpha"}, "Alpha"};
+  TkboPrinters list(backend);
+  auto& printer = *static_cast<TkboPrinter*>(list.Printer());
+  printer.SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  printer.BeginDoc();
+  for (double printScale : {1.0, 2.0}) {
+    // The recording printer's pages are 64 pixels square.
+    auto memo = FreeMemo(0, 0, 20, 20, QStringLiteral("H"));
+    memo->SetGapX(0);
+    memo->SetGapY(0);
+    memo->SetIsPrinting(true);
+    memo->SetPrintScale(printScale);
+    printer.BeginPage();
+    memo->Draw(printer.Canvas.get(), 300.0 / 96, 300.0 / 96, 0, 0);
+    printer.EndPage();
+  }
+  printer.EndDoc();
+  ASSERT_EQ(backend.Documents.size(), 1u);
+  const std::vector<QImage>& pages = backend.Documents[0];
+  ASSERT_EQ(pages.size(), 2u);
+  // On the recording printer's page image a capital letter of 10 points is
+  // 9 pixels high; twice the print scale, twice the letter.
+  const int one = InkHeight(pages[0]), two = InkHeight(pages[1]);
+  EXPECT_NEAR(one, 9, 1);
+  EXPECT_NEAR(two, 2 * one, 2);
 }
 
 TEST(MemoWrapText, DisplayLinesOrTheTextWithoutTags) {
