@@ -3,9 +3,11 @@
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "script/core/zq_iconst.h"
+#include "script/core/zq_imodules.h"
 #include "script/core/zq_iobjects.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/grammar/zq_languages.h"
+#include "script/sysfuncs/zq_isysfunctions.h"
 #include "script/tools/zq_itools.h"
 #include "script/translator/zq_iilparser.h"
 
@@ -18,6 +20,7 @@ void StartScript() {
   zqScriptMessages() = TzqScriptMessages();  // the built-in texts
   zqInitObjectTable();
   zqRegisterBuiltInLanguages();
+  zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
   TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
 }
 

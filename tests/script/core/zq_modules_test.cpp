@@ -2,6 +2,7 @@
 
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_imodules.h"
+#include "script/sysfuncs/zq_isysfunctions.h"
 #include "tests/script/zq_test_util.h"
 
 namespace {
@@ -22,6 +23,8 @@ class ZqModules : public ::testing::Test {
  protected:
   void SetUp() override {
     Made.clear();
+    // Only the modules of the test: the system library steps aside.
+    zqUnregisterRTTIModule(zqMakeModule<TzqSysFunctions>);
     // Registered out of rank order, one twice.
     zqRegisterRTTIModule(zmrReport, zqMakeModule<RankModule<5>>);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<RankModule<1>>);
@@ -33,6 +36,7 @@ class ZqModules : public ::testing::Test {
     for (TzqModuleFactory f : {zqMakeModule<RankModule<1>>, zqMakeModule<RankModule<2>>,
                                zqMakeModule<RankModule<5>>, zqMakeModule<RankModule<8>>})
       zqUnregisterRTTIModule(f);
+    zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
   }
 };
 
