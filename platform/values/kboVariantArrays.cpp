@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -34,6 +36,20 @@ bool ValidElementType(TVarType t) {
   return t == varVariant || t == varSmallint || t == varInteger || t == varSingle || t == varDouble ||
          t == varCurrency || t == varDate || t == varOleStr || t == varBoolean || t == varShortInt ||
          t == varByte || t == varWord || t == varLongWord || t == varInt64 || t == varString;
+}
+
+// The most elements an array may have.
+constexpr uint64_t kMaxElements = 100000000;
+
+// The number of indices from Low to High; raises when High < Low - 1.
+int64_t DimLength(int low, int high) {
+  const int64_t length = int64_t{high} - low + 1;
+  if (length < 0) throw EVariantArgError(QStringLiteral("Invalid variant argument"));
+  return length;
+}
+
+void CheckElementCount(uint64_t count) {
+  if (count > kMaxElements) throw EVariantArgError(QStringLiteral("Variant array too large"));
 }
 
 const VarArrayData& ArrOf(const Variant& v) {
@@ -109,15 +125,17 @@ Variant VarArrayCreate(std::span<const int> bounds, TVarType elementType) {
     throw EVariantArgError(QStringLiteral("Invalid variant argument"));
   auto data = std::make_shared<VarArrayData>();
   data->ElemType = elementType;
-  size_t count = 1;
+  // Counted in 64 bits and held just past the limit, so that no product of
+  // bounds wraps around.
+  uint64_t count = 1;
   for (size_t i = 0; i < bounds.size(); i += 2) {
     VarArrayBound b{bounds[i], bounds[i + 1]};
-    if (b.High < b.Low - 1) throw EVariantArgError(QStringLiteral("Invalid variant argument"));
+    const int64_t length = DimLength(b.Low, b.High);
     data->Bounds.push_back(b);
-    count *= static_cast<size_t>(b.High - b.Low + 1);
+    count = std::min(count * static_cast<uint64_t>(length), kMaxElements + 1);
   }
-  if (count > 100000000) throw EVariantArgError(QStringLiteral("Variant array too large"));
-  data->Items.assign(count, InitialElement(elementType));
+  CheckElementCount(count);
+  data->Items.assign(static_cast<size_t>(count), InitialElement(elementType));
   return VA::MakeArray(std::move(data));
 }
 
@@ -143,12 +161,14 @@ void VarArrayRedim(Variant& v, int highBound) {
   ArrOf(v);
   VarArrayData& a = VA::MutableArr(v);
   VarArrayBound& last = a.Bounds.back();
-  if (highBound < last.Low - 1) throw EVariantArgError(QStringLiteral("Invalid variant argument"));
-  size_t slice = 1;  // elements per index of the last dimension
+  const int64_t length = DimLength(last.Low, highBound);
+  uint64_t slice = 1;  // elements per index of the last dimension
   for (size_t d = 0; d + 1 < a.Bounds.size(); ++d)
-    slice *= static_cast<size_t>(a.Bounds[d].High - a.Bounds[d].Low + 1);
+    slice *= static_cast<uint64_t>(DimLength(a.Bounds[d].Low, a.Bounds[d].High));
+  const uint64_t count = slice * static_cast<uint64_t>(length);
+  CheckElementCount(count);
   last.High = highBound;
-  a.Items.resize(slice * static_cast<size_t>(highBound - last.Low + 1), InitialElement(a.ElemType));
+  a.Items.resize(static_cast<size_t>(count), InitialElement(a.ElemType));
 }
 
 Variant VarArrayGet(const Variant& v, std::initializer_list<int> indices) { return v.GetElement(indices); }

@@ -370,6 +370,17 @@ TEST(VariantArray, BadCreation) {
   EXPECT_THROW(VarArrayCreate({0}, varVariant), EVariantArgError);
   EXPECT_THROW(VarArrayCreate({3, 1}, varVariant), EVariantArgError);
   EXPECT_THROW(VarArrayCreate({0, 1}, varNull), EVariantArgError);
+  // Sizes past the limit, also those whose product would wrap in 64 bits.
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  for (const std::vector<int>& bounds :
+       {std::vector<int>{least, most}, {0, 100000000}, {0, 65535, 0, 65535, 0, 65535, 0, 65535}})
+    EXPECT_EQ(MessageOf<EVariantArgError>([&] { VarArrayCreate(bounds, varByte); }),
+              QStringLiteral("Variant array too large"));
+  Variant edge = VarArrayCreate({least, least}, varVariant);
+  EXPECT_EQ(edge.ArrayElementCount(), 1);
+  VarArrayRedim(edge, least);
+  EXPECT_EQ(edge.ArrayElementCount(), 1);
+  EXPECT_THROW(VarArrayRedim(edge, most), EVariantArgError);
   EXPECT_THROW(Variant(1).GetElement({0}), EVariantInvalidOpError);
   EXPECT_EQ(VarArrayDimCount(Variant(1)), 0);
 }

@@ -16,7 +16,12 @@ class ZqSysFunctions : public ::testing::Test {
   void SetUp() override {
     S.reset(kbo::Create<TzqScript>(nullptr));
     S->AddRTTI();
-    // Values whose static type any parameter accepts.
+    AddHostItems();
+  }
+
+  // What the host adds to the script, again after each Clear: here values
+  // whose static type any parameter accepts.
+  virtual void AddHostItems() {
     S->AddVariable(QStringLiteral("vText"), QStringLiteral("Variant"), QStringLiteral("16"));
     S->AddVariable(QStringLiteral("vWord"), QStringLiteral("Variant"), QStringLiteral("maybe"));
     S->AddVariable(QStringLiteral("vZero"), QStringLiteral("Variant"), 0);
@@ -35,6 +40,7 @@ class ZqSysFunctions : public ::testing::Test {
   // with ShowMessage.
   QStringList Run(const char* language, const QString& text) {
     S->Clear();
+    AddHostItems();
     S->SetSyntaxType(QLatin1String(language));
     S->Lines()->SetText(text);
     Dialogs.Messages.clear();
