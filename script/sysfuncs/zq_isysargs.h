@@ -28,6 +28,8 @@ inline int WordArg(TzqMethodHelper* c, int i) { return int(uint16_t(c->ParamValu
 // The argument multiplied by 1.0 as variants, taken as a floating-point
 // number: texts of numbers are read, Booleans count as -1 and 0.
 double FloatArg(TzqMethodHelper* c, int i);
+// What StrToDate and StrToTime read of a text: its first 255 bytes.
+inline QString DateText(const QString& text) { return QString::fromUtf8(text.toUtf8().left(255)); }
 // A date-time argument: numbers as day counts, texts as date-time text.
 inline double DateArg(TzqMethodHelper* c, int i) { return c->ParamValue(i).AsDate(); }
 

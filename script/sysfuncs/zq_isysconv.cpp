@@ -9,9 +9,6 @@ using namespace zqsys;
 
 namespace {
 
-// The date and time readers see no more than the first 255 bytes.
-QString ShortText(TzqMethodHelper* c) { return QString::fromUtf8(Arg(c, 0).AsUtf8().left(255)); }
-
 const NamedOperation ToText[] = {
     {"INTTOSTR", [](TzqMethodHelper* c) { return Variant(IntToStr(Arg(c, 0).AsInt64())); }},
     {"FLOATTOSTR", [](TzqMethodHelper* c) { return Variant(FloatToStr(Arg(c, 0).AsDouble())); }},
@@ -26,8 +23,8 @@ const NamedOperation FromText[] = {
     {"STRTOINT64",
      [](TzqMethodHelper* c) { return Variant(static_cast<long long>(StrToInt64(TextArg(c, 0)))); }},
     {"STRTOFLOAT", [](TzqMethodHelper* c) { return Variant(StrToFloat(TextArg(c, 0))); }},
-    {"STRTODATE", [](TzqMethodHelper* c) { return Variant::FromDate(StrToDate(ShortText(c))); }},
-    {"STRTOTIME", [](TzqMethodHelper* c) { return Variant::FromDate(StrToTime(ShortText(c))); }},
+    {"STRTODATE", [](TzqMethodHelper* c) { return Variant::FromDate(StrToDate(DateText(TextArg(c, 0)))); }},
+    {"STRTOTIME", [](TzqMethodHelper* c) { return Variant::FromDate(StrToTime(DateText(TextArg(c, 0)))); }},
     {"STRTODATETIME", [](TzqMethodHelper* c) { return Variant::FromDate(StrToDateTime(TextArg(c, 0))); }},
     {"STRTOBOOL", [](TzqMethodHelper* c) { return Variant(Arg(c, 0).AsBoolean()); }},
 };

@@ -45,7 +45,7 @@ Variant ValidDate(TzqMethodHelper* c) {
   return Valid([c] {
     const Variant v = Arg(c, 0);
     const QString text = v.VType() == varDate ? DateToStr(v.AsDate()) : v.AsString();
-    StrToDate(QString::fromUtf8(text.toUtf8().left(255)));  // read as StrToDate reads it
+    StrToDate(DateText(text));
   });
 }
 
