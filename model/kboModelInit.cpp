@@ -8,6 +8,9 @@
 #include "model/data/kboGlobalDataSetList.h"
 #include "model/data/kboParentForm.h"
 #include "model/data/kboVariables.h"
+#include "model/objects/kboBarcode.h"
+#include "model/objects/kboChBox.h"
+#include "model/objects/kboGradient.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
@@ -51,9 +54,15 @@ void StartModel() {
   // The one dataset a report can hold without a database unit.
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
   for (const ClassInfo* const* c = ViewClasses(); *c; ++c) RegisterClass(**c);
+  InitGradient();
+  InitChBox();
+  InitBarcodeView();
 }
 
 void StopModel() {
+  DoneBarcodeView();
+  DoneChBox();
+  DoneGradient();
   for (const ClassInfo* const* c = ViewClasses(); *c; ++c) UnRegisterClass(**c);
   kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the

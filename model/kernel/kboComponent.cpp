@@ -328,6 +328,6 @@ void TkboReportComponent::AfterPrint() {
   SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width, FSavedBounds.Height);
 }
 
-QRectF TkboReportComponent::GetRealBounds() const {
+QRectF TkboReportComponent::GetRealBounds() {
   return QRectF(QPointF(AbsLeft(), AbsTop()), QPointF(AbsLeft() + Width(), AbsTop() + Height()));
 }

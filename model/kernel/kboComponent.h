@@ -250,8 +250,9 @@ class TkboReportComponent : public TkboComponent {
   virtual void GetData() {}
   virtual void AfterPrint();
   virtual QString GetComponentText() { return QString(); }
-  // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height).
-  virtual QRectF GetRealBounds() const;
+  // (AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height). Not const: an
+  // object may size itself first (a barcode draws itself once).
+  virtual QRectF GetRealBounds();
   // The short names of prepared pages: l, t, w and h for the bounds.
   bool ReadAttribute(const QString& name, const QByteArray& value) override;
 

@@ -3,7 +3,6 @@
 #include "model/kernel/kboDiffText.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboException.h"
-#include "platform/values/kboMath.h"
 
 KBO_CLASS_INFO(TkboCustomFill, c) {}
 
@@ -38,10 +37,7 @@ KBO_CLASS_INFO(TkboGradientFill, c) {
 
 TColor TkboGradientFill::GetColor() const {
   // The raw channel bytes: system colours are not resolved here.
-  auto mid = [](int start, int end) { return start + MulDiv(end - start, 127, 255); };
-  return RGBToColor(mid(GetRValue(FStartColor), GetRValue(FEndColor)),
-                    mid(GetGValue(FStartColor), GetGValue(FEndColor)),
-                    mid(GetBValue(FStartColor), GetBValue(FEndColor)));
+  return kboGradientStep(FStartColor, FEndColor, 127, 255);
 }
 
 // ---------------------------------------------------------------------------

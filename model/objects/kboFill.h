@@ -103,3 +103,13 @@ TkboCustomFill* kboCreateFill(TkboFillType fillType);
 bool kboChangeFillType(kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType);
 // The kind of Fill: ftBrush for anything that is no gradient or glass fill.
 TkboFillType kboGetFillType(const TkboCustomFill* fill);
+
+// Gradients, of the gradient fill and the gradient view alike.
+// The colour of step I of N from Start to End: each channel byte (red
+// lowest, system colours as stored) moves by MulDiv(I, its signed
+// difference, N) and keeps its low byte.
+TColor kboGradientStep(TColor start, TColor end, int i, int n);
+// Paints the pixels (X, Y) to (X1, Y1) of Canvas with the gradient from
+// Start to End in Style; a rectangle without width or height paints nothing.
+void kboDrawGradient(TCanvas* canvas, int x, int y, int x1, int y1, TColor start, TColor end,
+                     TkboGradientStyle style);

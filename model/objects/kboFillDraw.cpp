@@ -27,26 +27,6 @@ void PaintHatch(TCanvas* canvas, int x, int y, int x1, int y1, TBrushStyle style
   canvas->Pen()->SetStyle(penStyle);
 }
 
-// The colours of a gradient: step I of N lies I/N of the way from the start
-// colour to the end colour, each channel rounded with halves away from zero
-// and kept to its byte. The raw channel bytes are used, as stored.
-class Ramp {
- public:
-  Ramp(TColor start, TColor end)
-      : r0(GetRValue(start)),
-        g0(GetGValue(start)),
-        b0(GetBValue(start)),
-        dr(GetRValue(end) - r0),
-        dg(GetGValue(end) - g0),
-        db(GetBValue(end) - b0) {}
-  TColor At(int i, int n) const {
-    return RGBToColor(r0 + MulDiv(i, dr, n), g0 + MulDiv(i, dg, n), b0 + MulDiv(i, db, n));
-  }
-
- private:
-  int r0, g0, b0, dr, dg, db;
-};
-
 int TruncInt(double v) { return int(Trunc(v)); }
 
 }  // namespace
@@ -66,24 +46,31 @@ void TkboBrushFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, double, 
 
 // ---------------------------------------------------------------------------
 
-void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, double, double) {
+TColor kboGradientStep(TColor start, TColor end, int i, int n) {
+  const auto step = [i, n](int from, int to) { return from + MulDiv(i, to - from, n); };
+  return RGBToColor(step(GetRValue(start), GetRValue(end)), step(GetGValue(start), GetGValue(end)),
+                    step(GetBValue(start), GetBValue(end)));
+}
+
+void kboDrawGradient(TCanvas* canvas, int x, int y, int x1, int y1, TColor start, TColor end,
+                     TkboGradientStyle style) {
   const int w = x1 - x, h = y1 - y;
-  const Ramp ramp(FStartColor, FEndColor);
   TBrush* brush = canvas->Brush();
   brush->SetStyle(bsSolid);
   auto band = [&](int l, int t, int r, int b, TColor color) {
     brush->SetColor(color);
     canvas->FillRect(l, t, r, b);
   };
+  auto color = [&](int i, int n) { return kboGradientStep(start, end, i, n); };
 
-  switch (FGradientStyle) {
+  switch (style) {
     case gsHorizontal:
       for (int i = 0; i <= 255; ++i)
-        band(x + MulDiv(i, w, 256), y, x + MulDiv(i + 1, w, 256), y1, ramp.At(i, 255));
+        band(x + MulDiv(i, w, 256), y, x + MulDiv(i + 1, w, 256), y1, color(i, 255));
       break;
     case gsVertical:
       for (int i = 0; i <= 255; ++i)
-        band(x, y + MulDiv(i, h, 256), x1, y + MulDiv(i + 1, h, 256), ramp.At(i, 255));
+        band(x, y + MulDiv(i, h, 256), x1, y + MulDiv(i + 1, h, 256), color(i, 255));
       break;
     case gsHorizCenter: {
       // Narrower than two pixels there is no half to run over.
@@ -91,9 +78,8 @@ void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, doubl
       if (half <= 0) break;
       for (int i = 0; i <= half; ++i) {
         const int a = MulDiv(i, half, half), b = MulDiv(i + 1, half, half);
-        const TColor color = ramp.At(i, half);
-        band(x + a, y, x + b, y1, color);
-        band(x + w - b, y, x + w - a, y1, color);
+        band(x + a, y, x + b, y1, color(i, half));
+        band(x + w - b, y, x + w - a, y1, color(i, half));
       }
       break;
     }
@@ -102,9 +88,8 @@ void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, doubl
       if (half <= 0) break;
       for (int i = 0; i <= half; ++i) {
         const int a = MulDiv(i, half, half), b = MulDiv(i + 1, half, half);
-        const TColor color = ramp.At(i, half);
-        band(x, y + a, x1, y + b, color);
-        band(x, y + h - b, x1, y + h - a, color);
+        band(x, y + a, x1, y + b, color(i, half));
+        band(x, y + h - b, x1, y + h - a, color(i, half));
       }
       break;
     }
@@ -118,13 +103,14 @@ void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, doubl
         r -= dx;
         t += dy;
         b -= dy;
-        brush->SetColor(ramp.At(i, 255));
-        canvas->Rectangle(TruncInt(l), TruncInt(t), TruncInt(r), TruncInt(b));
+        band(TruncInt(l), TruncInt(t), TruncInt(r), TruncInt(b), color(i, 255));
       }
       canvas->Pen()->SetStyle(psSolid);
       break;
     }
     case gsElliptic: {
+      // Drawn on a picture of the rectangle's size; there is none for an
+      // empty rectangle.
       if (w <= 0 || h <= 0) break;
       TBitmap bitmap(w, h);
       TCanvas* bc = bitmap.Canvas();
@@ -138,13 +124,17 @@ void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, doubl
         r -= dx;
         t += dy;
         b -= dy;
-        bc->Brush()->SetColor(ramp.At(i, 155));
+        bc->Brush()->SetColor(color(i, 155));
         bc->Ellipse(TruncInt(l), TruncInt(t), TruncInt(r), TruncInt(b));
       }
       canvas->Draw(x, y, &bitmap);
       break;
     }
   }
+}
+
+void TkboGradientFill::Draw(TCanvas* canvas, int x, int y, int x1, int y1, double, double) {
+  kboDrawGradient(canvas, x, y, x1, y1, FStartColor, FEndColor, FGradientStyle);
 }
 
 // ---------------------------------------------------------------------------

@@ -192,7 +192,25 @@ TEST_F(Registries, CategoryButtonsAreNeverDuplicatesAndGoTogether) {
   ASSERT_EQ(NewObjects(), 3);
   EXPECT_EQ(NewObject(0)->ClassRef, nullptr);
   EXPECT_TRUE(NewObject(0)->Category.Empty());
+  // Every category button goes, those of the start-up too; these come back
+  // at their places for the other tests.
+  struct Button {
+    int Index;
+    QString Name, Hint;
+    int ImageIndex;
+  };
+  std::vector<Button> startUp;
+  for (int i = 0; i < objects; ++i)
+    if (const TkboObjectItem* item = kboObjects().Items(i); !item->ClassRef)
+      startUp.push_back({i, item->CategoryName, item->ButtonHint, item->ImageIndex});
   kboObjects().Unregister(nullptr);
+  for (int i = 0; i < kboObjects().Count(); ++i) EXPECT_NE(kboObjects().Items(i)->ClassRef, nullptr) << i;
+  for (const Button& b : startUp) {
+    auto* item = static_cast<TkboObjectItem*>(kboObjects().Insert(b.Index));
+    item->CategoryName = b.Name;
+    item->ButtonHint = b.Hint;
+    item->ImageIndex = b.ImageIndex;
+  }
   ASSERT_EQ(NewObjects(), 1);
   EXPECT_EQ(NewObject(0)->ClassRef, &TRegShape::StaticClassInfo());
 }
