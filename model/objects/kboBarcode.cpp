@@ -197,6 +197,12 @@ void InitBarcodeView() {
                            QString::fromLatin1(PaletteHints[typ]), BarcodeCategory(), uint16_t(typ), 23);
 }
 
-void DoneBarcodeView() { kboObjects().Unregister(&TkboBarCodeView::StaticClassInfo()); }
+void DoneBarcodeView() {
+  TkboObjectCollection& objects = kboObjects();
+  objects.Unregister(&TkboBarCodeView::StaticClassInfo());
+  // The category button goes too, so that a later start-up has it once.
+  for (int i = objects.Count() - 1; i >= 0; --i)
+    if (!objects.Items(i)->ClassRef && objects.Items(i)->CategoryName == BarcodeCategory()) objects.Delete(i);
+}
 
 }  // namespace kbo

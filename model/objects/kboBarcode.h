@@ -81,7 +81,7 @@ class TkboBarCodeView : public TkboView {
 
 namespace kbo {
 // Registers the "Barcode" category and an entry for each symbology in the
-// object registry; Done takes the view's entries out.
+// object registry; Done takes them out again.
 void InitBarcodeView();
 void DoneBarcodeView();
 }  // namespace kbo
