@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "model/data/kboDataSet.h"
 #include "model/objects/kboBarcode.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboMath.h"
@@ -302,43 +301,30 @@ TEST_F(BarcodeView, BoundsHoldTheTextBesideTheBars) {
   }
 }
 
-class BarcodeData : public ViewInReport {
- protected:
-  void SetUp() override {
-    ViewInReport::SetUp();
-    barcode = kbo::Create<TkboBarCodeView>(band);
-    dataSet = kbo::Create<TkboUserDataSet>(report);
-    dataSet->OnGetValue = [this](const QString& name, Variant& value) {
-      if (name == "F") value = field;
-    };
-  }
-  TkboBarCodeView* barcode = nullptr;
-  TkboUserDataSet* dataSet = nullptr;
-  Variant field;
-};
+class BarcodeData : public FieldViewInReport<TkboBarCodeView> {};
 
 TEST_F(BarcodeData, TextComesFromTheFieldElseTheExpression) {
   report->SetCalc("code", 4711);
-  barcode->SetExpression("code");
-  barcode->GetData();
-  EXPECT_EQ(barcode->Text(), "4711");
+  bound->SetExpression("code");
+  bound->GetData();
+  EXPECT_EQ(bound->Text(), "4711");
 
-  barcode->SetDataSet(dataSet);
-  barcode->SetDataField("F");
+  bound->SetDataSet(dataSet);
+  bound->SetDataField("F");
   const std::pair<Variant, const char*> cases[] = {{123, "123"}, {"ABC-1", "ABC-1"}, {Null(), ""}};
   for (const auto& [value, text] : cases) {
     field = value;
-    barcode->GetData();
-    EXPECT_EQ(barcode->Text(), text);
+    bound->GetData();
+    EXPECT_EQ(bound->Text(), text);
   }
   EXPECT_EQ(report->Calcs.count("code"), 1);
 
   // Neither: the text stays.
-  barcode->SetDataField("");
-  barcode->SetExpression("");
-  barcode->SetText("kept");
-  barcode->GetData();
-  EXPECT_EQ(barcode->Text(), "kept");
+  bound->SetDataField("");
+  bound->SetExpression("");
+  bound->SetText("kept");
+  bound->GetData();
+  EXPECT_EQ(bound->Text(), "kept");
 }
 
 TEST_F(BarcodeData, TheFontIsItsOwnInABandOfAnother) {

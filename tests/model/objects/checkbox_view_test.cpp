@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "model/data/kboDataSet.h"
 #include "model/objects/kboChBox.h"
 #include "tests/model/objects/draw_log.h"
 #include "tests/model/objects/view_fixture.h"
@@ -139,20 +138,7 @@ TEST_F(CheckBoxView, TheCrossIsFilledInTheCheckColour) {
     EXPECT_EQ(at(p.X, p.Y), u'.') << p.X << ", " << p.Y;
 }
 
-class CheckBoxData : public ViewInReport {
- protected:
-  void SetUp() override {
-    ViewInReport::SetUp();
-    box = kbo::Create<TkboCheckBoxView>(band);
-    dataSet = kbo::Create<TkboUserDataSet>(report);
-    dataSet->OnGetValue = [this](const QString& name, Variant& value) {
-      if (name == "F") value = field;
-    };
-  }
-  TkboCheckBoxView* box = nullptr;
-  TkboUserDataSet* dataSet = nullptr;
-  Variant field;
-};
+class CheckBoxData : public FieldViewInReport<TkboCheckBoxView> {};
 
 TEST_F(CheckBoxData, TheFieldSetsCheckedWithNullAsFalse) {
   struct Case {
@@ -160,31 +146,31 @@ TEST_F(CheckBoxData, TheFieldSetsCheckedWithNullAsFalse) {
     bool checked;
   };
   const Case cases[] = {{true, true}, {false, false}, {1, true}, {0, false}, {"True", true}, {Null(), false}};
-  box->SetDataSet(dataSet);
-  box->SetDataField("F");
+  bound->SetDataSet(dataSet);
+  bound->SetDataField("F");
   // The field wins over the expression.
-  box->SetExpression("cond");
+  bound->SetExpression("cond");
   report->SetCalc("cond", false);
   for (const Case& c : cases) {
     field = c.value;
-    box->SetChecked(!c.checked);
-    box->GetData();
-    EXPECT_EQ(box->Checked(), c.checked) << VarToStr(c.value).toStdString();
+    bound->SetChecked(!c.checked);
+    bound->GetData();
+    EXPECT_EQ(bound->Checked(), c.checked) << VarToStr(c.value).toStdString();
   }
   EXPECT_FALSE(report->Calcs.contains("cond"));
 }
 
 TEST_F(CheckBoxData, TheExpressionSetsCheckedWithoutAField) {
-  box->SetExpression("cond");
+  bound->SetExpression("cond");
   for (bool value : {false, true}) {
     report->SetCalc("cond", value);
-    box->SetChecked(!value);
-    box->GetData();
-    EXPECT_EQ(box->Checked(), value);
+    bound->SetChecked(!value);
+    bound->GetData();
+    EXPECT_EQ(bound->Checked(), value);
   }
   // Neither a field nor an expression: the state stays.
-  box->SetExpression("");
-  box->SetChecked(false);
-  box->GetData();
-  EXPECT_FALSE(box->Checked());
+  bound->SetExpression("");
+  bound->SetChecked(false);
+  bound->GetData();
+  EXPECT_FALSE(bound->Checked());
 }
