@@ -1,5 +1,6 @@
 #include "model/objects/kboBarcode.h"
 
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -103,7 +104,8 @@ QString TkboBarCodeView::SizeToSymbol() {
   FBarcode->SetRatio(FWideBarRatio);
   FBarcode->SetColor(GetColor() != clNone ? GetColor() : clWhite);
   FBarcode->SetText(FText);
-  if (FZoom < 0.0001) FZoom = 1;
+  // A broken file's zoom that is no number counts as too small.
+  if (!(FZoom >= 0.0001) || std::isinf(FZoom)) FZoom = 1;
 
   const int room = LeftDigitRoom(FBarType) + (HasRightDigit(FBarType) ? 9 : 0);
   const double oldWidth = Width();

@@ -3,6 +3,7 @@
 // font clamp, its data and its bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "model/objects/kboBarcode.h"
@@ -213,7 +214,7 @@ TEST_F(BarcodeView, AnUnencodableTextIsSizedAsTheStandInAndShowsTheMessageInRed)
 }
 
 TEST_F(BarcodeView, AZoomBelowATenThousandthBecomesOne) {
-  for (double zoom : {0.0, 0.00009, -3.0}) {
+  for (double zoom : {0.0, 0.00009, -3.0, std::nan(""), HUGE_VAL}) {
     view->SetZoom(zoom);
     TDrawLog log;
     Draw(log);
