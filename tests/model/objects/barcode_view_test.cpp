@@ -181,16 +181,20 @@ TEST_F(BarcodeView, AnUnencodableTextIsSizedAsTheStandInAndShowsTheMessageInRed)
   struct Case {
     TkboBarcodeType typ;
     double scale;
+    int dpi;  // of a printer's canvas; 0 for a screen's
     double width;
     int fontHeight;
     const char* message;
   };
   const Case cases[] = {
       // 8 points at 96 per inch: 11 pixels, at scale 2 MulDiv(16, 96, 72) = 21
-      {bcCode39, 1, 64, -11, "Barcode must be numeric"},
-      {bcCode39, 2, 64, -21, "Barcode must be numeric"},
+      {bcCode39, 1, 0, 64, -11, "Barcode must be numeric"},
+      {bcCode39, 2, 0, 64, -21, "Barcode must be numeric"},
+      // a printer's scale holds its resolution already: 8 points at 600 dpi
+      // are 67 pixels (50 points there would be 417)
+      {bcCode39, 6.25, 600, 64, -67, "Barcode must be numeric"},
       // not even the stand-in: the size stays
-      {bcCodeMSI, 1, 30, -11, "TTestBarcode: wrong BarcodeType"},
+      {bcCodeMSI, 1, 0, 30, -11, "TTestBarcode: wrong BarcodeType"},
   };
   for (const Case& c : cases) {
     view->SetBounds(10, 20, 30, 50);
@@ -198,6 +202,7 @@ TEST_F(BarcodeView, AnUnencodableTextIsSizedAsTheStandInAndShowsTheMessageInRed)
     view->SetText("A1");
     Generator()->Calls.clear();
     TDrawLog log;
+    log.Font()->BindToDevice(c.dpi);
     Draw(log, c.scale);
     EXPECT_DOUBLE_EQ(view->Width(), c.width) << c.message;
     EXPECT_EQ(view->Text(), "A1");
@@ -208,6 +213,9 @@ TEST_F(BarcodeView, AnUnencodableTextIsSizedAsTheStandInAndShowsTheMessageInRed)
     for (const TDrawLog::Text& line : log.Texts) lines << line.Text;
     EXPECT_EQ(lines.join(u' '), c.message);
     const TDrawLog::Text& t = log.Texts[0];
+    EXPECT_EQ(t.FontName, "Arial");
+    EXPECT_EQ(t.FontColor, clRed);
+    EXPECT_EQ(t.FontHeight, c.fontHeight) << c.scale;
     const int x = int(Round(10 * c.scale)), y = int(Round(20 * c.scale));
     EXPECT_EQ(t.Rect, TRect(x + 2, y + 2, int(Round((10 + c.width) * c.scale)), int(Round(70 * c.scale))));
   }
