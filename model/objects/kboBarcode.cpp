@@ -49,8 +49,8 @@ const QString& BarcodeCategory() {
 // The room outside the bars, in modules, that the human-readable digits of
 // EAN-13 and UPC take on the left and on the right.
 int LeftDigitRoom(TkboBarcodeType typ) { return typ == bcCodeEAN13 || typ == bcCodeUPC_A ? 8 : 0; }
-bool HasRightDigit(TkboBarcodeType typ) {
-  return typ == bcCodeUPC_A || typ == bcCodeUPC_E0 || typ == bcCodeUPC_E1;
+int RightDigitRoom(TkboBarcodeType typ) {
+  return typ == bcCodeUPC_A || typ == bcCodeUPC_E0 || typ == bcCodeUPC_E1 ? 9 : 0;
 }
 
 // The symbol's width in modules. A text the generator can't encode leaves
@@ -107,7 +107,7 @@ QString TkboBarCodeView::SizeToSymbol() {
   // A broken file's zoom that is no number counts as too small.
   if (!(FZoom >= 0.0001) || std::isinf(FZoom)) FZoom = 1;
 
-  const int room = LeftDigitRoom(FBarType) + (HasRightDigit(FBarType) ? 9 : 0);
+  const int room = LeftDigitRoom(FBarType) + RightDigitRoom(FBarType);
   const double oldWidth = Width();
   QString error;
   if (const std::optional<int> modules = SymbolWidth(*FBarcode, error)) {
@@ -139,7 +139,7 @@ void TkboBarCodeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
     TRect r(X() + 2, Y() + 2, X1(), Y1());
     canvas->DrawText(error, r, DT_WORDBREAK);
   } else {
-    const int left = LeftDigitRoom(FBarType), right = HasRightDigit(FBarType) ? 9 : 0;
+    const int left = LeftDigitRoom(FBarType), right = RightDigitRoom(FBarType);
     FBarcode->DrawBarcode(
         canvas, TRect(X() + int(Round(scaleX * left)), Y(), X1() - int(Round(scaleX * right)), Y1()),
         FShowText);
@@ -169,7 +169,8 @@ QRectF TkboBarCodeView::GetRealBounds() {
     const int textWidth = canvas->TextWidth(FText), canvasWidth = canvas->DeviceWidth();
     if (canvasWidth < textWidth) a = int(Round((textWidth - canvasWidth) / 2.0)) + 2;
   }
-  const double d = LeftDigitRoom(FBarType) ? 8 : a, e = HasRightDigit(FBarType) ? 8 : a;
+  // The digits beside EAN-13 and UPC symbols count 8 on either side.
+  const double d = LeftDigitRoom(FBarType) ? 8 : a, e = RightDigitRoom(FBarType) ? 8 : a;
   switch (FRotation) {
     case 0:
       r.adjust(-d, 0, e, 0);

@@ -1,6 +1,7 @@
 #include "model/objects/kboChBox.h"
 
 #include <QPointF>
+#include <span>
 #include <vector>
 
 #include "model/bases/kboRegistries.h"
@@ -139,8 +140,8 @@ void TkboCheckBoxView::DrawMarkFigure(const TRect& r, bool check) {
   if (size <= 0 || r.Right <= r.Left) return;
   const double left = (r.Right - r.Left - size) / 2 + r.Left;
   std::vector<QPointF> figure;
-  for (const QPointF& p : check ? std::vector<QPointF>(std::begin(CheckFigure), std::end(CheckFigure))
-                                : std::vector<QPointF>(std::begin(CrossFigure), std::end(CrossFigure)))
+  for (const QPointF& p :
+       check ? std::span<const QPointF>(CheckFigure) : std::span<const QPointF>(CrossFigure))
     figure.emplace_back(left + p.x() * size, r.Top + p.y() * size);
   figure = ClipToBox(figure, r.Left, r.Top, r.Right, r.Bottom);
   if (figure.size() < 3) return;
