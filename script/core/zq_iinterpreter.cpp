@@ -70,6 +70,7 @@ void TzqScript::AddItem(const QString& name, TObject* item) {
   QString key = variable && variable->Name == name ? variable->UppercaseName : Utf8UpperCase(name);
   const auto at = FirstOf(key);
   FItems.insert(at, Entry{std::move(key), item});
+  ++FItemsVersion;
 }
 
 void TzqScript::Remove(TObject* item) {
@@ -77,6 +78,7 @@ void TzqScript::Remove(TObject* item) {
       std::find_if(FItems.begin(), FItems.end(), [item](const Entry& e) { return e.Item == item; });
   if (it == FItems.end()) throw EListError(QStringLiteral("List index (-1) out of bounds"));
   FItems.erase(it);
+  ++FItemsVersion;
 }
 
 TObject* TzqScript::Items(int index) const {
@@ -179,6 +181,7 @@ bool TzqScript::IsModuleEntry(const TObject* item) {
 void TzqScript::FreeItemsIf(const std::function<bool(const TObject*)>& condition) {
   // Taken out of the list first, so that none is found while the others go.
   std::vector<TObject*> freed;
+  ++FItemsVersion;
   std::erase_if(FItems, [&](const Entry& e) {
     if (!condition(e.Item)) return false;
     freed.push_back(e.Item);
@@ -201,6 +204,7 @@ void TzqScript::ClearItems(const void* owner) {
     if (!item || item->OwnerTag != owner) continue;
     TObject* freed = FItems[i].Item;
     FItems.erase(FItems.begin() + std::ptrdiff_t(i));
+    ++FItemsVersion;
     TObject::Free(freed);
     i = std::min(i, FItems.size());  // in case freeing took others along
   }
@@ -236,10 +240,6 @@ void TzqScript::Terminate() {
   Terminated = true;
   for (const Entry& e : FItems)
     if (auto* proc = kbo::As<TzqProcVariable>(e.Item)) proc->LocalScript()->Terminate();
-}
-
-void TzqScript::RunLine(const QString& unitName, const QString& sourcePos) {
-  if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
 }
 
 void TzqScript::SetOnRunLine(const TzqRunLineEvent& handler) {

@@ -95,6 +95,9 @@ class TzqScript : public TComponent {
   // Takes the item out without freeing it; raises EListError when absent.
   void Remove(TObject* item);
   int Count() const { return int(FItems.size()); }
+  // Changes whenever an item is entered or taken out, so that what is worked
+  // out from the items can be kept until then.
+  uint64_t ItemsVersion() const { return FItemsVersion; }
   // In list order, sorted by name.
   TObject* Items(int index) const;
   // The item of that name in this script; modules count as not found.
@@ -193,7 +196,9 @@ class TzqScript : public TComponent {
   // items, running blocks stop before their next statement and loops end.
   void Terminate();
   // Calls the nearest OnRunLine up the parent chain, with this script as sender.
-  void RunLine(const QString& unitName, const QString& sourcePos);
+  void RunLine(const QString& unitName, const QString& sourcePos) {
+    if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
+  }
   // Records the line of a statement at SourcePos ("line:column").
   void AddExecutableLine(const QString& unitName, const QString& sourcePos);
   bool IsExecutableLine(int line, const QString& unitName = QString()) const;
@@ -221,6 +226,7 @@ class TzqScript : public TComponent {
   TzqStatement* FRootStatement;
   std::map<QString, std::set<int>> FUnitLineTables;
   std::vector<Entry> FItems;  // sorted by Key; equal keys newest first
+  uint64_t FItemsVersion = 0;
   TzqRunLineEvent FOnRunLine;
   TzqScript* FParent = nullptr;
   std::vector<TzqScript*> FChildren;  // the scripts whose Parent this is

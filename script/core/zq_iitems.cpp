@@ -4,6 +4,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
+#include "script/core/zq_ivalues.h"
 
 KBO_CLASS_INFO(TzqItemList, c) {}
 KBO_CLASS_INFO(TzqCustomVariable, c) {}
@@ -31,10 +32,8 @@ void TzqItemList::Remove(TObject* item) {
   if (it != FItems.end()) FItems.erase(it);
 }
 
-TObject* TzqItemList::Items(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
-  return FItems[size_t(index)];
+void TzqItemList::OutOfBounds(int index) {
+  throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
 }
 
 // ---- TzqCustomVariable ----
@@ -42,13 +41,17 @@ TObject* TzqItemList::Items(int index) const {
 TzqCustomVariable::TzqCustomVariable(const QString& name, TzqVarType typ, const QString& typeName)
     : Name(name), UppercaseName(Utf8UpperCase(name)), Typ(typ), TypeName(typeName) {}
 
+void TzqCustomVariable::AfterConstruction() {
+  TzqItemList::AfterConstruction();
+  const kbo::ClassInfo& cls = ClassType();
+  DirectValue = &cls == &TzqVariable::StaticClassInfo() || &cls == &TzqParamItem::StaticClassInfo();
+}
+
 void TzqCustomVariable::SetValue(const Variant& value) {
-  if (!IsReadOnly) Value = value;
+  if (!IsReadOnly) zqStore(Value, value);
 }
 
 Variant TzqCustomVariable::GetValue() { return Value; }
-
-TzqParamItem* TzqCustomVariable::Params(int index) const { return static_cast<TzqParamItem*>(Items(index)); }
 
 int TzqCustomVariable::RequiredParamCount() const {
   int n = 0;
@@ -89,7 +92,10 @@ void TzqVariable::SetValue(const Variant& value) {
   // Converted first, so that a failing conversion leaves the old value.
   switch (Typ) {
     case fvtInt:
-      Value = Variant(value.AsInteger());
+      if (zqIsInteger(value))
+        zqStore(Value, value);
+      else
+        Value = Variant(value.IsEmpty() ? 0 : value.AsInteger());
       break;
     case fvtBool:
       Value = Variant(value.AsBoolean());
@@ -101,7 +107,7 @@ void TzqVariable::SetValue(const Variant& value) {
       Value = Variant::FromUtf8(value.AsUtf8());
       break;
     default:
-      Value = value;
+      zqStore(Value, value);
   }
 }
 

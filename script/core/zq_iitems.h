@@ -35,9 +35,14 @@ class TzqItemList : public TObject {
   void Remove(TObject* item);
   int Count() const { return int(FItems.size()); }
   // Raises EListError outside 0..Count-1.
-  TObject* Items(int index) const;
+  TObject* Items(int index) const {
+    if (index < 0 || index >= Count()) OutOfBounds(index);
+    return FItems[size_t(index)];
+  }
 
  private:
+  [[noreturn]] static void OutOfBounds(int index);
+
   std::vector<TObject*> FItems;
 };
 
@@ -46,6 +51,7 @@ class TzqCustomVariable : public TzqItemList {
   KBO_CLASS(TzqCustomVariable, TzqItemList)
  public:
   TzqCustomVariable(const QString& name, TzqVarType typ, const QString& typeName);
+  void AfterConstruction() override;
 
   virtual void SetValue(const Variant& value);
   virtual Variant GetValue();
@@ -75,6 +81,11 @@ class TzqCustomVariable : public TzqItemList {
   QString SourcePos;
   QString SourceUnit;
   TzqGetVariableValueEvent OnGetVarValue;
+  // Set for the plain variables and parameters (exactly those classes) and
+  // for constants: reading gives Value unless OnGetVarValue is set, writing
+  // runs nothing but the type's conversion. The interpreter then reads and
+  // updates Value in place (zqDirectValue, zqStoreInteger).
+  bool DirectValue = false;
 };
 
 // A variable, constant or enumeration value: writes convert by Typ, reads ask
@@ -119,6 +130,25 @@ class TzqParamItem : public TzqCustomVariable {
   bool IsVarParam;
 };
 
+inline TzqParamItem* TzqCustomVariable::Params(int index) const {
+  return static_cast<TzqParamItem*>(Items(index));
+}
+
 // A variable, constant or parameter: reading its value runs nothing (no
 // script procedure, no host method).
 bool zqIsStoredValue(const TzqCustomVariable* item);
+
+// The value of an item whose reading runs nothing and no host hook answers;
+// null for any other item (and for none).
+inline const Variant* zqDirectValue(const TzqCustomVariable* item) {
+  return item && item->DirectValue && !item->OnGetVarValue ? &item->Value : nullptr;
+}
+
+// Stores an Integer in place when that is all the item's SetValue would do;
+// false, storing nothing, otherwise.
+inline bool zqStoreInteger(TzqCustomVariable* item, int32_t value) {
+  if (!item || !item->DirectValue || item->IsReadOnly) return false;
+  if (item->Typ == fvtBool || item->Typ == fvtFloat || item->Typ == fvtString) return false;
+  item->Value = Variant(value);
+  return true;
+}

@@ -3,6 +3,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_istatement.h"
+#include "script/core/zq_ivalues.h"
 
 KBO_CLASS_INFO(TzqProcVariable, c) {}
 
@@ -28,6 +29,41 @@ TzqProcVariable::~TzqProcVariable() {
     }
   }
   TObject::Free(FLocalScript);
+}
+
+const std::vector<TzqProcVariable::Local>& TzqProcVariable::Locals() {
+  if (FLocalsVersion == FLocalScript->ItemsVersion()) return FLocals;
+  FLocals.clear();
+  for (int i = 0; i < FLocalScript->Count(); ++i) {
+    TObject* item = FLocalScript->Items(i);
+    if (!kbo::As<TzqVariable>(item) && !kbo::As<TzqParamItem>(item)) continue;
+    FLocals.push_back({static_cast<TzqCustomVariable*>(item), kbo::As<TzqStringVariable>(item)});
+  }
+  FLocalsVersion = FLocalScript->ItemsVersion();
+  return FLocals;
+}
+
+size_t TzqProcVariable::SaveLocals() {
+  const std::vector<Local>& locals = Locals();
+  const size_t mark = FSaved.size();
+  FSaved.resize(mark + locals.size());
+  SavedValue* saved = FSaved.data() + mark;
+  for (const Local& local : locals) {
+    saved->Of = local;
+    zqStore(saved->Value, local.Item->Value);
+    if (local.Text) saved->Str = local.Text->Str;
+    ++saved;
+  }
+  return mark;
+}
+
+void TzqProcVariable::RestoreLocals(size_t mark) {
+  for (size_t i = mark; i < FSaved.size(); ++i) {
+    SavedValue& saved = FSaved[i];
+    saved.Of.Item->Value = std::move(saved.Value);
+    if (saved.Of.Text) saved.Of.Text->Str = std::move(saved.Str);
+  }
+  FSaved.resize(mark);
 }
 
 namespace {

@@ -3,9 +3,14 @@
 // scope's root statement. Reading its value runs it.
 #pragma once
 
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
 #include "script/core/zq_iitems.h"
 
 class TzqScript;
+class TzqStringVariable;
 
 class TzqProcVariable : public TzqCustomVariable {
   KBO_CLASS(TzqProcVariable, TzqCustomVariable)
@@ -23,6 +28,29 @@ class TzqProcVariable : public TzqCustomVariable {
   bool Executing = false;  // while the body runs, recursive calls included
   TzqScript* LocalScript() const { return FLocalScript; }
 
+  // While a recursive call runs, the values the running call keeps in the
+  // local scope (locals, parameters, Result) are put aside: SaveLocals
+  // returns the mark that RestoreLocals brings them back from.
+  size_t SaveLocals();
+  void RestoreLocals(size_t mark);
+
  private:
+  struct Local {
+    TzqCustomVariable* Item = nullptr;
+    TzqStringVariable* Text = nullptr;  // the same item when it keeps its value as text
+  };
+  struct SavedValue {
+    Local Of;
+    Variant Value;
+    QByteArray Str;
+  };
+  // The variables and parameters of the local scope, found again when its
+  // items change.
+  const std::vector<Local>& Locals();
+
   TzqScript* FLocalScript;
+  std::vector<Local> FLocals;
+  uint64_t FLocalsVersion = ~uint64_t(0);
+  // The values put aside, innermost call last; kept allocated between calls.
+  std::vector<SavedValue> FSaved;
 };

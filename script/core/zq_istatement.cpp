@@ -16,15 +16,4 @@ void TzqStatement::Execute() {
   }
 }
 
-bool TzqStatement::Enter() {
-  Program->RunLine(UnitName, SourcePos);
-  return !Program->Terminated;
-}
-
-bool TzqStatement::LoopEnd() {
-  if (Program->BreakCalled || Program->ExitCalled || Program->Terminated) return false;
-  Program->ContinueCalled = false;
-  return true;
-}
-
 TzqStatement::LoopScope::~LoopScope() { FProgram->BreakCalled = false; }

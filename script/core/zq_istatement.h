@@ -4,9 +4,8 @@
 
 #include <QString>
 
+#include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
-
-class TzqScript;
 
 class TzqStatement : public TzqItemList {
   KBO_CLASS(TzqStatement, TzqItemList)
@@ -25,10 +24,17 @@ class TzqStatement : public TzqItemList {
  protected:
   // The line hook, then the stop check: false when the statement must do
   // nothing more.
-  bool Enter();
+  bool Enter() {
+    Program->RunLine(UnitName, SourcePos);
+    return !Program->Terminated;
+  }
   // After a loop body: false when the loop is to be left (break, exit or a
   // stop request); otherwise a continue is spent.
-  bool LoopEnd();
+  bool LoopEnd() {
+    if (Program->BreakCalled || Program->ExitCalled || Program->Terminated) return false;
+    Program->ContinueCalled = false;
+    return true;
+  }
   // A loop leaves BreakCalled clear however it ends.
   class LoopScope {
    public:

@@ -21,6 +21,13 @@ KBO_CLASS_INFO(TzqStringDesignator, c) {}
 KBO_CLASS_INFO(TzqArrayDesignator, c) {}
 KBO_CLASS_INFO(TzqSetExpression, c) {}
 
+TzqDesignatorItem::TzqDesignatorItem(TzqCustomVariable* ref, const QString& sourcePos)
+    : Ref(ref),
+      SourcePos(sourcePos),
+      RefIsDesignator(kbo::As<TzqDesignator>(ref)),
+      Proc(kbo::As<TzqProcVariable>(ref)),
+      Helper(kbo::As<TzqCustomHelper>(ref)) {}
+
 TzqExpression* TzqDesignatorItem::Expressions(int index) const {
   return static_cast<TzqExpression*>(Items(index));
 }
@@ -35,38 +42,22 @@ TzqDesignator::TzqLateBinder& LateBinder() {
 }
 
 // While a recursive call of a procedure runs, the values its running call
-// keeps in its local scope (locals, parameters, Result) are put aside; they
-// come back when the call ends, also when it raises.
+// keeps in its local scope are put aside; they come back when the call ends,
+// also when it raises.
 class SavedLocals {
  public:
-  explicit SavedLocals(TzqCustomVariable* ref) {
-    auto* proc = kbo::As<TzqProcVariable>(ref);
-    if (!proc || !proc->Executing) return;
-    const TzqScript* local = proc->LocalScript();
-    for (int i = 0; i < local->Count(); ++i) {
-      TObject* item = local->Items(i);
-      if (!kbo::As<TzqVariable>(item) && !kbo::As<TzqParamItem>(item)) continue;
-      auto* v = static_cast<TzqCustomVariable*>(item);
-      const auto* s = kbo::As<TzqStringVariable>(item);
-      FSaved.push_back({v, v->Value, s ? s->Str : QByteArray()});
-    }
+  explicit SavedLocals(TzqProcVariable* proc) : FProc(proc && proc->Executing ? proc : nullptr) {
+    if (FProc) FMark = FProc->SaveLocals();
   }
   ~SavedLocals() {
-    for (const Saved& s : FSaved) {
-      s.Item->Value = s.Value;
-      if (auto* str = kbo::As<TzqStringVariable>(s.Item)) str->Str = s.Str;
-    }
+    if (FProc) FProc->RestoreLocals(FMark);
   }
   SavedLocals(const SavedLocals&) = delete;
   SavedLocals& operator=(const SavedLocals&) = delete;
 
  private:
-  struct Saved {
-    TzqCustomVariable* Item;
-    Variant Value;
-    QByteArray Str;
-  };
-  std::vector<Saved> FSaved;
+  TzqProcVariable* const FProc;
+  size_t FMark = 0;
 };
 
 }  // namespace
@@ -154,7 +145,7 @@ const void* LateKeyOf(const Variant& value) {
 }  // namespace
 
 TzqDesignator* TzqDesignator::LateRest() {
-  const Variant value = Calc(Null(), false);
+  const Variant value = Calc(nullptr);
   const void* key = LateKeyOf(value);
   if (FLateRest && key == FLateKey) {
     if (FLateHolder) FLateHolder->Value = value;
@@ -180,46 +171,60 @@ TzqDesignator* TzqDesignator::LateRest() {
 
 Variant TzqDesignator::GetValue() {
   if (LateBindingSource) return LateRest()->GetValue();
-  return Calc(Null(), false);
+  return Calc(nullptr);
 }
 
 void TzqDesignator::SetValue(const Variant& value) {
   if (LateBindingSource)
     LateRest()->SetValue(value);
   else
-    Calc(value, true);
+    Calc(&value);
 }
 
-Variant TzqDesignator::Calc(const Variant& value, bool assign) {
+namespace {
+
+// Gives the parameters the link's arguments (the source texts for a macro).
+void PassArguments(const TzqDesignatorItem* link, TzqCustomVariable* ref, int argCount) {
+  const auto argument = [&](int a) {
+    TzqExpression* e = link->Expressions(a);
+    return ref->IsMacro ? Variant(e->SourceText) : e->GetValue();
+  };
+  if (argCount == 1) {
+    ref->Params(0)->SetValue(argument(0));
+    return;
+  }
+  // Every argument first: they may read the parameters about to change.
+  std::vector<Variant> args;
+  args.reserve(size_t(argCount));
+  for (int a = 0; a < argCount; ++a) args.push_back(argument(a));
+  for (int a = 0; a < argCount; ++a) ref->Params(a)->SetValue(args[size_t(a)]);
+}
+
+}  // namespace
+
+Variant TzqDesignator::Calc(const Variant* value) {
   TzqCustomVariable* parentItem = nullptr;
   Variant parentValue = Null();
-  for (int i = 0; i < Count(); ++i) {
+  const int last = Count() - 1;
+  for (int i = 0; i <= last; ++i) {
     const TzqDesignatorItem* link = Links(i);
     TzqCustomVariable* ref = link->Ref;
-    if (kbo::As<TzqDesignator>(ref)) {
+    if (link->RefIsDesignator) {
       parentItem = ref;
       parentValue = ref->GetValue();
       continue;
     }
-    const SavedLocals saved(ref);
+    const SavedLocals saved(link->Proc);
     const int argCount = std::min(ref->Count(), link->Count());
-    if (argCount > 0) {
-      // Every argument first: they may read the parameters about to change.
-      std::vector<Variant> args;
-      for (int a = 0; a < argCount; ++a) {
-        TzqExpression* e = link->Expressions(a);
-        args.push_back(ref->IsMacro ? Variant(e->SourceText) : e->GetValue());
-      }
-      for (int a = 0; a < argCount; ++a) ref->Params(a)->SetValue(args[size_t(a)]);
-    }
-    if (auto* helper = kbo::As<TzqCustomHelper>(ref)) {
+    if (argCount > 0) PassArguments(link, ref, argCount);
+    if (TzqCustomHelper* helper = link->Helper) {
       helper->ParentObject = parentItem;
       helper->ParentValue = parentValue;
       helper->Script = Script;
     }
     parentItem = ref;
-    if (assign && i == Count() - 1)
-      ref->SetValue(value);
+    if (value && i == last)
+      ref->SetValue(*value);
     else
       parentValue = ref->GetValue();
     // What the callee left in var parameters goes back to their arguments.

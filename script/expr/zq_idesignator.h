@@ -11,6 +11,8 @@
 class TzqScript;
 class TzqExpression;
 class TzqArrayHelper;
+class TzqCustomHelper;
+class TzqProcVariable;
 class TzqXMLItem;
 
 KBO_ENUM(TzqDesignatorKind, dkOther, dkVariable, dkStringArray, dkArray)
@@ -20,12 +22,16 @@ KBO_ENUM(TzqDesignatorKind, dkOther, dkVariable, dkStringArray, dkArray)
 class TzqDesignatorItem : public TzqItemList {
   KBO_CLASS(TzqDesignatorItem, TzqItemList)
  public:
-  TzqDesignatorItem(TzqCustomVariable* ref, const QString& sourcePos) : Ref(ref), SourcePos(sourcePos) {}
+  TzqDesignatorItem(TzqCustomVariable* ref, const QString& sourcePos);
   TzqExpression* Expressions(int index) const;
 
   TzqCustomVariable* const Ref;  // not owned
   const QString SourcePos;
   bool Indexed = false;  // its arguments are the indices of a "["
+  // What kind of item Ref is, decided once for every evaluation.
+  const bool RefIsDesignator;
+  TzqProcVariable* const Proc;    // a script procedure, else null
+  TzqCustomHelper* const Helper;  // a member helper, else null
 };
 
 class TzqDesignator : public TzqCustomVariable {
@@ -71,8 +77,8 @@ class TzqDesignator : public TzqCustomVariable {
   TzqDesignator* FLateRest = nullptr;  // owned
   TzqVariable* FLateHolder = nullptr;  // owned
   const void* FLateKey = nullptr;
-  // Walks the chain; assigns Value to the last link when Assign.
-  Variant Calc(const Variant& value, bool assign);
+  // Walks the chain; assigns *Value to the last link when it is given.
+  Variant Calc(const Variant* value);
 };
 
 // A plain variable.

@@ -30,17 +30,27 @@ class TzqExpressionNode : public TzqCustomVariable {
   // A constant: the type follows the value's kind.
   explicit TzqExpressionNode(const Variant& value);
   ~TzqExpressionNode() override;
+  void AfterConstruction() override;
 
   // Lower binds tighter; 5, 6 and 7 are the brackets and the root.
   virtual int Priority() const = 0;
+  // The value as a condition; comparisons answer without making a Variant.
+  virtual bool IsTrue();
   // Becomes Left when that is empty, else Right.
   void AddNode(TzqExpressionNode* node);
   // Unlinks the child without freeing it.
   void RemoveNode(TzqExpressionNode* node);
 
+  // The value without evaluating anything: a constant's, or that of a plain
+  // variable or parameter read without a hook; null otherwise.
+  const Variant* InPlaceValue() const { return zqDirectValue(FDirect); }
+
   TzqExpressionNode* Left = nullptr;   // owned
   TzqExpressionNode* Right = nullptr;  // owned
   TzqExpressionNode* Parent = nullptr;
+
+ protected:
+  TzqCustomVariable* FDirect = nullptr;  // the item holding the node's value
 };
 
 // A constant.
@@ -84,10 +94,24 @@ class TzqOperatorNode : public TzqExpressionNode {
   bool OptimizeBool = false;  // both operands statically Boolean: short-circuit
 
  protected:
-  Variant L() const;
-  Variant R() const;
+  // Both operands are Integers that need no evaluation: their values.
+  bool DirectIntegers(int64_t& left, int64_t& right) const;
+  Variant L() const {
+    if (!Left) MissingOperand();
+    return Left->GetValue();
+  }
+  Variant R() const {
+    if (!Right) MissingOperand();
+    return Right->GetValue();
+  }
   // The left value with Empty counted as 0, as arithmetic wants it.
-  Variant NumL() const;
+  Variant NumL() const {
+    Variant l = L();
+    return l.IsEmpty() ? Variant(0) : l;
+  }
+
+ private:
+  [[noreturn]] static void MissingOperand();
 };
 
 // One class per operator, each with its own evaluation.
@@ -98,13 +122,21 @@ class TzqOperatorNode : public TzqExpressionNode {
     using TzqOperatorNode::TzqOperatorNode; \
     Variant GetValue() override;            \
   };
+#define ZQ_COMPARISON_NODE(Name)            \
+  class Name : public TzqOperatorNode {     \
+    KBO_CLASS(Name, TzqOperatorNode)        \
+   public:                                  \
+    using TzqOperatorNode::TzqOperatorNode; \
+    Variant GetValue() override;            \
+    bool IsTrue() override;                 \
+  };
 ZQ_OPERATOR_NODE(TNoneNode)
-ZQ_OPERATOR_NODE(TGreatNode)
-ZQ_OPERATOR_NODE(TLessNode)
-ZQ_OPERATOR_NODE(TLessEqNode)
-ZQ_OPERATOR_NODE(TGreatEqNode)
-ZQ_OPERATOR_NODE(TNonEqNode)
-ZQ_OPERATOR_NODE(TEqNode)
+ZQ_COMPARISON_NODE(TGreatNode)
+ZQ_COMPARISON_NODE(TLessNode)
+ZQ_COMPARISON_NODE(TLessEqNode)
+ZQ_COMPARISON_NODE(TGreatEqNode)
+ZQ_COMPARISON_NODE(TNonEqNode)
+ZQ_COMPARISON_NODE(TEqNode)
 ZQ_OPERATOR_NODE(TPlusNode)
 ZQ_OPERATOR_NODE(TStrCatNode)
 ZQ_OPERATOR_NODE(TMinusNode)
@@ -124,6 +156,7 @@ ZQ_OPERATOR_NODE(TUnMinusNode)
 ZQ_OPERATOR_NODE(TInNode)
 ZQ_OPERATOR_NODE(TIsNode)
 #undef ZQ_OPERATOR_NODE
+#undef ZQ_COMPARISON_NODE
 
 class TzqExpression : public TzqCustomExpression {
   KBO_CLASS(TzqExpression, TzqCustomExpression)
@@ -148,6 +181,8 @@ class TzqExpression : public TzqCustomExpression {
   QString Optimize(TzqCustomVariable* dest);
 
   Variant GetValue() override;
+  // The value as a condition (a Boolean, else converted as AsBoolean does).
+  bool IsTrue() { return FRoot->IsTrue(); }
   // Writes through the one designator; ignored when read-only.
   void SetValue(const Variant& value) override;
 

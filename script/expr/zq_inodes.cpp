@@ -2,6 +2,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iobjects.h"
+#include "script/core/zq_ivalues.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/expr/zq_iexpression.h"
 
@@ -66,10 +67,21 @@ TzqExpressionNode::TzqExpressionNode(const Variant& value)
   Value = value;
 }
 
+void TzqExpressionNode::AfterConstruction() {
+  TzqCustomVariable::AfterConstruction();
+  // A constant holds its value.
+  if (&ClassType() == &TzqOperandNode::StaticClassInfo()) {
+    DirectValue = true;
+    FDirect = this;
+  }
+}
+
 TzqExpressionNode::~TzqExpressionNode() {
   TObject::Free(Left);
   TObject::Free(Right);
 }
+
+bool TzqExpressionNode::IsTrue() { return zqIsTrue(GetValue()); }
 
 void TzqExpressionNode::AddNode(TzqExpressionNode* node) {
   if (!Left)
@@ -92,7 +104,14 @@ void TzqExpressionNode::RemoveNode(TzqExpressionNode* node) {
 
 namespace {
 
-TzqCustomVariable* ReadItem(TzqDesignator* d) { return kbo::As<TzqVariableDesignator>(d) ? d->RefItem : d; }
+// The item a designator reads: the variable of a plain one, the parameter
+// alone, else the designator.
+TzqCustomVariable* ReadItem(TzqDesignator* d) {
+  if (kbo::As<TzqVariableDesignator>(d)) return d->RefItem;
+  if (d->Count() == 1 && !d->LateBindingSource && !d->Links(0)->Count())
+    if (auto* param = kbo::As<TzqParamItem>(d->Links(0)->Ref)) return param;
+  return d;
+}
 
 }  // namespace
 
@@ -100,6 +119,7 @@ TzqDesignatorNode::TzqDesignatorNode(TzqDesignator* designator)
     : Designator(designator), Variable(ReadItem(designator)) {
   Typ = designator->Typ;
   TypeName = designator->TypeName;
+  FDirect = Variable;
 }
 
 TzqDesignatorNode::~TzqDesignatorNode() { TObject::Free(Designator); }
@@ -146,31 +166,45 @@ int TzqOperatorNode::Priority() const {
   }
 }
 
-Variant TzqOperatorNode::L() const {
-  if (!Left) throw EzqScriptError(QStringLiteral("An operand is missing"));
-  return Left->GetValue();
+bool TzqOperatorNode::DirectIntegers(int64_t& left, int64_t& right) const {
+  const Variant* l = Left ? Left->InPlaceValue() : nullptr;
+  const Variant* r = l && Right ? Right->InPlaceValue() : nullptr;
+  if (!r || !zqBothIntegers(*l, *r)) return false;
+  left = VA::Int(*l);
+  right = VA::Int(*r);
+  return true;
 }
 
-Variant TzqOperatorNode::R() const {
-  if (!Right) throw EzqScriptError(QStringLiteral("An operand is missing"));
-  return Right->GetValue();
-}
-
-Variant TzqOperatorNode::NumL() const {
-  Variant l = L();
-  return l.IsEmpty() ? Variant(0) : l;
-}
+void TzqOperatorNode::MissingOperand() { throw EzqScriptError(QStringLiteral("An operand is missing")); }
 
 Variant TNoneNode::GetValue() { return L(); }
-Variant TGreatNode::GetValue() { return Variant(L() > R()); }
-Variant TLessNode::GetValue() { return Variant(L() < R()); }
-Variant TLessEqNode::GetValue() { return Variant(L() <= R()); }
-Variant TGreatEqNode::GetValue() { return Variant(L() >= R()); }
-Variant TNonEqNode::GetValue() { return Variant(!(L() == R())); }
-Variant TEqNode::GetValue() { return Variant(L() == R()); }
-Variant TPlusNode::GetValue() { return NumL() + R(); }
-Variant TMinusNode::GetValue() { return NumL() - R(); }
-Variant TMulNode::GetValue() { return NumL() * R(); }
+// Two Integers read in place are compared or combined directly; anything
+// else is evaluated and goes through the Variant's operators.
+#define ZQ_INTEGER_FIRST(Node, IntExpr, Expr) \
+  Variant Node::GetValue() {                  \
+    int64_t a, b;                             \
+    if (DirectIntegers(a, b)) return IntExpr; \
+    return Expr;                              \
+  }
+ZQ_INTEGER_FIRST(TPlusNode, zqIntResult(a + b), zqAdd(NumL(), R()))
+ZQ_INTEGER_FIRST(TMinusNode, zqIntResult(a - b), zqSub(NumL(), R()))
+ZQ_INTEGER_FIRST(TMulNode, zqIntResult(a* b), zqMul(NumL(), R()))
+#undef ZQ_INTEGER_FIRST
+
+// A comparison is a Boolean, as a value or as a condition.
+#define ZQ_COMPARISON(Node, IntExpr, Expr)        \
+  bool Node::IsTrue() {                           \
+    int64_t a, b;                                 \
+    return DirectIntegers(a, b) ? IntExpr : Expr; \
+  }                                               \
+  Variant Node::GetValue() { return Variant(Node::IsTrue()); }
+ZQ_COMPARISON(TGreatNode, a > b, zqGreater(L(), R()))
+ZQ_COMPARISON(TLessNode, a < b, zqLess(L(), R()))
+ZQ_COMPARISON(TLessEqNode, a <= b, zqLessEq(L(), R()))
+ZQ_COMPARISON(TGreatEqNode, a >= b, zqGreaterEq(L(), R()))
+ZQ_COMPARISON(TNonEqNode, a != b, !zqEqual(L(), R()))
+ZQ_COMPARISON(TEqNode, a == b, zqEqual(L(), R()))
+#undef ZQ_COMPARISON
 Variant TDivFloatNode::GetValue() { return NumL() / R(); }
 Variant TDivIntNode::GetValue() { return VarIntDiv(NumL(), R()); }
 Variant TModNode::GetValue() { return VarMod(NumL(), R()); }

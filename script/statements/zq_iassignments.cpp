@@ -1,6 +1,7 @@
 // Assignments, calls, the with statement and the jumps.
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_ivalues.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/expr/zq_iexpression.h"
 #include "script/statements/zq_istatements.h"
@@ -33,35 +34,97 @@ void TzqAssignmentStmt::Optimize() {
 void TzqAssignmentStmt::Execute() {
   if (!Enter()) return;
   if (!Target || !Source) Optimize();
-  Target->SetValue(NewValue());
+  if (StoreInteger()) return;
+  const Variant value = NewValue();
+  if (zqIsInteger(value) && zqStoreInteger(Target, int32_t(VA::Int(value)))) return;
+  Target->SetValue(value);
+}
+
+bool TzqAssignmentStmt::StoreInteger() {
+  const Variant* source = zqDirectValue(Source);
+  int64_t result;
+  if (!source || !zqIsInteger(*source) || !NewInteger(VA::Int(*source), result)) return false;
+  return result == int32_t(result) && zqStoreInteger(Target, int32_t(result));
 }
 
 Variant TzqAssignmentStmt::NewValue() { return Source->GetValue(); }
 
-Variant TzqAssignmentStmt::Combined(Variant (*op)(const Variant&, const Variant&)) {
-  // The right side first: it may change the target.
-  const Variant e = Source->GetValue();
-  const Variant t = Target->GetValue();
-  return op(t, e);
+bool TzqAssignmentStmt::NewInteger(int64_t source, int64_t& result) {
+  result = source;
+  return true;
 }
 
-Variant TzqAssignPlusStmt::NewValue() { return Combined(VarAdd); }
-Variant TzqAssignMinusStmt::NewValue() { return Combined(VarSub); }
-Variant TzqAssignMulStmt::NewValue() { return Combined(VarMul); }
-Variant TzqAssignDivStmt::NewValue() { return Combined(VarDivide); }
+namespace {
+
+// Target op Source for the compound kinds.
+template <Variant (*Op)(const Variant&, const Variant&)>
+Variant Combined(TzqCustomVariable* target, TzqCustomVariable* source) {
+  // Values read in place need no copies.
+  const Variant* directSource = zqDirectValue(source);
+  const Variant* directTarget = directSource ? zqDirectValue(target) : nullptr;
+  if (directTarget) return Op(*directTarget, *directSource);
+  // The right side first: it may change the target.
+  const Variant e = source->GetValue();
+  const Variant t = target->GetValue();
+  return Op(t, e);
+}
+
+// Target op Source for two Integers read in place (none overflows 64 bits).
+template <int64_t (*Op)(int64_t, int64_t)>
+bool CombinedIntegers(TzqCustomVariable* target, int64_t source, int64_t& result) {
+  const Variant* t = zqDirectValue(target);
+  if (!t || !zqIsInteger(*t)) return false;
+  result = Op(VA::Int(*t), source);
+  return true;
+}
+
+int64_t Plus(int64_t a, int64_t b) { return a + b; }
+int64_t Minus(int64_t a, int64_t b) { return a - b; }
+int64_t Times(int64_t a, int64_t b) { return a * b; }
+
+}  // namespace
+
+Variant TzqAssignPlusStmt::NewValue() { return Combined<zqAdd>(Target, Source); }
+Variant TzqAssignMinusStmt::NewValue() { return Combined<zqSub>(Target, Source); }
+Variant TzqAssignMulStmt::NewValue() { return Combined<zqMul>(Target, Source); }
+bool TzqAssignPlusStmt::NewInteger(int64_t source, int64_t& result) {
+  return CombinedIntegers<Plus>(Target, source, result);
+}
+bool TzqAssignMinusStmt::NewInteger(int64_t source, int64_t& result) {
+  return CombinedIntegers<Minus>(Target, source, result);
+}
+bool TzqAssignMulStmt::NewInteger(int64_t source, int64_t& result) {
+  return CombinedIntegers<Times>(Target, source, result);
+}
+Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
 
 // ---- calls ----
 
 TzqCallStmt::~TzqCallStmt() { TObject::Free(Designator); }
 
+void TzqCallStmt::Prepare() {
+  FStep = AssignOperator == u'+' ? 1 : AssignOperator == u'-' ? -1 : 0;
+  auto* plain = kbo::As<TzqVariableDesignator>(Designator);
+  FCounter = plain ? plain->RefItem : nullptr;
+  FPrepared = true;
+}
+
 void TzqCallStmt::Execute() {
   if (!Enter()) return;
-  if (AssignOperator.isEmpty())
+  if (AssignOperator.isEmpty()) {
     Designator->GetValue();
-  else if (AssignOperator == u'+')
-    Designator->SetValue(Designator->GetValue() + Variant(1));
-  else if (AssignOperator == u'-')
-    Designator->SetValue(Designator->GetValue() - Variant(1));
+    return;
+  }
+  if (!FPrepared) Prepare();
+  if (!FStep) return;
+  // A counter in a plain variable steps in place while it stays an Integer.
+  const Variant* counter = zqDirectValue(FCounter);
+  if (counter && zqIsInteger(*counter)) {
+    const int64_t next = VA::Int(*counter) + FStep;
+    if (next == int32_t(next) && zqStoreInteger(FCounter, int32_t(next))) return;
+  }
+  const Variant one(1);
+  Designator->SetValue(FStep > 0 ? zqAdd(Designator->GetValue(), one) : zqSub(Designator->GetValue(), one));
 }
 
 // ---- with ----

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_ivalues.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/expr/zq_iexpression.h"
 #include "script/statements/zq_istatements.h"
@@ -23,8 +24,6 @@ KBO_CLASS_INFO(TzqCppForStmt, c) {}
 KBO_CLASS_INFO(TzqTryStmt, c) {}
 
 namespace {
-
-bool IsTrue(TzqExpression* condition) { return condition->GetValue().AsBoolean(); }
 
 // A nested block with the statement's own program, unit and position.
 TzqStatement* NewBlock(TzqScript* program, const QString& unitName, const QString& sourcePos) {
@@ -45,7 +44,7 @@ TzqIfStmt::~TzqIfStmt() {
 
 void TzqIfStmt::Execute() {
   if (!Enter()) return;
-  if (IsTrue(Condition))
+  if (Condition->IsTrue())
     TzqStatement::Execute();
   else
     ElseStmt->Execute();
@@ -86,7 +85,7 @@ void TzqRepeatStmt::Execute() {
   do {
     TzqStatement::Execute();
     if (!LoopEnd()) return;
-  } while (IsTrue(Condition) == InverseCondition);
+  } while (Condition->IsTrue() == InverseCondition);
 }
 
 TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
@@ -94,7 +93,7 @@ TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
 void TzqWhileStmt::Execute() {
   if (!Enter()) return;
   const LoopScope loop(Program);
-  while (IsTrue(Condition)) {
+  while (Condition->IsTrue()) {
     TzqStatement::Execute();
     if (!LoopEnd()) return;
   }
@@ -136,10 +135,10 @@ void TzqVbForStmt::Execute() {
   const Variant first = BeginValue->GetValue();
   const Variant last = EndValue->GetValue();
   const Variant step = Step ? Step->GetValue() : Variant(1);
-  const bool downward = step < Variant(0);
+  const bool downward = zqLess(step, Variant(0));
   if (!Enter()) return;
   const LoopScope loop(Program);
-  for (Variant i = first; downward ? i >= last : i <= last; i = i + step) {
+  for (Variant i = first; downward ? zqGreaterEq(i, last) : zqLessEq(i, last); i = zqAdd(i, step)) {
     Variable->Value = i;
     TzqStatement::Execute();
     if (!LoopEnd()) return;
@@ -162,7 +161,7 @@ void TzqCppForStmt::Execute() {
   FirstStmt->Execute();
   if (Program->Terminated) return;
   const LoopScope loop(Program);
-  while (!Expression || IsTrue(Expression)) {
+  while (!Expression || Expression->IsTrue()) {
     TzqStatement::Execute();
     if (!LoopEnd()) return;
     SecondStmt->Execute();

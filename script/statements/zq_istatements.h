@@ -30,7 +30,13 @@ class TzqAssignmentStmt : public TzqStatement {
  protected:
   // The value to store; the compound kinds read the source, then the target.
   virtual Variant NewValue();
-  Variant Combined(Variant (*op)(const Variant&, const Variant&));
+  // NewValue for an Integer source read in place: false when the result
+  // needs the general path.
+  virtual bool NewInteger(int64_t source, int64_t& result);
+
+ private:
+  // Stores an Integer result in place; false when the general path must run.
+  bool StoreInteger();
 };
 
 // Target := Target + Source in place, and the other three.
@@ -41,6 +47,7 @@ class TzqAssignPlusStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
+  bool NewInteger(int64_t source, int64_t& result) override;
 };
 class TzqAssignMinusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMinusStmt, TzqAssignmentStmt)
@@ -49,6 +56,7 @@ class TzqAssignMinusStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
+  bool NewInteger(int64_t source, int64_t& result) override;
 };
 class TzqAssignMulStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMulStmt, TzqAssignmentStmt)
@@ -57,6 +65,7 @@ class TzqAssignMulStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
+  bool NewInteger(int64_t source, int64_t& result) override;
 };
 class TzqAssignDivStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignDivStmt, TzqAssignmentStmt)
@@ -65,6 +74,8 @@ class TzqAssignDivStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
+  // A quotient is no Integer.
+  bool NewInteger(int64_t, int64_t&) override { return false; }
 };
 
 // A call for its effect; AssignOperator "+" or "-" increments or decrements.
@@ -77,6 +88,13 @@ class TzqCallStmt : public TzqStatement {
 
   TzqDesignator* Designator = nullptr;  // owned
   QString AssignOperator;
+
+ private:
+  // Worked out from the two fields above at the first run.
+  void Prepare();
+  bool FPrepared = false;
+  int FStep = 0;                          // +1 or -1 for an increment or decrement
+  TzqCustomVariable* FCounter = nullptr;  // the plain variable stepped, if it is one
 };
 
 // The children are the then-branch.
