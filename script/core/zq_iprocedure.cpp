@@ -45,25 +45,25 @@ const std::vector<TzqProcVariable::Local>& TzqProcVariable::Locals() {
 
 size_t TzqProcVariable::SaveLocals() {
   const std::vector<Local>& locals = Locals();
-  const size_t mark = FSaved.size();
-  FSaved.resize(mark + locals.size());
-  SavedValue* saved = FSaved.data() + mark;
+  if (FSavedDepth == FSaved.size()) FSaved.emplace_back();
+  std::vector<SavedValue>& frame = FSaved[FSavedDepth];
+  frame.resize(locals.size());
+  SavedValue* saved = frame.data();
   for (const Local& local : locals) {
     saved->Of = local;
     zqStore(saved->Value, local.Item->Value);
     if (local.Text) saved->Str = local.Text->Str;
     ++saved;
   }
-  return mark;
+  return FSavedDepth++;
 }
 
-void TzqProcVariable::RestoreLocals(size_t mark) {
-  for (size_t i = mark; i < FSaved.size(); ++i) {
-    SavedValue& saved = FSaved[i];
+void TzqProcVariable::RestoreLocals(size_t depth) {
+  for (SavedValue& saved : FSaved[depth]) {
     saved.Of.Item->Value = std::move(saved.Value);
     if (saved.Of.Text) saved.Of.Text->Str = std::move(saved.Str);
   }
-  FSaved.resize(mark);
+  FSavedDepth = depth;
 }
 
 namespace {

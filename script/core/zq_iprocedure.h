@@ -30,9 +30,10 @@ class TzqProcVariable : public TzqCustomVariable {
 
   // While a recursive call runs, the values the running call keeps in the
   // local scope (locals, parameters, Result) are put aside: SaveLocals
-  // returns the mark that RestoreLocals brings them back from.
+  // returns the depth that RestoreLocals brings them back from, innermost
+  // first.
   size_t SaveLocals();
-  void RestoreLocals(size_t mark);
+  void RestoreLocals(size_t depth);
 
  private:
   struct Local {
@@ -51,6 +52,8 @@ class TzqProcVariable : public TzqCustomVariable {
   TzqScript* FLocalScript;
   std::vector<Local> FLocals;
   uint64_t FLocalsVersion = ~uint64_t(0);
-  // The values put aside, innermost call last; kept allocated between calls.
-  std::vector<SavedValue> FSaved;
+  // The values put aside, one frame per depth, innermost call last; kept
+  // allocated between calls.
+  std::vector<std::vector<SavedValue>> FSaved;
+  size_t FSavedDepth = 0;
 };

@@ -123,6 +123,10 @@ void TzqCallStmt::Execute() {
     const int64_t next = VA::Int(*counter) + FStep;
     if (next == int32_t(next) && zqStoreInteger(FCounter, int32_t(next))) return;
   }
+  Step();
+}
+
+void TzqCallStmt::Step() {
   const Variant one(1);
   Designator->SetValue(FStep > 0 ? zqAdd(Designator->GetValue(), one) : zqSub(Designator->GetValue(), one));
 }

@@ -139,7 +139,7 @@ void TzqVbForStmt::Execute() {
   if (!Enter()) return;
   const LoopScope loop(Program);
   for (Variant i = first; downward ? zqGreaterEq(i, last) : zqLessEq(i, last); i = zqAdd(i, step)) {
-    Variable->Value = i;
+    zqStore(Variable->Value, i);
     TzqStatement::Execute();
     if (!LoopEnd()) return;
   }

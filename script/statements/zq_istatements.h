@@ -92,6 +92,8 @@ class TzqCallStmt : public TzqStatement {
  private:
   // Worked out from the two fields above at the first run.
   void Prepare();
+  // The increment or decrement through the designator.
+  void Step();
   bool FPrepared = false;
   int FStep = 0;                          // +1 or -1 for an increment or decrement
   TzqCustomVariable* FCounter = nullptr;  // the plain variable stepped, if it is one
