@@ -166,7 +166,7 @@ int TzqOperatorNode::Priority() const {
   }
 }
 
-bool TzqOperatorNode::DirectIntegers(int64_t& left, int64_t& right) const {
+inline bool TzqOperatorNode::DirectIntegers(int64_t& left, int64_t& right) const {
   const Variant* l = Left ? Left->InPlaceValue() : nullptr;
   const Variant* r = l && Right ? Right->InPlaceValue() : nullptr;
   if (!r || !zqBothIntegers(*l, *r)) return false;

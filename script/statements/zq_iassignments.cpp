@@ -31,20 +31,23 @@ void TzqAssignmentStmt::Optimize() {
   if (TzqCustomVariable* single = Expression ? Expression->SingleItem() : nullptr) Source = single;
 }
 
-void TzqAssignmentStmt::Execute() {
-  if (!Enter()) return;
-  if (!Target || !Source) Optimize();
-  if (StoreInteger()) return;
-  const Variant value = NewValue();
-  if (zqIsInteger(value) && zqStoreInteger(Target, int32_t(VA::Int(value)))) return;
-  Target->SetValue(value);
-}
-
-bool TzqAssignmentStmt::StoreInteger() {
+inline bool TzqAssignmentStmt::StoreInteger() {
   const Variant* source = zqDirectValue(Source);
   int64_t result;
   if (!source || !zqIsInteger(*source) || !NewInteger(VA::Int(*source), result)) return false;
   return result == int32_t(result) && zqStoreInteger(Target, int32_t(result));
+}
+
+void TzqAssignmentStmt::Execute() {
+  if (!Enter()) return;
+  if (!Target || !Source) Optimize();
+  if (!StoreInteger()) Store();
+}
+
+void TzqAssignmentStmt::Store() {
+  const Variant value = NewValue();
+  if (zqIsInteger(value) && zqStoreInteger(Target, int32_t(VA::Int(value)))) return;
+  Target->SetValue(value);
 }
 
 Variant TzqAssignmentStmt::NewValue() { return Source->GetValue(); }

@@ -37,6 +37,8 @@ class TzqAssignmentStmt : public TzqStatement {
  private:
   // Stores an Integer result in place; false when the general path must run.
   bool StoreInteger();
+  // The general path: NewValue through the target's SetValue.
+  void Store();
 };
 
 // Target := Target + Source in place, and the other three.
