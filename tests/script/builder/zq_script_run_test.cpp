@@ -7,6 +7,15 @@ namespace {
 
 using ZqScriptRun = ZqBuild;
 
+// A module registered while a script is in use.
+class TTenModule : public TzqRTTIModule {
+ public:
+  explicit TTenModule(TzqScript* s) : TzqRTTIModule(s) {
+    s->AddMethod(QStringLiteral("function Ten: Integer"), [](TObject*, const kbo::ClassInfo*, const QString&,
+                                                             TzqMethodHelper*) { return Variant(10); });
+  }
+};
+
 TEST_F(ZqScriptRun, EvaluateInEachLanguage) {
   const struct {
     const char* Language;
@@ -34,6 +43,26 @@ TEST_F(ZqScriptRun, EvaluateReportsACompileErrorApartFromTheValue) {
   // A text result is no error.
   EXPECT_EQ(S->Evaluate(QStringLiteral("'ok'"), error).AsString(), QStringLiteral("ok"));
   EXPECT_TRUE(error.isEmpty());
+}
+
+// A script without modules evaluates with the registered ones, also again,
+// after the registrations change and from within an expression.
+TEST_F(ZqScriptRun, EvaluateWithoutModulesSeesTheRegisteredOnes) {
+  Owned<TzqScript> bare(kbo::Create<TzqScript>(nullptr));
+  TzqScript* b = bare.get();
+  b->AddMethod(QStringLiteral("function Inner: Integer"),
+               [b](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
+                 return b->Evaluate(QStringLiteral("Pair(2)"));
+               });
+  EXPECT_EQ(b->Evaluate(QStringLiteral("Pair(1)")).AsInteger(), 321);
+  EXPECT_EQ(b->Evaluate(QStringLiteral("Pair(1, 2, 3)")).AsInteger(), 6);
+  EXPECT_EQ(b->Evaluate(QStringLiteral("Inner")).AsInteger(), 322);
+  EXPECT_EQ(b->Evaluate(QStringLiteral("Ten")).AsString(), QStringLiteral("Undeclared identifier: 'Ten'"));
+  zqRegisterRTTIModule(zmrReport, zqMakeModule<TTenModule>);
+  EXPECT_EQ(b->Evaluate(QStringLiteral("Ten + Pair(1)")).AsInteger(), 331);
+  zqUnregisterRTTIModule(zqMakeModule<TTenModule>);
+  EXPECT_FALSE(b->ModulesAdded);
+  EXPECT_EQ(b->Count(), 1);  // Inner alone
 }
 
 TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
