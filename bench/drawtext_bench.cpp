@@ -1,9 +1,9 @@
 // The text layout: a memo of 100,000 characters laid out (as paragraphs and
-// as one paragraph) and drawn, and a page of 200 small memos laid out and
-// drawn on a page image. Memo views: a page of 200 memos drawn against
-// QPainter drawing the same texts word-wrapped into the same rectangles, and
-// CalcHeight of 10,000 memos against the layout's own SetText and
-// CalcHeight.
+// as one paragraph) and drawn, and a page of 200 small memos (of Latin
+// letters, or of other scripts) laid out and drawn on a page image. Memo
+// views: a page of 200 memos drawn against QPainter drawing the same texts
+// word-wrapped into the same rectangles, and CalcHeight of 10,000 memos
+// against the layout's own SetText and CalcHeight.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -18,19 +18,16 @@
 
 namespace {
 
-// Pseudo-words of 2 to 9 letters from a fixed generator, with some tags.
-QString Words(int characters, int paragraphLength, uint32_t seed) {
+uint32_t Next(uint32_t& seed) { return seed = seed * 1103515245u + 12345u; }
+
+// Words from MakeWord(seed) joined by blanks, with a line break once a
+// paragraph holds ParagraphLength characters (none when 0).
+template <class MakeWord>
+QString Paragraphs(int characters, int paragraphLength, uint32_t seed, MakeWord makeWord) {
   QString text;
   int sinceBreak = 0;
   while (text.size() < characters) {
-    seed = seed * 1103515245u + 12345u;
-    const int length = 2 + int((seed >> 16) % 8);
-    QString word;
-    for (int k = 0; k < length; ++k) {
-      seed = seed * 1103515245u + 12345u;
-      word += QChar(u'a' + int((seed >> 16) % 26));
-    }
-    if ((seed >> 8) % 50 == 0) word = QStringLiteral("<b>") + word + QStringLiteral("</b>");
+    const QString word = makeWord(seed);
     text += word;
     sinceBreak += int(word.size()) + 1;
     if (paragraphLength > 0 && sinceBreak > paragraphLength) {
@@ -41,6 +38,32 @@ QString Words(int characters, int paragraphLength, uint32_t seed) {
     }
   }
   return text;
+}
+
+// Pseudo-words of 2 to 9 letters from a fixed generator, with some tags.
+QString Words(int characters, int paragraphLength, uint32_t seed) {
+  return Paragraphs(characters, paragraphLength, seed, [](uint32_t& s) {
+    const int length = 2 + int((Next(s) >> 16) % 8);
+    QString word;
+    for (int k = 0; k < length; ++k) word += QChar(u'a' + int((Next(s) >> 16) % 26));
+    if ((s >> 8) % 50 == 0) word = QStringLiteral("<b>") + word + QStringLiteral("</b>");
+    return word;
+  });
+}
+
+// Words of other scripts: Cyrillic, letters with combining marks, characters
+// beyond the 16-bit range, ideographs.
+QString MixedWords(int characters, int paragraphLength, uint32_t seed) {
+  static const QString kWords[] = {
+      QStringLiteral("\u043f\u0440\u0438\u0432\u0435\u0442"),
+      QStringLiteral("e\u0301te\u0301"),
+      QStringLiteral("na\u00efve"),
+      QStringLiteral("\U0001D400\U0001D401x"),
+      QStringLiteral("\u65e5\u672c\u8a9e"),
+      QStringLiteral("plain"),
+  };
+  return Paragraphs(characters, paragraphLength, seed,
+                    [](uint32_t& s) { return kWords[(Next(s) >> 16) % std::size(kWords)]; });
 }
 
 void Prepare(TkboDrawText& d, const TWideStrings& lines, const TRect& box) {
@@ -75,9 +98,9 @@ void BM_Layout100kParagraphs(benchmark::State& state) { LayOut(state, 600, false
 void BM_Layout100kOneParagraph(benchmark::State& state) { LayOut(state, 0, false); }
 void BM_LayoutAndDraw100k(benchmark::State& state) { LayOut(state, 600, true); }
 
-void BM_Page200Memos(benchmark::State& state) {
+void DrawPage(benchmark::State& state, QString (*words)(int, int, uint32_t)) {
   std::vector<TWideStrings> memos(200);
-  for (int m = 0; m < 200; ++m) memos[size_t(m)].SetText(Words(30 + m % 50, 40, uint32_t(m + 7)));
+  for (int m = 0; m < 200; ++m) memos[size_t(m)].SetText(words(30 + m % 50, 40, uint32_t(m + 7)));
   QImage page(794, 1123, QImage::Format_RGB32);
   TCanvas canvas(&page);
   TkboDrawText d;
@@ -92,6 +115,9 @@ void BM_Page200Memos(benchmark::State& state) {
   canvas.ReleaseHandle();
   state.SetItemsProcessed(state.iterations() * 200);
 }
+
+void BM_Page200Memos(benchmark::State& state) { DrawPage(state, Words); }
+void BM_Page200MixedMemos(benchmark::State& state) { DrawPage(state, MixedWords); }
 
 // ---- Memo views
 
@@ -220,6 +246,7 @@ BENCHMARK(BM_Layout100kParagraphs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout100kOneParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutAndDraw100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Page200Memos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Page200MixedMemos)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
