@@ -246,6 +246,51 @@ TEST(DrawTextDrawing, SubAndSuperscriptRunsMoveTheirBaseline) {
   EXPECT_FALSE(bold[2].Style.Contains(fsBold));
 }
 
+// Characters beyond 16 bits and letters with combining marks reach the
+// canvas whole, in each run and in each word of a vector picture, with one
+// advance per UTF-16 unit: none on the first unit of a pair.
+TEST(DrawTextDrawing, RunsCarryWholeCharactersWithTheirAdvances) {
+  const QString text = QStringLiteral("a\U0001D400b e\u0301<b>x\U0001F600</b>y");
+  const MemoOptions o = Proportional(300);
+  const auto outputs = Draw(text, o);
+  const QStringList runs = {QStringLiteral("a\U0001D400b e\u0301"), QStringLiteral("x\U0001F600"),
+                            QStringLiteral("y")};
+  ASSERT_EQ(outputs.size(), size_t(runs.size()));
+  for (size_t k = 0; k < outputs.size(); ++k) {
+    const TSpyCanvas::Output& out = outputs[k];
+    EXPECT_EQ(out.Text, runs[int(k)]);
+    ASSERT_EQ(out.Advances.size(), size_t(out.Text.size()));
+    for (qsizetype u = 0; u < out.Text.size(); ++u) {
+      if (!out.Text.at(u).isHighSurrogate()) continue;
+      EXPECT_EQ(out.Advances[size_t(u)], 0) << k << ' ' << u;
+      EXPECT_GT(out.Advances[size_t(u + 1)], 0) << k << ' ' << u;
+    }
+    if (k > 0) {
+      EXPECT_EQ(out.X, outputs[k - 1].X + outputs[k - 1].Ends().back());
+    }
+  }
+  TkboDrawText d;
+  Prepare(d, text, o);
+  TMetafile picture;
+  {
+    TMetafileCanvas canvas(&picture);
+    d.DrawText(&canvas, haLeft, vaTop);
+  }
+  QStringList words;
+  std::vector<int> lefts;
+  for (int i = 0; i < picture.Records()->Count(); ++i) {
+    if (auto* record = dynamic_cast<TlmfText*>(picture.Records()->Items(i))) {
+      words << record->Text();
+      lefts.push_back(record->px);
+    }
+  }
+  EXPECT_EQ(words, QStringList({QStringLiteral("a\U0001D400b "), QStringLiteral("e\u0301"),
+                                QStringLiteral("x\U0001F600"), QStringLiteral("y")}));
+  ASSERT_EQ(lefts.size(), 4u);
+  EXPECT_EQ(lefts[1], outputs[0].X + outputs[0].Ends()[4]);
+  EXPECT_EQ(lefts[2], outputs[1].X);
+}
+
 TEST(DrawTextDrawing, PrinterSizesComeFromItsResolution) {
   MemoOptions o = Proportional(150, 600.0 / 96);
   TkboDrawText d;
