@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/values/kboMath.h"
 
@@ -77,14 +78,16 @@ void TkboDrawText::SetLineFlags(int index, int flags) {
   FLines.PutObject(index, reinterpret_cast<TObject*>(intptr_t(flags)));
 }
 
-void TkboDrawText::AddLine(std::u32string_view text, int flags, int32_t startPosition) {
-  FLines.AddObject(kboFromCodePoints(text), reinterpret_cast<TObject*>(intptr_t(flags)));
+void TkboDrawText::AddLine(QString text, std::u32string_view codes, int flags, int32_t startPosition) {
+  FLines.AddObject(std::move(text), reinterpret_cast<TObject*>(intptr_t(flags)));
+  FLineCodes.emplace_back(codes);
   FLineStarts.push_back(startPosition);
 }
 
 void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   FSourceText.clear();
   FLines.Clear();
+  FLineCodes.clear();
   FLineStarts.clear();
   FTags.Clear();
   if (text.Count() == 0) return;
@@ -98,14 +101,14 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   const int maxWidth = RoundInt(width * kMeasureScale);
   const int spacing = RoundInt(FCharSpacing * kMeasureScale);
   for (int i = 0; i < text.Count(); ++i) {
-    QString line = text[i];
-    if (line.isEmpty()) line = QStringLiteral(" ");
-    FSourceText += kboToCodePoints(line);
+    const QString line = text[i];
+    const std::u32string source = line.isEmpty() ? std::u32string(U" ") : kboToCodePoints(line);
+    FSourceText += source;
     FSourceText += U"\r\n";
     const int firstWidth =
         firstParaBreak && i == 0 ? maxWidth : RoundInt((width - FParagraphGap) * kMeasureScale);
     const int before = FLines.Count();
-    WrapLine(line, maxWidth, firstWidth, spacing);
+    WrapLine(source, maxWidth, firstWidth, spacing);
     if (FLines.Count() > before) {
       SetLineFlags(before, LineFlags(before) | kboParaStart);
       SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) | kboParaEnd);
@@ -120,9 +123,17 @@ void TkboDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak) {
   if (lastParaBreak) SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) & ~kboParaEnd);
 }
 
-int TkboDrawText::FillWidths(std::vector<int>& widths, std::u32string_view s, int spacing, bool cumulative,
-                             int lineIndex, TFont& font) {
-  const int n = int(s.size());
+void TkboDrawText::MeasureRun(QStringView text, std::u32string_view codes, int from, int to, qsizetype& unit,
+                              const TFont& font, int pixels) {
+  const qsizetype units = kboUtf16Length(codes.substr(size_t(from), size_t(to - from)));
+  FMeasure.SetFont(font, pixels);
+  FMeasure.Advances(text.sliced(unit, units), std::span(FAdvances).subspan(size_t(from), size_t(to - from)));
+  unit += units;
+}
+
+int TkboDrawText::FillWidths(std::vector<int>& widths, QStringView text, std::u32string_view codes,
+                             int spacing, bool cumulative, int lineIndex, TFont& font) {
+  const int n = int(codes.size());
   widths.assign(size_t(n), 0);
   FAdvances.assign(size_t(n), 0.0);
   const TkboHTMLTags* tags = lineIndex >= 0 && lineIndex < FTags.Count() ? &FTags.Items(lineIndex) : nullptr;
@@ -134,12 +145,12 @@ int TkboDrawText::FillWidths(std::vector<int>& widths, std::u32string_view s, in
     return r && !r->SameRun;
   };
   const int pixels = std::max(1, std::abs(font.Height()));
+  qsizetype unit = 0;
   for (int j = 0; j < n;) {
     if (startsRun(j)) font.SetStyle(record(j)->Style);
     int end = j + 1;
     while (end < n && !startsRun(end)) ++end;
-    FMeasure.SetFont(font, pixels);
-    FMeasure.Advances(s.data() + j, end - j, FAdvances.data() + j);
+    MeasureRun(text, codes, j, end, unit, font, pixels);
     j = end;
   }
   // Every width is the difference of two rounded positions, so the widths
@@ -178,9 +189,11 @@ double TkboDrawText::CalcWidth() {
   const int pixels = std::max(1, MeasureHeight());
   int widest = 0;
   for (int i = 0; i < FLines.Count(); ++i) {
-    const std::u32string s = kboToCodePoints(FLines[i]);
-    const int n = int(s.size());
+    const QString text = FLines[i];
+    const std::u32string_view codes = FLineCodes[size_t(i)];
+    const int n = int(codes.size());
     FAdvances.assign(size_t(n), 0.0);
+    qsizetype unit = 0;
     TkboHTMLTags* tags =
         FTags.TagsEnabled && i < FTags.Count() && FTags.Items(i).Count() > 0 ? &FTags.Items(i) : nullptr;
     if (tags) FMeasureFont.SetStyle(tags->Items(0).Style);
@@ -191,8 +204,7 @@ double TkboDrawText::CalcWidth() {
       } else {
         end = n;
       }
-      FMeasure.SetFont(FMeasureFont, pixels);
-      FMeasure.Advances(s.data() + j, end - j, FAdvances.data() + j);
+      MeasureRun(text, codes, j, end, unit, FMeasureFont, pixels);
       if (tags && end < n) {
         // Measuring applies the run start: the layout is used up.
         tags->Items(end).SameRun = true;
@@ -234,6 +246,7 @@ void TkboDrawText::GetOutBoundsText(bool& paraBreak, QString& rest) {
   const bool hyphenated = fit > 0 && (LineFlags(fit - 1) & kboHyphenated);
   paraBreak = fit > 0 && !(LineFlags(fit - 1) & kboParaEnd);
   for (int i = count - 1; i >= fit; --i) FLines.Delete(i);
+  FLineCodes.resize(size_t(fit));
   // The cut is where the first line that does not fit begins; a break space
   // before it goes with the rest, which drops it when a paragraph goes on.
   const size_t cut =

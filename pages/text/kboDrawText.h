@@ -20,10 +20,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/bases/kboCustomDrawText.h"
@@ -111,18 +113,23 @@ class TkboDrawText : public TkboCustomDrawText {
 
  private:
   // --- Layout (kboDrawText.cpp, kboDrawTextWrap.cpp) ---
-  void WrapLine(QString line, int maxWidth, int firstWidth, int spacing);
-  // Appends a display line with its flags and the source position of its
-  // first character.
-  void AddLine(std::u32string_view text, int flags, int32_t startPosition);
+  // Source: a memo line with its tags, as code points.
+  void WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing);
+  // Appends a display line (Text, the same as Codes) with its flags and the
+  // source position of its first character.
+  void AddLine(QString text, std::u32string_view codes, int flags, int32_t startPosition);
   void SetLineFlags(int index, int flags);
-  // Fills Widths with the width of each character of S (display line
-  // LineIndex) in Font at its pixel height, in that font's pixels plus
-  // Spacing, narrowed for reduced characters; Cumulative makes each entry
-  // the sum up to its character. Font takes the style of each run start as
-  // it goes. Answers the total.
-  int FillWidths(std::vector<int>& widths, std::u32string_view s, int spacing, bool cumulative, int lineIndex,
-                 TFont& font);
+  // Fills Widths with the width of each character of a line (Text, the same
+  // as Codes; the tag line LineIndex) in Font at its pixel height, in that
+  // font's pixels plus Spacing, narrowed for reduced characters; Cumulative
+  // makes each entry the sum up to its character. Font takes the style of
+  // each run start as it goes. Answers the total.
+  int FillWidths(std::vector<int>& widths, QStringView text, std::u32string_view codes, int spacing,
+                 bool cumulative, int lineIndex, TFont& font);
+  // Measures characters [From, To) of a line into FAdvances in Font at
+  // Pixels; Unit is the UTF-16 index of character From and moves past To.
+  void MeasureRun(QStringView text, std::u32string_view codes, int from, int to, qsizetype& unit,
+                  const TFont& font, int pixels);
   // The pixel height of the measuring font.
   int MeasureHeight() const { return std::abs(FMeasureFont.Height()); }
   double LineStep() const;
@@ -135,8 +142,10 @@ class TkboDrawText : public TkboCustomDrawText {
   void DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align);
   // The output font height of a size in points.
   int OutputHeight(const TCanvas* canvas, int size, int ppi) const;
-  // Writes characters [From, To) of S at (X, Y) with the advances of Widths.
-  void OutputRun(TCanvas* canvas, std::u32string_view s, int from, int to, int x, int y);
+  // Writes a run of characters (Text, the same as Codes) at (X, Y) with
+  // Widths, one a character.
+  void OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes, const int* widths, int x,
+                 int y);
 
   // Measuring
   TFont FMeasureFont;
@@ -144,6 +153,8 @@ class TkboDrawText : public TkboCustomDrawText {
   int FFontSize = 0;
   std::vector<int> FWidthArray;
   std::vector<double> FAdvances;
+  // The advances of a run for the canvas, one a UTF-16 unit.
+  std::vector<int> FUnitAdvances;
   // The device font of a drawing at the text's full size, for measuring.
   TFont FOutputFont;
   int FOutputHeight = 0;
@@ -170,6 +181,10 @@ class TkboDrawText : public TkboCustomDrawText {
 
   // Text
   TWideStrings FLines;
+  // The code points of each display line, beside its text in FLines: tag
+  // records and widths count code points, measuring and the canvas take the
+  // UTF-16 text.
+  std::vector<std::u32string> FLineCodes;
   // Where each display line begins in the source text: its first character,
   // or the space of the break before it.
   std::vector<int32_t> FLineStarts;

@@ -190,7 +190,8 @@ TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
 }
 
 void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align) {
-  const std::u32string s = kboToCodePoints(FLines[lineIndex]);
+  const QString text = FLines[lineIndex];
+  const std::u32string_view s = FLineCodes[size_t(lineIndex)];
   const int n = int(s.size());
   if (n == 0) return;
   TFont* font = canvas->Font();
@@ -199,11 +200,11 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   // (all characters at the line's full size, as at 600 per inch).
   FMeasureFont.SetStyle(lineStyle);
   const int spacing600 = RoundInt(kMeasureScale * FCharSpacing);
-  const int w600 = FillWidths(FWidthArray, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
+  const int w600 = FillWidths(FWidthArray, text, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
   FOutputFont.Assign(font);
   FOutputFont.SetHeight(FOutputHeight);
   const int spacingOut = RoundInt(FScaleX * FCharSpacing);
-  const int wOut = FillWidths(FWidthArray, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
+  const int wOut = FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
 
   int ppiX = canvas->PixelsPerInchX();
   if (ppiX <= 0) ppiX = ScreenPPI;
@@ -257,10 +258,15 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
     return r ? RoundInt(r->LowerBaseline * r->FontSize * FScaleY) : 0;
   };
   int v = lowering(record(0));
+  qsizetype unit = 0;  // where character j begins in Text
   for (int j = 0;;) {
     int end = j;
     while (end < n && !(record(end) && !record(end)->SameRun)) ++end;
-    OutputRun(canvas, s, j, end, x + RoundInt(v * sn), y + RoundInt(v * c));
+    const std::u32string_view run = s.substr(size_t(j), size_t(end - j));
+    const qsizetype units = kboUtf16Length(run);
+    OutputRun(canvas, QStringView(text).sliced(unit, units), run, FWidthArray.data() + j,
+              x + RoundInt(v * sn), y + RoundInt(v * c));
+    unit += units;
     if (end >= n) break;
     TkboHTMLTag& next = *record(end);
     next.SameRun = true;
@@ -277,8 +283,10 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   }
 }
 
-void TkboDrawText::OutputRun(TCanvas* canvas, std::u32string_view s, int from, int to, int x, int y) {
-  if (from >= to) return;
+void TkboDrawText::OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes, const int* widths,
+                             int x, int y) {
+  const int n = int(codes.size());
+  if (n == 0) return;
   double c, sn;
   CosSin(FRotation, c, sn);
   // A vector picture keeps a text's start but not its advances: there each
@@ -288,30 +296,27 @@ void TkboDrawText::OutputRun(TCanvas* canvas, std::u32string_view s, int from, i
   const auto* recorder = kbo::As<TlmfCanvas>(canvas);
   const bool byWords = recorder && !recorder->TextOnly() && FWysiwyg;
   int offset = 0;
-  for (int k = from; k < to;) {
+  qsizetype unit = 0;
+  for (int k = 0; k < n;) {
     int end = k + 1;
     if (byWords)
-      while (end < to && s[size_t(end - 1)] != U' ') ++end;
+      while (end < n && codes[size_t(end - 1)] != U' ') ++end;
     else
-      end = to;
-    QString text;
-    std::vector<int> advances;
+      end = n;
+    // The canvas takes an advance per UTF-16 unit: a pair's first unit gets
+    // none.
+    FUnitAdvances.clear();
     int width = 0;
     for (int m = k; m < end; ++m) {
-      const char32_t ch = s[size_t(m)];
-      if (QChar::requiresSurrogates(ch)) {
-        text.append(QChar(QChar::highSurrogate(ch)));
-        text.append(QChar(QChar::lowSurrogate(ch)));
-        advances.push_back(0);
-      } else {
-        text.append(QChar(char16_t(ch)));
-      }
-      advances.push_back(FWidthArray[size_t(m)]);
-      width += FWidthArray[size_t(m)];
+      if (QChar::requiresSurrogates(codes[size_t(m)])) FUnitAdvances.push_back(0);
+      FUnitAdvances.push_back(widths[m]);
+      width += widths[m];
     }
+    const qsizetype units = qsizetype(FUnitAdvances.size());
     CanvasExtTextOut(canvas, x + RoundInt(offset * c), y - RoundInt(offset * sn), FTextOptions, &FClipRect,
-                     text, int(text.size()), FWysiwyg ? advances.data() : nullptr);
+                     text.sliced(unit, units), FWysiwyg ? FUnitAdvances.data() : nullptr);
     offset += width;
+    unit += units;
     k = end;
   }
 }

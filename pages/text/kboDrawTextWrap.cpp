@@ -89,11 +89,11 @@ std::vector<bool> ClusterStarts(const QString& line, std::u32string_view s) {
 
 }  // namespace
 
-void TkboDrawText::WrapLine(QString line, int maxWidth, int firstWidth, int spacing) {
+void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing) {
   FTags.NewLine();
-  FTags.ParseLine(line);
+  const std::u32string S = FTags.ParseLine(source);
   FTags.Position += 2;  // the line end in the source text
-  const std::u32string S = kboToCodePoints(line);
+  const QString line = kboFromCodePoints(S);
   const int N = int(S.size());
   // The tag line is cut once at the end, so records are read by their index
   // in the whole line.
@@ -105,14 +105,14 @@ void TkboDrawText::WrapLine(QString line, int maxWidth, int firstWidth, int spac
   int32_t lineStart = positionOf(0);
   std::u32string_view text(S);
   if (N < 2 || !FWordWrap) {
-    AddLine(text, 0, lineStart);
+    AddLine(line, text, 0, lineStart);
     const TkboHTMLTag& first = records.Items(0);
     if (!first.SameRun) FMeasureFont.SetStyle(first.Style);
     return;
   }
-  const int total = FillWidths(FWidthArray, text, spacing, true, FTags.Count() - 1, FMeasureFont);
+  const int total = FillWidths(FWidthArray, line, text, spacing, true, FTags.Count() - 1, FMeasureFont);
   if (total < firstWidth) {
-    AddLine(text, 0, lineStart);
+    AddLine(line, text, 0, lineStart);
     return;
   }
   const std::vector<bool> clusterStart = ClusterStarts(line, text);
@@ -127,7 +127,7 @@ void TkboDrawText::WrapLine(QString line, int maxWidth, int firstWidth, int spac
   // at a break, so that a cut there leaves the space to the text that follows.
   int lineBegin = 1, lastBreak = 1, base = 0, limit = firstWidth;
   auto cut = [&](std::u32string_view lineText, int keepCount, bool hyphen, int nextIndex) {
-    AddLine(lineText, hyphen ? kboHyphenated : 0, lineStart);
+    AddLine(kboFromCodePoints(lineText), lineText, hyphen ? kboHyphenated : 0, lineStart);
     splits.push_back({keepCount, hyphen});
     lineStart = positionOf(lineBegin - 1 + nextIndex);
   };
@@ -171,6 +171,9 @@ void TkboDrawText::WrapLine(QString line, int maxWidth, int firstWidth, int spac
     lastBreak = lineBegin;
     limit = maxWidth;
   }
-  if (lineBegin <= N) AddLine(sub(lineBegin, N), 0, lineStart);
+  if (lineBegin <= N) {
+    const std::u32string_view last = sub(lineBegin, N);
+    AddLine(kboFromCodePoints(last), last, 0, lineStart);
+  }
   FTags.SplitLines(splits);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/values/kboUtf8.h"
+
 namespace {
 constexpr size_t kMaxEntries = 64;
 }
@@ -49,41 +51,36 @@ double TkboTextMeasure::Single(char32_t c) {
   return w;
 }
 
-double TkboTextMeasure::Cluster(const QString& cluster) {
-  auto it = FCurrent->Clusters.constFind(cluster);
+double TkboTextMeasure::Cluster(QStringView cluster) {
+  const QString key = cluster.toString();
+  auto it = FCurrent->Clusters.constFind(key);
   if (it != FCurrent->Clusters.constEnd()) return it.value();
-  const double w = FCurrent->Metrics->horizontalAdvance(cluster);
-  FCurrent->Clusters.insert(cluster, w);
+  const double w = FCurrent->Metrics->horizontalAdvance(key);
+  FCurrent->Clusters.insert(key, w);
   return w;
 }
 
-void TkboTextMeasure::Advances(const char32_t* text, int count, double* out) {
-  // Below U+0300 (where the combining marks begin) every code point is a
-  // cluster of its own.
-  bool simple = true;
-  for (int k = 0; k < count && simple; ++k) simple = text[k] < 0x300;
-  if (simple) {
-    for (int k = 0; k < count; ++k) out[k] = Single(text[k]);
-    return;
-  }
-  const QString s = QString::fromUcs4(text, count);
-  // The UTF-16 offset at which each code point ends.
-  std::vector<int> ends(static_cast<size_t>(count));
-  for (int k = 0, u = 0; k < count; ++k) ends[size_t(k)] = u += QChar::requiresSurrogates(text[k]) ? 2 : 1;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-  int first = 0;  // first code point of the current cluster
-  for (int k = 0; k < count; ++k) {
-    finder.setPosition(ends[size_t(k)]);
-    if (k + 1 < count && !finder.isAtBoundary()) {
-      out[k] = 0;
-      continue;
+void TkboTextMeasure::Advances(QStringView text, std::span<double> out) {
+  size_t k = 0;
+  // Below U+0300 (where the combining marks begin) every unit is a code
+  // point and a cluster of its own.
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x300; })) {
+    for (; k < out.size() && k < size_t(text.size()); ++k) out[k] = Single(text[qsizetype(k)].unicode());
+  } else {
+    // A cluster's advance stands on its last code point, the others get 0.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype first = 0;  // the UTF-16 index where the current cluster starts
+    for (qsizetype i = 0, units = 1; i < text.size() && k < out.size(); i += units, ++k) {
+      const char32_t c = kboCodePointAt(text, i, &units);
+      const qsizetype end = i + units;
+      finder.setPosition(end);
+      if (end < text.size() && !finder.isAtBoundary()) {
+        out[k] = 0;
+        continue;
+      }
+      out[k] = first == i ? Single(c) : Cluster(text.sliced(first, end - first));
+      first = end;
     }
-    if (k == first) {
-      out[k] = Single(text[k]);
-    } else {
-      const int start = first == 0 ? 0 : ends[size_t(first - 1)];
-      out[k] = Cluster(s.mid(start, ends[size_t(k)] - start));
-    }
-    first = k + 1;
   }
+  std::fill(out.begin() + ptrdiff_t(k), out.end(), 0.0);
 }

@@ -12,8 +12,10 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +25,10 @@ class TkboTextMeasure {
  public:
   // The font of the following calls: Font's face and style at PixelSize.
   void SetFont(const TFont& font, int pixelSize);
-  // The advance of each code point of Text[0, Count) in the current font:
-  // tab as a space, other control characters 0.
-  void Advances(const char32_t* text, int count, double* out);
+  // The advance of each code point of Text in the current font, into Out
+  // (one entry a code point, entries past Text's code points are 0): tab as
+  // a space, other control characters 0.
+  void Advances(QStringView text, std::span<double> out);
 
  private:
   struct Entry {
@@ -35,7 +38,7 @@ class TkboTextMeasure {
     QHash<QString, double> Clusters;
   };
   double Single(char32_t c);
-  double Cluster(const QString& cluster);
+  double Cluster(QStringView cluster);
 
   // One entry per face, style and size met; cleared when there are many, as
   // zooming through sizes would otherwise add entries without end.

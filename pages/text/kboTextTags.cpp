@@ -15,7 +15,7 @@ char32_t UpCase(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : 
 // locale's upper-casing could change the text's length or turn "i" into a
 // dotted capital, and an earlier occurrence elsewhere in the line must not
 // hide a tag.
-bool MatchesAt(const std::u32string& s, size_t pos, std::u32string_view name) {
+bool MatchesAt(std::u32string_view s, size_t pos, std::u32string_view name) {
   if (pos + name.size() > s.size()) return false;
   for (size_t k = 0; k < name.size(); ++k)
     if (UpCase(s[pos + k]) != name[k]) return false;
@@ -116,11 +116,12 @@ void TkboHTMLTagsList::SetDefaults(TColor defaultColor, int defaultSize, TFontSt
   Clear();
 }
 
-void TkboHTMLTagsList::ParseLine(QString& S) {
+void TkboHTMLTagsList::ParseLine(QString& S) { S = kboFromCodePoints(ParseLine(kboToCodePoints(S))); }
+
+std::u32string TkboHTMLTagsList::ParseLine(std::u32string_view s) {
   // A tag only ever goes from where the plain text so far ends, so the rest of
   // the line is the source's own tail: copying the plain characters out keeps
   // lines full of tags linear.
-  const std::u32string s = kboToCodePoints(S);
   std::u32string plain;
   plain.reserve(s.size());
   size_t i = 0;
@@ -141,10 +142,10 @@ void TkboHTMLTagsList::ParseLine(QString& S) {
     AddTag();
     plain.push_back(U' ');
   }
-  S = kboFromCodePoints(plain);
+  return plain;
 }
 
-int TkboHTMLTagsList::ApplyTag(const std::u32string& s, size_t i) {
+int TkboHTMLTagsList::ApplyTag(std::u32string_view s, size_t i) {
   const size_t L = s.size();
   TFontStyle style;
   // <b>, <i>, <u>
@@ -211,19 +212,19 @@ int TkboHTMLTagsList::ApplyTag(const std::u32string& s, size_t i) {
   return 0;
 }
 
-int TkboHTMLTagsList::ApplyFontColor(const std::u32string& s, size_t i) {
+int TkboHTMLTagsList::ApplyFontColor(std::u32string_view s, size_t i) {
   // The value follows the first "=" behind the name, after any spaces, and
   // runs to the next ">" or the end of the line.
   size_t start = s.find(U'=', i + 11);
-  if (start == std::u32string::npos) return 0;
+  if (start == std::u32string_view::npos) return 0;
   start = s.find_first_not_of(U' ', start + 1);
-  if (start == std::u32string::npos) return 0;
+  if (start == std::u32string_view::npos) return 0;
   const size_t close = s.find(U'>', start);
-  const size_t end = close == std::u32string::npos ? s.size() : close;
+  const size_t end = close == std::u32string_view::npos ? s.size() : close;
   TColor color;
-  if (!ValueToColor(std::u32string_view(s).substr(start, end - start), color)) return 0;
+  if (!ValueToColor(s.substr(start, end - start), color)) return 0;
   Color = color;
-  return int(close == std::u32string::npos ? end - i : close + 1 - i);
+  return int(close == std::u32string_view::npos ? end - i : close + 1 - i);
 }
 
 void TkboHTMLTagsList::AddTag() {

@@ -69,6 +69,8 @@ class TkboHTMLTagsList {
   // record per remaining character to the last line. A line left empty
   // becomes a single space with one record.
   void ParseLine(QString& S);
+  // The same on code points: answers the characters that remain.
+  std::u32string ParseLine(std::u32string_view s);
   // Starts a new line unless the list is empty (the first record creates it).
   void NewLine();
   // Moves the records from KeepCount on into a new last line while a source
@@ -117,8 +119,8 @@ class TkboHTMLTagsList {
   void AddTag();
   // Applies the tag starting at s[i] ("<") and returns its length in code
   // points, or 0 when no tag starts there.
-  int ApplyTag(const std::u32string& s, size_t i);
-  int ApplyFontColor(const std::u32string& s, size_t i);
+  int ApplyTag(std::u32string_view s, size_t i);
+  int ApplyFontColor(std::u32string_view s, size_t i);
 
   std::vector<std::unique_ptr<TkboHTMLTags>> FLines;
 };

@@ -32,10 +32,12 @@
 #include <QRectF>
 #include <QRegion>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/kboFont.h"
@@ -369,7 +371,7 @@ class TCanvas : public TPersistent {
   // given, holds the advance of each UTF-16 unit of Text (the advances of
   // the units of one character are added). Uses the background mode as it
   // stands (the brush is not realised).
-  virtual bool ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+  virtual bool ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStringView text,
                           const int* advances = nullptr);
   // Text in R with the DT_ flags; answers the height of the text. With
   // DT_CALCRECT nothing is drawn and R's right and bottom take the text's size.
@@ -383,7 +385,7 @@ class TCanvas : public TPersistent {
   // UTF-16 unit in Partial (one entry a unit).
   virtual TSize GetTextExtentExPoint(const QString& text, std::vector<int>* partial);
   // The advance of each UTF-16 unit: a character's whole advance on its last unit.
-  std::vector<int> CharAdvances(const QString& text);
+  std::vector<int> CharAdvances(QStringView text);
   TTextMetric GetTextMetrics();
 
   // --- Pictures ---
@@ -466,11 +468,12 @@ class TCanvas : public TPersistent {
   QPen MakePen(bool gapPen) const;
   QBrush MakeBrush() const;
   void SetPenComposition(QPainter* p) const;
-  void DrawTextAt(QPainter* p, int x, int y, const QString& text, const std::vector<int>& advances,
+  // Advances: one a UTF-16 unit of Text.
+  void DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<const int> advances,
                   bool opaqueCells);
   int Ascent();
   const QFont& QtFont();
-  int ClusterAdvance(const QString& text, int start, int length);
+  int ClusterAdvance(QStringView cluster);
 
   kbo::Owned<TFont> FFont;
   kbo::Owned<TPen> FPen;
@@ -507,17 +510,16 @@ class TCanvas : public TPersistent {
 // pixels deep, drawn with the canvas pen; Rect shrinks by Width.
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
 
-// The clipped text output of the text layout. Text holds UTF-8 bytes and
-// Count is a number of bytes (the layout passes the byte length of a run);
-// a count that ends inside a character takes that character whole.
+// The clipped text output of the text layout, for a run of a line:
 // - On a recording canvas (IsRecordingCanvas, the vector picture's): the
 //   text-in-a-rectangle output with Rectangle, X, Y, the text and the
 //   canvas's text style (recorded as one text item bounded by Rectangle);
 //   Options and Advances are not used. Result true.
 // - Otherwise the canvas's ExtTextOut with all arguments; Advances holds one
-//   advance per UTF-16 unit of the decoded text. Its result.
+//   advance per UTF-16 unit of Text. Its result.
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, QStringView text,
+                      const int* advances);
+// The same with Text as UTF-8 bytes and Count a number of bytes; a count
+// that ends inside a character takes that character whole.
 bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
-                      int count, const int* advances);
-// The same with the text as a string and Count in UTF-16 units.
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
                       int count, const int* advances);

@@ -15,6 +15,7 @@
 #include "platform/graphics/kboCanvasInternal.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/values/kboUtf8.h"
 
 namespace {
 
@@ -59,17 +60,21 @@ QStringList LayoutLines(TCanvas* canvas, const QString& text, bool singleLine, b
   return lines;
 }
 
+// The code point of a cluster that is one code point; 0 for a longer cluster
+// and an unpaired surrogate.
+char32_t SingleCodePoint(QStringView cluster) {
+  qsizetype units = 0;
+  const char32_t c = kboCodePointAt(cluster, 0, &units);
+  return units == cluster.size() && !QChar::isSurrogate(c) ? c : 0;
+}
+
 }  // namespace
 
-// The integer advance of the character (grapheme cluster) at Start.
-int TCanvas::ClusterAdvance(const QString& text, int start, int length) {
+// The integer advance of a character (grapheme cluster).
+int TCanvas::ClusterAdvance(QStringView cluster) {
   FontCache& fc = *FFontCache;
-  const QChar* s = text.constData() + start;
-  char32_t ucs = 0;
-  if (length == 1 && !s[0].isSurrogate())
-    ucs = s[0].unicode();
-  else if (length == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
-    ucs = QChar::surrogateToUcs4(s[0], s[1]);
+  // A cluster of one code point is cached by it.
+  const char32_t ucs = SingleCodePoint(cluster);
   if (ucs != 0) {
     auto it = fc.Advances.constFind(ucs);
     if (it != fc.Advances.constEnd()) return it.value();
@@ -79,25 +84,25 @@ int TCanvas::ClusterAdvance(const QString& text, int start, int length) {
     adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(u' ')));
   else if (ucs != 0 && ucs < 0x20)
     adv = 0;
-  else if (length == 1)
-    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(s[0])));
+  else if (cluster.size() == 1)
+    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(cluster[0])));
   else
-    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(text.mid(start, length))));
+    adv = int(std::nearbyint(fc.Metrics->horizontalAdvance(cluster.toString())));
   if (ucs != 0) fc.Advances.insert(ucs, adv);
   return adv;
 }
 
-std::vector<int> TCanvas::CharAdvances(const QString& text) {
+std::vector<int> TCanvas::CharAdvances(QStringView text) {
   RealizeFont();
   std::vector<int> result(size_t(text.size()), 0);
   if (text.isEmpty()) return result;
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  int start = 0;
+  qsizetype start = 0;
   while (start < text.size()) {
     finder.setPosition(start);
-    int end = int(finder.toNextBoundary());
-    if (end <= start) end = int(text.size());
-    result[size_t(end - 1)] = ClusterAdvance(text, start, end - start);
+    qsizetype end = finder.toNextBoundary();
+    if (end <= start) end = text.size();
+    result[size_t(end - 1)] = ClusterAdvance(text.sliced(start, end - start));
     start = end;
   }
   return result;
@@ -138,7 +143,7 @@ TTextMetric TCanvas::GetTextMetrics() {
 // Draws Text with its top-left at (x, y): the glyphs of the font placed at
 // the integer advances, as one glyph run where the font has them and
 // character by character (with Qt's font fallback) where it has not.
-void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const std::vector<int>& advances,
+void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<const int> advances,
                          bool opaqueCells) {
   RealizeFont();
   FontCache& fc = *FFontCache;
@@ -176,33 +181,29 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, const QString& text, const s
     positions.clear();
   };
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  int start = 0, pos = ox;
-  const int n = int(text.size());
+  qsizetype start = 0;
+  int pos = ox;
+  const qsizetype n = text.size();
   while (start < n) {
     finder.setPosition(start);
-    int end = int(finder.toNextBoundary());
+    qsizetype end = finder.toNextBoundary();
     if (end <= start) end = n;
-    const QChar* s = text.constData() + start;
-    const int len = end - start;
-    char32_t ucs = 0;
-    if (len == 1 && !s[0].isSurrogate())
-      ucs = s[0].unicode();
-    else if (len == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
-      ucs = QChar::surrogateToUcs4(s[0], s[1]);
+    const QStringView cluster = text.sliced(start, end - start);
+    const char32_t ucs = SingleCodePoint(cluster);
     if (ucs != 0 && ucs < 0x20) {
       // control characters draw nothing
     } else if (ucs != 0 && raw.isValid() && raw.supportsCharacter(ucs)) {
       quint32 glyph = 0;
       int count = 1;
-      if (raw.glyphIndexesForChars(s, len, &glyph, &count) && count == 1) {
+      if (raw.glyphIndexesForChars(cluster.data(), int(cluster.size()), &glyph, &count) && count == 1) {
         glyphs << glyph;
         positions << QPointF(pos, baseline);
       }
     } else {
       flush();
-      p->drawText(QPointF(pos, baseline), text.mid(start, len));
+      p->drawText(QPointF(pos, baseline), cluster.toString());
     }
-    for (int i = start; i < end && i < int(advances.size()); ++i) pos += advances[size_t(i)];
+    for (qsizetype i = start; i < end && i < qsizetype(advances.size()); ++i) pos += advances[size_t(i)];
     start = end;
   }
   flush();
@@ -258,7 +259,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const 
   Changed();
 }
 
-bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, const QString& text,
+bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStringView text,
                          const int* advances) {
   Changing();
   RequiredState({csHandleValid, csFontValid});
@@ -267,9 +268,12 @@ bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, cons
     if (rect && (options & ETO_OPAQUE) && !rect->IsEmpty()) p->fillRect(rect->ToQRect(), ToQColor(FBkColor));
     if (rect && (options & ETO_CLIPPED)) p->setClipRect(rect->Normalized().ToQRect(), Qt::IntersectClip);
     if (!text.isEmpty()) {
-      const std::vector<int> adv =
-          advances ? std::vector<int>(advances, advances + text.size()) : CharAdvances(text);
-      DrawTextAt(p, x, y, text, adv, FBkMode == OPAQUE);
+      if (advances) {
+        DrawTextAt(p, x, y, text, std::span(advances, size_t(text.size())), FBkMode == OPAQUE);
+      } else {
+        const std::vector<int> measured = CharAdvances(text);
+        DrawTextAt(p, x, y, text, measured, FBkMode == OPAQUE);
+      }
     }
   }
   Changed();
@@ -325,18 +329,16 @@ QString Utf8Prefix(const char* text, int count) {
 }
 }  // namespace
 
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
-                      int count, const int* advances) {
-  const QString s = Utf8Prefix(text, count);
-  return CanvasExtTextOut(canvas, x, y, options, rect, s, int(s.size()), advances);
-}
-
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const QString& text,
-                      int count, const int* advances) {
-  const QString s = text.left(std::max(0, count));
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, QStringView text,
+                      const int* advances) {
   if (canvas->IsRecordingCanvas()) {
-    canvas->TextRect(rect ? *rect : TRect(), x, y, s, canvas->TextStyle());
+    canvas->TextRect(rect ? *rect : TRect(), x, y, text.toString(), canvas->TextStyle());
     return true;
   }
-  return canvas->ExtTextOut(x, y, options, rect, s, advances);
+  return canvas->ExtTextOut(x, y, options, rect, text, advances);
+}
+
+bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
+                      int count, const int* advances) {
+  return CanvasExtTextOut(canvas, x, y, options, rect, Utf8Prefix(text, count), advances);
 }

@@ -34,16 +34,6 @@ qsizetype EndPlace(const QString& s, qsizetype i, int count) {
   return StepCodePoints(s, i, count);
 }
 
-char32_t CodePointAt(const QString& s, qsizetype i, qsizetype* len) {
-  const QChar c = s.at(i);
-  if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-    *len = 2;
-    return QChar::surrogateToUcs4(c, s.at(i + 1));
-  }
-  *len = 1;
-  return c.unicode();
-}
-
 }  // namespace
 
 int Utf8Length(const QString& s) {
@@ -106,7 +96,7 @@ QString Utf8NameCase(const QString& s) {
   qsizetype i = 0;
   while (i < lower.size()) {
     qsizetype len = 1;
-    CodePointAt(lower, i, &len);
+    kboCodePointAt(lower, i, &len);
     const QString ch = lower.mid(i, len);
     out += capital ? ch.toUpper() : ch;
     capital = ch == QLatin1String(" ");
@@ -124,7 +114,7 @@ QString Utf8TrimLeft(const QString& s) {
   qsizetype i = 0;
   while (i < s.size()) {
     qsizetype len = 1;
-    if (!Utf8IsTrimChar(CodePointAt(s, i, &len))) break;
+    if (!Utf8IsTrimChar(kboCodePointAt(s, i, &len))) break;
     i += len;
   }
   return s.mid(i);
@@ -136,7 +126,7 @@ QString Utf8TrimRight(const QString& s) {
     qsizetype k = j - 1;
     if (s.at(k).isLowSurrogate() && k > 0 && s.at(k - 1).isHighSurrogate()) --k;
     qsizetype len = 1;
-    if (!Utf8IsTrimChar(CodePointAt(s, k, &len))) break;
+    if (!Utf8IsTrimChar(kboCodePointAt(s, k, &len))) break;
     j = k;
   }
   return s.left(j);
@@ -163,18 +153,11 @@ int Utf8CompareText(const QString& a, const QString& b) { return Utf8CompareStr(
 
 bool Utf8SameText(const QString& a, const QString& b) { return Utf8CompareText(a, b) == 0; }
 
-std::u32string kboToCodePoints(const QString& text) {
+std::u32string kboToCodePoints(QStringView text) {
   std::u32string result;
   result.reserve(size_t(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      result.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-      ++i;
-    } else {
-      result.push_back(c.unicode());
-    }
-  }
+  for (qsizetype i = 0, units = 1; i < text.size(); i += units)
+    result.push_back(kboCodePointAt(text, i, &units));
   return result;
 }
 
@@ -190,4 +173,20 @@ QString kboFromCodePoints(std::u32string_view codePoints) {
     }
   }
   return result;
+}
+
+char32_t kboCodePointAt(QStringView text, qsizetype i, qsizetype* units) {
+  const QChar c = text[i];
+  if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    *units = 2;
+    return QChar::surrogateToUcs4(c, text[i + 1]);
+  }
+  *units = 1;
+  return c.unicode();
+}
+
+qsizetype kboUtf16Length(std::u32string_view codePoints) {
+  qsizetype units = qsizetype(codePoints.size());
+  for (char32_t c : codePoints) units += QChar::requiresSurrogates(c) ? 1 : 0;
+  return units;
 }

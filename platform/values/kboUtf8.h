@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,10 @@ bool Utf8SameText(const QString& a, const QString& b);
 
 // The code points of a text. An unpaired surrogate stays as its own code
 // point, so that the conversion back gives the same text.
-std::u32string kboToCodePoints(const QString& text);
+std::u32string kboToCodePoints(QStringView text);
 QString kboFromCodePoints(std::u32string_view codePoints);
+// The code point that starts at UTF-16 index I of Text (I < its size), and
+// in Units the units it takes: 2 for a surrogate pair, else 1.
+char32_t kboCodePointAt(QStringView text, qsizetype i, qsizetype* units);
+// The number of UTF-16 units of the code points.
+qsizetype kboUtf16Length(std::u32string_view codePoints);

@@ -80,8 +80,8 @@ class TSpyCanvas : public TCanvas {
   };
   std::vector<Output> Outputs;
 
-  bool ExtTextOut(int x, int y, uint32_t, const TRect*, const QString& text, const int* advances) override {
-    Output out{x, y, text, {}, Font()->Height(), Font()->Style(), Font()->Orientation()};
+  bool ExtTextOut(int x, int y, uint32_t, const TRect*, QStringView text, const int* advances) override {
+    Output out{x, y, text.toString(), {}, Font()->Height(), Font()->Style(), Font()->Orientation()};
     if (advances) out.Advances.assign(advances, advances + text.size());
     Outputs.push_back(out);
     return true;

@@ -142,7 +142,7 @@ TEST(CanvasText, ExtTextOutTakesTheGivenAdvances) {
   UseFont(s.Canvas.get(), "Arial", -16);
   s.Canvas->SetBkMode(TRANSPARENT);
   const int adv[2] = {40, 40};
-  EXPECT_TRUE(s.Canvas->ExtTextOut(10, 5, 0, nullptr, "II", adv));
+  EXPECT_TRUE(s.Canvas->ExtTextOut(10, 5, 0, nullptr, u"II", adv));
   const TRect first = s.Ink(TRect(0, 0, 30, 40));
   const TRect second = s.Ink(TRect(30, 0, 120, 40));
   ASSERT_FALSE(first.IsEmpty());
@@ -156,7 +156,7 @@ TEST(CanvasText, ExtTextOutClipsAndFillsItsRectangle) {
   s.Canvas->SetBkMode(TRANSPARENT);
   s.Canvas->SetBkColor(clLime);
   const TRect r(10, 5, 30, 30);
-  s.Canvas->ExtTextOut(10, 5, ETO_CLIPPED, &r, "WWWWWW");
+  s.Canvas->ExtTextOut(10, 5, ETO_CLIPPED, &r, u"WWWWWW");
   EXPECT_EQ(s.Ink(TRect(0, 0, 120, 40)).Right, 30);
   EXPECT_TRUE(s.Ink(TRect(30, 0, 120, 40)).IsEmpty());
   Surface o(60, 30);

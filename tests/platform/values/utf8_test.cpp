@@ -91,3 +91,33 @@ TEST(Utf8, CaseTrimCompare) {
   EXPECT_LT(Utf8CompareStr(QStringLiteral("\uffff"), QStringLiteral("\U00010000")), 0);
   EXPECT_TRUE(Utf8SameText(QStringLiteral("Hello"), QStringLiteral("hELLO")));
 }
+
+// The code points of a text and back: a pair is one code point, an unpaired
+// surrogate stays a code point of its own, so the way back gives the text.
+TEST(Utf8, CodePointsAndUtf16Units) {
+  const struct {
+    QStringView Text;
+    std::u32string CodePoints;
+  } cases[] = {
+      {u"", U""},
+      {u"ab\u00e9", U"ab\u00e9"},
+      {u"a\U0001F600b", U"a\U0001F600b"},
+      {u"e\u0301\U0001D400", U"e\u0301\U0001D400"},
+      {u"a\xD800", U"a\xD800"},                      // a first half at the end
+      {u"\xD800 b", U"\xD800 b"},                    // a first half before a blank
+      {u"\xDC00\xD800", U"\xDC00\xD800"},            // the halves the wrong way round
+      {u"\xD83D\xD83D\xDE00", U"\xD83D\U0001F600"},  // a first half before a pair
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text.toString().toStdString());
+    EXPECT_EQ(kboToCodePoints(c.Text), c.CodePoints);
+    EXPECT_EQ(kboFromCodePoints(c.CodePoints), c.Text);
+    EXPECT_EQ(kboUtf16Length(c.CodePoints), c.Text.size());
+    std::u32string walked;
+    for (qsizetype i = 0, units = 0; i < c.Text.size(); i += units) {
+      walked.push_back(kboCodePointAt(c.Text, i, &units));
+      EXPECT_EQ(units, QChar::requiresSurrogates(walked.back()) ? 2 : 1);
+    }
+    EXPECT_EQ(walked, c.CodePoints);
+  }
+}
