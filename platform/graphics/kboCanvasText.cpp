@@ -63,6 +63,7 @@ QStringList LayoutLines(TCanvas* canvas, const QString& text, bool singleLine, b
 // The code point of a cluster that is one code point; 0 for a longer cluster
 // and an unpaired surrogate.
 char32_t SingleCodePoint(QStringView cluster) {
+  if (cluster.isEmpty()) return 0;
   qsizetype units = 0;
   const char32_t c = kboCodePointAt(cluster, 0, &units);
   return units == cluster.size() && !QChar::isSurrogate(c) ? c : 0;
