@@ -52,11 +52,11 @@ double TkboTextMeasure::Single(char32_t c) {
 }
 
 double TkboTextMeasure::Cluster(QStringView cluster) {
-  const QString key = cluster.toString();
-  auto it = FCurrent->Clusters.constFind(key);
-  if (it != FCurrent->Clusters.constEnd()) return it.value();
-  const double w = FCurrent->Metrics->horizontalAdvance(key);
-  FCurrent->Clusters.insert(key, w);
+  const std::u16string_view key(cluster.utf16(), size_t(cluster.size()));
+  auto it = FCurrent->Clusters.find(key);
+  if (it != FCurrent->Clusters.end()) return it->second;
+  const double w = FCurrent->Metrics->horizontalAdvance(cluster.toString());
+  FCurrent->Clusters.emplace(key, w);
   return w;
 }
 

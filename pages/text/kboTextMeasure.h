@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,11 +33,16 @@ class TkboTextMeasure {
   void Advances(QStringView text, std::span<double> out);
 
  private:
+  struct ClusterHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  };
   struct Entry {
     std::optional<QFontMetricsF> Metrics;
     double Ascii[128];
     QHash<char32_t, double> Single;
-    QHash<QString, double> Clusters;
+    // Looked up by the cluster's slice of the line, without a copy.
+    std::unordered_map<std::u16string, double, ClusterHash, std::equal_to<>> Clusters;
   };
   double Single(char32_t c);
   double Cluster(QStringView cluster);
