@@ -44,12 +44,14 @@ TEST_F(TextMeasure, OneAdvanceACodePointAndClustersOnTheirLast) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text.toString().toStdString());
-    // entries past the text's code points are 0
-    std::vector<double> out(c.Expected.size() + 2, -1.0);
-    Measure.Advances(c.Text, out);
-    for (size_t k = 0; k < c.Expected.size(); ++k) EXPECT_DOUBLE_EQ(out[k], c.Expected[k]) << k;
-    EXPECT_EQ(out[c.Expected.size()], 0);
-    EXPECT_EQ(out.back(), 0);
+    // the second time from the cache; entries past the text's code points are 0
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<double> out(c.Expected.size() + 2, -1.0);
+      Measure.Advances(c.Text, out);
+      for (size_t k = 0; k < c.Expected.size(); ++k) EXPECT_DOUBLE_EQ(out[k], c.Expected[k]) << pass << k;
+      EXPECT_EQ(out[c.Expected.size()], 0);
+      EXPECT_EQ(out.back(), 0);
+    }
   }
   // A span shorter than the text gets its own entries only.
   for (QStringView text : {QStringView(u"abc"), QStringView(u"ab\u0301c")}) {
