@@ -15,6 +15,8 @@
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboSubreport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -36,6 +38,14 @@ const ClassInfo* const* ViewClasses() {
   return classes;
 }
 
+// The bands and the subreport, which report files name by class too.
+std::vector<const ClassInfo*> BandClasses() {
+  std::vector<const ClassInfo*> classes(kboBandClasses().begin(), kboBandClasses().end());
+  classes.push_back(&TkboNullBand::StaticClassInfo());
+  classes.push_back(&TkboSubreport::StaticClassInfo());
+  return classes;
+}
+
 void AddTable(const char* name) {
   QFile file(QStringLiteral(":/kbo/strings/%1.xml").arg(QLatin1String(name)));
   if (!file.open(QIODevice::ReadOnly))
@@ -54,6 +64,7 @@ void StartModel() {
   // The one dataset a report can hold without a database unit.
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
   for (const ClassInfo* const* c = ViewClasses(); *c; ++c) RegisterClass(**c);
+  for (const ClassInfo* c : BandClasses()) RegisterClass(*c);
   InitGradient();
   InitChBox();
   InitBarcodeView();
@@ -63,6 +74,7 @@ void StopModel() {
   DoneBarcodeView();
   DoneChBox();
   DoneGradient();
+  for (const ClassInfo* c : BandClasses()) UnRegisterClass(*c);
   for (const ClassInfo* const* c = ViewClasses(); *c; ++c) UnRegisterClass(**c);
   kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the

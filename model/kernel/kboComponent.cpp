@@ -138,6 +138,11 @@ void TkboComponent::SetParent(TkboComponent* value) {
   if (value) SetParentFont(FParentFont);
 }
 
+void TkboComponent::MoveChildToFront(TkboComponent* child) {
+  const qsizetype i = FObjects.indexOf(child);
+  if (i > 0) FObjects.move(i, 0);
+}
+
 void TkboComponent::DetachChild(TkboComponent* child) {
   if (NameIndex* index = Root()->FNameIndex.get()) child->IndexSubtree(*index, false);
   FObjects.removeOne(child);

@@ -61,6 +61,8 @@ class TkboComponent : public TComponent {
   TkboComponent* Parent() const { return FParent; }
   virtual void SetParent(TkboComponent* value);
   const QList<TkboComponent*>& Objects() const { return FObjects; }
+  // Moves a child to the front of the child list, so that it is drawn first.
+  void MoveChildToFront(TkboComponent* child);
   // Every descendant, depth-first, each child before its own children.
   QList<TkboComponent*> AllObjects() const;
   // The first object of AllObjects with that name (ASCII case-insensitive).

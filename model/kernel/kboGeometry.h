@@ -4,6 +4,10 @@
 
 #include <optional>
 
+// One character cell of dot-matrix pages, in report pixels.
+constexpr double kb1CharX = 9.6;
+constexpr double kb1CharY = 17;
+
 struct TkboRect {
   double Left, Top, Right, Bottom;
 };

@@ -4,6 +4,7 @@
 #include "model/kernel/kboComponent.h"
 
 class QWidget;
+class TkboSubreport;
 
 // The common base of the pages.
 class TkboPage : public TkboComponent {
@@ -11,6 +12,12 @@ class TkboPage : public TkboComponent {
  public:
   using TkboComponent::TkboComponent;
   TkboPage* AsPage() override { return this; }
+  // Whether bands on the page snap to whole character cells (dot-matrix
+  // pages answer true).
+  virtual bool HasCharacterCells() const { return false; }
+  // The subreport that embeds the page; only report pages keep one.
+  virtual TkboSubreport* SubReport() const { return nullptr; }
+  virtual void SetSubReport(TkboSubreport* value) {}
 };
 
 // A page that is a window; the positions of its controls are their own.

@@ -165,6 +165,15 @@ class TComponent : public TPersistent {
 
  protected:
   virtual void Notification(TComponent* component, TOperation operation);
+  // Points a reference this component keeps (not owns) at Value and moves the
+  // free notification along, so that Notification can clear it.
+  template <class T>
+  void SetReference(T*& field, T* value) {
+    if (field == value) return;
+    if (field) field->RemoveFreeNotification(this);
+    field = value;
+    if (field) field->FreeNotification(this);
+  }
   // Stores a new name and keeps the owner's name index; descendants that index
   // names of their own extend it.
   virtual void ChangeName(const QString& newName);
