@@ -444,7 +444,14 @@ void TkboXMLSerializer::FixupReferences() {
     TComponent* found = nullptr;
     if (auto* owner = kbo::As<TkboComponent>(FOwner)) found = owner->FindObject(f.Value);
     if (!found) found = kboFindComponent(FOwner, f.Value);
-    if (found && found->InheritsFrom(*f.PropInfo->PropClass())) f.PropInfo->SetObj(f.Obj, found);
+    if (!found || !found->InheritsFrom(*f.PropInfo->PropClass())) continue;
+    // A writer may refuse the reference (a cycle of child bands): an error
+    // of the file, as a bad value is; the other references are still made.
+    try {
+      f.PropInfo->SetObj(f.Obj, found);
+    } catch (const Exception& e) {
+      AddError(e.Message());
+    }
   }
   FFixups.clear();
   if (FPropDataReader) FPropDataReader->FixupReferences();
