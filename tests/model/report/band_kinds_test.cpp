@@ -122,13 +122,16 @@ struct BandField {
 
 const std::vector<BandField>& BandFields() {
   static const std::vector<BandField> fields = {
-      {"AllowSplit", [](TkboBand& b) { b.SetAllowSplit(true); }, [](const TkboBand& b) { return !b.AllowSplit(); }},
-      {"KeepChild", [](TkboBand& b) { b.SetKeepChild(true); }, [](const TkboBand& b) { return !b.KeepChild(); }},
+      {"AllowSplit", [](TkboBand& b) { b.SetAllowSplit(true); },
+       [](const TkboBand& b) { return !b.AllowSplit(); }},
+      {"KeepChild", [](TkboBand& b) { b.SetKeepChild(true); },
+       [](const TkboBand& b) { return !b.KeepChild(); }},
       {"OutlineText", [](TkboBand& b) { b.SetOutlineText("o"); },
        [](const TkboBand& b) { return b.OutlineText().isEmpty(); }},
       {"StartNewPage", [](TkboBand& b) { b.SetStartNewPage(true); },
        [](const TkboBand& b) { return !b.StartNewPage(); }},
-      {"Stretched", [](TkboBand& b) { b.SetStretched(true); }, [](const TkboBand& b) { return !b.Stretched(); }},
+      {"Stretched", [](TkboBand& b) { b.SetStretched(true); },
+       [](const TkboBand& b) { return !b.Stretched(); }},
       {"PrintChildIfInvisible", [](TkboBand& b) { b.SetPrintChildIfInvisible(true); },
        [](const TkboBand& b) { return !b.PrintChildIfInvisible(); }},
   };
@@ -209,7 +212,8 @@ TEST_F(BandKinds, EachSavedAndReloadedWithEveryValueChanged) {
     w.WriteRootComponent(page);
     const QByteArray text = stream.Data();
     for (const BandField& f : BandFields())
-      EXPECT_EQ(text.contains(QByteArray(" ") + f.name + "="), cls->FindProperty(f.name) != nullptr) << f.name;
+      EXPECT_EQ(text.contains(QByteArray(" ") + f.name + "="), cls->FindProperty(f.name) != nullptr)
+          << f.name;
 
     stream.SetPosition(0);
     auto* other = kbo::Create<TkboReport>(nullptr);

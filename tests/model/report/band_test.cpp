@@ -30,7 +30,8 @@ TEST_F(Bands, ChildRefusesEveryChainBackToTheBand) {
     bool refused;
   };
   const Case cases[] = {
-      {"itself", [](TkboChild* a, TkboChild*, TkboChild*) { return std::pair<TkboBand*, TkboChild*>(a, a); }, true},
+      {"itself", [](TkboChild* a, TkboChild*, TkboChild*) { return std::pair<TkboBand*, TkboChild*>(a, a); },
+       true},
       {"a cycle through two",
        [](TkboChild* a, TkboChild* b, TkboChild*) {
          a->SetChild(b);
@@ -215,7 +216,8 @@ TEST_F(Bands, FillTypeReplacesTheFillAndRefreshesAnOpenDesigner) {
     EXPECT_EQ(band->Fill() != before, c.replaced);
     kbo::Owned<TkboCustomFill> fresh(kboCreateFill(c.kind));
     EXPECT_EQ(band->Fill()->Diff(fresh.get(), "Fill") == "", c.replaced);
-    const QStringList expected = c.designerOpen && c.replaced ? QStringList{"UpdateInspector"} : QStringList{};
+    const QStringList expected =
+        c.designerOpen && c.replaced ? QStringList{"UpdateInspector"} : QStringList{};
     EXPECT_EQ(designer.Calls, expected);
     report->SetDesigner(nullptr);
   }
@@ -245,10 +247,11 @@ TEST_F(Bands, DrawPaintsTheFillOnlyWhileDesigning) {
     kbotest::Surface s(10, 8);
     // Scale 2, offset (1, 0): (5, 2) to (13, 6), cut at the image.
     band->Draw(s.Canvas.get(), 2, 2, 1, 0);
-    const QString expected = designing ? kbotest::Pic({"..........", "..........", ".....rrrrr", ".....rrrrr",
-                                                       ".....rrrrr", ".....rrrrr", "..........", ".........."})
-                                       : kbotest::Pic({"..........", "..........", "..........", "..........",
-                                                       "..........", "..........", "..........", ".........."});
+    const QString expected = designing
+                                 ? kbotest::Pic({"..........", "..........", ".....rrrrr", ".....rrrrr",
+                                                 ".....rrrrr", ".....rrrrr", "..........", ".........."})
+                                 : kbotest::Pic({"..........", "..........", "..........", "..........",
+                                                 "..........", "..........", "..........", ".........."});
     EXPECT_EQ(s.Rows(), expected);
   }
 }
