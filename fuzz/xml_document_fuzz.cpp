@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     TkboXMLDocument doc;
-    doc.LoadFromStream(std::make_unique<TMemoryStream>(bytes), true);
+    doc.LoadFromStream(kbo::MakeOwned<TMemoryStream>(bytes), true);
     TMemoryStream unloaded;
     doc.SaveToStream(unloaded);
     LoadAll(doc, doc.Root());

@@ -2,6 +2,7 @@
 
 #include "platform/kboPlatformInit.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "script/classes/zq_iclassesrtti.h"
 #include "script/core/zq_iconst.h"
 #include "script/core/zq_imodules.h"
 #include "script/core/zq_iobjects.h"
@@ -22,9 +23,11 @@ void StartScript() {
   zqRegisterBuiltInLanguages();
   zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
   TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
+  zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
 }
 
 void StopScript() {
+  zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
   TzqDesignator::SetLateBinder(nullptr);
   zqDoneObjectTable();
   zqClearLanguages();

@@ -37,10 +37,10 @@ void TkboCustomCompressor::CreateStream() {
   DropStream();
   const TkboEngineOptions* options = FReport ? FReport->EngineOptions() : nullptr;
   if (FIsTemplate || !options || !options->UseFileCache()) {
-    FStream = std::make_unique<TMemoryStream>();
+    FStream = kbo::MakeOwned<TMemoryStream>();
   } else {
     FTempFile = kboCreateTempFile(options->TempDir());
-    FStream = std::make_unique<TFileStream>(FTempFile, fmCreate);
+    FStream = kbo::MakeOwned<TFileStream>(FTempFile, fmCreate);
   }
 }
 
@@ -54,4 +54,4 @@ void TkboCustomCrypter::AfterConstruction() {
   kboCrypterClass = &ClassType();
 }
 
-void TkboCustomCrypter::CreateStream() { FStream = std::make_unique<TMemoryStream>(); }
+void TkboCustomCrypter::CreateStream() { FStream = kbo::MakeOwned<TMemoryStream>(); }

@@ -50,7 +50,7 @@ class TkboCustomCompressor : public TComponent {
   bool FInstalled = false;
   const kbo::ClassInfo* FOldCompressor = nullptr;
   TkboReport* FReport = nullptr;
-  std::unique_ptr<TStream> FStream;
+  kbo::Owned<TStream> FStream;
   QString FTempFile;
 };
 
@@ -72,7 +72,7 @@ class TkboCustomCrypter : public TComponent {
   TStream* Stream() const { return FStream.get(); }
 
  private:
-  std::unique_ptr<TStream> FStream;
+  kbo::Owned<TStream> FStream;
 };
 
 // The classes reports load and save through; null: plain files.

@@ -202,7 +202,7 @@ class TkboXMLDocument {
   void LoadFromStream(TStream& stream);
   // With AllowPartialLoading the document keeps the stream as the backing
   // store of the elements it left on disk; otherwise it frees it at once.
-  void LoadFromStream(std::unique_ptr<TStream> stream, bool AllowPartialLoading);
+  void LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading);
   void SaveToStream(TStream& stream);
   // Loads partially; the open file becomes the backing store.
   void LoadFromFile(const QString& fileName);
@@ -220,6 +220,6 @@ class TkboXMLDocument {
   std::unique_ptr<TkboXMLItem> FRoot;
   bool FAutoIndent = false;
   QString FTempDir;
-  std::unique_ptr<TStream> FLoadedStream;
-  std::unique_ptr<TStream> FTempStream;
+  kbo::Owned<TStream> FLoadedStream;
+  kbo::Owned<TStream> FTempStream;
 };

@@ -41,7 +41,7 @@ void TkboXMLDocument::LoadFromStream(TStream& stream) {
   reader.ReadRootItem(FRoot.get(), true);
 }
 
-void TkboXMLDocument::LoadFromStream(std::unique_ptr<TStream> stream, bool AllowPartialLoading) {
+void TkboXMLDocument::LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading) {
   if (!AllowPartialLoading) {
     LoadFromStream(*stream);
     return;
@@ -66,7 +66,7 @@ void TkboXMLDocument::SaveToStream(TStream& stream) {
 }
 
 void TkboXMLDocument::LoadFromFile(const QString& fileName) {
-  LoadFromStream(std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite), true);
+  LoadFromStream(kbo::MakeOwned<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite), true);
 }
 
 // The old file and the stores stay untouched until the new file is complete

@@ -111,7 +111,7 @@ class TkboXMLSerializer {
   TComponent* FOwner = nullptr;
   TStringList FErrors;
   QList<TkboFixupItem> FFixups;
-  std::unique_ptr<TMemoryStream> FPropDataStream;
+  kbo::Owned<TMemoryStream> FPropDataStream;
   std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
   TPersistent* FPropDataObject = nullptr;
   bool FReadingDiffText = false;

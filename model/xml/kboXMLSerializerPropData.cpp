@@ -34,7 +34,7 @@ QByteArray TkboXMLSerializer::WritePropData(TPersistent* obj, TPersistent* ances
 // every object of the file exists.
 void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   if (!FPropDataReader) {
-    FPropDataStream = std::make_unique<TMemoryStream>();
+    FPropDataStream = kbo::MakeOwned<TMemoryStream>();
     FPropDataReader = std::make_unique<TReader>(*FPropDataStream);
     FPropDataReader->OnError = [](TReader&, const QString& message, bool& handled) {
       handled = true;

@@ -40,7 +40,7 @@ void TkboPictureCache::Clear() {
 
 void TkboPictureCache::AppendStream() {
   if (!FUseFileCache) {
-    FStreams.push_back(std::make_unique<TkboMemoryStream>());
+    FStreams.push_back(kbo::MakeOwned<TkboMemoryStream>());
     return;
   }
   QString folder = FTempDir.isEmpty() ? QDir::tempPath() : FTempDir;
@@ -51,7 +51,7 @@ void TkboPictureCache::AppendStream() {
     throw EFCreateError(
         QStringLiteral("Cannot create a picture cache file in \"%1\". %2").arg(folder, file->errorString()));
   FFileNames << file->fileName();
-  FStreams.push_back(std::make_unique<TkboFileStream>(std::move(file)));
+  FStreams.push_back(kbo::MakeOwned<TkboFileStream>(std::move(file)));
 }
 
 TStream& TkboPictureCache::OpenEntry() {

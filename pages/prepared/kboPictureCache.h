@@ -120,7 +120,7 @@ class TkboPictureCache {
   void ReadEntry(int index, F read);
 
   TkboCacheList FItems;
-  std::vector<std::unique_ptr<TStream>> FStreams;
+  std::vector<kbo::Owned<TStream>> FStreams;
   QStringList FFileNames;
   QString FTempDir;
   bool FUseFileCache = false;

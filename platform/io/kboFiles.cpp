@@ -9,21 +9,21 @@
 #include <cstdio>
 #include <cstring>
 
-std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir) {
+kbo::Owned<TFileStream> kboCreateTempFileStream(const QString& dir) {
   const QString folder = !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::tempPath();
   auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("kboXXXXXX.tmp")));
   if (!file->open())
     throw EFCreateError(
         QStringLiteral("Cannot create temporary file in \"%1\". %2").arg(folder, file->errorString()));
-  return std::make_unique<TFileStream>(std::move(file));
+  return kbo::MakeOwned<TFileStream>(std::move(file));
 }
 
-std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName) {
+kbo::Owned<TFileStream> kboCreateNewFileStream(const QString& fileName) {
   QFile::remove(fileName);
   auto file = std::make_unique<QFile>(fileName);
   if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file->errorString()));
-  return std::make_unique<TFileStream>(std::move(file));
+  return kbo::MakeOwned<TFileStream>(std::move(file));
 }
 
 void kboReplaceFile(const QString& from, const QString& to) {
@@ -34,7 +34,7 @@ void kboReplaceFile(const QString& from, const QString& to) {
 
 void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write) {
   const QString tmpName = fileName + QStringLiteral(".tmp");
-  std::unique_ptr<TFileStream> tmp = kboCreateNewFileStream(tmpName);
+  kbo::Owned<TFileStream> tmp = kboCreateNewFileStream(tmpName);
   try {
     write(*tmp);
     tmp->Commit();

@@ -13,10 +13,10 @@
 // A new, empty temporary file open for reading and writing, in dir when it
 // is set and exists, else in the system's temporary folder. Its name is
 // unused and unpredictable; the file is deleted when the stream is freed.
-std::unique_ptr<TFileStream> kboCreateTempFileStream(const QString& dir);
+kbo::Owned<TFileStream> kboCreateTempFileStream(const QString& dir);
 // Creates fileName afresh (an existing file of that name is removed first,
 // and one that appears meanwhile is never followed or truncated).
-std::unique_ptr<TFileStream> kboCreateNewFileStream(const QString& fileName);
+kbo::Owned<TFileStream> kboCreateNewFileStream(const QString& fileName);
 // Renames from over to in one step; raises EWriteError when it fails.
 void kboReplaceFile(const QString& from, const QString& to);
 // Writes a user file safely: Write fills "<fileName>.tmp", which then

@@ -6,6 +6,12 @@
 #include <cstring>
 
 #include "platform/io/kboFiles.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TStream, c) {}
+KBO_CLASS_INFO(TMemoryStream, c) {}
+KBO_CLASS_INFO(TStringStream, c) {}
+KBO_CLASS_INFO(TFileStream, c) {}
 
 int64_t TStream::GetSize() {
   const int64_t pos = Seek(0, soCurrent);
@@ -96,7 +102,11 @@ void TMemoryStream::LoadFromStream(TStream& stream) {
   FPosition = 0;
 }
 
-void TMemoryStream::SaveToStream(TStream& stream) { stream.WriteBuffer(FData); }
+void TMemoryStream::SaveToStream(TStream& stream) {
+  // A shared copy: saving into this stream itself grows FData under the write.
+  const QByteArray data = FData;
+  stream.WriteBuffer(data);
+}
 
 void TMemoryStream::LoadFromFile(const QString& fileName) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
@@ -109,9 +119,18 @@ void TMemoryStream::SaveToFile(const QString& fileName) {
 
 TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(openFile)) {}
 
-TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFile(std::make_unique<QFile>(fileName)) {
+TFileStream::TFileStream() : FFile(std::make_unique<QFile>()) {}
+
+TFileStream::TFileStream(const QString& fileName, uint16_t mode) : TFileStream() { Open(fileName, mode); }
+
+void TFileStream::Open(const QString& fileName, uint16_t mode) {
+  FFile->close();
+  FFile->setFileName(fileName);
+  // The share modes live in the low byte beside the access, so fmCreate is
+  // the high byte alone.
+  const bool create = (mode & fmCreate) == fmCreate;
   QIODevice::OpenMode qmode;
-  if (mode == fmCreate) {
+  if (create) {
     qmode = QIODevice::ReadWrite | QIODevice::Truncate;
   } else {
     switch (mode & 3) {
@@ -127,7 +146,7 @@ TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFile(std::ma
     }
   }
   if (!FFile->open(qmode)) {
-    if (mode == fmCreate)
+    if (create)
       throw EFCreateError(
           QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, FFile->errorString()));
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile->errorString()));
@@ -135,13 +154,13 @@ TFileStream::TFileStream(const QString& fileName, uint16_t mode) : FFile(std::ma
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
-  if (count <= 0) return 0;
+  if (count <= 0 || !FFile->isReadable()) return 0;
   const int64_t n = FFile->read(static_cast<char*>(buffer), count);
   return n < 0 ? 0 : n;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-  if (count <= 0) return 0;
+  if (count <= 0 || !FFile->isWritable()) return 0;
   const int64_t n = FFile->write(static_cast<const char*>(buffer), count);
   return n < 0 ? 0 : n;
 }
@@ -150,7 +169,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int64_t target = offset;
   if (origin == soCurrent) target += FFile->pos();
   if (origin == soEnd) target += FFile->size();
-  FFile->seek(std::max<int64_t>(target, 0));
+  if (FFile->isOpen()) FFile->seek(std::max<int64_t>(target, 0));
   return FFile->pos();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/kernel/kboClasses.h"
 #include "platform/kernel/kboException.h"
 
 KBO_EXCEPTION(EStreamError, Exception);
@@ -18,10 +19,9 @@ KBO_EXCEPTION(EFCreateError, EStreamError);
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-class TStream {
+class TStream : public TObject {
+  KBO_CLASS(TStream, TObject)
  public:
-  virtual ~TStream() = default;
-
   // Reads up to Count bytes, answers how many were read.
   virtual int64_t Read(void* buffer, int64_t count) = 0;
   // Writes up to Count bytes, answers how many were written.
@@ -47,6 +47,7 @@ class TStream {
 
 // A stream over bytes in memory.
 class TMemoryStream : public TStream {
+  KBO_CLASS(TMemoryStream, TStream)
  public:
   TMemoryStream() = default;
   explicit TMemoryStream(QByteArray bytes) : FData(std::move(bytes)) {}
@@ -73,6 +74,7 @@ class TMemoryStream : public TStream {
 // A memory stream whose bytes are read and written as one string; the text
 // form is UTF-8.
 class TStringStream : public TMemoryStream {
+  KBO_CLASS(TStringStream, TMemoryStream)
  public:
   TStringStream() = default;
   explicit TStringStream(const QByteArray& bytes) : TMemoryStream(bytes) {}
@@ -85,15 +87,23 @@ enum : uint16_t {
   fmOpenRead = 0x0000,
   fmOpenWrite = 0x0001,
   fmOpenReadWrite = 0x0002,
+  fmShareExclusive = 0x0010,
   fmShareDenyWrite = 0x0020,
   fmShareDenyNone = 0x0040,
   fmCreate = 0xFF00,
 };
 
-// A stream on a file; fmCreate creates or truncates it.
+// A stream on a file; fmCreate (with or without a share mode) creates or
+// truncates it.
 class TFileStream : public TStream {
+  KBO_CLASS(TFileStream, TStream)
  public:
   TFileStream(const QString& fileName, uint16_t mode);
+  // A stream with no file yet, which reads and writes nothing until Open.
+  TFileStream();
+  // Opens the file of a stream made without one; raises EFOpenError or
+  // EFCreateError when it can't.
+  void Open(const QString& fileName, uint16_t mode);
   // A stream on a file its creator opened (a temporary file, one created
   // exclusively); the stream owns it.
   explicit TFileStream(std::unique_ptr<QFile> openFile);

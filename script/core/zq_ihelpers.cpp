@@ -193,7 +193,14 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
   if (OnCall || OnCallNew) {
     std::vector<Variant> args;
     for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
-    Call(obj, UppercaseName, std::move(args));
+    // A constructor that fails (a file that can't be opened) leaves no
+    // object behind: nothing else would ever free it.
+    try {
+      Call(obj, UppercaseName, std::move(args));
+    } catch (...) {
+      TObject::Free(obj);
+      throw;
+    }
   }
   return handle;
 }

@@ -19,6 +19,7 @@
 class TStream;
 class TzqStatement;
 class TzqProcVariable;
+class TzqFileAccessPolicy;
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
 using TzqRunLineEvent =
@@ -78,6 +79,9 @@ class TzqScript : public TComponent {
   // the base of the relative ones. Unit files are never looked up in the
   // working directory.
   QString BaseFolder;
+  // Asked before a file is opened for the script; not owned. Unset, the
+  // parents' policy holds, and at the top the one the program installed.
+  TzqFileAccessPolicy* FileAccess = nullptr;
   bool ModulesAdded = false;
   bool IsRunning = false;
   bool Terminated = false;

@@ -1,6 +1,7 @@
 #include "script/core/zq_iobjects.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/kernel/kboClasses.h"
 
@@ -16,6 +17,9 @@ struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   std::unordered_map<int64_t, Entry> ByHandle;
   std::unordered_map<const TObject*, int64_t> ByObject;
+  // Addresses of objects that had a handle and are gone, until a new object
+  // at the same address gets one.
+  std::unordered_set<const TObject*> Freed;
 
   int64_t Add(const Entry& entry) {
     const int64_t handle = Next++;
@@ -36,6 +40,7 @@ void ObjectFreed(TObject* obj) {
   if (it == t.ByObject.end()) return;
   t.ByHandle.erase(it->second);
   t.ByObject.erase(it);
+  t.Freed.insert(obj);
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -61,7 +66,13 @@ Variant zqObjectToVariant(TObject* obj) {
   const auto it = t.ByObject.find(obj);
   if (it != t.ByObject.end()) return Variant(it->second);
   obj->MarkHandedToScript();
+  t.Freed.erase(obj);
   return Variant(t.Add(Entry{obj, nullptr, false}));
+}
+
+Variant zqHeldObjectToVariant(TObject* obj) {
+  if (Handles().Freed.contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  return zqObjectToVariant(obj);
 }
 
 TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
@@ -112,4 +123,5 @@ void zqDoneObjectTable() {
   kboScriptObjectFreed = nullptr;
   Handles().ByHandle.clear();
   Handles().ByObject.clear();
+  Handles().Freed.clear();
 }

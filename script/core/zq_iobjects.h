@@ -22,6 +22,11 @@ T* zqVariantToObject(const Variant& v) {
   return static_cast<T*>(zqVariantToObject(v, T::StaticClassInfo()));
 }
 
+// The handle of an object that a host container holds (a list entry, an
+// object attached to a line), which may have outlived it: raises
+// EzqObjectError for an object a script was given and that has been freed.
+Variant zqHeldObjectToVariant(TObject* obj);
+
 // The live object of a handle, null for none: a weak reference.
 TObject* zqFindObject(const Variant& handle);
 

@@ -7,6 +7,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/values/kboUtf8.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/files/zq_ifileaccess.h"
 #include "script/translator/zq_iilparser.h"
 #include "script/xml/zq_xml.h"
 
@@ -20,22 +21,13 @@ bool IsInsideName(const QString& unit) {
   return true;
 }
 
-// A folder entry as a directory: relative entries (the empty one is the base
-// folder itself) are taken from the host's base folder, never from the
-// working directory, so without a base folder only absolute entries count.
-QString FolderOf(const QString& entry, const QString& baseFolder) {
-  if (QDir::isAbsolutePath(entry)) return entry;
-  if (baseFolder.isEmpty()) return QString();
-  return entry.isEmpty() ? baseFolder : QDir(baseFolder).filePath(entry);
-}
-
 QString FindUnitFile(const QString& unit, const TStrings& folders, const QString& baseFolder) {
   if (!IsInsideName(unit))
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". A unit is named by a path relative to "
                                      "the unit folders, without \"..\"")
                           .arg(unit));
   for (int i = 0; i < folders.Count(); ++i) {
-    const QString folder = FolderOf(folders[i], baseFolder);
+    const QString folder = zqFolderOf(folders[i], baseFolder);
     if (folder.isEmpty()) continue;
     const QString path = QDir(folder).filePath(unit);
     if (QFileInfo(path).isFile()) return path;
@@ -95,6 +87,8 @@ void TzqILParser::ReadUnit(const QString& unit, TStringList& lines) const {
     FTargetScript->OnGetUnit(FTargetScript, unit, text);
     lines.SetText(text);
   } else {
-    lines.LoadFromFile(FindUnitFile(unit, *FTargetScript->UnitFolders(), FTargetScript->BaseFolder));
+    // The file found is one the script's file-access policy must allow.
+    const QString file = FindUnitFile(unit, *FTargetScript->UnitFolders(), FTargetScript->BaseFolder);
+    lines.LoadFromFile(zqCheckFileAccess(FTargetScript, file, TzqFileAccessKind::Read));
   }
 }

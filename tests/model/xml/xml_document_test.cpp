@@ -51,7 +51,7 @@ int OpenFilesIn(const QTemporaryDir& dir) {
 }
 
 void LoadPartially(TkboXMLDocument& doc, const QByteArray& text) {
-  doc.LoadFromStream(std::make_unique<TrickleStream>(text, 5), true);
+  doc.LoadFromStream(kbo::MakeOwned<TrickleStream>(text, 5), true);
 }
 
 TEST(XMLDocument, PartialLoadingAndLoadItem) {

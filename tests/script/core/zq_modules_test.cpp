@@ -22,6 +22,11 @@ class RankModule : public TzqRTTIModule {
 class ZqModules : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The library's own modules, as a script gets them.
+    BuiltIn = zqRTTIModules().size();
+    Owned<TzqScript> plain(kbo::Create<TzqScript>(nullptr));
+    plain->AddRTTI();
+    BuiltInItems = plain->Count();
     Made.clear();
     // Only the modules of the test: the system library steps aside.
     zqUnregisterRTTIModule(zqMakeModule<TzqSysFunctions>);
@@ -38,10 +43,12 @@ class ZqModules : public ::testing::Test {
       zqUnregisterRTTIModule(f);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
   }
+  size_t BuiltIn = 0;
+  int BuiltInItems = 0;
 };
 
 TEST_F(ZqModules, AddRTTIMakesEachModuleOnceInRankOrder) {
-  EXPECT_EQ(zqRTTIModules().size(), 4u);
+  EXPECT_EQ(zqRTTIModules().size(), BuiltIn + 4);
   Owned<TzqScript> s(kbo::Create<TzqScript>(nullptr));
   const int host = 0;
   s->OwnerTag = &host;
@@ -55,7 +62,7 @@ TEST_F(ZqModules, AddRTTIMakesEachModuleOnceInRankOrder) {
   s->AddVariable(QStringLiteral("mine"), QStringLiteral("Variant"), 0);
   s->Clear();
   EXPECT_NE(s->Find(QStringLiteral("Const1")), nullptr);
-  EXPECT_EQ(s->Count(), 8);
+  EXPECT_EQ(s->Count(), BuiltInItems + 8);
   s->ClearModules();
   EXPECT_EQ(s->Count(), 0);
   EXPECT_FALSE(s->ModulesAdded);

@@ -1,0 +1,86 @@
+// What the members of the classes library do, one theme a file; the
+// module's handlers choose among them by class. Each function answers the
+// members of one class by upper-case name, and does nothing (answering 0)
+// for a name it doesn't know.
+#pragma once
+
+#include <QString>
+
+#include "platform/kernel/kboClasses.h"
+#include "platform/values/kboVariant.h"
+#include "script/core/zq_iclasses.h"
+#include "script/core/zq_iobjects.h"
+
+class TzqScript;
+
+namespace zq_iclassesrtti {
+
+using TCallMember = Variant (*)(TObject* instance, const QString& name, TzqMethodHelper* caller);
+using TGetMember = Variant (*)(TObject* instance, const QString& name);
+using TSetMember = void (*)(TObject* instance, const QString& name, const Variant& value);
+
+// The members of one registered class.
+struct TClassMembers {
+  const kbo::ClassInfo& (*ClassRef)();
+  TCallMember Call;
+  TGetMember Get;
+  TSetMember Set;
+};
+
+// ---- per theme ----
+// TObject, TPersistent, TComponent.
+Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant CallPersistent(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetComponent(TObject* instance, const QString& name);
+// TCollection, TList.
+Variant CallCollection(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetCollection(TObject* instance, const QString& name);
+Variant CallList(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetList(TObject* instance, const QString& name);
+// TStrings, TStringList.
+Variant CallStrings(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetStrings(TObject* instance, const QString& name);
+void SetStrings(TObject* instance, const QString& name, const Variant& value);
+Variant CallStringList(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetStringList(TObject* instance, const QString& name);
+void SetStringList(TObject* instance, const QString& name, const Variant& value);
+// TStream, TFileStream, TMemoryStream.
+Variant CallStream(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetStream(TObject* instance, const QString& name);
+void SetStream(TObject* instance, const QString& name, const Variant& value);
+Variant CallFileStream(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant CallMemoryStream(TObject* instance, const QString& name, TzqMethodHelper* caller);
+// TzqXMLItem, TzqXMLDocument.
+Variant CallXMLItem(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetXMLItem(TObject* instance, const QString& name);
+void SetXMLItem(TObject* instance, const QString& name, const Variant& value);
+Variant CallXMLDocument(TObject* instance, const QString& name, TzqMethodHelper* caller);
+Variant GetXMLDocument(TObject* instance, const QString& name);
+
+// ---- shared helpers ----
+// The object a member works on; raises EzqObjectError for nil. The handle
+// was checked against the registered class before the handler was reached.
+TObject& SelfObject(TObject* instance);
+template <class T>
+T& Self(TObject* instance) {
+  return static_cast<T&>(SelfObject(instance));
+}
+// Argument Index of the call, as an object of T (null for nil) or as one
+// that must be there.
+template <class T>
+T* ObjectArg(TzqMethodHelper* caller, int index) {
+  return zqVariantToObject<T>(caller->ParamValue(index));
+}
+TObject& RequiredArg(TzqMethodHelper* caller, int index, const kbo::ClassInfo& cls);
+template <class T>
+T& Required(TzqMethodHelper* caller, int index) {
+  return static_cast<T&>(RequiredArg(caller, index, T::StaticClassInfo()));
+}
+inline int IntArg(TzqMethodHelper* caller, int index) { return caller->ParamValue(index).AsInteger(); }
+inline QString StrArg(TzqMethodHelper* caller, int index) { return caller->ParamValue(index).AsString(); }
+
+// The script a member was called from, for the file-access policy.
+inline TzqScript* ScriptOf(TzqMethodHelper* caller) { return caller->Script; }
+
+}  // namespace zq_iclassesrtti

@@ -1,0 +1,80 @@
+// TObject, TPersistent and TComponent for scripts, with the rule of what a
+// script may free.
+#include "platform/kernel/kboCollections.h"
+#include "script/classes/zq_iclassesmembers.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/xml/zq_xml.h"
+
+namespace zq_iclassesrtti {
+
+TObject& SelfObject(TObject* instance) {
+  if (!instance) throw EzqObjectError(QStringLiteral("Access to a member of nil"));
+  return *instance;
+}
+
+TObject& RequiredArg(TzqMethodHelper* caller, int index, const kbo::ClassInfo& cls) {
+  TObject* obj = zqVariantToObject(caller->ParamValue(index), cls);
+  if (!obj) throw EzqObjectError(QStringLiteral("A %1 is needed, not nil").arg(cls.Name()));
+  return *obj;
+}
+
+namespace {
+
+// Objects whose end takes them out of the one that holds them: a component
+// out of its owner, a collection item out of its collection, an XML item out
+// of its parent. Whatever else the host holds it keeps pointing at.
+bool LeavesItsHolder(TObject& obj) {
+  if (auto* c = kbo::As<TComponent>(&obj)) return c->Owner() != nullptr;
+  if (auto* item = kbo::As<TCollectionItem>(&obj)) return item->Collection() != nullptr;
+  if (auto* item = kbo::As<TzqXMLItem>(&obj)) return item->Parent() != nullptr;
+  return false;
+}
+
+// Whether Obj is the script, one of its scopes, or owns one of them.
+bool HoldsScript(const TObject& obj, const TzqScript* script) {
+  for (const TzqScript* s = script; s; s = s->Parent())
+    for (const TComponent* c = s; c; c = c->Owner())
+      if (c == &obj) return true;
+  return false;
+}
+
+// Free from a script: only what the script created, or what leaves its
+// holder when freed; never the running script or what owns it.
+void FreeFromScript(TObject* instance, const TzqScript* script) {
+  if (!instance) return;
+  TObject& obj = *instance;
+  if (!zqIsScriptCreated(&obj) && !LeavesItsHolder(obj))
+    throw EzqObjectError(
+        QStringLiteral("The %1 belongs to the program: a script cannot free it").arg(obj.ClassName()));
+  if (HoldsScript(obj, script))
+    throw EzqObjectError(QStringLiteral("The %1 runs the script: a script cannot free it").arg(obj.ClassName()));
+  TObject::Free(&obj);
+}
+
+}  // namespace
+
+Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  // The engine built the object of the class written before the call.
+  if (name == u"CREATE") return zqObjectToVariant(instance);
+  if (name == u"FREE") FreeFromScript(instance, ScriptOf(caller));
+  if (name == u"CLASSNAME") return Variant(SelfObject(instance).ClassName());
+  return 0;
+}
+
+Variant CallPersistent(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  if (name == u"ASSIGN") Self<TPersistent>(instance).Assign(ObjectArg<TPersistent>(caller, 0));
+  return 0;
+}
+
+Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper*) {
+  // The engine built it with its owner, through the class's own constructor.
+  if (name == u"CREATE") return zqObjectToVariant(instance);
+  return 0;
+}
+
+Variant GetComponent(TObject* instance, const QString& name) {
+  if (name == u"OWNER") return zqObjectToVariant(Self<TComponent>(instance).Owner());
+  return 0;
+}
+
+}  // namespace zq_iclassesrtti

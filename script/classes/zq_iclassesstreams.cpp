@@ -1,0 +1,108 @@
+// TStream, TFileStream and TMemoryStream for scripts. Buffers are the
+// script strings' bytes as they stand, never converted.
+#include <algorithm>
+
+#include "platform/io/kboStreams.h"
+#include "script/classes/zq_iclassesmembers.h"
+#include "script/core/zq_iitems.h"
+#include "script/files/zq_ifileaccess.h"
+#include "script/tools/zq_itools.h"
+
+namespace zq_iclassesrtti {
+
+namespace {
+
+// Reads up to Count bytes in steps, so that a large count costs only the
+// memory of what the stream holds.
+QByteArray ReadUpTo(TStream& stream, int64_t count) {
+  constexpr int64_t kStep = 65536;
+  QByteArray bytes;
+  while (bytes.size() < count) {
+    const int64_t want = std::min<int64_t>(count - bytes.size(), kStep);
+    const qsizetype at = bytes.size();
+    bytes.resize(at + qsizetype(want));
+    const int64_t got = stream.Read(bytes.data() + at, want);
+    bytes.resize(at + qsizetype(std::clamp<int64_t>(got, 0, want)));
+    if (got < want) break;
+  }
+  return bytes;
+}
+
+TSeekOrigin OriginOf(int origin) {
+  switch (origin) {
+    case 0:
+      return soBeginning;
+    case 1:
+      return soCurrent;
+    case 2:
+      return soEnd;
+    default:
+      throw EzqScriptError(QStringLiteral("%1 is no seek origin (0, 1 or 2)").arg(origin));
+  }
+}
+
+}  // namespace
+
+Variant CallStream(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  auto& stream = Self<TStream>(instance);
+  if (name == u"READ") {
+    // A negative count reads nothing.
+    const QByteArray bytes = ReadUpTo(stream, std::max<int64_t>(caller->ParamValue(1).AsInt64(), 0));
+    caller->SetParamValue(0, Variant::FromUtf8(bytes));
+    return zqIntToVariant(bytes.size());
+  }
+  if (name == u"WRITE") {
+    // A count beyond the buffer, or below 0, takes what the buffer has.
+    const QByteArray bytes = caller->ParamValue(0).AsUtf8();
+    const int64_t count = std::clamp<int64_t>(caller->ParamValue(1).AsInt64(), 0, bytes.size());
+    return zqIntToVariant(stream.Write(bytes.constData(), count));
+  }
+  if (name == u"SEEK")
+    return zqIntToVariant(stream.Seek(caller->ParamValue(0).AsInt64(), OriginOf(IntArg(caller, 1))));
+  if (name == u"COPYFROM") {
+    const int64_t count = caller->ParamValue(1).AsInt64();
+    return zqIntToVariant(count < 0 ? 0 : stream.CopyFrom(Required<TStream>(caller, 0), count));
+  }
+  return 0;
+}
+
+Variant GetStream(TObject* instance, const QString& name) {
+  auto& stream = Self<TStream>(instance);
+  if (name == u"POSITION") return zqIntToVariant(stream.Position());
+  if (name == u"SIZE") return zqIntToVariant(stream.Size());
+  return 0;
+}
+
+void SetStream(TObject* instance, const QString& name, const Variant& value) {
+  if (name == u"POSITION") Self<TStream>(instance).SetPosition(value.AsInt64());
+}
+
+Variant CallFileStream(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  if (name != u"CREATE") return 0;
+  auto& stream = Self<TFileStream>(instance);
+  const uint16_t mode = uint16_t(IntArg(caller, 1));
+  const bool creates = (mode & fmCreate) == fmCreate;
+  const int access = mode & 3;
+  // Opening to read and write needs both.
+  const bool reads = !creates && access != fmOpenWrite;
+  const bool writes = creates || access == fmOpenWrite || access == fmOpenReadWrite;
+  QString path;
+  if (reads) path = zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Read);
+  if (writes) path = zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Write);
+  stream.Open(path, mode);
+  return zqObjectToVariant(instance);
+}
+
+Variant CallMemoryStream(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  auto& stream = Self<TMemoryStream>(instance);
+  if (name == u"CLEAR") stream.Clear();
+  if (name == u"LOADFROMSTREAM") stream.LoadFromStream(Required<TStream>(caller, 0));
+  if (name == u"LOADFROMFILE")
+    stream.LoadFromFile(zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Read));
+  if (name == u"SAVETOSTREAM") stream.SaveToStream(Required<TStream>(caller, 0));
+  if (name == u"SAVETOFILE")
+    stream.SaveToFile(zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Write));
+  return 0;
+}
+
+}  // namespace zq_iclassesrtti
