@@ -7,6 +7,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "pages/printer/kboPrinterBackend.h"
 #include "preview/kboPreviewInit.h"
+#include "script/files/zq_ifileaccess.h"
 #ifdef KBO_GTK_BUILD
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 using TkboProgramPrinterBackend = TkboCupsPrinterBackend;
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
   kbo::InitPreview();
   kbo::InitBarcode();
   kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());
+  // A user sits at the program: scripts may ask to reach files outside the
+  // report's folder.
+  TzqFolderFileAccess fileAccess(false);
+  zqInstallFileAccess(&fileAccess);
   int rc = 0;
   {
     QMainWindow window;
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
     }
     rc = app.exec();
   }
+  zqInstallFileAccess(nullptr);
   kbo::DoneBarcode();
   kbo::DonePreview();
   return rc;

@@ -40,3 +40,42 @@ TEST(Streams, FileStreamRoundTripAndMissingFileError) {
   EXPECT_EQ(f.ReadAll(), "789");
   EXPECT_THROW(TFileStream(dir.filePath(QStringLiteral("missing")), fmOpenRead), EFOpenError);
 }
+
+// A share mode beside fmCreate still creates (and truncates) the file.
+TEST(Streams, CreateWithAShareModeCreates) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("b.bin"));
+  for (uint16_t mode :
+       {uint16_t(fmCreate), uint16_t(fmCreate | fmShareExclusive), uint16_t(fmCreate | fmShareDenyWrite)}) {
+    TFileStream f(path, mode);
+    EXPECT_EQ(f.Size(), 0) << mode;
+    f.WriteBuffer(QByteArray("xy"));
+    EXPECT_EQ(f.Size(), 2) << mode;
+  }
+}
+
+// Streams are objects with their class; one made without a file reads and
+// writes nothing until it is opened.
+TEST(Streams, ClassesAndAStreamWithoutAFile) {
+  TFileStream f;
+  EXPECT_EQ(f.ClassName(), "TFileStream");
+  EXPECT_EQ(TStringStream().ClassName(), "TStringStream");
+  EXPECT_TRUE(TStringStream().InheritsFrom(TStream::StaticClassInfo()));
+  char c = 0;
+  EXPECT_EQ(f.Read(&c, 1), 0);
+  EXPECT_EQ(f.Write(&c, 1), 0);
+  EXPECT_EQ(f.Seek(5, soBeginning), 0);
+  QTemporaryDir dir;
+  f.Open(dir.filePath(QStringLiteral("c.bin")), fmCreate);
+  f.WriteBuffer(QByteArray("abc"));
+  EXPECT_EQ(f.Seek(0, soEnd), 3);
+  EXPECT_THROW(f.Open(dir.filePath(QStringLiteral("none/c.bin")), fmCreate), EFCreateError);
+}
+
+// Saving a memory stream into itself appends a copy of what it held.
+TEST(Streams, MemoryStreamSavedIntoItself) {
+  TMemoryStream m;
+  m.WriteBuffer(QByteArray(100000, 'q'));
+  m.SaveToStream(m);
+  EXPECT_EQ(m.Data(), QByteArray(200000, 'q'));
+}

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include "script/files/zq_ifileaccess.h"
+#include "tests/exception_message.h"
 #include "tests/script/translator/zq_translate_util.h"
 
 namespace {
@@ -151,6 +153,20 @@ TEST_F(TranslateUnitFiles, NamesLeadingOutsideAreRefused) {
 }
 
 TEST_F(TranslateUnitFiles, MissingFileRaises) { ExpectRefused("nothere.pas"); }
+
+// A unit file is read through the script's file-access policy: a link out of
+// the unit folders is refused, one within them is read.
+TEST_F(TranslateUnitFiles, LinksOutOfTheUnitFoldersAreRefused) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  Write(elsewhere.filePath("d.pas"), "begin end.");
+  ASSERT_TRUE(QFile::link(elsewhere.filePath("d.pas"), FBase.filePath("out.pas")));
+  ASSERT_TRUE(QFile::link(FBase.filePath("a.pas"), FBase.filePath("in.pas")));
+  EXPECT_TRUE(MessageOf<EzqFileAccessDenied>([&] {
+                Pascal("uses 'out.pas'; begin end.");
+              }).startsWith(QLatin1String("Access to file")));
+  EXPECT_TRUE(Pascal("uses 'in.pas'; begin end.").Ok);
+}
 
 // Without a base folder the empty and relative entries name nothing: the
 // working directory is never searched.
