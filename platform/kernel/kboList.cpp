@@ -7,7 +7,8 @@
 KBO_CLASS_INFO(TList, c) {}
 
 void TList::CheckIndex(int index, int limit) const {
-  if (index < 0 || index >= limit) throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
+  if (index < 0 || index >= limit)
+    throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
 }
 
 TObject* TList::Items(int index) const {

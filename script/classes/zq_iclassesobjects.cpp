@@ -47,7 +47,8 @@ void FreeFromScript(TObject* instance, const TzqScript* script) {
     throw EzqObjectError(
         QStringLiteral("The %1 belongs to the program: a script cannot free it").arg(obj.ClassName()));
   if (HoldsScript(obj, script))
-    throw EzqObjectError(QStringLiteral("The %1 runs the script: a script cannot free it").arg(obj.ClassName()));
+    throw EzqObjectError(
+        QStringLiteral("The %1 runs the script: a script cannot free it").arg(obj.ClassName()));
   TObject::Free(&obj);
 }
 

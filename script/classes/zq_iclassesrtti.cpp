@@ -72,7 +72,8 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
       {"soFromCurrent", 1},
       {"soFromEnd", 2},
   };
-  for (const auto& [name, value] : constants) s->AddConst(QLatin1String(name), QStringLiteral("Integer"), value);
+  for (const auto& [name, value] : constants)
+    s->AddConst(QLatin1String(name), QStringLiteral("Integer"), value);
   s->AddEnum(QStringLiteral("TDuplicates"), QStringLiteral("dupIgnore, dupAccept, dupError"));
   s->AddEnum(QStringLiteral("TPrinterOrientation"), QStringLiteral("poPortrait, poLandscape"));
 
@@ -123,20 +124,15 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
     byDefault(c, "Items", "Integer", "TObject", false);
   });
   add(TStrings::StaticClassInfo(), "TPersistent", [&](TzqClassVariable& c) {
-    methods(c, {"constructor Create",
-                "function Add(const S: string): Integer",
-                "function AddObject(const S: string; AObject: TObject): Integer",
-                "procedure Clear",
-                "procedure Delete(Index: Integer)",
-                "function IndexOf(const S: string): Integer",
+    methods(c, {"constructor Create", "function Add(const S: string): Integer",
+                "function AddObject(const S: string; AObject: TObject): Integer", "procedure Clear",
+                "procedure Delete(Index: Integer)", "function IndexOf(const S: string): Integer",
                 "function IndexOfName(const Name: string): Integer",
                 "function IndexOfObject(AObject: TObject): Integer",
                 "procedure Insert(Index: Integer; const S: string)",
                 "procedure InsertObject(Index: Integer; const S: string; AObject: TObject)",
-                "procedure LoadFromFile(const FileName: string)",
-                "procedure LoadFromStream(Stream: TStream)",
-                "procedure SaveToFile(const FileName: string)",
-                "procedure Move(CurIndex, NewIndex: Integer)",
+                "procedure LoadFromFile(const FileName: string)", "procedure LoadFromStream(Stream: TStream)",
+                "procedure SaveToFile(const FileName: string)", "procedure Move(CurIndex, NewIndex: Integer)",
                 "procedure SaveToStream(Stream: TStream)"});
     readWrite(c, "CommaText", "string");
     readOnly(c, "Count", "Integer");
@@ -173,8 +169,8 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   add(TzqXMLItem::StaticClassInfo(), "TObject", [&](TzqClassVariable& c) {
     methods(c, {"constructor Create", "procedure AddItem(Item: TzqXMLItem)", "procedure Clear",
                 "procedure InsertItem(Index: Integer; Item: TzqXMLItem)", "function Add: TzqXMLItem",
-                "function Find(const Name: String): Integer", "function FindItem(const Name: String): TzqXMLItem",
-                "function Root: TzqXMLItem"});
+                "function Find(const Name: String): Integer",
+                "function FindItem(const Name: String): TzqXMLItem", "function Root: TzqXMLItem"});
     readWrite(c, "Data", "Integer");
     readOnly(c, "Count", "Integer");
     byDefault(c, "Items", "Integer", "TzqXMLItem", true);

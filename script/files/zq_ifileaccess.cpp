@@ -87,7 +87,8 @@ QStringList zqTrustedFolders(const TzqScript* script) {
   };
   add(base);
   if (host)
-    for (int i = 0; i < host->UnitFolders()->Count(); ++i) add(zqFolderOf(host->UnitFolders()->Strings(i), base));
+    for (int i = 0; i < host->UnitFolders()->Count(); ++i)
+      add(zqFolderOf(host->UnitFolders()->Strings(i), base));
   return folders;
 }
 
@@ -138,8 +139,9 @@ bool TzqFolderFileAccess::Allows(const TzqScript* script, const QString& path, T
   if (const auto it = FAnswers.find(key); it != FAnswers.end()) return it->second;
   const QString verb = kind == TzqFileAccessKind::Read ? QStringLiteral("read") : QStringLiteral("write");
   const bool allowed =
-      Dialogs().MessageBox(QStringLiteral("The report's script wants to %1 files in %2. Allow?").arg(verb, folder),
-                           QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+      Dialogs().MessageBox(
+          QStringLiteral("The report's script wants to %1 files in %2. Allow?").arg(verb, folder),
+          QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES;
   FAnswers[key] = allowed;
   return allowed;
 }
@@ -147,6 +149,7 @@ bool TzqFolderFileAccess::Allows(const TzqScript* script, const QString& path, T
 QString zqCheckFileAccess(const TzqScript* script, const QString& fileName, TzqFileAccessKind kind) {
   const QString path = zqCanonicalPath(fileName, zqBaseFolderOf(script));
   if (path.isEmpty() || !zqFileAccessOf(script).Allows(script, path, kind))
-    throw EzqFileAccessDenied(QStringLiteral("Access to file \"%1\" denied").arg(path.isEmpty() ? fileName : path));
+    throw EzqFileAccessDenied(
+        QStringLiteral("Access to file \"%1\" denied").arg(path.isEmpty() ? fileName : path));
   return path;
 }

@@ -1,61 +1,45 @@
-// Scripts with the classes library and what test programs need besides:
-// the basic types and a Print procedure that records what it gets.
+// Scripts with the classes library and what test programs need besides: the
+// build tests' module (basic types, a Print that records what it gets) and
+// the few names the programs here use beyond it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <initializer_list>
 
-#include "script/core/zq_iinterpreter.h"
-#include "script/core/zq_imodules.h"
-#include "tests/script/zq_test_util.h"
-
-// What Print received, as text.
-inline QStringList& ClassesPrinted() {
-  static QStringList printed;
-  return printed;
-}
+#include "tests/script/builder/zq_build_fixture.h"
 
 class TClassesTestModule : public TzqRTTIModule {
  public:
   explicit TClassesTestModule(TzqScript* s) : TzqRTTIModule(s) {
-    const std::pair<const char*, TzqVarType> types[] = {{"Integer", fvtInt},
-                                                        {"Longint", fvtInt},
-                                                        {"Word", fvtInt},
-                                                        {"Boolean", fvtBool},
-                                                        {"String", fvtString},
-                                                        {"Variant", fvtVariant},
-                                                        {"Constructor", fvtConstructor}};
-    for (const auto& [name, typ] : types) s->AddType(QLatin1String(name), typ);
+    for (const char* name : {"Longint", "Word"}) s->AddType(QLatin1String(name), fvtInt);
     s->AddConst(QStringLiteral("True"), QStringLiteral("Boolean"), true);
     s->AddConst(QStringLiteral("False"), QStringLiteral("Boolean"), false);
     s->AddConst(QStringLiteral("nil"), QStringLiteral("Variant"), 0);
-    s->AddMethod(QStringLiteral("procedure Print(v: Variant)"),
-                 [](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper* caller) {
-                   ClassesPrinted() << caller->ParamValue(0).AsString();
-                   return Variant(0);
-                 });
   }
 };
 
 class ZqClassesLib : public ::testing::Test {
  protected:
   void SetUp() override {
+    zqRegisterRTTIModule(zmrSystem, zqMakeModule<TBuildTestModule>);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TClassesTestModule>);
     S.reset(kbo::Create<TzqScript>(nullptr));
     S->AddRTTI();
-    ClassesPrinted().clear();
   }
   void TearDown() override {
     Program.reset();
     S.reset();
     zqUnregisterRTTIModule(zqMakeModule<TClassesTestModule>);
+    zqUnregisterRTTIModule(zqMakeModule<TBuildTestModule>);
   }
 
   // Compiles and runs in a script of its own below S, which holds the
   // modules and the host's objects; a compile error fails the test with its
   // message.
   void Run(const char* language, const QString& text) {
+    Printed().clear();
     Program.reset(kbo::Create<TzqScript>(nullptr));
     Program->SetParent(S.get());
     Program->SetSyntaxType(QLatin1String(language));
@@ -66,9 +50,19 @@ class ZqClassesLib : public ::testing::Test {
   }
   // A PascalScript program; what it printed.
   QStringList Pascal(const QString& text) {
-    ClassesPrinted().clear();
     Run("PascalScript", text);
-    return ClassesPrinted();
+    return Printed();
+  }
+
+  struct PrintCase {
+    const char* Body;
+    QStringList Printed;
+  };
+  // Each body put in for %1 of the PascalScript program Frame prints what
+  // the case says.
+  void ExpectPrinted(const char* frame, std::initializer_list<PrintCase> cases) {
+    for (const PrintCase& c : cases)
+      EXPECT_EQ(Pascal(QString::fromUtf8(frame).arg(QString::fromUtf8(c.Body))), c.Printed) << c.Body;
   }
 
   Owned<TzqScript> S;

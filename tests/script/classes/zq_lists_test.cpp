@@ -35,42 +35,35 @@ TEST_F(ZqClassesLib, StringListInEachLanguage) {
        "L.Add(\"b\"); L.Add(\"a\"); L.Sort(); Print(L.CommaText); L.Free();"},
   };
   for (const auto& c : cases) {
-    ClassesPrinted().clear();
+    Printed().clear();
     Run(c.Language, QString::fromUtf8(c.Program));
-    EXPECT_EQ(ClassesPrinted(), QStringList{"a,b"}) << c.Language;
+    EXPECT_EQ(Printed(), QStringList{"a,b"}) << c.Language;
   }
 }
 
 TEST_F(ZqClassesLib, StringListMembers) {
-  const struct {
-    const char* Body;
-    QStringList Printed;
-  } cases[] = {
-      // The class written is built, whatever class registered Create.
-      {"Print(L.ClassName); Print(L.Add('a')); Print(L.Add('b'));", {"TStringList", "0", "1"}},
-      // Find on a sorted list: false and the place where the text would go.
-      {"L.Sorted := True; L.Add('a'); L.Add('c'); I := -1; Print(L.Find('b', I)); Print(I);"
-       " Print(L.Find('c', I)); Print(I);",
-       {"False", "1", "True", "1"}},
-      // Values: a missing name reads empty; writing adds name=value, then replaces it.
-      {"Print(L.Values['k']); L.Values['k'] := 'v'; Print(L.Text); L.Values['k'] := 'w'; Print(L.CommaText);"
-       " Print(L.Names[0]); Print(L.IndexOfName('k'));",
-       {"", "k=v\n", "k=w", "k", "0"}},
-      {"L.CommaText := 'a,\"b c\",d'; Print(L.Count); Print(L[1]); L.Insert(0, 'z'); L.Move(0, 3);"
-       " L.Delete(0); Print(L.CommaText); Print(L.IndexOf('z')); Print(L.IndexOf('q'));",
-       {"3", "b c", "\"b c\",d,z", "2", "-1"}},
-      {"L.Text := 'one' + #10 + 'two'; L[1] := 'three'; Print(L.CommaText);", {"one,three"}},
-      {"L.AddObject('me', L); Print(L.IndexOfObject(L)); Print(L.Objects[0].ClassName);"
-       " L.Objects[0] := nil; Print(L.IndexOfObject(L));",
-       {"0", "TStringList", "-1"}},
-      {"L.Duplicates := dupError; L.Sorted := True; L.Add('a'); Print(L.Duplicates);", {"2"}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(
-        Pascal(QStringLiteral("var L: TStringList; I: Integer; begin L := TStringList.Create; %1 L.Free end.")
-                   .arg(QString::fromUtf8(c.Body))),
-        c.Printed)
-        << c.Body;
+  ExpectPrinted(
+      "var L: TStringList; I: Integer; begin L := TStringList.Create; %1 L.Free end.",
+      {
+          // The class written is built, whatever class registered Create.
+          {"Print(L.ClassName); Print(L.Add('a')); Print(L.Add('b'));", {"TStringList", "0", "1"}},
+          // Find on a sorted list: false and the place where the text would go.
+          {"L.Sorted := True; L.Add('a'); L.Add('c'); I := -1; Print(L.Find('b', I)); Print(I);"
+           " Print(L.Find('c', I)); Print(I);",
+           {"False", "1", "True", "1"}},
+          // Values: a missing name reads empty; writing adds name=value, then replaces it.
+          {"Print(L.Values['k']); L.Values['k'] := 'v'; Print(L.Text); L.Values['k'] := 'w';"
+           " Print(L.CommaText); Print(L.Names[0]); Print(L.IndexOfName('k'));",
+           {"", "k=v\n", "k=w", "k", "0"}},
+          {"L.CommaText := 'a,\"b c\",d'; Print(L.Count); Print(L[1]); L.Insert(0, 'z'); L.Move(0, 3);"
+           " L.Delete(0); Print(L.CommaText); Print(L.IndexOf('z')); Print(L.IndexOf('q'));",
+           {"3", "b c", "\"b c\",d,z", "2", "-1"}},
+          {"L.Text := 'one' + #10 + 'two'; L[1] := 'three'; Print(L.CommaText);", {"one,three"}},
+          {"L.AddObject('me', L); Print(L.IndexOfObject(L)); Print(L.Objects[0].ClassName);"
+           " L.Objects[0] := nil; Print(L.IndexOfObject(L));",
+           {"0", "TStringList", "-1"}},
+          {"L.Duplicates := dupError; L.Sorted := True; L.Add('a'); Print(L.Duplicates);", {"2"}},
+      });
 }
 
 TEST_F(ZqClassesLib, HostErrorsReachTheScript) {

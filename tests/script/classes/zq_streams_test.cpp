@@ -10,58 +10,45 @@ namespace {
 
 // Each body runs on a memory stream M holding "abcdef", at position 0.
 TEST_F(ZqClassesLib, MemoryStreamMembers) {
-  const struct {
-    const char* Body;
-    QStringList Printed;
-  } cases[] = {
-      // Read past the end: the count read, and exactly that many bytes.
-      {"M.Position := 4; Print(M.Read(B, 10)); Print(B); Print(M.Position);", {"2", "ef", "6"}},
-      {"Print(M.Read(B, 3)); Print(B); Print(M.Read(B, 0)); Print(B);", {"3", "abc", "0", ""}},
-      // A negative count reads nothing and empties the buffer.
-      {"B := 'old'; Print(M.Read(B, -5)); Print(B); Print(M.Position);", {"0", "", "0"}},
-      {"Print(M.Seek(0, soFromEnd)); Print(M.Seek(-2, soFromCurrent)); Print(M.Seek(1, soFromBeginning));",
-       {"6", "4", "1"}},
-      // Write: a count beyond the buffer or below 0 takes what the buffer has.
-      {"M.Clear; Print(M.Write('xyz', 2)); Print(M.Write('pq', 99)); Print(M.Write('r', -1)); Print(M.Size);"
-       " M.Position := 0; M.Read(B, 10); Print(B);",
-       {"2", "2", "0", "4", "xypq"}},
-      // Positions beyond 32 bits, without the bytes behind them.
-      {"M.Position := 5000000000; Print(M.Position); Print(M.Seek(1, soFromCurrent)); Print(M.Size);",
-       {"5000000000", "5000000001", "6"}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Pascal(QStringLiteral("var M: TMemoryStream; B: String; begin M := TMemoryStream.Create;"
-                                    " M.Write('abcdef', 6); M.Position := 0; %1 M.Free end.")
-                         .arg(QString::fromUtf8(c.Body))),
-              c.Printed)
-        << c.Body;
+  ExpectPrinted(
+      "var M: TMemoryStream; B: String; begin M := TMemoryStream.Create;"
+      " M.Write('abcdef', 6); M.Position := 0; %1 M.Free end.",
+      {
+          // Read past the end: the count read, and exactly that many bytes.
+          {"M.Position := 4; Print(M.Read(B, 10)); Print(B); Print(M.Position);", {"2", "ef", "6"}},
+          {"Print(M.Read(B, 3)); Print(B); Print(M.Read(B, 0)); Print(B);", {"3", "abc", "0", ""}},
+          // A negative count reads nothing and empties the buffer.
+          {"B := 'old'; Print(M.Read(B, -5)); Print(B); Print(M.Position);", {"0", "", "0"}},
+          {"Print(M.Seek(0, soFromEnd)); Print(M.Seek(-2, soFromCurrent));"
+           " Print(M.Seek(1, soFromBeginning));",
+           {"6", "4", "1"}},
+          // Write: a count beyond the buffer or below 0 takes what the buffer has.
+          {"M.Clear; Print(M.Write('xyz', 2)); Print(M.Write('pq', 99)); Print(M.Write('r', -1));"
+           " Print(M.Size); M.Position := 0; M.Read(B, 10); Print(B);",
+           {"2", "2", "0", "4", "xypq"}},
+          // Positions beyond 32 bits, without the bytes behind them.
+          {"M.Position := 5000000000; Print(M.Position); Print(M.Seek(1, soFromCurrent)); Print(M.Size);",
+           {"5000000000", "5000000001", "6"}},
+      });
 }
 
 TEST_F(ZqClassesLib, CopyFromAndStreamsOfOtherClasses) {
-  const struct {
-    const char* Body;
-    QStringList Printed;
-  } cases[] = {
-      // A count of 0 copies the whole source from its start.
-      {"M.Position := 3; Print(N.CopyFrom(M, 0)); N.Position := 0; N.Read(B, 99); Print(B);",
-       {"6", "abcdef"}},
-      {"M.Position := 1; Print(N.CopyFrom(M, 2)); Print(N.CopyFrom(M, -1)); N.Position := 0; N.Read(B, 99);"
-       " Print(B);",
-       {"2", "0", "bc"}},
-      {"N.LoadFromStream(M); Print(N.Size); M.SaveToStream(M); Print(M.Size);", {"6", "12"}},
-      {"M.Position := 0; L := TStringList.Create; L.LoadFromStream(M); Print(L.Text); L.Add('g'); "
-       "L.SaveToStream(N); Print(N.Size);",
-       {"abcdef\n", "9"}},
-      {"Print(M.ClassName); Print(N.ClassName);", {"TMemoryStream", "TMemoryStream"}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(
-        Pascal(QStringLiteral("var M, N: TMemoryStream; L: TStringList; B: String; begin"
-                              " M := TMemoryStream.Create; N := TMemoryStream.Create; M.Write('abcdef', 6);"
-                              " %1 end.")
-                   .arg(QString::fromUtf8(c.Body))),
-        c.Printed)
-        << c.Body;
+  ExpectPrinted(
+      "var M, N: TMemoryStream; L: TStringList; B: String; begin M := TMemoryStream.Create;"
+      " N := TMemoryStream.Create; M.Write('abcdef', 6); %1 end.",
+      {
+          // A count of 0 copies the whole source from its start.
+          {"M.Position := 3; Print(N.CopyFrom(M, 0)); N.Position := 0; N.Read(B, 99); Print(B);",
+           {"6", "abcdef"}},
+          {"M.Position := 1; Print(N.CopyFrom(M, 2)); Print(N.CopyFrom(M, -1)); N.Position := 0;"
+           " N.Read(B, 99); Print(B);",
+           {"2", "0", "bc"}},
+          {"N.LoadFromStream(M); Print(N.Size); M.SaveToStream(M); Print(M.Size);", {"6", "12"}},
+          {"M.Position := 0; L := TStringList.Create; L.LoadFromStream(M); Print(L.Text); L.Add('g');"
+           " L.SaveToStream(N); Print(N.Size);",
+           {"abcdef\n", "9"}},
+          {"Print(M.ClassName); Print(N.ClassName);", {"TMemoryStream", "TMemoryStream"}},
+      });
 }
 
 // Bytes that are no UTF-8 go through Write and Read unchanged.
@@ -72,7 +59,7 @@ TEST_F(ZqClassesLib, BuffersAreBytes) {
   Owned<TMemoryStream> m(kbo::Create<TMemoryStream>());
   S->AddObject(QStringLiteral("M"), m.get());
   Pascal("begin Print(M.Write(Raw, 4)); M.Position := 1; Print(M.Read(Back, 3)) end.");
-  EXPECT_EQ(ClassesPrinted(), (QStringList{"4", "3"}));
+  EXPECT_EQ(Printed(), (QStringList{"4", "3"}));
   EXPECT_EQ(m->Data(), raw);
   EXPECT_EQ(S->Variables(QStringLiteral("Back")).AsUtf8(), raw.mid(1));
 }
