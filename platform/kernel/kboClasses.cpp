@@ -6,7 +6,8 @@
 #include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
-  static const kbo::ClassInfo info(QStringLiteral("TObject"), nullptr, {});
+  static const kbo::ClassInfo info(QStringLiteral("TObject"), nullptr,
+                                   [](TComponent*) -> TObject* { return new TObject(); });
   return info;
 }
 

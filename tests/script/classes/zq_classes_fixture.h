@@ -7,7 +7,10 @@
 
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+#include "script/core/zq_iobjects.h"
 #include "tests/script/builder/zq_build_fixture.h"
 
 class TClassesTestModule : public TzqRTTIModule {
@@ -31,6 +34,7 @@ class ZqClassesLib : public ::testing::Test {
   void TearDown() override {
     Program.reset();
     S.reset();
+    Held.clear();
     zqUnregisterRTTIModule(zqMakeModule<TClassesTestModule>);
     zqUnregisterRTTIModule(zqMakeModule<TBuildTestModule>);
   }
@@ -65,6 +69,20 @@ class ZqClassesLib : public ::testing::Test {
       EXPECT_EQ(Pascal(QString::fromUtf8(frame).arg(QString::fromUtf8(c.Body))), c.Printed) << c.Body;
   }
 
+  // A new object of the host under Name in S (the one named so before is
+  // forgotten): programs that fail half-way leave nothing behind.
+  template <class T, class... Args>
+  T* Host(const QString& name, Args&&... args) {
+    T* obj = kbo::Create<T>(std::forward<Args>(args)...);
+    Held.emplace_back(obj);
+    if (S->Find(name))
+      S->SetVariables(name, zqObjectToVariant(obj));
+    else
+      S->AddObject(name, obj);
+    return obj;
+  }
+
   Owned<TzqScript> S;
   Owned<TzqScript> Program;
+  std::vector<Owned<TObject>> Held;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/kboCollections.h"
+#include "platform/kernel/kboList.h"
 #include "script/core/zq_iobjects.h"
 #include "tests/exception_message.h"
 #include "tests/script/classes/zq_classes_fixture.h"
@@ -76,10 +77,9 @@ TEST_F(ZqClassesLib, HostErrorsReachTheScript) {
       {"L.Duplicates := 7;", "no TDuplicates value"},
   };
   for (const auto& c : cases) {
-    const QString message = MessageOf<Exception>([&] {
-      Pascal(QStringLiteral("var L: TStringList; begin L := TStringList.Create; %1 end.")
-                 .arg(QString::fromUtf8(c.Body)));
-    });
+    Host<TStringList>(QStringLiteral("L"));
+    const QString message =
+        MessageOf<Exception>([&] { Pascal(QStringLiteral("begin %1 end.").arg(QLatin1String(c.Body))); });
     EXPECT_TRUE(message.contains(QLatin1String(c.Message))) << c.Body << ": " << message.toStdString();
   }
 }
@@ -89,16 +89,18 @@ TEST_F(ZqClassesLib, ListOfObjects) {
       Pascal("var L: TList; A, B: TStringList; begin L := TList.Create; A := TStringList.Create;"
              " B := TStringList.Create; Print(L.Add(A)); Print(L.Add(B)); Print(L.Remove(L));"
              " Print(L.IndexOf(B)); L.Insert(0, B); Print(L.Count); Print(L.Remove(B)); Print(L.IndexOf(B));"
-             " L[0] := B; Print(L.IndexOf(A)); L.Delete(0); Print(L.Count); L.Clear; Print(L.Count) end."),
+             " L[0] := B; Print(L.IndexOf(A)); L.Delete(0); Print(L.Count); L.Clear; Print(L.Count);"
+             " L.Free; A.Free; B.Free end."),
       (QStringList{"0", "1", "-1", "1", "3", "0", "1", "-1", "1", "0"}));
 }
 
 // An entry whose object the script freed is an error to read, not memory.
 TEST_F(ZqClassesLib, ListEntryFreedMeanwhileRaises) {
   EXPECT_EQ(MessageOf<EzqObjectError>([&] {
+              Host<TList>(QStringLiteral("L"));
               Pascal(
-                  "var L: TList; A: TStringList; begin L := TList.Create; A := TStringList.Create; L.Add(A);"
-                  " A.Free; Print(L[0].ClassName) end.");
+                  "var A: TStringList; begin A := TStringList.Create; L.Add(A); A.Free; "
+                  "Print(L[0].ClassName) end.");
             }),
             "Invalid object reference");
 }
@@ -121,12 +123,12 @@ TEST_F(ZqClassesLib, CollectionOfTheHost) {
 TEST_F(ZqClassesLib, AssignCopiesState) {
   EXPECT_EQ(
       Pascal("var A, B: TStringList; begin A := TStringList.Create; B := TStringList.Create; A.Add('q');"
-             " B.Assign(A); Print(B.CommaText) end."),
+             " B.Assign(A); Print(B.CommaText); A.Free; B.Free end."),
       QStringList{"q"});
   EXPECT_FALSE(MessageOf<Exception>([&] {
-                 Pascal(
-                     "var A: TStringList; C: TComponent; begin A := TStringList.Create;"
-                     " C := TComponent.Create(nil); A.Assign(C) end.");
+                 Host<TStringList>(QStringLiteral("A"));
+                 Host<TComponent>(QStringLiteral("C"), nullptr);
+                 Pascal("begin A.Assign(C) end.");
                }).isEmpty());
 }
 
@@ -134,6 +136,16 @@ TEST_F(ZqClassesLib, ComponentWithOwner) {
   EXPECT_EQ(Pascal("var O, C: TComponent; begin O := TComponent.Create(nil); C := TComponent.Create(O);"
                    " Print(C.Owner = O); Print(O.Owner = nil); O.Free end."),
             (QStringList{"True", "True"}));
+}
+
+// Create builds the class written, through whichever class registered it.
+TEST_F(ZqClassesLib, CreateBuildsTheClassWritten) {
+  ExpectPrinted("var O: TObject; begin O := %1; Print(O.ClassName); O.Free end.",
+                {{"TObject.Create", {"TObject"}},
+                 {"TList.Create", {"TList"}},
+                 {"TMemoryStream.Create", {"TMemoryStream"}},
+                 {"TzqXMLDocument.Create", {"TzqXMLDocument"}},
+                 {"TComponent.Create(nil)", {"TComponent"}}});
 }
 
 TEST_F(ZqClassesLib, ConstantsAndEnumerations) {

@@ -35,7 +35,7 @@ TEST_F(ZqClassesLib, MemoryStreamMembers) {
 TEST_F(ZqClassesLib, CopyFromAndStreamsOfOtherClasses) {
   ExpectPrinted(
       "var M, N: TMemoryStream; L: TStringList; B: String; begin M := TMemoryStream.Create;"
-      " N := TMemoryStream.Create; M.Write('abcdef', 6); %1 end.",
+      " N := TMemoryStream.Create; M.Write('abcdef', 6); %1 M.Free; N.Free; L.Free end.",
       {
           // A count of 0 copies the whole source from its start.
           {"M.Position := 3; Print(N.CopyFrom(M, 0)); N.Position := 0; N.Read(B, 99); Print(B);",
@@ -65,14 +65,13 @@ TEST_F(ZqClassesLib, BuffersAreBytes) {
 }
 
 TEST_F(ZqClassesLib, StreamErrors) {
+  Host<TMemoryStream>(QStringLiteral("M"));
   EXPECT_TRUE(MessageOf<Exception>([&] {
-                Pascal("var M: TMemoryStream; begin M := TMemoryStream.Create; M.Seek(0, 3) end.");
+                Pascal("begin M.Seek(0, 3) end.");
               }).contains(QLatin1String("seek origin")));
-  EXPECT_EQ(MessageOf<EzqObjectError>([&] {
-              Pascal("var M: TMemoryStream; begin M := TMemoryStream.Create; M.CopyFrom(nil, 0) end.");
-            }),
+  EXPECT_EQ(MessageOf<EzqObjectError>([&] { Pascal("begin M.CopyFrom(nil, 0) end."); }),
             "A TStream is needed, not nil");
-  EXPECT_EQ(MessageOf<EzqObjectError>([&] { Pascal("var M: TMemoryStream; begin M.Clear end."); }),
+  EXPECT_EQ(MessageOf<EzqObjectError>([&] { Pascal("var N: TMemoryStream; begin N.Clear end."); }),
             "Access to a member of nil");
 }
 

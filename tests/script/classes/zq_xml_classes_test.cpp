@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script/core/zq_iobjects.h"
+#include "script/xml/zq_xml.h"
 #include "tests/exception_message.h"
 #include "tests/script/classes/zq_classes_fixture.h"
 
@@ -34,25 +35,23 @@ TEST_F(ZqClassesLib, XMLDocumentThroughAStream) {
 // The document's root is the document's: neither freed nor moved.
 TEST_F(ZqClassesLib, DocumentRootStaysWithItsDocument) {
   for (const char* body : {"D.Root.Free;", "I.AddItem(D.Root);", "I.InsertItem(0, D.Root);"}) {
-    EXPECT_EQ(
-        MessageOf<EzqObjectError>([&] {
-          Pascal(QStringLiteral("var D: TzqXMLDocument; I: TzqXMLItem; begin D := TzqXMLDocument.Create;"
-                                " I := TzqXMLItem.Create; I.Add; %1 end.")
-                     .arg(QLatin1String(body)));
-        }).isEmpty(),
-        false)
+    Host<TzqXMLDocument>(QStringLiteral("D"));
+    Host<TzqXMLItem>(QStringLiteral("I"))->Add();
+    EXPECT_TRUE(MessageOf<EzqObjectError>([&] {
+                  Pascal(QStringLiteral("begin %1 end.").arg(QLatin1String(body)));
+                }).contains(QLatin1String("belongs to")))
         << body;
   }
   // An item that no tree holds any more may be freed: the document's
   // child and the items a script created.
-  EXPECT_EQ(Pascal("var D: TzqXMLDocument; I: TzqXMLItem; begin D := TzqXMLDocument.Create; I := D.Root.Add;"
-                   " I.Free; Print(D.Root.Count); D.Free end."),
+  EXPECT_EQ(Pascal("var Doc: TzqXMLDocument; It: TzqXMLItem; begin Doc := TzqXMLDocument.Create;"
+                   " It := Doc.Root.Add; It.Free; Print(Doc.Root.Count); Doc.Free end."),
             QStringList{"0"});
 }
 
 TEST_F(ZqClassesLib, XMLItemCannotHoldItself) {
-  EXPECT_EQ(MessageOf<EListError>(
-                [&] { Pascal("var R: TzqXMLItem; begin R := TzqXMLItem.Create; R.Add.AddItem(R) end."); }),
+  S->AddObject(QStringLiteral("R"), Host<TzqXMLItem>(QStringLiteral("Top"))->Add());
+  EXPECT_EQ(MessageOf<EListError>([&] { Pascal("begin R.Add.AddItem(R) end."); }),
             "An XML item cannot contain itself");
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/ui/kboDialogs.h"
 #include "script/files/zq_ifileaccess.h"
+#include "script/xml/zq_xml.h"
 #include "tests/exception_message.h"
 #include "tests/script/classes/zq_classes_fixture.h"
 
@@ -58,16 +59,19 @@ TEST_F(ZqFileAccess, InsideTheBaseFolderWithoutAsking) {
 // nothing is read, written or created outside.
 TEST_F(ZqFileAccess, EveryFileMemberIsRefusedOutside) {
   S->FileAccess = &Unattended;
+  Host<TStringList>(QStringLiteral("L"))->Add(QStringLiteral("x"));
+  Host<TMemoryStream>(QStringLiteral("M"))->WriteBuffer(QByteArray("x"));
+  Host<TzqXMLDocument>(QStringLiteral("D"));
   const char* programs[] = {
-      "var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1') end.",
-      "var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.SaveToFile('%1') end.",
-      "var M: TMemoryStream; begin M := TMemoryStream.Create; M.LoadFromFile('%1') end.",
-      "var M: TMemoryStream; begin M := TMemoryStream.Create; M.Write('x', 1); M.SaveToFile('%1') end.",
+      "begin L.LoadFromFile('%1') end.",
+      "begin L.SaveToFile('%1') end.",
+      "begin M.LoadFromFile('%1') end.",
+      "begin M.SaveToFile('%1') end.",
       "var F: TFileStream; begin F := TFileStream.Create('%1', fmOpenRead) end.",
       "var F: TFileStream; begin F := TFileStream.Create('%1', fmOpenReadWrite) end.",
       "var F: TFileStream; begin F := TFileStream.Create('%1', fmCreate or fmShareExclusive) end.",
-      "var D: TzqXMLDocument; begin D := TzqXMLDocument.Create; D.LoadFromFile('%1') end.",
-      "var D: TzqXMLDocument; begin D := TzqXMLDocument.Create; D.SaveToFile('%1') end.",
+      "begin D.LoadFromFile('%1') end.",
+      "begin D.SaveToFile('%1') end.",
   };
   for (const char* program : programs)
     for (const char* file : {"keep.txt", "new.txt"}) {
@@ -84,9 +88,9 @@ TEST_F(ZqFileAccess, EveryFileMemberIsRefusedOutside) {
 // The program's default asks once per folder and kind.
 TEST_F(ZqFileAccess, TheUserAllowsOncePerFolderAndKind) {
   const QString path = Outside.filePath("out.txt");
-  const char* save = "var L: TStringList; begin L := TStringList.Create; L.Add('w'); L.SaveToFile('%1') end.";
-  const char* load =
-      "var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1'); Print(L.Text) end.";
+  Host<TStringList>(QStringLiteral("L"))->Add(QStringLiteral("w"));
+  const char* save = "begin L.SaveToFile('%1') end.";
+  const char* load = "begin L.LoadFromFile('%1'); Print(L.Text) end.";
   TzqFolderFileAccess policy(false);
   S->FileAccess = &policy;
   Dialogs.Answers = {IDYES, IDNO};
@@ -137,17 +141,19 @@ TEST_F(ZqFileAccess, DotDotAndLinksOutOfTheFolderAreOutside) {
   EXPECT_FALSE(QFile::exists(Outside.filePath("made.txt")));
   // A link that stays inside is inside.
   ASSERT_TRUE(QFile::link(Base.filePath("real.txt"), Base.filePath("alias.txt")));
-  Pascal("var L: TStringList; begin L := TStringList.Create; L.Add('a'); L.SaveToFile('alias.txt') end.");
+  Pascal(
+      "var L: TStringList; begin L := TStringList.Create; L.Add('a'); L.SaveToFile('alias.txt'); L.Free "
+      "end.");
   EXPECT_EQ(ReadFile(Base.filePath("real.txt")), "a\n");
 }
 
 TEST_F(ZqFileAccess, UnitFoldersAreInside) {
   S->FileAccess = &Unattended;
   S->UnitFolders()->Add(Outside.path());
-  EXPECT_EQ(
-      RunWith("var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1'); Print(L.Text) end.",
-              Outside.filePath("keep.txt")),
-      QStringList{"kept\n"});
+  EXPECT_EQ(RunWith("var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('%1'); Print(L.Text); "
+                    "L.Free end.",
+                    Outside.filePath("keep.txt")),
+            QStringList{"kept\n"});
 }
 
 // Without a base folder a relative name names nothing: never the working
@@ -156,9 +162,8 @@ TEST_F(ZqFileAccess, RelativeNamesNeedABaseFolder) {
   const QString saved = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(Outside.path()));
   S->BaseFolder.clear();
-  EXPECT_EQ(MessageOf<EzqFileAccessDenied>([&] {
-              Pascal("var L: TStringList; begin L := TStringList.Create; L.LoadFromFile('keep.txt') end.");
-            }),
+  Host<TStringList>(QStringLiteral("L"));
+  EXPECT_EQ(MessageOf<EzqFileAccessDenied>([&] { Pascal("begin L.LoadFromFile('keep.txt') end."); }),
             "Access to file \"keep.txt\" denied");
   QDir::setCurrent(saved);
 }
