@@ -52,6 +52,24 @@ TEST_F(ZqFileAccess, InsideTheBaseFolderWithoutAsking) {
                    " L.Clear; L.LoadFromFile('in.txt'); Print(L.Text); L.Free end."),
             QStringList{"one\n"});
   EXPECT_EQ(ReadFile(Base.filePath("in.txt")), "one\n");
+  EXPECT_EQ(Pascal("var F: TFileStream; M: TMemoryStream; B: String; begin F := "
+                   "TFileStream.Create('sub/../f.bin', fmCreate);"
+                   " F.Write('abc', 3); F.Free; F := TFileStream.Create('f.bin', fmOpenRead); Print(F.Size);"
+                   " F.Read(B, 9); Print(B); F.Free; M := TMemoryStream.Create; M.LoadFromFile('f.bin');"
+                   " M.SaveToFile('g.bin'); Print(M.Size); M.Free end."),
+            (QStringList{"3", "abc", "3"}));
+  EXPECT_EQ(ReadFile(Base.filePath("g.bin")), "abc");
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// A script builds an XML document, saves it and loads it back.
+TEST_F(ZqFileAccess, XMLDocumentSavedAndLoadedBack) {
+  EXPECT_EQ(Pascal("var D, E: TzqXMLDocument; begin D := TzqXMLDocument.Create; D.Root.Name := 'report';"
+                   " D.Root.Add.Name := 'page'; D.Root[0].Prop['no'] := '1'; D.SaveToFile('doc.xml');"
+                   " E := TzqXMLDocument.Create; E.LoadFromFile('doc.xml'); Print(E.Root.Name);"
+                   " Print(E.Root[0].Name); Print(E.Root[0].Prop['no']); D.Free; E.Free end."),
+            (QStringList{"report", "page", "1"}));
+  EXPECT_TRUE(ReadFile(Base.filePath("doc.xml")).contains("<page no=\"1\"/>"));
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
