@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <utility>
 
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
@@ -28,7 +30,19 @@ bool IsSymLink(const QString& path) {
 QString LinkTarget(const QString& path) {
   char buffer[4096];
   const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
-  return n <= 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+  // A target that fills the buffer may be cut: none.
+  return n <= 0 || n == ssize_t(sizeof buffer) ? QString() : QFile::decodeName(QByteArray(buffer, n));
+}
+
+// The script whose folders count: the nearest up the chain with a base
+// folder, else the topmost.
+const TzqScript* HostOf(const TzqScript* script) {
+  const TzqScript* host = script;
+  for (const TzqScript* s = script; s; s = s->Parent()) {
+    if (!s->BaseFolder.isEmpty()) return s;
+    host = s;
+  }
+  return host;
 }
 
 // The folder of a canonical path.
@@ -50,21 +64,6 @@ TzqFileAccessPolicy& zqFileAccessOf(const TzqScript* script) {
     if (s->FileAccess) return *s->FileAccess;
   return zqInstalledFileAccess();
 }
-
-namespace {
-
-// The script whose folders count: the nearest up the chain with a base
-// folder, else the topmost.
-const TzqScript* HostOf(const TzqScript* script) {
-  const TzqScript* host = script;
-  for (const TzqScript* s = script; s; s = s->Parent()) {
-    if (!s->BaseFolder.isEmpty()) return s;
-    host = s;
-  }
-  return host;
-}
-
-}  // namespace
 
 QString zqBaseFolderOf(const TzqScript* script) {
   const TzqScript* host = HostOf(script);
