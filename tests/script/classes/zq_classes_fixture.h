@@ -1,6 +1,5 @@
-// Scripts with the classes library and what test programs need besides: the
-// build tests' module (basic types, a Print that records what it gets) and
-// the few names the programs here use beyond it.
+// Scripts with the system and classes libraries, and the build tests' module
+// for its Print, which records what it gets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,21 +12,10 @@
 #include "script/core/zq_iobjects.h"
 #include "tests/script/builder/zq_build_fixture.h"
 
-class TClassesTestModule : public TzqRTTIModule {
- public:
-  explicit TClassesTestModule(TzqScript* s) : TzqRTTIModule(s) {
-    for (const char* name : {"Longint", "Word"}) s->AddType(QLatin1String(name), fvtInt);
-    s->AddConst(QStringLiteral("True"), QStringLiteral("Boolean"), true);
-    s->AddConst(QStringLiteral("False"), QStringLiteral("Boolean"), false);
-    s->AddConst(QStringLiteral("nil"), QStringLiteral("Variant"), 0);
-  }
-};
-
 class ZqClassesLib : public ::testing::Test {
  protected:
   void SetUp() override {
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TBuildTestModule>);
-    zqRegisterRTTIModule(zmrSystem, zqMakeModule<TClassesTestModule>);
     S.reset(kbo::Create<TzqScript>(nullptr));
     S->AddRTTI();
   }
@@ -35,7 +23,6 @@ class ZqClassesLib : public ::testing::Test {
     Program.reset();
     S.reset();
     Held.clear();
-    zqUnregisterRTTIModule(zqMakeModule<TClassesTestModule>);
     zqUnregisterRTTIModule(zqMakeModule<TBuildTestModule>);
   }
 

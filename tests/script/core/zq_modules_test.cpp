@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "script/classes/zq_iclassesrtti.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_imodules.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
@@ -22,14 +23,10 @@ class RankModule : public TzqRTTIModule {
 class ZqModules : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The library's own modules, as a script gets them.
-    BuiltIn = zqRTTIModules().size();
-    Owned<TzqScript> plain(kbo::Create<TzqScript>(nullptr));
-    plain->AddRTTI();
-    BuiltInItems = plain->Count();
     Made.clear();
-    // Only the modules of the test: the system library steps aside.
+    // Only the modules of the test: the system and classes libraries step aside.
     zqUnregisterRTTIModule(zqMakeModule<TzqSysFunctions>);
+    zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
     // Registered out of rank order, one twice.
     zqRegisterRTTIModule(zmrReport, zqMakeModule<RankModule<5>>);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<RankModule<1>>);
@@ -42,13 +39,12 @@ class ZqModules : public ::testing::Test {
                                zqMakeModule<RankModule<5>>, zqMakeModule<RankModule<8>>})
       zqUnregisterRTTIModule(f);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
+    zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
   }
-  size_t BuiltIn = 0;
-  int BuiltInItems = 0;
 };
 
 TEST_F(ZqModules, AddRTTIMakesEachModuleOnceInRankOrder) {
-  EXPECT_EQ(zqRTTIModules().size(), BuiltIn + 4);
+  EXPECT_EQ(zqRTTIModules().size(), 4u);
   Owned<TzqScript> s(kbo::Create<TzqScript>(nullptr));
   const int host = 0;
   s->OwnerTag = &host;
@@ -62,7 +58,7 @@ TEST_F(ZqModules, AddRTTIMakesEachModuleOnceInRankOrder) {
   s->AddVariable(QStringLiteral("mine"), QStringLiteral("Variant"), 0);
   s->Clear();
   EXPECT_NE(s->Find(QStringLiteral("Const1")), nullptr);
-  EXPECT_EQ(s->Count(), BuiltInItems + 8);
+  EXPECT_EQ(s->Count(), 8);
   s->ClearModules();
   EXPECT_EQ(s->Count(), 0);
   EXPECT_FALSE(s->ModulesAdded);
