@@ -16,6 +16,7 @@
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
 #include "model/report/kboBand.h"
+#include "model/report/kboPage.h"
 #include "model/report/kboSubreport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
@@ -38,9 +39,11 @@ const ClassInfo* const* ViewClasses() {
   return classes;
 }
 
-// The bands and the subreport, which report files name by class too.
+// The pages, the bands and the subreport, which report files name by class too.
 std::vector<const ClassInfo*> BandClasses() {
-  std::vector<const ClassInfo*> classes(kboBandClasses().begin(), kboBandClasses().end());
+  std::vector<const ClassInfo*> classes{&TkboReportPage::StaticClassInfo(),
+                                        &TkboDialogPage::StaticClassInfo(), &TkboDataPage::StaticClassInfo()};
+  classes.insert(classes.end(), kboBandClasses().begin(), kboBandClasses().end());
   classes.push_back(&TkboNullBand::StaticClassInfo());
   classes.push_back(&TkboSubreport::StaticClassInfo());
   return classes;
@@ -56,8 +59,8 @@ void AddTable(const char* name) {
 void StartModel() {
   InitScript();
   RegisterEventTypes({"TkboNotifyEvent", "TkboPreviewClickEvent", "TkboKeyEvent", "TkboKeyPressEvent",
-                      "TkboMouseEvent", "TkboMouseMoveEvent", "TkboCheckEOFEvent", "TkboGetValueEvent",
-                      "TkboNewGetValueEvent"});
+                      "TkboCloseQueryEvent", "TkboMouseEvent", "TkboMouseMoveEvent", "TkboCheckEOFEvent",
+                      "TkboGetValueEvent", "TkboNewGetValueEvent"});
   for (const char* table : BuiltInTables) AddTable(table);
   kboCreateGlobalDataSetList();
   kboRegisterBaseEditors();

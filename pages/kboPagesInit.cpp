@@ -19,10 +19,12 @@ void StartPages() {
   // Reports make their own layouts; memos outside a report share one.
   kboDrawTextClass = []() -> std::unique_ptr<TkboCustomDrawText> { return std::make_unique<TkboDrawText>(); };
   kboSetSharedDrawText(kboDrawText());
+  kboPrinterPaperFunc = kboPrinterPaper;
 }
 
 void StopPages() {
   // The printers hold texts of the resources and the backend the program installed.
+  kboPrinterPaperFunc = nullptr;
   kboSetPrinterBackend(nullptr);
   kboDrawTextClass = nullptr;
   kboSetSharedDrawText(nullptr);

@@ -12,6 +12,8 @@
 #include "platform/ui/kboShiftState.h"
 #include "platform/values/kboVariant.h"
 
+class TkboDialogPage;
+
 // A non-visual object (datasets and database connections descend from it);
 // it never reaches prepared pages. Its design position is stored as the
 // extra values "pLeft" and "pTop", as it publishes no bounds.
@@ -69,6 +71,9 @@ class TkboDialogControl : public TkboReportComponent {
   bool TabStop() const;
   void SetTabStop(bool value);
   void SetFocus();
+  // Called when the form of the dialog page that holds the control is
+  // activated; for controls that set themselves up from their window.
+  virtual void FormActivated(TkboDialogPage* page) {}
 
   // Names of the report script's procedures run for the widget's events.
   QString OnClick, OnDblClick, OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp, OnMouseDown, OnMouseMove,

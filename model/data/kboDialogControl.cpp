@@ -8,6 +8,7 @@
 #include "model/data/kboDialogComponent.h"
 #include "model/data/kboDialogControlEvents.h"
 #include "model/data/kboParentForm.h"
+#include "model/report/kboDialogForm.h"
 #include "model/report/kboPage.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"

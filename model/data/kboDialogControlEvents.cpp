@@ -1,35 +1,20 @@
 #include "model/data/kboDialogControlEvents.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboException.h"
-#include "platform/ui/kboVirtualKeys.h"
 #include "platform/values/kboMath.h"
 #include "script/core/zq_iobjects.h"
 
 namespace {
 
-// A key event sent by the router itself, which it lets through.
-class TResentKeyEvent : public QKeyEvent {
- public:
-  using QKeyEvent::QKeyEvent;
-};
-
 // The text before the first "|" of a hint.
 QString ShortHint(const QString& hint) {
   const qsizetype bar = hint.indexOf(u'|');
   return bar < 0 ? hint : hint.left(bar);
-}
-
-// The first character (code point) of a text; the character 0 for none.
-QString FirstChar(const QString& text) {
-  if (text.isEmpty()) return QString(QChar(0));
-  return text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
 }
 
 int X(const QMouseEvent* e) { return int(Round(e->position().x())); }
@@ -63,7 +48,7 @@ void TkboDialogControl::DoKeyDown(int& key, TShiftState shift) {
 void TkboDialogControl::DoKeyPress(QString& key) {
   std::vector<Variant> args{zqObjectToVariant(this), key};
   RunParamEvent(OnKeyPress, args);
-  if (args.size() > 1) key = FirstChar(args[1].AsString());
+  if (args.size() > 1) key = kboFirstChar(args[1].AsString());
 }
 
 void TkboDialogControl::DoKeyUp(int& key, TShiftState shift) {
@@ -93,6 +78,9 @@ void TkboDialogControl::DoMouseUp(TMouseButton button, TShiftState shift, int x,
 
 TkboDialogControl::TEventRouter::TEventRouter(TkboDialogControl* owner, bool windowed)
     : FOwner(owner), FWindowed(windowed) {
+  FKeys.KeyDown = [this](int& key, TShiftState shift) { FOwner->DoKeyDown(key, shift); };
+  FKeys.KeyPress = [this](QString& key) { FOwner->DoKeyPress(key); };
+  FKeys.KeyUp = [this](int& key, TShiftState shift) { FOwner->DoKeyUp(key, shift); };
   QWidget* control = owner->Control();
   // Every movement, not only those with a button held.
   control->setMouseTracking(true);
@@ -104,7 +92,7 @@ TkboDialogControl::TEventRouter::TEventRouter(TkboDialogControl* owner, bool win
 }
 
 bool TkboDialogControl::TEventRouter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FOwner->Control() || dynamic_cast<TResentKeyEvent*>(event)) return false;
+  if (watched != FOwner->Control() || kboIsResentBy(event, this)) return false;
   // An error of a script never reaches Qt: it becomes the library's message.
   bool handled = false;
   kboGuarded([&] { handled = Route(event); });
@@ -138,9 +126,8 @@ bool TkboDialogControl::TEventRouter::Route(QEvent* event) {
       FOwner->DoExit();
       return false;
     case QEvent::KeyPress:
-      return KeyDown(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
-      return KeyUp(static_cast<QKeyEvent*>(event));
+      return kboEmulateKey(FOwner->Control(), static_cast<QKeyEvent*>(event), FKeys, this);
     default:
       return false;
   }
@@ -166,38 +153,4 @@ bool TkboDialogControl::TEventRouter::MouseUp(QMouseEvent* e) {
   }
   FOwner->DoMouseUp(button, kboShiftState(e->modifiers(), e->buttons()), X(e), Y(e));
   return false;
-}
-
-bool TkboDialogControl::TEventRouter::KeyDown(QKeyEvent* e) {
-  const int oldKey = kboQtKeyToVirtualKey(e->key());
-  int key = oldKey;
-  FOwner->DoKeyDown(key, kboShiftState(e->modifiers()));
-  if (key == 0 && oldKey != 0) return true;  // the script took the key
-  QString text = e->text();
-  if (!text.isEmpty()) {
-    const QString oldChar = FirstChar(text);
-    QString ch = oldChar;
-    FOwner->DoKeyPress(ch);
-    if (ch.at(0).unicode() == 0) return true;  // character 0 cancels the key
-    if (ch != oldChar) text = ch;
-  }
-  if (key == oldKey && text == e->text()) return false;
-  Resend(e, key == oldKey ? e->key() : kboVirtualKeyToQtKey(key), text);
-  return true;
-}
-
-bool TkboDialogControl::TEventRouter::KeyUp(QKeyEvent* e) {
-  const int oldKey = kboQtKeyToVirtualKey(e->key());
-  int key = oldKey;
-  FOwner->DoKeyUp(key, kboShiftState(e->modifiers()));
-  if (key == oldKey) return false;
-  if (key != 0) Resend(e, kboVirtualKeyToQtKey(key), e->text());
-  return true;
-}
-
-// Sent at once rather than posted, so that the key keeps its place before
-// the keys that follow it.
-void TkboDialogControl::TEventRouter::Resend(QKeyEvent* e, int qtKey, const QString& text) {
-  TResentKeyEvent replacement(e->type(), qtKey, e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
-  QCoreApplication::sendEvent(FOwner->Control(), &replacement);
 }

@@ -4,13 +4,11 @@
 #include <QObject>
 
 #include "model/data/kboDialogComponent.h"
+#include "model/data/kboKeyEmulation.h"
 
-class QKeyEvent;
 class QMouseEvent;
 
-// Qt delivers a key once, as one event that can't be changed in place; the
-// router runs the key-down and key-press handlers on it and, when a handler
-// changed the key, swallows the event and sends the changed key instead.
+// Keys go through the key emulation, so that a script may change or drop them.
 class TkboDialogControl::TEventRouter : public QObject {
  public:
   TEventRouter(TkboDialogControl* owner, bool windowed);
@@ -19,14 +17,12 @@ class TkboDialogControl::TEventRouter : public QObject {
  private:
   // Each answers whether the event is swallowed.
   bool Route(QEvent* event);
-  bool KeyDown(QKeyEvent* event);
-  bool KeyUp(QKeyEvent* event);
   bool MouseDown(QMouseEvent* event, bool doubleClick);
   bool MouseUp(QMouseEvent* event);
-  void Resend(QKeyEvent* event, int qtKey, const QString& text);
 
   TkboDialogControl* FOwner;
   bool FWindowed;
+  TkboKeyHandlers FKeys;
   bool FClickPending = false;  // a left press that a release makes a click
   bool FButton = false;        // buttons click through their own signal
 };

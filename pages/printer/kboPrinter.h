@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/bases/kboPrinterPaper.h"
 #include "pages/printer/kboPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPrinterTables.h"
@@ -197,3 +198,6 @@ class TkboPrinters {
 TkboPrinters& kboPrinters();
 // Frees the printer list (the next kboPrinters() builds it again).
 void kboFreePrinters();
+// The current printer's paper for new report pages: its default paper while
+// it has set up none, A4 portrait without a printer.
+TkboPrinterPaper kboPrinterPaper();

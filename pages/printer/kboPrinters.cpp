@@ -109,3 +109,13 @@ TkboPrinters& kboPrinters() {
 }
 
 void kboFreePrinters() { gPrinters.reset(); }
+
+TkboPrinterPaper kboPrinterPaper() {
+  const TkboCustomPrinter* p = kboPrinters().Printer();
+  if (!p) return {};
+  if (p->PaperWidth > 0 && p->PaperHeight > 0)
+    return {p->Paper, p->PaperWidth, p->PaperHeight, p->Orientation};
+  if (p->DefPaperWidth > 0 && p->DefPaperHeight > 0)
+    return {p->DefPaper, p->DefPaperWidth, p->DefPaperHeight, p->DefOrientation};
+  return {};
+}

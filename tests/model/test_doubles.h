@@ -3,7 +3,7 @@
 // and answers with values a test sets. TTestFactories installs the engine
 // and prepared-pages doubles for the reports made while it lives.
 // TTestReport records the script events and status texts objects send their
-// report; TTestDialogPage is a dialog page with a plain widget as its form.
+// report.
 #pragma once
 
 #include <QStringList>
@@ -302,13 +302,4 @@ class TTestReport : public TkboReport {
     QString Error;
   };
   std::map<QString, CalcAnswer> CalcTable;
-};
-
-class TTestDialogPage : public TkboDialogPage {
- public:
-  using TkboDialogPage::TkboDialogPage;
-  QWidget* Form() const override { return FForm.get(); }
-
- private:
-  std::unique_ptr<QWidget> FForm = std::make_unique<QWidget>();
 };

@@ -12,6 +12,7 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/data/kboParentForm.h"
+#include "model/report/kboDialogForm.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -77,7 +78,7 @@ class DialogControls : public ::testing::Test {
  protected:
   void SetUp() override {
     report = kbo::Create<TTestReport>(nullptr);
-    page = kbo::Create<TTestDialogPage>(report);
+    page = kbo::Create<TkboDialogPage>(report);
   }
   void TearDown() override { TObject::Free(report); }
 
@@ -100,7 +101,7 @@ class DialogControls : public ::testing::Test {
   }
 
   TTestReport* report = nullptr;
-  TTestDialogPage* page = nullptr;
+  TkboDialogPage* page = nullptr;
 };
 
 // ---- Components ---------------------------------------------------------

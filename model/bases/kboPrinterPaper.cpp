@@ -1,0 +1,7 @@
+#include "model/bases/kboPrinterPaper.h"
+
+TkboPrinterPaperFunc kboPrinterPaperFunc = nullptr;
+
+TkboPrinterPaper kboCurrentPrinterPaper() {
+  return kboPrinterPaperFunc ? kboPrinterPaperFunc() : TkboPrinterPaper();
+}
