@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+TSplitDriver::TSplitDriver(std::vector<double> freeSpace, int maxPages)
+    : FFreeSpace([spaces = std::move(freeSpace)](int page) {
+        return spaces.at(std::min(size_t(page), spaces.size() - 1));
+      }),
+      FMaxPages(maxPages) {}
+
 void TSplitDriver::Put(std::vector<TSplitPart>& out, const TSplitPart& part) const {
   out.push_back(part);
   if (OnPart) OnPart(part);
@@ -18,7 +24,7 @@ std::vector<TSplitPart> TSplitDriver::Run(const std::vector<TkboStretcheable*>& 
   for (int page = 0; !waiting.empty(); ++page) {
     if (page >= FMaxPages)
       throw Exception(QStringLiteral("the views need more than %1 pages").arg(FMaxPages));
-    const double freeSpace = FFreeSpace.at(std::min(size_t(page), FFreeSpace.size() - 1));
+    const double freeSpace = FFreeSpace(page);
     for (TkboStretcheable* view : waiting) view->SetSavedTop(view->Top());
     bool anyPart = false;
     for (auto it = waiting.begin(); it != waiting.end();) {
@@ -47,6 +53,7 @@ std::vector<TSplitPart> TSplitDriver::Run(const std::vector<TkboStretcheable*>& 
       }
       ++it;
     }
+    if (!waiting.empty() && OnNewPage) OnNewPage(page);
     // A new page: what waits moves up by the space the band had; when nothing
     // at all went onto the finished page, the views start as they stood.
     for (TkboStretcheable* view : waiting) {

@@ -20,7 +20,10 @@ class TSplitDriver {
  public:
   // The band's free space on each page; the last value holds for the pages
   // after it. More than MaxPages pages raise.
-  explicit TSplitDriver(std::vector<double> freeSpace, int maxPages = 20)
+  explicit TSplitDriver(std::vector<double> freeSpace, int maxPages = 20);
+  // The band's free space asked page by page (0 first), as an engine knows
+  // it only once the page has started.
+  explicit TSplitDriver(std::function<double(int page)> freeSpace, int maxPages = 20)
       : FFreeSpace(std::move(freeSpace)), FMaxPages(maxPages) {}
   // Splits the views (in the band's order); each must have its Top and the
   // Height it needs.
@@ -28,9 +31,12 @@ class TSplitDriver {
   // Called for each part as it is put out, where the engine writes it into
   // the prepared pages.
   std::function<void(const TSplitPart&)> OnPart;
+  // Called when views still wait after Page: the engine ends the page and
+  // starts the next one, before the waiting views move up.
+  std::function<void(int page)> OnNewPage;
 
  private:
   void Put(std::vector<TSplitPart>& out, const TSplitPart& part) const;
-  std::vector<double> FFreeSpace;
+  std::function<double(int page)> FFreeSpace;
   int FMaxPages;
 };

@@ -15,46 +15,12 @@
 #include <vector>
 
 #include "model/bases/kboCustomDesigner.h"
-#include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreview.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboStringList.h"
-
-class TTestEngine : public TkboCustomEngine {
- public:
-  using TkboCustomEngine::TkboCustomEngine;
-
-  void EndPage() override { Calls << QStringLiteral("EndPage"); }
-  void NewColumn() override { Calls << QStringLiteral("NewColumn"); }
-  void NewPage() override { Calls << QStringLiteral("NewPage"); }
-  void ShowBand(TkboBand* band) override {
-    Calls << QStringLiteral("ShowBand");
-    ShownBands.push_back(band);
-  }
-  void ShowBandOfClass(const kbo::ClassInfo& bandClass) override {
-    Calls << QStringLiteral("ShowBandOfClass(%1)").arg(bandClass.Name());
-  }
-  double HeaderHeight() override { return HeaderHeightResult; }
-  double FooterHeight() override { return FooterHeightResult; }
-  double FreeSpace() override { return FreeSpaceResult; }
-  Variant GetAggregateValue(const QString& name, const QString& expression, TkboBand* band,
-                            int flags) override {
-    Calls << QStringLiteral("GetAggregateValue(%1,%2,%3)").arg(name, expression).arg(flags);
-    return AggregateResult;
-  }
-  bool Run(bool runDialogs, bool clearLastReport, TkboPage* page) override {
-    Calls << QStringLiteral("Run(%1,%2,%3)").arg(runDialogs).arg(clearLastReport).arg(page != nullptr);
-    return RunResult;
-  }
-
-  QStringList Calls;
-  std::vector<TkboBand*> ShownBands;
-  double HeaderHeightResult = 0, FooterHeightResult = 0, FreeSpaceResult = 0;
-  Variant AggregateResult;
-  bool RunResult = true;
-};
+#include "tests/model/test_engine.h"
 
 // Items kept in a flat list; levels are recorded as calls only.
 class TTestOutline : public TkboCustomOutline {
