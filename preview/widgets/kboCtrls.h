@@ -12,10 +12,13 @@
 
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboGraphics.h"
+#include "platform/ui/kboFormTypes.h"
 
 class QScrollBar;
 
-enum TBorderStyle { bsNone, bsSingle };
+// The controls' border: the first two of the forms' border styles (bsNone,
+// bsSingle).
+using TBorderStyle = TFormBorderStyle;
 
 // Positions are computed in 64 bits and stored as the nearest 32-bit value.
 inline int kboClampToInt(int64_t value) {
