@@ -1,6 +1,7 @@
 #include "pages/kboPagesInit.h"
 
 #include "model/kboModelInit.h"
+#include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/text/kboDrawText.h"
 #include "pages/vector/kboCompat.h"
@@ -20,9 +21,11 @@ void StartPages() {
   kboDrawTextClass = []() -> std::unique_ptr<TkboCustomDrawText> { return std::make_unique<TkboDrawText>(); };
   kboSetSharedDrawText(kboDrawText());
   kboPrinterPaperFunc = kboPrinterPaper;
+  InitDMPClass();
 }
 
 void StopPages() {
+  DoneDMPClass();
   // The printers hold texts of the resources and the backend the program installed.
   kboPrinterPaperFunc = nullptr;
   kboSetPrinterBackend(nullptr);

@@ -1,0 +1,24 @@
+// What the dot-matrix classes share: the screen font of a set of printer
+// font styles and the snapping of a value to character cells.
+#pragma once
+
+#include <cstdint>
+
+#include "model/kernel/kboUnits.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/values/kboMath.h"
+
+namespace kbo::dmp {
+
+// "Courier New" 12 with bold, italic and underline of the set.
+void SetScreenFont(TFont* font, TkboDMPFontStyles styles);
+
+// The set of the dot-matrix page that is Component's parent, if it is one.
+const TkboDMPPage* ParentDMPPage(const TkboComponent* component);
+
+// Value in whole cells of Cell, the count of cells rounded (halves to even)
+// or cut towards zero.
+inline double RoundToCells(double value, double cell) { return double(Round(value / cell)) * cell; }
+inline double TruncToCells(double value, double cell) { return double(Trunc(value / cell)) * cell; }
+
+}  // namespace kbo::dmp
