@@ -7,7 +7,7 @@
 
 #include "model/bases/kboRegistries.h"
 #include "model/util/kboRes.h"
-#include "pages/dotmatrix/kboDMPFont.h"
+#include "pages/dotmatrix/kboDMPCells.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboSysUtils.h"
 #include "platform/values/kboUtf8.h"

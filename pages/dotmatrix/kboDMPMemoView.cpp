@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "model/util/kboRes.h"
+#include "pages/dotmatrix/kboDMPCells.h"
 #include "pages/dotmatrix/kboDMPClass.h"
-#include "pages/dotmatrix/kboDMPFont.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
 

@@ -323,6 +323,20 @@ TEST_F(DMPReport, PagesAreBuiltByClassName) {
   TObject::Free(page2);
 }
 
+// Bad values in a file are reported; the rest of the object still reads.
+TEST_F(DMPReport, BadValuesInAFileAreReportedNotFatal) {
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  TkboComponent* obj =
+      s.ReadComponentStr(report, R"(TkboDMPMemoView Left="1e300" FontStyle="x" Top="20" Width="nan")", true);
+  ASSERT_NE(obj, nullptr);
+  auto* text = kbo::As<TkboDMPMemoView>(obj);
+  EXPECT_EQ(s.Errors().Count(), 3);
+  EXPECT_EQ(Bounds(text), std::vector<double>({0, 17, 0, 0}));
+  EXPECT_TRUE(text->ParentFont());
+  TObject::Free(obj);
+}
+
 TEST_F(DMPReport, TheObjectsAreRegisteredForTheDotMatrixCategory) {
   struct Case {
     const kbo::ClassInfo& Class;
