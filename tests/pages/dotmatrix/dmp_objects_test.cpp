@@ -96,8 +96,8 @@ TEST_F(DMPReport, ObjectsSnapToCellsByTheirOwnRules) {
     const std::function<void(double)> set[] = {
         [&](double v) { view->SetLeft(v); }, [&](double v) { view->SetTop(v); },
         [&](double v) { view->SetWidth(v); }, [&](double v) { view->SetHeight(v); }};
-    const double got[] = {(set[c.What](c.Value), view->Left()), view->Top(), view->Width(), view->Height()};
-    EXPECT_DOUBLE_EQ(got[c.What], c.Expected);
+    set[c.What](c.Value);
+    EXPECT_DOUBLE_EQ(Bounds(view)[c.What], c.Expected);
     TObject::Free(view);
   }
 }
