@@ -4,6 +4,8 @@
 // printer's font styles only bold, italic and underline show there.
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,6 +45,10 @@ class TkboDMPPage : public TkboReportPage {
   void SnapPaper(bool width, bool height, int64_t (*snap)(double));
 
   TkboDMPFontStyles FFontStyle;
+  // The paper read from a file before its PaperSize: a page set up by
+  // SetDefaults holds the printer's paper cut down to cells, which the table
+  // size rounded again would widen by a cell on every load.
+  std::optional<double> FLoadedWidth, FLoadedHeight;
 };
 
 // A dot-matrix text: a memo always in "Courier New" 12, without gaps or

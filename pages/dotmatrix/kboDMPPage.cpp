@@ -37,16 +37,24 @@ void TkboDMPPage::SnapPaper(bool width, bool height, int64_t (*snap)(double)) {
 void TkboDMPPage::SetPaperWidth(double value) {
   TkboReportPage::SetPaperWidth(value);
   SnapPaper(true, false, Round);
+  if (IsLoading()) FLoadedWidth = PaperWidth();
 }
 
 void TkboDMPPage::SetPaperHeight(double value) {
   TkboReportPage::SetPaperHeight(value);
   SnapPaper(false, true, Round);
+  if (IsLoading()) FLoadedHeight = PaperHeight();
 }
 
 void TkboDMPPage::SetPaperSize(int value) {
   TkboReportPage::SetPaperSize(value);
   SnapPaper(true, true, Round);
+  // While loading, the cells the file stored stay as they were saved.
+  if (IsLoading() && (FLoadedWidth || FLoadedHeight))
+    SetSizeAndDimensions(PaperSize(), FLoadedWidth.value_or(PaperWidth()),
+                         FLoadedHeight.value_or(PaperHeight()));
+  FLoadedWidth.reset();
+  FLoadedHeight.reset();
 }
 
 void TkboDMPPage::SetDefaults() {

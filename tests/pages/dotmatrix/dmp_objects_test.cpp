@@ -143,6 +143,22 @@ TEST_F(DMPReport, DefaultsTakeWholeCellsOfThePrintersPaper) {
   EXPECT_EQ(page->PaperSize(), 9);
   EXPECT_EQ(page->Width(), 787);
   EXPECT_EQ(page->Height(), 1122);
+
+  // Saved and loaded, the page keeps its cells: the A4 table size read after
+  // the stored paper would round to 83 cells, wider than the sheet.
+  TMemoryStream stream;
+  page->SaveToStream(stream);
+  auto* other = kbo::Create<TTestReport>(nullptr);
+  const kbo::ScopeGuard freeOther([&] { TObject::Free(other); });
+  auto* page2 = kbo::Create<TkboDMPPage>(other);
+  stream.SetPosition(0);
+  page2->LoadFromStream(stream);
+  EXPECT_EQ(other->Errors().Count(), 0);
+  EXPECT_EQ(page2->PaperSize(), 9);
+  EXPECT_EQ(page2->PaperWidth(), page->PaperWidth());
+  EXPECT_EQ(page2->PaperHeight(), page->PaperHeight());
+  EXPECT_EQ(page2->Width(), 787);
+  EXPECT_EQ(page2->Height(), 1122);
 }
 
 // Paper writers round to the nearest whole cell and keep the paper id of a
