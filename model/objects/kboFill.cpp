@@ -1,6 +1,8 @@
 #include "model/objects/kboFill.h"
 
+#include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboDiffText.h"
+#include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboException.h"
 
@@ -76,4 +78,16 @@ TkboFillType kboGetFillType(const TkboCustomFill* fill) {
   if (kbo::As<const TkboGradientFill>(fill)) return ftGradient;
   if (kbo::As<const TkboGlassFill>(fill)) return ftGlass;
   return ftBrush;
+}
+
+void kboSetFillType(TkboComponent& holder, kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType) {
+  if (!kboChangeFillType(fill, fillType)) return;
+  if (TkboReport* report = holder.Report())
+    if (TkboCustomDesigner* designer = report->Designer()) designer->UpdateInspector();
+}
+
+void kboSetFill(TkboComponent& holder, kbo::Owned<TkboCustomFill>& fill, TkboCustomFill* value) {
+  if (!value) return;
+  kboSetFillType(holder, fill, kboGetFillType(value));
+  fill->Assign(value);
 }

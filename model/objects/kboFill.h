@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <memory>
 
+#include "model/kernel/kboComponent.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClasses.h"
@@ -103,6 +104,11 @@ TkboCustomFill* kboCreateFill(TkboFillType fillType);
 bool kboChangeFillType(kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType);
 // The kind of Fill: ftBrush for anything that is no gradient or glass fill.
 TkboFillType kboGetFillType(const TkboCustomFill* fill);
+// The FillType and Fill writers of views and bands: a fill of another kind
+// replaces the holder's Fill and an open designer shows its properties; Fill
+// copies a fill of any kind (null is ignored).
+void kboSetFillType(TkboComponent& holder, kbo::Owned<TkboCustomFill>& fill, TkboFillType fillType);
+void kboSetFill(TkboComponent& holder, kbo::Owned<TkboCustomFill>& fill, TkboCustomFill* value);
 
 // Gradients, of the gradient fill and the gradient view alike.
 // The colour of step I of N from Start to End: each channel byte (red

@@ -1,6 +1,5 @@
 #include "model/objects/kboView.h"
 
-#include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboDataSet.h"
 #include "model/kernel/kboDiffText.h"
 #include "model/report/kboReport.h"
@@ -101,17 +100,9 @@ void TkboView::SetHyperlink(TkboHyperlink* value) {
   if (value) FHyperlink->Assign(value);
 }
 
-void TkboView::SetFill(TkboCustomFill* value) {
-  if (!value) return;
-  SetFillType(kboGetFillType(value));
-  FFill->Assign(value);
-}
+void TkboView::SetFill(TkboCustomFill* value) { kboSetFill(*this, FFill, value); }
 
-void TkboView::SetFillType(TkboFillType value) {
-  if (!kboChangeFillType(FFill, value)) return;
-  if (TkboReport* report = Report())
-    if (TkboCustomDesigner* designer = report->Designer()) designer->UpdateInspector();
-}
+void TkboView::SetFillType(TkboFillType value) { kboSetFillType(*this, FFill, value); }
 
 TBrushStyle TkboView::GetBrushStyle() const {
   auto* brush = kbo::As<TkboBrushFill>(FFill.get());

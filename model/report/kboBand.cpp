@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
@@ -86,17 +85,9 @@ void TkboBand::Draw(TCanvas* canvas, double scaleX, double scaleY, double offset
 // ---------------------------------------------------------------------------
 // Fill
 
-void TkboBand::SetFill(TkboCustomFill* value) {
-  if (!value) return;
-  SetFillType(kboGetFillType(value));
-  FFill->Assign(value);
-}
+void TkboBand::SetFill(TkboCustomFill* value) { kboSetFill(*this, FFill, value); }
 
-void TkboBand::SetFillType(TkboFillType value) {
-  if (!kboChangeFillType(FFill, value)) return;
-  if (TkboReport* report = Report())
-    if (TkboCustomDesigner* designer = report->Designer()) designer->UpdateInspector();
-}
+void TkboBand::SetFillType(TkboFillType value) { kboSetFillType(*this, FFill, value); }
 
 void TkboBand::SetFillGap(TkboFillGaps* value) {
   if (value) FFillGap->Assign(value);
