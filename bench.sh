@@ -2,8 +2,15 @@
 # ./bench.sh NAME [OPTIONS...]: installs what is missing, builds the Release
 # benchmarks in build/bench and runs kbo_bench_NAME (bench/NAME_bench.cpp)
 # with the options given.
+# ./bench.sh --count NAME CASE: counts the instructions of one measured call
+# of that program's case under callgrind, and shows where they go.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
+count=
+if [ "${1:-}" = --count ]; then
+  count=${3:?usage: ./bench.sh --count NAME CASE}
+  shift
+fi
 name=${1:?usage: ./bench.sh NAME [OPTIONS...]}
 shift
 "$top/scripts/setup.sh"
@@ -15,4 +22,14 @@ if [ ! -x "$exe" ]; then
   exit 2
 fi
 export QT_QPA_PLATFORM=offscreen
-exec "$exe" "$@"
+if [ -z "$count" ]; then
+  exec "$exe" "$@"
+fi
+# Symbols bound at start, so that the count holds no lazy binding.
+out="$top/build/bench/callgrind.$name.$count"
+LD_BIND_NOW=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
+  "$exe" --count="$count" 2>"$out.log" | tee "$out.stdout"
+callgrind_annotate "$out" | sed -n '/^-\{10\}/,$p' | head -40
+total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$out")
+read -r units unit < <(sed -n 's/^counted: //p' "$out.stdout")
+echo "$name $count: $total instructions, $((total / units)) per ${unit%s} ($units $unit)"

@@ -1,12 +1,19 @@
-// A template of 10,000 objects written as XML and read back into a new report.
+// A template of 10,010 objects written as XML and read back into a new report.
+// --count=save or --count=load counts the instructions of one call
+// (./bench.sh --count serializer save).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "bench_count.h"
 #include "bench_objects.h"
 #include "model/kboModelInit.h"
 #include "platform/io/kboStreams.h"
 
 namespace {
 constexpr int kPages = 10, kBands = 10, kMemos = 99;  // 10 + 100 + 9,900 objects
+constexpr int kObjects = kPages * (1 + kBands * (1 + kMemos));
 
 void RegisterBenchClasses() {
   for (const kbo::ClassInfo* c : {&TBenchMemo::StaticClassInfo(), &TBenchBand::StaticClassInfo(),
@@ -14,33 +21,62 @@ void RegisterBenchClasses() {
     kbo::RegisterClass(*c);
 }
 
+using Report = std::unique_ptr<TkboReport, void (*)(TkboReport*)>;
+Report Owned(TkboReport* report) {
+  return Report(report, [](TkboReport* r) { TObject::Free(r); });
+}
+Report Built() { return Owned(BuildBenchReport(kPages, kBands, kMemos)); }
+
+std::unique_ptr<TMemoryStream> Saved(TkboReport* report) {
+  auto stream = std::make_unique<TMemoryStream>();
+  report->SaveToStream(*stream);
+  return stream;
+}
+
+Report Loaded(TMemoryStream& stream) {
+  Report report = Owned(kbo::Create<TkboReport>(nullptr));
+  stream.SetPosition(0);
+  report->LoadFromStream(stream);
+  return report;
+}
+
 void SaveTemplate(benchmark::State& state) {
-  TkboReport* report = BuildBenchReport(kPages, kBands, kMemos);
+  const Report report = Built();
   int64_t bytes = 0;
-  for (auto _ : state) {
-    TMemoryStream stream;
-    report->SaveToStream(stream);
-    bytes = stream.Size();
-  }
+  for (auto _ : state) bytes = Saved(report.get())->Size();
   state.SetBytesProcessed(state.iterations() * bytes);
-  TObject::Free(report);
+  state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(SaveTemplate)->Unit(benchmark::kMillisecond);
 
 void LoadTemplate(benchmark::State& state) {
-  RegisterBenchClasses();
-  TkboReport* source = BuildBenchReport(kPages, kBands, kMemos);
-  TMemoryStream stream;
-  source->SaveToStream(stream);
-  TObject::Free(source);
-  for (auto _ : state) {
-    auto* report = kbo::Create<TkboReport>(nullptr);
-    stream.SetPosition(0);
-    report->LoadFromStream(stream);
-    benchmark::DoNotOptimize(report->AllObjects().size());
-    TObject::Free(report);
-  }
-  state.SetBytesProcessed(state.iterations() * stream.Size());
+  const std::unique_ptr<TMemoryStream> stream = Saved(Built().get());
+  for (auto _ : state) benchmark::DoNotOptimize(Loaded(*stream)->AllObjects().size());
+  state.SetBytesProcessed(state.iterations() * stream->Size());
+  state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(LoadTemplate)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+int main(int argc, char** argv) {
+  kbo::InitModel();
+  RegisterBenchClasses();
+  const std::string count = kbo::bench::TakeOption(argc, argv, "count");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (count == "save") {
+    const Report report = Built();
+    kbo::bench::CountOnce(kObjects, "objects", [&] { return Saved(report.get()); });
+  } else if (count == "load") {
+    const std::unique_ptr<TMemoryStream> stream = Saved(Built().get());
+    kbo::bench::CountOnce(kObjects, "objects", [&] { return Loaded(*stream); });
+  } else if (!count.empty()) {
+    std::fprintf(stderr, "No case named \"%s\"; there are: save load\n", count.c_str());
+    return 2;
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  kbo::DoneModel();
+  return 0;
+}

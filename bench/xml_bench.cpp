@@ -2,20 +2,33 @@
 // 100 MB: a few thousand pages marked for partial loading, each with many
 // objects and long attribute texts), against QXmlStreamReader and pugixml on
 // the same file. KBO_BENCH_XML_MB sets another size.
+//
+// Every competitor runs under one heap policy: malloc keeps what is freed
+// (no trimming, no separate mappings for large blocks), so that a repeated
+// load pays no fresh page faults for memory that the run before gave back.
+// The warm figure is the median of the repeated loads; the cold one the
+// median of first loads, each in a fresh process (--cold=CASE).
+// --count=CASE counts the instructions of one load (./bench.sh --count xml CASE,
+// 10 MB unless KBO_BENCH_XML_MB says otherwise).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench_count.h"
 #include "model/xml/kboXML.h"
 
 namespace {
@@ -24,15 +37,14 @@ QString gFile;
 QString gSaved;
 double gFileMB = 0;
 
-struct Result {
-  double best = 1e30;  // seconds of the fastest run
-  double heap = 0;     // bytes held after the run
-};
-std::map<std::string, Result> gResults;
-
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+}
+
+void KeepFreedMemory() {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
 }
 
 // Attribute texts as prepared pages store them: bounds, font, frame, fill
@@ -87,138 +99,206 @@ void Generate(const QString& path, double megabytes) {
   file.write(out);
 }
 
-// Runs fn once per iteration, timing only fn; keep(result) may report the
-// heap that the result holds before it goes.
-template <typename Fn>
-void Measure(benchmark::State& state, const std::string& name, double megabytes, Fn fn) {
-  Result& r = gResults[name];
+// What a measured call leaves in memory until the next one.
+using Held = std::shared_ptr<void>;
+using Call = std::function<Held()>;
+
+// One competitor or operation: its set-up (not measured) gives the call.
+struct Case {
+  const char* name;   // for --count and --cold
+  const char* label;  // in the summary
+  std::function<Call()> prepare;
+};
+
+Held LoadFull() {
+  auto doc = std::make_shared<TkboXMLDocument>();
+  TFileStream stream(gFile, fmOpenRead);
+  doc->LoadFromStream(stream);
+  return doc;
+}
+
+Held LoadPartial() {
+  auto doc = std::make_shared<TkboXMLDocument>();
+  doc->LoadFromFile(gFile);
+  return doc;
+}
+
+Held LoadPugixml() {
+  auto doc = std::make_shared<pugi::xml_document>();
+  if (!doc->load_file(gFile.toLocal8Bit().constData())) std::abort();
+  return doc;
+}
+
+Held ReadQXmlStreamReader() {
+  QFile file(gFile);
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  QXmlStreamReader reader(&file);
+  int64_t chars = 0;
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement)
+      for (const QXmlStreamAttribute& a : reader.attributes()) chars += a.name().size() + a.value().size();
+  if (reader.hasError()) std::abort();
+  benchmark::DoNotOptimize(chars);
+  return nullptr;
+}
+
+// Saving a loaded document: every page read back when it was loaded partially.
+Call SaveOf(Held (*load)()) {
+  const std::shared_ptr<TkboXMLDocument> doc = std::static_pointer_cast<TkboXMLDocument>(load());
+  return [doc]() -> Held {
+    TFileStream out(gSaved, fmCreate);
+    doc->SaveToStream(out);
+    return nullptr;
+  };
+}
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"full_load", "full load", [] { return Call(LoadFull); }},
+      {"partial_load", "partial load", [] { return Call(LoadPartial); }},
+      {"save", "save", [] { return SaveOf(LoadFull); }},
+      {"save_partial", "save partial", [] { return SaveOf(LoadPartial); }},
+      {"QXmlStreamReader", "QXmlStreamReader", [] { return Call(ReadQXmlStreamReader); }},
+      {"pugixml", "pugixml", [] { return Call(LoadPugixml); }},
+  };
+  return cases;
+}
+
+const Case* FindCase(const std::string& name) {
+  for (const Case& c : Cases())
+    if (name == c.name) return &c;
+  std::fprintf(stderr, "No case named \"%s\"; there are:", name.c_str());
+  for (const Case& c : Cases()) std::fprintf(stderr, " %s", c.name);
+  std::fprintf(stderr, "\n");
+  return nullptr;
+}
+
+struct Result {
+  std::vector<double> seconds;  // one per warm run
+  double heap = 0;              // bytes held after the last run
+  double cold = 0;              // median seconds of the first loads
+  double coldHeap = 0;
+};
+std::map<std::string, Result> gResults;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One timed call: seconds, and the heap that its result holds.
+std::pair<double, double> TimeCall(const Call& call) {
+  const size_t before = HeapInUse();
+  const auto t0 = std::chrono::steady_clock::now();
+  Held held = call();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return {seconds, double(HeapInUse()) - double(before)};
+}
+
+void Measure(benchmark::State& state, const Case* c) {
+  Result& r = gResults[c->name];
+  const Call call = c->prepare();
   for (auto _ : state) {
-    const size_t before = HeapInUse();
-    const auto t0 = std::chrono::steady_clock::now();
-    auto held = fn();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto [seconds, heap] = TimeCall(call);
     state.SetIterationTime(seconds);
-    r.best = std::min(r.best, seconds);
-    r.heap = double(HeapInUse() - before);
-    benchmark::DoNotOptimize(held);
+    r.seconds.push_back(seconds);
+    r.heap = heap;
   }
-  state.SetBytesProcessed(int64_t(state.iterations() * megabytes * 1e6));
+  state.SetBytesProcessed(int64_t(double(state.iterations()) * gFileMB * 1e6));
   state.counters["heap_MB"] = r.heap / 1e6;
 }
 
-void BM_FullLoad(benchmark::State& state) {
-  Measure(state, "full load", gFileMB, [] {
-    auto doc = std::make_unique<TkboXMLDocument>();
-    TFileStream stream(gFile, fmOpenRead);
-    doc->LoadFromStream(stream);
-    return doc;
-  });
-}
-
-void BM_PartialLoad(benchmark::State& state) {
-  Measure(state, "partial load", gFileMB, [] {
-    auto doc = std::make_unique<TkboXMLDocument>();
-    doc->LoadFromFile(gFile);
-    return doc;
-  });
-}
-
-void BM_Save(benchmark::State& state) {
-  TkboXMLDocument doc;
-  TFileStream in(gFile, fmOpenRead);
-  doc.LoadFromStream(in);
-  Measure(state, "save", gFileMB, [&] {
-    TFileStream out(gSaved, fmCreate);
-    doc.SaveToStream(out);
-    return out.Size();
-  });
-}
-
-// A partially loaded document saved to a file: every page read back.
-void BM_SavePartial(benchmark::State& state) {
-  TkboXMLDocument doc;
-  doc.LoadFromFile(gFile);
-  Measure(state, "save partial", gFileMB, [&] {
-    TFileStream out(gSaved, fmCreate);
-    doc.SaveToStream(out);
-    return out.Size();
-  });
-}
-
-void BM_QXmlStreamReader(benchmark::State& state) {
-  Measure(state, "QXmlStreamReader", gFileMB, [] {
-    QFile file(gFile);
-    if (!file.open(QIODevice::ReadOnly)) std::abort();
-    QXmlStreamReader reader(&file);
-    int64_t chars = 0;
-    while (!reader.atEnd())
-      if (reader.readNext() == QXmlStreamReader::StartElement)
-        for (const QXmlStreamAttribute& a : reader.attributes()) chars += a.name().size() + a.value().size();
-    if (reader.hasError()) std::abort();
-    return chars;
-  });
-}
-
-void BM_Pugixml(benchmark::State& state) {
-  Measure(state, "pugixml", gFileMB, [] {
-    auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_file(gFile.toLocal8Bit().constData())) std::abort();
-    return doc;
-  });
+// The first load of each case in fresh processes of this program: median of
+// three, the program being run again with --cold=CASE --file=FILE.
+void MeasureCold() {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (const char* name : {"full_load", "partial_load", "QXmlStreamReader", "pugixml"}) {
+    if (!gResults.count(name)) continue;
+    std::vector<double> seconds, heaps;
+    for (int run = 0; run < 3; ++run) {
+      const std::string command = "'" + self + "' --cold=" + name + " --file='" + gFile.toStdString() + "'";
+      FILE* child = popen(command.c_str(), "r");
+      if (!child) return;
+      double s = 0, h = 0;
+      if (std::fscanf(child, "cold %lf %lf", &s, &h) == 2) {
+        seconds.push_back(s);
+        heaps.push_back(h);
+      }
+      pclose(child);
+    }
+    gResults[name].cold = Median(seconds);
+    gResults[name].coldHeap = Median(heaps);
+  }
 }
 
 void Register() {
-  const auto add = [](const char* name, void (*fn)(benchmark::State&), int iterations) {
-    benchmark::RegisterBenchmark(name, fn)
-        ->Iterations(iterations)
+  for (const Case& c : Cases())
+    benchmark::RegisterBenchmark((std::string("xml/") + c.name).c_str(), Measure, &c)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-  };
-  add("xml/full_load", BM_FullLoad, 5);
-  add("xml/partial_load", BM_PartialLoad, 5);
-  add("xml/save", BM_Save, 3);
-  add("xml/save_partial", BM_SavePartial, 2);
-  add("xml/QXmlStreamReader", BM_QXmlStreamReader, 2);
-  add("xml/pugixml", BM_Pugixml, 5);
 }
 
-double MBs(const char* name) { return gFileMB / gResults[name].best; }
-
 void Summary() {
-  if (!gResults.count("full load") || !gResults.count("QXmlStreamReader") || !gResults.count("pugixml") ||
-      !gResults.count("partial load"))
-    return;
+  if (!gResults.count("full_load") || !gResults.count("pugixml")) return;
   const double file = gFileMB * 1e6;
-  std::printf("\nXML document, %.1f MB file (best run of each)\n", gFileMB);
-  for (const char* name :
-       {"full load", "partial load", "save", "save partial", "QXmlStreamReader", "pugixml"})
-    if (gResults.count(name))
-      std::printf("  %-18s %8.1f MB/s   %8.1f ms   heap held %8.1f MB\n", name, MBs(name),
-                  gResults[name].best * 1e3, gResults[name].heap / 1e6);
-  const double vsQt = MBs("full load") / MBs("QXmlStreamReader");
-  const double vsPugi = MBs("pugixml") / MBs("full load");
-  const double partial = gResults["partial load"].heap / file;
-  const double full = gResults["full load"].heap / file;
-  std::printf("  full load / QXmlStreamReader speed  %6.2fx  (target >= 1)     %s\n", vsQt,
-              vsQt >= 1 ? "ok" : "MISSED");
-  std::printf("  pugixml / full load speed           %6.2fx  (target <= 2)     %s\n", vsPugi,
-              vsPugi <= 2 ? "ok" : "MISSED");
-  std::printf("  partial load heap / file size       %6.3f   (target < 0.10)   %s\n", partial,
-              partial < 0.1 ? "ok" : "MISSED");
-  std::printf("  full load heap / file size          %6.3f   (target < 3)      %s\n", full,
-              full < 3 ? "ok" : "MISSED");
+  auto warm = [](const char* name) { return Median(gResults[name].seconds); };
+  std::printf(
+      "\nXML document, %.1f MB file (warm: median of the repeated runs; cold: median of first\n"
+      "loads in fresh processes)\n",
+      gFileMB);
+  for (const Case& c : Cases()) {
+    if (!gResults.count(c.name)) continue;
+    const Result& r = gResults[c.name];
+    std::printf("  %-18s warm %8.1f ms %8.1f MB/s   heap held %7.1f MB", c.label, warm(c.name) * 1e3,
+                gFileMB / warm(c.name), r.heap / 1e6);
+    if (r.cold > 0) std::printf("   cold %8.1f ms", r.cold * 1e3);
+    std::printf("\n");
+  }
+  auto check = [](const char* what, double value, const char* target, bool ok) {
+    std::printf("  %-40s %7.3f  (target %s)  %s\n", what, value, target, ok ? "ok" : "MISSED");
+  };
+  const double vsPugiWarm = warm("pugixml") / warm("full_load");
+  check("full load speed / pugixml's, warm", vsPugiWarm, ">= 1", vsPugiWarm >= 1);
+  if (gResults["full_load"].cold > 0 && gResults["pugixml"].cold > 0) {
+    const double vsPugiCold = gResults["pugixml"].cold / gResults["full_load"].cold;
+    check("full load speed / pugixml's, cold", vsPugiCold, ">= 1", vsPugiCold >= 1);
+  }
+  if (gResults.count("QXmlStreamReader")) {
+    const double vsQt = warm("QXmlStreamReader") / warm("full_load");
+    check("full load speed / QXmlStreamReader's", vsQt, ">= 1", vsQt >= 1);
+  }
+  const double full = gResults["full_load"].heap / file;
+  check("full load heap / file size", full, "< 1.5", full < 1.5);
+  if (gResults.count("partial_load")) {
+    const double partial = gResults["partial_load"].heap / file;
+    check("partial load heap / file size", partial, "< 0.10", partial < 0.1);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
+  const std::string count = kbo::bench::TakeOption(argc, argv, "count");
+  const std::string cold = kbo::bench::TakeOption(argc, argv, "cold");
+  const std::string file = kbo::bench::TakeOption(argc, argv, "file");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!cold.empty()) {  // a child of MeasureCold
+    const Case* c = FindCase(cold);
+    if (!c) return 2;
+    gFile = QString::fromStdString(file);
+    const auto [seconds, heap] = TimeCall(c->prepare());
+    std::printf("cold %.9f %.0f\n", seconds, heap);
+    return 0;
+  }
   const QByteArray size = qgetenv("KBO_BENCH_XML_MB");
   QTemporaryDir dir;
   gFile = dir.filePath(QStringLiteral("report.kbv"));
   gSaved = dir.filePath(QStringLiteral("saved.kbv"));
-  Generate(gFile, size.isEmpty() ? 100 : size.toDouble());
+  Generate(gFile, !size.isEmpty() ? size.toDouble() : count.empty() ? 100 : 10);
   gFileMB = double(QFile(gFile).size()) / 1e6;
   {
     QFile warm(gFile);  // into the page cache, so that every run reads from memory
@@ -226,9 +306,17 @@ int main(int argc, char** argv) {
       while (!warm.read(1 << 20).isEmpty()) {
       }
   }
+  if (!count.empty()) {
+    const Case* c = FindCase(count);
+    if (!c) return 2;
+    const Call call = c->prepare();
+    kbo::bench::CountOnce(int64_t(gFileMB * 1e6), "bytes", call);
+    return 0;
+  }
   std::printf("Generated %.1f MB in %s\n", gFileMB, qPrintable(gFile));
   Register();
   benchmark::RunSpecifiedBenchmarks();
+  MeasureCold();
   Summary();
   benchmark::Shutdown();
   return 0;

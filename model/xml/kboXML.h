@@ -98,6 +98,8 @@ class TkboXMLItem {
   friend class TkboXMLDocument;
 
   void Append(TkboXMLItem* item);
+  // Appends items that have no parent yet.
+  void AppendAll(TkboXMLItem* const* items, size_t count);
   void Detach(TkboXMLItem* item);
 
   QByteArray FName;
@@ -135,7 +137,11 @@ class TkboXMLReader {
 
  private:
   bool ReadTag(QByteArrayView& tag);
+  bool ReadStartTag(QByteArrayView& name, QByteArrayView& attrs, bool& empty);
   bool ReadElement(TkboXMLItem* item, bool readChildren, int depth);
+  void ReadContent(TkboXMLItem* item, int64_t start, QByteArrayView name, QByteArrayView attrs, bool empty,
+                   bool readChildren, int depth);
+  void ReadChildren(TkboXMLItem* parent, bool readChildren, int depth);
   bool Fill(size_t keepFrom);
   bool SkipComment();
   QByteArray InternName(QByteArrayView name);
@@ -152,6 +158,7 @@ class TkboXMLReader {
   // Element names repeat; equal names share one allocation.
   static constexpr int NameCacheSize = 256;
   std::unique_ptr<QByteArray[]> FNameCache;
+  std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
 };
 
 class TkboXMLWriter {

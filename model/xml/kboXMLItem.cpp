@@ -21,6 +21,23 @@ bool SameAsciiNoCase(QByteArrayView a, QByteArrayView b) {
 
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return SameAsciiNoCase(a, b); }
 
+bool kboHasUnloadMarker(QByteArrayView text) {
+  // Found from its value, a zero between quotes: zeros are rarer than the
+  // blanks before attributes, and memchr passes over the rest.
+  const char* s = text.data();
+  const qsizetype size = text.size();
+  for (qsizetype from = 4; from + 1 < size;) {
+    const void* hit = std::memchr(s + from, '0', size_t(size - 1 - from));
+    if (!hit) return false;
+    const qsizetype q = static_cast<const char*>(hit) - s;
+    if (s[q - 1] == '"' && s[q + 1] == '"' && s[q - 2] == '=' && UpperAscii(s[q - 3]) == 'D' &&
+        UpperAscii(s[q - 4]) == 'L' && (q == 4 || s[q - 5] == ' '))
+      return true;
+    from = q + 1;
+  }
+  return false;
+}
+
 bool kboRemoveUnloadMarkers(QByteArray& text) {
   // Every attribute start is looked at, not only the first attribute named
   // ld: an earlier ld="1" must not hide the marker, nor a second marker stay.
@@ -66,6 +83,15 @@ void TkboXMLItem::Append(TkboXMLItem* item) {
   if (!FItems) FItems = std::make_unique<std::vector<TkboXMLItem*>>();
   FItems->push_back(item);
   item->FParent = this;
+}
+
+void TkboXMLItem::AppendAll(TkboXMLItem* const* items, size_t count) {
+  if (!FItems) FItems = std::make_unique<std::vector<TkboXMLItem*>>();
+  FItems->reserve(FItems->size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    FItems->push_back(items[i]);
+    items[i]->FParent = this;
+  }
 }
 
 void TkboXMLItem::Detach(TkboXMLItem* item) {

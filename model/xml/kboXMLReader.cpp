@@ -105,10 +105,16 @@ bool TkboXMLReader::ReadTag(QByteArrayView& tag) {
 }
 
 QByteArray TkboXMLReader::InternName(QByteArrayView name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ uchar(c)) * 16777619u;
+  // The length and the first, middle and last bytes pick the slot: names
+  // that differ mostly differ there, and the slot is compared in full anyway.
+  const size_t n = size_t(name.size());
+  const uint32_t h = n == 0 ? 0
+                            : (uint32_t(n) * 2654435761u) ^ (uchar(name[0]) * 40503u) ^
+                                  (uchar(name[qsizetype(n / 2)]) * 9973u) ^
+                                  (uchar(name[qsizetype(n - 1)]) * 257u);
   QByteArray& slot = FNameCache[h % NameCacheSize];
-  if (slot != name) slot = name.toByteArray();
+  if (size_t(slot.size()) != n || std::memcmp(slot.constData(), name.data(), n) != 0)
+    slot = name.toByteArray();
   return slot;
 }
 
@@ -119,58 +125,75 @@ void TkboXMLReader::ReadHeader() {
 
 void TkboXMLReader::ReadRootItem(TkboXMLItem* item, bool ReadChildren) { ReadElement(item, ReadChildren, 0); }
 
-// Reads one element into the item; false when an end tag or the end of the
-// stream came instead. A null item reads and checks the element, keeping
-// nothing: the children of an element left on disk.
-bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth) {
-  const int64_t start = Position();
+// Reads the next tag: false at an end tag (then the last name read) or at
+// the end of the stream. A start tag gives its name, its attribute text and
+// whether it is an empty element, without the slash that says so.
+bool TkboXMLReader::ReadStartTag(QByteArrayView& name, QByteArrayView& attrs, bool& empty) {
   QByteArrayView tag;
   if (!ReadTag(tag)) {
     FLastName = {};
     return false;
   }
   if (tag.endsWith(' ')) tag.chop(1);
-  const qsizetype blank = tag.indexOf(' ');
-  QByteArrayView name = blank < 0 ? tag : tag.first(blank);
-  QByteArrayView attrs = blank < 0 ? QByteArrayView() : tag.sliced(blank + 1);
+  const char* blank = static_cast<const char*>(std::memchr(tag.data(), ' ', size_t(tag.size())));
+  name = blank ? tag.first(blank - tag.data()) : tag;
+  attrs = blank ? tag.sliced(blank - tag.data() + 1) : QByteArrayView();
   if (name.isEmpty()) throw TkboInvalidXMLException();
   if (name[0] == '/') {
     FLastName = name;
     return false;
   }
-  if (depth > MaxDepth) throw TkboInvalidXMLException();
-  const bool empty = attrs.endsWith('/') || name.endsWith('/');
+  empty = attrs.endsWith('/') || name.endsWith('/');
   if (attrs.endsWith('/'))
     attrs.chop(1);
   else if (name.endsWith('/'))
     name.chop(1);
-  // An item read back from a backing stream keeps its name and attributes.
+  return true;
+}
+
+bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth) {
+  const int64_t start = Position();
+  QByteArrayView name, attrs;
+  bool empty = false;
+  if (!ReadStartTag(name, attrs, empty)) return false;
+  ReadContent(item, start, name, attrs, empty, readChildren, depth);
+  return true;
+}
+
+// The rest of an element whose start tag (at Start) was just read: the item
+// takes its name and attributes, then its children. A null item reads and
+// checks the element, keeping nothing: the children of an element left on
+// disk.
+void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, QByteArrayView name, QByteArrayView attrs,
+                                bool empty, bool readChildren, int depth) {
+  if (depth > MaxDepth) throw TkboInvalidXMLException();
+  // The unload marker goes; an element marked with it stays on disk when
+  // children are not wanted. An item read back from a backing stream keeps
+  // its name and attributes as they are.
+  const bool marked = item && kboHasUnloadMarker(attrs);
   const bool fresh = item && item->FName.isEmpty();
   if (fresh) {
     item->FName = InternName(name);
-    item->FText = attrs.toByteArray();
-  }
-  // The unload marker goes; an element marked with it stays on disk when
-  // children are not wanted. An item read back keeps its text as it is.
-  bool leftOnDisk = false;
-  if (item) {
-    QByteArray readBack;
-    QByteArray& text = fresh ? item->FText : (readBack = attrs.toByteArray());
-    leftOnDisk = kboRemoveUnloadMarkers(text) && !readChildren;
     // The start tag of an element with children ends right after its text,
     // so a text ending in a blank or a slash would be written back as
     // another text or as an empty element: such a tail is no attribute.
-    if (fresh && !empty)
-      while (text.endsWith(' ') || text.endsWith('/')) text.chop(1);
+    auto trim = [empty](auto& text) {
+      if (!empty)
+        while (text.endsWith(' ') || text.endsWith('/')) text.chop(1);
+    };
+    if (marked) {
+      item->FText = attrs.toByteArray();
+      kboRemoveUnloadMarkers(item->FText);
+      trim(item->FText);
+    } else {
+      trim(attrs);
+      item->FText = attrs.toByteArray();
+    }
   }
+  const bool leftOnDisk = marked && !readChildren;
   if (!empty) {
     const QByteArray startName = fresh ? item->FName : InternName(name);
-    TkboXMLItem* const parent = item && !leftOnDisk ? item : nullptr;
-    for (;;) {
-      std::unique_ptr<TkboXMLItem> child(parent ? new TkboXMLItem : nullptr);
-      if (!ReadElement(child.get(), readChildren, depth + 1)) break;
-      if (parent) parent->Append(child.release());
-    }
+    ReadChildren(item && !leftOnDisk ? item : nullptr, readChildren, depth);
     // An element still open at the end of the stream is accepted as it is.
     if (!FLastName.isEmpty() && !kboSameNameNoCase(FLastName.sliced(1), startName))
       throw TkboInvalidXMLException();
@@ -182,5 +205,34 @@ bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth)
     item->FLoaded = false;
     item->FInTempFile = false;
   }
-  return true;
+}
+
+// Reads child elements up to the end tag that stops them. The children of
+// one parent gather on a stack shared by all depths and join the parent in
+// one list of the right size; a child that fails halfway is dropped, the
+// ones before it stay.
+void TkboXMLReader::ReadChildren(TkboXMLItem* parent, bool readChildren, int depth) {
+  const size_t first = FChildren.size();
+  const auto adopt = [&] {
+    if (parent && FChildren.size() > first)
+      parent->AppendAll(FChildren.data() + first, FChildren.size() - first);
+    FChildren.resize(first);
+  };
+  try {
+    for (;;) {
+      const int64_t start = Position();
+      QByteArrayView name, attrs;
+      bool empty = false;
+      if (!ReadStartTag(name, attrs, empty)) break;
+      std::unique_ptr<TkboXMLItem> child(parent ? new TkboXMLItem : nullptr);
+      ReadContent(child.get(), start, name, attrs, empty, readChildren, depth + 1);
+      if (!parent) continue;
+      FChildren.push_back(child.get());
+      child.release();
+    }
+  } catch (...) {
+    adopt();
+    throw;
+  }
+  adopt();
 }

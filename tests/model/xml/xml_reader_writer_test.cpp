@@ -79,6 +79,10 @@ TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
       {H + "<a><p ld=\"0\" x=\"1\" Ld=\"0\"><b/></p></a>", "a(p[ x=\"1\"](b))"},
       {H + "<a><p x=\"1\"ld=\"0\"/></a>", "a(p[x=\"1\"ld=\"0\"])"},  // no attribute start
       {H + "<a><p ld=\"0\"ld=\"0\" ld=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      {H + "<a><p x=\"0\" w=\"10\" lD=\"0\"/></a>", "a(p[x=\"0\" w=\"10\"])"},  // zeros before it
+      {H + "<a><p x=\"1\"\tld=\"0\"/></a>", "a(p[x=\"1\"\tld=\"0\"])"},         // only a blank starts one
+      {H + "<a><p d=\"0\" xd=\"0\" l=\"0\"/></a>", "a(p[d=\"0\" xd=\"0\" l=\"0\"])"},
+      {H + "<a><p ld=\"0 \" ld= \"0\" ld =\"0\"/></a>", "a(p[ld=\"0 \" ld= \"0\" ld =\"0\"])"},
       // Many markers in one tag (a fuzzer's find) are removed in one pass.
       {H + "<a><p" + QByteArray(" ld=\"0\"").repeated(200000) + " x=\"1\"/></a>", "a(p[ x=\"1\"])"},
   };

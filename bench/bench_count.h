@@ -1,0 +1,56 @@
+// Instruction counts of one measured call. `./bench.sh --count NAME CASE`
+// runs kbo_bench_NAME --count=CASE under callgrind with its instrumentation
+// off: the program prepares the case at near native speed, runs the call once
+// uncounted (so that first-use work stays out) and once more with the
+// instrumentation on around that call alone. Unlike wall times on a shared
+// machine, the count is the same from run to run.
+#pragma once
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#endif
+
+namespace kbo::bench {
+
+// The value of the option --NAME=VALUE, taken out of the arguments; empty
+// when it is not given.
+inline std::string TakeOption(int& argc, char** argv, const char* name) {
+  const std::string prefix = std::string("--") + name + '=';
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) != 0) continue;
+    std::string value = argv[i] + prefix.size();
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return value;
+  }
+  return {};
+}
+
+// Runs the call twice and counts the second run, which starts on a settled
+// heap (what the first run freed merged and given back), so that the count
+// holds no leftovers of earlier work; what it returns is freed after the
+// count. Units names what the call handles ("10010 objects"), for the
+// script's figure per unit.
+template <class Fn>
+void CountOnce(int64_t units, const char* unit, Fn&& call) {
+  { auto warm = call(); }
+  malloc_trim(0);
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_START_INSTRUMENTATION;
+  auto held = call();
+  CALLGRIND_STOP_INSTRUMENTATION;
+  std::printf("counted: %lld %s\n", static_cast<long long>(units), unit);
+}
+
+}  // namespace kbo::bench
