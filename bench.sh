@@ -29,7 +29,8 @@ fi
 out="$top/build/bench/callgrind.$name.$count"
 LD_BIND_NOW=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" \
   "$exe" --count="$count" 2>"$out.log" | tee "$out.stdout"
-callgrind_annotate "$out" | sed -n '/^-\{10\}/,$p' | head -40
+callgrind_annotate "$out" | sed -n '/PROGRAM TOTALS/,$p' | head -30 || true
 total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$out")
 read -r units unit < <(sed -n 's/^counted: //p' "$out.stdout")
-echo "$name $count: $total instructions, $((total / units)) per ${unit%s} ($units $unit)"
+awk -v t="$total" -v n="$units" -v u="${unit%s}" -v what="$name $count" \
+  'BEGIN { printf "%s: %d instructions, %.2f per %s (%d %ss)\n", what, t, t / n, u, n, u }'

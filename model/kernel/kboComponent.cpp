@@ -38,12 +38,12 @@ QString BaseNameOf(const kbo::ClassInfo& cls) {
 // tree. Built on the first search, then kept up to date.
 class TkboComponent::NameIndex {
  public:
-  QMultiHash<QString, TkboComponent*> Map;
+  QMultiHash<kbo::NameKey, TkboComponent*> Map;
   void Add(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.insert(kbo::AsciiUpper(c->Name()), c);
+    if (!c->Name().isEmpty()) Map.insert({c->Name()}, c);
   }
   void Remove(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.remove(kbo::AsciiUpper(c->Name()), c);
+    if (!c->Name().isEmpty()) Map.remove({c->Name()}, c);
   }
 };
 
@@ -175,7 +175,9 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
     for (TkboComponent* child : root->FObjects) child->IndexSubtree(*root->FNameIndex, true);
   }
   TkboComponent* found = nullptr;
-  for (TkboComponent* c : root->FNameIndex->Map.values(kbo::AsciiUpper(name))) {
+  const auto [first, end] = root->FNameIndex->Map.equal_range({name});
+  for (auto it = first; it != end; ++it) {
+    TkboComponent* c = *it;
     const TkboComponent* p = c->FParent;
     while (p && p != this) p = p->FParent;
     if (!p) continue;            // not below this object
@@ -323,7 +325,7 @@ bool TkboReportComponent::ReadAttribute(const QString& name, const QByteArray& v
   using Setter = void (TkboComponent::*)(double);
   static const Setter setters[] = {&TkboComponent::SetLeft, &TkboComponent::SetTop, &TkboComponent::SetWidth,
                                    &TkboComponent::SetHeight};
-  (this->*setters[shortNames.indexOf(name.front())])(kboStrToFloat(QString::fromUtf8(value)));
+  (this->*setters[shortNames.indexOf(name.front())])(kboUtf8ToFloat(value));
   return true;
 }
 

@@ -143,6 +143,14 @@ int kboPosFrom(const QString& subText, const QString& text, int offset) {
 
 double kboStrToFloat(const QString& text) { return StrToFloatLenient(text); }
 
+double kboUtf8ToFloat(QByteArrayView text) {
+  // What the strict form reads, the lenient one reads alike: it only drops
+  // blanks and takes commas for points first.
+  double value = 0;
+  if (TryStrToFloatC(text.data(), text.data() + text.size(), value)) return value;
+  return kboStrToFloat(QString::fromUtf8(text));
+}
+
 bool kboIsValidFloat(const QString& text) {
   double value = 0;
   return TryStrToFloatLenient(text, value);

@@ -4,6 +4,7 @@
 // are 1-based indices into the QString, 0 meaning "none".
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -46,6 +47,9 @@ int kboPosFrom(const QString& subText, const QString& text, int offset);
 // Accepts both ',' and '.' as the decimal separator and ignores blanks;
 // bad text raises EConvertError.
 double kboStrToFloat(const QString& text);
+// The same for UTF-8 bytes, as attribute values hold numbers; a plain number
+// is read without a detour through text.
+double kboUtf8ToFloat(QByteArrayView text);
 bool kboIsValidFloat(const QString& text);
 
 // Numbers for people to read, in the user's locale: two decimals when the

@@ -1,19 +1,32 @@
 #include "model/xml/kboXMLAttributes.h"
 
+#include <cstring>
+
 #include "model/xml/kboXMLInternal.h"
+
+namespace {
+
+// The first C at or after From, -1 when none.
+qsizetype IndexOf(QByteArrayView text, char c, qsizetype from) {
+  if (from >= text.size()) return -1;
+  const void* found = std::memchr(text.data() + from, c, size_t(text.size() - from));
+  return found ? static_cast<const char*>(found) - text.data() : -1;
+}
+
+}  // namespace
 
 bool TkboXMLAttrCursor::Next(TkboXMLAttr& attr) {
   const qsizetype size = FText.size();
   qsizetype i = FPos;
   while (i < size && FText[i] == ' ') ++i;
-  const qsizetype eq = FText.indexOf('=', i);
+  const qsizetype eq = IndexOf(FText, '=', i);
   if (eq < 0) return false;
   qsizetype nameEnd = eq;
   while (nameEnd > i && FText[nameEnd - 1] == ' ') --nameEnd;
   if (nameEnd == i) return false;
-  const qsizetype open = FText.indexOf('"', eq + 1);
+  const qsizetype open = IndexOf(FText, '"', eq + 1);
   if (open < 0) return false;
-  qsizetype close = FText.indexOf('"', open + 1);
+  qsizetype close = IndexOf(FText, '"', open + 1);
   if (close < 0) close = size;
   attr.Name = FText.sliced(i, nameEnd - i);
   attr.Value = FText.sliced(open + 1, close - open - 1);

@@ -1,6 +1,9 @@
 #include "model/xml/kboXMLSerializer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "model/kernel/kboComponent.h"
 #include "model/kernel/kboDiffText.h"
@@ -18,7 +21,64 @@
 namespace {
 
 QByteArray Escaped(const QString& s) { return kboStrToXML(s.toUtf8()); }
-QString Decoded(const QByteArray& v) { return QString::fromUtf8(kboXMLToStr(v)); }
+// The view's bytes are only read while the text is made.
+QString Decoded(QByteArrayView v) {
+  return QString::fromUtf8(kboXMLToStr(QByteArray::fromRawData(v.data(), v.size())));
+}
+
+// Appends the pieces at the end in one step, the room growing by doubling
+// (QByteArray's own append goes through its general insertion).
+void Put(QByteArray& out, std::initializer_list<QByteArrayView> pieces) {
+  qsizetype n = 0;
+  for (QByteArrayView piece : pieces) n += piece.size();
+  const qsizetype size = out.size();
+  if (out.capacity() - size < n) out.reserve(std::max(2 * out.capacity(), size + n + 64));
+  out.resize(size + n);
+  char* to = out.data() + size;
+  for (QByteArrayView piece : pieces) {
+    if (piece.isEmpty()) continue;
+    std::memcpy(to, piece.data(), size_t(piece.size()));
+    to += piece.size();
+  }
+}
+
+// One attribute: ' PrefixName="value"'.
+void PutAttr(QByteArray& out, QByteArrayView prefix, QByteArrayView name, QByteArrayView value) {
+  Put(out, {" ", prefix, name, "=\"", value, "\""});
+}
+
+// The decimal integer texts ("-12", "007"), read without a detour through
+// text: false for anything else (blanks, "+", "$", too many digits), which
+// takes the ordinary conversion.
+bool ReadDecimal(QByteArrayView v, int64_t& value) {
+  const qsizetype from = !v.isEmpty() && v[0] == '-' ? 1 : 0;
+  if (v.size() - from < 1 || v.size() - from > 18) return false;
+  int64_t r = 0;
+  for (qsizetype i = from; i < v.size(); ++i) {
+    if (v[i] < '0' || v[i] > '9') return false;
+    r = r * 10 + (v[i] - '0');
+  }
+  value = from ? -r : r;
+  return true;
+}
+
+// The text as a name for the classes' own attribute readers, in a buffer
+// that keeps its room from one attribute to the next.
+void AssignName(QString& to, QByteArrayView name) {
+  for (char c : name)
+    if (uchar(c) >= 0x80) {
+      to = QString::fromUtf8(name);
+      return;
+    }
+  to.resize(name.size());
+  QChar* d = to.data();
+  for (char c : name) *d++ = QLatin1Char(c);
+}
+
+void AssignBytes(QByteArray& to, QByteArrayView bytes) {
+  to.resize(bytes.size());
+  if (!bytes.isEmpty()) std::memcpy(to.data(), bytes.data(), size_t(bytes.size()));
+}
 
 bool IsComponentClass(const kbo::PropInfo& p) {
   const kbo::ClassInfo* c = p.PropClass();
@@ -59,12 +119,7 @@ const kbo::PropInfo* AncestorProp(TPersistent* ancestor, const kbo::PropInfo& pr
 
 void TkboXMLSerializer::AppendAttr(QByteArray& out, const QByteArray& prefix, const QString& name,
                                    const QByteArray& value) {
-  out += ' ';
-  out += prefix;
-  out += name.toUtf8();
-  out += "=\"";
-  out += value;
-  out += '"';
+  PutAttr(out, prefix, name.toUtf8(), value);
 }
 
 void TkboXMLSerializer::ListTextFromXML(TStrings& list, const QByteArray& value) {
@@ -93,7 +148,15 @@ TkboXMLSerializer::~TkboXMLSerializer() = default;
 void TkboXMLSerializer::AddError(const QString& message) { FErrors.Add(message); }
 
 QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor) {
-  if (!obj) return {};
+  QByteArray out;
+  WriteObject(out, obj, prefix, ancestor);
+  out.squeeze();  // callers keep such texts: no room to spare
+  return out;
+}
+
+void TkboXMLSerializer::WriteObject(QByteArray& out, TPersistent* obj, const QByteArray& prefix,
+                                    TPersistent* ancestor) {
+  if (!obj) return;
   auto* comp = kbo::As<TkboComponent>(obj);
   if (comp && !ancestor && OnGetAncestor) OnGetAncestor(comp->Name(), ancestor);
   auto* ancComp = kbo::As<TkboComponent>(ancestor);
@@ -122,24 +185,23 @@ QByteArray TkboXMLSerializer::ObjToXML(TPersistent* obj, const QByteArray& prefi
     FReverting = true;
   }
 
-  QByteArray out;
   for (const kbo::PropPtr& p : obj->ClassType().Properties())
-    if (p->IsStored(obj)) out += PropertyText(obj, *p, prefix, ancestor);
+    if (p->IsStored(obj)) WriteProperty(out, obj, *p, prefix, ancestor);
 
   if (auto* written = kbo::As<TkboComponent>(obj))
     written->WriteAttributes(out, prefix, kbo::As<TkboComponent>(ancestor));
   const QByteArray propData = WritePropData(obj, ancestor);
-  if (!propData.isEmpty()) AppendAttr(out, prefix, QStringLiteral("PropData"), propData);
-  return out;
+  if (!propData.isEmpty()) PutAttr(out, prefix, "PropData", propData);
 }
 
-QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo& prop,
-                                           const QByteArray& prefix, TPersistent* ancestor) {
+void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const kbo::PropInfo& prop,
+                                      const QByteArray& prefix, TPersistent* ancestor) {
   const kbo::PropInfo* ap = AncestorProp(ancestor, prop);
-  QByteArray out;
-  auto put = [&](bool isDefault, const QByteArray& value) {
-    if ((!isDefault || SerializeDefaultValues || FReverting) && !value.isEmpty())
-      AppendAttr(out, prefix, prop.Name, value);
+  // A value equal to its default is written only when defaults are, or when
+  // an ancestor's values are reverted to; an empty value never.
+  const bool allValues = SerializeDefaultValues || FReverting;
+  auto put = [&](QByteArrayView value) {
+    if (!value.isEmpty()) PutAttr(out, prefix, prop.Utf8Name, value);
   };
   switch (prop.Kind) {
     case kbo::TypeKind::Integer:
@@ -150,14 +212,20 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
     case kbo::TypeKind::Enumeration: {
       const int64_t v = prop.GetOrd(obj);
       const std::optional<int64_t> def = ap ? std::optional<int64_t>(ap->GetOrd(ancestor)) : prop.Default;
-      const QByteArray text = prop.Kind == kbo::TypeKind::Enumeration ? prop.Enum->NameOf(int(v)).toUtf8()
-                                                                      : QByteArray::number(qlonglong(v));
-      put(def && *def == v, text);
+      if (def && *def == v && !allValues) break;
+      if (prop.Kind == kbo::TypeKind::Enumeration) {
+        put(prop.Enum->Utf8NameOf(int(v)));
+      } else {
+        char text[24];
+        put(QByteArrayView(text, std::to_chars(text, text + sizeof text, v).ptr - text));
+      }
       break;
     }
     case kbo::TypeKind::Float: {
       const double v = prop.GetFloat(obj);
-      put(ap && std::fabs(v - ap->GetFloat(ancestor)) < 1e-6, FloatToStr(v).toUtf8());
+      if (ap && std::fabs(v - ap->GetFloat(ancestor)) < 1e-6 && !allValues) break;
+      char text[32];
+      put(QByteArrayView(text, FloatToText(text, v)));
       break;
     }
     case kbo::TypeKind::String: {
@@ -166,14 +234,15 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
       // A text cleared against a non-empty inherited one is written empty,
       // so that it does not reload as the ancestor's.
       if (v.isEmpty() && (!isDefault || FReverting))
-        AppendAttr(out, prefix, prop.Name, QByteArray());
-      else
-        put(isDefault, Escaped(v));
+        PutAttr(out, prefix, prop.Utf8Name, {});
+      else if (!isDefault || allValues)
+        put(Escaped(v));
       break;
     }
     case kbo::TypeKind::Variant: {
       const Variant v = prop.GetVar(obj);
-      put(ap && VarSameValue(v, ap->GetVar(ancestor)), Escaped(VarToStr(v)));
+      if (ap && VarSameValue(v, ap->GetVar(ancestor)) && !allValues) break;
+      put(Escaped(VarToStr(v)));
       break;
     }
     case kbo::TypeKind::Class: {
@@ -184,9 +253,9 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
         auto* a = static_cast<TComponent*>(ancValue);
         if (ap) {
           if ((!c && !a) || (c && a && c->Name().compare(a->Name(), Qt::CaseInsensitive) == 0)) break;
-          put(false, c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
+          put(c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
         } else if (c || FReverting) {
-          put(false, c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
+          put(c ? kboGetFullName(FOwner, c).toUtf8() : QByteArray("nil"));
         }
       } else if (IsWideStringsClass(prop)) {
         // Never written: the owner writes its lines itself.
@@ -196,73 +265,75 @@ QByteArray TkboXMLSerializer::PropertyText(TPersistent* obj, const kbo::PropInfo
         auto* anc = kbo::As<TStrings>(ancValue);
         const bool isDefault = anc && !AncestorOnly && anc->Text() == list->Text();
         if (!isDefault || SerializeDefaultValues)
-          AppendAttr(out, prefix, prop.Name + QStringLiteral(".Text"), ListTextToXML(*list));
+          PutAttr(out, prefix, prop.Utf8Name + ".Text", ListTextToXML(*list));
       } else if (auto* sub = kbo::As<TPersistent>(value)) {
-        out += ObjToXML(sub, prefix + prop.Name.toUtf8() + '.', kbo::As<TPersistent>(ancValue));
+        WriteObject(out, sub, prefix + prop.Utf8Name + '.', kbo::As<TPersistent>(ancValue));
       }
       break;
     }
     case kbo::TypeKind::Method:
       break;
   }
-  return out;
 }
 
 void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
   TkboXMLAttrCursor cursor(text);
   TkboXMLAttr attr;
+  TkboAttrBuffers buffers;  // one pair of buffers for all attributes of the text
   while (cursor.Next(attr)) {
     try {
-      ApplyAttribute(obj, QString::fromUtf8(attr.Name), attr.Value.toByteArray());
+      ApplyAttribute(obj, attr.Name, attr.Value, buffers);
     } catch (const Exception& e) {
       AddError(e.Message());
     }
   }
 }
 
-void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, const QString& name, const QByteArray& value) {
+void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, QByteArrayView name, QByteArrayView value,
+                                       TkboAttrBuffers& buffers) {
   // Follow a dotted path through published object properties.
-  QString rest = name;
-  while (true) {
-    const qsizetype dot = rest.indexOf(u'.');
-    if (dot < 0) break;
-    const kbo::PropInfo* p = obj->ClassType().FindProperty(rest.left(dot));
+  QByteArrayView rest = name;
+  while (const void* found = std::memchr(rest.data(), '.', size_t(rest.size()))) {
+    const qsizetype dot = static_cast<const char*>(found) - rest.data();
+    const kbo::PropInfo* p = obj->ClassType().FindPropertyUtf8(rest.first(dot));
     if (!p) break;  // the rest stays one name, which matches nothing
     if (p->Kind != kbo::TypeKind::Class) return;
     auto* sub = kbo::As<TPersistent>(p->GetObj(obj));
     if (!sub) return;
     obj = sub;
-    rest = rest.mid(dot + 1);
+    rest = rest.sliced(dot + 1);
   }
 
   // Attributes a class reads itself (short names, texts) come first.
-  if (auto* c = kbo::As<TkboComponent>(obj))
-    if (c->ReadAttribute(rest, value)) return;
-  if (rest == QLatin1String("Text"))
-    if (auto* list = kbo::As<TStrings>(obj)) return ListTextFromXML(*list, value);
-  if (rest == QLatin1String("PropData")) return ReadPropData(obj, value);
-  if (FReadingDiffText && rest == QLatin1String("Style"))
+  if (auto* c = kbo::As<TkboComponent>(obj)) {
+    AssignName(buffers.Name, rest);
+    AssignBytes(buffers.Value, value);
+    if (c->ReadAttribute(buffers.Name, buffers.Value)) return;
+  }
+  if (rest == "Text")
+    if (auto* list = kbo::As<TStrings>(obj)) return ListTextFromXML(*list, value.toByteArray());
+  if (rest == "PropData") return ReadPropData(obj, value.toByteArray());
+  if (FReadingDiffText && rest == "Style")
     if (auto* font = kbo::As<TFont>(obj))
       return font->SetStyle(kbo::FontStyleFromDiff(StrToInt64(QString::fromUtf8(value))));
 
-  const kbo::PropInfo* p = obj->ClassType().FindProperty(rest);
+  const kbo::PropInfo* p = obj->ClassType().FindPropertyUtf8(rest);
   if (p && p->IsWritable()) SetPropertyValue(obj, *p, value);
 }
 
-void TkboXMLSerializer::SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop,
-                                         const QByteArray& value) {
+void TkboXMLSerializer::SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop, QByteArrayView value) {
+  int64_t number = 0;
   switch (prop.Kind) {
     case kbo::TypeKind::Integer:
     case kbo::TypeKind::Char:
     case kbo::TypeKind::Set:
     case kbo::TypeKind::Int64:
-      prop.SetOrd(obj, StrToInt64(QString::fromUtf8(value)));
+      prop.SetOrd(obj, ReadDecimal(value, number) ? number : StrToInt64(QString::fromUtf8(value)));
       break;
     case kbo::TypeKind::Enumeration:
     case kbo::TypeKind::Boolean: {
-      int64_t v = 0;
-      if (TryStrToInt64(QString::fromUtf8(value), v)) {
-        prop.SetOrd(obj, v);
+      if (ReadDecimal(value, number) || TryStrToInt64(QString::fromUtf8(value), number)) {
+        prop.SetOrd(obj, number);
       } else if (prop.Enum) {
         const int ord = prop.Enum->ValueOf(QString::fromUtf8(value));
         if (ord >= 0) prop.SetOrd(obj, ord);
@@ -273,7 +344,7 @@ void TkboXMLSerializer::SetPropertyValue(TPersistent* obj, const kbo::PropInfo& 
       break;
     }
     case kbo::TypeKind::Float:
-      prop.SetFloat(obj, kboStrToFloat(QString::fromUtf8(value)));
+      prop.SetFloat(obj, kboUtf8ToFloat(value));
       break;
     case kbo::TypeKind::String:
       prop.SetStr(obj, Decoded(value));
@@ -293,8 +364,8 @@ void TkboXMLSerializer::WriteComponent(TkboComponent* c, TkboXMLItem* item, bool
                                        bool selfContained, bool isRoot) {
   item->SetName(c->IsAncestor() && !selfContained ? QByteArray("inherited") : c->ClassName().toUtf8());
   QByteArray text;
-  if (!isRoot) text = "Name=\"" + c->Name().toUtf8() + '"';
-  text += ObjToXML(c);
+  if (!isRoot) Put(text, {"Name=\"", c->Name().toUtf8(), "\""});
+  WriteObject(text, c, {}, nullptr);
   item->SetText(text);
   if (HandleNestedProperties && c->ComponentStyle().Contains(csHandlesNestedProperties))
     c->WriteNestedItems(item);
@@ -349,7 +420,7 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
   const bool isInherited = elementName.compare("inherited", Qt::CaseInsensitive) == 0;
   const kbo::ClassInfo* cls = nullptr;
   if (!isInherited) {
-    cls = kbo::GetClass(QString::fromUtf8(elementName));
+    cls = kbo::GetClassUtf8(elementName);
     if (!cls || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) {
       AddError(kboResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + QString::fromUtf8(elementName));
       return;
@@ -381,7 +452,10 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
 }
 
 QByteArray TkboXMLSerializer::WriteComponentStr(TkboComponent* component) {
-  return component->ClassName().toUtf8() + ObjToXML(component);
+  QByteArray text = component->ClassName().toUtf8();
+  WriteObject(text, component, {}, nullptr);
+  text.squeeze();  // prepared pages keep one such text per object
+  return text;
 }
 
 TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByteArray& text,

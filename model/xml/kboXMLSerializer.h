@@ -98,10 +98,18 @@ class TkboXMLSerializer {
                       bool isRoot);
   void ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
                      QList<TkboComponent*>& read);
-  void ApplyAttribute(TPersistent* obj, const QString& name, const QByteArray& value);
-  void SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop, const QByteArray& value);
-  QByteArray PropertyText(TPersistent* obj, const kbo::PropInfo& prop, const QByteArray& prefix,
-                          TPersistent* ancestor);
+  // The name and value handed to a class's own attribute reader, kept from
+  // one attribute to the next so that their room is reused.
+  struct TkboAttrBuffers {
+    QString Name;
+    QByteArray Value;
+  };
+  void ApplyAttribute(TPersistent* obj, QByteArrayView name, QByteArrayView value, TkboAttrBuffers& buffers);
+  void SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop, QByteArrayView value);
+  // The attribute text of one object, appended to Out.
+  void WriteObject(QByteArray& out, TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor);
+  void WriteProperty(QByteArray& out, TPersistent* obj, const kbo::PropInfo& prop, const QByteArray& prefix,
+                     TPersistent* ancestor);
   void AddError(const QString& message);
   // The object's define-properties hook as hexadecimal binary records, and back.
   QByteArray WritePropData(TPersistent* obj, TPersistent* ancestor);

@@ -1,5 +1,8 @@
 // Writing the XML dialect: one line per tag, CR LF and two blanks of
 // indentation per level with AutoIndent, else the whole document on one line.
+#include <algorithm>
+#include <cstring>
+
 #include "model/xml/kboXML.h"
 #include "platform/kernel/kboScopeGuard.h"
 
@@ -23,9 +26,19 @@ void TkboXMLWriter::Flush() {
 }
 
 void TkboXMLWriter::WriteLine(int depth, std::initializer_list<QByteArrayView> pieces) {
-  if (FAutoIndent) FBuffer.append(2 * depth, ' ');
-  for (QByteArrayView piece : pieces) FBuffer.append(piece);
-  if (FAutoIndent) FBuffer.append("\r\n", 2);
+  // One step for the whole line: the buffer keeps its room between flushes.
+  const qsizetype indent = FAutoIndent ? 2 * qsizetype(depth) : 0;
+  qsizetype n = indent + (FAutoIndent ? 2 : 0);
+  for (QByteArrayView piece : pieces) n += piece.size();
+  const qsizetype size = FBuffer.size();
+  FBuffer.resize(size + n);
+  char* to = std::fill_n(FBuffer.data() + size, indent, ' ');
+  for (QByteArrayView piece : pieces) {
+    if (piece.isEmpty()) continue;
+    std::memcpy(to, piece.data(), size_t(piece.size()));
+    to += piece.size();
+  }
+  if (FAutoIndent) std::memcpy(to, "\r\n", 2);
   if (FBuffer.size() > kFlushSize) Flush();
 }
 

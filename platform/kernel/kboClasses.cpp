@@ -148,8 +148,8 @@ void TComponent::SetName(const QString& newName) {
 
 void TComponent::ChangeName(const QString& newName) {
   if (FOwner) {
-    if (!FName.isEmpty()) FOwner->FNameIndex.remove(kbo::AsciiUpper(FName), this);
-    if (!newName.isEmpty()) FOwner->FNameIndex.insert(kbo::AsciiUpper(newName), this);
+    if (!FName.isEmpty()) FOwner->FNameIndex.remove({FName}, this);
+    if (!newName.isEmpty()) FOwner->FNameIndex.insert({newName}, this);
   }
   FName = newName;
 }
@@ -193,13 +193,14 @@ void TComponent::Compact() const {
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  const auto values = FNameIndex.values(kbo::AsciiUpper(name));
-  if (values.size() <= 1) return values.isEmpty() ? nullptr : values.first();
+  const auto [first, end] = FNameIndex.equal_range({name});
+  if (first == end) return nullptr;
+  if (std::next(first) == end) return *first;
   // Several components with one name (possible only through ChangeName): the
   // first in the list wins.
   Compact();
   for (TComponent* c : FComponents)
-    if (values.contains(c)) return c;
+    if (std::find(first, end, c) != end) return c;
   return nullptr;
 }
 
@@ -221,7 +222,7 @@ void TComponent::Insert(TComponent* component) {
   component->FIndexInOwner = FComponents.size();
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.isEmpty()) FNameIndex.insert(kbo::AsciiUpper(component->FName), component);
+  if (!component->FName.isEmpty()) FNameIndex.insert({component->FName}, component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -234,7 +235,7 @@ void TComponent::Remove(TComponent* component) {
     ++FHoles;
   }
   if (FHoles > 64 && FHoles * 2 > FComponents.size()) Compact();
-  if (!component->FName.isEmpty()) FNameIndex.remove(kbo::AsciiUpper(component->FName), component);
+  if (!component->FName.isEmpty()) FNameIndex.remove({component->FName}, component);
   component->FOwner = nullptr;
 }
 

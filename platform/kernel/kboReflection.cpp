@@ -9,7 +9,15 @@ namespace kbo {
 
 EnumInfo::EnumInfo(const char* typeName, const char* commaSeparatedNames)
     : FName(QString::fromLatin1(typeName)) {
-  for (const QString& part : QString::fromLatin1(commaSeparatedNames).split(u',')) FNames << part.trimmed();
+  for (const QString& part : QString::fromLatin1(commaSeparatedNames).split(u',')) {
+    FNames << part.trimmed();
+    FUtf8Names << FNames.last().toUtf8();
+  }
+}
+
+QByteArrayView EnumInfo::Utf8NameOf(int ordinal) const {
+  return ordinal >= 0 && ordinal < FUtf8Names.size() ? QByteArrayView(FUtf8Names.at(ordinal))
+                                                     : QByteArrayView();
 }
 
 QString EnumInfo::NameOf(int ordinal) const {
@@ -65,8 +73,13 @@ TObject* ClassInfo::NewInstance(TComponent* owner) const {
 TObject* ClassInfo::Create(TComponent* owner) const { return Constructed(NewInstance(owner)); }
 
 const PropInfo* ClassInfo::FindProperty(const QString& name) const {
-  auto it = FPublishedByName.constFind(name.toUpper());
-  return it == FPublishedByName.cend() ? nullptr : it->get();
+  const PropPtr* p = FPublishedByName.Find(QStringView(name));
+  return p ? p->get() : nullptr;
+}
+
+const PropInfo* ClassInfo::FindPropertyUtf8(QByteArrayView name) const {
+  const PropPtr* p = FPublishedByName.Find(name);
+  return p ? p->get() : nullptr;
 }
 
 const PropInfo* ClassInfo::FindDeclared(const QString& name) const {
@@ -97,19 +110,19 @@ PropInfo& ClassInfo::PublishDeclared(const QString& name) {
 
 void ClassInfo::Publish(PropPtr prop) {
   // A property published again by a descendant keeps its place in the list.
-  const QString key = prop->Name.toUpper();
+  if (prop->Utf8Name.isEmpty()) prop->Utf8Name = prop->Name.toUtf8();
   auto it = std::find_if(FPublished.begin(), FPublished.end(),
-                         [&](const PropPtr& p) { return p->Name.toUpper() == key; });
+                         [&](const PropPtr& p) { return AsciiNoCaseEqual(p->Name, prop->Name); });
   if (it != FPublished.end())
     *it = prop;
   else
     FPublished.push_back(prop);
-  FPublishedByName.insert(key, prop);
+  FPublishedByName.Set(prop->Utf8Name, prop);
 }
 
 namespace {
-QHash<QString, const ClassInfo*>& Registry() {
-  static QHash<QString, const ClassInfo*> registry;
+NameMap<const ClassInfo*>& Registry() {
+  static NameMap<const ClassInfo*> registry;
   return registry;
 }
 
@@ -131,19 +144,29 @@ void RegisterClass(const ClassInfo& info) {
     if (p->IsEvent && !IsEventType(p->TypeName))
       throw EPropertyError(
           QStringLiteral("%1.%2: unknown event type %3").arg(info.Name(), p->Name, p->TypeName));
-  Registry().insert(info.Name().toUpper(), &info);
+  Registry().Set(info.Name().toUtf8(), &info);
 }
 
 void UnRegisterClass(const ClassInfo& info) {
-  auto it = Registry().find(info.Name().toUpper());
-  if (it != Registry().end() && *it == &info) Registry().erase(it);
+  const QByteArray name = info.Name().toUtf8();
+  const ClassInfo* const* found = Registry().Find(QByteArrayView(name));
+  if (found && *found == &info) Registry().Erase(name);
 }
 
-const ClassInfo* GetClass(const QString& name) { return Registry().value(name.toUpper(), nullptr); }
+const ClassInfo* GetClass(const QString& name) {
+  const ClassInfo* const* found = Registry().Find(QStringView(name));
+  return found ? *found : nullptr;
+}
+
+const ClassInfo* GetClassUtf8(QByteArrayView name) {
+  const ClassInfo* const* found = Registry().Find(name);
+  return found ? *found : nullptr;
+}
 
 std::vector<const ClassInfo*> RegisteredClasses() {
-  const QList<const ClassInfo*> values = Registry().values();
-  return std::vector<const ClassInfo*>(values.begin(), values.end());
+  std::vector<const ClassInfo*> classes;
+  Registry().ForEach([&](const ClassInfo* c) { classes.push_back(c); });
+  return classes;
 }
 
 const ClassInfo& FindClass(const QString& name) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboNameMap.h"
 
 class TObject;
 class TComponent;
@@ -54,13 +55,15 @@ class EnumInfo {
   EnumInfo(const char* typeName, const char* commaSeparatedNames);
   const QString& Name() const { return FName; }
   int Count() const { return int(FNames.size()); }
-  QString NameOf(int ordinal) const;       // empty when out of range
+  QString NameOf(int ordinal) const;  // empty when out of range
+  QByteArrayView Utf8NameOf(int ordinal) const;
   int ValueOf(const QString& name) const;  // case-insensitive; -1 when unknown
   const QStringList& Names() const { return FNames; }
 
  private:
   QString FName;
   QStringList FNames;
+  QList<QByteArray> FUtf8Names;
 };
 
 // A set of enumeration values held as the bits of their ordinals.
@@ -131,6 +134,7 @@ class ClassBuilder;
 // stored, and its declared default.
 struct PropInfo {
   QString Name;
+  QByteArray Utf8Name;  // the name as texts that name the property hold it
   TypeKind Kind = TypeKind::Integer;
   QString TypeName;
   const EnumInfo* Enum = nullptr;  // enumeration, or element type of a set
@@ -194,8 +198,10 @@ class ClassInfo {
   TObject* NewInstance(TComponent* owner) const;
 
   const std::vector<PropPtr>& Properties() const { return FPublished; }
-  // Published property by name, case-insensitive; null when there is none.
+  // Published property by name, ASCII letter case ignored; null when there
+  // is none. The second takes the name in UTF-8.
   const PropInfo* FindProperty(const QString& name) const;
+  const PropInfo* FindPropertyUtf8(QByteArrayView name) const;
   // Any declared property, published or not.
   const PropInfo* FindDeclared(const QString& name) const;
 
@@ -212,8 +218,8 @@ class ClassInfo {
   const ClassInfo* FParent;
   Factory FFactory;
   std::vector<PropPtr> FPublished;
-  std::vector<PropPtr> FDeclared;            // declared here and in the bases
-  QHash<QString, PropPtr> FPublishedByName;  // keys upper-cased
+  std::vector<PropPtr> FDeclared;  // declared here and in the bases
+  NameMap<PropPtr> FPublishedByName;
 };
 
 // The event types that properties may name. A library registers its own at
@@ -225,7 +231,10 @@ bool IsEventType(const QString& name);
 // The registry of classes that can be created by name.
 void RegisterClass(const ClassInfo& info);
 void UnRegisterClass(const ClassInfo& info);
-const ClassInfo* GetClass(const QString& name);   // case-insensitive; null when unknown
+// By name, ASCII letter case ignored; null when unknown. The second takes the
+// name in UTF-8.
+const ClassInfo* GetClass(const QString& name);
+const ClassInfo* GetClassUtf8(QByteArrayView name);
 const ClassInfo& FindClass(const QString& name);  // raises EClassNotFound
 // Every registered class, in no particular order.
 std::vector<const ClassInfo*> RegisteredClasses();

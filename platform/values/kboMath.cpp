@@ -2,8 +2,11 @@
 
 #include "platform/values/kboFloatDecimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -54,41 +57,183 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(q)) : static_cast<int32_t>(q);
 }
 
-QByteArray FloatToUtf8(double value, int precision) {
-  if (precision < 1) precision = 1;
-  if (precision > 17) precision = 17;
-  const kbo::detail::FloatRec rec = kbo::detail::FloatToDecimal(value, precision, 9999);
-  if (rec.NaN) return QByteArrayLiteral("Nan");
-  if (rec.Inf) return rec.Negative ? QByteArrayLiteral("-Inf") : QByteArrayLiteral("+Inf");
-  if (rec.Digits.empty()) return QByteArrayLiteral("0");
-  const std::string& digits = rec.Digits;
-  const int exp10 = rec.Exponent - 1;
-  std::string out;
-  if (rec.Negative) out += '-';
-  if (exp10 < -4 || exp10 >= precision) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1, std::string::npos);
-    }
-    out += 'E';
-    out += std::to_string(exp10);
-  } else if (exp10 < 0) {
-    out += "0.";
-    out.append(static_cast<size_t>(-exp10 - 1), '0');
-    out += digits;
-  } else {
-    const size_t intDigits = static_cast<size_t>(exp10) + 1;
-    if (digits.size() <= intDigits) {
-      out += digits;
-      out.append(intDigits - digits.size(), '0');
-    } else {
-      out.append(digits, 0, intDigits);
-      out += '.';
-      out.append(digits, intDigits, std::string::npos);
+namespace {
+
+// The significant digits of a double (no trailing zeros) and the decimal
+// exponent of the first, rounded to Precision digits with halves away from
+// zero on the exact value.
+struct Digits {
+  char digits[24];
+  int count = 0;
+  int exp10 = 0;
+};
+
+// The double's digits as to_chars writes them in scientific form.
+void ReadScientific(const char* text, const char* end, Digits& d) {
+  d.count = 0;
+  const char* p = text;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.count++] = *p;
+  const bool negative = p + 1 < end && p[1] == '-';
+  int exp10 = 0;
+  for (p += 2; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
+  d.exp10 = negative ? -exp10 : exp10;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The numbers of files mostly have few decimals (718, 30.5, 18.8976): when
+// M / 10^K is the double for a whole M of at most 15 digits, M's digits are
+// the value's, by the reasoning of FastDigits below, and no text form is
+// needed to find them.
+bool ShortDecimalDigits(double value, int precision, Digits& d) {
+  const double limit = kPowersOfTen[precision];
+  for (int k = 0; k <= 22 && value * kPowersOfTen[k] < limit; ++k) {
+    const double m = std::nearbyint(value * kPowersOfTen[k]);
+    if (m == 0 || m / kPowersOfTen[k] != value) continue;
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, uint64_t(m)).ptr;
+    d.count = int(end - text);
+    std::memcpy(d.digits, text, size_t(d.count));
+    d.exp10 = d.count - 1 - k;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return true;
+  }
+  return false;
+}
+
+// Rounded without the exact expansion where the shorter forms decide: the
+// shortest text that reads back as the same normal double is the value
+// rounded to Precision digits when it has no more than that, up to 15 of them
+// (the double is nearer to it than half a unit of the 15th digit, so no tie
+// can arise); else the 17 correctly rounded digits decide, unless what
+// follows the Precision digits in them is exactly a half. False when neither
+// decides.
+bool FastDigits(double value, int precision, Digits& d) {
+  if (precision > 15) return false;
+  char text[40];
+  std::to_chars_result res{};
+  if (value >= std::numeric_limits<double>::min()) {
+    if (ShortDecimalDigits(value, precision, d)) return true;
+    res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    ReadScientific(text, res.ptr, d);
+    if (d.count <= precision) {
+      while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+      return true;
     }
   }
-  return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+  res = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
+  ReadScientific(text, res.ptr, d);
+  bool half = d.digits[precision] == '5';
+  for (int i = precision + 1; half && i < d.count; ++i) half = d.digits[i] == '0';
+  if (half) return false;
+  d.count = precision;
+  if (d.digits[precision] >= '5') {
+    int i = precision - 1;
+    for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      d.digits[0] = '1';
+      ++d.exp10;
+    }
+  }
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return true;
+}
+
+// A number of at most 15 significant digits and a decimal exponent within
+// 22: the digits as a whole number and the power of ten are both exact
+// doubles, so one multiplication or division rounds the value correctly.
+// The text has the strict form already checked. False for other numbers.
+bool ReadShortDecimal(const char* p, const char* end, double& value) {
+  uint64_t m = 0;
+  int digits = 0, exp10 = 0;
+  bool afterPoint = false;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (m == 0 && *p == '0') {
+      if (afterPoint) --exp10;
+      continue;
+    }
+    if (++digits > 15) return false;
+    m = m * 10 + uint64_t(*p - '0');
+    if (afterPoint) --exp10;
+  }
+  if (p < end) {
+    const bool negative = p[1] == '-';
+    p += p[1] == '-' || p[1] == '+' ? 2 : 1;
+    int e = 0;
+    for (; p < end; ++p)
+      if ((e = e * 10 + (*p - '0')) > 400) return false;
+    exp10 += negative ? -e : e;
+  }
+  if (m == 0) {
+    value = 0;
+    return true;
+  }
+  if (exp10 < -22 || exp10 > 22) return false;
+  value = exp10 < 0 ? double(m) / kPowersOfTen[-exp10] : double(m) * kPowersOfTen[exp10];
+  return true;
+}
+
+}  // namespace
+
+int FloatToText(char* buf, double value, int precision) {
+  auto put = [buf](const char* text) {
+    const int n = int(std::strlen(text));
+    std::memcpy(buf, text, size_t(n));
+    return n;
+  };
+  if (std::isnan(value)) return put("Nan");
+  if (std::isinf(value)) return put(value < 0 ? "-Inf" : "+Inf");
+  if (precision < 1) precision = 1;
+  if (precision > 17) precision = 17;
+  Digits d;
+  if (value == 0 || !FastDigits(std::fabs(value), precision, d)) {
+    const kbo::detail::FloatRec rec = kbo::detail::FloatToDecimal(value, precision, 9999);
+    if (rec.Digits.empty()) return put("0");
+    d.count = int(rec.Digits.size());
+    std::memcpy(d.digits, rec.Digits.data(), rec.Digits.size());
+    d.exp10 = rec.Exponent - 1;
+  }
+  char* out = buf;
+  if (value < 0) *out++ = '-';
+  const char* digits = d.digits;
+  if (d.exp10 < -4 || d.exp10 >= precision) {
+    *out++ = digits[0];
+    if (d.count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + d.count, out);
+    }
+    *out++ = 'E';
+    out = std::to_chars(out, buf + FloatTextSize, d.exp10).ptr;
+  } else if (d.exp10 < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -d.exp10 - 1, '0');
+    out = std::copy(digits, digits + d.count, out);
+  } else {
+    const int intDigits = d.exp10 + 1;
+    if (d.count <= intDigits) {
+      out = std::copy(digits, digits + d.count, out);
+      out = std::fill_n(out, intDigits - d.count, '0');
+    } else {
+      out = std::copy(digits, digits + intDigits, out);
+      *out++ = '.';
+      out = std::copy(digits + intDigits, digits + d.count, out);
+    }
+  }
+  return int(out - buf);
+}
+
+QByteArray FloatToUtf8(double value, int precision) {
+  char text[FloatTextSize];
+  return QByteArray(text, FloatToText(text, value, precision));
 }
 
 QString FloatToStrPrec(double value, int precision) {
@@ -127,6 +272,10 @@ bool TryStrToFloatC(const char* begin, const char* end, double& value) {
   }
   if (p != end) return false;
   double v = 0;
+  if (ReadShortDecimal(numStart, end, v)) {
+    value = neg ? -v : v;
+    return true;
+  }
   auto res = std::from_chars(numStart, end, v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     // Too large is no number; too small is 0. Decide by the decimal order of

@@ -37,6 +37,10 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 QString FloatToStr(double value);
 QString FloatToStrPrec(double value, int precision);
 QByteArray FloatToUtf8(double value, int precision = 15);
+// The same text written to Buf, which holds at least FloatTextSize bytes;
+// answers its length.
+constexpr int FloatTextSize = 32;
+int FloatToText(char* buf, double value, int precision = 15);
 
 // The strict C-locale parser: optional blanks around, a sign, digits with
 // one optional point, an optional exponent ("1e5", "-.5", "2.") and nothing

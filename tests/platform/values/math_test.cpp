@@ -4,8 +4,12 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "platform/values/kboFloatDecimal.h"
 #include "platform/values/kboMath.h"
 #include "tests/exception_message.h"
 
@@ -64,6 +68,68 @@ TEST(Math, MulDivRoundsHalvesAwayFromZero) {
               {-2147483647 - 1, 1, 1, -2147483647 - 1},
               {0, 5, 7, 0}};
   for (const Row& r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.out) << r.a << "*" << r.b << "/" << r.c;
+}
+
+namespace {
+
+// The general text built from the exact decimal digits, the slow way.
+QByteArray ExactGeneralText(double value, int precision) {
+  const kbo::detail::FloatRec rec = kbo::detail::FloatToDecimal(value, precision, 9999);
+  if (rec.Digits.empty()) return "0";
+  const QByteArray digits = QByteArray::fromStdString(rec.Digits);
+  const int exp10 = rec.Exponent - 1;
+  QByteArray out = rec.Negative ? "-" : "";
+  if (exp10 < -4 || exp10 >= precision)
+    return out + digits.left(1) + (digits.size() > 1 ? "." + digits.mid(1) : "") + "E" +
+           QByteArray::number(exp10);
+  if (exp10 < 0) return out + "0." + QByteArray(-exp10 - 1, '0') + digits;
+  const int whole = exp10 + 1;
+  if (digits.size() <= whole) return out + digits + QByteArray(whole - digits.size(), '0');
+  return out + digits.left(whole) + "." + digits.mid(whole);
+}
+
+}  // namespace
+
+// The text is made from the shortest round-trip digits or from 17 digits
+// where they decide; it must be the text of the exact value in every case,
+// ties at the last digit (which go away from zero) and subnormals included.
+TEST(Math, GeneralFloatTextIsTheExactValueRounded) {
+  std::vector<double> values = {0.5,
+                                1.0 / 3,
+                                2.0 / 3,
+                                0.1,
+                                0.3,
+                                1e23,
+                                9.999999999999999e22,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                2.2250738585072009e-308,
+                                1.7976931348623157e308,
+                                0.000123456789012345,
+                                99999999999999.95,
+                                999999999999999.4};
+  for (int k = 0; k < 200; ++k) {
+    values.push_back(std::ldexp(1.0, 46) + k + 0.5);  // 16 digits ending in 5: ties at 15
+    values.push_back(1234567.5 + k);                  // ties at 7
+    values.push_back((k + 1) * 0.1);
+    values.push_back((k + 1) * 3.7795275590551);  // millimetres in report pixels
+  }
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 20000; ++k) {
+    uint64_t bits = random();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(double(random() % 100000000) / 10000);  // four decimals
+  }
+  for (double v : values)
+    for (double signed_v : {v, -v})
+      for (int precision : {15, 7, 12}) {
+        char text[FloatTextSize];
+        ASSERT_EQ(QByteArray(text, FloatToText(text, signed_v, precision)),
+                  ExactGeneralText(signed_v, precision))
+            << signed_v << " with " << precision << " digits";
+      }
 }
 
 TEST(Math, GeneralFloatTextOfFiles) {
