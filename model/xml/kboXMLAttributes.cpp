@@ -1,15 +1,20 @@
 #include "model/xml/kboXMLAttributes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/xml/kboXMLInternal.h"
 
 namespace {
 
-// The first C at or after From, -1 when none.
+// The first C at or after From, -1 when none. Names and the blanks around
+// an equals sign are short: a plain loop finds their end sooner than a call.
 qsizetype IndexOf(QByteArrayView text, char c, qsizetype from) {
-  if (from >= text.size()) return -1;
-  const void* found = std::memchr(text.data() + from, c, size_t(text.size() - from));
+  const qsizetype size = text.size();
+  for (const qsizetype near = std::min(size, from + 16); from < near; ++from)
+    if (text[from] == c) return from;
+  if (from >= size) return -1;
+  const void* found = std::memchr(text.data() + from, c, size_t(size - from));
   return found ? static_cast<const char*>(found) - text.data() : -1;
 }
 

@@ -420,7 +420,12 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
   const bool isInherited = elementName.compare("inherited", Qt::CaseInsensitive) == 0;
   const kbo::ClassInfo* cls = nullptr;
   if (!isInherited) {
-    cls = kbo::GetClassUtf8(elementName);
+    // Siblings mostly share their class: the last one found is tried first.
+    if (elementName != FLastClassName) {
+      FLastClassName = elementName;
+      FLastClass = kbo::GetClassUtf8(elementName);
+    }
+    cls = FLastClass;
     if (!cls || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) {
       AddError(kboResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + QString::fromUtf8(elementName));
       return;

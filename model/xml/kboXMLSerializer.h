@@ -122,6 +122,8 @@ class TkboXMLSerializer {
   kbo::Owned<TMemoryStream> FPropDataStream;
   std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
   TPersistent* FPropDataObject = nullptr;
+  QByteArray FLastClassName;  // an element name, and its class
+  const kbo::ClassInfo* FLastClass = nullptr;
   bool FReadingDiffText = false;
   bool FReverting = false;  // writing an ancestor's values under AncestorOnly
 };

@@ -5,14 +5,13 @@
 // for Qt's hashes of component names.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace kbo {
 
@@ -21,12 +20,16 @@ constexpr char16_t AsciiUpperOf(char16_t c) { return c >= u'a' && c <= u'z' ? ch
 constexpr char16_t AsciiUpperOf(char c) { return AsciiUpperOf(char16_t(static_cast<unsigned char>(c))); }
 constexpr char16_t AsciiUpperOf(QChar c) { return AsciiUpperOf(c.unicode()); }
 
-// FNV-1a over the code units with ASCII letters upper-cased: an ASCII text
-// hashes as its bytes do.
+// FNV-1a over the code units with bit 5 set, which makes the two cases of
+// an ASCII letter one (and some other pairs too, which equality tells
+// apart): an ASCII text hashes as its bytes do.
+inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
+inline char16_t UnitOf(char16_t c) { return c; }
+inline char16_t UnitOf(QChar c) { return c.unicode(); }
 template <class Units>
 size_t AsciiNoCaseHash(const Units& units, size_t seed = 0) {
   size_t h = 14695981039346656037ull ^ seed;
-  for (auto c : units) h = (h ^ AsciiUpperOf(c)) * 1099511628211ull;
+  for (auto c : units) h = (h ^ (UnitOf(c) | 0x20u)) * 1099511628211ull;
   return h;
 }
 
@@ -39,51 +42,74 @@ bool AsciiNoCaseEqual(const A& a, const B& b) {
   return true;
 }
 
-// Names to values, looked up from text or from UTF-8 bytes.
+// Names to values, looked up from text or from UTF-8 bytes: open addressing
+// over a power-of-two table of entry indexes, each entry keeping its hash.
 template <class V>
 class NameMap {
  public:
   // Adds the name, or gives the value to the equal name already there.
   void Set(QByteArrayView name, V value) {
-    FMap.insert_or_assign(std::string(Bytes(name)), std::move(value));
+    const size_t hash = AsciiNoCaseHash(name);
+    if (const size_t* slot = FindSlot(name, hash)) {
+      FEntries[*slot].Value = std::move(value);
+      return;
+    }
+    FEntries.push_back({name.toByteArray(), hash, std::move(value)});
+    if (FSlots.size() < 2 * FEntries.size()) return Rebuild();
+    Place(FEntries.size() - 1);
   }
   void Erase(QByteArrayView name) {
-    const auto it = FMap.find(Bytes(name));
-    if (it != FMap.end()) FMap.erase(it);
+    const size_t* slot = FindSlot(name, AsciiNoCaseHash(name));
+    if (!slot) return;
+    FEntries.erase(FEntries.begin() + std::ptrdiff_t(*slot));
+    Rebuild();
   }
-  const V* Find(QByteArrayView name) const { return Found(FMap.find(Bytes(name))); }
+  const V* Find(QByteArrayView name) const { return Found(FindSlot(name, AsciiNoCaseHash(name))); }
   const V* Find(QStringView name) const {
     for (QChar c : name)
       if (c.unicode() >= 0x80) return Find(QByteArrayView(name.toUtf8()));
-    return Found(FMap.find(Ascii{name}));
+    return Found(FindSlot(name, AsciiNoCaseHash(name)));
   }
   template <class F>
   void ForEach(F f) const {
-    for (const auto& [name, value] : FMap) f(value);
+    for (const Entry& e : FEntries) f(e.Value);
   }
 
  private:
-  // A text known to be ASCII, which compares with bytes unit by unit.
-  struct Ascii {
-    QStringView text;
+  static constexpr size_t Empty = size_t(-1);
+  struct Entry {
+    QByteArray Name;
+    size_t Hash;
+    V Value;
   };
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return AsciiNoCaseHash(s); }
-    size_t operator()(Ascii a) const { return AsciiNoCaseHash(a.text); }
-  };
-  struct Equal {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return AsciiNoCaseEqual(a, b); }
-    bool operator()(std::string_view a, Ascii b) const { return AsciiNoCaseEqual(a, b.text); }
-    bool operator()(Ascii a, std::string_view b) const { return AsciiNoCaseEqual(b, a.text); }
-  };
-  using Map = std::unordered_map<std::string, V, Hash, Equal>;
 
-  static std::string_view Bytes(QByteArrayView name) { return {name.data(), size_t(name.size())}; }
-  const V* Found(typename Map::const_iterator it) const { return it == FMap.end() ? nullptr : &it->second; }
+  // The slot holding the entry of that name, null when there is none.
+  template <class Units>
+  const size_t* FindSlot(const Units& name, size_t hash) const {
+    if (FSlots.empty()) return nullptr;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const size_t e = FSlots[i];
+      if (e == Empty) return nullptr;
+      if (FEntries[e].Hash == hash && AsciiNoCaseEqual(FEntries[e].Name, name)) return &FSlots[i];
+    }
+  }
+  const V* Found(const size_t* slot) const { return slot ? &FEntries[*slot].Value : nullptr; }
+  void Place(size_t entry) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = FEntries[entry].Hash & mask;
+    while (FSlots[i] != Empty) i = (i + 1) & mask;
+    FSlots[i] = entry;
+  }
+  void Rebuild() {
+    size_t size = 16;
+    while (size < 2 * FEntries.size()) size *= 2;
+    FSlots.assign(size, Empty);
+    for (size_t e = 0; e < FEntries.size(); ++e) Place(e);
+  }
 
-  Map FMap;
+  std::vector<Entry> FEntries;
+  std::vector<size_t> FSlots;  // indexes into FEntries, or Empty
 };
 
 // A component name as a key of Qt's hashes; its hash is made once, not at

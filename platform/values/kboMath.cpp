@@ -144,40 +144,45 @@ bool FastDigits(double value, int precision, Digits& d) {
 }
 
 // A number of at most 15 significant digits and a decimal exponent within
-// 22: the digits as a whole number and the power of ten are both exact
-// doubles, so one multiplication or division rounds the value correctly.
-// The text has the strict form already checked. False for other numbers.
+// 22, written in the strict form without blanks: the digits as a whole
+// number and the power of ten are both exact doubles, so one multiplication
+// or division rounds the value correctly. False for any other text, which
+// takes the general way.
 bool ReadShortDecimal(const char* p, const char* end, double& value) {
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
   uint64_t m = 0;
-  int digits = 0, exp10 = 0;
+  int digits = 0, significant = 0, exp10 = 0;
   bool afterPoint = false;
   for (; p < end && *p != 'e' && *p != 'E'; ++p) {
-    if (*p == '.') {
+    if (*p == '.' && !afterPoint) {
       afterPoint = true;
       continue;
     }
-    if (m == 0 && *p == '0') {
-      if (afterPoint) --exp10;
-      continue;
-    }
-    if (++digits > 15) return false;
-    m = m * 10 + uint64_t(*p - '0');
+    if (*p < '0' || *p > '9') return false;
+    ++digits;
     if (afterPoint) --exp10;
+    if (m == 0 && *p == '0') continue;
+    if (++significant > 15) return false;
+    m = m * 10 + uint64_t(*p - '0');
   }
+  if (digits == 0) return false;
   if (p < end) {
-    const bool negative = p[1] == '-';
-    p += p[1] == '-' || p[1] == '+' ? 2 : 1;
+    ++p;
+    const bool negativeExp = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    if (p == end) return false;
     int e = 0;
-    for (; p < end; ++p)
-      if ((e = e * 10 + (*p - '0')) > 400) return false;
-    exp10 += negative ? -e : e;
+    for (; p < end; ++p) {
+      if (*p < '0' || *p > '9' || (e = e * 10 + (*p - '0')) > 400) return false;
+    }
+    exp10 += negativeExp ? -e : e;
   }
-  if (m == 0) {
-    value = 0;
-    return true;
-  }
-  if (exp10 < -22 || exp10 > 22) return false;
-  value = exp10 < 0 ? double(m) / kPowersOfTen[-exp10] : double(m) * kPowersOfTen[exp10];
+  if (m != 0 && (exp10 < -22 || exp10 > 22)) return false;
+  const double v = m == 0      ? 0.0
+                   : exp10 < 0 ? double(m) / kPowersOfTen[-exp10]
+                               : double(m) * kPowersOfTen[exp10];
+  value = negative ? -v : v;
   return true;
 }
 
@@ -243,6 +248,7 @@ QString FloatToStrPrec(double value, int precision) {
 QString FloatToStr(double value) { return QString::fromLatin1(FloatToUtf8(value, 15)); }
 
 bool TryStrToFloatC(const char* begin, const char* end, double& value) {
+  if (ReadShortDecimal(begin, end, value)) return true;
   auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (begin < end && isBlank(*begin)) ++begin;
   while (end > begin && isBlank(end[-1])) --end;
@@ -272,10 +278,6 @@ bool TryStrToFloatC(const char* begin, const char* end, double& value) {
   }
   if (p != end) return false;
   double v = 0;
-  if (ReadShortDecimal(numStart, end, v)) {
-    value = neg ? -v : v;
-    return true;
-  }
   auto res = std::from_chars(numStart, end, v, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     // Too large is no number; too small is 0. Decide by the decimal order of
