@@ -6,6 +6,7 @@
 // against the layout's own SetText and CalcHeight.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <QGuiApplication>
 #include <QImage>
@@ -95,7 +96,12 @@ void LayOut(benchmark::State& state, int paragraphLength, bool draw) {
 }
 
 void BM_Layout100kParagraphs(benchmark::State& state) { LayOut(state, 600, false); }
-void BM_Layout100kOneParagraph(benchmark::State& state) { LayOut(state, 0, false); }
+void BM_Layout100kOneParagraph(benchmark::State& state) {
+  // One paragraph makes few large blocks: it starts on a settled heap, not
+  // on the pieces that the benchmarks before it freed.
+  malloc_trim(0);
+  LayOut(state, 0, false);
+}
 void BM_LayoutAndDraw100k(benchmark::State& state) { LayOut(state, 600, true); }
 
 void DrawPage(benchmark::State& state, QString (*words)(int, int, uint32_t)) {

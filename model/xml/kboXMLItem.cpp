@@ -5,21 +5,9 @@
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
 #include "model/xml/kboXMLInternal.h"
+#include "platform/kernel/kboNameMap.h"
 
-namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool SameAsciiNoCase(QByteArrayView a, QByteArrayView b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
-bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return SameAsciiNoCase(a, b); }
+bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return kbo::AsciiNoCaseEqual(a, b); }
 
 bool kboHasUnloadMarker(QByteArrayView text) {
   // Found from its value, a zero between quotes: zeros are rarer than the
@@ -30,8 +18,8 @@ bool kboHasUnloadMarker(QByteArrayView text) {
     const void* hit = std::memchr(s + from, '0', size_t(size - 1 - from));
     if (!hit) return false;
     const qsizetype q = static_cast<const char*>(hit) - s;
-    if (s[q - 1] == '"' && s[q + 1] == '"' && s[q - 2] == '=' && UpperAscii(s[q - 3]) == 'D' &&
-        UpperAscii(s[q - 4]) == 'L' && (q == 4 || s[q - 5] == ' '))
+    if (s[q - 1] == '"' && s[q + 1] == '"' && s[q - 2] == '=' && kbo::AsciiUpperOf(s[q - 3]) == u'D' &&
+        kbo::AsciiUpperOf(s[q - 4]) == u'L' && (q == 4 || s[q - 5] == ' '))
       return true;
     from = q + 1;
   }
@@ -48,7 +36,8 @@ bool kboRemoveUnloadMarkers(QByteArray& text) {
   qsizetype i = 0;  // an attribute start: the start of what stays, or after a blank
   while (i + 6 <= text.size()) {
     const char* s = text.constData() + i;
-    if (UpperAscii(s[0]) == 'L' && UpperAscii(s[1]) == 'D' && std::memcmp(s + 2, "=\"0\"", 4) == 0) {
+    if (kbo::AsciiUpperOf(s[0]) == u'L' && kbo::AsciiUpperOf(s[1]) == u'D' &&
+        std::memcmp(s + 2, "=\"0\"", 4) == 0) {
       const qsizetype from = i > copied ? i - 1 : i;  // with the blank before it
       kept.append(text.constData() + copied, from - copied);
       copied = i += 6;
@@ -125,7 +114,7 @@ void TkboXMLItem::InsertItem(int index, TkboXMLItem* item) {
 
 int TkboXMLItem::Find(QByteArrayView name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameAsciiNoCase((*FItems)[size_t(i)]->FName, name)) return i;
+    if (kboSameNameNoCase((*FItems)[size_t(i)]->FName, name)) return i;
   return -1;
 }
 

@@ -69,16 +69,7 @@ QString AsciiUpper(const QString& s) {
   return r;
 }
 
-bool AsciiSameText(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-    if (x >= u'a' && x <= u'z') x -= 32;
-    if (y >= u'a' && y <= u'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
+bool AsciiSameText(const QString& a, const QString& b) { return AsciiNoCaseEqual(a, b); }
 
 }  // namespace kbo
 
