@@ -55,7 +55,9 @@ TEST(NameMap, KeepsEveryNameThroughGrowth) {
   for (int i = 0; i < 5000; ++i) {
     const int* v = map.Find(QStringView(QStringLiteral("name%1").arg(i)));
     ASSERT_EQ(v != nullptr, i % 7 != 0) << i;
-    if (v) EXPECT_EQ(*v, i);
+    if (v) {
+      EXPECT_EQ(*v, i);
+    }
     found += v != nullptr;
   }
   int visited = 0;
