@@ -21,20 +21,17 @@ void RegisterBenchClasses() {
     kbo::RegisterClass(*c);
 }
 
-using Report = std::unique_ptr<TkboReport, void (*)(TkboReport*)>;
-Report Owned(TkboReport* report) {
-  return Report(report, [](TkboReport* r) { TObject::Free(r); });
-}
-Report Built() { return Owned(BuildBenchReport(kPages, kBands, kMemos)); }
+using Report = kbo::Owned<TkboReport>;
+Report Built() { return Report(BuildBenchReport(kPages, kBands, kMemos)); }
 
-std::unique_ptr<TMemoryStream> Saved(TkboReport* report) {
-  auto stream = std::make_unique<TMemoryStream>();
+kbo::Owned<TMemoryStream> Saved(TkboReport* report) {
+  auto stream = kbo::MakeOwned<TMemoryStream>();
   report->SaveToStream(*stream);
   return stream;
 }
 
 Report Loaded(TMemoryStream& stream) {
-  Report report = Owned(kbo::Create<TkboReport>(nullptr));
+  Report report = kbo::MakeOwned<TkboReport>(nullptr);
   stream.SetPosition(0);
   report->LoadFromStream(stream);
   return report;
@@ -50,7 +47,7 @@ void SaveTemplate(benchmark::State& state) {
 BENCHMARK(SaveTemplate)->Unit(benchmark::kMillisecond);
 
 void LoadTemplate(benchmark::State& state) {
-  const std::unique_ptr<TMemoryStream> stream = Saved(Built().get());
+  const kbo::Owned<TMemoryStream> stream = Saved(Built().get());
   for (auto _ : state) benchmark::DoNotOptimize(Loaded(*stream)->AllObjects().size());
   state.SetBytesProcessed(state.iterations() * stream->Size());
   state.SetItemsProcessed(state.iterations() * kObjects);
@@ -68,7 +65,7 @@ int main(int argc, char** argv) {
     const Report report = Built();
     kbo::bench::CountOnce(kObjects, "objects", [&] { return Saved(report.get()); });
   } else if (count == "load") {
-    const std::unique_ptr<TMemoryStream> stream = Saved(Built().get());
+    const kbo::Owned<TMemoryStream> stream = Saved(Built().get());
     kbo::bench::CountOnce(kObjects, "objects", [&] { return Loaded(*stream); });
   } else if (!count.empty()) {
     std::fprintf(stderr, "No case named \"%s\"; there are: save load\n", count.c_str());
