@@ -1,6 +1,9 @@
 #include "model/kboModelInit.h"
 
+#include <QCursor>
 #include <QFile>
+#include <QPixmap>
+#include <array>
 
 #include "model/bases/kboPropertyEditor.h"
 #include "model/bases/kboRegistries.h"
@@ -16,11 +19,17 @@
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
 #include "model/report/kboBand.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboKB2Events.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
 #include "model/report/kboSubreport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "platform/ui/kboCursors.h"
 #include "script/kboScriptInit.h"
 
 namespace kbo {
@@ -30,23 +39,53 @@ namespace {
 // The built-in text tables, compiled into the program, in the order they load.
 constexpr const char* BuiltInTables[] = {"kboStringsMain", "kboStringsHints", "kboStringsDesigner"};
 
-// The views that report files name by class.
-const ClassInfo* const* ViewClasses() {
-  static const ClassInfo* const classes[] = {
-      &TkboMemoView::StaticClassInfo(),    &TkboSysMemoView::StaticClassInfo(),
-      &TkboShapeView::StaticClassInfo(),   &TkboLineView::StaticClassInfo(),
-      &TkboPictureView::StaticClassInfo(), nullptr};
+// The classes streamed forms and templates name, in the order they register.
+const std::array<const ClassInfo*, 34>& ModelClasses() {
+  static const std::array<const ClassInfo*, 34> classes = {
+      &TkboChild::StaticClassInfo(),          &TkboColumnFooter::StaticClassInfo(),
+      &TkboColumnHeader::StaticClassInfo(),   &TkboCustomMemoView::StaticClassInfo(),
+      &TkboMasterData::StaticClassInfo(),     &TkboDetailData::StaticClassInfo(),
+      &TkboSubdetailData::StaticClassInfo(),  &TkboDataBand4::StaticClassInfo(),
+      &TkboDataBand5::StaticClassInfo(),      &TkboDataBand6::StaticClassInfo(),
+      &TkboDialogPage::StaticClassInfo(),     &TkboFooter::StaticClassInfo(),
+      &TkboFrame::StaticClassInfo(),          &TkboGroupFooter::StaticClassInfo(),
+      &TkboGroupHeader::StaticClassInfo(),    &TkboHeader::StaticClassInfo(),
+      &TkboHighlight::StaticClassInfo(),      &TkboLineView::StaticClassInfo(),
+      &TkboMemoView::StaticClassInfo(),       &TkboOverlay::StaticClassInfo(),
+      &TkboPageFooter::StaticClassInfo(),     &TkboPageHeader::StaticClassInfo(),
+      &TkboPictureView::StaticClassInfo(),    &TkboReport::StaticClassInfo(),
+      &TkboReportPage::StaticClassInfo(),     &TkboReportSummary::StaticClassInfo(),
+      &TkboReportTitle::StaticClassInfo(),    &TkboShapeView::StaticClassInfo(),
+      &TkboSubreport::StaticClassInfo(),      &TkboSysMemoView::StaticClassInfo(),
+      &TkboStyleItem::StaticClassInfo(),      &TkboNullBand::StaticClassInfo(),
+      &TkboCustomLineView::StaticClassInfo(), &TkboDataPage::StaticClassInfo()};
   return classes;
 }
 
-// The pages, the bands and the subreport, which report files name by class too.
-std::vector<const ClassInfo*> BandClasses() {
-  std::vector<const ClassInfo*> classes{&TkboReportPage::StaticClassInfo(),
-                                        &TkboDialogPage::StaticClassInfo(), &TkboDataPage::StaticClassInfo()};
-  classes.insert(classes.end(), kboBandClasses().begin(), kboBandClasses().end());
-  classes.push_back(&TkboNullBand::StaticClassInfo());
-  classes.push_back(&TkboSubreport::StaticClassInfo());
-  return classes;
+// The library's own cursors: the pointing hand for hyperlinks, the lens and
+// the format brush of the preview and the designer.
+struct CursorResource {
+  TCursor Number;
+  const char* File;  // below :/kbo/cursors/; null for Qt's own shape
+  int HotX, HotY;
+};
+constexpr CursorResource Cursors[] = {
+    {crHand, nullptr, 0, 0}, {crZoom, "kboZOOM", 12, 12}, {crFormat, "kboFORMAT", 0, 0}};
+
+void LoadCursors() {
+  for (const CursorResource& c : Cursors) {
+    if (!c.File) {
+      kboSetScreenCursor(c.Number, QCursor(Qt::PointingHandCursor));
+      continue;
+    }
+    const QPixmap pixmap(QStringLiteral(":/kbo/cursors/%1.xpm").arg(QLatin1String(c.File)));
+    if (pixmap.isNull()) throw Exception(QStringLiteral("Cursor %1 not found").arg(QLatin1String(c.File)));
+    kboSetScreenCursor(c.Number, QCursor(pixmap, c.HotX, c.HotY));
+  }
+}
+
+void FreeCursors() {
+  for (const CursorResource& c : Cursors) kboRemoveScreenCursor(c.Number);
 }
 
 void AddTable(const char* name) {
@@ -58,28 +97,40 @@ void AddTable(const char* name) {
 
 void StartModel() {
   InitScript();
-  RegisterEventTypes({"TkboNotifyEvent", "TkboPreviewClickEvent", "TkboKeyEvent", "TkboKeyPressEvent",
-                      "TkboCloseQueryEvent", "TkboMouseEvent", "TkboMouseMoveEvent", "TkboCheckEOFEvent",
-                      "TkboGetValueEvent", "TkboNewGetValueEvent"});
+  RegisterEventTypes({"TkboNotifyEvent",        "TkboPreviewClickEvent",    "TkboKeyEvent",
+                      "TkboKeyPressEvent",      "TkboCloseQueryEvent",      "TkboMouseEvent",
+                      "TkboMouseMoveEvent",     "TkboCheckEOFEvent",        "TkboGetValueEvent",
+                      "TkboNewGetValueEvent",   "TkboRunDialogsEvent",      "TkboBeforePrintEvent",
+                      "TkboBeforeConnectEvent", "TkboAfterDisconnectEvent", "TkboClickObjectEvent",
+                      "TkboManualBuildEvent",   "TkboMouseOverObjectEvent", "TkboMouseEnterEvent",
+                      "TkboMouseLeaveEvent",    "TkboPrintPageEvent",       "TkboProgressEvent",
+                      "TkboUserFunctionEvent",  "TkboLoadTemplateEvent",    "TkboLoadDetailTemplateEvent",
+                      "TkboGetCustomDataEvent", "TkboSaveCustomDataEvent"});
   for (const char* table : BuiltInTables) AddTable(table);
-  kboCreateGlobalDataSetList();
   kboRegisterBaseEditors();
   // The one dataset a report can hold without a database unit.
   kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
-  for (const ClassInfo* const* c = ViewClasses(); *c; ++c) RegisterClass(**c);
-  for (const ClassInfo* c : BandClasses()) RegisterClass(*c);
   InitGradient();
   InitChBox();
   InitBarcodeView();
+  // The report library's own start-up.
+  kboGlobalLock();
+  kboCreateGlobalDataSetList();
+  kboGlobalVariables();
+  LoadCursors();
+  for (const ClassInfo* c : ModelClasses()) RegisterClass(*c);
+  kboResources().UpdateScriptErrorTexts();
+  kboCreateKB2Events();
 }
 
 void StopModel() {
+  kboFreeKB2Events();
+  for (const ClassInfo* c : ModelClasses()) UnRegisterClass(*c);
+  FreeCursors();
+  kboFreeGlobalVariables();
   DoneBarcodeView();
   DoneChBox();
   DoneGradient();
-  for (const ClassInfo* c : BandClasses()) UnRegisterClass(*c);
-  for (const ClassInfo* const* c = ViewClasses(); *c; ++c) UnRegisterClass(**c);
-  kboFreeGlobalVariables();
   // The registries go with the editors registered above and whatever the
   // layers above left in them.
   kboFreeRegistries();

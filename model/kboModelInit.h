@@ -1,7 +1,10 @@
 // Start-up and shut-down of the report document layer: the script engine's
 // library (and with it the platform) first, then the built-in text tables,
-// the process-wide dataset list and the base property editors; shut-down in
-// reverse.
+// the base property editors and the built-in views; then the library's own
+// globals in this order: the global lock, the process-wide dataset list, the
+// shared variables, the cursors crHand, crZoom and crFormat, the classes
+// templates name, the script's error texts and the older format's hooks.
+// Shut-down goes in reverse; programs free their reports before it.
 #pragma once
 
 namespace kbo {

@@ -21,12 +21,14 @@ void StartPages() {
   kboDrawTextClass = []() -> std::unique_ptr<TkboCustomDrawText> { return std::make_unique<TkboDrawText>(); };
   kboSetSharedDrawText(kboDrawText());
   kboPrinterPaperFunc = kboPrinterPaper;
+  kboSelectPrinterFunc = kboSelectPrinterByName;
   InitDMPClass();
 }
 
 void StopPages() {
   DoneDMPClass();
   // The printers hold texts of the resources and the backend the program installed.
+  kboSelectPrinterFunc = nullptr;
   kboPrinterPaperFunc = nullptr;
   kboSetPrinterBackend(nullptr);
   kboDrawTextClass = nullptr;

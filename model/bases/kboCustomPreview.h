@@ -1,6 +1,9 @@
 // The abstract preview control: what the report knows of the widget that
 // shows its prepared pages. The preview layer supplies the implementation;
-// the report is handed a control and keeps a guarded reference to it.
+// the report is handed a control and keeps a guarded reference to it. The
+// control's own references to a report and its prepared pages are weak: they
+// are cleared when those objects go, as a report need not detach every
+// control it was attached to.
 #pragma once
 
 #include <QPointer>
@@ -16,7 +19,8 @@ KBO_ENUM(TkboProgressType, ptRunning, ptExporting, ptPrinting)
 
 class TkboCustomPreview : public QWidget {
  public:
-  explicit TkboCustomPreview(QWidget* parent = nullptr) : QWidget(parent) {}
+  explicit TkboCustomPreview(QWidget* parent = nullptr);
+  ~TkboCustomPreview() override;
 
   // Attaches a report and its prepared pages.
   virtual void Init(TkboReport* report, TkboCustomPreviewPages* previewPages) = 0;
@@ -41,6 +45,10 @@ class TkboCustomPreview : public QWidget {
   // The window that holds the control; the report shows and closes it.
   QWidget* PreviewForm() const { return FPreviewForm; }
   void SetPreviewForm(QWidget* value) { FPreviewForm = value; }
+
+  // Clear the references of every control to a report or a store that goes.
+  static void ForgetReport(const TkboReport* report);
+  static void ForgetPreviewPages(const TkboCustomPreviewPages* previewPages);
 
  private:
   TkboReport* FReport = nullptr;

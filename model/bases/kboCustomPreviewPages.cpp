@@ -1,5 +1,6 @@
 #include "model/bases/kboCustomPreviewPages.h"
 
+#include "model/bases/kboCustomPreview.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 TkboPreviewPagesClass kboPreviewPagesClass = nullptr;
@@ -12,4 +13,4 @@ TkboCustomEngine* TkboCustomOutline::GetEngine() const { return FPreviewPages->E
 TkboCustomPreviewPages::TkboCustomPreviewPages(TkboReport* report, TkboOutlineClass outlineClass)
     : FReport(report), FOutline(outlineClass(this)) {}
 
-TkboCustomPreviewPages::~TkboCustomPreviewPages() = default;
+TkboCustomPreviewPages::~TkboCustomPreviewPages() { TkboCustomPreview::ForgetPreviewPages(this); }

@@ -5,3 +5,7 @@ TkboPrinterPaperFunc kboPrinterPaperFunc = nullptr;
 TkboPrinterPaper kboCurrentPrinterPaper() {
   return kboPrinterPaperFunc ? kboPrinterPaperFunc() : TkboPrinterPaper();
 }
+
+TkboSelectPrinterFunc kboSelectPrinterFunc = nullptr;
+
+bool kboSelectPrinter(const QString& name) { return kboSelectPrinterFunc && kboSelectPrinterFunc(name); }

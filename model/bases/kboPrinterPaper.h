@@ -20,3 +20,10 @@ extern TkboPrinterPaperFunc kboPrinterPaperFunc;
 
 // The current printer's paper; A4 portrait while no function is installed.
 TkboPrinterPaper kboCurrentPrinterPaper();
+
+// Makes the named printer current when the printer list has it; answers
+// whether it did. Installed by the pages layer's start-up; null until then.
+using TkboSelectPrinterFunc = bool (*)(const QString& name);
+extern TkboSelectPrinterFunc kboSelectPrinterFunc;
+// False, changing nothing, while no function is installed.
+bool kboSelectPrinter(const QString& name);

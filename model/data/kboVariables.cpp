@@ -202,3 +202,5 @@ TkboVariables& kboGlobalVariables() {
 }
 
 void kboFreeGlobalVariables() { GlobalVariables().reset(); }
+
+bool kboHasGlobalVariables() { return GlobalVariables() != nullptr; }

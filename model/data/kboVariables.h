@@ -96,3 +96,5 @@ class TkboArray : public TCollection {
 // number), created on first use and freed by DoneModel.
 TkboVariables& kboGlobalVariables();
 void kboFreeGlobalVariables();
+// Whether the shared variables exist (without making them).
+bool kboHasGlobalVariables();

@@ -1,35 +1,102 @@
 #include "model/report/kboReport.h"
 
+#include <QTimer>
+
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboCustomDrawText.h"
 #include "model/bases/kboCustomEngine.h"
-#include "model/bases/kboCustomPreview.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDataSet.h"
+#include "model/data/kboParentForm.h"
 #include "model/data/kboReportDataSets.h"
+#include "model/data/kboVariables.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
+#include "model/util/kboProgress.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 
-KBO_CLASS_INFO(TkboReport, c) {}
+KBO_CLASS_INFO(TkboReport, c) {
+  using R = TkboReport;
+  c.prop("Version", &R::Version, &R::SetVersion);
+  c.prop("ParentReport", &R::ParentReport, &R::SetParentReport);
+  c.prop("DataSet", &R::DataSet, &R::SetDataSet);
+  c.prop("DataSetName", &R::DataSetName, &R::SetDataSetName);
+  c.prop("DotMatrixReport", &R::DotMatrixReport, &R::SetDotMatrixReport);
+  c.prop("EngineOptions", &R::EngineOptions, &R::SetEngineOptions);
+  c.prop("IniFile", &R::IniFile, &R::SetIniFile);
+  c.prop("OldStyleProgress", &R::OldStyleProgress, &R::SetOldStyleProgress).def(false);
+  // Preview names a widget of the program, not an object a template holds:
+  // programs attach it through SetPreview.
+  c.prop("PreviewOptions", &R::PreviewOptions, &R::SetPreviewOptions);
+  c.prop("PrintOptions", &R::PrintOptions, &R::SetPrintOptions);
+  c.prop("ReportOptions", &R::ReportOptions, &R::SetReportOptions);
+  c.prop("ScriptLanguage", &R::ScriptLanguage, &R::SetScriptLanguage);
+  c.prop("ScriptText", &R::GetScriptText, &R::SetScriptText);
+  c.prop("ShowProgress", &R::ShowProgress, &R::SetShowProgress).def(true);
+  c.prop("StoreInDFM", &R::StoreInDFM, &R::SetStoreInDFM).def(true);
+  c.method("OnAfterPrint", "TkboBeforePrintEvent");
+  c.method("OnBeforeConnect", "TkboBeforeConnectEvent");
+  c.method("OnAfterDisconnect", "TkboAfterDisconnectEvent");
+  c.method("OnBeforePrint", "TkboBeforePrintEvent");
+  c.method("OnBeginDoc", "TNotifyEvent");
+  c.method("OnClickObject", "TkboClickObjectEvent");
+  c.method("OnDblClickObject", "TkboClickObjectEvent");
+  c.method("OnEndDoc", "TNotifyEvent");
+  c.method("OnGetValue", "TkboGetValueEvent");
+  c.method("OnNewGetValue", "TkboNewGetValueEvent");
+  c.method("OnManualBuild", "TkboManualBuildEvent");
+  c.method("OnMouseOverObject", "TkboMouseOverObjectEvent");
+  c.method("OnMouseEnter", "TkboMouseEnterEvent");
+  c.method("OnMouseLeave", "TkboMouseLeaveEvent");
+  c.method("OnPreview", "TNotifyEvent");
+  c.method("OnPrintPage", "TkboPrintPageEvent");
+  c.method("OnPrintReport", "TNotifyEvent");
+  c.method("OnAfterPrintReport", "TNotifyEvent");
+  c.method("OnProgressStart", "TkboProgressEvent");
+  c.method("OnProgress", "TkboProgressEvent");
+  c.method("OnProgressStop", "TkboProgressEvent");
+  c.prop("OnRunDialogs", &R::OnRunDialogs, &R::OnRunDialogs).event("TkboRunDialogsEvent");
+  c.prop("OnStartReport", &R::OnStartReport, &R::OnStartReport).event("TkboNotifyEvent");
+  c.prop("OnStopReport", &R::OnStopReport, &R::OnStopReport).event("TkboNotifyEvent");
+  c.method("OnUserFunction", "TkboUserFunctionEvent");
+  c.method("OnLoadTemplate", "TkboLoadTemplateEvent");
+  c.method("OnLoadDetailTemplate", "TkboLoadDetailTemplateEvent");
+  c.method("OnClosePreview", "TNotifyEvent");
+  c.prop("OnReportPrint", &R::OnReportPrint, &R::OnReportPrint).event("TkboNotifyEvent");
+  c.method("OnAfterScriptCompile", "TNotifyEvent");
+  c.method("OnGetCustomData", "TkboGetCustomDataEvent");
+  c.method("OnSaveCustomData", "TkboSaveCustomDataEvent");
+}
 
-TkboReport::TkboReport(TComponent* owner)
-    : TkboComponent(owner),
-      FEngineOptions(kbo::MakeOwned<TkboEngineOptions>()),
-      FPreviewOptions(kbo::MakeOwned<TkboPreviewOptions>()),
-      FPrintOptions(kbo::MakeOwned<TkboPrintOptions>()),
-      FReportOptions(kbo::MakeOwned<TkboReportOptions>(this)),
-      FStyles(kbo::MakeOwned<TkboStyles>(this)),
-      FDataSets(kbo::MakeOwned<TkboReportDataSets>(this)),
-      FEnabledDataSets(kbo::MakeOwned<TkboReportDataSets>(this)) {
-  SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
+TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
+  kboParentForm();
+  FDataSets = kbo::MakeOwned<TkboReportDataSets>(this);
+  FVariables = kbo::MakeOwned<TkboVariables>();
+  FTimer = std::make_unique<QTimer>();
+  FTimer->setInterval(50);
+  // Showing a report enables it; the preparation it then starts belongs to
+  // the report's run.
+  QObject::connect(FTimer.get(), &QTimer::timeout, [timer = FTimer.get()] { timer->stop(); });
+  FEngineOptions = kbo::MakeOwned<TkboEngineOptions>();
+  FPreviewOptions = kbo::MakeOwned<TkboPreviewOptions>();
+  FPrintOptions = kbo::MakeOwned<TkboPrintOptions>();
+  FReportOptions = kbo::MakeOwned<TkboReportOptions>(this);
+  FIniFile = QStringLiteral("tmp/kb5.ini");
+  FScriptText = kbo::MakeOwned<TStringList>();
+  FNoScriptText = kbo::MakeOwned<TStringList>();
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
+  // Two messages that differ in letter case are two messages.
+  FErrors.SetCaseSensitive(true);
+  FStyles = kbo::MakeOwned<TkboStyles>(this);
+  FEnabledDataSets = kbo::MakeOwned<TkboReportDataSets>(this);
+  SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
 }
 
 TkboReport::~TkboReport() = default;
@@ -37,18 +104,103 @@ TkboReport::~TkboReport() = default;
 void TkboReport::AfterConstruction() {
   TkboComponent::AfterConstruction();
   if (kboEngineClass) FEngine = kboEngineClass(this);
-  if (kboPreviewPagesClass) FPreviewPages = kboPreviewPagesClass(this);
-  if (FEngine && FPreviewPages) {
-    FEngine->SetPreviewPages(FPreviewPages.get());
-    FPreviewPages->SetEngine(FEngine.get());
-  }
+  if (kboPreviewPagesClass) FOwnPreviewPages = kboPreviewPagesClass(this);
+  SetPreviewPages(FOwnPreviewPages.get());
   if (kboDrawTextClass) FDrawText = kboDrawTextClass();
+  Clear();
 }
 
-TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
-  const TkboDataSetItem* item = FDataSets->FindByName(alias);
-  return item ? item->DataSet() : nullptr;
+void TkboReport::BeforeDestruction() {
+  // The pages and their objects go first, while everything they reach lives;
+  // the report's own Clear stays out of it.
+  FTearingDown = true;
+  TkboComponent::BeforeDestruction();
+  if (FPreviewForm) FPreviewForm->close();
+  if (FPreview) {
+    FPreview->RemoveTabs(FPreviewPages);
+    SetPreview(nullptr);
+  }
+  TkboCustomPreview::ForgetReport(this);
+  // The parts go in this order; the engine forgets the store before it goes.
+  if (FEngine) FEngine->SetPreviewPages(nullptr);
+  FPreviewPages = nullptr;
+  FOwnPreviewPages.reset();
+  FDataSets.reset();
+  FEngineOptions.reset();
+  FPreviewOptions.reset();
+  FPrintOptions.reset();
+  FReportOptions.reset();
+  FScriptText.reset();
+  FNoScriptText.reset();
+  FVariables.reset();
+  FEngine.reset();
+  FErrors.Clear();
+  FStyles.reset();
+  FSysVariables.Clear();
+  FEnabledDataSets.reset();
+  FTimer.reset();
+  FDrawText.reset();
+  FDrillState.Clear();
+  FProgressWindow.reset();
 }
+
+QString TkboReport::GetDescription() const { return kboResources().Get(QStringLiteral("obReport")); }
+
+void TkboReport::Clear() {
+  TkboComponent::Clear();
+  if (FTearingDown) return;
+  FDataSets->Clear();
+  FVariables->Clear();
+  FEngineOptions->Clear();
+  FPreviewOptions->Clear();
+  FPrintOptions->Clear();
+  FReportOptions->Clear();
+  FStyles->Clear();
+  SetDataSet(nullptr);
+  FDotMatrixReport = false;
+  SetParentReport(QString());
+  FScriptLanguage = QStringLiteral("PascalScript");
+  FScriptText->Clear();
+  FScriptText->AddStrings(QStringList{QStringLiteral("begin"), QString(), QStringLiteral("end.")});
+  ResetSysVariables();
+  OnRunDialogs.clear();
+  OnStartReport.clear();
+  OnStopReport.clear();
+}
+
+void TkboReport::ResetSysVariables() {
+  FSysVariables.Clear();
+  FSysVariables.AddStrings(QStringList{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Page"),
+                                       QStringLiteral("Page#"), QStringLiteral("TotalPages"),
+                                       QStringLiteral("TotalPages#"), QStringLiteral("Line"),
+                                       QStringLiteral("Line#"), QStringLiteral("CopyName#")});
+}
+
+void TkboReport::SetParentReport(const QString& value) { FParentReport = value; }
+
+void TkboReport::SetDataSet(TkboDataSet* value) {
+  SetReference(FDataSet, value);
+  FDataSetName = value ? value->UserName() : QString();
+}
+
+QString TkboReport::DataSetName() const { return FDataSet ? FDataSet->UserName() : FDataSetName; }
+
+void TkboReport::SetDataSetName(const QString& value) {
+  FDataSetName = value;
+  SetReference(FDataSet, FindDataSet(FDataSet, value));
+}
+
+void TkboReport::SetEngineOptions(TkboEngineOptions* value) { FEngineOptions->Assign(value); }
+void TkboReport::SetPreviewOptions(TkboPreviewOptions* value) { FPreviewOptions->Assign(value); }
+void TkboReport::SetPrintOptions(TkboPrintOptions* value) { FPrintOptions->Assign(value); }
+void TkboReport::SetReportOptions(TkboReportOptions* value) { FReportOptions->Assign(value); }
+
+TStrings* TkboReport::GetScriptText() const {
+  if (ComponentState().Contains(csWriting) && !FStoreInDFM) return FNoScriptText.get();
+  return FScriptText.get();
+}
+
+void TkboReport::SetScriptText(TStrings* value) { FScriptText->Assign(value); }
 
 void TkboReport::SetStyles(TkboStyles* value) {
   if (!value) return FStyles->Clear();
@@ -56,14 +208,62 @@ void TkboReport::SetStyles(TkboStyles* value) {
   FStyles->Apply();
 }
 
+TkboPage* TkboReport::Pages(int index) const {
+  if (index < 0 || index >= Objects().size())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return kbo::As<TkboPage>(Objects().at(index));
+}
+
+int TkboReport::PagesCount() const { return int(Objects().size()); }
+
+TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
+  const TkboDataSetItem* item = FDataSets->FindByName(alias);
+  return item ? item->DataSet() : nullptr;
+}
+
+QString TkboReport::GetAlias(TkboDataSet* dataSet) const {
+  if (!dataSet) return QString();
+  if (FDataSets->Find(dataSet)) return dataSet->UserName();
+  return kboResources().Get(QStringLiteral("clDSNotIncl"));
+}
+
+void TkboReport::GetDatasetAndField(const QString& complexName, TkboDataSet*& dataSet, QString& field) const {
+  dataSet = nullptr;
+  field.clear();
+  const int pair = complexName.indexOf(QStringLiteral(".\""));
+  if (pair < 0) return;
+  dataSet = GetDataset(complexName.left(pair));
+  // The closing quote is dropped with the last character, whatever it is.
+  field = complexName.mid(pair + 2, complexName.size() - pair - 3);
+}
+
+void TkboReport::GetDatasetList(TStrings& list, bool onlyDB) const {
+  list.Clear();
+  for (int i = 0; i < FDataSets->Count(); ++i) {
+    TkboDataSet* ds = FDataSets->GetItem(i)->DataSet();
+    if (ds && !(onlyDB && kbo::As<TkboUserDataSet>(ds))) list.AddObject(ds->UserName(), ds);
+  }
+}
+
+void TkboReport::GetActiveDatasetList(TStrings& list) const {
+  if (FEngineOptions->UseGlobalDataSetList()) return kboGetDataSetList(list);
+  list.Clear();
+  for (int i = 0; i < FEnabledDataSets->Count(); ++i)
+    if (TkboDataSet* ds = FEnabledDataSets->GetItem(i)->DataSet()) list.AddObject(ds->UserName(), ds);
+}
+
+void TkboReport::SetTerminated(bool value) { FTerminated = value; }
+
 void TkboReport::Notification(TComponent* component, TOperation operation) {
   TkboComponent::Notification(component, operation);
   if (operation != opRemove) return;
   // The views the report owns: the script must not keep one that is gone.
   if (component == FSelfValue) FSelfValue = nullptr;
   if (auto* ds = kbo::As<TkboDataSet>(component)) {
-    FDataSets->Forget(ds);
-    FEnabledDataSets->Forget(ds);
+    if (FDataSets) FDataSets->Forget(ds);
+    if (FEnabledDataSets) FEnabledDataSets->Forget(ds);
+    if (ds == FDataSet) FDataSet = nullptr;
+    if (FDesigner) FDesigner->UpdateDataTree();
   }
 }
 
@@ -71,10 +271,6 @@ Variant TkboReport::Calc(const QString& expr) {
   throw Exception(kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
                   QStringLiteral("': no script engine to evaluate it"));
 }
-
-TkboCustomPreview* TkboReport::Preview() const { return FPreview; }
-
-void TkboReport::SetPreview(TkboCustomPreview* value) { FPreview = value; }
 
 TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }
 

@@ -9,23 +9,66 @@
 #include <memory>
 #include <vector>
 
+#include "model/bases/kboCustomPreview.h"
+#include "model/data/kboDataSet.h"
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboEvents.h"
+#include "platform/ui/kboShiftState.h"
 #include "platform/values/kboVariant.h"
 
+class QTimer;
+class TIniFile;
 class TkboCustomDesigner;
 class TkboCustomDrawText;
 class TkboCustomEngine;
-class TkboCustomPreview;
 class TkboCustomPreviewPages;
 class TkboEngineOptions;
+class TkboHyperlink;
 class TkboPreviewOptions;
 class TkboPrintOptions;
+class TkboProgress;
+class TkboReport;
 class TkboReportDataSets;
 class TkboReportOptions;
+class TkboReportPage;
 class TkboStyles;
+class TkboVariables;
 class TkboView;
+
+// The host's hooks of a report: called with the report's objects as they
+// print, show in the preview or need values nothing else gives.
+using TkboBeforePrintEvent = std::function<void(TkboReportComponent* sender)>;
+using TkboBeforeConnectEvent = std::function<void(TObject* sender, bool& connected)>;
+using TkboAfterDisconnectEvent = std::function<void(TObject* sender)>;
+using TkboClickObjectEvent =
+    std::function<void(TkboView* sender, TMouseButton button, TShiftState shift, bool& modified)>;
+using TkboManualBuildEvent = std::function<void(TkboPage* page)>;
+using TkboMouseOverObjectEvent = std::function<void(TkboView* sender)>;
+using TkboMouseEnterEvent = std::function<void(TkboView* sender)>;
+using TkboMouseLeaveEvent = std::function<void(TkboView* sender)>;
+using TkboPrintPageEvent = std::function<void(TkboReportPage* page, int copyNo)>;
+using TkboProgressEvent =
+    std::function<void(TkboReport* sender, TkboProgressType progressType, int progress)>;
+using TkboUserFunctionEvent = std::function<Variant(const QString& methodName, Variant& params)>;
+using TkboLoadTemplateEvent = std::function<void(TkboReport* report, const QString& templateName)>;
+using TkboLoadDetailTemplateEvent =
+    std::function<bool(TkboReport* report, const QString& templateName, TkboHyperlink* hyperlink)>;
+
+// A preview window that shows status texts: the window of an attached
+// preview control or the report's own preview window.
+class TkboMessageTextForm {
+ public:
+  virtual ~TkboMessageTextForm() = default;
+  // Shows Text in the status bar and lets pending events run.
+  virtual void SetMessageText(const QString& text, bool flag) = 0;
+};
+
+// The cursors the library enters in the cursor table at start-up.
+constexpr int16_t crHand = 150;
+constexpr int16_t crZoom = 151;
+constexpr int16_t crFormat = 152;
 
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
@@ -42,37 +85,129 @@ class TkboReport : public TkboComponent {
   bool BeginLoading(TkboXMLSerializer& serializer) override;
   void EndLoading(TkboXMLSerializer& serializer, bool finished) override;
   TkboDataSet* LookupDataSet(TkboDataSet* dataSet, const QString& name) const override;
-  // Makes the engine and the prepared pages, linked both ways, and the
-  // report's own text layout.
+  // Makes the engine and the prepared pages, linked both ways, the report's
+  // own text layout and the drill-down list, then clears the template.
   void AfterConstruction() override;
+  // Frees the pages while every owned part lives, detaches the preview, then
+  // frees the parts.
+  void BeforeDestruction() override;
+  QString GetDescription() const override;
+  // Resets the document to an empty template; the preview, the prepared
+  // pages, the enabled datasets and the host's hooks stay.
+  void Clear() override;
 
-  // Errors of loading and preparing, sorted, each once.
-  TStringList& Errors() { return FErrors; }
+  // ---- Published properties, in the order a template holds them.
+  // Always "5.0": the writer ignores what it is given.
+  QString Version() const { return FVersion; }
+  void SetVersion(const QString&) { FVersion = QStringLiteral("5.0"); }
+  const QString& ParentReport() const { return FParentReport; }
+  void SetParentReport(const QString& value);
+  TkboDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TkboDataSet* value);
+  // The main dataset's user name, or the stored name while it has none.
+  QString DataSetName() const;
+  void SetDataSetName(const QString& value);
+  bool DotMatrixReport() const { return FDotMatrixReport; }
+  void SetDotMatrixReport(bool value) { FDotMatrixReport = value; }
+  // The option writers copy into the owned objects.
   TkboEngineOptions* EngineOptions() const { return FEngineOptions.get(); }
+  void SetEngineOptions(TkboEngineOptions* value);
+  const QString& IniFile() const { return FIniFile; }
+  void SetIniFile(const QString& value) { FIniFile = value; }
+  bool OldStyleProgress() const { return FOldStyleProgress; }
+  void SetOldStyleProgress(bool value) { FOldStyleProgress = value; }
   TkboPreviewOptions* PreviewOptions() const { return FPreviewOptions.get(); }
+  void SetPreviewOptions(TkboPreviewOptions* value);
   TkboPrintOptions* PrintOptions() const { return FPrintOptions.get(); }
+  void SetPrintOptions(TkboPrintOptions* value);
   TkboReportOptions* ReportOptions() const { return FReportOptions.get(); }
+  void SetReportOptions(TkboReportOptions* value);
+  // The language of the report script; views quote the strings they put
+  // into expressions for it.
+  const QString& ScriptLanguage() const { return FScriptLanguage; }
+  void SetScriptLanguage(const QString& value) { FScriptLanguage = value; }
+  // The script lines; while the report is written into a form description
+  // with StoreInDFM off, an empty list instead.
+  TStrings* GetScriptText() const;
+  void SetScriptText(TStrings* value);
+  bool ShowProgress() const { return FShowProgress; }
+  void SetShowProgress(bool value) { FShowProgress = value; }
+  bool StoreInDFM() const { return FStoreInDFM; }
+  void SetStoreInDFM(bool value) { FStoreInDFM = value; }
+
+  // The host's method events.
+  TkboBeforePrintEvent OnAfterPrint, OnBeforePrint;
+  TkboBeforeConnectEvent OnBeforeConnect;
+  TkboAfterDisconnectEvent OnAfterDisconnect;
+  TNotifyEvent OnBeginDoc, OnEndDoc;
+  TkboClickObjectEvent OnClickObject, OnDblClickObject;
+  TkboGetValueEvent OnGetValue;
+  TkboNewGetValueEvent OnNewGetValue;
+  TkboManualBuildEvent OnManualBuild;
+  TkboMouseOverObjectEvent OnMouseOverObject;
+  TkboMouseEnterEvent OnMouseEnter;
+  TkboMouseLeaveEvent OnMouseLeave;
+  TNotifyEvent OnPreview;
+  TkboPrintPageEvent OnPrintPage;
+  TNotifyEvent OnPrintReport, OnAfterPrintReport;
+  TkboProgressEvent OnProgressStart, OnProgress, OnProgressStop;
+  TkboUserFunctionEvent OnUserFunction;
+  TkboLoadTemplateEvent OnLoadTemplate;
+  TkboLoadDetailTemplateEvent OnLoadDetailTemplate;
+  TNotifyEvent OnClosePreview;
+  TNotifyEvent OnAfterScriptCompile;
+  // The custom-data element of a template, handed over on reading and writing.
+  TkboGetCustomDataEvent OnGetCustomData;
+  TkboSaveCustomDataEvent OnSaveCustomData;
+  // Names of script procedures the report calls by name.
+  QString OnRunDialogs, OnStartReport, OnStopReport, OnReportPrint;
+  // ---- end of the published properties
+
+  // Errors of loading and preparing, sorted, each distinct text once.
+  TStringList& Errors() { return FErrors; }
   // The named styles memo views take by name.
   TkboStyles* Styles() const { return FStyles.get(); }
   // Copies Value's styles and applies them; null empties the styles.
   void SetStyles(TkboStyles* value);
+  TkboVariables* Variables() const { return FVariables.get(); }
+  // The names of the system variables.
+  const TStringList& SysVariables() const { return FSysVariables; }
+  // The names of the expanded drill-down groups.
+  TStringList& DrillState() { return FDrillState; }
+  // Prepares the report 50 ms after it is enabled; disabled until a report
+  // is shown.
+  QTimer* Timer() const { return FTimer.get(); }
+  // The file the template was last loaded from.
+  const QString& FileName() const { return FFileName; }
+  void SetFileName(const QString& value) { FFileName = value; }
+
+  // The pages are the report's children, in child order.
+  TkboPage* Pages(int index) const;
+  int PagesCount() const;
   // The datasets the report may use, and those the engine opens.
   TkboReportDataSets* DataSets() const { return FDataSets.get(); }
   TkboReportDataSets* EnabledDataSets() const { return FEnabledDataSets.get(); }
   // The dataset of the first DataSets item with that user name (letter case
   // ignored); null when none.
   TkboDataSet* GetDataset(const QString& alias) const;
+  // The user name of a listed dataset, a notice for one the report doesn't
+  // list, empty for none.
+  QString GetAlias(TkboDataSet* dataSet) const;
+  // Splits Dataset."Field"; null and empty without the full stop and quote.
+  void GetDatasetAndField(const QString& complexName, TkboDataSet*& dataSet, QString& field) const;
+  // User names with their datasets, in item order; OnlyDB leaves out the
+  // user datasets.
+  void GetDatasetList(TStrings& list, bool onlyDB = false) const;
+  // The datasets a run opens: the process-wide list or EnabledDataSets.
+  void GetActiveDatasetList(TStrings& list) const;
 
   // Set to stop a running preparation.
   bool Terminated() const { return FTerminated; }
-  void SetTerminated(bool value) { FTerminated = value; }
+  virtual void SetTerminated(bool value);
   // The template changed in the designer.
   bool Modified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
 
-  // The custom-data element of a template, handed over on reading and writing.
-  TkboGetCustomDataEvent OnGetCustomData;
-  TkboSaveCustomDataEvent OnSaveCustomData;
   // The object of the same name in the parent report, for saving a report
   // that inherits from another; none without a parent report.
   virtual void GetAncestor(const QString& componentName, TPersistent*& ancestor) {}
@@ -82,16 +217,41 @@ class TkboReport : public TkboComponent {
 
   // Null when no engine or pages layer installed its factory.
   TkboCustomEngine* Engine() const { return FEngine.get(); }
-  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages.get(); }
+  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  // Makes Value the prepared pages, linked both ways with the engine; the
+  // old store is not freed here.
+  void SetPreviewPages(TkboCustomPreviewPages* value);
+  // Runs the engine for Page alone; raises without an engine.
+  bool PreparePage(TkboPage* page);
   // The text layout of the report's memos; null when no pages layer
   // installed its factory.
   TkboCustomDrawText* DrawText() const { return FDrawText.get(); }
   // The attached preview control and the open designer; they clear
   // themselves here when their windows go.
-  TkboCustomPreview* Preview() const;
+  TkboCustomPreview* Preview() const { return FPreview; }
   void SetPreview(TkboCustomPreview* value);
   TkboCustomDesigner* Designer() const;
   void SetDesigner(TkboCustomDesigner* value);
+  // The window of the attached preview control, or the report's own.
+  QWidget* PreviewForm() const { return FPreviewForm; }
+  void SetPreviewForm(QWidget* value) { FPreviewForm = value; }
+  // The window of an old-style progress, while it shows.
+  TkboProgress* ProgressWindow() const { return FProgressWindow.get(); }
+
+  // The settings file, opened on IniFile; a relative name lies in the user's
+  // configuration folder.
+  std::unique_ptr<TIniFile> GetIniFile() const;
+  // The program's folder with a trailing separator; while designed in a
+  // host's form designer, the current folder.
+  QString GetApplicationFolder() const;
+  // Makes PrintOptions' printer current when the printer list has it.
+  void SelectPrinter();
+
+  // ---- Progress of preparing, printing and exporting. Nothing happens while
+  // the report runs unattended.
+  virtual void ProgressStart(TkboProgressType progressType);
+  virtual void Progress(TkboProgressType progressType, int progress);
+  virtual void ProgressStop(TkboProgressType progressType);
 
   // ---- Script events and status texts: the calls through which objects
   // reach the report script and the progress display; nothing happens here
@@ -101,7 +261,7 @@ class TkboReport : public TkboComponent {
   // Runs EventName with Params; arguments it declares as var come back in Params.
   virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false) {}
   // A status text: the engine's progress or a dialog control's hint.
-  virtual void InternalOnProgress(const QString& text, bool flag) {}
+  virtual void InternalOnProgress(const QString& text, bool flag);
   // The value of an expression; raises when it cannot be evaluated. Without
   // a script engine every expression fails, with a message naming it.
   virtual Variant Calc(const QString& expr);
@@ -111,14 +271,6 @@ class TkboReport : public TkboComponent {
   virtual void SetLocalValue(const Variant& value) { FLocalValue = value; }
   TkboView* SelfValue() const { return FSelfValue; }
   virtual void SetSelfValue(TkboView* value) { FSelfValue = value; }
-  // The language of the report script; views quote the strings they put
-  // into expressions for it.
-  const QString& ScriptLanguage() const { return FScriptLanguage; }
-  void SetScriptLanguage(const QString& value) { FScriptLanguage = value; }
-  // Database components tell the host before they connect (it may change
-  // the flag) and after they disconnect.
-  std::function<void(TObject* sender, bool& connected)> OnBeforeConnect;
-  std::function<void(TObject* sender)> OnAfterDisconnect;
   // ---- end of script events
 
  protected:
@@ -127,25 +279,53 @@ class TkboReport : public TkboComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  TStringList FErrors;
+  // Progress windows and the preview's progress: only while a user watches.
+  bool ShowsProgressWindow(TkboProgressType progressType) const;
+  // The preview control's progress, for preparing only.
+  TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;
+  void ProcessMessages() const;
+  void ResetSysVariables();
+
+  QString FVersion = QStringLiteral("5.0");
+  QString FParentReport;
+  TkboDataSet* FDataSet = nullptr;
+  QString FDataSetName;
+  bool FDotMatrixReport = false;
+  QString FIniFile;
+  bool FOldStyleProgress = false;
+  QString FScriptLanguage = QStringLiteral("PascalScript");
+  bool FShowProgress = true;
+  bool FStoreInDFM = true;
+
+  kbo::Owned<TkboReportDataSets> FDataSets;
+  kbo::Owned<TkboVariables> FVariables;
+  std::unique_ptr<QTimer> FTimer;
   kbo::Owned<TkboEngineOptions> FEngineOptions;
   kbo::Owned<TkboPreviewOptions> FPreviewOptions;
   kbo::Owned<TkboPrintOptions> FPrintOptions;
   kbo::Owned<TkboReportOptions> FReportOptions;
+  kbo::Owned<TStringList> FScriptText;
+  kbo::Owned<TStringList> FNoScriptText;
+  TStringList FErrors;
   kbo::Owned<TkboStyles> FStyles;
-  kbo::Owned<TkboReportDataSets> FDataSets;
+  TStringList FSysVariables;
   kbo::Owned<TkboReportDataSets> FEnabledDataSets;
+  kbo::Owned<TkboCustomEngine> FEngine;
+  // The store the report made; PreviewPages may name another one.
+  kbo::Owned<TkboCustomPreviewPages> FOwnPreviewPages;
+  TkboCustomPreviewPages* FPreviewPages = nullptr;
+  std::unique_ptr<TkboCustomDrawText> FDrawText;
+  TStringList FDrillState;
+
+  QString FFileName;
   bool FTerminated = false;
   bool FModified = false;
+  bool FTearingDown = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
-  // Declared in this order so that the engine goes before the pages it
-  // writes into.
-  kbo::Owned<TkboCustomPreviewPages> FPreviewPages;
-  kbo::Owned<TkboCustomEngine> FEngine;
-  std::unique_ptr<TkboCustomDrawText> FDrawText;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;
+  QPointer<QWidget> FPreviewForm;
+  std::unique_ptr<TkboProgress> FProgressWindow;
   Variant FLocalValue = Variant::MakeNull();
   TkboView* FSelfValue = nullptr;
-  QString FScriptLanguage = QStringLiteral("PascalScript");
 };

@@ -201,3 +201,6 @@ void kboFreePrinters();
 // The current printer's paper for new report pages: its default paper while
 // it has set up none, A4 portrait without a printer.
 TkboPrinterPaper kboPrinterPaper();
+// Makes the printer of that name (case ignored) current when the list has
+// it; answers whether it did.
+bool kboSelectPrinterByName(const QString& name);

@@ -119,3 +119,10 @@ TkboPrinterPaper kboPrinterPaper() {
     return {p->DefPaper, p->DefPaperWidth, p->DefPaperHeight, p->DefOrientation};
   return {};
 }
+
+bool kboSelectPrinterByName(const QString& name) {
+  const int index = kboPrinters().IndexOf(name);
+  if (index < 0) return false;
+  kboPrinters().SetPrinterIndex(index);
+  return true;
+}

@@ -31,3 +31,15 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 // An older name of the four-way arrow.
 constexpr TCursor crSize = crSizeAll;
+
+class QCursor;
+
+// The screen's cursor table: the standard numbers stand for Qt's shapes;
+// a program enters its own cursors under positive numbers. A number with no
+// entry gives the arrow.
+QCursor kboScreenCursor(TCursor cursor);
+// Enters (or replaces) a program's cursor.
+void kboSetScreenCursor(TCursor cursor, const QCursor& shape);
+void kboRemoveScreenCursor(TCursor cursor);
+// True for the standard numbers and the entered ones.
+bool kboHasScreenCursor(TCursor cursor);

@@ -1,0 +1,24 @@
+// Hooks through which a reader of an older report format can take over
+// loading a template and looking up values. The program installs none; the
+// holder exists between the model's start-up and shut-down.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "platform/values/kboVariant.h"
+
+class TStream;
+class TkboReport;
+
+struct TkboKB2Events {
+  // Loads Stream into Report; answers whether it took the stream.
+  std::function<bool(TkboReport* report, TStream& stream)> LoadFromStream;
+  // The value of Name; answers whether it knew the name.
+  std::function<bool(TkboReport* report, const QString& name, Variant& value)> GetValue;
+};
+
+// Null outside the model's start-up and shut-down.
+TkboKB2Events* kboKB2Events();
+void kboCreateKB2Events();
+void kboFreeKB2Events();

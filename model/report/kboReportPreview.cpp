@@ -1,0 +1,113 @@
+// The report's preview attachment, its progress reporting and what it asks of
+// its environment: the settings file, the program folder and the printer.
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/bases/kboPrinterPaper.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPrintOptions.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboProgress.h"
+#include "model/util/kboRes.h"
+#include "platform/io/kboIniFile.h"
+#include "platform/values/kboSysUtils.h"
+
+void TkboReport::SetPreview(TkboCustomPreview* value) {
+  if (FPreview && !value) {
+    FPreview->SetReport(nullptr);
+    FPreview->SetPreviewPages(nullptr);
+    FPreviewForm = nullptr;
+  }
+  FPreview = value;
+  if (!value) return;
+  value->Init(this, FPreviewPages);
+  value->SetReport(this);
+  value->SetPreviewPages(FPreviewPages);
+  FPreviewForm = value->PreviewForm();
+}
+
+void TkboReport::SetPreviewPages(TkboCustomPreviewPages* value) {
+  FPreviewPages = value;
+  if (FEngine) FEngine->SetPreviewPages(value);
+  if (value) value->SetEngine(FEngine.get());
+}
+
+bool TkboReport::PreparePage(TkboPage* page) {
+  if (!FEngine) throw Exception(QStringLiteral("The report has no engine to prepare a page"));
+  return FEngine->Run(false, false, page);
+}
+
+std::unique_ptr<TIniFile> TkboReport::GetIniFile() const {
+  // A relative name lies in the user's configuration folder, not wherever
+  // the program happened to be started.
+  const QString name =
+      QDir::isAbsolutePath(FIniFile)
+          ? FIniFile
+          : QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FIniFile);
+  return std::make_unique<TIniFile>(name);
+}
+
+QString TkboReport::GetApplicationFolder() const {
+  if (ComponentState().Contains(csDesigning)) return QDir::currentPath() + QLatin1Char('/');
+  return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void TkboReport::SelectPrinter() { kboSelectPrinter(FPrintOptions->Printer); }
+
+void TkboReport::ProcessMessages() const { QCoreApplication::processEvents(); }
+
+bool TkboReport::ShowsProgressWindow(TkboProgressType progressType) const {
+  return (FOldStyleProgress || progressType != ptRunning) && FShowProgress;
+}
+
+TkboCustomPreview* TkboReport::RunningPreview(TkboProgressType progressType) const {
+  return progressType == ptRunning ? FPreview.data() : nullptr;
+}
+
+void TkboReport::ProgressStart(TkboProgressType progressType) {
+  if (FEngineOptions->Unattended()) return;
+  if (OnProgressStart) OnProgressStart(this, progressType, 0);
+  if (ShowsProgressWindow(progressType)) {
+    FProgressWindow.reset();
+    FProgressWindow = std::make_unique<TkboProgress>();
+    FProgressWindow->Execute(0, QString(), true, false);
+  }
+  if (TkboCustomPreview* preview = RunningPreview(progressType))
+    preview->ProgressStart(this, progressType, 0);
+  ProcessMessages();
+}
+
+void TkboReport::Progress(TkboProgressType progressType, int progress) {
+  if (FEngineOptions->Unattended()) return;
+  if (OnProgress) OnProgress(this, progressType, progress);
+  if (ShowsProgressWindow(progressType) && FProgressWindow) {
+    const char* key = progressType == ptExporting        ? "prExporting"
+                      : progressType == ptPrinting       ? "prPrinting"
+                      : FEngine && !FEngine->FinalPass() ? "prRunningFirst"
+                                                         : "prRunning";
+    FProgressWindow->SetMessage(Format(kboResources().Get(QLatin1String(key)), {Variant(progress)}));
+    if (FProgressWindow->Terminated()) SetTerminated(true);
+  }
+  if (TkboCustomPreview* preview = RunningPreview(progressType))
+    preview->ProgressStep(this, progressType, progress - 1);
+  ProcessMessages();
+}
+
+void TkboReport::ProgressStop(TkboProgressType progressType) {
+  if (FEngineOptions->Unattended()) return;
+  if (OnProgressStop) OnProgressStop(this, progressType, 0);
+  if (ShowsProgressWindow(progressType)) FProgressWindow.reset();
+  if (TkboCustomPreview* preview = RunningPreview(progressType)) preview->ProgressStop(this, progressType, 0);
+  ProcessMessages();
+}
+
+void TkboReport::InternalOnProgress(const QString& text, bool flag) {
+  if (FEngineOptions->Unattended()) return;
+  if (FOldStyleProgress && FEngine && FEngine->Running() && FShowProgress && FProgressWindow)
+    FProgressWindow->SetMessage(text);
+  if (auto* form = dynamic_cast<TkboMessageTextForm*>(FPreviewForm.data())) form->SetMessageText(text, flag);
+  ProcessMessages();
+}
