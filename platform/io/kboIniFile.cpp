@@ -96,8 +96,10 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     FSections.push_back({section.trimmed(), {}});
     s = &FSections.back();
   }
-  const QString line = ident.trimmed() + QLatin1Char('=') + value.trimmed();
+  // A key that exists keeps its spelling.
   const int i = FindKey(*s, ident);
+  const QString key = i < 0 ? ident.trimmed() : KeyOf(s->Lines[size_t(i)]);
+  const QString line = key + QLatin1Char('=') + value.trimmed();
   if (i < 0)
     s->Lines.push_back(line);
   else
