@@ -23,6 +23,10 @@ class TkboReport;
 class TkboReportPage;
 class TkboXMLItem;
 
+// A built page: the page lives while a handle to it is held, also after the
+// store has dropped it from its cache or cleared the cache.
+using TkboPageHandle = std::shared_ptr<TkboReportPage>;
+
 // What adding a page does when the next page already exists.
 KBO_ENUM(TkboAddPageAction, apWriteOver, apAdd)
 // The mouse event that the preview hands to the hit test.
@@ -63,8 +67,8 @@ class TkboCustomPreviewPages : public TObject {
   ~TkboCustomPreviewPages() override;
 
   virtual int Count() = 0;
-  // The page object of Index, built on demand; the store may free it later.
-  virtual TkboReportPage* GetPage(int index) = 0;
+  // The page object of Index, built on demand; null when there is none.
+  virtual TkboPageHandle GetPage(int index) = 0;
   virtual QPoint GetPageSize(int index) = 0;
   virtual void Clear() = 0;
   virtual void Initialize() = 0;

@@ -69,20 +69,20 @@ void TkboPreviewWorkspace::ScrollToPage(int pageNo) {
 
 void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
   if (!FPreviewPages) return;
-  TkboReportPage* page = FPreviewPages->GetPage(pageNo - 1);
+  const TkboPageHandle page = FPreviewPages->GetPage(pageNo - 1);
   if (!page) return;
-  const int d = top == 0 ? 0 : RoundBounded((kPixelsPerMillimetre * TopMarginOf(page) + top) * Zoom);
+  const int d = top == 0 ? 0 : RoundBounded((kPixelsPerMillimetre * TopMarginOf(page.get()) + top) * Zoom);
   const int64_t pageTop = FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top;
   SetVertPosition(kboClampToInt(pageTop - 10 + d));
 }
 
 int TkboPreviewWorkspace::GetTopPosition() {
   if (!FPreviewPages) return 0;
-  TkboReportPage* page = FPreviewPages->GetPage(PageNo - 1);
+  const TkboPageHandle page = FPreviewPages->GetPage(PageNo - 1);
   if (!page) return 0;
   const int pageTop = FPageList.GetPageBounds(PageNo - 1, ClientWidth(), Zoom).Top;
   return RoundBounded((double(VertPosition()) - pageTop + 10) / Zoom -
-                      kPixelsPerMillimetre * TopMarginOf(page));
+                      kPixelsPerMillimetre * TopMarginOf(page.get()));
 }
 
 TRect TkboPreviewWorkspace::PageRect(int index) const {

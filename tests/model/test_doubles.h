@@ -59,8 +59,8 @@ class TTestPreviewPages : public TkboCustomPreviewPages {
         }) {}
 
   int Count() override { return PageCount; }
-  TkboReportPage* GetPage(int index) override {
-    return Record(QStringLiteral("GetPage(%1)").arg(index), nullptr);
+  TkboPageHandle GetPage(int index) override {
+    return Record(QStringLiteral("GetPage(%1)").arg(index), TkboPageHandle());
   }
   QPoint GetPageSize(int index) override { return PageSize; }
   void Clear() override { Calls << QStringLiteral("Clear"); }

@@ -36,11 +36,12 @@ class PagesDouble : public TTestPreviewPages {
     TkboMouseIntEvents Event;
   };
 
-  TkboReportPage* GetPage(int index) override {
+  TkboPageHandle GetPage(int index) override {
     TTestPreviewPages::GetPage(index);
     if (index < 0 || index >= PageCount) return nullptr;
     FHandles.resize(size_t(PageCount));
-    return reinterpret_cast<TkboReportPage*>(&FHandles[size_t(index)]);
+    // A handle that owns nothing: no page object is ever made.
+    return TkboPageHandle(TkboPageHandle(), reinterpret_cast<TkboReportPage*>(&FHandles[size_t(index)]));
   }
   void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                 double offsetY) override {
