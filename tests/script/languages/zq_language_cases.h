@@ -1,0 +1,50 @@
+// The language cases of tests/data/script: a reader of the case files and of
+// the shared programs, and a runner that compiles and runs one source with
+// the system and classes libraries and the build tests' Print.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "tests/script/builder/zq_build_fixture.h"
+
+struct ZqLanguageCase {
+  QString Language;
+  QString Name;
+  QString Source;
+  enum TKind { Output, CompileError, RunError } Kind = Output;
+  QStringList Printed;  // Output
+  QString ErrorPos;     // CompileError: "line:column"
+  QString ErrorMsg;
+};
+
+// Every case of the case files, then the shared programs in each language
+// (named "program NAME") with their common output.
+std::vector<ZqLanguageCase> zqLanguageCases();
+
+// What a run came to: the compile error, the run error or what was printed.
+struct ZqRunResult {
+  ZqLanguageCase::TKind Kind = ZqLanguageCase::Output;
+  QStringList Printed;
+  QString ErrorPos;
+  QString ErrorMsg;
+};
+
+// A script below a library script of its own, which holds the modules.
+class ZqLanguages : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Compiles and runs Source; a run stops after MaxLines lines (which is
+  // then a run error), so that mutated programs cannot loop for ever.
+  ZqRunResult Run(const QString& language, const QString& source, int maxLines = 1000000);
+  // Builds a stored intermediate program and runs it the same way.
+  ZqRunResult RunStored(const QByteArray& stored, int maxLines);
+
+  Owned<TzqScript> Library;
+
+ private:
+  ZqRunResult RunCompiled(TzqScript* program, bool compiled, int maxLines);
+};
