@@ -110,6 +110,11 @@ void TzqExpression::AddOperator(const QString& text) {
   TzqOperatorNode* node = NewOperator(text);
   node->SourcePos = SourcePos;
   switch (node->Op) {
+    case opNone:
+      // The root's own kind: placed in the tree, it would climb past the
+      // root. Only a damaged stored program names it.
+      TObject::Free(node);
+      throw EzqScriptError(QStringLiteral("Unknown operator: %1").arg(text));
     case opLeftBracket:
     case opNot:
     case opUnMinus:

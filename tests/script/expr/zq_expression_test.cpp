@@ -219,6 +219,13 @@ TEST_F(ZqExpression, MalformedInputRaisesInsteadOfCrashing) {
   Owned<TzqExpression> e(kbo::Create<TzqExpression>(S.get()));
   EXPECT_THROW(e->AddOperator(QStringLiteral("**")), EzqScriptError);
   EXPECT_THROW(e->Finalize(), EzqScriptError);  // nothing in it
+  // The root's own kind, named by a damaged stored program, after an operand
+  // and at the start.
+  for (bool operandFirst : {true, false}) {
+    Owned<TzqExpression> rooted(kbo::Create<TzqExpression>(S.get()));
+    if (operandFirst) rooted->AddConst(1);
+    EXPECT_THROW(rooted->AddOperator(QStringLiteral(" ")), EzqScriptError) << operandFirst;
+  }
   const Owned<TzqExpression> open(Expr(QStringLiteral("( 1 + 2")));
   EXPECT_EQ(open->Finalize(), "1:1");
 }

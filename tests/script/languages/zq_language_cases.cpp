@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
 
 #include "platform/io/kboStreams.h"
 
@@ -58,6 +60,33 @@ void ReadCaseFile(const QString& language, std::vector<ZqLanguageCase>& cases) {
     while (!c.Printed.isEmpty() && c.Printed.last().isEmpty()) c.Printed.removeLast();
 }
 
+// Whether a stored program has a loop with no statement inside (a nested
+// loop counts): such a loop never calls the line hook, so a run of it cannot
+// be stopped.
+bool MayLoopSilently(const QByteArray& stored) {
+  static const QStringList loops = {QStringLiteral("whilestmt"), QStringLiteral("repeatstmt"),
+                                    QStringLiteral("forstmt"), QStringLiteral("vbforstmt"),
+                                    QStringLiteral("cppforstmt")};
+  static const QStringList statements = {QStringLiteral("assignstmt"), QStringLiteral("callstmt"),
+                                         QStringLiteral("ifstmt"),     QStringLiteral("casestmt"),
+                                         QStringLiteral("trystmt"),    QStringLiteral("with")};
+  QXmlStreamReader xml(stored);
+  std::vector<bool> open;  // per loop element open: whether it holds a statement
+  while (!xml.atEnd()) {
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    const QString name = xml.name().toString();
+    if (token == QXmlStreamReader::StartElement) {
+      const bool loop = loops.contains(name);
+      if (loop || statements.contains(name)) std::fill(open.begin(), open.end(), true);
+      if (loop) open.push_back(false);
+    } else if (token == QXmlStreamReader::EndElement && loops.contains(name)) {
+      if (open.empty() || !open.back()) return true;
+      open.pop_back();
+    }
+  }
+  return !open.empty();
+}
+
 }  // namespace
 
 std::vector<ZqLanguageCase> zqLanguageCases() {
@@ -97,17 +126,23 @@ ZqRunResult ZqLanguages::Run(const QString& language, const QString& source, int
   program->SetParent(Library.get());
   program->SetSyntaxType(language);
   program->Lines()->SetText(source);
-  return RunCompiled(program.get(), program->Compile(), maxLines);
+  bool runnable = true;
+  if (maxLines > 0) {
+    TMemoryStream stored;
+    runnable = program->SaveIntermediateProgram(stored) && !MayLoopSilently(stored.Data());
+  }
+  return RunCompiled(program.get(), program->Compile(), maxLines, runnable);
 }
 
 ZqRunResult ZqLanguages::RunStored(const QByteArray& stored, int maxLines) {
   Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
   program->SetParent(Library.get());
   TMemoryStream stream(stored);
-  return RunCompiled(program.get(), program->LoadIntermediateProgram(stream), maxLines);
+  return RunCompiled(program.get(), program->LoadIntermediateProgram(stream), maxLines,
+                     !MayLoopSilently(stored));
 }
 
-ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines) {
+ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable) {
   ZqRunResult result;
   Printed().clear();
   if (!compiled) {
@@ -116,9 +151,10 @@ ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxL
     result.ErrorMsg = program->ErrorMsg;
     return result;
   }
+  if (!runnable) return result;
   int lines = 0;
   program->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
-    if (++lines > maxLines) program->Terminate();
+    if (++lines > maxLines && maxLines > 0) program->Terminate();
   });
   try {
     program->Execute();
@@ -126,7 +162,7 @@ ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxL
     result.Kind = ZqLanguageCase::RunError;
     result.ErrorMsg = e.Message();
   }
-  if (lines > maxLines) result.Kind = ZqLanguageCase::RunError;
+  if (lines > maxLines && maxLines > 0) result.Kind = ZqLanguageCase::RunError;
   result.Printed = Printed();
   return result;
 }

@@ -37,14 +37,16 @@ class ZqLanguages : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Compiles and runs Source; a run stops after MaxLines lines (which is
-  // then a run error), so that mutated programs cannot loop for ever.
-  ZqRunResult Run(const QString& language, const QString& source, int maxLines = 1000000);
+  // Compiles and runs Source. Damaged programs are given MaxLines: a run
+  // stops after that many lines (a run error), and a program with a loop
+  // that runs no statement, which the line hook could never stop, is only
+  // compiled.
+  ZqRunResult Run(const QString& language, const QString& source, int maxLines = 0);
   // Builds a stored intermediate program and runs it the same way.
   ZqRunResult RunStored(const QByteArray& stored, int maxLines);
 
   Owned<TzqScript> Library;
 
  private:
-  ZqRunResult RunCompiled(TzqScript* program, bool compiled, int maxLines);
+  ZqRunResult RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable);
 };

@@ -1,0 +1,73 @@
+// Damaged programs: every case's source cut short, with bytes changed and
+// with lines swapped, and its stored intermediate program damaged the same
+// way, compiles or fails with a message (and a position for a compile
+// error); nothing crashes, and runs that loop on are stopped by the line hook.
+#include <QRegularExpression>
+
+#include "platform/io/kboStreams.h"
+#include "tests/script/languages/zq_language_cases.h"
+
+namespace {
+
+// Lines a damaged program may run before it is stopped.
+constexpr int MaxLines = 20000;
+
+// Characters put in place of others: the punctuation and words the grammars
+// turn on, a digit, a quote, a line break and a byte that is no UTF-8.
+constexpr char Replacements[] = "();{}[]\"'=<>.,:&@#_0 \n\xff";
+
+QList<QByteArray> Mutations(const QByteArray& source, int cutEvery, int changeEvery) {
+  QList<QByteArray> mutated;
+  for (qsizetype n = cutEvery; n < source.size(); n += cutEvery) mutated << source.left(n);
+  for (qsizetype i = 0, k = 0; i < source.size(); i += changeEvery, ++k) {
+    QByteArray changed = source;
+    changed[i] = Replacements[k % (sizeof(Replacements) - 1)];
+    mutated << changed;
+  }
+  const QList<QByteArray> lines = source.split('\n');
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    QList<QByteArray> swapped = lines;
+    swapped.swapItemsAt(i, i + 1);
+    mutated << swapped.join('\n');
+  }
+  return mutated;
+}
+
+// A compile error has a message and a "line:column" position or none; only
+// a source whose translation matched nothing may compile to nothing without
+// a message (Silent).
+void ExpectClearOutcome(const ZqRunResult& r, const QByteArray& input, bool silentAllowed) {
+  static const QRegularExpression position(QStringLiteral("^(\\d+:\\d+)?$"));
+  if (r.Kind != ZqLanguageCase::CompileError) return;
+  EXPECT_TRUE(position.match(r.ErrorPos).hasMatch()) << r.ErrorPos.toStdString() << " in\n"
+                                                     << input.toStdString();
+  if (!silentAllowed || !r.ErrorPos.isEmpty()) {
+    EXPECT_FALSE(r.ErrorMsg.isEmpty()) << r.ErrorPos.toStdString() << " in\n" << input.toStdString();
+  }
+}
+
+TEST_F(ZqLanguages, DamagedSourcesCompileOrFailWithAMessage) {
+  for (const ZqLanguageCase& c : zqLanguageCases()) {
+    for (const QByteArray& source : Mutations(c.Source.toUtf8(), 7, 5)) {
+      ExpectClearOutcome(Run(c.Language, QString::fromUtf8(source), MaxLines), source, true);
+    }
+  }
+}
+
+TEST_F(ZqLanguages, DamagedStoredProgramsLoadOrFailWithAMessage) {
+  for (const ZqLanguageCase& c : zqLanguageCases()) {
+    if (c.Kind == ZqLanguageCase::CompileError) continue;
+    Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
+    program->SetParent(Library.get());
+    program->SetSyntaxType(c.Language);
+    program->Lines()->SetText(c.Source);
+    TMemoryStream stream;
+    ASSERT_TRUE(program->SaveIntermediateProgram(stream)) << c.Name.toStdString();
+    for (const QByteArray& stored : Mutations(stream.Data(), 53, 29)) {
+      // A stored program that does not build always says why.
+      ExpectClearOutcome(RunStored(stored, MaxLines), stored, false);
+    }
+  }
+}
+
+}  // namespace
