@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
-#include <algorithm>
 
 #include "platform/io/kboStreams.h"
+#include "tests/script/languages/zq_silent_loops.h"
 
 namespace {
 
@@ -60,33 +59,6 @@ void ReadCaseFile(const QString& language, std::vector<ZqLanguageCase>& cases) {
     while (!c.Printed.isEmpty() && c.Printed.last().isEmpty()) c.Printed.removeLast();
 }
 
-// Whether a stored program has a loop with no statement inside (a nested
-// loop counts): such a loop never calls the line hook, so a run of it cannot
-// be stopped.
-bool MayLoopSilently(const QByteArray& stored) {
-  static const QStringList loops = {QStringLiteral("whilestmt"), QStringLiteral("repeatstmt"),
-                                    QStringLiteral("forstmt"), QStringLiteral("vbforstmt"),
-                                    QStringLiteral("cppforstmt")};
-  static const QStringList statements = {QStringLiteral("assignstmt"), QStringLiteral("callstmt"),
-                                         QStringLiteral("ifstmt"),     QStringLiteral("casestmt"),
-                                         QStringLiteral("trystmt"),    QStringLiteral("with")};
-  QXmlStreamReader xml(stored);
-  std::vector<bool> open;  // per loop element open: whether it holds a statement
-  while (!xml.atEnd()) {
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    const QString name = xml.name().toString();
-    if (token == QXmlStreamReader::StartElement) {
-      const bool loop = loops.contains(name);
-      if (loop || statements.contains(name)) std::fill(open.begin(), open.end(), true);
-      if (loop) open.push_back(false);
-    } else if (token == QXmlStreamReader::EndElement && loops.contains(name)) {
-      if (open.empty() || !open.back()) return true;
-      open.pop_back();
-    }
-  }
-  return !open.empty();
-}
-
 }  // namespace
 
 std::vector<ZqLanguageCase> zqLanguageCases() {
@@ -129,7 +101,7 @@ ZqRunResult ZqLanguages::Run(const QString& language, const QString& source, int
   bool runnable = true;
   if (maxLines > 0) {
     TMemoryStream stored;
-    runnable = program->SaveIntermediateProgram(stored) && !MayLoopSilently(stored.Data());
+    runnable = program->SaveIntermediateProgram(stored) && !zqMayLoopSilently(stored.Data());
   }
   return RunCompiled(program.get(), program->Compile(), maxLines, runnable);
 }
@@ -139,7 +111,7 @@ ZqRunResult ZqLanguages::RunStored(const QByteArray& stored, int maxLines) {
   program->SetParent(Library.get());
   TMemoryStream stream(stored);
   return RunCompiled(program.get(), program->LoadIntermediateProgram(stream), maxLines,
-                     !MayLoopSilently(stored));
+                     !zqMayLoopSilently(stored));
 }
 
 ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable) {

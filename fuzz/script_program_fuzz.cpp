@@ -1,0 +1,77 @@
+// A script program from outside bytes: the first byte picks PascalScript,
+// C++Script, BasicScript, JScript or a stored intermediate program, the rest
+// is its text. It is compiled (a stored program built), stored and built
+// again from what was stored, then run with the system and classes libraries
+// and stopped after a few thousand lines. A loop that runs no statement,
+// which nothing could stop, is only compiled.
+#include "fuzz/kboFuzz.h"
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboClasses.h"
+#include "platform/ui/kboDialogs.h"
+#include "script/core/zq_iinterpreter.h"
+#include "tests/script/languages/zq_silent_loops.h"
+
+namespace {
+
+constexpr int MaxLines = 5000;
+
+// ShowMessage and the file-access questions are answered at once.
+class QuietDialogs : public DialogService {
+ public:
+  int MessageBox(const QString&, const QString&, int) override { return IDNO; }
+  int ShowModal(QDialog&) override { return mrCancel; }
+};
+
+TzqScript* Library() {
+  // Never freed: every input runs below it.
+  static TzqScript* script = [] {
+    static QuietDialogs dialogs;
+    SetDialogService(&dialogs);
+    TzqScript* s = kbo::Create<TzqScript>(nullptr);
+    s->AddRTTI();
+    return s;
+  }();
+  return script;
+}
+
+kbo::Owned<TzqScript> NewProgram() {
+  kbo::Owned<TzqScript> program = kbo::MakeOwned<TzqScript>(nullptr);
+  program->SetParent(Library());
+  return program;
+}
+
+bool Load(TzqScript* program, const QByteArray& stored) {
+  TMemoryStream stream(stored);
+  return program->LoadIntermediateProgram(stream);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kbofuzz::Start();
+  kbofuzz::Input input(data, size);
+  static const char* const languages[] = {"PascalScript", "C++Script", "BasicScript", "JScript"};
+  const int choice = input.Byte() % 5;
+  const QByteArray text = input.Rest();
+  kbo::Owned<TzqScript> program = NewProgram();
+  QByteArray stored = text;
+  if (choice < 4) {
+    program->SetSyntaxType(QLatin1String(languages[choice]));
+    program->Lines()->SetText(QString::fromUtf8(text));
+    TMemoryStream saved;
+    if (!program->SaveIntermediateProgram(saved)) return 0;
+    stored = saved.Data();
+  }
+  if (!Load(program.get(), stored)) return 0;
+  if (zqMayLoopSilently(stored)) return 0;
+  int lines = 0;
+  TzqScript* running = program.get();
+  program->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
+    if (++lines > MaxLines) running->Terminate();
+  });
+  try {
+    program->Execute();
+  } catch (const Exception&) {
+  }
+  return 0;
+}
