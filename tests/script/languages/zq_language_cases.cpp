@@ -63,7 +63,7 @@ void ReadCaseFile(const QString& language, std::vector<ZqLanguageCase>& cases) {
 
 std::vector<ZqLanguageCase> zqLanguageCases() {
   const std::pair<const char*, const char*> languages[] = {
-      {"PascalScript", "pas"}, {"C++Script", "cpp"}, {"BasicScript", "bas"}, {"JScript", "js"}};
+      {"PascalScript", "pas"}, {"C++Script", "cpps"}, {"BasicScript", "bas"}, {"JScript", "js"}};
   std::vector<ZqLanguageCase> cases;
   for (const auto& [language, suffix] : languages) ReadCaseFile(QLatin1String(language), cases);
   const QDir programs(DataFolder() + QLatin1String("/programs"));
