@@ -45,32 +45,36 @@ bool Load(TzqScript* program, const QByteArray& stored) {
   return program->LoadIntermediateProgram(stream);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kbofuzz::Start();
-  kbofuzz::Input input(data, size);
+// A language directive naming no language raises, as an unknown language
+// does; every other failure is a result or a run-time error.
+void CompileAndRun(int choice, const QByteArray& text) {
   static const char* const languages[] = {"PascalScript", "C++Script", "BasicScript", "JScript"};
-  const int choice = input.Byte() % 5;
-  const QByteArray text = input.Rest();
   kbo::Owned<TzqScript> program = NewProgram();
   QByteArray stored = text;
   if (choice < 4) {
     program->SetSyntaxType(QLatin1String(languages[choice]));
     program->Lines()->SetText(QString::fromUtf8(text));
     TMemoryStream saved;
-    if (!program->SaveIntermediateProgram(saved)) return 0;
+    if (!program->SaveIntermediateProgram(saved)) return;
     stored = saved.Data();
   }
-  if (!Load(program.get(), stored)) return 0;
-  if (zqMayLoopSilently(stored)) return 0;
+  if (!Load(program.get(), stored) || zqMayLoopSilently(stored)) return;
   int lines = 0;
   TzqScript* running = program.get();
   program->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
     if (++lines > MaxLines) running->Terminate();
   });
+  program->Execute();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kbofuzz::Start();
+  kbofuzz::Input input(data, size);
+  const int choice = input.Byte() % 5;
   try {
-    program->Execute();
+    CompileAndRun(choice, input.Rest());
   } catch (const Exception&) {
   }
   return 0;
