@@ -34,14 +34,27 @@ class DMPReport : public ::testing::Test {
     band = kbo::Create<TkboPageHeader>(page);
     band->SetName(QStringLiteral("Header1"));
   }
-  void TearDown() override { TObject::Free(report); }
   template <class T>
   T* Make(TkboComponent* parent, const QString& name) {
     T* obj = kbo::Create<T>(parent);
     obj->SetName(name);
     return obj;
   }
+  // The page loaded from Stream into a page of a second report, which the
+  // fixture frees.
+  TkboDMPPage* LoadInOtherReport(TMemoryStream& stream) {
+    otherReport = kbo::Create<TTestReport>(nullptr);
+    auto* loaded = kbo::Create<TkboDMPPage>(otherReport);
+    stream.SetPosition(0);
+    loaded->LoadFromStream(stream);
+    return loaded;
+  }
+  void TearDown() override {
+    TObject::Free(otherReport);
+    TObject::Free(report);
+  }
   TTestReport* report = nullptr;
+  TTestReport* otherReport = nullptr;
   TkboDMPPage* page = nullptr;
   TkboBand* band = nullptr;
 };
@@ -148,12 +161,8 @@ TEST_F(DMPReport, DefaultsTakeWholeCellsOfThePrintersPaper) {
   // the stored paper would round to 83 cells, wider than the sheet.
   TMemoryStream stream;
   page->SaveToStream(stream);
-  auto* other = kbo::Create<TTestReport>(nullptr);
-  const kbo::ScopeGuard freeOther([&] { TObject::Free(other); });
-  auto* page2 = kbo::Create<TkboDMPPage>(other);
-  stream.SetPosition(0);
-  page2->LoadFromStream(stream);
-  EXPECT_EQ(other->Errors().Count(), 0);
+  auto* page2 = LoadInOtherReport(stream);
+  EXPECT_EQ(otherReport->Errors().Count(), 0);
   EXPECT_EQ(page2->PaperSize(), 9);
   EXPECT_EQ(page2->PaperWidth(), page->PaperWidth());
   EXPECT_EQ(page2->PaperHeight(), page->PaperHeight());
@@ -282,17 +291,13 @@ TEST_F(DMPReport, ObjectsLoadBackByClassNameWithSetsAndBounds) {
   EXPECT_TRUE(stream.Data().contains("<TkboDMPPage")) << stream.Data().constData();
   EXPECT_TRUE(stream.Data().contains(R"(FontStyle="32")")) << "the page's set";
 
-  auto* other = kbo::Create<TTestReport>(nullptr);
-  const kbo::ScopeGuard freeOther([&] { TObject::Free(other); });
-  auto* page2 = kbo::Create<TkboDMPPage>(other);
-  stream.SetPosition(0);
-  page2->LoadFromStream(stream);
-  EXPECT_EQ(other->Errors().Count(), 0);
+  auto* page2 = LoadInOtherReport(stream);
+  EXPECT_EQ(otherReport->Errors().Count(), 0);
   EXPECT_EQ(page2->FontStyle(), TkboDMPFontStyles{fsxCondensed});
-  auto* follows2 = kbo::As<TkboDMPMemoView>(other->FindObject(QStringLiteral("Follows")));
-  auto* own2 = kbo::As<TkboDMPMemoView>(other->FindObject(QStringLiteral("Own")));
-  auto* line2 = kbo::As<TkboDMPLineView>(other->FindObject(QStringLiteral("Line1")));
-  auto* cmd2 = kbo::As<TkboDMPCommand>(other->FindObject(QStringLiteral("Cmd1")));
+  auto* follows2 = kbo::As<TkboDMPMemoView>(otherReport->FindObject(QStringLiteral("Follows")));
+  auto* own2 = kbo::As<TkboDMPMemoView>(otherReport->FindObject(QStringLiteral("Own")));
+  auto* line2 = kbo::As<TkboDMPLineView>(otherReport->FindObject(QStringLiteral("Line1")));
+  auto* cmd2 = kbo::As<TkboDMPCommand>(otherReport->FindObject(QStringLiteral("Cmd1")));
   ASSERT_TRUE(follows2 && own2 && line2 && cmd2);
   EXPECT_EQ(Bounds(follows2), Bounds(follows));
   EXPECT_EQ(follows2->Memo()->Text(), "abc\n");
@@ -309,8 +314,8 @@ TEST_F(DMPReport, ObjectsLoadBackByClassNameWithSetsAndBounds) {
   // The one-line form of the objects of prepared pages.
   for (TkboComponent* obj : std::initializer_list<TkboComponent*>{own, line, cmd}) {
     TkboXMLSerializer one(nullptr);
-    one.SetOwner(other);
-    TkboComponent* copy = one.ReadComponentStr(other, one.WriteComponentStr(obj), true);
+    one.SetOwner(otherReport);
+    TkboComponent* copy = one.ReadComponentStr(otherReport, one.WriteComponentStr(obj), true);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(&copy->ClassType(), &obj->ClassType());
     EXPECT_EQ(Bounds(copy), Bounds(obj));
