@@ -69,7 +69,10 @@ function(kbo_add_library name)
   target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
   kbo_precompile(${name})
   target_link_libraries(${name} PUBLIC kbo_options ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # Dialogs are Designer forms kept in resources/forms; a source includes the
+  # generated "ui_NAME.h" of resources/forms/NAME.ui.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTOUIC_SEARCH_PATHS
+                                                                 ${PROJECT_SOURCE_DIR}/resources/forms)
 endfunction()
 
 # Tests, benchmarks and fuzz targets may include anything, their own helpers

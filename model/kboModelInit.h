@@ -7,6 +7,13 @@
 // Shut-down goes in reverse; programs free their reports before it.
 #pragma once
 
+#include "platform/ui/kboCursors.h"
+
+// The cursors the library enters in the cursor table at start-up.
+constexpr TCursor crHand = 150;
+constexpr TCursor crZoom = 151;
+constexpr TCursor crFormat = 152;
+
 namespace kbo {
 void InitModel();
 void DoneModel();

@@ -22,8 +22,9 @@ class TkboCustomPreview : public QWidget {
   explicit TkboCustomPreview(QWidget* parent = nullptr);
   ~TkboCustomPreview() override;
 
-  // Attaches a report and its prepared pages.
-  virtual void Init(TkboReport* report, TkboCustomPreviewPages* previewPages) = 0;
+  // Attaches a report and its prepared pages; answers whether the control
+  // attached them (false when they went to a tab of their own).
+  virtual bool Init(TkboReport* report, TkboCustomPreviewPages* previewPages) = 0;
   // Removes the tabs that show these prepared pages.
   virtual void RemoveTabs(TkboCustomPreviewPages* previewPages) = 0;
   // Stops layout and painting (around printing and export), and resumes them.
@@ -34,9 +35,35 @@ class TkboCustomPreview : public QWidget {
   virtual void ProgressStart(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
   virtual void ProgressStep(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
   virtual void ProgressStop(TkboReport* sender, TkboProgressType progressType, int progress) = 0;
+  // Hides the progress message and its Cancel button.
+  virtual void HideProgress() = 0;
   // Makes page N (from 1) the current page; the page area reports the page
   // that a scroll or a click brought into view.
   virtual void SetPageNo(int pageNo) = 0;
+  // Scrolls to page PageN (from 1, clamped to the pages there are), Top
+  // pixels below its top margin; 0 means the page's top edge.
+  virtual void SetPosition(int pageN, int top) = 0;
+
+  // The tabs of drill-down reports and pages. HasTabs: the tab bar shows
+  // (more than one tab); HasTab: a tab of that name (case-sensitive) exists.
+  virtual bool HasTabs() = 0;
+  virtual bool HasTab(const QString& name) = 0;
+  virtual void SwitchToTab(const QString& name) = 0;
+  // Opens Report with its current prepared pages in a new tab named Name,
+  // captioned TabCaption (Name when empty), and shows it. With OwnsPages the
+  // tab frees what a drill-down made for it when it closes: the report it
+  // loaded (OwnedReport) or the store it prepared a detail page into
+  // (OwnedPages); DetailPage names the page that refreshes the tab.
+  virtual void AddPreviewTab(TkboReport* report, const QString& name, const QString& tabCaption,
+                             bool ownsPages, const QString& detailPage, kbo::Owned<TkboReport> ownedReport,
+                             kbo::Owned<TkboCustomPreviewPages> ownedPages) = 0;
+
+  // Shows Hint in the platform's hint window at ScreenPos (global
+  // coordinates); an empty hint hides it.
+  virtual void ShowHint(const QPoint& screenPos, const QString& hint) = 0;
+  // Whether the hit test shows the hints of report objects.
+  bool UseReportHints() const { return FUseReportHints; }
+  void SetUseReportHints(bool value) { FUseReportHints = value; }
 
   TkboReport* Report() const { return FReport; }
   void SetReport(TkboReport* value) { FReport = value; }
@@ -54,4 +81,5 @@ class TkboCustomPreview : public QWidget {
   TkboReport* FReport = nullptr;
   TkboCustomPreviewPages* FPreviewPages = nullptr;
   QPointer<QWidget> FPreviewForm;
+  bool FUseReportHints = true;
 };

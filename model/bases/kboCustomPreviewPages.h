@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/kernel/kboClasses.h"
+#include "platform/ui/kboCursors.h"
 
 class TCanvas;
 class TStream;
@@ -97,9 +98,10 @@ class TkboCustomPreviewPages : public TObject {
   virtual void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                         double offsetY) = 0;
   // Hit test and click handling at a mouse position on page Index, in the
-  // device coordinates of the offsets; Cursor comes back as the one to show.
+  // device coordinates of the offsets; Cursor comes back as the number of
+  // the one to show (the preview maps it through the cursor table).
   virtual void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                          double scale, double offsetX, double offsetY, Qt::CursorShape& cursor,
+                          double scale, double offsetX, double offsetY, TCursor& cursor,
                           TkboMouseIntEvents mouseEvent) = 0;
   virtual void AddFrom(TkboReport* report) = 0;
   virtual void LoadFromStream(TStream& stream, bool allowPartialLoading) = 0;

@@ -65,11 +65,6 @@ class TkboMessageTextForm {
   virtual void SetMessageText(const QString& text, bool flag) = 0;
 };
 
-// The cursors the library enters in the cursor table at start-up.
-constexpr int16_t crHand = 150;
-constexpr int16_t crZoom = 151;
-constexpr int16_t crFormat = 152;
-
 class TkboReport : public TkboComponent {
   KBO_CLASS(TkboReport, TkboComponent)
  public:

@@ -278,9 +278,9 @@ void TkboPreviewWorkspace::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const int index = FPageList.FindPage(p.y() + FPaintedTop, p.x() + FPaintedLeft);
-  Qt::CursorShape cursor = DefaultCursor;
+  TCursor cursor = DefaultCursor;
   HitTest(index, p, Qt::LeftButton, Qt::NoModifier, cursor, meMouseMove);
-  setCursor(cursor);
+  setCursor(kboScreenCursor(cursor));
 }
 
 void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
@@ -295,7 +295,7 @@ void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
     Preview->SetPageNo(index + 1);
   }
   if (IsThumbnail || event->button() == Qt::RightButton) return;
-  Qt::CursorShape cursor = DefaultCursor;
+  TCursor cursor = DefaultCursor;
   HitTest(index, p, event->button(), event->modifiers(), cursor, meMouseUp);
   // The workspace tells clicks from double clicks by its own clock, so that
   // the store sees up, click, up, double click.
@@ -310,7 +310,7 @@ void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TkboPreviewWorkspace::HitTest(int index, const QPoint& p, Qt::MouseButton button,
-                                   Qt::KeyboardModifiers shift, Qt::CursorShape& cursor,
+                                   Qt::KeyboardModifiers shift, TCursor& cursor,
                                    TkboMouseIntEvents mouseEvent) {
   if (!FPreviewPages) return;
   const TRect r = FPageList.GetPageBounds(index, ClientWidth(), Zoom);

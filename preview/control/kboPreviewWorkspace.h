@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "model/bases/kboCustomPreviewPages.h"
+#include "model/kboModelInit.h"
 #include "platform/ui/kboShiftState.h"
 #include "preview/control/kboPageList.h"
 #include "preview/widgets/kboCtrls.h"
@@ -59,8 +60,9 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   TColor BackColor = 8421504;         // grey 128
   TColor FrameColor = 6316128;        // grey 96
   TColor ActiveFrameColor = 3983359;  // red 255, green 199, blue 60
-  // The hand shown over a page when no object asks for another.
-  Qt::CursorShape DefaultCursor = Qt::OpenHandCursor;
+  // The hand shown over a page when no object asks for another (entered in
+  // the cursor table at start-up).
+  TCursor DefaultCursor = crHand;
   int FoundPage = 0;  // where this workspace's search stopped
 
   // The preview's own events: OnClick (sender: the preview) when a button is
@@ -99,7 +101,7 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   void MovePicture(int dx, int dy);
   void MouseDown(QMouseEvent* event);
   void HitTest(int index, const QPoint& p, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-               Qt::CursorShape& cursor, TkboMouseIntEvents mouseEvent);
+               TCursor& cursor, TkboMouseIntEvents mouseEvent);
   QPoint ClientPos(const QMouseEvent* event) const;
   // Runs a store call for page Index and never lets it fail: a page the
   // store could not build (it raised, or it recorded why in the report's

@@ -98,8 +98,7 @@ class TTestPreviewPages : public TkboCustomPreviewPages {
     Calls << QStringLiteral("DrawPage(%1)").arg(index);
   }
   void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift, double scale,
-                  double offsetX, double offsetY, Qt::CursorShape& cursor,
-                  TkboMouseIntEvents mouseEvent) override {
+                  double offsetX, double offsetY, TCursor& cursor, TkboMouseIntEvents mouseEvent) override {
     Calls << QStringLiteral("ObjectOver(%1,%2,%3,%4)").arg(index).arg(x).arg(y).arg(int(mouseEvent));
   }
   void AddFrom(TkboReport* report) override { Calls << QStringLiteral("AddFrom"); }
@@ -138,10 +137,11 @@ class TTestPreview : public TkboCustomPreview {
  public:
   using TkboCustomPreview::TkboCustomPreview;
 
-  void Init(TkboReport* report, TkboCustomPreviewPages* previewPages) override {
+  bool Init(TkboReport* report, TkboCustomPreviewPages* previewPages) override {
     Calls << QStringLiteral("Init");
     SetReport(report);
     SetPreviewPages(previewPages);
+    return true;
   }
   void RemoveTabs(TkboCustomPreviewPages* previewPages) override { Calls << QStringLiteral("RemoveTabs"); }
   void Lock() override { Calls << QStringLiteral("Lock"); }
@@ -156,9 +156,33 @@ class TTestPreview : public TkboCustomPreview {
   void ProgressStop(TkboReport*, TkboProgressType type, int progress) override {
     Progress("Stop", type, progress);
   }
+  void HideProgress() override { Calls << QStringLiteral("HideProgress"); }
   void SetPageNo(int pageNo) override { Calls << QStringLiteral("SetPageNo(%1)").arg(pageNo); }
+  void SetPosition(int pageN, int top) override {
+    Calls << QStringLiteral("SetPosition(%1,%2)").arg(pageN).arg(top);
+  }
+  bool HasTabs() override { return Tabs.size() > 1; }
+  bool HasTab(const QString& name) override { return Tabs.contains(name); }
+  void SwitchToTab(const QString& name) override { Calls << QStringLiteral("SwitchToTab(%1)").arg(name); }
+  // Keeps what a tab would own until the double goes.
+  void AddPreviewTab(TkboReport* report, const QString& name, const QString& tabCaption, bool ownsPages,
+                     const QString& detailPage, kbo::Owned<TkboReport> ownedReport,
+                     kbo::Owned<TkboCustomPreviewPages> ownedPages) override {
+    Calls
+        << QStringLiteral("AddPreviewTab(%1,%2,%3,%4)").arg(name, tabCaption).arg(ownsPages).arg(detailPage);
+    Tabs << name;
+    OwnedReports.push_back(std::move(ownedReport));
+    OwnedPages.push_back(std::move(ownedPages));
+  }
+  void ShowHint(const QPoint& screenPos, const QString& hint) override {
+    Calls << QStringLiteral("ShowHint(%1,%2,%3)").arg(screenPos.x()).arg(screenPos.y()).arg(hint);
+  }
 
   QStringList Calls;
+  QStringList Tabs{QString()};  // the first tab, unnamed
+  // Stores before reports: a report's store may be among them.
+  std::vector<kbo::Owned<TkboReport>> OwnedReports;
+  std::vector<kbo::Owned<TkboCustomPreviewPages>> OwnedPages;
 
  private:
   void Progress(const char* what, TkboProgressType type, int progress) {

@@ -49,8 +49,7 @@ class PagesDouble : public TTestPreviewPages {
     if (Build(index)) DrawnPages.push_back({index, scaleX, offsetX, offsetY});
   }
   void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift, double scale,
-                  double offsetX, double offsetY, Qt::CursorShape& cursor,
-                  TkboMouseIntEvents mouseEvent) override {
+                  double offsetX, double offsetY, TCursor& cursor, TkboMouseIntEvents mouseEvent) override {
     TTestPreviewPages::ObjectOver(index, x, y, button, shift, scale, offsetX, offsetY, cursor, mouseEvent);
     if (!Build(index)) return;
     Hits.push_back({index, x, y, button, offsetX, offsetY, mouseEvent});
@@ -62,7 +61,7 @@ class PagesDouble : public TTestPreviewPages {
 
   std::vector<Drawn> DrawnPages;
   std::vector<Hit> Hits;
-  Qt::CursorShape Cursor = Qt::PointingHandCursor;
+  TCursor Cursor = crIBeam;
   QSet<int> RaisingPages;  // raise "page N is broken"
   QSet<int> NilPages;      // record "page N: unknown class" in the report's errors
 

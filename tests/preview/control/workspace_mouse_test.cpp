@@ -113,13 +113,13 @@ TEST_F(WorkspaceMouse, LockedTheMouseOnlyReachesThePreviewsEvents) {
 
 TEST_F(WorkspaceMouse, HoverShowsTheCursorOfTheHitTest) {
   SendMouse(W.get(), QEvent::MouseMove, On(0));
-  EXPECT_EQ(W->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(W->cursor().shape(), Qt::IBeamCursor);
   ASSERT_EQ(Pages->Hits.size(), 1u);
   EXPECT_EQ(Pages->Hits[0].Event, meMouseMove);
   EXPECT_EQ(Pages->Hits[0].Button, Qt::LeftButton);
   // Left of the page nothing asks for a cursor: the hand.
   SendMouse(W.get(), QEvent::MouseMove, QPoint(Page(0).Left - 5, 200));
-  EXPECT_EQ(W->cursor().shape(), Qt::OpenHandCursor);
+  EXPECT_EQ(W->cursor().shape(), kboScreenCursor(crHand).shape());
 }
 
 TEST_F(WorkspaceMouse, TheThumbnailStripSelectsWithoutScrollingOrHitTests) {
@@ -201,7 +201,7 @@ TEST_F(WorkspaceMouse, ABrokenPageIsReportedOnceOnHoverAndAtEveryClick) {
   Pages->RaisingPages = {0};
   for (int move = 0; move < 3; ++move) {
     SendMouse(W.get(), QEvent::MouseMove, On(0) + QPoint(move, 0));
-    EXPECT_EQ(W->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(W->cursor().shape(), kboScreenCursor(crHand).shape());
     QApplication::processEvents();
   }
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
