@@ -2,15 +2,27 @@
 
 #include "pages/kboPagesInit.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "preview/control/kboPreviewSearch.h"
+#include "preview/dialogs/kboPassw.h"
+#include "preview/dialogs/kboSearchDialog.h"
 
 namespace kbo {
 
 namespace {
 
-// The preview's controls register nothing yet; the layer only holds the
-// pages layer up while it runs.
-void StartPreview() { InitPages(); }
-void StopPreview() { DonePages(); }
+// The report's password question shows the preview's dialog.
+void StartPreview() {
+  InitPages();
+  kboPasswordDialogClass = kboCreatePasswordForm;
+}
+
+// The search of the run ends with it.
+void StopPreview() {
+  kboPasswordDialogClass = nullptr;
+  kboSearch = TkboSearchState();
+  TkboSearchDialog::SetLastText(QString());
+  DonePages();
+}
 
 TkboLayerStartup PreviewLayer(StartPreview, StopPreview);
 

@@ -177,7 +177,7 @@ void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
     // The store's drawing must not leave its clip behind, even when it fails.
     const TClipRegion saved = canvas->GetClipRgn();
     const kbo::ScopeGuard restore([&] { canvas->SelectClipRgn(saved); });
-    RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, Zoom, Zoom, r.Left, r.Top); });
+    DrawPageContent(index, canvas, Zoom, r.Left, r.Top);
   }
   if (IsThumbnail) {
     canvas->Font()->SetName(QStringLiteral("Arial"));
@@ -187,20 +187,30 @@ void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
     canvas->Brush()->SetColor(BackColor);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->TextOut(r.Left + 1, r.Top + 1, QStringLiteral(" %1 ").arg(index + 1));
-  } else if (kboSearchFound && FoundPage == index) {
+  } else if (kboSearch.Found && FoundPage == index) {
     // The thumbnails keep no search of their own: their FoundPage would
     // mark a hit found elsewhere.
     DrawFoundMark(r);
   }
 }
 
+TRect TkboPreviewWorkspace::ScaledFoundRect() const {
+  const auto scaled = [this](int v) { return RoundBounded(v * Zoom); };
+  const TRect& r = kboSearch.FoundRect;
+  return TRect(scaled(r.Left), scaled(r.Top), scaled(r.Right), scaled(r.Bottom));
+}
+
+void TkboPreviewWorkspace::DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top) {
+  RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, scale, scale, left, top); });
+}
+
 // The hit inverted, one pixel wider on each side, each row once.
 void TkboPreviewWorkspace::DrawFoundMark(const TRect& r) {
-  const auto scaled = [this](int v) { return RoundBounded(v * Zoom); };
-  const int left = r.Left + scaled(kboSearchFoundRect.Left) - 1;
-  const int right = r.Left + scaled(kboSearchFoundRect.Right) + 1;
-  const int top = r.Top + scaled(kboSearchFoundRect.Top);
-  const int bottom = r.Top + scaled(kboSearchFoundRect.Bottom);
+  const TRect hit = ScaledFoundRect();
+  const int left = r.Left + hit.Left - 1;
+  const int right = r.Left + hit.Right + 1;
+  const int top = r.Top + hit.Top;
+  const int bottom = r.Top + hit.Bottom;
   TCanvas* canvas = Canvas();
   canvas->Pen()->SetColor(clWhite);
   canvas->Pen()->SetWidth(1);

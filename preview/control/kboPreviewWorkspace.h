@@ -13,6 +13,7 @@
 
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/kboModelInit.h"
+#include "pages/vector/kboCompat.h"
 #include "platform/ui/kboShiftState.h"
 #include "preview/control/kboPageList.h"
 #include "preview/widgets/kboCtrls.h"
@@ -65,6 +66,13 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   TCursor DefaultCursor = crHand;
   int FoundPage = 0;  // where this workspace's search stopped
 
+  // The text search (kboPreviewFind.cpp): from FoundPage on, one page at a
+  // time, for kboSearch's text after its last hit; a hit is scrolled into
+  // view, no hit is reported.
+  void FindText();
+  // The next search draws its page again (the layout changed).
+  void ForgetSearchPage() { FSearchPage = -1; }
+
   // The preview's own events: OnClick (sender: the preview) when a button is
   // released over the main area, OnDblClick (sender: the workspace) on a
   // double click there, and the workspace's OnMouseDown.
@@ -94,7 +102,12 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   TRect PageRect(int index) const;
   bool RectOnScreen(const TRect& r) const;
   void DrawPage(int index, const TRect& r);
+  // The store draws page Index's content; a failure is reported once.
+  void DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top);
   void DrawFoundMark(const TRect& r);
+  // The search hit at the zoom, each coordinate rounded, relative to its page.
+  TRect ScaledFoundRect() const;
+  void ScrollToFound();
   void DrawActiveFrame();
   // The frames of the current page and of the one framed before.
   void InvalidateFrames();
@@ -121,4 +134,7 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   uint32_t FLastClickTick = 0;
   QSet<QString> FSeenErrors;
   QSet<int> FFailedPages;
+  // The text of page FSearchPage as drawn at scale 1, kept for F3 on it.
+  kbo::Owned<TMetafile> FSearchPicture;
+  int FSearchPage = -1;
 };

@@ -145,10 +145,10 @@ TEST_F(WorkspacePaint, ThumbnailsCarryTheirNumberAndNoSearchMark) {
   W->IsThumbnail = true;
   W->Zoom = 0.1;
   Layout(3, 794, 1123);
-  kboSearchFound = true;
-  kboSearchFoundRect = TRect(0, 0, 300, 300);
+  kboSearch.Found = true;
+  kboSearch.FoundRect = TRect(0, 0, 300, 300);
   const QImage image = Grab();
-  kboSearchFound = false;
+  kboSearch.Found = false;
   const TRect r = Page(1);
   // The label " 2 " in white on the background colour at the sheet's corner.
   EXPECT_EQ(image.pixelColor(r.Left + 2, r.Top + 2), kBack);
@@ -163,11 +163,11 @@ TEST_F(WorkspacePaint, ThumbnailsCarryTheirNumberAndNoSearchMark) {
 
 TEST_F(WorkspacePaint, TheSearchHitIsInvertedOnePixelWider) {
   TwoPages();
-  kboSearchFound = true;
-  kboSearchFoundRect = TRect(10, 20, 50, 30);
+  kboSearch.Found = true;
+  kboSearch.FoundRect = TRect(10, 20, 50, 30);
   W->FoundPage = 1;
   const QImage image = Grab();
-  kboSearchFound = false;
+  kboSearch.Found = false;
   const TRect b = Page(1);
   const QColor black(0, 0, 0);
   struct Probe {

@@ -1,0 +1,38 @@
+// The text search of one preview control: the find dialog, F3 and the
+// programmatic search, run on the control's main workspace. The text and
+// the case flag are the program's (kboSearch); the page where the search
+// goes on is the workspace's own.
+#pragma once
+
+#include <QString>
+
+class TkboPreviewWorkspace;
+
+class TkboPreviewFind {
+ public:
+  explicit TkboPreviewFind(TkboPreviewWorkspace* workspace) : FWorkspace(workspace) {}
+
+  // Asks for the text in the search dialog and searches when it is
+  // confirmed; F3 may repeat the search afterwards, also after Cancel.
+  void Find();
+  // F3: searches on after the last hit, when allowed.
+  void FindNext();
+  // Searches for Text from the first page, or from the current one; answers
+  // whether it was found.
+  bool FindText(const QString& text, bool fromTop, bool caseSensitive);
+  bool Found() const;
+  // Ends the search: no hit is shown and the next search starts afresh.
+  void ClearFind();
+  // The control attached a report: the search ends and F3 does nothing.
+  void Restart();
+  // The control laid its pages out again (zoom, size, page change): the
+  // next search draws its page again and F3 does nothing until then.
+  void LayoutChanged();
+
+  bool FindNextAllowed = false;
+
+ private:
+  void Search(const QString& text, int fromPage, bool caseSensitive);
+
+  TkboPreviewWorkspace* FWorkspace;
+};
