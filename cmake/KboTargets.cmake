@@ -73,6 +73,9 @@ function(kbo_add_library name)
   # generated "ui_NAME.h" of resources/forms/NAME.ui.
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTOUIC_SEARCH_PATHS
                                                                  ${PROJECT_SOURCE_DIR}/resources/forms)
+  # A dialog's header may include its form's class: the generated headers are
+  # seen by whatever links the library.
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
 
 # Tests, benchmarks and fuzz targets may include anything, their own helpers
