@@ -1,0 +1,199 @@
+#include "preview/dialogs/kboPreviewPageSettings.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
+#include "pages/printer/kboPrinter.h"
+#include "platform/io/kboIniFile.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+namespace {
+
+// The largest paper side taken, in millimetres.
+constexpr double kMaxPaperSide = 10000;
+
+bool LandscapeLike(TPrinterOrientation o) { return o == poLandscape || o == poReverseLandscape; }
+
+// A sheet with a few lines of text, for the orientation's picture.
+QPixmap SheetPicture(int width, int height) {
+  QPixmap picture(width + 1, height + 1);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::white);
+  painter.drawRect(0, 0, width, height);
+  painter.setPen(Qt::gray);
+  for (int y = 6; y < height - 4; y += 4) painter.drawLine(5, y, width - 5, y);
+  return picture;
+}
+
+TkboCustomPrinter& CurrentPrinter() { return *kboPrinters().Printer(); }
+
+}  // namespace
+
+TkboPageSettingsForm::TkboPageSettingsForm(QWidget* parent) : TkboHelpDialog(parent) {
+  setupUi(this);
+  PortraitImg->setPixmap(SheetPicture(30, 40));
+  LandscapeImg->setPixmap(SheetPicture(40, 30));
+  // Only the user's choice of a paper asks the printer; the dialog's own
+  // filling of the box does not.
+  connect(SizeCB, &QComboBox::activated, this, [this] { SizeBoxClick(false); });
+  for (QRadioButton* button : {PortraitRB, LandscapeRB})
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) OrientationClick();
+    });
+  for (QLineEdit* edit : {WidthE, HeightE})
+    connect(edit, &QLineEdit::textChanged, this, [this] { WidthHeightChange(); });
+}
+
+void TkboPageSettingsForm::showEvent(QShowEvent* event) {
+  TkboHelpDialog::showEvent(event);
+  if (!Page) return;
+  FUpdating = true;
+  const kbo::ScopeGuard done([this] { FUpdating = false; });
+  setWindowTitle(kboGet(400));
+  OKB->setText(kboGet(1));
+  CancelB->setText(kboGet(2));
+  const std::pair<QWidget*, int> captions[] = {
+      {SizeL, 403},       {WidthL, 401},   {HeightL, 402},      {OrientationL, 404}, {PortraitRB, 410},
+      {LandscapeRB, 411}, {MarginsL, 409}, {LeftL, 405},        {TopL, 406},         {RightL, 407},
+      {BottomL, 408},     {OtherL, 412},   {ApplyToCurRB, 413}, {ApplyToAllRB, 414}};
+  for (const auto& [control, key] : captions)
+    control->setProperty(qobject_cast<QGroupBox*>(control) ? "title" : "text", kboGet(key));
+
+  ReadUnits();
+  const QString unit =
+      kboResources().Get(FUnits == duInches ? QStringLiteral("uInch") : QStringLiteral("uCm"));
+  for (QLabel* label : {UnitL1, UnitL2, UnitL3, UnitL4, UnitL5, UnitL6}) label->setText(unit);
+
+  const TkboCustomPrinter& printer = CurrentPrinter();
+  SizeCB->clear();
+  for (int i = 0; i < printer.Papers.Count(); ++i) SizeCB->addItem(printer.Papers.Get(i));
+  int index = printer.PaperIndex(Page->PaperSize());
+  if (index < 0) index = printer.PaperIndex(kboCustomPaper);
+  SizeCB->setCurrentIndex(std::max(index, 0));
+
+  WidthE->setText(FromMillimetres(Page->PaperWidth()));
+  HeightE->setText(FromMillimetres(Page->PaperHeight()));
+  MarginLeftE->setText(FromMillimetres(Page->LeftMargin));
+  MarginTopE->setText(FromMillimetres(Page->TopMargin));
+  MarginRightE->setText(FromMillimetres(Page->RightMargin));
+  MarginBottomE->setText(FromMillimetres(Page->BottomMargin));
+
+  // The reverse orientations check the button of their kind.
+  const bool landscape = LandscapeLike(Page->Orientation());
+  LandscapeRB->setChecked(landscape);
+  PortraitRB->setChecked(!landscape);
+  OrientationClick();
+}
+
+// A value outside the four units (after its low byte) counts as centimetres.
+void TkboPageSettingsForm::ReadUnits() {
+  FUnits = duCM;
+  if (!Report) return;
+  const int units = Report->GetIniFile()->ReadInteger(QStringLiteral("Form5.TkboDesignerForm"),
+                                                      QStringLiteral("Units"), 0) &
+                    0xFF;
+  if (units <= duChars) FUnits = TkboDesignerUnits(units);
+}
+
+QString TkboPageSettingsForm::FromMillimetres(double value) const {
+  return kboFloatToStr(value / (FUnits == duInches ? 25.4 : 10));
+}
+
+bool TkboPageSettingsForm::ToMillimetres(const QLineEdit* field, double& value) const {
+  if (!kboIsValidFloat(field->text())) return false;
+  const double millimetres = kboStrToFloat(field->text()) * (FUnits == duInches ? 25.4 : 10);
+  if (!std::isfinite(millimetres)) return false;
+  value = millimetres;
+  return true;
+}
+
+void TkboPageSettingsForm::OrientationClick() {
+  PortraitImg->setVisible(PortraitRB->isChecked());
+  LandscapeImg->setVisible(LandscapeRB->isChecked());
+  SizeBoxClick(true);
+}
+
+// Never fails towards its caller: a printer that can't be used is reported,
+// and the fields and the flag are left sound.
+void TkboPageSettingsForm::SizeBoxClick(bool turned) {
+  if (FUpdating) return;
+  FUpdating = true;
+  const kbo::ScopeGuard done([this] { FUpdating = false; });
+  kboGuarded([&] {
+    TkboCustomPrinter& printer = CurrentPrinter();
+    const int paper = printer.PaperNameToNumber(SizeCB->currentText());
+    const TPrinterOrientation orientation = PortraitRB->isChecked() ? poPortrait : poLandscape;
+    double width = 0, height = 0;
+    const bool numbers = ToMillimetres(WidthE, width) && ToMillimetres(HeightE, height);
+    if (paper == kboCustomPaper) {
+      // Choosing the custom size keeps the size typed; turning the sheet
+      // exchanges its sides.
+      if (!turned || !numbers) return;
+      printer.SetViewParams(paper, height, width, orientation);
+    } else {
+      printer.SetViewParams(paper, width, height, orientation);
+    }
+    WidthE->setText(FromMillimetres(printer.PaperWidth));
+    HeightE->setText(FromMillimetres(printer.PaperHeight));
+  });
+}
+
+void TkboPageSettingsForm::WidthHeightChange() {
+  if (!FUpdating) SizeCB->setCurrentIndex(0);
+}
+
+QLineEdit* TkboPageSettingsForm::BadField() const {
+  double width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+  const std::pair<QLineEdit*, double*> fields[] = {{WidthE, &width},       {HeightE, &height},
+                                                   {MarginLeftE, &left},   {MarginTopE, &top},
+                                                   {MarginRightE, &right}, {MarginBottomE, &bottom}};
+  for (const auto& [field, value] : fields)
+    if (!ToMillimetres(field, *value)) return field;
+  if (width <= 0 || width > kMaxPaperSide) return WidthE;
+  if (height <= 0 || height > kMaxPaperSide) return HeightE;
+  for (const auto& [field, value] : fields)
+    if (*value < 0) return field;
+  // The margins leave something to print on.
+  if (left + right >= width) return MarginRightE;
+  if (top + bottom >= height) return MarginBottomE;
+  return nullptr;
+}
+
+void TkboPageSettingsForm::done(int result) {
+  if (result == Accepted && Page) {
+    if (QLineEdit* bad = BadField()) {
+      kboErrorMsg(kboGet(415));
+      bad->setFocus();
+      bad->selectAll();
+      return;
+    }
+    Apply();
+  }
+  TkboHelpDialog::done(result);
+}
+
+// Every field was checked: nothing here fails half-way.
+void TkboPageSettingsForm::Apply() {
+  // The page keeps a reverse orientation unless the user chose the other kind.
+  const bool landscape = LandscapeRB->isChecked();
+  if (landscape != LandscapeLike(Page->Orientation()))
+    Page->SetOrientation(landscape ? poLandscape : poPortrait);
+  double value = 0;
+  if (ToMillimetres(WidthE, value)) Page->SetPaperWidth(value);
+  if (ToMillimetres(HeightE, value)) Page->SetPaperHeight(value);
+  Page->SetPaperSize(CurrentPrinter().PaperNameToNumber(SizeCB->currentText()));
+  const std::pair<QLineEdit*, double*> margins[] = {{MarginLeftE, &Page->LeftMargin},
+                                                    {MarginTopE, &Page->TopMargin},
+                                                    {MarginRightE, &Page->RightMargin},
+                                                    {MarginBottomE, &Page->BottomMargin}};
+  for (const auto& [field, margin] : margins) ToMillimetres(field, *margin);
+  Page->AlignChildren();
+}

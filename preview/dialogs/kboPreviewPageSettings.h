@@ -1,0 +1,54 @@
+// The modal dialog in which the user changes the paper of a prepared page:
+// a size from the current printer's paper list or typed, the orientation,
+// the margins, and whether the change goes to this page or to all. On OK
+// it edits the page it was given (after checking every field); applying the
+// result to the prepared pages is the caller's. Values are shown in
+// centimetres or inches, as the designer last stored its unit.
+#pragma once
+
+#include <cstdint>
+
+#include "preview/dialogs/kboHelpDialog.h"
+#include "ui_kboPreviewPageSettings.h"
+
+class TkboReport;
+class TkboReportPage;
+
+// The designer's measurement units, as its settings store them.
+enum TkboDesignerUnits : uint8_t { duCM, duInches, duPixels, duChars };
+
+class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSettings {
+ public:
+  explicit TkboPageSettingsForm(QWidget* parent = nullptr);
+
+  bool GetApplyToAll() const { return ApplyToAllRB->isChecked(); }
+  TkboDesignerUnits Units() const { return FUnits; }
+  // OK applies the fields to Page, unless one is bad: then it says so,
+  // focuses that field and stays open.
+  void done(int result) override;
+
+  TkboReportPage* Page = nullptr;  // not owned
+  TkboReport* Report = nullptr;    // whose settings file holds the unit; not owned
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OrientationClick();
+  // Asks the printer for the chosen paper's size in the orientation and
+  // shows it. Turned: the orientation changed, which turns a custom sheet.
+  void SizeBoxClick(bool turned);
+  void WidthHeightChange();
+  void ReadUnits();
+  QString FromMillimetres(double value) const;
+  // The field's value in millimetres; false when it holds no number.
+  bool ToMillimetres(const QLineEdit* field, double& value) const;
+  // The first field whose value can't be taken: not a number, a side not
+  // above 0 or past 10,000 mm, a negative margin, margins that leave no
+  // room to print. Null when all can.
+  QLineEdit* BadField() const;
+  void Apply();
+
+  TkboDesignerUnits FUnits = duCM;
+  bool FUpdating = false;
+};
