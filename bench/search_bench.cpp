@@ -5,16 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QImage>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_preview.h"
 #include "model/objects/kboMemoView.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/control/kboPreviewSearch.h"
 #include "preview/control/kboPreviewWorkspace.h"
-#include "preview/kboPreviewInit.h"
 #include "tests/model/test_doubles.h"
 
 namespace {
@@ -110,13 +109,4 @@ BENCHMARK(BM_DrawPagesOnRaster)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  kbo::InitPreview();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kbo::DonePreview();
-  return 0;
-}
+int main(int argc, char** argv) { return RunPreviewBenchmarks(argc, argv); }

@@ -3,12 +3,11 @@
 // (without and with X), and a full repaint of a 1920 x 1080 view at zoom 0.25.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <memory>
 
+#include "bench/bench_preview.h"
 #include "preview/control/kboPreviewWorkspace.h"
-#include "preview/kboPreviewInit.h"
 #include "tests/model/test_doubles.h"
 
 namespace {
@@ -85,13 +84,4 @@ BENCHMARK(BM_FullRepaintZoomQuarter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  kbo::InitPreview();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kbo::DonePreview();
-  return 0;
-}
+int main(int argc, char** argv) { return RunPreviewBenchmarks(argc, argv); }
