@@ -69,6 +69,8 @@ void TkboPreviewWorkspace::FindText() {
   }
   while (FoundPage < count) {
     if (!FSearchPicture || FSearchPage != FoundPage) {
+      // One page's picture at a time, whatever the length of the report.
+      FSearchPicture.reset();
       FSearchPicture = kbo::MakeOwned<TMetafile>();
       // The canvas completes the recording when it goes.
       TMetafileCanvas canvas(FSearchPicture.get());

@@ -139,13 +139,28 @@ TEST_F(TextSearch, WhatIsFoundOnAPage) {
   }
 }
 
-TEST_F(TextSearch, AnEmptyTextIsNotFoundWithoutDrawingAPage) {
-  Layout(3);
+// Nothing to find: said at once, without drawing a page.
+TEST_F(TextSearch, NothingToSearchDrawsNoPage) {
+  struct Case {
+    const char* Name;
+    int Pages;
+    QString Text;
+  };
+  const Case cases[] = {
+      {"an empty text", 3, QString()},
+      {"an empty preview from its page 0", 0, QStringLiteral("anything")},
+  };
   Text(0, 100, QStringLiteral("anything"));
-  EXPECT_FALSE(Main->Find.FindText(QString(), true, false));
-  EXPECT_EQ(NotFoundMessages(), 1);
-  EXPECT_TRUE(SearchedPages().empty());
-  EXPECT_EQ(Main->W->FoundPage, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Dialogs.Messages.clear();
+    Layout(c.Pages);
+    Main->W->PageNo = c.Pages > 0 ? 1 : 0;
+    EXPECT_FALSE(Main->Find.FindText(c.Text, false, false));
+    EXPECT_EQ(NotFoundMessages(), 1);
+    EXPECT_TRUE(SearchedPages().empty());
+    EXPECT_EQ(Main->W->FoundPage, c.Pages);
+  }
 }
 
 // Each piece is one hit however often it holds the text; lines drawn between
