@@ -52,9 +52,13 @@ TkboPageSettingsForm::TkboPageSettingsForm(QWidget* parent) : TkboHelpDialog(par
     connect(edit, &QLineEdit::textChanged, this, [this] { WidthHeightChange(); });
 }
 
+// A printer or settings file that fails is reported; the dialog stays usable.
 void TkboPageSettingsForm::showEvent(QShowEvent* event) {
   TkboHelpDialog::showEvent(event);
-  if (!Page) return;
+  if (Page) kboGuarded([this] { ShowPage(); });
+}
+
+void TkboPageSettingsForm::ShowPage() {
   FUpdating = true;
   const kbo::ScopeGuard done([this] { FUpdating = false; });
   setWindowTitle(kboGet(400));

@@ -34,6 +34,8 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Fills the dialog from Page in the designer's unit.
+  void ShowPage();
   void OrientationClick();
   // Asks the printer for the chosen paper's size in the orientation and
   // shows it. Turned: the orientation changed, which turns a custom sheet.

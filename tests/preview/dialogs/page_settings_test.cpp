@@ -335,4 +335,25 @@ TEST_F(PageSettings, CancelChangesNothing) {
   EXPECT_EQ(PageNow(), before);
 }
 
+// A printer that can't be used: turning the sheet reports it, and the flag
+// that stops the change handlers is cleared all the same, so typing still
+// selects the custom size and OK stores it.
+TEST_F(PageSettings, AnUnusablePrinterIsReportedAndTheDialogGoesOn) {
+  auto backend = std::make_unique<TkboRecordingPrinterBackend>(QStringList{"Office"}, "Office");
+  backend->Invalid << QStringLiteral("Office");
+  kboSetPrinterBackend(std::move(backend));
+  const int result = Run([](TkboPageSettingsForm& d) {
+    d.LandscapeRB->click();
+    Retype(d.WidthE, QStringLiteral("12"));
+    EXPECT_EQ(d.SizeCB->currentIndex(), 0);
+    d.OKB->click();
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("Printer selected is not valid"));
+  EXPECT_EQ(Page->PaperSize(), kboCustomPaper);
+  EXPECT_EQ(Page->PaperWidth(), 120);
+  EXPECT_EQ(Page->PaperHeight(), 297);
+}
+
 }  // namespace
