@@ -2,6 +2,7 @@
 
 #include "model/kboModelInit.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "pages/prepared/kboPreviewPages.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/text/kboDrawText.h"
 #include "pages/vector/kboCompat.h"
@@ -23,9 +24,11 @@ void StartPages() {
   kboPrinterPaperFunc = kboPrinterPaper;
   kboSelectPrinterFunc = kboSelectPrinterByName;
   InitDMPClass();
+  kboPreviewPagesClass = kboCreatePreviewPages;
 }
 
 void StopPages() {
+  kboPreviewPagesClass = nullptr;
   DoneDMPClass();
   // The printers hold texts of the resources and the backend the program installed.
   kboSelectPrinterFunc = nullptr;

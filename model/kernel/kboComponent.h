@@ -10,6 +10,7 @@
 // their own AfterConstruction after calling the inherited one.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMultiHash>
 #include <QString>
@@ -134,6 +135,10 @@ class TkboComponent : public TComponent {
   void SetBaseName(const QString& value) { FBaseName = value; }
   TkboComponent* Counterpart() const { return FCounterpart; }
   void SetCounterpart(TkboComponent* value) { FCounterpart = value; }
+  // The text a source object of prepared pages is rebuilt from: its one-line
+  // form, or its class name alone when page items carry all its attributes.
+  const QByteArray& StoredText() const { return FStoredText; }
+  void SetStoredText(const QByteArray& value) { FStoredText = value; }
 
   // Font is stored only when it does not follow the parent's.
   bool IsFontStored() const;
@@ -237,6 +242,7 @@ class TkboComponent : public TComponent {
   QString FBaseName;
   bool FInheritedFlag = false;
   TkboComponent* FCounterpart = nullptr;
+  QByteArray FStoredText;
   std::unique_ptr<NameIndex> FNameIndex;  // kept by roots: every descendant by name
 };
 

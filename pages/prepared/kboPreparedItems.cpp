@@ -24,4 +24,9 @@ int IntProp(const TkboXMLItem* item, QByteArrayView name, int def) {
   return def;
 }
 
+double FloatProp(const TkboXMLItem* item, QByteArrayView name, double def) {
+  double read = 0;
+  return TryStrToFloat(QString::fromUtf8(item->Prop(name)), read) ? read : def;
+}
+
 }  // namespace kbo

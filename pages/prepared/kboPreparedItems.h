@@ -15,5 +15,8 @@ TkboXMLItem* ChildAt(const TkboXMLItem* item, int index);
 bool ReadIntProp(const TkboXMLItem* item, QByteArrayView name, int& value);
 // The attribute as an integer, Default when absent or non-numeric.
 int IntProp(const TkboXMLItem* item, QByteArrayView name, int def = 0);
+// The attribute as a number in the files' format, Default when absent or
+// not a number.
+double FloatProp(const TkboXMLItem* item, QByteArrayView name, double def = 0);
 
 }  // namespace kbo

@@ -1,0 +1,211 @@
+// The store of prepared pages. The whole prepared report is one XML document
+// ("preparedreport"): a page is an item naming its source page (a copy of a
+// template page made once per run) with one child per printed object, which
+// names a source object and holds only what differs from it, or gives a
+// class and all attributes. Page objects are built from these items on
+// demand and kept in a small cache of the most recently used ones; with the
+// file cache on, page items go to the document's temporary file while they
+// are not needed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <list>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "model/bases/kboCustomPreviewPages.h"
+#include "platform/kernel/kboException.h"
+
+class TkboDictionary;
+class TkboPictureCache;
+class TkboReportComponent;
+class TkboXMLDocument;
+class TkboXMLSerializer;
+
+KBO_EXCEPTION(EkboPreviewPagesError, Exception);
+
+class TkboPreviewPages : public TkboCustomPreviewPages {
+  KBO_CLASS(TkboPreviewPages, TkboCustomPreviewPages)
+ public:
+  explicit TkboPreviewPages(TkboReport* report);
+  ~TkboPreviewPages() override;
+  void BeforeDestruction() override;
+
+  // ---- Pages
+  int Count() override;
+  // Null for a bad index, and for a page that cannot be built (the reason
+  // goes to the report's errors); objects that cannot be built are left out
+  // with an error each.
+  TkboPageHandle GetPage(int index) override;
+  QPoint GetPageSize(int index) override;
+  void Clear() override;
+  void Initialize() override;
+
+  // ---- The engine's writing protocol
+  void AddObject(TkboComponent* obj) override;
+  void AddPage(TkboReportPage* page) override;
+  void AddSourcePage(TkboReportPage* page) override;
+  void AddToSourcePage(TkboComponent* obj) override;
+  void BeginPass() override;
+  void ClearFirstPassPages() override;
+  void CutObjects(int position) override;
+  void Finish() override;
+  void IncLogicalPageNumber() override;
+  void ResetLogicalPageNumber() override;
+  void PasteObjects(double x, double y) override;
+  void ShiftAnchors(int from, int newTop) override;
+  void AddPicture(TkboPictureView* picture) override;
+  bool BandExists(TkboBand* band) override;
+  int GetCurPosition() override;
+  int GetAnchorCurPosition() override;
+  double GetLastY(double columnPosition) override;
+  int GetLogicalPageNo() override;
+  int GetLogicalTotalPages() override;
+
+  // ---- Editing prepared pages; a bad index is ignored by the first two and
+  // raises in ModifyPage.
+  void AddEmptyPage(int index) override;
+  void DeletePage(int index) override;
+  void ModifyPage(int index, TkboReportPage* page) override;
+  void AddFrom(TkboReport* report) override;
+
+  // ---- Drawing, files, printing and export
+  void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                double offsetY) override;
+  void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift, double scale,
+                  double offsetX, double offsetY, TCursor& cursor, TkboMouseIntEvents mouseEvent) override;
+  void LoadFromStream(TStream& stream, bool allowPartialLoading) override;
+  void SaveToStream(TStream& stream) override;
+  bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override;
+  void SaveToFile(const QString& fileName) override;
+  bool Print() override;
+  bool Export(TkboCustomExportFilter* filter) override;
+
+  // ---- Anchors, page dimensions and columns (the engine and scripts)
+  void AddAnchor(const QString& text);
+  // The last anchor of that text (case ignored); null when none.
+  TkboXMLItem* FindAnchor(const QString& text);
+  // The anchor's page from 1; 1 for an unknown anchor.
+  int GetAnchorPage(const QString& text);
+  // Pixels in, millimetres on the source page of Page.
+  void UpdatePageDimensions(TkboReportPage* page, double width, double height);
+  void SaveColumnState(int columnNo, double columnPos, bool force);
+  // Values that are absent or not numbers leave their variable unchanged.
+  void RestoreColumnState(int& columnNo, double& columnPos);
+
+  // Frees the cached pages; with the file cache on their items go to the
+  // temporary file. Handles that callers hold stay valid.
+  void ClearCache();
+
+  // ---- State
+  TkboXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
+  TkboXMLItem* PagesItem() const { return FPagesItem; }
+  const std::vector<kbo::Owned<TkboReportPage>>& SourcePages() const { return FSourcePages; }
+  TkboDictionary* Dictionary() const { return FDictionary.get(); }
+  TkboPictureCache* PictureCache() const { return FPictureCache.get(); }
+  int64_t AllocatedSize() const { return FAllocatedSize; }
+  double LastY() const { return FLastY; }
+  int LogicalPageN() const { return FLogicalPageN; }
+  int FirstPageIndex() const { return FFirstPageIndex; }
+  int FirstObjectIndex() const { return FFirstObjectIndex; }
+  int FirstOutlineIndex() const { return FFirstOutlineIndex; }
+  int CopyNo() const { return FCopyNo; }
+  void SetCopyNo(int value) { FCopyNo = value; }
+  double PrintScale() const { return FPrintScale; }
+  void SetPrintScale(double value) { FPrintScale = value; }
+  // The indexes of the cached pages, most recently used first.
+  std::vector<int> CachedPages() const;
+
+ private:
+  struct TCacheEntry {
+    int Index;
+    TkboPageHandle Page;
+  };
+
+  // ---- Items of the document
+  TkboXMLItem* Root() const;
+  // The root's child of that name: created when missing, or null.
+  TkboXMLItem* RootChild(const QByteArray& name) const;
+  TkboXMLItem* FindRootChild(QByteArrayView name) const;
+  // Looks PagesItem up again (created when missing).
+  TkboXMLItem* FindPagesItem();
+  // Page item Index, loaded back when it was unloaded; raises for a bad
+  // index. A page item that is written to is no longer the unchanged copy of
+  // what lies in the temporary file.
+  TkboXMLItem* PageItem(int index);
+  TkboXMLItem* PageItemForWriting(int index);
+  TkboXMLItem* CurPageItem() { return PageItemForWriting(CurPage()); }
+  // Moves the item's children to the temporary file and empties it.
+  void UnloadPageItem(TkboXMLItem* item);
+  void FreePageItem(TkboXMLItem* item);
+  // A bound of an object item; absent or not a number, the source object's.
+  double ItemBound(const TkboXMLItem* item, QByteArrayView name,
+                   double (TkboComponent::*sourceValue)() const) const;
+  bool UseFileCache() const;
+  // The item holds whole objects ("TkboReportPage", "TkboDMPPage").
+  static bool IsWholePageItem(const TkboXMLItem* item);
+  // The source page a "page<n>" item names; null when none.
+  TkboReportPage* SourcePageOf(const TkboXMLItem* item) const;
+  int SourcePageIndex(TkboReportPage* templatePage) const;
+  // Logical page numbers stay as the first pass left them.
+  bool InFinalPassOfDoublePass() const;
+  void AddError(const QString& message) const;
+
+  // ---- Source objects
+  // The copy of Obj and its visible descendants under Owner; Pairs gets
+  // every visited object with its copy (null when not copied).
+  TkboComponent* CopyTree(TkboComponent* obj, TkboComponent* owner,
+                          std::vector<std::pair<TkboComponent*, TkboComponent*>>& pairs);
+  // Gives the copy its short name and stored text.
+  void RegisterSourceObject(TkboComponent* obj, TkboComponent* copy, const QString& prefix);
+
+  // ---- Writing page items
+  void StoreObject(TkboComponent* obj, TkboXMLItem* parent, bool wholeObjects);
+  QByteArray ObjectText(TkboComponent* obj, bool wholeObjects) const;
+  void UnloadWrittenPages();
+
+  // ---- Building pages
+  TkboReportPage* BuildPage(TkboXMLItem* item, TkboXMLSerializer& serializer);
+  void BuildObjects(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
+                    TkboXMLSerializer& serializer);
+  TkboComponent* BuildObject(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
+                             TkboXMLSerializer& serializer);
+  // Caches a page under Index (in front) and drops the least recently used
+  // ones past PagesInCache.
+  void CachePage(int index, const TkboPageHandle& page);
+  void DropCacheEntry(const TCacheEntry& entry);
+
+  // Adds the entries of From's current level, with their sub-entries, to
+  // the current level, their pages moved by PageOffset.
+  void CopyOutline(TkboCustomOutline* from, int pageOffset);
+
+  kbo::Owned<TkboDictionary> FDictionary;
+  std::vector<kbo::Owned<TkboReportPage>> FSourcePages;
+  std::unique_ptr<TkboXMLDocument> FXMLDoc;
+  TkboXMLItem* FPagesItem = nullptr;
+  std::list<TCacheEntry> FPageCache;
+  std::unique_ptr<TkboPictureCache> FPictureCache;
+  // Page items read back from the temporary file and not changed since: they
+  // are emptied again without being written anew.
+  std::unordered_set<const TkboXMLItem*> FUnchangedItems;
+  int64_t FAllocatedSize = 0;
+  double FLastY = 0;
+  int FLogicalPageN = 0;
+  int FFirstPageIndex = 0;
+  int FFirstObjectIndex = 0;
+  int FFirstOutlineIndex = 0;
+  int FCopyNo = 0;
+  double FPrintScale = 1;
+  // The object under the mouse at the last hit test, and the page that
+  // holds it (kept alive as long as the object is remembered).
+  TkboReportComponent* FLastObjectOver = nullptr;
+  TkboPageHandle FLastObjectOverPage;
+  // The stream and partial-load flag of the current load or save.
+  TStream* FStream = nullptr;
+  bool FAllowPartialLoading = false;
+};
+
+// Makes the prepared pages of a report (the factory the pages layer installs).
+kbo::Owned<TkboCustomPreviewPages> kboCreatePreviewPages(TkboReport* report);

@@ -1,0 +1,164 @@
+// Page objects built from their items, and the cache of the most recently
+// used ones. Items come from files as well as from the engine, so a page or
+// object that cannot be built is reported in the report's errors, never
+// trusted.
+#include "model/bases/kboCustomEngine.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "model/xml/kboXML.h"
+#include "model/xml/kboXMLSerializer.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "pages/prepared/kboDictionary.h"
+#include "pages/prepared/kboPictureCache.h"
+#include "pages/prepared/kboPreparedItems.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+
+// Only views and bands stand on a page.
+bool CanStandOnPage(const kbo::ClassInfo& cls) {
+  return cls.InheritsFrom(TkboView::StaticClassInfo()) || cls.InheritsFrom(TkboBand::StaticClassInfo());
+}
+
+}  // namespace
+
+// ---- Building
+
+TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
+                                             TkboXMLSerializer& serializer) {
+  TkboComponent* source = useDictionary ? FDictionary->GetObject(QString::fromUtf8(item->Name())) : nullptr;
+  // Attributes later in the text win: the page object's over its source's.
+  const QByteArray text = (source ? source->StoredText() : item->Name()) + ' ' + item->Text();
+  const QByteArrayView className = QByteArrayView(text).first(text.indexOf(' '));
+  const kbo::ClassInfo* cls = kbo::GetClassUtf8(className);
+  if (!cls) {
+    AddError(kboResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + QString::fromUtf8(className));
+    return nullptr;
+  }
+  if (!CanStandOnPage(*cls)) {
+    AddError(QStringLiteral("An object of class %1 cannot stand on a page").arg(cls->Name()));
+    return nullptr;
+  }
+  TkboComponent* obj = nullptr;
+  try {
+    obj = serializer.ReadComponentStr(parent, text, true);
+  } catch (const Exception& e) {
+    AddError(e.Message());
+    return nullptr;
+  }
+  if (source) obj->SetName(source->Name());
+  if (auto* picture = kbo::As<TkboPictureView>(obj); picture && picture->Picture()->Empty())
+    FPictureCache->GetPicture(picture);
+  if (auto* memo = kbo::As<TkboMemoView>(obj)) memo->ApplyPreviewHighlight();
+  return obj;
+}
+
+void TkboPreviewPages::BuildObjects(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
+                                    TkboXMLSerializer& serializer) {
+  for (int i = 0; i < item->Count(); ++i) {
+    TkboXMLItem* child = item->Items(i);
+    if (TkboComponent* obj = BuildObject(child, parent, useDictionary, serializer))
+      BuildObjects(child, obj, useDictionary, serializer);
+  }
+}
+
+TkboReportPage* TkboPreviewPages::BuildPage(TkboXMLItem* item, TkboXMLSerializer& serializer) {
+  kbo::Owned<TkboReportPage> page;
+  const bool whole = IsWholePageItem(item);
+  if (whole) {
+    TkboComponent* read = serializer.ReadComponentStr(nullptr, item->Name() + ' ' + item->Text(), true);
+    page.reset(kbo::As<TkboReportPage>(read));
+    if (!page) {
+      TObject::Free(read);
+      throw EkboPreviewPagesError(QStringLiteral("The page item holds no page"));
+    }
+  } else {
+    TkboReportPage* source = SourcePageOf(item);
+    if (!source)
+      throw EkboPreviewPagesError(
+          QStringLiteral("The page item %1 names no source page").arg(QString::fromUtf8(item->Name())));
+    if (kbo::As<TkboDMPPage>(source))
+      page.reset(kbo::Create<TkboDMPPage>(nullptr));
+    else
+      page.reset(kbo::Create<TkboReportPage>(nullptr));
+    page->Assign(source);
+    page->SetName(source->Name());
+  }
+  BuildObjects(item, page.get(), !whole, serializer);
+  page->AlignChildren();
+  return page.release();
+}
+
+TkboPageHandle TkboPreviewPages::GetPage(int index) {
+  if (index < 0 || index >= Count()) return nullptr;
+  // While the engine runs, pages change under the cache.
+  if (!Engine() || !Engine()->Running()) {
+    for (auto it = FPageCache.begin(); it != FPageCache.end(); ++it)
+      if (it->Index == index) {
+        FPageCache.splice(FPageCache.begin(), FPageCache, it);
+        return it->Page;
+      }
+  }
+  TkboPageHandle page;
+  TkboXMLSerializer serializer(nullptr);
+  try {
+    page =
+        TkboPageHandle(BuildPage(PageItem(index), serializer), [](TkboReportPage* p) { TObject::Free(p); });
+  } catch (const Exception& e) {
+    AddError(QStringLiteral("Page %1 cannot be built: %2").arg(index + 1).arg(e.Message()));
+    return nullptr;
+  }
+  for (int i = 0; i < serializer.Errors().Count(); ++i) AddError(serializer.Errors().Strings(i));
+  CachePage(index, page);
+  return page;
+}
+
+QPoint TkboPreviewPages::GetPageSize(int index) {
+  if (index < 0 || index >= Count()) return {};
+  // The size of a page that refers to a source page is the source page's.
+  const TkboXMLItem* item = FindPagesItem()->Items(index);
+  if (const TkboReportPage* source = SourcePageOf(item))
+    return QPoint(int(Round(source->Width())), int(Round(source->Height())));
+  if (!IsWholePageItem(item)) return {};
+  const TkboPageHandle page = GetPage(index);
+  return page ? QPoint(int(Round(page->Width())), int(Round(page->Height()))) : QPoint();
+}
+
+// ---- The cache
+
+std::vector<int> TkboPreviewPages::CachedPages() const {
+  std::vector<int> indexes;
+  for (const TCacheEntry& entry : FPageCache) indexes.push_back(entry.Index);
+  return indexes;
+}
+
+void TkboPreviewPages::DropCacheEntry(const TCacheEntry& entry) {
+  TkboXMLItem* pages = FindRootChild("previewpages");
+  if (UseFileCache() && pages && entry.Index < pages->Count()) UnloadPageItem(pages->Items(entry.Index));
+}
+
+void TkboPreviewPages::CachePage(int index, const TkboPageHandle& page) {
+  // A page built again while the engine ran replaces its older build.
+  FPageCache.remove_if([index](const TCacheEntry& entry) { return entry.Index == index; });
+  FPageCache.push_front({index, page});
+  const size_t limit = size_t(std::max(Report() ? Report()->PreviewOptions()->PagesInCache : 50, 1));
+  while (FPageCache.size() > limit) {
+    const TCacheEntry last = std::move(FPageCache.back());
+    FPageCache.pop_back();
+    DropCacheEntry(last);
+  }
+}
+
+void TkboPreviewPages::ClearCache() {
+  // The entries leave the cache first: unloading runs with a consistent cache.
+  std::list<TCacheEntry> entries;
+  entries.swap(FPageCache);
+  for (const TCacheEntry& entry : entries) DropCacheEntry(entry);
+}

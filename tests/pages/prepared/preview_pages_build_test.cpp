@@ -1,0 +1,206 @@
+// Pages built back from their items: what the protocol wrote comes back
+// attribute for attribute, also on dot-matrix pages and with pictures from
+// the picture cache; hostile items give errors, never a crash.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "model/kernel/kboUnits.h"
+#include "model/objects/kboPictureView.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "tests/pages/prepared/preview_pages_fixture.h"
+
+namespace {
+
+TEST_F(PreviewPagesTest, PagesBuildBackToWhatWasAdded) {
+  struct Case {
+    const char* Name;
+    bool FinalPass;
+    bool ChangeContent;  // beyond the bounds, which both passes keep
+  };
+  for (const Case& c : std::vector<Case>{{"first pass", false, false}, {"final pass", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    StartRun();
+    engine->SetFinalPass(c.FinalPass);
+    std::vector<std::string> added;
+    for (int i = 0; i < 3; ++i) {
+      memo1->SetTop(5 + i);
+      memo2->SetWidth(50 + i);
+      if (c.ChangeContent) {
+        memo1->SetText(QStringLiteral("Row %1 <&\"").arg(i));
+        memo2->Font()->SetSize(12 + i);
+        memo2->Font()->SetStyle({fsBold});
+      }
+      AddHeaderPage();
+      added.push_back(Texts(header));
+    }
+    pages->Finish();
+    for (int i = 0; i < 3; ++i) {
+      const TkboPageHandle built = pages->GetPage(i);
+      ASSERT_NE(built, nullptr);
+      EXPECT_EQ(built->Name(), QStringLiteral("Page1"));
+      EXPECT_EQ(built->PaperWidth(), page->PaperWidth());
+      ASSERT_EQ(built->Objects().size(), 1);
+      EXPECT_EQ(Texts(built->Objects()[0]), added[size_t(i)]) << i;
+      EXPECT_EQ(built->Objects()[0]->FindObject(QStringLiteral("Memo1"))->Name(), QStringLiteral("Memo1"));
+    }
+    EXPECT_EQ(report->Errors().Count(), 0) << report->Errors().Text().toStdString();
+  }
+}
+
+TEST_F(PreviewPagesTest, DotMatrixPagesBuildBackAsDotMatrixPages) {
+  auto* dmp = Make<TkboDMPPage>(report, QStringLiteral("Dmp1"));
+  auto* band = Make<TkboPageHeader>(dmp, QStringLiteral("DmpHeader"));
+  auto* text = Make<TkboDMPMemoView>(band, QStringLiteral("DmpText"));
+  text->SetBounds(kb1CharX * 2, 0, kb1CharX * 10, kb1CharY);
+  text->SetFontStyle({fsxBold});
+  dmp->AlignChildren();
+  StartRun();
+  pages->AddSourcePage(dmp);
+  engine->SetFinalPass(true);
+  pages->AddPage(dmp);
+  text->SetText(QStringLiteral("Printed"));
+  pages->AddObject(band);
+  const std::string added = Texts(band);
+  pages->Finish();
+  const TkboPageHandle built = pages->GetPage(0);
+  ASSERT_NE(kbo::As<TkboDMPPage>(built.get()), nullptr);
+  EXPECT_EQ(Texts(built->Objects()[0]), added);
+}
+
+TEST_F(PreviewPagesTest, ObjectsOfOneSourceAreEachTheirOwnObject) {
+  StartRun();
+  pages->AddPage(page);
+  for (double top : {30.0, 60.0}) {
+    memo1->SetTop(top);
+    pages->AddObject(memo1);
+  }
+  const TkboPageHandle built = pages->GetPage(0);
+  ASSERT_EQ(built->Objects().size(), 2);
+  EXPECT_NE(built->Objects()[0], built->Objects()[1]);
+  EXPECT_EQ(built->Objects()[0]->Top(), 30);
+  EXPECT_EQ(built->Objects()[1]->Top(), 60);
+}
+
+QByteArray Png(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(qRgb(w, h, 7));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+TEST_F(PreviewPagesTest, PicturesComeFromThePictureCache) {
+  auto* picture = Make<TkboPictureView>(header, QStringLiteral("Picture1"));
+  TMemoryStream png(Png(20, 10));
+  picture->LoadPictureFromStream(png, true);
+  StartRun();
+  // The source object does not keep the picture.
+  EXPECT_TRUE(kbo::As<TkboPictureView>(picture->Counterpart())->Picture()->Empty());
+  EXPECT_FALSE(picture->Picture()->Empty());
+  engine->SetFinalPass(true);
+  pages->AddPage(page);
+  pages->AddPicture(picture);
+  pages->AddObject(header);
+  const TkboPageHandle built = pages->GetPage(0);
+  auto* view = kbo::As<TkboPictureView>(built->FindObject(QStringLiteral("Picture1")));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Picture()->Width(), 20);
+}
+
+TEST_F(PreviewPagesTest, AnEmptyStoreHasNoPages) {
+  StartRun();
+  EXPECT_EQ(pages->Count(), 0);
+  EXPECT_EQ(pages->GetPage(0), nullptr);
+  EXPECT_EQ(pages->GetPageSize(0), QPoint());
+  pages->DeletePage(0);
+  EXPECT_EQ(pages->Count(), 0);
+}
+
+TEST_F(PreviewPagesTest, PageSizesComeFromTheSourcePage) {
+  page->SetPaperWidth(100.1);
+  StartRun();
+  pages->AddPage(page);
+  struct Case {
+    int Index;
+    QPoint Size;
+  };
+  for (const Case& c : std::vector<Case>{{0, QPoint(378, int(Round(page->Height())))}, {-1, {}}, {1, {}}}) {
+    SCOPED_TRACE(c.Index);
+    EXPECT_EQ(pages->GetPageSize(c.Index), c.Size);
+  }
+}
+
+// ---- Hostile items
+
+TEST_F(PreviewPagesTest, PagesThatCannotBeBuiltAreNullWithAnError) {
+  struct Case {
+    const char* Name;
+    QByteArray ItemName;
+    QString Error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no source page", "page-1", "The page item page-1 names no source page"},
+           {"source page past the end", "page1", "The page item page1 names no source page"},
+           {"more than five digits", "page000000", "The page item page000000 names no source page"},
+           {"not a page", "pages", "The page item pages names no source page"},
+       }) {
+    SCOPED_TRACE(c.Name);
+    StartRun();
+    pages->AddPage(page);
+    PageItem(0)->SetName(c.ItemName);
+    report->Errors().Clear();
+    EXPECT_EQ(pages->GetPage(0), nullptr);
+    EXPECT_EQ(report->Errors().Text().trimmed(), QStringLiteral("Page 1 cannot be built: ") + c.Error);
+    EXPECT_EQ(pages->GetPageSize(0), QPoint());
+  }
+}
+
+TEST_F(PreviewPagesTest, ObjectsThatCannotBeBuiltAreLeftOutWithAnError) {
+  struct Case {
+    const char* Name;
+    QByteArray ItemName, Text;
+    QString Error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"unknown class", "TkboNoSuchView", "", "xrCantFindClass TkboNoSuchView"},
+           {"unknown short name", "z9", "l=\"1\"", "xrCantFindClass z9"},
+           {"a page on a page", "TkboReportPage", "",
+            "An object of class TkboReportPage cannot stand on a page"},
+           {"not a component", "TStringList", "", "An object of class TStringList cannot stand on a page"},
+       }) {
+    SCOPED_TRACE(c.Name);
+    StartRun();
+    pages->AddPage(page);
+    pages->AddObject(memo1);
+    TkboXMLItem* bad = PageItem(0)->Add(c.ItemName);
+    bad->SetText(c.Text);
+    bad->Add("m2");  // its children go with it
+    pages->AddObject(memo2);
+    report->Errors().Clear();
+    const TkboPageHandle built = pages->GetPage(0);
+    ASSERT_NE(built, nullptr);
+    QStringList names;
+    for (TkboComponent* obj : built->Objects()) names << obj->Name();
+    EXPECT_EQ(names, QStringList({"Memo1", "Memo2"}));
+    EXPECT_TRUE(report->Errors().Text().contains(c.Error.section(u' ', 1)))
+        << report->Errors().Text().toStdString();
+  }
+}
+
+TEST_F(PreviewPagesTest, BadAttributeValuesAreReportedAndTheObjectStays) {
+  StartRun();
+  pages->AddPage(page);
+  PageItem(0)->Add("m1")->SetText("l=\"x\" t=\"7\"");
+  report->Errors().Clear();
+  const TkboPageHandle built = pages->GetPage(0);
+  ASSERT_EQ(built->Objects().size(), 1);
+  EXPECT_EQ(built->Objects()[0]->Top(), 7);
+  EXPECT_EQ(built->Objects()[0]->Left(), memo1->Left());
+  EXPECT_GT(report->Errors().Count(), 0);
+}
+
+}  // namespace
