@@ -13,6 +13,7 @@
 #include "model/report/kboPage.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "pages/prepared/kboOutline.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "tests/model/test_doubles.h"
 
@@ -76,6 +77,7 @@ class PreviewPagesTest : public ::testing::Test {
   }
   TkboXMLItem* RootChild(const QByteArray& name) const { return pages->XMLDoc()->Root()->FindItem(name); }
   TkboXMLItem* PageItem(int index) const { return pages->PagesItem()->Items(index); }
+  TkboOutline* Outline() const { return static_cast<TkboOutline*>(pages->Outline()); }
 
   TTestReport* report = nullptr;
   TkboPreviewPages* pages = nullptr;
