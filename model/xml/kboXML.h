@@ -217,6 +217,8 @@ class TkboXMLDocument {
   void SaveToFile(const QString& fileName);
   void LoadItem(TkboXMLItem* item);
   void UnloadItem(TkboXMLItem* item);
+  // The bytes of unloaded items in the temporary file; 0 when there is none.
+  int64_t TempFileSize() const { return FTempStream ? FTempStream->Size() : 0; }
 
  private:
   void CreateTempFile();
