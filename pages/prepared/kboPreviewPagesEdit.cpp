@@ -128,17 +128,18 @@ void TkboPreviewPages::ClearFirstPassPages() {
 void TkboPreviewPages::AddEmptyPage(int index) {
   TkboXMLItem* pages = FindPagesItem();
   if (index < 0 || index >= pages->Count()) return;
+  // The cached pages go while their indexes still name their items.
+  ClearCache();
   auto* item = new TkboXMLItem;
   item->SetName(pages->Items(index)->Name());
   pages->InsertItem(index, item);
-  ClearCache();
 }
 
 void TkboPreviewPages::DeletePage(int index) {
   TkboXMLItem* pages = FindPagesItem();
   if (pages->Count() < 2 || index < 0 || index >= pages->Count()) return;
-  FreePageItem(pages->Items(index));
   ClearCache();
+  FreePageItem(pages->Items(index));
 }
 
 void TkboPreviewPages::ModifyPage(int index, TkboReportPage* page) {

@@ -3,7 +3,6 @@
 // vector picture found by its signature.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -11,18 +10,9 @@
 #include "model/xml/kboXML.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "pages/vector/lmf4.h"
+#include "tests/pages/prepared/png_testutil.h"
 
 namespace {
-
-QByteArray Png(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(qRgb(w, h, 7));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 // A picture view holding a PNG picture of the given size.
 TkboPictureView* ViewOf(int w, int h) {

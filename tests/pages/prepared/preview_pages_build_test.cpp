@@ -3,12 +3,10 @@
 // the picture cache; hostile items give errors, never a crash.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "tests/pages/prepared/png_testutil.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 
 namespace {
@@ -81,16 +79,6 @@ TEST_F(PreviewPagesTest, ObjectsOfOneSourceAreEachTheirOwnObject) {
   EXPECT_NE(built->Objects()[0], built->Objects()[1]);
   EXPECT_EQ(built->Objects()[0]->Top(), 30);
   EXPECT_EQ(built->Objects()[1]->Top(), 60);
-}
-
-QByteArray Png(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(qRgb(w, h, 7));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 TEST_F(PreviewPagesTest, PicturesComeFromThePictureCache) {

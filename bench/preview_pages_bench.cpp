@@ -1,0 +1,174 @@
+// The store of prepared pages with the file cache on: 10,000 pages of 40
+// objects each (a band of 38 memos and a picture, the picture stored once)
+// written through the engine's protocol, against 1,000 pages for the peak
+// heap; then cold builds of the first, middle and last page against a cached
+// one, and the temporary file after every page was read twice.
+#include <malloc.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "model/bases/kboCustomEngine.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "model/xml/kboXML.h"
+#include "pages/kboPagesInit.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboPicture.h"
+#include "platform/io/kboStreams.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Only the state the store reads: the final pass and running flags.
+class TBenchEngine : public TkboCustomEngine {
+ public:
+  using TkboCustomEngine::TkboCustomEngine;
+  void EndPage() override {}
+  void NewColumn() override {}
+  void NewPage() override {}
+  void ShowBand(TkboBand*) override {}
+  void ShowBandOfClass(const kbo::ClassInfo&) override {}
+  double HeaderHeight() override { return 0; }
+  double FooterHeight() override { return 0; }
+  double FreeSpace() override { return 0; }
+  Variant GetAggregateValue(const QString&, const QString&, TkboBand*, int) override { return {}; }
+  bool Run(bool, bool, TkboPage*) override { return false; }
+};
+
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct TRun {
+  kbo::Owned<TkboReport> Report;
+  TkboPreviewPages* Pages = nullptr;
+  double WriteSeconds = 0;
+  size_t PeakHeap = 0;  // above the heap before the run
+};
+
+constexpr int kMemos = 38;
+
+TRun Write(int pageCount, const QString& tempDir) {
+  malloc_trim(0);
+  TRun run;
+  run.Report = kbo::MakeOwned<TkboReport>(nullptr);
+  TkboReport* report = run.Report.get();
+  report->EngineOptions()->SetUseFileCache(true);
+  report->EngineOptions()->SetMaxMemSize(1);
+  report->EngineOptions()->SetTempDir(tempDir);
+  auto* page = kbo::Create<TkboReportPage>(report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* band = kbo::Create<TkboMasterData>(page);
+  band->SetName(QStringLiteral("Data1"));
+  band->SetBounds(0, 0, 700, 30);
+  std::vector<TkboMemoView*> memos;
+  for (int i = 0; i < kMemos; ++i) {
+    auto* memo = kbo::Create<TkboMemoView>(band);
+    memo->SetName(QStringLiteral("Memo%1").arg(i + 1));
+    memo->SetBounds(18 * i, 0, 18, 20);
+    memos.push_back(memo);
+  }
+  auto* picture = kbo::Create<TkboPictureView>(band);
+  picture->SetName(QStringLiteral("Picture1"));
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  TMemoryStream stream(png);
+  picture->LoadPictureFromStream(stream, true);
+
+  run.Pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
+  report->Engine()->SetFinalPass(true);
+  const size_t before = HeapInUse();
+  const Clock::time_point start = Clock::now();
+  TkboPreviewPages* pages = run.Pages;
+  pages->Clear();
+  pages->Initialize();
+  pages->AddSourcePage(page);
+  pages->BeginPass();
+  pages->AddPicture(picture);  // one picture shared by every page
+  for (int p = 0; p < pageCount; ++p) {
+    pages->AddPage(page);
+    for (int i = 0; i < kMemos; ++i)
+      memos[size_t(i)]->SetText(QStringLiteral("Row %1, column %2").arg(p).arg(i));
+    band->SetTop(40 + p % 7);
+    pages->AddObject(band);
+    if (p % 16 == 0) run.PeakHeap = std::max(run.PeakHeap, HeapInUse() - before);
+  }
+  pages->Finish();
+  run.WriteSeconds = Seconds(Clock::now() - start);
+  run.PeakHeap = std::max(run.PeakHeap, HeapInUse() - before);
+  return run;
+}
+
+// The median time of GetPage(Index), the cache emptied before each call
+// when Cold is set.
+double GetPageSeconds(TkboPreviewPages* pages, int index, bool cold) {
+  std::vector<double> times;
+  pages->GetPage(index);
+  for (int i = 0; i < 21; ++i) {
+    if (cold) pages->ClearCache();
+    const Clock::time_point start = Clock::now();
+    const TkboPageHandle page = pages->GetPage(index);
+    times.push_back(Seconds(Clock::now() - start));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  kbo::InitPages();
+  kboEngineClass = [](TkboReport* r) -> kbo::Owned<TkboCustomEngine> {
+    return kbo::Owned<TkboCustomEngine>(kbo::Create<TBenchEngine>(r));
+  };
+  QTemporaryDir dir;
+  {
+    const TRun small = Write(1000, dir.path());
+    const TRun large = Write(10000, dir.path());
+    std::printf("pages written per second (10,000 pages): %.0f\n", 10000 / large.WriteSeconds);
+    std::printf("peak heap while writing: 1,000 pages %.1f MiB, 10,000 pages %.1f MiB (%.2fx)\n",
+                small.PeakHeap / 1048576.0, large.PeakHeap / 1048576.0,
+                double(large.PeakHeap) / small.PeakHeap);
+
+    TkboPreviewPages* pages = large.Pages;
+    const int64_t written = pages->XMLDoc()->TempFileSize();
+    const double first = GetPageSeconds(pages, 0, true);
+    const double middle = GetPageSeconds(pages, 4999, true);
+    const double last = GetPageSeconds(pages, 9999, true);
+    const double cached = GetPageSeconds(pages, 4999, false);
+    std::printf("cold GetPage: page 1 %.1f us, page 5,000 %.1f us, page 10,000 %.1f us\n", first * 1e6,
+                middle * 1e6, last * 1e6);
+    std::printf("cached GetPage: %.2f us (%.0fx faster than a cold one)\n", cached * 1e6, middle / cached);
+
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < pages->Count(); ++i) pages->GetPage(i);
+    const int64_t read = pages->XMLDoc()->TempFileSize();
+    std::printf("temporary file: %.1f MiB after writing, %.1f MiB after reading every page twice (%.3fx)\n",
+                written / 1048576.0, read / 1048576.0, double(read) / written);
+  }
+  kboEngineClass = nullptr;
+  kbo::DonePages();
+  return 0;
+}
