@@ -120,6 +120,10 @@ TEST_F(PreviewPagesTest, PageSizesComeFromTheSourcePage) {
     SCOPED_TRACE(c.Index);
     EXPECT_EQ(pages->GetPageSize(c.Index), c.Size);
   }
+  // No page for a bad index, and nothing to report.
+  EXPECT_EQ(pages->GetPage(-1), nullptr);
+  EXPECT_EQ(pages->GetPage(1), nullptr);
+  EXPECT_EQ(report->Errors().Count(), 0);
 }
 
 // ---- Hostile items
