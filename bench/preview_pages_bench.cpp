@@ -2,11 +2,15 @@
 // objects each (a band of 38 memos and a picture, the picture stored once)
 // written through the engine's protocol, against 1,000 pages for the peak
 // heap; then cold builds of the first, middle and last page against a cached
-// one, and the temporary file after every page was read twice.
+// one, and the temporary file after every page was read twice. Each size
+// of the memory figures runs in a process of its own.
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -52,6 +56,10 @@ class TBenchEngine : public TkboCustomEngine {
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+}
+
+kbo::Owned<TkboCustomEngine> CreateEngine(TkboReport* report) {
+  return kbo::Owned<TkboCustomEngine>(kbo::Create<TBenchEngine>(report));
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -135,24 +143,42 @@ double GetPageSeconds(TkboPreviewPages* pages, int index, bool cold) {
   return times[times.size() / 2];
 }
 
+// Writes PageCount pages in a process of its own and prints its peak
+// resident memory and the peak heap of the writing.
+void MeasureMemory(int argc, char** argv, int pageCount) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    QApplication app(argc, argv);
+    kbo::InitPages();
+    kboEngineClass = CreateEngine;
+    QTemporaryDir dir;
+    const TRun run = Write(pageCount, dir.path());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d pages: peak resident memory %.1f MiB, peak heap while writing %.1f MiB\n", pageCount,
+                usage.ru_maxrss / 1024.0, run.PeakHeap / 1048576.0);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  MeasureMemory(argc, argv, 1000);
+  MeasureMemory(argc, argv, 10000);
+  QApplication app(argc, argv);
   kbo::InitPages();
-  kboEngineClass = [](TkboReport* r) -> kbo::Owned<TkboCustomEngine> {
-    return kbo::Owned<TkboCustomEngine>(kbo::Create<TBenchEngine>(r));
-  };
+  kboEngineClass = CreateEngine;
   QTemporaryDir dir;
   {
-    const TRun small = Write(1000, dir.path());
-    const TRun large = Write(10000, dir.path());
-    std::printf("pages written per second (10,000 pages): %.0f\n", 10000 / large.WriteSeconds);
-    std::printf("peak heap while writing: 1,000 pages %.1f MiB, 10,000 pages %.1f MiB (%.2fx)\n",
-                small.PeakHeap / 1048576.0, large.PeakHeap / 1048576.0,
-                double(large.PeakHeap) / small.PeakHeap);
+    const TRun run = Write(10000, dir.path());
+    std::printf("pages written per second (10,000 pages): %.0f\n", 10000 / run.WriteSeconds);
 
-    TkboPreviewPages* pages = large.Pages;
+    TkboPreviewPages* pages = run.Pages;
     const int64_t written = pages->XMLDoc()->TempFileSize();
     const double first = GetPageSeconds(pages, 0, true);
     const double middle = GetPageSeconds(pages, 4999, true);

@@ -30,6 +30,13 @@ void SetOneLineAttrs(QByteArray& text, std::initializer_list<std::pair<QByteArra
   text = (blank < 0 ? text : text.left(blank)) + ' ' + item.Text();
 }
 
+// Name, sharing the text of the last child's name when they are equal: one
+// item per page must not cost a name each.
+QByteArray SharedName(const TkboXMLItem* parent, const QByteArray& name) {
+  const int count = parent->Count();
+  return count > 0 && parent->Items(count - 1)->Name() == name ? parent->Items(count - 1)->Name() : name;
+}
+
 }  // namespace
 
 // ---- Source pages
@@ -130,7 +137,7 @@ void TkboPreviewPages::AddPage(TkboReportPage* page) {
     UnloadWrittenPages();
   SetCurPage(CurPage() + 1);
   if (CurPage() < pages->Count() && AddPageAction() != apAdd) return;
-  TkboXMLItem* item = pages->Add("page" + QByteArray::number(SourcePageIndex(page)));
+  TkboXMLItem* item = pages->Add(SharedName(pages, "page" + QByteArray::number(SourcePageIndex(page))));
   if (pages->Count() > 2) item->SetUnloadable(true);
   if (Report()) Report()->Progress(ptRunning, CurPage() + 1);
   SetAddPageAction(apWriteOver);
@@ -187,7 +194,8 @@ void TkboPreviewPages::Finish() {
 void TkboPreviewPages::IncLogicalPageNumber() {
   if (InFinalPassOfDoublePass()) return;
   ++FLogicalPageN;
-  RootChild("logicalpagenumbers")->Add("page")->SetProp("n", QByteArray::number(FLogicalPageN));
+  TkboXMLItem* numbers = RootChild("logicalpagenumbers");
+  numbers->Add(SharedName(numbers, "page"))->SetProp("n", QByteArray::number(FLogicalPageN));
 }
 
 void TkboPreviewPages::ResetLogicalPageNumber() {
