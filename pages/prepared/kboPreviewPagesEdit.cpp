@@ -78,8 +78,8 @@ double TkboPreviewPages::GetLastY(double columnPosition) {
     TkboComponent* source = FDictionary->GetObject(QString::fromUtf8(item->Name()));
     if (!kbo::As<TkboBand>(source) || kbo::As<TkboPageFooter>(source) || kbo::As<TkboOverlay>(source))
       continue;
-    // Headers and titles span every column.
     const double left = ItemBound(item, "l", &TkboComponent::Left);
+    // Headers and titles span every column.
     if (columnPosition != 0 && std::abs(left - columnPosition) >= 0.001 && !kbo::As<TkboPageHeader>(source) &&
         !kbo::As<TkboReportTitle>(source))
       continue;
