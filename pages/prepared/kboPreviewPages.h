@@ -154,10 +154,11 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   void AddError(const QString& message) const;
 
   // ---- Source objects
-  // The copy of Obj and its visible descendants under Owner; Pairs gets
-  // every visited object with its copy (null when not copied).
-  TkboComponent* CopyTree(TkboComponent* obj, TkboComponent* owner,
-                          std::vector<std::pair<TkboComponent*, TkboComponent*>>& pairs);
+  // Obj's values into Copy, and copies of its descendants that previews
+  // show under it; Pairs gets every visited descendant with its copy (null
+  // when not copied).
+  void CopyTree(TkboComponent* obj, TkboComponent* copy,
+                std::vector<std::pair<TkboComponent*, TkboComponent*>>& pairs);
   // Gives the copy its short name and stored text.
   void RegisterSourceObject(TkboComponent* obj, TkboComponent* copy, const QString& prefix);
 

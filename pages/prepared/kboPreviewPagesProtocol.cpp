@@ -41,9 +41,8 @@ QByteArray SharedName(const TkboXMLItem* parent, const QByteArray& name) {
 
 // ---- Source pages
 
-TkboComponent* TkboPreviewPages::CopyTree(TkboComponent* obj, TkboComponent* owner,
-                                          std::vector<std::pair<TkboComponent*, TkboComponent*>>& pairs) {
-  auto* copy = kbo::As<TkboComponent>(obj->ClassType().Create(owner));
+void TkboPreviewPages::CopyTree(TkboComponent* obj, TkboComponent* copy,
+                                std::vector<std::pair<TkboComponent*, TkboComponent*>>& pairs) {
   {
     // The picture goes to the picture cache page by page, not into the copy.
     auto* picture = kbo::As<TkboPictureView>(obj);
@@ -56,15 +55,15 @@ TkboComponent* TkboPreviewPages::CopyTree(TkboComponent* obj, TkboComponent* own
   }
   copy->SetName(obj->Name());
   for (TkboComponent* child : obj->Objects()) {
-    if (child->ComponentStyle().Contains(csPreviewVisible)) {
-      const size_t at = pairs.size();
-      pairs.emplace_back(child, nullptr);
-      pairs[at].second = CopyTree(child, copy, pairs);
-    } else {
-      pairs.emplace_back(child, nullptr);
-    }
+    // Objects that previews do not show are visited, not copied, and their
+    // children not visited.
+    const size_t at = pairs.size();
+    pairs.emplace_back(child, nullptr);
+    if (!child->ComponentStyle().Contains(csPreviewVisible)) continue;
+    auto* childCopy = kbo::As<TkboComponent>(child->ClassType().Create(copy));
+    pairs[at].second = childCopy;
+    CopyTree(child, childCopy, pairs);
   }
-  return copy;
 }
 
 void TkboPreviewPages::RegisterSourceObject(TkboComponent* obj, TkboComponent* copy, const QString& prefix) {
@@ -95,7 +94,8 @@ QString NamePrefix(const TkboComponent* copy) { return copy->BaseName().left(1).
 
 void TkboPreviewPages::AddSourcePage(TkboReportPage* page) {
   std::vector<std::pair<TkboComponent*, TkboComponent*>> pairs;
-  kbo::Owned<TkboReportPage> copy(kbo::As<TkboReportPage>(CopyTree(page, nullptr, pairs)));
+  kbo::Owned<TkboReportPage> copy(kbo::As<TkboReportPage>(page->ClassType().Create(nullptr)));
+  CopyTree(page, copy.get(), pairs);
   copy->SetCounterpart(page);
   FSourcePages.push_back(std::move(copy));
   for (const auto& [obj, objCopy] : pairs) {
