@@ -123,20 +123,24 @@ void TkboPreviewPages::AddError(const QString& message) const {
 
 int TkboPreviewPages::Count() { return FindPagesItem()->Count(); }
 
-void TkboPreviewPages::Clear() {
+void TkboPreviewPages::ForgetItems() {
   FPageCache.clear();
   FLastObjectOverPage.reset();
   FLastObjectOver = nullptr;
-  FSourcePages.clear();
   FUnchangedItems.clear();
+  static_cast<TkboOutline*>(Outline())->ResetLevel();
+  FPagesItem = nullptr;
+}
+
+void TkboPreviewPages::Clear() {
+  ForgetItems();
+  FSourcePages.clear();
   FXMLDoc->Clear();
   FDictionary->Clear();
   FPictureCache->Clear();
-  static_cast<TkboOutline*>(Outline())->ResetLevel();
   SetCurPage(-1);
   FAllocatedSize = 0;
   FLastY = 0;
-  FPagesItem = nullptr;
 }
 
 void TkboPreviewPages::Initialize() {

@@ -125,6 +125,9 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   };
 
   // ---- Items of the document
+  // Forgets whatever refers to the document's items (built pages, items read
+  // back, the outline's level): before they are freed or replaced.
+  void ForgetItems();
   TkboXMLItem* Root() const;
   // The root's child of that name: created when missing, or null.
   TkboXMLItem* RootChild(const QByteArray& name) const;
