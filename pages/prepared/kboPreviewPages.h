@@ -26,6 +26,11 @@ class TkboXMLSerializer;
 
 KBO_EXCEPTION(EkboPreviewPagesError, Exception);
 
+// The user stopped an export. It is no failure, so it stands outside the
+// library's error classes: nothing that catches errors catches it, and the
+// export driver ends quietly on it.
+class EExportTerminated {};
+
 class TkboPreviewPages : public TkboCustomPreviewPages {
   KBO_CLASS(TkboPreviewPages, TkboCustomPreviewPages)
  public:
@@ -180,6 +185,14 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // ones past PagesInCache.
   void CachePage(int index, const TkboPageHandle& page);
   void DropCacheEntry(const TCacheEntry& entry);
+
+  // ---- Export
+  struct TExportJob;
+  void DoExport(TkboCustomExportFilter* filter, TExportJob& job);
+  void ExportPage(TkboCustomExportFilter* filter, TExportJob& job, int index);
+  // The page's background and objects, the page placed at its margins.
+  void ExportPageObjects(TkboCustomExportFilter* filter, TExportJob& job, TkboReportPage* page, int index);
+  void ExportOneObject(TkboCustomExportFilter* filter, TExportJob& job, TkboComponent* obj);
 
   // Adds the entries of From's current level, with their sub-entries, to
   // the current level, their pages moved by PageOffset.

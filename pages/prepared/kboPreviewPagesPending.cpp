@@ -1,4 +1,4 @@
-// Drawing, files, printing and export of prepared pages are not available
+// Drawing, files and printing of prepared pages are not available
 // yet: each raises a clear error instead of doing nothing.
 #include "pages/prepared/kboPreviewPages.h"
 
@@ -27,5 +27,3 @@ bool TkboPreviewPages::LoadFromFile(const QString&, bool) { NotAvailable("Loadin
 void TkboPreviewPages::SaveToFile(const QString&) { NotAvailable("Saving"); }
 
 bool TkboPreviewPages::Print() { NotAvailable("Printing"); }
-
-bool TkboPreviewPages::Export(TkboCustomExportFilter*) { NotAvailable("Exporting"); }
