@@ -4,9 +4,7 @@
 
 #include <optional>
 
-// One character cell of dot-matrix pages, in report pixels.
-constexpr double kb1CharX = 9.6;
-constexpr double kb1CharY = 17;
+#include "model/kernel/kboUnits.h"
 
 struct TkboRect {
   double Left, Top, Right, Bottom;

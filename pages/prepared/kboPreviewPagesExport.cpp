@@ -2,6 +2,7 @@
 // sees and in what order. The filter only writes objects; each page is built
 // again, placed at its margins and handed over as a background picture, then
 // its bands with their direct children.
+#include <QCoreApplication>
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -84,7 +85,7 @@ void TkboPreviewPages::DoExport(TkboCustomExportFilter* filter, TExportJob& job)
   if (filter->ShowProgress()) report->ProgressStart(ptExporting);
   for (int i = 0; i < Count(); ++i) {
     ExportPage(filter, job, i);
-    if (!report->EngineOptions()->Unattended()) report->ProcessMessages();
+    if (!report->EngineOptions()->Unattended()) QCoreApplication::processEvents();
   }
 }
 
