@@ -222,6 +222,29 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // The stream and partial-load flag of the current load or save.
   TStream* FStream = nullptr;
   bool FAllowPartialLoading = false;
+
+  // ---- Prepared report files (kboPreviewPagesFile*.cpp). A file is read
+  // into a fresh store whose contents replace these only when it was read
+  // whole; a stream loaded partially must outlive the pages read from it.
+ public:
+  // The folder of the file last loaded; empty after a load from a stream.
+  const QString& FileFolder() const { return FFileFolder; }
+
+ private:
+  // False when a compressor could not unpack the stream (already reported).
+  bool LoadWorker(TStream& stream, bool allowPartialLoading);
+  void ReadDocument();
+  void ReadSourcePages();
+  void ReadDictionary();
+  void SaveWorker(TStream& stream);
+  void WriteDocument();
+  // Exchanges everything a file fills with Other; cannot fail.
+  void SwapContents(TkboPreviewPages& other) noexcept;
+
+  QString FFileFolder;
+  // The attributes of the "report" element read last, applied to the report
+  // once the load succeeded.
+  QByteArray FReportValues;
 };
 
 // Makes the prepared pages of a report (the factory the pages layer installs).

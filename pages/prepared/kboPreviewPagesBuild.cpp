@@ -35,7 +35,12 @@ TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* p
                                              TkboXMLSerializer& serializer) {
   TkboComponent* source = useDictionary ? FDictionary->GetObject(QString::fromUtf8(item->Name())) : nullptr;
   // Attributes later in the text win: the page object's over its source's.
-  const QByteArray text = (source ? source->StoredText() : item->Name()) + ' ' + item->Text();
+  // Two blanks mark what follows as a difference text (its font style bits
+  // differ); written to a file or the temporary file, an item's text loses
+  // its own leading blank. An object of csDefaultDiff holds all its
+  // attributes first.
+  const QByteArray separator = source && !source->ComponentStyle().Contains(csDefaultDiff) ? "  " : " ";
+  const QByteArray text = (source ? source->StoredText() : item->Name()) + separator + item->Text();
   const QByteArrayView className = QByteArrayView(text).first(text.indexOf(' '));
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(className);
   if (!cls) {

@@ -1,4 +1,4 @@
-// Drawing, files and printing of prepared pages are not available
+// Drawing and printing of prepared pages are not available
 // yet: each raises a clear error instead of doing nothing.
 #include "pages/prepared/kboPreviewPages.h"
 
@@ -17,13 +17,5 @@ void TkboPreviewPages::ObjectOver(int, int, int, Qt::MouseButton, Qt::KeyboardMo
                                   double, TCursor&, TkboMouseIntEvents) {
   NotAvailable("Finding objects");
 }
-
-void TkboPreviewPages::LoadFromStream(TStream&, bool) { NotAvailable("Loading"); }
-
-void TkboPreviewPages::SaveToStream(TStream&) { NotAvailable("Saving"); }
-
-bool TkboPreviewPages::LoadFromFile(const QString&, bool) { NotAvailable("Loading"); }
-
-void TkboPreviewPages::SaveToFile(const QString&) { NotAvailable("Saving"); }
 
 bool TkboPreviewPages::Print() { NotAvailable("Printing"); }
