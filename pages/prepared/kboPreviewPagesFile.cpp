@@ -103,6 +103,8 @@ void TkboPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading)
   fresh->FXMLDoc->SetTempDir(FXMLDoc->TempDir());
   fresh->FPictureCache->SetTempDir(FPictureCache->TempDir());
   fresh->FPictureCache->SetUseFileCache(FPictureCache->UseFileCache());
+  FStream = &stream;
+  FAllowPartialLoading = allowPartialLoading;
   if (!fresh->LoadWorker(stream, allowPartialLoading)) return;
   SwapContents(*fresh);
   FFileFolder.clear();
@@ -114,13 +116,11 @@ void TkboPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading)
 }
 
 bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
-  FStream = &stream;
-  FAllowPartialLoading = allowPartialLoading;
   kbo::Owned<TkboCustomCompressor> compressor;
   TStream* source = &stream;
   if (kboCompressorClass) {
     // What the compressor unpacks lives only as long as the compressor.
-    FAllowPartialLoading = false;
+    allowPartialLoading = false;
     try {
       compressor = CreateCompressor(Report());
       if (compressor->Decompress(stream)) source = &compressor->WorkingStream();
@@ -133,7 +133,7 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
       return false;
     }
   }
-  if (FAllowPartialLoading)
+  if (allowPartialLoading)
     FXMLDoc->LoadFromStream(kbo::MakeOwned<TBorrowedStream>(*source), true);
   else
     FXMLDoc->LoadFromStream(*source);

@@ -1,6 +1,7 @@
 #include "tests/data/kbv/kbv_samples.h"
 
 #include <QDir>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -63,6 +64,12 @@ QByteArray LogoBitmap() {
   return bmp;
 }
 
+struct TTitledPage {
+  TkboReportPage* Page;
+  TkboBand* Band;
+  TkboMemoView* Memo;
+};
+
 // A report with the test engine in its final pass, whose store is written
 // as a run writes it.
 class TSampleRun {
@@ -99,6 +106,22 @@ class TSampleRun {
       if (auto* page = kbo::As<TkboReportPage>(obj)) Pages->AddSourcePage(page);
     Pages->BeginPass();
     Pages->Outline()->LevelRoot();
+  }
+  // A page with a title band holding one memo.
+  TTitledPage NewTitledPage(const QString& name) {
+    TTitledPage titled{NewPage(name), nullptr, nullptr};
+    titled.Band = Make<TkboReportTitle>(titled.Page, name + QStringLiteral("Title"));
+    titled.Band->SetHeight(30);
+    titled.Memo = Memo(titled.Band, name + QStringLiteral("Text"), 10, 5, 300, QString());
+    return titled;
+  }
+  // Count pages of the titled page, the memo showing Text(page number).
+  void PutTitledPages(const TTitledPage& titled, int count, const std::function<QString(int)>& text) {
+    for (int i = 1; i <= count; ++i) {
+      Pages->AddPage(titled.Page);
+      titled.Memo->SetText(text(i));
+      Put(titled.Band, 0);
+    }
   }
   void Put(TkboBand* band, double top) {
     band->SetTop(top);
@@ -254,9 +277,10 @@ void WriteMixedPaper(const QString& fileName) {
                           {"A5Landscape", 11, poLandscape, 0, 0},
                           {"Letter", 1, poPortrait, 0, 0},
                           {"Custom", 256, poPortrait, 120.5, 80.25}};
-  std::vector<std::pair<TkboReportPage*, TkboBand*>> templates;
+  std::vector<TTitledPage> templates;
   for (const Paper& paper : papers) {
-    TkboReportPage* page = run.NewPage(QString::fromLatin1(paper.Name));
+    const TTitledPage titled = run.NewTitledPage(QString::fromLatin1(paper.Name));
+    TkboReportPage* page = titled.Page;
     page->SetOrientation(paper.Orientation);
     if (paper.Size == 256) {
       page->SetPaperWidth(paper.Width);
@@ -268,21 +292,16 @@ void WriteMixedPaper(const QString& fileName) {
     page->RightMargin = 5;
     page->MirrorMargins = paper.Size == 1;
     page->Duplex = paper.Size == 9 ? dmVertical : dmNone;
-    auto* band = Make<TkboReportTitle>(page, QString::fromLatin1(paper.Name) + QStringLiteral("Title"));
-    band->SetHeight(40);
-    Memo(band, QString::fromLatin1(paper.Name) + QStringLiteral("Text"), 0, 0, 300, QString());
-    templates.emplace_back(page, band);
+    templates.push_back(titled);
   }
   run.Start();
-  for (const auto& [page, band] : templates) {
-    run.Pages->AddPage(page);
-    kbo::As<TkboMemoView>(band->Objects()[0])
-        ->SetText(QStringLiteral("%1: %2 x %3 mm")
-                      .arg(page->Name())
-                      .arg(page->PaperWidth())
-                      .arg(page->PaperHeight()));
-    run.Put(band, 0);
-  }
+  for (const TTitledPage& titled : templates)
+    run.PutTitledPages(titled, 1, [page = titled.Page](int) {
+      return QStringLiteral("%1: %2 x %3 mm")
+          .arg(page->Name())
+          .arg(page->PaperWidth())
+          .arg(page->PaperHeight());
+    });
   run.Save(fileName);
 }
 
@@ -291,37 +310,25 @@ void WriteMixedPaper(const QString& fileName) {
 void WriteWholePages(const QString& fileName) {
   TSampleRun run;
   run.Report->ReportOptions()->Name = QStringLiteral("Whole pages");
-  TkboReportPage* page = run.NewPage(QStringLiteral("Page1"));
-  auto* band = Make<TkboReportTitle>(page, QStringLiteral("Title1"));
-  band->SetHeight(30);
-  TkboMemoView* memo = Memo(band, QStringLiteral("Memo1"), 10, 5, 300, QString());
+  const TTitledPage page = run.NewTitledPage(QStringLiteral("Page1"));
   run.Start();
-  for (int i = 1; i <= 3; ++i) {
-    run.Pages->AddPage(page);
-    memo->SetText(QStringLiteral("Page %1 as prepared").arg(i));
-    run.Put(band, 0);
-  }
+  run.PutTitledPages(page, 3, [](int i) { return QStringLiteral("Page %1 as prepared").arg(i); });
   run.Pages->Finish();
   const TkboPageHandle edited = run.Pages->GetPage(1);
-  auto* editedMemo = kbo::As<TkboMemoView>(edited->FindObject(QStringLiteral("Memo1")));
+  auto* editedMemo = kbo::As<TkboMemoView>(edited->FindObject(page.Memo->Name()));
   editedMemo->SetText(QStringLiteral("Page 2 as edited"));
   editedMemo->Font()->SetStyle({fsItalic});
   run.Pages->ModifyPage(1, edited.get());
 
   TSampleRun other;
-  TkboReportPage* otherPage = other.NewPage(QStringLiteral("Appendix"));
-  otherPage->SetPaperSize(11);
-  auto* otherBand = Make<TkboReportTitle>(otherPage, QStringLiteral("AppendixTitle"));
-  otherBand->SetHeight(30);
-  TkboMemoView* otherMemo = Memo(otherBand, QStringLiteral("AppendixText"), 10, 5, 300, QString());
+  const TTitledPage appendix = other.NewTitledPage(QStringLiteral("Appendix"));
+  appendix.Page->SetPaperSize(11);
   other.Start();
-  for (int i = 1; i <= 2; ++i) {
-    other.Pages->AddPage(otherPage);
-    otherMemo->SetText(QStringLiteral("Appendix page %1").arg(i));
-    other.Put(otherBand, 0);
+  other.PutTitledPages(appendix, 2, [&other](int i) {
     other.Pages->Outline()->AddItem(QStringLiteral("Appendix %1").arg(i), 5);
     other.Pages->Outline()->LevelUp();
-  }
+    return QStringLiteral("Appendix page %1").arg(i);
+  });
   other.Engine->SetCurY(5);
   other.Pages->AddAnchor(QStringLiteral("Appendix end"));
   other.Pages->Finish();
