@@ -126,23 +126,27 @@ double PeakRss() {
 }
 
 void BM_DocumentLoad(benchmark::State& state) {
+  const double empty = double(HeapInUse());
+  double held = 0;
   for (auto _ : state) {
     TkboXMLDocument doc;
     TFileStream stream(gFile, fmOpenRead | fmShareDenyWrite);
     doc.LoadFromStream(stream);
-    benchmark::DoNotOptimize(doc.Root());
+    held = double(HeapInUse()) - empty;
   }
+  state.counters["held_x_file"] = held / gFileBytes;
+  state.counters["peak_rss_x_file"] = (PeakRss() - gBaseRss) / gFileBytes;
 }
 
 void BM_StoreLoad(benchmark::State& state) {
   TkboReport* report = NewReport();
   auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
   const double empty = double(HeapInUse());
+  // The peak is meaningful when the file was given (KBO_BENCH_KBV_FILE)
+  // and only this case runs: nothing else then raised it. Each load replaces
+  // a loaded report, which stays in place until the new one is complete.
   for (auto _ : state) pages->LoadFromFile(gFile, true);
-  // What the loaded report holds once the load is done.
   state.counters["held_x_file"] = (double(HeapInUse()) - empty) / gFileBytes;
-  // Meaningful when the file was given (KBO_BENCH_KBV_FILE) and only this
-  // case runs: nothing else then raised the peak.
   state.counters["peak_rss_x_file"] = (PeakRss() - gBaseRss) / gFileBytes;
   state.counters["pages"] = pages->Count();
   TObject::Free(report);

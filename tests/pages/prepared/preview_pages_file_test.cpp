@@ -144,6 +144,9 @@ TEST_F(PreparedFileTest, TheInvoiceCarriesItsReportValuesOutlineAndAnchors) {
   EXPECT_EQ(ReportValues(report), "0 1 180 [Invoices \"Kobalo\" & Co, M\u00e4rz]");
   EXPECT_EQ(pages->Count(), 3);
   EXPECT_EQ(pages->FileFolder(), QDir(kSamples).absolutePath());
+  TMemoryStream stream(FileBytes(Sample("invoice.kbv")));
+  pages->LoadFromStream(stream, false);
+  EXPECT_EQ(pages->FileFolder(), QString());
   EXPECT_EQ(pages->GetAnchorPage(QStringLiteral("totals 1002")), 3);
   EXPECT_EQ(pages->PictureCache()->Count(), 1);
   // The outline reads the loaded document.
@@ -160,6 +163,45 @@ TEST_F(PreparedFileTest, TheInvoiceCarriesItsReportValuesOutlineAndAnchors) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->Picture()->Width(), 24) << i;
   }
+}
+
+TEST_F(PreparedFileTest, AFileWrittenByHandIsReadByElementNameInAnyOrder) {
+  ASSERT_TRUE(pages->LoadFromFile(Sample("handwritten.kbv"), true));
+  EXPECT_EQ(ReportValues(report), "0 1 150 [Written & indented by hand]");
+  ASSERT_EQ(pages->Count(), 2);
+  struct Expected {
+    int Page;
+    const char* Object;
+    const char* Text;
+    double Top;
+  };
+  for (const Expected& e : {Expected{0, "Greeting", "Hello, first page", 10},
+                            Expected{0, "Note", "Tab\tand <angle> \"quoted\"", 30},
+                            Expected{1, "Greeting", "Second page", 10}}) {
+    SCOPED_TRACE(e.Object);
+    auto* memo = kbo::As<TkboMemoView>(pages->GetPage(e.Page)->FindObject(QLatin1String(e.Object)));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Memo()->Text(), QString::fromUtf8(e.Text) + memo->Memo()->LineBreak());
+    EXPECT_EQ(memo->Top(), e.Top);
+  }
+  // The note's italic comes from its source; an object of no source stands
+  // on the second page as written.
+  EXPECT_EQ(kbo::As<TkboMemoView>(pages->GetPage(0)->FindObject(QStringLiteral("Note")))->Font()->Style(),
+            TFontStyles({fsItalic}));
+  EXPECT_EQ(pages->GetPage(1)->AllObjects().size(), 3);
+  EXPECT_EQ(pages->GetAnchorPage(QStringLiteral("Second")), 2);
+  pages->SetCurPage(1);
+  EXPECT_EQ(pages->GetLogicalPageNo(), 2);
+  EXPECT_EQ(pages->GetLogicalTotalPages(), 2);
+  int column = 0;
+  double position = -1;
+  pages->RestoreColumnState(column, position);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(position, 0);
+  pages->Outline()->LevelRoot();
+  ASSERT_EQ(pages->Outline()->Count(), 1);
+  pages->Outline()->LevelDown(0);
+  EXPECT_EQ(pages->Outline()->Count(), 1);
 }
 
 TEST_F(PreparedFileTest, TheGeneratorWritesTheCommittedSamples) {
@@ -294,9 +336,11 @@ TEST_F(PreparedFileTest, BadPagesAndDictionaryEntriesAreListedAndSkipped) {
   // object are listed and left out.
   for (const char* error : {"TkboNoSuchView", "PageX.Memo1", "Page9.Memo1", "Page0.Nobody", "Page-1.Memo1"})
     EXPECT_TRUE(HasError(QLatin1String(error))) << error;
-  // Entries that are sound still work; the skipped keys name no object.
+  // Entries that are sound still work; the skipped keys name no object and
+  // are not written again.
   EXPECT_EQ(pages->Dictionary()->GetSourceName(QStringLiteral("m1")), QStringLiteral("Page0.Memo1"));
   EXPECT_EQ(pages->Dictionary()->GetObject(QStringLiteral("m2")), nullptr);
+  EXPECT_TRUE(Saved(pages).contains("<dictionary><m1 name=\"Page0.Memo1\"/></dictionary>"));
   ASSERT_EQ(pages->Count(), 4);
   report->Errors().Clear();
   EXPECT_NE(pages->GetPage(0), nullptr);
