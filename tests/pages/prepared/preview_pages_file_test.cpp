@@ -175,9 +175,9 @@ TEST_F(PreparedFileTest, AFileWrittenByHandIsReadByElementNameInAnyOrder) {
     const char* Text;
     double Top;
   };
-  for (const Expected& e : {Expected{0, "Greeting", "Hello, first page", 10},
-                            Expected{0, "Note", "Tab\tand <angle> \"quoted\"", 30},
-                            Expected{1, "Greeting", "Second page", 10}}) {
+  for (const Expected& e :
+       {Expected{0, "Greeting", "Hello, first page", 10},
+        Expected{0, "Note", "Tab\tand <angle> \"quoted\"", 30}, Expected{1, "Greeting", "Second page", 10}}) {
     SCOPED_TRACE(e.Object);
     auto* memo = kbo::As<TkboMemoView>(pages->GetPage(e.Page)->FindObject(QLatin1String(e.Object)));
     ASSERT_NE(memo, nullptr);
