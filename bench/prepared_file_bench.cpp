@@ -1,11 +1,13 @@
-// Loading and saving a prepared report of 10,000 pages (about 40 printed
-// objects each, one shared picture), written through the store's protocol
-// as a final pass writes it, against the XML document's own load and save of
-// the same file: the store adds the report's settings, the source pages, the
-// dictionary and the picture cache on top. The counters give each case's
-// ratio to the document's, and the heap a loaded report holds as a multiple
-// of the file size. KBO_BENCH_KBV_PAGES sets another page count;
-// KBO_BENCH_KBV_FILE names the file to use, written first when missing.
+// Loading and saving a prepared report of 10,000 pages, the report of the
+// store's benchmark (40 printed objects each, one shared picture, the file
+// cache on), against the XML document's own load and save of the same file:
+// the store adds the report's settings, the source pages, the dictionary and
+// the picture cache, and on loading a fresh store that replaces the old one.
+// Saving is measured for the report as loaded and as the run left it (its
+// pages in the temporary file). The counters give the heap a loaded report
+// holds and the peak resident size, as multiples of the file size.
+// KBO_BENCH_KBV_PAGES sets another page count; KBO_BENCH_KBV_FILE names the
+// file to use, written first when missing.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -14,33 +16,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "bench_objects.h"
-#include "model/bases/kboCustomEngine.h"
-#include "model/objects/kboMemoView.h"
-#include "model/report/kboBandKinds.h"
-#include "model/report/kboDataBand.h"
+#include "bench_prepared.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/xml/kboXML.h"
 #include "pages/kboPagesInit.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/io/kboFiles.h"
 
 namespace {
-
-// An engine that only says it is in its final pass.
-class TFinalPassEngine : public TkboCustomEngine {
- public:
-  explicit TFinalPassEngine(TkboReport* report) : TkboCustomEngine(report) { SetFinalPass(true); }
-  void EndPage() override {}
-  void NewColumn() override {}
-  void NewPage() override {}
-  void ShowBand(TkboBand*) override {}
-  void ShowBandOfClass(const kbo::ClassInfo&) override {}
-  double HeaderHeight() override { return 0; }
-  double FooterHeight() override { return 0; }
-  double FreeSpace() override { return 0; }
-  Variant GetAggregateValue(const QString&, const QString&, TkboBand*, int) override { return Variant(); }
-  bool Run(bool, bool, TkboPage*) override { return true; }
-};
 
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -52,68 +35,27 @@ int PageCount() {
   return pages > 0 ? pages : 10000;
 }
 
-TkboReport* NewReport() {
-  const TkboEngineClass old = kboEngineClass;
-  kboEngineClass = [](TkboReport* r) -> kbo::Owned<TkboCustomEngine> {
-    return kbo::Owned<TkboCustomEngine>(kbo::Create<TFinalPassEngine>(r));
-  };
-  TkboReport* report = kbo::Create<TkboReport>(nullptr);
-  kboEngineClass = old;
+QTemporaryDir* gDir = nullptr;
+
+// The report of the store's benchmark as its run left it; freed before the
+// layers shut down.
+kbo::Owned<TkboReport> gRun;
+
+TkboReport* RunReport() {
+  if (gRun) return gRun.get();
+  gRun = NewBenchReport();
+  TkboReport* report = gRun.get();
+  report->EngineOptions()->SetUseFileCache(true);
+  report->EngineOptions()->SetMaxMemSize(1);
+  report->EngineOptions()->SetTempDir(gDir->path());
+  const TBenchTemplate t = BuildBenchTemplate(report);
+  auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
+  StartBenchRun(pages, t);
+  for (int p = 0; p < PageCount(); ++p) WriteBenchPage(pages, t, p);
+  pages->Finish();
   return report;
 }
 
-// Writes the report: a header of 8 memos and 16 rows of 2 memos on each page
-// (42 objects with the bands).
-void WriteReport(const QString& fileName) {
-  TkboReport* report = NewReport();
-  auto* page = kbo::Create<TkboReportPage>(report);
-  page->SetName(QStringLiteral("Page1"));
-  auto* header = kbo::Create<TkboPageHeader>(page);
-  header->SetName(QStringLiteral("Header1"));
-  header->SetHeight(60);
-  std::vector<TkboMemoView*> heads;
-  for (int i = 0; i < 8; ++i) {
-    auto* memo = kbo::Create<TkboMemoView>(header);
-    memo->SetName(QStringLiteral("Head%1").arg(i));
-    memo->SetBounds(i * 90, 4, 85, 18.9);
-    heads.push_back(memo);
-  }
-  auto* data = kbo::Create<TkboMasterData>(page);
-  data->SetName(QStringLiteral("Data1"));
-  data->SetHeight(20);
-  auto* name = kbo::Create<TkboMemoView>(data);
-  name->SetName(QStringLiteral("Name"));
-  name->SetBounds(0, 0, 400, 18.9);
-  auto* value = kbo::Create<TkboMemoView>(data);
-  value->SetName(QStringLiteral("Value"));
-  value->SetBounds(420, 0, 200, 18.9);
-  page->AlignChildren();
-
-  auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
-  pages->Clear();
-  pages->Initialize();
-  pages->AddSourcePage(page);
-  pages->BeginPass();
-  const int count = PageCount();
-  for (int p = 0; p < count; ++p) {
-    pages->AddPage(page);
-    for (int i = 0; i < 8; ++i)
-      heads[size_t(i)]->SetText(QStringLiteral("Heading %1 of page %2").arg(i).arg(p + 1));
-    pages->AddObject(header);
-    for (int r = 0; r < 16; ++r) {
-      data->SetTop(70 + r * 20);
-      name->SetText(
-          QStringLiteral("Customer %1 \"%2\" & sons, Stra\u00dfe %3").arg(p * 16 + r).arg(r).arg(p % 97));
-      value->SetText(QString::number((p * 16 + r) * 1.25, 'f', 2));
-      pages->AddObject(data);
-    }
-  }
-  pages->Finish();
-  pages->SaveToFile(fileName);
-  TObject::Free(report);
-}
-
-QTemporaryDir* gDir = nullptr;
 QString gFile;
 double gFileBytes = 0;
 // The peak resident size when the benchmarks started, in bytes.
@@ -139,7 +81,7 @@ void BM_DocumentLoad(benchmark::State& state) {
 }
 
 void BM_StoreLoad(benchmark::State& state) {
-  TkboReport* report = NewReport();
+  const kbo::Owned<TkboReport> report = NewBenchReport();
   auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
   const double empty = double(HeapInUse());
   // The peak is meaningful when the file was given (KBO_BENCH_KBV_FILE)
@@ -149,7 +91,6 @@ void BM_StoreLoad(benchmark::State& state) {
   state.counters["held_x_file"] = (double(HeapInUse()) - empty) / gFileBytes;
   state.counters["peak_rss_x_file"] = (PeakRss() - gBaseRss) / gFileBytes;
   state.counters["pages"] = pages->Count();
-  TObject::Free(report);
 }
 
 void BM_DocumentSave(benchmark::State& state) {
@@ -163,18 +104,24 @@ void BM_DocumentSave(benchmark::State& state) {
 }
 
 void BM_StoreSave(benchmark::State& state) {
-  TkboReport* report = NewReport();
+  const kbo::Owned<TkboReport> report = NewBenchReport();
   auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
   pages->LoadFromFile(gFile, true);
   const QString target = gDir->filePath(QStringLiteral("store.kbv"));
   for (auto _ : state) pages->SaveToFile(target);
-  TObject::Free(report);
+}
+
+void BM_StoreSaveAfterRun(benchmark::State& state) {
+  TkboCustomPreviewPages* pages = RunReport()->PreviewPages();
+  const QString target = gDir->filePath(QStringLiteral("run.kbv"));
+  for (auto _ : state) pages->SaveToFile(target);
 }
 
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StoreSave)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StoreSaveAfterRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
@@ -189,13 +136,14 @@ int main(int argc, char** argv) {
   gFile = qEnvironmentVariable("KBO_BENCH_KBV_FILE");
   if (gFile.isEmpty() || !QFileInfo::exists(gFile)) {
     if (gFile.isEmpty()) gFile = dir.filePath(QStringLiteral("report.kbv"));
-    WriteReport(gFile);
+    RunReport()->PreviewPages()->SaveToFile(gFile);
   }
   gBaseRss = PeakRss();
   gFileBytes = double(QFileInfo(gFile).size());
   std::printf("%d pages, %.1f MB\n", PageCount(), gFileBytes / 1048576);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  gRun.reset();
   kbo::DonePages();
   return 0;
 }
