@@ -277,6 +277,25 @@ TEST_F(PreparedFileTest, UnderlineAloneAndStrikeOutAloneSurvive) {
   }
 }
 
+TEST_F(PreparedFileTest, AFontStyleAloneSurvivesTheTemporaryFileOfPageItems) {
+  report->EngineOptions()->SetUseFileCache(true);
+  report->EngineOptions()->SetMaxMemSize(0);
+  StartRun();
+  engine->SetFinalPass(true);
+  const TFontStyles styles[] = {{fsUnderline}, {fsStrikeOut}, {fsUnderline}, {fsStrikeOut}, {}, {}};
+  for (const TFontStyles& style : styles) {
+    memo1->Font()->SetStyle(style);
+    AddHeaderPage();
+  }
+  pages->Finish();
+  // Pages from the third on went to the temporary file and come back.
+  for (int i : {2, 3}) {
+    ASSERT_FALSE(PageItem(i)->Loaded()) << i;
+    auto* memo = kbo::As<TkboMemoView>(pages->GetPage(i)->FindObject(QStringLiteral("Memo1")));
+    EXPECT_EQ(memo->Font()->Style(), styles[i]) << i;
+  }
+}
+
 // ---- Hostile files
 
 TEST_F(PreparedFileTest, BrokenFilesRaiseAndLeaveThePagesShownBefore) {
