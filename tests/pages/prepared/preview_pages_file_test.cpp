@@ -45,14 +45,20 @@ std::string ReportValues(TkboReport* report) {
       .toStdString();
 }
 
-// Breaks after Limit bytes, as a full disk does.
+// Writing breaks after Limit bytes, as a full disk does; reading breaks
+// once ReadsFail is set, as a removed medium does.
 class BreakingStream : public TMemoryStream {
  public:
-  explicit BreakingStream(int64_t limit) : FLimit(limit) {}
+  BreakingStream(const QByteArray& bytes, int64_t limit) : TMemoryStream(bytes), FLimit(limit) {}
   int64_t Write(const void* buffer, int64_t count) override {
     if (Position() + count > FLimit) throw EWriteError(QStringLiteral("The disk is full"));
     return TMemoryStream::Write(buffer, count);
   }
+  int64_t Read(void* buffer, int64_t count) override {
+    if (ReadsFail) throw EReadError(QStringLiteral("The medium is gone"));
+    return TMemoryStream::Read(buffer, count);
+  }
+  bool ReadsFail = false;
 
  private:
   int64_t FLimit;
@@ -421,16 +427,25 @@ TEST_F(PreparedFileTest, AFailingSaveLeavesTheOldFile) {
   ExpectWellFormed(old);
   pages->AddPage(page);  // what a failed save must not bring in
 
-  BreakingStream breaking(old.size() / 2);
+  BreakingStream breaking({}, old.size() / 2);
   EXPECT_EQ(MessageOf<EWriteError>([&] { pages->SaveToStream(breaking); }),
             QStringLiteral("The disk is full"));
   // The temporary file cannot be made: a folder stands in its place.
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("report.kbv.tmp")));
   EXPECT_THROW(pages->SaveToFile(target), Exception);
   EXPECT_TRUE(FileBytes(target) == old);
+  ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("report.kbv.tmp")));
   // A parent path that is a file.
   EXPECT_THROW(pages->SaveToFile(target + QStringLiteral("/inner.kbv")), Exception);
   EXPECT_TRUE(FileBytes(target) == old);
+  // Midway: the stream that still holds the third page breaks while the
+  // page is written.
+  BreakingStream backing(old, old.size() * 2);
+  pages->LoadFromStream(backing, true);
+  backing.ReadsFail = true;
+  EXPECT_EQ(MessageOf<EReadError>([&] { pages->SaveToFile(target); }), QStringLiteral("The medium is gone"));
+  EXPECT_TRUE(FileBytes(target) == old);
+  EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
 }
 
 TEST_F(PreparedFileTest, SavingOverTheFileItWasLoadedFromKeepsThePages) {
