@@ -8,20 +8,18 @@
 #include "pages/prepared/kboPreviewPages.h"
 
 void TkboPreviewPages::SwapContents(TkboPreviewPages& other) noexcept {
+  // The fresh store has built nothing from its items yet; what refers to
+  // this store's items goes before the items leave.
+  ForgetItems();
   std::swap(FDictionary, other.FDictionary);
   std::swap(FSourcePages, other.FSourcePages);
   std::swap(FXMLDoc, other.FXMLDoc);
-  std::swap(FPagesItem, other.FPagesItem);
-  std::swap(FPageCache, other.FPageCache);
   std::swap(FPictureCache, other.FPictureCache);
-  std::swap(FUnchangedItems, other.FUnchangedItems);
   std::swap(FReportValues, other.FReportValues);
   // Item pointers belong to one document: the outlines follow theirs.
   static_cast<TkboOutline*>(Outline())->SetDocument(FXMLDoc.get());
   static_cast<TkboOutline*>(other.Outline())->SetDocument(other.FXMLDoc.get());
   // The state a cleared store starts from.
-  FLastObjectOverPage.reset();
-  FLastObjectOver = nullptr;
   FAllocatedSize = 0;
   FLastY = 0;
   SetCurPage(-1);
