@@ -10,48 +10,24 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "model/bases/kboCustomEngine.h"
-#include "model/objects/kboMemoView.h"
-#include "model/objects/kboPictureView.h"
+#include "bench_prepared.h"
 #include "model/report/kboBandKinds.h"
-#include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
-#include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
-#include "model/report/kboReport.h"
 #include "model/xml/kboXML.h"
 #include "pages/kboPagesInit.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboPicture.h"
-#include "platform/io/kboStreams.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Only the state the store reads: the final pass and running flags.
-class TBenchEngine : public TkboCustomEngine {
- public:
-  using TkboCustomEngine::TkboCustomEngine;
-  void EndPage() override {}
-  void NewColumn() override {}
-  void NewPage() override {}
-  void ShowBand(TkboBand*) override {}
-  void ShowBandOfClass(const kbo::ClassInfo&) override {}
-  double HeaderHeight() override { return 0; }
-  double FooterHeight() override { return 0; }
-  double FreeSpace() override { return 0; }
-  Variant GetAggregateValue(const QString&, const QString&, TkboBand*, int) override { return {}; }
-  bool Run(bool, bool, TkboPage*) override { return false; }
-};
 
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -71,8 +47,6 @@ struct TRun {
   size_t PeakHeap = 0;  // above the heap before the run
 };
 
-constexpr int kMemos = 38;
-
 TRun Write(int pageCount, const QString& tempDir) {
   malloc_trim(0);
   TRun run;
@@ -81,48 +55,18 @@ TRun Write(int pageCount, const QString& tempDir) {
   report->EngineOptions()->SetUseFileCache(true);
   report->EngineOptions()->SetMaxMemSize(1);
   report->EngineOptions()->SetTempDir(tempDir);
-  auto* page = kbo::Create<TkboReportPage>(report);
-  page->SetName(QStringLiteral("Page1"));
-  auto* band = kbo::Create<TkboMasterData>(page);
-  band->SetName(QStringLiteral("Data1"));
-  band->SetBounds(0, 0, 700, 30);
-  std::vector<TkboMemoView*> memos;
-  for (int i = 0; i < kMemos; ++i) {
-    auto* memo = kbo::Create<TkboMemoView>(band);
-    memo->SetName(QStringLiteral("Memo%1").arg(i + 1));
-    memo->SetBounds(18 * i, 0, 18, 20);
-    memos.push_back(memo);
-  }
-  auto* picture = kbo::Create<TkboPictureView>(band);
-  picture->SetName(QStringLiteral("Picture1"));
-  QImage image(64, 64, QImage::Format_RGB32);
-  image.fill(Qt::darkGreen);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  TMemoryStream stream(png);
-  picture->LoadPictureFromStream(stream, true);
+  const TBenchTemplate t = BuildBenchTemplate(report);
 
   run.Pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
   report->Engine()->SetFinalPass(true);
   const size_t before = HeapInUse();
   const Clock::time_point start = Clock::now();
-  TkboPreviewPages* pages = run.Pages;
-  pages->Clear();
-  pages->Initialize();
-  pages->AddSourcePage(page);
-  pages->BeginPass();
-  pages->AddPicture(picture);  // one picture shared by every page
+  StartBenchRun(run.Pages, t);
   for (int p = 0; p < pageCount; ++p) {
-    pages->AddPage(page);
-    for (int i = 0; i < kMemos; ++i)
-      memos[size_t(i)]->SetText(QStringLiteral("Row %1, column %2").arg(p).arg(i));
-    band->SetTop(40 + p % 7);
-    pages->AddObject(band);
+    WriteBenchPage(run.Pages, t, p);
     if (p % 16 == 0) run.PeakHeap = std::max(run.PeakHeap, HeapInUse() - before);
   }
-  pages->Finish();
+  run.Pages->Finish();
   run.WriteSeconds = Seconds(Clock::now() - start);
   run.PeakHeap = std::max(run.PeakHeap, HeapInUse() - before);
   return run;
