@@ -111,6 +111,12 @@ void BM_StoreSave(benchmark::State& state) {
   for (auto _ : state) pages->SaveToFile(target);
 }
 
+void BM_DocumentSaveAfterRun(benchmark::State& state) {
+  TkboXMLDocument* doc = kbo::As<TkboPreviewPages>(RunReport()->PreviewPages())->XMLDoc();
+  const QString target = gDir->filePath(QStringLiteral("run-document.kbv"));
+  for (auto _ : state) kboSaveFileSafely(target, [doc](TStream& stream) { doc->SaveToStream(stream); });
+}
+
 void BM_StoreSaveAfterRun(benchmark::State& state) {
   TkboCustomPreviewPages* pages = RunReport()->PreviewPages();
   const QString target = gDir->filePath(QStringLiteral("run.kbv"));
@@ -121,6 +127,7 @@ BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StoreSave)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DocumentSaveAfterRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StoreSaveAfterRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
