@@ -220,6 +220,7 @@ TEST_F(PreparedFileTest, TheGeneratorWritesTheCommittedSamples) {
     EXPECT_FALSE(written.isEmpty());
     EXPECT_LT(written.size(), 100 * 1024);
     EXPECT_TRUE(written == FileBytes(kSamples + u'/' + name)) << "run kbo_make_kbv_samples to refresh";
+    if (written.startsWith("<?xml") && name != QStringLiteral("truncated.kbv")) ExpectWellFormed(written);
   }
   EXPECT_TRUE(FileBytes(dir.filePath(QStringLiteral("invoice.kbv"))) ==
               FileBytes(QStringLiteral(KBO_TEST_DATA "/../../resources/samples/sample.kbv")));
