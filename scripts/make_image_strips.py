@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Composes the four tool-bar image strips of resources/images/ from the Tango
 icons copied into resources/icons/tango/ and from a few glyphs drawn here
-(report objects that no icon theme has). Needs python3-pil; the copies are
-taken from the tango-icon-theme package when they are missing."""
+(report objects that no icon theme has), and draws the pictures of the print
+dialog: collated and uncollated copies and the strip of the four print modes.
+Needs python3-pil; the copies are taken from the tango-icon-theme package when
+they are missing."""
 import os
 import shutil
 from PIL import Image, ImageDraw
@@ -146,14 +148,63 @@ def lightning(d): d.polygon([(9, 1), (3, 9), (7, 9), (5, 15), (13, 6), (9, 6), (
                             outline=(196, 160, 0, 255))
 
 
-def compose(name, columns, rows, size, cells):
-    strip = Image.new('RGBA', (columns * size, rows * size), (0, 0, 0, 0))
+def compose(name, columns, rows, size, cells, height=None):
+    height = height or size
+    strip = Image.new('RGBA', (columns * size, rows * height), (0, 0, 0, 0))
     for index, img in cells.items():
-        strip.paste(img, ((index % columns) * size, (index // columns) * size))
+        strip.paste(img, ((index % columns) * size, (index // columns) * height))
     strip.save(os.path.join(OUT, name + '.png'))
 
 
 def t16(name): return tango(name, 16)
+
+
+# Pictures of the print dialog: sheets with page numbers on them.
+PAPER, SHADE = (255, 255, 255, 255), (136, 138, 133, 255)
+
+
+def sheet(d, box, label=None, corner=False):
+    x0, y0, x1, y1 = box
+    d.rectangle([x0 + 2, y0 + 2, x1 + 2, y1 + 2], fill=SHADE)
+    d.rectangle(box, outline=INK, fill=PAPER)
+    if label:
+        at = (x0 + 2, y0 + 1) if corner else (x0 + (x1 - x0) // 2 - 2, y0 + (y1 - y0) // 2 - 5)
+        d.text(at, label, fill=BLUE)
+
+
+def copies(order):
+    """Stacks of sheets, left to right, each fanned out from its bottom sheet
+    so that the number in every corner shows; the top sheet comes last."""
+    def paint(d):
+        width = 96 // len(order)
+        for stack, pages in enumerate(order):
+            for depth, page in enumerate(pages):
+                x, y = 3 + stack * width + depth * 7, 3 + depth * 4
+                sheet(d, (x, y, x + 17, y + 25), page, corner=True)
+    return paint
+
+
+def mode_default(d):
+    sheet(d, (24, 2, 43, 29), '1')
+
+
+def mode_split(d):
+    d.rectangle([4, 2, 59, 29], outline=BLUE)
+    sheet(d, (6, 4, 30, 27), '1')
+    sheet(d, (33, 4, 57, 27), '1')
+
+
+def mode_join(d):
+    d.rectangle([12, 2, 51, 29], outline=INK, fill=PAPER)
+    sheet(d, (15, 5, 29, 26), '1')
+    sheet(d, (33, 5, 47, 26), '2')
+
+
+def mode_scale(d):
+    sheet(d, (3, 9, 16, 27), '1')
+    d.line([21, 16, 34, 16], fill=BLUE, width=2)
+    d.polygon([(35, 12), (40, 16), (35, 20)], fill=BLUE)
+    sheet(d, (43, 2, 60, 29), '1')
 
 
 def main():
@@ -194,6 +245,13 @@ def main():
         0: tango('mimetypes/x-office-document', 32), 1: tango('mimetypes/x-office-document-template', 32),
         2: tango('mimetypes/x-office-spreadsheet', 32), 3: tango('mimetypes/x-office-presentation', 32),
         4: tango('mimetypes/x-office-drawing', 32), 5: tango('mimetypes/text-x-generic', 32)})
+    for name, order in [('Collate', [['3', '2', '1'], ['3', '2', '1']]),
+                        ('NonCollate', [['1', '1'], ['2', '2'], ['3', '3']])]:
+        img = Image.new('RGBA', (96, 40), (0, 0, 0, 0))
+        copies(order)(ImageDraw.Draw(img))
+        img.save(os.path.join(OUT, name + '.png'))
+    compose('PrintModes', 4, 1, 64, {index: drawn(paint, 64).crop((0, 0, 64, 32)) for index, paint in
+                                      enumerate([mode_default, mode_split, mode_join, mode_scale])}, 32)
 
 
 if __name__ == '__main__':
