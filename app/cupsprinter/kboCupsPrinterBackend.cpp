@@ -166,6 +166,23 @@ bool TkboCupsPrinterBackend::PropertiesDlg() {
   return true;
 }
 
+void TkboCupsPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
+  FJob = job;
+  Media media;
+  if (FDocument.Active() && FindMedia(FJob.Page, media)) FDocument.SetNextLayout(Layout(media.Caps));
+}
+
+QPageLayout TkboCupsPrinterBackend::Layout(const TkboDeviceCaps& caps) const {
+  // The painter's origin is the corner of the printable area, as on a printer.
+  const bool landscape = IsLandscape(FJob.Page.Orientation);
+  const QPageSize size(
+      QSizeF(landscape ? caps.PaperHeight : caps.PaperWidth, landscape ? caps.PaperWidth : caps.PaperHeight),
+      QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(caps.LeftMargin, caps.TopMargin, caps.RightMargin, caps.BottomMargin),
+                     QPageLayout::Millimeter);
+}
+
 QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
   FDocument.Drop();
   FTitle = title.isEmpty() ? QStringLiteral("Kobalo Viewer") : title;
@@ -174,16 +191,7 @@ QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
     FDocument.SetState(3);
     return nullptr;
   }
-  // The painter's origin is the corner of the printable area, as on a printer.
-  const TkboDeviceCaps& caps = media.Caps;
-  const bool landscape = IsLandscape(FJob.Page.Orientation);
-  const QPageSize size(
-      QSizeF(landscape ? caps.PaperHeight : caps.PaperWidth, landscape ? caps.PaperWidth : caps.PaperHeight),
-      QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(caps.LeftMargin, caps.TopMargin, caps.RightMargin, caps.BottomMargin),
-                           QPageLayout::Millimeter);
-  return FDocument.Begin(FJob.FileName, layout, caps.DPIY, FTitle);
+  return FDocument.Begin(FJob.FileName, Layout(media.Caps), media.Caps.DPIY, FTitle);
 }
 
 void TkboCupsPrinterBackend::NewPage() { FDocument.NewPage(); }

@@ -32,7 +32,7 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
   TkboPrinterDefaults Defaults() override;
   // DPI 0 for a printer CUPS doesn't know or can't reach.
   TkboDeviceCaps DeviceCaps(const TkboPageSetup& page) override;
-  void SetJobSettings(const TkboJobSettings& job) override { FJob = job; }
+  void SetJobSettings(const TkboJobSettings& job) override;
   // A small page-setup dialog: paper from the printer's media, orientation.
   bool PropertiesDlg() override;
   QPainter* BeginDoc(const QString& title) override;
@@ -55,6 +55,8 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
   bool FindMedia(const TkboPageSetup& page, Media& media);
 
  private:
+  // The PDF page of a sheet in the job's orientation.
+  QPageLayout Layout(const TkboDeviceCaps& caps) const;
   bool OpenDest();
   void CloseDest();
 

@@ -40,8 +40,15 @@ QPainter* TkboPdfDocument::Begin(const QString& fileName, const QPageLayout& lay
   return FPainter.get();
 }
 
+void TkboPdfDocument::SetNextLayout(const QPageLayout& layout) {
+  if (FPainter) FNextLayout = layout;
+}
+
 void TkboPdfDocument::NewPage() {
-  if (FPainter) FWriter->newPage();
+  if (!FPainter) return;
+  // The writer sizes a page when it begins it: the layout goes first.
+  if (FNextLayout) FWriter->setPageLayout(*std::exchange(FNextLayout, std::nullopt));
+  FWriter->newPage();
 }
 
 void TkboPdfDocument::Finish(const std::function<void(const QString& pdf)>& handOver) {
@@ -70,6 +77,7 @@ void TkboPdfDocument::Drop() {
   }
   FPainter.reset();
   FWriter.reset();
+  FNextLayout.reset();
   // A file not committed is discarded; the temporary file goes with it.
   if (auto* file = dynamic_cast<QSaveFile*>(FOutput.get())) file->cancelWriting();
   FOutput.reset();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFileDevice;
 class QPainter;
@@ -25,6 +26,8 @@ class TkboPdfDocument {
   // page, or null when the file can't be made.
   QPainter* Begin(const QString& fileName, const QPageLayout& layout, int dpi, const QString& title);
   bool Active() const { return FPainter != nullptr; }
+  // Pages begun after this call are laid out as Layout.
+  void SetNextLayout(const QPageLayout& layout);
   void NewPage();
   // Ends the drawing and checks that the whole PDF was written (not so on a
   // full disk); then a file job's file is put in place, or a printer job's
@@ -43,5 +46,6 @@ class TkboPdfDocument {
   std::unique_ptr<QFileDevice> FOutput;
   std::unique_ptr<QPdfWriter> FWriter;
   std::unique_ptr<QPainter> FPainter;
+  std::optional<QPageLayout> FNextLayout;
   int FState = 0;
 };

@@ -98,6 +98,7 @@ void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
   FPrinter.setCopyCount(job.Copies);
   // Copies of a job are copies of each page; the printing code collates itself.
   FPrinter.setCollateCopies(false);
+  if (FDocument.Active()) FDocument.SetNextLayout(FPrinter.pageLayout());
 }
 
 bool TkboQtPrinterBackend::PropertiesDlg() {

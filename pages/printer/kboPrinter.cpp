@@ -138,9 +138,11 @@ void TkboPrinter::SetPrintParams(int paper, double width, double height, TPrinte
   if (bin == kboAutoBin) bin = DefBin;
   int deviceDuplex = DeviceDuplex(duplex, DefDuplex);
   if (Duplex != -1) deviceDuplex = Duplex;
-  // New settings start a new document; ending it resets the record, so the
-  // record is written after.
-  if (Printing) EndDoc();
+  // New settings start a new job on a printer (duplex and copies belong to
+  // the job); ending it resets the record, so the record is written after.
+  // A job to a file stays one document, whose following pages take the new
+  // sheet: a second document would replace the file.
+  if (Printing && FileName.isEmpty()) EndDoc();
 
   // The record holds the sheet upright: a landscape page swaps its size.
   const bool landscape = orientation == poLandscape;

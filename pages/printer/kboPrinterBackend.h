@@ -67,7 +67,8 @@ class TkboPrinterBackend {
   virtual TkboPrinterDefaults Defaults() = 0;
   // What the selected printer reports for Page; it doesn't change the job.
   virtual TkboDeviceCaps DeviceCaps(const TkboPageSetup& page) = 0;
-  // Settings of the next document.
+  // Settings of the next document; while a document is open (a job to a
+  // file), the sheet of the pages that follow.
   virtual void SetJobSettings(const TkboJobSettings& job) = 0;
   // The printer's own page-setup dialog; true when the user confirmed it.
   virtual bool PropertiesDlg() = 0;

@@ -338,6 +338,31 @@ TEST_F(PrinterTest, NewSettingsStartANewDocument) {
   EXPECT_EQ(Backend.Documents[1].size(), 2u);
 }
 
+TEST_F(PrinterTest, AJobToAFileStaysOneDocumentWhateverItsSheets) {
+  TkboPrinter& printer = Make();
+  printer.Title = "Report";
+  printer.FileName = "/tmp/out.pdf";
+  printer.SetPrintParams(9, 210, 297, poPortrait, 7, dmNone, 1);
+  printer.BeginDoc();
+  printer.BeginPage();
+  printer.EndPage();
+  printer.SetPrintParams(11, 210, 148, poLandscape, 7, dmVertical, 1);
+  EXPECT_TRUE(printer.Printing);
+  printer.BeginPage();
+  EXPECT_EQ(printer.PageNumber, 2);
+  printer.EndDoc();
+  const QStringList expected{
+      "SetJobSettings paper=9 210x297 portrait bin=7 duplex=1 copies=1 file=/tmp/out.pdf",
+      "BeginDoc Report",
+      "SetJobSettings paper=11 148x210 landscape bin=7 duplex=2 copies=1 file=/tmp/out.pdf",
+      "NewPage",
+      "EndDoc",
+  };
+  EXPECT_EQ(JobCalls(Backend), expected);
+  ASSERT_EQ(Backend.Documents.size(), 1u);
+  EXPECT_EQ(Backend.Documents[0].size(), 2u);
+}
+
 TEST_F(PrinterTest, EndOfDocumentClearsTheOverrides) {
   TkboPrinter& printer = Make();
   printer.Bin = 4;
