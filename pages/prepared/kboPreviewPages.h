@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "model/bases/kboCustomPreviewPages.h"
+#include "model/kernel/kboPrintTypes.h"
 #include "platform/kernel/kboException.h"
 
+class TkboCustomPrinter;
 class TkboDictionary;
 class TkboPictureCache;
+class TkboPrintOptions;
 class TkboReportComponent;
 class TkboXMLDocument;
 class TkboXMLSerializer;
@@ -123,7 +126,31 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // The indexes of the cached pages, most recently used first.
   std::vector<int> CachedPages() const;
 
+  // ---- Printing (kboPreviewPagesPrint.cpp). How many of B cover A, a
+  // tolerance of 11 mm counting as fitting (halves to even); and the better
+  // of laying B1 x B2 over A1 x A2 as it is or turned.
+  static int CalcFitCount(double a, double b);
+  static void CalcSheetFit(double a1, double a2, double b1, double b2, int& c1, int& c2, bool& rotate);
+
  private:
+  struct TPrintJob;
+  // The job once the dialog is done: false when the printer can't be used.
+  bool PrintJob(TkboPrintOptions& options, TkboCustomPrinter* printer, TkboDuplexMode duplex);
+  void PrintPass(TPrintJob& job);
+  // The page index at a position of the print order; -1 when none.
+  int PageIndexAt(const TPrintJob& job, int position);
+  TkboPageHandle NextPrintPage(TPrintJob& job);
+  void PrintNormal(TPrintJob& job);
+  // The page at a position, on its sheet or in pieces; false stops the pass.
+  bool PrintPage(TPrintJob& job, int position);
+  bool PrintPageSplit(TPrintJob& job, int position);
+  void PrintJoined(TPrintJob& job);
+  // The page to print at a position, its events fired; null to skip it, or
+  // to stop (Stop) when the job was cancelled.
+  TkboPageHandle StartPrintPage(TPrintJob& job, int position, int& index, int& copies, bool& stop);
+  // The page of the next cell in pmJoin; -1 when the order has none.
+  int NextJoinedCell(TPrintJob& job);
+
   struct TCacheEntry {
     int Index;
     TkboPageHandle Page;

@@ -1,4 +1,4 @@
-// Drawing and printing of prepared pages are not available
+// Drawing of prepared pages is not available
 // yet: each raises a clear error instead of doing nothing.
 #include "pages/prepared/kboPreviewPages.h"
 
@@ -17,5 +17,3 @@ void TkboPreviewPages::ObjectOver(int, int, int, Qt::MouseButton, Qt::KeyboardMo
                                   double, TCursor&, TkboMouseIntEvents) {
   NotAvailable("Finding objects");
 }
-
-bool TkboPreviewPages::Print() { NotAvailable("Printing"); }
