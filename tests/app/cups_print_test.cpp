@@ -165,6 +165,39 @@ TEST_P(CupsPrint, PrintToFileWritesAPdf) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"report.pdf"}));
 }
 
+TEST_P(CupsPrint, PrintToFileKeepsPagesOfMixedSheetsInOneFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("mixed.pdf"));
+  Printer->FileName = file;
+  Printer->Title = UniqueTitle(QStringLiteral("mixed"));
+  const struct {
+    int Paper;
+    TPrinterOrientation Orientation;
+    const char* Text;
+  } pages[] = {{11, poPortrait, "ONE"}, {9, poLandscape, "TWO"}, {11, poPortrait, "THREE"}};
+  for (const auto& page : pages) {
+    // New settings in the middle of the job, as a page of another paper asks.
+    Printer->SetPrintParams(page.Paper, 0, 0, page.Orientation, 7, dmNone, 1);
+    if (!Printer->Printing) Printer->BeginDoc();
+    Printer->BeginPage();
+    TCanvas& canvas = *Printer->Canvas;
+    canvas.Font()->SetName(QStringLiteral("Liberation Sans"));
+    canvas.Font()->SetSize(24);
+    canvas.TextOut(Printer->DPI.X / 2, Printer->DPI.Y / 2, QString::fromLatin1(page.Text));
+    Printer->EndPage();
+  }
+  Printer->EndDoc();
+  const PdfInfo pdf = ReadPdf(file);
+  ASSERT_TRUE(pdf.Valid);
+  ASSERT_EQ(pdf.Pages, 3);
+  EXPECT_EQ(pdf.Texts, QStringList({"ONE", "TWO", "THREE"}));
+  EXPECT_NEAR(pdf.PageSizes[0].Width, 420, 2);
+  EXPECT_NEAR(pdf.PageSizes[1].Width, 842, 2);
+  EXPECT_NEAR(pdf.PageSizes[1].Height, 595, 2);
+  EXPECT_NEAR(pdf.PageSizes[2].Height, 595, 2);
+}
+
 TEST_P(CupsPrint, AbortedJobLeavesNothing) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("aborted.pdf"));
