@@ -130,7 +130,11 @@ bool TkboPreviewPages::Print() {
   const auto kept = kbo::MakeOwned<TkboPrintOptions>();
   kept->Assign(&options);
   TkboDuplexMode duplex = options.Duplex;
-  report->SelectPrinter();
+  // A named printer that can't be used stays chosen: the job says so below.
+  try {
+    report->SelectPrinter();
+  } catch (const EPrinter&) {
+  }
 
   bool dialogFile = false;
   if (options.ShowDialog) {

@@ -393,19 +393,28 @@ TEST_F(PrintTest, NothingPrintsWithoutAUsablePrinter) {
   struct Case {
     const char* What;
     QStringList Printers, Invalid;
+    const char* Named;  // the printer the options name
     bool ShowDialog;
     const char* Message;  // null: none
     QStringList Events;
   };
   const Case cases[] = {
-      {"no printers", {}, {}, false, "No printers installed on your system", {}},
+      {"no printers", {}, {}, "", false, "No printers installed on your system", {}},
       {"a printer that can't be used",
        {"Office"},
        {"Office"},
+       "",
        false,
        "Printer selected is not valid",
        {"PrintReport", "AfterPrintReport"}},
-      {"the dialog cancelled", {"Office"}, {}, true, nullptr, {}},
+      {"the options name one that can't be used",
+       {"Office", "Lab"},
+       {"Lab"},
+       "Lab",
+       false,
+       "Printer selected is not valid",
+       {"PrintReport", "AfterPrintReport"}},
+      {"the dialog cancelled", {"Office"}, {}, "", true, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -417,6 +426,7 @@ TEST_F(PrintTest, NothingPrintsWithoutAUsablePrinter) {
     Events.clear();
     Service.Messages.clear();
     Options().ShowDialog = c.ShowDialog;
+    Options().Printer = c.Named;
     EXPECT_FALSE(Pages->Print());
     EXPECT_TRUE(Pages->Calls.empty());
     EXPECT_FALSE(JobCalls().contains("BeginDoc "));
