@@ -1,0 +1,214 @@
+// Printing prepared pages through both printer backends, to PDF files and to
+// the test server's cups-pdf queue, read back with poppler's tools. Each page
+// draws a marker with its number where the page's top left corner lands, so
+// the order, the sheets and the cells of a job can be read from the PDF.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/cupsprinter/kboCupsPrinterBackend.h"
+#include "app/qtprinter/kboQtPrinterBackend.h"
+#include "cups_testutil.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPrintOptions.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "pages/printer/kboPrinter.h"
+
+using namespace kbotest;
+
+namespace {
+
+class TMarkerPages : public TkboPreviewPages {
+ public:
+  using TkboPreviewPages::TkboPreviewPages;
+  void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
+                double offsetY) override {
+    canvas->Font()->SetName(QStringLiteral("Liberation Sans"));
+    canvas->Font()->SetSize(20);
+    canvas->TextOut(int(offsetX + 60 * scaleX), int(offsetY + 60 * scaleY),
+                    QStringLiteral("PAGE%1").arg(index + 1));
+  }
+};
+
+enum class Kind { Qt, Cups };
+
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Qt ? "Qt" : "Cups"); }
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
+  return info.param == Kind::Qt ? "QtBackend" : "CupsBackend";
+}
+
+class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (CupsPdfFolder().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
+    if (GetParam() == Kind::Qt)
+      kboSetPrinterBackend(std::make_unique<TkboQtPrinterBackend>());
+    else
+      kboSetPrinterBackend(std::make_unique<TkboCupsPrinterBackend>());
+    FPagesClass =
+        std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> kbo::Owned<TkboCustomPreviewPages> {
+          return kbo::Owned<TkboCustomPreviewPages>(kbo::Create<TMarkerPages>(r));
+        });
+    Report = kbo::Create<TkboReport>(nullptr);
+    Pages = kbo::As<TkboPreviewPages>(Report->PreviewPages());
+    Report->EngineOptions()->SetUnattended(true);
+    Options().ShowDialog = false;
+    Title = UniqueTitle(QStringLiteral("job"));
+    Report->ReportOptions()->Name = Title;
+  }
+  void TearDown() override {
+    if (Report) TObject::Free(Report);
+    if (FPagesClass) kboPreviewPagesClass = FPagesClass;
+    kboSetPrinterBackend(nullptr);
+  }
+
+  TkboPrintOptions& Options() { return *Report->PrintOptions(); }
+  // Prepared pages of these papers (a negative id: that paper in landscape).
+  void Prepare(const std::vector<int>& papers) {
+    std::vector<TkboReportPage*> templates;
+    for (int paper : papers) {
+      auto* page = kbo::Create<TkboReportPage>(Report);
+      page->SetName(QStringLiteral("Page%1").arg(++FTemplates));
+      page->SetOrientation(paper < 0 ? poLandscape : poPortrait);
+      page->SetPaperSize(std::abs(paper));
+      templates.push_back(page);
+    }
+    Pages->Clear();
+    Pages->Initialize();
+    for (TkboReportPage* page : templates) Pages->AddSourcePage(page);
+    Pages->BeginPass();
+    for (TkboReportPage* page : templates) Pages->AddPage(page);
+  }
+  // Prints to a PDF file and reads it back.
+  PdfInfo PrintToFile() {
+    Options().OutputFile = Dir.filePath(QStringLiteral("job.pdf"));
+    EXPECT_TRUE(Pages->Print());
+    return ReadPdf(Options().OutputFile);
+  }
+
+  QTemporaryDir Dir;
+  TkboReport* Report = nullptr;
+  TkboPreviewPages* Pages = nullptr;
+  QString Title;
+
+ private:
+  TkboPreviewPagesClass FPagesClass = nullptr;
+  int FTemplates = 0;
+};
+
+// The sheet of a PDF page in points, short side first, and whether it lies wide.
+std::tuple<int, int, bool> Sheet(const PdfPage& page) {
+  return {int(std::lround(std::min(page.Width, page.Height))),
+          int(std::lround(std::max(page.Width, page.Height))), page.Landscape};
+}
+constexpr std::tuple<int, int, bool> A4 = {595, 842, false}, A4Wide = {595, 842, true},
+                                     A5 = {420, 595, false}, A5Wide = {420, 595, true},
+                                     Letter = {612, 792, false};
+
+void ExpectSheets(const PdfInfo& pdf, const std::vector<std::tuple<int, int, bool>>& sheets) {
+  ASSERT_EQ(pdf.Pages, int(sheets.size()));
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const auto [shortSide, longSide, wide] = Sheet(pdf.PageSizes[i]);
+    EXPECT_NEAR(shortSide, std::get<0>(sheets[i]), 2) << "sheet " << i + 1;
+    EXPECT_NEAR(longSide, std::get<1>(sheets[i]), 2) << "sheet " << i + 1;
+    EXPECT_EQ(wide, std::get<2>(sheets[i])) << "sheet " << i + 1;
+  }
+}
+
+}  // namespace
+
+TEST_P(CupsPrintJobs, MixedPapersGoToOneFileEachOnItsSheet) {
+  Prepare({9, -11, 1, 9});
+  const PdfInfo pdf = PrintToFile();
+  ExpectSheets(pdf, {A4, A5Wide, Letter, A4});
+  EXPECT_EQ(pdf.Texts, QStringList({"PAGE1", "PAGE2", "PAGE3", "PAGE4"}));
+}
+
+TEST_P(CupsPrintJobs, PrintModesLayPagesOnTheSheet) {
+  struct Case {
+    const char* What;
+    TkboPrintMode Mode;
+    int Sheet;
+    std::vector<int> Papers;
+    std::vector<std::tuple<int, int, bool>> Sheets;
+    QStringList Texts;
+  };
+  const Case cases[] = {
+      // The marker stands on the first piece only.
+      {"an A3 page split over A4", pmSplit, 9, {8}, {A4Wide, A4Wide}, {"PAGE1", ""}},
+      {"A5 pages joined on A4", pmJoin, 9, {11, 11, 11}, {A4Wide, A4Wide}, {"PAGE1 PAGE2", "PAGE3"}},
+      {"an A4 page scaled to A5", pmScale, 11, {9}, {A5}, {"PAGE1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Prepare(c.Papers);
+    Options().PrintMode = c.Mode;
+    Options().PrintOnSheet = c.Sheet;
+    const PdfInfo pdf = PrintToFile();
+    ExpectSheets(pdf, c.Sheets);
+    EXPECT_EQ(pdf.Texts, c.Texts);
+  }
+}
+
+TEST_P(CupsPrintJobs, TheOptionsChooseThePagesAndTheirOrder) {
+  struct Case {
+    const char* PageNumbers;
+    TkboPrintPages Pages;
+    bool Reverse;
+    QStringList Texts;
+  };
+  const Case cases[] = {
+      {"1,3", ppAll, true, {"PAGE3", "PAGE1"}},
+      {"", ppEven, false, {"PAGE2", "PAGE4"}},
+      {"2-3", ppAll, false, {"PAGE2", "PAGE3"}},
+  };
+  Prepare({9, 9, 9, 9, 9});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.PageNumbers);
+    Options().PageNumbers = QString::fromLatin1(c.PageNumbers);
+    Options().PrintPages = c.Pages;
+    Options().Reverse = c.Reverse;
+    EXPECT_EQ(PrintToFile().Texts, c.Texts);
+  }
+}
+
+TEST_P(CupsPrintJobs, CollatedDuplexCopiesStartOnTheirOwnSheet) {
+  Prepare({9, 9, 9});
+  Options().Duplex = dmVertical;
+  Options().Collate = true;
+  Options().Copies = 2;
+  const PdfInfo pdf = PrintToFile();
+  EXPECT_EQ(pdf.Pages, 8);
+  EXPECT_EQ(pdf.Texts, QStringList({"PAGE1", "PAGE2", "PAGE3", "", "PAGE1", "PAGE2", "PAGE3", ""}));
+}
+
+TEST_P(CupsPrintJobs, UncollatedCopiesAndDuplexReachTheQueue) {
+  Prepare({9, 9});
+  Options().Duplex = dmVertical;
+  Options().Collate = false;
+  Options().Copies = 2;
+  EXPECT_TRUE(Pages->Print());
+  QString error;
+  const QString file = WaitForCupsPdf(Title, &error);
+  ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+  EXPECT_EQ(JobAttribute(Title, "copies"), "2");
+  EXPECT_EQ(JobAttribute(Title, "sides"), "two-sided-long-edge");
+  // The copies are the queue's to make (two-sided, CUPS keeps each copy on
+  // sheets of its own).
+  const PdfInfo pdf = ReadPdf(file);
+  EXPECT_EQ(pdf.Pages, 4);
+  EXPECT_EQ(pdf.Texts.count("PAGE1"), 2);
+}
+
+TEST_P(CupsPrintJobs, ACancelledJobLeavesNoJob) {
+  Prepare({9, 9, 9});
+  Report->OnPrintPage = [this](TkboReportPage*, int) { Report->SetTerminated(true); };
+  EXPECT_TRUE(Pages->Print());
+  EXPECT_FALSE(HasJob(Title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CupsPrintJobs, ::testing::Values(Kind::Qt, Kind::Cups), KindName);
