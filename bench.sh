@@ -15,7 +15,7 @@ name=${1:?usage: ./bench.sh NAME [OPTIONS...]}
 shift
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$top/build/bench" -DCMAKE_BUILD_TYPE=Release -DKBO_BUILD_BENCH=ON \
-  -DKBO_BUILD_TESTS=OFF -DKBO_BUILD_APPS=OFF -DKBO_SANITIZE=OFF -DKBO_WERROR=OFF
+  -DKBO_BUILD_TESTS=OFF -DKBO_BUILD_APPS=ON -DKBO_SANITIZE=OFF -DKBO_WERROR=OFF
 exe="$top/build/bench/bench/kbo_bench_$name"
 if [ ! -x "$exe" ]; then
   echo "No benchmark named \"$name\"; there are:" $(cd "$top/bench" && ls *_bench.cpp | sed 's/_bench.cpp//') >&2

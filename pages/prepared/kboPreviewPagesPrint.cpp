@@ -5,6 +5,7 @@
 // pages scaled to the sheet).
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/bases/kboCustomPreview.h"

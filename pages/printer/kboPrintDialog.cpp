@@ -194,7 +194,8 @@ void TkboPrintDialog::FormHide(int& modalResult) {
   if (ui.AllRB->isChecked())
     options.PageNumbers.clear();
   else if (ui.CurPageRB->isChecked())
-    options.PageNumbers = QString::number(Report->PreviewPages()->CurPreviewPage());
+    options.PageNumbers =
+        Report->PreviewPages() ? QString::number(Report->PreviewPages()->CurPreviewPage()) : QString();
   else
     options.PageNumbers = ui.PageNumbersE->text();
   options.PrintPages = TkboPrintPages(ui.PrintPagesCB->currentIndex());

@@ -389,6 +389,17 @@ TEST_F(PrintTest, APageThatFailsAbortsTheJobAndRestoresTheOptions) {
   EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
 }
 
+TEST_F(PrintTest, ABadPageRangeRaisesAfterTheEventsAndLeavesTheOptions) {
+  PrepareA4(3);
+  Options().PageNumbers = "1,x";
+  Options().Copies = 0;
+  EXPECT_FALSE(MessageOf<EConvertError>([&] { Pages->Print(); }).isEmpty());
+  EXPECT_TRUE(Pages->Calls.empty());
+  EXPECT_EQ(Options().PageNumbers, "1,x");
+  EXPECT_EQ(Options().Copies, 0);
+  EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
+}
+
 TEST_F(PrintTest, NothingPrintsWithoutAUsablePrinter) {
   struct Case {
     const char* What;
