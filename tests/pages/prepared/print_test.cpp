@@ -376,17 +376,34 @@ TEST_F(PrintTest, CancellingMidJobDropsTheDocument) {
 }
 
 TEST_F(PrintTest, APageThatFailsAbortsTheJobAndRestoresTheOptions) {
-  PrepareA4(3);
-  Pages->FailAt = 1;
-  Options().Copies = 5000;
-  Options().Collate = false;
-  EXPECT_EQ(MessageOf<EPageFailed>([&] { Pages->Print(); }), "page 2 failed");
-  EXPECT_TRUE(JobCalls().contains("Abort"));
-  EXPECT_TRUE(Backend->Documents.empty());
-  EXPECT_FALSE(static_cast<TkboPrinter*>(kboPrinters().Printer())->Printing);
-  EXPECT_EQ(Options().Copies, 5000);
-  EXPECT_EQ(Pages->CopyNo(), 0);
-  EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
+  struct Case {
+    TkboPrintMode Mode;
+    int Paper, Sheet;
+  };
+  // Split: A3 pages in two clipped pieces each; join: two A5 pages a sheet.
+  const Case cases[] = {{pmDefault, 9, 9}, {pmScale, 9, 11}, {pmSplit, 8, 9}, {pmJoin, 11, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.Mode));
+    TkboReportPage* page = Template(c.Paper);
+    Prepare({page, page, page});
+    Backend->Calls.clear();
+    Events.clear();
+    Pages->FailAt = 1;
+    Options().PrintMode = c.Mode;
+    Options().PrintOnSheet = c.Sheet;
+    Options().Copies = 5000;
+    Options().Collate = false;
+    EXPECT_EQ(MessageOf<EPageFailed>([&] { Pages->Print(); }), "page 2 failed");
+    EXPECT_TRUE(JobCalls().contains("Abort"));
+    EXPECT_TRUE(Backend->Documents.empty());
+    auto* printer = static_cast<TkboPrinter*>(kboPrinters().Printer());
+    EXPECT_FALSE(printer->Printing);
+    // The piece's clip is gone with it.
+    EXPECT_FALSE(printer->Canvas->Clipping());
+    EXPECT_EQ(Options().Copies, 5000);
+    EXPECT_EQ(Pages->CopyNo(), 0);
+    EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
+  }
 }
 
 TEST_F(PrintTest, ABadPageRangeRaisesAfterTheEventsAndLeavesTheOptions) {
