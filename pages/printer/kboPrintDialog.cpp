@@ -153,6 +153,10 @@ void TkboPrintDialog::FormCreate() {
   PrintersCBClick();
   OldPrinterIndex = printers.PrinterIndex();
   CollateCBClick();
+  // The form's own size, or what its texts need in the platform's style
+  // (the page-number help wraps to the width it gets).
+  adjustSize();
+  resize(size().expandedTo(QSize(557, 333)));
 }
 
 void TkboPrintDialog::FormShow() {

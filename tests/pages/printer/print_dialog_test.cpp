@@ -71,7 +71,12 @@ class PrintDialogTest : public ::testing::Test {
 TEST_F(PrintDialogTest, FormShowsTheTextsThePrintersAndTheirPapers) {
   auto dialog = Shown();
   const Ui::TkboPrintDialog& ui = dialog->Controls();
-  EXPECT_EQ(dialog->size(), QSize(557, 333));
+  // Its own size, taller where the style's texts need it; the page-number
+  // help gets the lines it wraps to.
+  dialog->show();
+  EXPECT_EQ(dialog->width(), 557);
+  EXPECT_GE(dialog->height(), 333);
+  EXPECT_GE(ui.DescrL->height(), ui.DescrL->heightForWidth(ui.DescrL->width()));
   EXPECT_EQ(dialog->windowTitle(), "Print");
   EXPECT_EQ(ui.OtherGB->title(), "Other");
   EXPECT_EQ(ui.FileCB->text(), "Print to file");
