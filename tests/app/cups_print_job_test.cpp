@@ -6,8 +6,6 @@
 
 #include <QTemporaryDir>
 
-#include "app/cupsprinter/kboCupsPrinterBackend.h"
-#include "app/qtprinter/kboQtPrinterBackend.h"
 #include "cups_testutil.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
@@ -16,6 +14,7 @@
 #include "model/report/kboReportOptions.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "pages/printer/kboPrinter.h"
+#include "tests/pages/prepared/print_testutil.h"
 
 using namespace kbotest;
 
@@ -33,22 +32,11 @@ class TMarkerPages : public TkboPreviewPages {
   }
 };
 
-enum class Kind { Qt, Cups };
-
-void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Qt ? "Qt" : "Cups"); }
-
-std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
-  return info.param == Kind::Qt ? "QtBackend" : "CupsBackend";
-}
-
 class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     if (CupsPdfFolder().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
-    if (GetParam() == Kind::Qt)
-      kboSetPrinterBackend(std::make_unique<TkboQtPrinterBackend>());
-    else
-      kboSetPrinterBackend(std::make_unique<TkboCupsPrinterBackend>());
+    kboSetPrinterBackend(MakeBackend(GetParam()));
     FPagesClass =
         std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> kbo::Owned<TkboCustomPreviewPages> {
           return kbo::Owned<TkboCustomPreviewPages>(kbo::Create<TMarkerPages>(r));
@@ -70,18 +58,9 @@ class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
   // Prepared pages of these papers (a negative id: that paper in landscape).
   void Prepare(const std::vector<int>& papers) {
     std::vector<TkboReportPage*> templates;
-    for (int paper : papers) {
-      auto* page = kbo::Create<TkboReportPage>(Report);
-      page->SetName(QStringLiteral("Page%1").arg(++FTemplates));
-      page->SetOrientation(paper < 0 ? poLandscape : poPortrait);
-      page->SetPaperSize(std::abs(paper));
-      templates.push_back(page);
-    }
-    Pages->Clear();
-    Pages->Initialize();
-    for (TkboReportPage* page : templates) Pages->AddSourcePage(page);
-    Pages->BeginPass();
-    for (TkboReportPage* page : templates) Pages->AddPage(page);
+    for (int paper : papers)
+      templates.push_back(MakeTemplatePage(Report, std::abs(paper), paper < 0 ? poLandscape : poPortrait));
+    PreparePages(*Pages, templates);
   }
   // Prints to a PDF file and reads it back.
   PdfInfo PrintToFile() {
@@ -97,7 +76,6 @@ class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
 
  private:
   TkboPreviewPagesClass FPagesClass = nullptr;
-  int FTemplates = 0;
 };
 
 // The sheet of a PDF page in points, short side first, and whether it lies wide.

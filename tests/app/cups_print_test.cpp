@@ -25,22 +25,11 @@ using namespace kbotest;
 
 namespace {
 
-enum class Kind { Qt, Cups };
-
-void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Qt ? "Qt" : "Cups"); }
-
-std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
-  return info.param == Kind::Qt ? "QtBackend" : "CupsBackend";
-}
-
 class CupsPrint : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     if (CupsPdfFolder().isEmpty()) GTEST_SKIP() << SkipReason().toStdString();
-    if (GetParam() == Kind::Qt)
-      Backend = std::make_unique<TkboQtPrinterBackend>();
-    else
-      Backend = std::make_unique<TkboCupsPrinterBackend>();
+    Backend = MakeBackend(GetParam());
     List = std::make_unique<TkboPrinters>(*Backend);
     ASSERT_TRUE(List->HasPhysicalPrinters);
     Printer = dynamic_cast<TkboPrinter*>(List->Printer());

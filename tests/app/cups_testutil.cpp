@@ -1,5 +1,8 @@
 #include "cups_testutil.h"
 
+#include "app/cupsprinter/kboCupsPrinterBackend.h"
+#include "app/qtprinter/kboQtPrinterBackend.h"
+
 #include <cups/cups.h>
 
 #include <QCoreApplication>
@@ -13,6 +16,17 @@
 #include <vector>
 
 namespace kbotest {
+
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Qt ? "Qt" : "Cups"); }
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
+  return info.param == Kind::Qt ? "QtBackend" : "CupsBackend";
+}
+
+std::unique_ptr<TkboPrinterBackend> MakeBackend(Kind kind) {
+  if (kind == Kind::Qt) return std::make_unique<TkboQtPrinterBackend>();
+  return std::make_unique<TkboCupsPrinterBackend>();
+}
 
 QString CupsPdfFolder() { return qEnvironmentVariable("KBO_CUPS_PDF_OUT"); }
 

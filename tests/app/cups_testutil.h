@@ -3,12 +3,23 @@
 // job, and what poppler's tools read back from a PDF.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class TkboPrinterBackend;
+
 namespace kbotest {
+
+// The two programs' printer backends, for tests that run with each.
+enum class Kind { Qt, Cups };
+void PrintTo(Kind kind, std::ostream* os);
+std::string KindName(const ::testing::TestParamInfo<Kind>& info);
+std::unique_ptr<TkboPrinterBackend> MakeBackend(Kind kind);
 
 // The folder the cups-pdf queue writes into; empty when no server was
 // started for the tests (the reason is then in SkipReason()).

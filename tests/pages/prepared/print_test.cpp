@@ -18,6 +18,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "tests/exception_message.h"
 #include "tests/model/test_doubles.h"
+#include "tests/pages/prepared/print_testutil.h"
 #include "ui_kboPrintDialog.h"
 
 namespace {
@@ -80,22 +81,10 @@ class PrintTest : public ::testing::Test {
   }
 
   TkboPrintOptions& Options() { return *Report->PrintOptions(); }
-  // A template page of that paper, made a source page.
   TkboReportPage* Template(int paper, TPrinterOrientation orientation = poPortrait) {
-    auto* page = kbo::Create<TkboReportPage>(Report);
-    page->SetName(QStringLiteral("Page%1").arg(++FTemplates));
-    page->SetOrientation(orientation);
-    page->SetPaperSize(paper);
-    return page;
+    return kbotest::MakeTemplatePage(Report, paper, orientation);
   }
-  // Prepared pages, each a copy of its template.
-  void Prepare(const std::vector<TkboReportPage*>& pages) {
-    Pages->Clear();
-    Pages->Initialize();
-    for (TkboReportPage* page : pages) Pages->AddSourcePage(page);
-    Pages->BeginPass();
-    for (TkboReportPage* page : pages) Pages->AddPage(page);
-  }
+  void Prepare(const std::vector<TkboReportPage*>& pages) { kbotest::PreparePages(*Pages, pages); }
   void PrepareA4(int count) {
     TkboReportPage* a4 = Template(9);
     Prepare(std::vector<TkboReportPage*>(size_t(count), a4));
@@ -129,7 +118,6 @@ class PrintTest : public ::testing::Test {
  private:
   TkboEngineClass FEngineClass;
   TkboPreviewPagesClass FPagesClass;
-  int FTemplates = 0;
 };
 
 TEST_F(PrintTest, PagesPrintInTheOrderTheOptionsSelect) {
