@@ -1,6 +1,7 @@
 #include "model/bases/kboCustomPreview.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,12 @@ std::set<TkboCustomPreview*>& LivePreviews() {
   return previews;
 }
 
+// A control may free reports and stores while it hears of one that goes.
+std::vector<TkboCustomPreview*> Snapshot() {
+  const std::set<TkboCustomPreview*>& live = LivePreviews();
+  return std::vector<TkboCustomPreview*>(live.begin(), live.end());
+}
+
 }  // namespace
 
 TkboCustomPreview::TkboCustomPreview(QWidget* parent) : QWidget(parent) { LivePreviews().insert(this); }
@@ -17,11 +24,17 @@ TkboCustomPreview::TkboCustomPreview(QWidget* parent) : QWidget(parent) { LivePr
 TkboCustomPreview::~TkboCustomPreview() { LivePreviews().erase(this); }
 
 void TkboCustomPreview::ForgetReport(const TkboReport* report) {
-  for (TkboCustomPreview* preview : LivePreviews())
+  for (TkboCustomPreview* preview : Snapshot()) {
+    if (!LivePreviews().contains(preview)) continue;
     if (preview->FReport == report) preview->FReport = nullptr;
+    preview->ReportFreed(report);
+  }
 }
 
 void TkboCustomPreview::ForgetPreviewPages(const TkboCustomPreviewPages* previewPages) {
-  for (TkboCustomPreview* preview : LivePreviews())
+  for (TkboCustomPreview* preview : Snapshot()) {
+    if (!LivePreviews().contains(preview)) continue;
     if (preview->FPreviewPages == previewPages) preview->FPreviewPages = nullptr;
+    preview->PreviewPagesFreed(previewPages);
+  }
 }

@@ -77,6 +77,12 @@ class TkboCustomPreview : public QWidget {
   static void ForgetReport(const TkboReport* report);
   static void ForgetPreviewPages(const TkboCustomPreviewPages* previewPages);
 
+ protected:
+  // A report or a store goes: a control drops what it kept of it beyond the
+  // two references above (its tabs, its page areas).
+  virtual void ReportFreed(const TkboReport* report) {}
+  virtual void PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) {}
+
  private:
   TkboReport* FReport = nullptr;
   TkboCustomPreviewPages* FPreviewPages = nullptr;

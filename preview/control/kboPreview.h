@@ -1,0 +1,245 @@
+// The preview control: what the library talks to when a report is previewed.
+// A composite of a tab bar of open reports, an outline tree, a thumbnail
+// strip, a splitter, the main page area and a message panel. It shows the
+// prepared pages of the report attached to it, follows the progress of a
+// report run, and answers the page, position and tab calls of the store's
+// hyperlinks and drill-down.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "model/bases/kboCustomPreview.h"
+#include "model/report/kboPreviewOptions.h"
+#include "preview/control/kboPreviewWorkspace.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TkboPreviewTabs;
+
+// The mouse tools of the page area; the hand is the only one in use.
+KBO_ENUM(TkboPreviewTool, ptHand, ptZoom)
+
+// What the control asks of the window that holds it (the preview window
+// implements it): the control finds it as its parent widget.
+class TkboPreviewOwnerForm {
+ public:
+  virtual ~TkboPreviewOwnerForm() = default;
+  // The zoom box shows the control's zoom.
+  virtual void UpdateZoom() = 0;
+  // The commands' enabled state follows the control's.
+  virtual void UpdateControls() = 0;
+  // The pressed state of the outline and thumbnail buttons.
+  virtual void SetOutlineDown(bool value) = 0;
+  virtual void SetThumbnailDown(bool value) = 0;
+  // A report run starts (Cancel) or ends (Close).
+  virtual void SetCancelCaption(const QString& caption) = 0;
+  // Empties the status text a run left.
+  virtual void ClearStatusText() = 0;
+};
+
+using TkboPageChangedEvent = std::function<void(QObject* sender, int pageNo)>;
+
+class TkboPreview : public TkboCustomPreview {
+ public:
+  explicit TkboPreview(QWidget* parent = nullptr);
+  ~TkboPreview() override;
+
+  // ---- The abstract preview.
+  bool Init(TkboReport* report, TkboCustomPreviewPages* previewPages) override;
+  void RemoveTabs(TkboCustomPreviewPages* previewPages) override;
+  void Lock() override;
+  void Unlock() override;
+  void RefreshReport() override;
+  void ProgressStart(TkboReport* sender, TkboProgressType progressType, int progress) override;
+  void ProgressStep(TkboReport* sender, TkboProgressType progressType, int progress) override;
+  void ProgressStop(TkboReport* sender, TkboProgressType progressType, int progress) override;
+  void HideProgress() override;
+  void SetPageNo(int pageNo) override;
+  void SetPosition(int pageN, int top) override;
+  bool HasTabs() override;
+  bool HasTab(const QString& name) override;
+  void SwitchToTab(const QString& name) override;
+  void AddPreviewTab(TkboReport* report, const QString& name, const QString& tabCaption, bool ownsPages,
+                     const QString& detailPage, kbo::Owned<TkboReport> ownedReport = nullptr,
+                     kbo::Owned<TkboCustomPreviewPages> ownedPages = nullptr) override;
+  void ShowHint(const QPoint& screenPos, const QString& hint) override;
+
+  // ---- Navigation.
+  int PageNo() const { return FPageNo; }
+  // The prepared pages' page count; 0 without prepared pages.
+  int PageCount() const;
+  void First() { SetPageNo(1); }
+  void Prior() { SetPageNo(FPageNo - 1); }
+  void Next() { SetPageNo(FPageNo + 1); }
+  void Last() { SetPageNo(PageCount()); }
+  // The view's top within the current page, as SetPosition takes it.
+  int GetTopPosition();
+
+  // ---- Zoom and layout.
+  // The zoom ranges from 0.25 (the writer's floor) to MaxZoom.
+  static constexpr double MinZoom = 0.25;
+  static constexpr double MaxZoom = 16;
+  double Zoom() const { return FZoom; }
+  void SetZoom(double value);
+  TkboZoomMode ZoomMode() const { return FZoomMode; }
+  void SetZoomMode(TkboZoomMode value);
+  // Lays the pages out again at the zoom the mode asks for.
+  void UpdatePages();
+  // Delta > 0 scrolls up or, with ZoomFlag, zooms in by 0.1.
+  void MouseWheelScroll(int delta, bool horizontal, bool zoomFlag);
+  TkboPreviewTool Tool() const { return FTool; }
+  void SetTool(TkboPreviewTool value) { FTool = value; }
+
+  // ---- Outline and thumbnails: at most one of them shows.
+  bool OutlineVisible() const;
+  void SetOutlineVisible(bool value);
+  bool ThumbnailVisible() const;
+  void SetThumbnailVisible(bool value);
+  int OutlineWidth() const { return FOutlineWidth; }
+  void SetOutlineWidth(int value);
+  TColor OutlineColor() const { return FOutlineColor; }
+  void SetOutlineColor(TColor value);
+  // Fills the tree from the outline of the shown prepared pages.
+  void UpdateOutline();
+  // Scrolls to the selected outline node.
+  void OutlineClick();
+
+  // ---- The main page area's colours.
+  TColor ActiveFrameColor() const;
+  void SetActiveFrameColor(TColor value);
+  TColor BackColor() const;
+  void SetBackColor(TColor value);
+  TColor FrameColor() const;
+  void SetFrameColor(TColor value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(QMenu* value) { FPopupMenu = value; }
+  // Each report attached after the first gets a tab of its own.
+  bool EachReportInTab = false;
+
+  // ---- Tabs of further reports and drill-down pages.
+  TkboPreviewTabs* TabItems() const { return FTabItems.get(); }
+  void AddPreviewTabOrSwitch(TkboReport* report, const QString& name, const QString& tabCaption,
+                             bool ownsPages, const QString& detailPage);
+  bool HasTabForReport(TkboReport* report);
+  void SwitchToReport(TkboReport* report);
+
+  // ---- Commands on the prepared report as a whole.
+  // Empties the prepared pages and the view.
+  void Clear();
+  // Stops a running report at the engine's next check.
+  void Cancel();
+  // Shows Text in the message panel at once.
+  void ShowMessage(const QString& text);
+  // Prints the prepared pages through their print dialog.
+  void Print();
+
+  // ---- State.
+  bool Locked() const { return FLocked; }
+  bool Running() const { return FRunning; }
+  bool Refreshing() const { return FRefreshing; }
+  // Set while the control attaches itself to a report, so that the
+  // report's preview writer does not enter Init again.
+  bool Attaching = false;
+  bool TabsCreated() const { return FTabsCreated; }
+  // The page to report after a vertical scroll instead of the page at the
+  // scroll position; -1: none.
+  int ForcedPageNo = -1;
+  // F3 may repeat the last search.
+  bool FindNextAllowed = false;
+
+  // ---- Children.
+  QTabBar* Tabs() const { return FTabs; }
+  QTreeWidget* Outline() const { return FOutline; }
+  TkboPreviewWorkspace* Thumbnail() const { return FThumbnail; }
+  QWidget* Splitter() const { return FSplitter; }
+  TkboPreviewWorkspace* Workspace() const { return FWorkspace; }
+  QWidget* MessagePanel() const { return FMessagePanel; }
+  QLabel* MessageLabel() const { return FMessageLabel; }
+  QPushButton* CancelButton() const { return FCancelButton; }
+  QMenu* OutlinePopup() const { return FOutlinePopup; }
+  // The window that holds the control, when it is a preview window.
+  TkboPreviewOwnerForm* OwnerForm() const;
+
+  // ---- Events. OnClick: a button released over the main page area
+  // (sender: the control); OnDblClick: a double click there (sender: the
+  // page area); OnMouseDown: a button pressed there.
+  TkboPreviewWorkspace::TNotifyEvent OnClick;
+  TkboPreviewWorkspace::TNotifyEvent OnDblClick;
+  TkboPageChangedEvent OnPageChanged;
+  TkboPreviewWorkspace::TMouseEvent OnMouseDown;
+
+  // The system's millisecond tick counter, read to pace a run's progress.
+  std::function<uint32_t()> TickCount;
+  // The width of a vertical scroll bar.
+  std::function<int()> ScrollBarWidth;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool focusNextPrevChild(bool next) override { return false; }
+
+ private:
+  friend class TkboPreviewTabs;
+  class TSplitter;
+
+  void CreateChildren();
+  // Places the children as the control's alignments stack them: the tab bar
+  // on top, the outline or thumbnails on the left, the splitter, then the
+  // main page area.
+  void LayoutChildren();
+  void SplitterMoved(int width);
+  void DoPageChanged();
+  // Both page areas show Pages.
+  void ShowPages(TkboCustomPreviewPages* pages);
+  // Selects tab Index on the bar and shows its item; nothing for -1.
+  void SelectTab(int index);
+  // The zoom that fits a page of PageWidth x PageHeight in the mode; 0 when
+  // the mode fits nothing or the fit is no zoom.
+  double FittedZoom(double pageWidth, double pageHeight) const;
+  int LayoutWidth(const TkboPreviewWorkspace* w) const;
+  void FillOutline(TkboCustomOutline* outline);
+  void OutlineExpandAll(bool expand);
+  // What runs when a key of the key table is pressed: false for a key the
+  // table does not hold or whose button is not in the report's set.
+  bool RunKey(int key, bool ctrl);
+  void PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) override;
+  void ReportFreed(const TkboReport* report) override;
+
+  QMenu* FOutlinePopup = nullptr;
+  QTabBar* FTabs = nullptr;
+  QTreeWidget* FOutline = nullptr;
+  TkboPreviewWorkspace* FThumbnail = nullptr;
+  QWidget* FSplitter = nullptr;
+  TkboPreviewWorkspace* FWorkspace = nullptr;
+  QWidget* FMessagePanel = nullptr;
+  QLabel* FMessageLabel = nullptr;
+  QPushButton* FCancelButton = nullptr;
+  QMenu* FPopupMenu = nullptr;
+  std::unique_ptr<TkboPreviewTabs> FTabItems;
+
+  int FPageNo = 1;
+  double FZoom = 1.0;
+  TkboZoomMode FZoomMode = zmDefault;
+  TkboPreviewTool FTool = ptHand;
+  bool FLocked = false;
+  bool FRunning = false;
+  bool FRefreshing = false;
+  bool FTabsCreated = false;
+  int FOutlineWidth = 120;
+  TColor FOutlineColor = clWindow;
+  TBorderStyle FBorderStyle = bsNone;
+  int FBorderWidth = 0;
+  int FRefreshInterval = 0;
+  uint32_t FStartTick = 0;
+};
