@@ -364,7 +364,8 @@ void TkboPreview::LayoutChildren() {
                                             : nullptr;
   if (side) {
     // The width a file asks for never takes more than the control has.
-    const int w = std::clamp(FOutlineWidth, 0, std::max(r.width(), 0));
+    const int room = r.width() - (FSplitter->isHidden() ? 0 : kSplitterWidth);
+    const int w = std::clamp(FOutlineWidth, 0, std::max(room, 0));
     side->setGeometry(r.left(), r.top(), w, r.height());
     r.setLeft(r.left() + w);
   }

@@ -54,9 +54,12 @@ class TTestOutline : public TkboCustomOutline {
 class TTestPreviewPages : public TkboCustomPreviewPages {
  public:
   explicit TTestPreviewPages(TkboReport* report)
-      : TkboCustomPreviewPages(report, [](TkboCustomPreviewPages* pages) -> kbo::Owned<TkboCustomOutline> {
+      : TTestPreviewPages(report, [](TkboCustomPreviewPages* pages) -> kbo::Owned<TkboCustomOutline> {
           return kbo::Owned<TkboCustomOutline>(kbo::Create<TTestOutline>(pages));
         }) {}
+  // With an outline of another kind.
+  TTestPreviewPages(TkboReport* report, TkboOutlineClass outlineClass)
+      : TkboCustomPreviewPages(report, outlineClass) {}
 
   int Count() override { return PageCount; }
   TkboPageHandle GetPage(int index) override {

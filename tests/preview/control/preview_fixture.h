@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/report/kboPreviewOptions.h"
 #include "preview/control/kboPreview.h"
@@ -14,11 +16,63 @@ namespace kbotest {
 
 constexpr int kScrollBar = 15;
 
+// An outline with real levels: each item holds its children.
+class TreeOutline : public TkboCustomOutline {
+ public:
+  using TkboCustomOutline::TkboCustomOutline;
+  struct Node {
+    QString Text;
+    int Page = 0, Top = 0;
+    std::vector<Node> Children;
+  };
+
+  int Count() override { return int(Current()->size()); }
+  void AddItem(const QString& text, int top) override { Current()->push_back({text, 0, top, {}}); }
+  void LevelDown(int index) override { FPath.push_back(index); }
+  void LevelRoot() override { FPath.clear(); }
+  void LevelUp() override {
+    if (!FPath.empty()) FPath.pop_back();
+  }
+  void GetItem(int index, QString& text, int& page, int& top) override {
+    const Node& node = Current()->at(size_t(index));
+    text = node.Text;
+    page = node.Page;
+    top = node.Top;
+  }
+  void ShiftItems(TkboXMLItem*, int) override {}
+  TkboXMLItem* LastItem() override { return nullptr; }
+
+  std::vector<Node> Roots;
+
+ private:
+  std::vector<Node>* Current() {
+    std::vector<Node>* level = &Roots;
+    for (int i : FPath) level = &level->at(size_t(i)).Children;
+    return level;
+  }
+  std::vector<int> FPath;
+};
+
+// The store double with a TreeOutline.
+class OutlinePages : public PagesDouble {
+ public:
+  explicit OutlinePages(TkboReport* report)
+      : PagesDouble(report, [](TkboCustomPreviewPages* pages) -> kbo::Owned<TkboCustomOutline> {
+          return kbo::Owned<TkboCustomOutline>(kbo::Create<TreeOutline>(pages));
+        }) {}
+  TreeOutline* Tree() const { return static_cast<TreeOutline*>(Outline()); }
+  void AddPage(TkboReportPage* page) override {
+    PagesDouble::AddPage(page);
+    if (OnAddPage) OnAddPage();
+  }
+  std::function<void()> OnAddPage;
+};
+
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Report = kbo::Create<TkboReport>(nullptr);
-    Pages = kbo::Create<PagesDouble>(Report);
+    Pages = kbo::Create<OutlinePages>(Report);
     P = std::make_unique<TkboPreview>();
     P->ScrollBarWidth = [] { return kScrollBar; };
     P->TickCount = [this] { return Tick; };
@@ -43,7 +97,7 @@ class PreviewTest : public ::testing::Test {
   TkboPreviewWorkspace* W() const { return P->Workspace(); }
 
   TkboReport* Report = nullptr;
-  PagesDouble* Pages = nullptr;
+  OutlinePages* Pages = nullptr;
   std::unique_ptr<TkboPreview> P;
   QList<int> PageChanges;
   uint32_t Tick = 1000;
