@@ -1,10 +1,12 @@
 #include "preview/control/kboPreview.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -54,17 +56,23 @@ class TkboPreview::TSplitter : public QWidget {
   }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override { FDragging = event->button() == Qt::LeftButton; }
+  void mousePressEvent(QMouseEvent* event) override {
+    FDragging = event->button() == Qt::LeftButton;
+    FPressX = PointerX(event);
+    FStartWidth = FPreview->SideWidth();
+  }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!FDragging) return;
-    kboGuarded([&] { FPreview->SplitterMoved(mapToParent(event->position().toPoint()).x() - SideLeft()); });
+    kboGuarded([&] { FPreview->SplitterMoved(FStartWidth + PointerX(event) - FPressX); });
   }
   void mouseReleaseEvent(QMouseEvent*) override { FDragging = false; }
 
  private:
-  int SideLeft() const { return x() - FPreview->FOutlineWidth; }
+  // In the control's coordinates: the bar moves under the pointer.
+  int PointerX(const QMouseEvent* event) const { return mapToParent(event->position().toPoint()).x(); }
   TkboPreview* FPreview;
   bool FDragging = false;
+  int FPressX = 0, FStartWidth = 0;
 };
 
 TkboPreview::TkboPreview(QWidget* parent)
@@ -122,6 +130,11 @@ void TkboPreview::CreateChildren() {
     if (OnMouseDown) OnMouseDown(sender, button, shift, x, y);
   };
   FWorkspace->ForcedPageNo = [this] { return ForcedPageNo; };
+  // The control's popup menu shows over the page area.
+  FWorkspace->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(FWorkspace, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (FPopupMenu) FPopupMenu->popup(FWorkspace->mapToGlobal(p));
+  });
 
   FMessagePanel = new QFrame(this);
   FMessagePanel->hide();
@@ -171,11 +184,15 @@ bool TkboPreview::Init(TkboReport* report, TkboCustomPreviewPages* previewPages)
   if (Attaching) return false;
   SetReport(report);
   SetPreviewPages(previewPages);
+  if (!report) {
+    ShowPages(previewPages);
+    return false;
+  }
   if (FTabsCreated && EachReportInTab) {
     AddPreviewTabOrSwitch(report, QString(), QString(), false, QString());
     return false;
   }
-  if (TkboPreviewOwnerForm* form = OwnerForm()) SetPreviewForm(dynamic_cast<QWidget*>(form));
+  if (OwnerForm()) SetPreviewForm(window());
   ShowPages(previewPages);
   kboSearchFound = false;
   FWorkspace->FoundPage = 0;
@@ -376,6 +393,11 @@ void TkboPreview::LayoutChildren() {
   FWorkspace->setGeometry(r);
 }
 
+int TkboPreview::SideWidth() const {
+  if (OutlineVisible()) return FOutline->width();
+  return ThumbnailVisible() ? FThumbnail->width() : 0;
+}
+
 void TkboPreview::SplitterMoved(int width) {
   SetOutlineWidth(width);
   UpdatePages();
@@ -431,6 +453,14 @@ void TkboPreview::SetFrameColor(TColor value) { FWorkspace->FrameColor = value; 
 void TkboPreview::SetBorderStyle(TBorderStyle value) {
   FBorderStyle = value;
   LayoutChildren();
+  update();
+}
+
+// A single border is drawn as a sunken edge.
+void TkboPreview::paintEvent(QPaintEvent*) {
+  if (FBorderStyle != bsSingle) return;
+  QPainter painter(this);
+  qDrawShadePanel(&painter, rect(), palette(), true, 2);
 }
 
 void TkboPreview::SetBorderWidth(int value) {

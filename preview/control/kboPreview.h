@@ -187,6 +187,7 @@ class TkboPreview : public TkboCustomPreview {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool focusNextPrevChild(bool next) override { return false; }
 
  private:
@@ -198,6 +199,8 @@ class TkboPreview : public TkboCustomPreview {
   // on top, the outline or thumbnails on the left, the splitter, then the
   // main page area.
   void LayoutChildren();
+  // The width of whichever of outline and thumbnails shows; 0 for none.
+  int SideWidth() const;
   void SplitterMoved(int width);
   void DoPageChanged();
   // Both page areas show Pages.

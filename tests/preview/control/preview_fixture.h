@@ -65,7 +65,14 @@ class OutlinePages : public PagesDouble {
     PagesDouble::AddPage(page);
     if (OnAddPage) OnAddPage();
   }
+  void ObjectOver(int index, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers shift, double scale,
+                  double offsetX, double offsetY, TCursor& cursor, TkboMouseIntEvents mouseEvent) override {
+    PagesDouble::ObjectOver(index, x, y, button, shift, scale, offsetX, offsetY, cursor, mouseEvent);
+    if (OnObjectOver) OnObjectOver(QPoint(x, y), mouseEvent);
+  }
   std::function<void()> OnAddPage;
+  // What the object under the mouse does, as the store's hyperlinks do.
+  std::function<void(QPoint p, TkboMouseIntEvents event)> OnObjectOver;
 };
 
 class PreviewTest : public ::testing::Test {

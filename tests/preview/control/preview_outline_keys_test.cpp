@@ -1,6 +1,7 @@
 // The preview control's outline tree, its side panels and its keys.
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "tests/preview/control/preview_fixture.h"
@@ -120,6 +121,28 @@ TEST_F(PreviewOutline, TheOutlineWidthStaysInsideTheControl) {
     EXPECT_GE(P->Workspace()->width(), 0) << c.Stored;
     EXPECT_LE(P->Outline()->geometry().right(), P->width()) << c.Stored;
   }
+}
+
+TEST_F(PreviewOutline, TheSplitterSizesWhicheverSideShows) {
+  Attach(3);
+  P->SetThumbnailVisible(true);
+  const int pageX = P->Thumbnail()->PageList().Items(0).X;
+  const auto send = [this](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, p, P->Splitter()->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(P->Splitter(), &event);
+  };
+  // Each event in the bar's coordinates, which move with it.
+  send(QEvent::MouseButtonPress, QPoint(2, 100), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(27, 100), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(27, 100), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(2, 100), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(P->Thumbnail()->width(), 170);
+  EXPECT_EQ(P->OutlineWidth(), 170);
+  EXPECT_EQ(W()->x(), 174);
+  EXPECT_EQ(W()->width(), P->width() - 174);
+  EXPECT_EQ(P->Thumbnail()->PageList().Items(0).X, pageX + 25) << "the pages are laid out again";
+  P->SetOutlineVisible(true);
+  EXPECT_EQ(P->Outline()->width(), 170);
 }
 
 class PreviewKeys : public PreviewTest {
