@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_preview.h"
 #include "preview/control/kboPreview.h"
-#include "preview/kboPreviewInit.h"
 #include "tests/model/test_doubles.h"
 
 namespace {
@@ -98,13 +98,4 @@ BENCHMARK(BM_UpdateOutline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  kbo::InitPreview();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kbo::DonePreview();
-  return 0;
-}
+int main(int argc, char** argv) { return RunPreviewBenchmarks(argc, argv); }

@@ -224,12 +224,10 @@ bool TkboPreview::Init(TkboReport* report, TkboCustomPreviewPages* previewPages)
 
 void TkboPreview::ReportFreed(const TkboReport* report) {
   if (!FTabItems) return;
-  for (int i = FTabItems->Count() - 1; i >= 0; --i) {
-    if (FTabItems->Items(i).Report != report) continue;
-    std::unique_ptr<TkboPreviewTabItem> item = FTabItems->Extract(i);
-    // The report goes by itself; what it was shown with went or goes with it.
-    (void)item->OwnedReport.release();
-  }
+  // The report goes by itself, and what it was shown with went or goes.
+  for (const auto& item :
+       FTabItems->ExtractWhere([report](const TkboPreviewTabItem& i) { return i.Report == report; }))
+    if (item->OwnedReport.get() == report) (void)item->OwnedReport.release();
   if (FTabItems->Count() == 0) FTabsCreated = false;
 }
 
@@ -242,11 +240,9 @@ void TkboPreview::PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) 
     update();
   }
   if (!FTabItems) return;
-  for (int i = FTabItems->Count() - 1; i >= 0; --i) {
-    if (FTabItems->Items(i).PreviewPages != previewPages) continue;
-    std::unique_ptr<TkboPreviewTabItem> item = FTabItems->Extract(i);
-    (void)item->OwnedPages.release();
-  }
+  for (const auto& item : FTabItems->ExtractWhere(
+           [previewPages](const TkboPreviewTabItem& i) { return i.PreviewPages == previewPages; }))
+    if (item->OwnedPages.get() == previewPages) (void)item->OwnedPages.release();
   if (FTabItems->Count() == 0) FTabsCreated = false;
 }
 

@@ -82,6 +82,14 @@ std::unique_ptr<TkboPreviewTabItem> TkboPreviewTabs::Extract(int index) {
   return item;
 }
 
+std::vector<std::unique_ptr<TkboPreviewTabItem>> TkboPreviewTabs::ExtractWhere(
+    const std::function<bool(const TkboPreviewTabItem&)>& match) {
+  std::vector<std::unique_ptr<TkboPreviewTabItem>> removed;
+  for (int i = Count() - 1; i >= 0; --i)
+    if (match(Items(i))) removed.push_back(Extract(i));
+  return removed;
+}
+
 void TkboPreviewTabs::DeleteTab(int index) {
   if (index < 0 || index >= Count()) return;
   // Out of the list first: freeing the report tells this control again.
@@ -177,13 +185,11 @@ bool TkboPreview::HasTab(const QString& name) { return FTabItems->IndexOfName(na
 void TkboPreview::SwitchToTab(const QString& name) { SelectTab(FTabItems->IndexOfName(name)); }
 
 void TkboPreview::RemoveTabs(TkboCustomPreviewPages* previewPages) {
-  for (int i = FTabItems->Count() - 1; i >= 0; --i)
-    if (FTabItems->Items(i).PreviewPages == previewPages) {
-      // The report goes and takes its store; what a drill-down made for the
-      // tab goes with the tab.
-      std::unique_ptr<TkboPreviewTabItem> item = FTabItems->Extract(i);
-      if (item->Report && item->OwnedReport.get() == item->Report) (void)item->OwnedReport.release();
-    }
+  // The report that goes takes its store; what a drill-down made for a tab
+  // goes with the tab.
+  for (const auto& item : FTabItems->ExtractWhere(
+           [previewPages](const TkboPreviewTabItem& i) { return i.PreviewPages == previewPages; }))
+    if (item->OwnedReport.get() == item->Report) (void)item->OwnedReport.release();
   LayoutChildren();
   if (FTabItems->Count() == 0) FTabsCreated = false;
 }

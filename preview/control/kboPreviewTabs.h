@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ class TkboPreviewTabs {
   void ClearTabs();
   // Removes item Index without freeing anything; the item is handed back.
   std::unique_ptr<TkboPreviewTabItem> Extract(int index);
+  // Removes every item that Match accepts and hands them back, so that what
+  // they own is freed after the walk (freeing may remove further items).
+  std::vector<std::unique_ptr<TkboPreviewTabItem>> ExtractWhere(
+      const std::function<bool(const TkboPreviewTabItem&)>& match);
   // The first item showing Report with its current prepared pages; -1 when none.
   int IndexOfReport(TkboReport* report) const;
   int IndexOfName(const QString& name) const;
