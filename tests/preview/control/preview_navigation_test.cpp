@@ -83,6 +83,25 @@ TEST_F(PreviewNavigation, TheZoomWriterKeepsItsFloorAndCeiling) {
   EXPECT_EQ(P->Zoom(), TkboPreview::MaxZoom) << "no number changes nothing";
 }
 
+TEST_F(PreviewNavigation, TheFirstAttachTakesTheStoredZoomWithinBounds) {
+  const struct {
+    double Stored, Zoom;
+  } cases[] = {{1.5, 1.5},
+               {0.1, 0.25},
+               {1e9, TkboPreview::MaxZoom},
+               {0, 1},
+               {-2, 1},
+               {std::numeric_limits<double>::quiet_NaN(), 1}};
+  for (const auto& c : cases) {
+    Report->PreviewOptions()->Zoom = c.Stored;
+    P = std::make_unique<TkboPreview>();
+    P->resize(1000, 700);
+    Attach(2);
+    EXPECT_EQ(P->Zoom(), c.Zoom) << c.Stored;
+    EXPECT_LT(W()->PageList().GetMaxBounds().y(), 1 << 20) << c.Stored;
+  }
+}
+
 TEST_F(PreviewNavigation, CtrlWheelZoomsInTenthsAndNeverOutPastItsFloor) {
   Attach(2);
   const struct {
