@@ -229,6 +229,17 @@ void TkboPreview::ReportFreed(const TkboReport* report) {
        FTabItems->ExtractWhere([report](const TkboPreviewTabItem& i) { return i.Report == report; }))
     if (item->OwnedReport.get() == report) (void)item->OwnedReport.release();
   if (FTabItems->Count() == 0) FTabsCreated = false;
+  // A report that leaves its preview clears what the control shows, also
+  // when that is another report's tab: the tab in view is shown again.
+  if (Report()) return;
+  for (int i = 0; i < FTabItems->Count(); ++i) {
+    const TkboPreviewTabItem& item = FTabItems->Items(i);
+    if (item.PreviewPages && item.PreviewPages == FWorkspace->PreviewPages()) {
+      SetReport(item.Report);
+      SetPreviewPages(item.PreviewPages);
+      return;
+    }
+  }
 }
 
 void TkboPreview::PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) {

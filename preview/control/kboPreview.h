@@ -94,8 +94,6 @@ class TkboPreview : public TkboCustomPreview {
   void UpdatePages();
   // Delta > 0 scrolls up or, with ZoomFlag, zooms in by 0.1.
   void MouseWheelScroll(int delta, bool horizontal, bool zoomFlag);
-  TkboPreviewTool Tool() const { return FTool; }
-  void SetTool(TkboPreviewTool value) { FTool = value; }
 
   // ---- Outline and thumbnails: at most one of them shows.
   bool OutlineVisible() const;
@@ -234,7 +232,6 @@ class TkboPreview : public TkboCustomPreview {
   int FPageNo = 1;
   double FZoom = 1.0;
   TkboZoomMode FZoomMode = zmDefault;
-  TkboPreviewTool FTool = ptHand;
   bool FLocked = false;
   bool FRunning = false;
   bool FRefreshing = false;

@@ -86,12 +86,8 @@ TEST_F(PreviewNavigation, TheZoomWriterKeepsItsFloorAndCeiling) {
 TEST_F(PreviewNavigation, TheFirstAttachTakesTheStoredZoomWithinBounds) {
   const struct {
     double Stored, Zoom;
-  } cases[] = {{1.5, 1.5},
-               {0.1, 0.25},
-               {1e9, TkboPreview::MaxZoom},
-               {0, 1},
-               {-2, 1},
-               {std::numeric_limits<double>::quiet_NaN(), 1}};
+  } cases[] = {{1.5, 1.5}, {0.1, 0.25}, {1e9, TkboPreview::MaxZoom},
+               {0, 1},     {-2, 1},     {std::numeric_limits<double>::quiet_NaN(), 1}};
   for (const auto& c : cases) {
     Report->PreviewOptions()->Zoom = c.Stored;
     P = std::make_unique<TkboPreview>();

@@ -157,6 +157,17 @@ TEST_F(PreviewTabs, TheReportGoingFirstLeavesAnEmptyView) {
   EXPECT_EQ(P->PageNo(), 0);
 }
 
+TEST_F(PreviewTabs, AReportAttachedBeforeGoesWithoutTakingTheView) {
+  kbo::Owned<TkboReport> before = DetailReport("before");
+  before->SetPreview(P.get());
+  Attach(10);
+  EXPECT_EQ(P->Report(), Report);
+  before.reset();
+  EXPECT_EQ(P->Report(), Report);
+  EXPECT_EQ(P->PreviewPages(), Pages);
+  EXPECT_EQ(P->PageCount(), 10);
+}
+
 TEST_F(PreviewTabs, RemoveTabsDropsTheTabsOfAStore) {
   Attach(10);
   P->RemoveTabs(Pages);
@@ -192,9 +203,13 @@ TEST_F(PreviewTabs, EachReportInItsTab) {
   second->SetPreview(P.get());
   EXPECT_EQ(P->Tabs()->count(), 2) << "a report with a tab gets it back";
   EXPECT_EQ(P->Tabs()->currentIndex(), 1);
-  // The report goes before the control: its tab goes with it.
+  // The report goes before the control: its tab goes with it, and the
+  // report in view stays.
+  Select(0);
   second.reset();
   EXPECT_EQ(P->TabItems()->Count(), 1);
+  EXPECT_EQ(P->Report(), Report);
+  EXPECT_EQ(P->PageCount(), 10);
 }
 
 }  // namespace
