@@ -140,7 +140,7 @@ void TkboPreview::CreateChildren() {
   FMessagePanel->hide();
   FMessagePanel->setGeometry(0, 0, 0, 0);
   FMessagePanel->setAutoFillBackground(true);
-  static_cast<QFrame*>(FMessagePanel)->setFrameShape(QFrame::Panel);
+  FMessagePanel->setFrameShape(QFrame::Panel);
   FMessageLabel = new QLabel(FMessagePanel);
   FMessageLabel->setAlignment(Qt::AlignCenter);
   FMessageLabel->setGeometry(4, 20, 255, 20);

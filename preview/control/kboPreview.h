@@ -15,6 +15,7 @@
 #include "model/report/kboPreviewOptions.h"
 #include "preview/control/kboPreviewWorkspace.h"
 
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -162,7 +163,7 @@ class TkboPreview : public TkboCustomPreview {
   TkboPreviewWorkspace* Thumbnail() const { return FThumbnail; }
   QWidget* Splitter() const { return FSplitter; }
   TkboPreviewWorkspace* Workspace() const { return FWorkspace; }
-  QWidget* MessagePanel() const { return FMessagePanel; }
+  QFrame* MessagePanel() const { return FMessagePanel; }
   QLabel* MessageLabel() const { return FMessageLabel; }
   QPushButton* CancelButton() const { return FCancelButton; }
   QMenu* OutlinePopup() const { return FOutlinePopup; }
@@ -223,7 +224,7 @@ class TkboPreview : public TkboCustomPreview {
   TkboPreviewWorkspace* FThumbnail = nullptr;
   QWidget* FSplitter = nullptr;
   TkboPreviewWorkspace* FWorkspace = nullptr;
-  QWidget* FMessagePanel = nullptr;
+  QFrame* FMessagePanel = nullptr;
   QLabel* FMessageLabel = nullptr;
   QPushButton* FCancelButton = nullptr;
   QMenu* FPopupMenu = nullptr;

@@ -1,5 +1,7 @@
 // The preview control while reports run: the paced progress of a run, the
 // refresh of the shown report with the model tests' engine, and locking.
+#include <QFrame>
+
 #include "model/report/kboPage.h"
 #include "tests/preview/control/preview_fixture.h"
 
