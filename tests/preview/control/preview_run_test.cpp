@@ -1,6 +1,7 @@
 // The preview control while reports run: the paced progress of a run, the
 // refresh of the shown report with the model tests' engine, and locking.
 #include <QFrame>
+#include <QRegularExpression>
 
 #include "model/report/kboPage.h"
 #include "tests/preview/control/preview_fixture.h"
@@ -143,6 +144,39 @@ TEST_F(PreviewRefresh, AReportOfPreparedPagesOnlyIsLeftAsItIs) {
   EXPECT_TRUE(Pages->Calls.filter("Clear").isEmpty());
   EXPECT_EQ(P->PageNo(), 2);
   EXPECT_EQ(Pages->PageCount, 3);
+}
+
+// A window holding the control, recording what the control asks of it.
+class OwnerWindow : public QWidget, public TkboPreviewOwnerForm {
+ public:
+  void UpdateZoom() override { Calls << "UpdateZoom"; }
+  void UpdateControls() override { Calls << "UpdateControls"; }
+  void SetOutlineDown(bool value) override { Calls << QStringLiteral("OutlineDown(%1)").arg(value); }
+  void SetThumbnailDown(bool value) override { Calls << QStringLiteral("ThumbnailDown(%1)").arg(value); }
+  void SetCancelCaption(const QString& caption) override { Calls << "Caption(" + caption + ")"; }
+  void ClearStatusText() override { Calls << "ClearStatus"; }
+  QStringList Calls;
+};
+
+TEST_F(PreviewProgress, TheWindowFollowsTheControl) {
+  OwnerWindow window;
+  P->setParent(&window);
+  Attach(3);
+  EXPECT_EQ(Report->PreviewForm(), &window);
+  EXPECT_TRUE(window.Calls.contains("UpdateZoom"));
+  window.Calls.clear();
+  P->SetOutlineVisible(true);
+  P->SetThumbnailVisible(true);
+  EXPECT_EQ(window.Calls, (QStringList{"OutlineDown(1)", "UpdateZoom", "ThumbnailDown(1)", "UpdateZoom"}));
+  P->SetThumbnailVisible(false);
+  window.Calls.clear();
+  P->ProgressStart(Report, ptRunning, 0);
+  P->ProgressStep(Report, ptRunning, 0);
+  P->ProgressStop(Report, ptRunning, 0);
+  EXPECT_EQ(
+      window.Calls.filter(QRegularExpression("Caption|Status|Controls")),
+      (QStringList{"UpdateControls", "Caption(Cancel)", "Caption(Close)", "ClearStatus", "UpdateControls"}));
+  P->setParent(nullptr);
 }
 
 }  // namespace
