@@ -21,7 +21,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "preview/control/kboPreviewSearch.h"
+#include "preview/control/kboPreviewFind.h"
 #include "preview/control/kboPreviewTabs.h"
 
 namespace {
@@ -82,6 +82,7 @@ TkboPreview::TkboPreview(QWidget* parent)
   // Keys reach the control, not the page areas.
   setFocusPolicy(Qt::StrongFocus);
   FTabItems = std::make_unique<TkboPreviewTabs>(this);
+  FFind = std::make_unique<TkboPreviewFind>(FWorkspace);
 }
 
 void TkboPreview::CreateChildren() {
@@ -194,9 +195,7 @@ bool TkboPreview::Init(TkboReport* report, TkboCustomPreviewPages* previewPages)
   }
   if (OwnerForm()) SetPreviewForm(window());
   ShowPages(previewPages);
-  kboSearchFound = false;
-  FWorkspace->FoundPage = 0;
-  FindNextAllowed = false;
+  FFind->Restart();
   if (FTabsCreated) {
     TkboPreviewTabItem& first = FTabItems->Items(0);
     first.Report = report;
@@ -322,7 +321,7 @@ double TkboPreview::FittedZoom(double pageWidth, double pageHeight) const {
 void TkboPreview::UpdatePages() {
   TkboCustomPreviewPages* pages = PreviewPages();
   if (FLocked || !pages) return;
-  FindNextAllowed = false;
+  FFind->LayoutChanged();
   const QPoint size = pages->GetPageSize(FPageNo - 1);
   if (size.y() == 0) return;
   if (const double fitted = FittedZoom(size.x(), size.y()); fitted > 0) FZoom = fitted;

@@ -22,6 +22,7 @@ class QPushButton;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TkboPreviewFind;
 class TkboPreviewTabs;
 
 // The mouse tools of the page area; the hand is the only one in use.
@@ -142,6 +143,13 @@ class TkboPreview : public TkboCustomPreview {
   void ShowMessage(const QString& text);
   // Prints the prepared pages through their print dialog.
   void Print();
+  // The text search in the main page area: the find dialog, F3, a search
+  // for a given text, whether the last one found it, and its end.
+  void Find();
+  void FindNext();
+  bool FindText(const QString& text, bool fromTop, bool caseSensitive);
+  bool Found() const;
+  void ClearFind();
 
   // ---- State.
   bool Locked() const { return FLocked; }
@@ -155,7 +163,7 @@ class TkboPreview : public TkboCustomPreview {
   // scroll position; -1: none.
   int ForcedPageNo = -1;
   // F3 may repeat the last search.
-  bool FindNextAllowed = false;
+  bool FindNextAllowed() const;
 
   // ---- Children.
   QTabBar* Tabs() const { return FTabs; }
@@ -229,6 +237,7 @@ class TkboPreview : public TkboCustomPreview {
   QPushButton* FCancelButton = nullptr;
   QMenu* FPopupMenu = nullptr;
   std::unique_ptr<TkboPreviewTabs> FTabItems;
+  std::unique_ptr<TkboPreviewFind> FFind;
 
   int FPageNo = 1;
   double FZoom = 1.0;

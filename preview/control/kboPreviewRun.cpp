@@ -14,6 +14,7 @@
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/control/kboPreview.h"
+#include "preview/control/kboPreviewFind.h"
 #include "preview/control/kboPreviewTabs.h"
 
 namespace {
@@ -234,7 +235,9 @@ const TKeyAction kKeyTable[] = {
     {Qt::Key_PageDown, TKeyAction::Plain, -1, [](TkboPreview& p) { ScrollBy(p, 0, 300); }},
     {Qt::Key_Home, TKeyAction::Any, -1, [](TkboPreview& p) { p.First(); }},
     {Qt::Key_End, TKeyAction::Any, -1, [](TkboPreview& p) { p.Last(); }},
+    {Qt::Key_F3, TKeyAction::Any, pbFind, [](TkboPreview& p) { p.FindNext(); }},
     {Qt::Key_P, TKeyAction::Ctrl, pbPrint, [](TkboPreview& p) { p.Print(); }},
+    {Qt::Key_F, TKeyAction::Ctrl, pbFind, [](TkboPreview& p) { p.Find(); }},
 };
 
 }  // namespace
@@ -284,6 +287,15 @@ void TkboPreview::Clear() {
 void TkboPreview::Cancel() {
   if (FRunning && Report()) Report()->SetTerminated(true);
 }
+
+void TkboPreview::Find() { FFind->Find(); }
+void TkboPreview::FindNext() { FFind->FindNext(); }
+bool TkboPreview::FindText(const QString& text, bool fromTop, bool caseSensitive) {
+  return FFind->FindText(text, fromTop, caseSensitive);
+}
+bool TkboPreview::Found() const { return FFind->Found(); }
+void TkboPreview::ClearFind() { FFind->ClearFind(); }
+bool TkboPreview::FindNextAllowed() const { return FFind->FindNextAllowed; }
 
 void TkboPreview::Print() {
   TkboCustomPreviewPages* pages = PreviewPages();

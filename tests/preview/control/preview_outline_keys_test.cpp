@@ -1,4 +1,5 @@
 // The preview control's outline tree, its side panels and its keys.
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -164,31 +165,48 @@ class PreviewKeys : public PreviewTest {
 TEST_F(PreviewKeys, TheKeyTable) {
   const TkboPreviewButtons all = TkboPreviewOptions::DefaultButtons;
   const TkboPreviewButtons noPrint = all - TkboPreviewButtons{pbPrint};
+  const TkboPreviewButtons noFind = all - TkboPreviewButtons{pbFind};
+  // Dialogs: the find dialog or the search's "not found" shown.
   const struct {
     int Key;
     Qt::KeyboardModifiers Modifiers;
     TkboPreviewButtons Buttons;
     int Dx, Dy, Page;
     bool Printed;
+    int Dialogs;
   } cases[] = {
-      {Qt::Key_Up, Qt::NoModifier, all, 0, -8, -1, false},
-      {Qt::Key_Down, Qt::NoModifier, all, 0, 8, -1, false},
-      {Qt::Key_Left, Qt::NoModifier, all, -8, 0, -1, false},
-      {Qt::Key_Right, Qt::NoModifier, all, 8, 0, -1, false},
-      {Qt::Key_PageUp, Qt::NoModifier, all, 0, -300, -1, false},
-      {Qt::Key_PageDown, Qt::NoModifier, all, 0, 300, -1, false},
-      {Qt::Key_PageUp, Qt::ControlModifier, all, 0, 0, 2, false},
-      {Qt::Key_PageDown, Qt::ControlModifier, all, 0, 0, 4, false},
-      {Qt::Key_Home, Qt::NoModifier, all, 0, 0, 1, false},
-      {Qt::Key_End, Qt::NoModifier, all, 0, 0, 5, false},
-      {Qt::Key_P, Qt::ControlModifier, all, 0, 0, 3, true},
-      {Qt::Key_P, Qt::ControlModifier, noPrint, 0, 0, 3, false},
-      {Qt::Key_P, Qt::NoModifier, all, 0, 0, 3, false},
+      {Qt::Key_Up, Qt::NoModifier, all, 0, -8, -1, false, 0},
+      {Qt::Key_Down, Qt::NoModifier, all, 0, 8, -1, false, 0},
+      {Qt::Key_Left, Qt::NoModifier, all, -8, 0, -1, false, 0},
+      {Qt::Key_Right, Qt::NoModifier, all, 8, 0, -1, false, 0},
+      {Qt::Key_PageUp, Qt::NoModifier, all, 0, -300, -1, false, 0},
+      {Qt::Key_PageDown, Qt::NoModifier, all, 0, 300, -1, false, 0},
+      {Qt::Key_PageUp, Qt::ControlModifier, all, 0, 0, 2, false, 0},
+      {Qt::Key_PageDown, Qt::ControlModifier, all, 0, 0, 4, false, 0},
+      {Qt::Key_Home, Qt::NoModifier, all, 0, 0, 1, false, 0},
+      {Qt::Key_End, Qt::NoModifier, all, 0, 0, 5, false, 0},
+      {Qt::Key_P, Qt::ControlModifier, all, 0, 0, 3, true, 0},
+      {Qt::Key_P, Qt::ControlModifier, noPrint, 0, 0, 3, false, 0},
+      {Qt::Key_P, Qt::NoModifier, all, 0, 0, 3, false, 0},
+      {Qt::Key_F3, Qt::NoModifier, all, 0, 0, 3, false, 1},
+      {Qt::Key_F3, Qt::NoModifier, noFind, 0, 0, 3, false, 0},
+      {Qt::Key_F, Qt::ControlModifier, all, 0, 0, 3, false, 1},
+      {Qt::Key_F, Qt::ControlModifier, noFind, 0, 0, 3, false, 0},
+      {Qt::Key_F, Qt::NoModifier, all, 0, 0, 3, false, 0},
+  };
+  int dialogs = 0;
+  Dialogs.OnShowModal = [&](QDialog&) {
+    ++dialogs;
+    return int(mrCancel);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Key);
     Report->PreviewOptions()->Buttons = c.Buttons;
     P->SetPageNo(3);
+    // A search that found nothing: F3 may repeat it.
+    P->FindText("absent", true, false);
+    Dialogs.Messages.clear();
+    dialogs = 0;
     const int horz = W()->HorzPosition(), vert = W()->VertPosition();
     Pages->Calls.clear();
     Press(c.Key, c.Modifiers);
@@ -199,7 +217,19 @@ TEST_F(PreviewKeys, TheKeyTable) {
       EXPECT_EQ(P->PageNo(), c.Page);
     }
     EXPECT_EQ(Pages->Calls.contains("Print"), c.Printed);
+    EXPECT_EQ(dialogs + int(Dialogs.Messages.size()), c.Dialogs);
   }
+}
+
+TEST_F(PreviewKeys, ALayoutOrAnAttachStopsF3) {
+  P->FindText("absent", true, false);
+  EXPECT_TRUE(P->FindNextAllowed());
+  P->SetZoom(1.5);
+  EXPECT_FALSE(P->FindNextAllowed());
+  P->FindText("absent", true, false);
+  Report->SetPreview(P.get());
+  EXPECT_FALSE(P->FindNextAllowed());
+  EXPECT_FALSE(P->Found());
 }
 
 TEST_F(PreviewKeys, PrintIsRefusedWhileAReportRuns) {
