@@ -58,6 +58,8 @@ class TkboCustomPreview : public QWidget {
                              bool ownsPages, const QString& detailPage, kbo::Owned<TkboReport> ownedReport,
                              kbo::Owned<TkboCustomPreviewPages> ownedPages) = 0;
 
+  // Repaints the pages, after a mouse handler changed what they show.
+  virtual void RepaintPages() { update(); }
   // Shows Hint in the platform's hint window at ScreenPos (global
   // coordinates); an empty hint hides it.
   virtual void ShowHint(const QPoint& screenPos, const QString& hint) = 0;

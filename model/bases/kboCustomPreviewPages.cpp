@@ -1,6 +1,9 @@
 #include "model/bases/kboCustomPreviewPages.h"
 
+#include <set>
+
 #include "model/bases/kboCustomPreview.h"
+#include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 TkboPreviewPagesClass kboPreviewPagesClass = nullptr;
@@ -10,7 +13,28 @@ KBO_CLASS_INFO(TkboCustomPreviewPages, c) {}
 
 TkboCustomEngine* TkboCustomOutline::GetEngine() const { return FPreviewPages->Engine(); }
 
-TkboCustomPreviewPages::TkboCustomPreviewPages(TkboReport* report, TkboOutlineClass outlineClass)
-    : FReport(report), FOutline(outlineClass(this)) {}
+namespace {
 
-TkboCustomPreviewPages::~TkboCustomPreviewPages() { TkboCustomPreview::ForgetPreviewPages(this); }
+// The stores that exist; the program runs them on one thread.
+std::set<TkboCustomPreviewPages*>& LiveStores() {
+  static std::set<TkboCustomPreviewPages*> stores;
+  return stores;
+}
+
+}  // namespace
+
+TkboCustomPreviewPages::TkboCustomPreviewPages(TkboReport* report, TkboOutlineClass outlineClass)
+    : FReport(report), FOutline(outlineClass(this)) {
+  LiveStores().insert(this);
+}
+
+TkboCustomPreviewPages::~TkboCustomPreviewPages() {
+  LiveStores().erase(this);
+  TkboCustomPreview::ForgetPreviewPages(this);
+  if (FReport) FReport->ForgetPreviewPages(this);
+}
+
+void TkboCustomPreviewPages::ForgetReport(const TkboReport* report) {
+  for (TkboCustomPreviewPages* store : LiveStores())
+    if (store->FReport == report) store->FReport = nullptr;
+}

@@ -111,7 +111,10 @@ class TkboCustomPreviewPages : public TObject {
   virtual bool Print() = 0;
   virtual bool Export(TkboCustomExportFilter* filter) = 0;
 
+  // Null once the report went: a store that a preview tab owns (a
+  // drill-down's) may outlive it.
   TkboReport* Report() const { return FReport; }
+  static void ForgetReport(const TkboReport* report);
   TkboCustomEngine* Engine() const { return FEngine; }
   void SetEngine(TkboCustomEngine* value) { FEngine = value; }
   TkboCustomOutline* Outline() const { return FOutline.get(); }

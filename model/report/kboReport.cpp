@@ -125,6 +125,8 @@ void TkboReport::BeforeDestruction() {
   if (FEngine) FEngine->SetPreviewPages(nullptr);
   FPreviewPages = nullptr;
   FOwnPreviewPages.reset();
+  // Stores of drill-down tabs may outlive the report.
+  TkboCustomPreviewPages::ForgetReport(this);
   FDataSets.reset();
   FEngineOptions.reset();
   FPreviewOptions.reset();

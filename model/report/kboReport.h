@@ -216,8 +216,6 @@ class TkboReport : public TkboComponent {
   // Makes Value the prepared pages, linked both ways with the engine; the
   // old store is not freed here.
   void SetPreviewPages(TkboCustomPreviewPages* value);
-  // Runs the engine for Page alone; raises without an engine.
-  bool PreparePage(TkboPage* page);
   // The text layout of the report's memos; null when no pages layer
   // installed its factory.
   TkboCustomDrawText* DrawText() const { return FDrawText.get(); }
@@ -267,6 +265,34 @@ class TkboReport : public TkboComponent {
   TkboView* SelfValue() const { return FSelfValue; }
   virtual void SetSelfValue(TkboView* value) { FSelfValue = value; }
   // ---- end of script events
+
+  // ---- The preview's mouse over the views of prepared pages. Modified
+  // comes back true when a handler changed the view. Enter and leave run the
+  // view's hook, the host's event, then the view's script procedure; a click
+  // the script procedure, then the host's event; mouse-up only the script's.
+  void DoMouseEnter(TkboView* obj, bool& modified);
+  void DoMouseLeave(TkboView* obj, bool& modified);
+  void DoPreviewClick(TkboView* obj, TMouseButton button, TShiftState shift, bool& modified, bool dblClick);
+  virtual void DoMouseUp(TkboView* obj, int x, int y, TMouseButton button, TShiftState shift, bool& modified);
+
+  // ---- Loading and preparing, as drill-down asks for them. Loading
+  // templates and preparing whole reports are not here yet: both raise.
+  // False when the file does not exist and ExceptionIfNotFound is off.
+  virtual bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound = false);
+  // True when a report was produced without errors.
+  virtual bool PrepareReport(bool clearLastReport = true);
+  // Runs the engine for Page alone; raises without an engine.
+  virtual bool PreparePage(TkboPage* page);
+  // The empty report a detail report is loaded into: of the report's own
+  // kind, so that a host's report makes its detail reports alike.
+  virtual kbo::Owned<TkboReport> CreateDetailReport();
+  // Whether the report has report pages of its own to prepare. A report
+  // opened only as prepared pages has none: preparing it again (a refresh,
+  // a drill-down) would replace the pages with those of an empty template.
+  bool HasReportPages() const;
+  // A store that goes: when it is the report's current one, the report goes
+  // back to its own.
+  void ForgetPreviewPages(const TkboCustomPreviewPages* previewPages);
 
  protected:
   // A dataset that goes leaves the dataset lists, a view that goes the

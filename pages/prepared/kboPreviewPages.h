@@ -19,11 +19,14 @@
 #include "model/kernel/kboPrintTypes.h"
 #include "platform/kernel/kboException.h"
 
+class TkboCustomPreview;
 class TkboCustomPrinter;
 class TkboDictionary;
+class TkboHyperlink;
 class TkboPictureCache;
 class TkboPrintOptions;
 class TkboReportComponent;
+class TkboView;
 class TkboXMLDocument;
 class TkboXMLSerializer;
 
@@ -242,10 +245,10 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   int FFirstOutlineIndex = 0;
   int FCopyNo = 0;
   double FPrintScale = 1;
-  // The object under the mouse at the last hit test, and the page that
-  // holds it (kept alive as long as the object is remembered).
-  TkboReportComponent* FLastObjectOver = nullptr;
-  TkboPageHandle FLastObjectOverPage;
+  // The view under the mouse at the last hit test, and the page that holds
+  // it, held weakly: once the cache frees the page the view is forgotten.
+  TkboView* FLastObjectOver = nullptr;
+  std::weak_ptr<TkboReportPage> FLastObjectOverPage;
   // The stream and partial-load flag of the current load or save.
   TStream* FStream = nullptr;
   bool FAllowPartialLoading = false;
@@ -272,6 +275,30 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // The attributes of the "report" element read last, applied to the report
   // once the load succeeded.
   QByteArray FReportValues;
+
+  // ---- Drawing and the hit test (kboPreviewPagesDraw.cpp,
+  // kboPreviewPagesHitTest*.cpp)
+ public:
+  // Detail templates named by relative paths are found in FileFolder, and
+  // those inside it load without asking; a store filled otherwise than from
+  // a file may be given one.
+  void SetFileFolder(const QString& value) { FFileFolder = value; }
+  // The view the mouse was last over; null after it left, or once its page
+  // was freed.
+  TkboView* LastObjectOver() const;
+
+ private:
+  struct THitTest;
+  void SetLastObjectOver(TkboView* view, const TkboPageHandle& page);
+  void HandleViewUnderMouse(THitTest& hit, TkboView* view);
+  void FollowHyperlink(TkboView* view, TkboCustomPreview* preview);
+  // Opens a URL; one that is no web or mail address only when the user agrees.
+  static void OpenURL(const QString& value);
+  void OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* preview);
+  void OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* preview);
+  // The file to load a detail template from; empty when the user declined a
+  // template outside the trusted folder.
+  QString DetailTemplatePath(const QString& name) const;
 };
 
 // Makes the prepared pages of a report (the factory the pages layer installs).

@@ -180,6 +180,7 @@ class TTestPreview : public TkboCustomPreview {
   void ShowHint(const QPoint& screenPos, const QString& hint) override {
     Calls << QStringLiteral("ShowHint(%1,%2,%3)").arg(screenPos.x()).arg(screenPos.y()).arg(hint);
   }
+  void RepaintPages() override { Calls << QStringLiteral("RepaintPages"); }
 
   QStringList Calls;
   QStringList Tabs{QString()};  // the first tab, unnamed
@@ -281,6 +282,27 @@ class TTestReport : public TkboReport {
     SelfValues.push_back(value);
     TkboReport::SetSelfValue(value);
   }
+  // Loading and preparing for drill-down: recorded in Calls; a template
+  // loads when LoadsTemplates is set. Detail reports are test reports alike.
+  bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override {
+    Calls << QStringLiteral("LoadFromFile(%1)").arg(fileName);
+    return LoadsTemplates;
+  }
+  bool PrepareReport(bool clearLastReport) override {
+    Calls << QStringLiteral("PrepareReport(%1)").arg(clearLastReport);
+    return true;
+  }
+  bool PreparePage(TkboPage* page) override {
+    Calls << QStringLiteral("PreparePage(%1)").arg(page->Name());
+    if (OnPreparePage) OnPreparePage(page);
+    return true;
+  }
+  kbo::Owned<TkboReport> CreateDetailReport() override {
+    auto detail = kbo::MakeOwned<TTestReport>(nullptr);
+    detail->LoadsTemplates = LoadsTemplates;
+    DetailReports.push_back(detail.get());
+    return detail;
+  }
 
   std::vector<Event> Events;
   std::function<void(const QString& eventName, std::vector<Variant>& params)> Answer;
@@ -288,6 +310,11 @@ class TTestReport : public TkboReport {
   QStringList Calcs;
   std::vector<Variant> LocalValues;
   std::vector<TkboView*> SelfValues;
+  QStringList Calls;
+  bool LoadsTemplates = true;
+  std::function<void(TkboPage* page)> OnPreparePage;
+  // The detail reports made, which their preview tabs own.
+  std::vector<TTestReport*> DetailReports;
 
  private:
   struct CalcAnswer {

@@ -1,0 +1,146 @@
+// Following the hyperlink of a clicked view: addresses go to the desktop,
+// anchors and page numbers to the preview, detail reports and pages into
+// tabs of their own. What a file names is not trusted: addresses that are no
+// web or mail address, and templates from outside the report's folder, wait
+// for the user's consent.
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include "model/bases/kboCustomPreview.h"
+#include "model/data/kboVariables.h"
+#include "model/objects/kboView.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "model/xml/kboXML.h"
+#include "pages/prepared/kboPreparedItems.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboUrlOpener.h"
+#include "platform/values/kboSysUtils.h"
+
+namespace {
+
+bool UserAgrees(const char* question, const QString& subject) {
+  return kboConfirmMsg(Format(kboResources().Get(QLatin1String(question)), {Variant(subject)}), MB_YESNO) ==
+         IDYES;
+}
+
+bool IsWebOrMailAddress(const QString& value) {
+  const QUrl url(value, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                           scheme == QLatin1String("mailto"));
+}
+
+// Whether Path, with its links resolved, lies inside Folder.
+bool LiesInside(const QString& path, const QString& folder) {
+  const QString real = QFileInfo(path).canonicalFilePath();
+  const QString base = QFileInfo(folder).canonicalFilePath();
+  return !real.isEmpty() && !base.isEmpty() && real.startsWith(base + QLatin1Char('/'));
+}
+
+}  // namespace
+
+void TkboPreviewPages::FollowHyperlink(TkboView* view, TkboCustomPreview* preview) {
+  TkboHyperlink* link = view->Hyperlink();
+  const QString& value = link->Value();
+  switch (link->Kind()) {
+    case hkURL:
+      if (!value.isEmpty()) OpenURL(value);
+      break;
+    case hkAnchor: {
+      const TkboXMLItem* anchor = value.isEmpty() ? nullptr : FindAnchor(value);
+      int page = 0, top = 0;
+      if (anchor && preview && kbo::ReadIntProp(anchor, "page", page) && kbo::ReadIntProp(anchor, "top", top))
+        preview->SetPosition(page + 1, top);
+      break;
+    }
+    case hkPageNumber: {
+      // A value that is no whole number leads nowhere.
+      int32_t page = 0;
+      if (preview && TryStrToInt(value, page)) preview->SetPageNo(page);
+      break;
+    }
+    case hkDetailReport:
+    case hkDetailPage:
+      if (!preview) break;
+      if (preview->HasTab(value))
+        preview->SwitchToTab(value);
+      else if (link->Kind() == hkDetailReport)
+        OpenDetailReport(link, preview);
+      else
+        OpenDetailPage(link, preview);
+      SetLastObjectOver(nullptr, nullptr);
+      break;
+    case hkCustom:
+      break;  // the report's click events handle it
+  }
+}
+
+void TkboPreviewPages::OpenURL(const QString& value) {
+  if (IsWebOrMailAddress(value) || UserAgrees("clOpenLink", value)) UrlOpeners().OpenUrl(value);
+}
+
+QString TkboPreviewPages::DetailTemplatePath(const QString& name) const {
+  if (name.isEmpty()) return QString();
+  // Without a file, the report template's folder stands in.
+  QString folder = FFileFolder;
+  if (folder.isEmpty() && Report() && !Report()->FileName().isEmpty())
+    folder = QFileInfo(Report()->FileName()).absolutePath();
+  const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);
+  // A missing file asks nothing: it does not load.
+  if (!QFileInfo::exists(path)) return path;
+  if (!folder.isEmpty() && LiesInside(path, folder)) return QFileInfo(path).canonicalFilePath();
+  return UserAgrees("clLoadDetailReport", path) ? path : QString();
+}
+
+void TkboPreviewPages::OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* control) {
+  // Loading and preparing let events run, which may close the preview.
+  const QPointer<TkboCustomPreview> preview(control);
+  TkboReport* report = Report();
+  kbo::Owned<TkboReport> detail = report->CreateDetailReport();
+  // The host's loader goes first.
+  bool loaded =
+      report->OnLoadDetailTemplate && report->OnLoadDetailTemplate(detail.get(), link->DetailReport(), link);
+  if (!loaded) {
+    const QString path = DetailTemplatePath(link->DetailReport());
+    loaded = !path.isEmpty() && detail->LoadFromFile(path, false);
+  }
+  if (!loaded) return;
+  link->AssignVariables(*detail->Variables());
+  detail->PrepareReport(true);
+  if (!preview) return;
+  TkboReport* shown = detail.get();
+  preview->AddPreviewTab(shown, link->Value(), link->TabCaption(), true, QString(), std::move(detail),
+                         nullptr);
+}
+
+void TkboPreviewPages::OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* control) {
+  const QPointer<TkboCustomPreview> preview(control);
+  TkboReport* report = Report();
+  // A name that is not a page's leads nowhere.
+  auto* page =
+      link->DetailPage().isEmpty() ? nullptr : kbo::As<TkboPage>(report->FindObject(link->DetailPage()));
+  if (!page) return;
+  link->AssignVariables(*report->Variables());
+  // The page is prepared into a store of its own, which the new tab keeps;
+  // the report's previous store stays with the tab that shows it.
+  kbo::Owned<TkboCustomPreviewPages> store = kboCreatePreviewPages(report);
+  TkboCustomPreviewPages* previous = report->PreviewPages();
+  report->SetPreviewPages(store.get());
+  report->SetPreview(nullptr);
+  kbo::ScopeGuard restore([&] {
+    report->SetPreviewPages(previous);
+    report->SetPreview(preview);
+  });
+  report->PreparePage(page);
+  restore.Dismiss();
+  if (!preview) return;
+  preview->AddPreviewTab(report, link->Value(), link->TabCaption(), true, link->DetailPage(), nullptr,
+                         std::move(store));
+}
