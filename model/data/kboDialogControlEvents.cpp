@@ -6,16 +6,11 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboException.h"
+#include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 #include "script/core/zq_iobjects.h"
 
 namespace {
-
-// The text before the first "|" of a hint.
-QString ShortHint(const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  return bar < 0 ? hint : hint.left(bar);
-}
 
 int X(const QMouseEvent* e) { return int(Round(e->position().x())); }
 int Y(const QMouseEvent* e) { return int(Round(e->position().y())); }
@@ -64,7 +59,7 @@ void TkboDialogControl::DoMouseDown(TMouseButton button, TShiftState shift, int 
 
 void TkboDialogControl::DoMouseMove(TShiftState shift, int x, int y) {
   TkboReport* report = Report();
-  if (report && FShowHint && !Hint().isEmpty()) report->InternalOnProgress(ShortHint(Hint()), true);
+  if (report && FShowHint && !Hint().isEmpty()) report->InternalOnProgress(GetShortHint(Hint()), true);
   std::vector<Variant> args{zqObjectToVariant(this), kboShiftToByte(shift), x, y};
   RunParamEvent(OnMouseMove, args);
 }

@@ -12,6 +12,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 
 namespace {
@@ -21,18 +22,6 @@ bool IsUnderMouse(TkboComponent* obj, double scale, int offsetX, int offsetY, in
   const double left = obj->AbsLeft(), top = obj->AbsTop();
   return x >= Round(left * scale) + offsetX && x < Round((left + obj->Width()) * scale) + offsetX &&
          y >= Round(top * scale) + offsetY && y < Round((top + obj->Height()) * scale) + offsetY;
-}
-
-// A hint's short part is what precedes the first "|", its long part what
-// follows it; without a bar both are the whole hint.
-QString ShortHint(const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  return bar < 0 ? hint : hint.left(bar);
-}
-
-QString LongHint(const QString& hint) {
-  const qsizetype bar = hint.indexOf(u'|');
-  return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
 // How far down the hint goes when the preview shows its tab bar.
@@ -164,9 +153,9 @@ void TkboPreviewPages::HandleViewUnderMouse(THitTest& hit, TkboView* view) {
     if (view->Cursor() == crDefault) *hit.Cursor = crHandPoint;
   }
   if (!view->Hint().isEmpty() && view->ShowHint() && hit.ShowsReportHints()) {
-    report.InternalOnProgress(LongHint(view->Hint()), true);
+    report.InternalOnProgress(GetLongHint(view->Hint()), true);
     const int below = hit.Preview->HasTabs() ? kTabBarHeight : 0;
-    hit.Preview->ShowHint(hit.Preview->mapToGlobal(QPoint(hit.X, hit.Y + below)), ShortHint(view->Hint()));
+    hit.Preview->ShowHint(hit.Preview->mapToGlobal(QPoint(hit.X, hit.Y + below)), GetShortHint(view->Hint()));
     hit.HintShown = true;
   }
 
