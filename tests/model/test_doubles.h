@@ -313,7 +313,7 @@ class TTestReport : public TkboReport {
   QStringList Calls;
   bool LoadsTemplates = true;
   std::function<void(TkboPage* page)> OnPreparePage;
-  // The detail reports made, which their preview tabs own.
+  // The detail reports made; those that no preview tab took are freed.
   std::vector<TTestReport*> DetailReports;
 
  private:

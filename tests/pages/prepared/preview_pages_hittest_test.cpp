@@ -313,12 +313,12 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadOthersAfterTheUserAgrees) {
     preview->Calls.clear();
     ClickDetail(c.Name);
     ASSERT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
-    const TTestReport* detail = report->DetailReports.back();
     if (c.Loads.isEmpty()) {
-      EXPECT_TRUE(detail->Calls.isEmpty());
+      // The declined report went without a tab: it loaded nothing.
       EXPECT_TRUE(PreviewCalls("AddPreviewTab").isEmpty());
       continue;
     }
+    const TTestReport* detail = report->DetailReports.back();
     ASSERT_EQ(detail->Calls.size(), 2);
     const QString loaded = detail->Calls[0].mid(13).chopped(1);  // LoadFromFile(...)
     EXPECT_EQ(QFileInfo(loaded).canonicalFilePath(), c.Loads);
@@ -420,9 +420,10 @@ TEST_F(PreviewPagesHitTest, ClicksInADrillDownGroupToggleItInsteadOfFollowingLin
 TEST_F(PreviewPagesHitTest, ReportsOpenedOnlyAsPagesHaveNoDrillDown) {
   group->DrillDown = true;
   Prepare();
+  const QPoint inGroup = At(20, 110);
   // The template goes; the prepared pages keep their own copy of it.
   TObject::Free(page);
-  EXPECT_EQ(Mouse(meClick, At(20, 110)), crDefault);
+  EXPECT_EQ(Mouse(meClick, inGroup), crDefault);
   EXPECT_EQ(report->DrillState().Count(), 0);
   EXPECT_TRUE(PreviewCalls("RefreshReport").isEmpty());
 }
