@@ -37,9 +37,8 @@ bool IsWebOrMailAddress(const QString& value) {
                            scheme == QLatin1String("mailto"));
 }
 
-// Whether Path, with its links resolved, lies inside Folder.
-bool LiesInside(const QString& path, const QString& folder) {
-  const QString real = QFileInfo(path).canonicalFilePath();
+// Whether the real path Real lies inside Folder, with its links resolved.
+bool LiesInside(const QString& real, const QString& folder) {
   const QString base = QFileInfo(folder).canonicalFilePath();
   return !real.isEmpty() && !base.isEmpty() && real.startsWith(base + QLatin1Char('/'));
 }
@@ -95,8 +94,10 @@ QString TkboPreviewPages::DetailTemplatePath(const QString& name) const {
   const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);
   // A missing file asks nothing: it does not load.
   if (!QFileInfo::exists(path)) return path;
-  if (!folder.isEmpty() && LiesInside(path, folder)) return QFileInfo(path).canonicalFilePath();
-  return UserAgrees("clLoadDetailReport", path) ? path : QString();
+  // The user is shown, and the report loads, the file the links lead to.
+  const QString real = QFileInfo(path).canonicalFilePath();
+  if (!folder.isEmpty() && LiesInside(real, folder)) return real;
+  return UserAgrees("clLoadDetailReport", real) ? real : QString();
 }
 
 void TkboPreviewPages::OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* control) {

@@ -313,6 +313,10 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadOthersAfterTheUserAgrees) {
     preview->Calls.clear();
     ClickDetail(c.Name);
     ASSERT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
+    // The question names the file the links lead to.
+    if (c.Asks) {
+      EXPECT_TRUE(dialogs.Messages[0].Text.contains(Real("outside.kbt")));
+    }
     if (c.Loads.isEmpty()) {
       // The declined report went without a tab: it loaded nothing.
       EXPECT_TRUE(PreviewCalls("AddPreviewTab").isEmpty());
