@@ -69,6 +69,17 @@ class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
     return ReadPdf(Options().OutputFile);
   }
 
+  // A report whose store draws its pages itself instead of markers.
+  void UseRealDrawing() {
+    TObject::Free(Report);
+    const auto markers = std::exchange(kboPreviewPagesClass, FPagesClass);
+    Report = kbo::Create<TkboReport>(nullptr);
+    kboPreviewPagesClass = markers;
+    Report->EngineOptions()->SetUnattended(true);
+    Options().ShowDialog = false;
+    Pages = kbo::As<TkboPreviewPages>(Report->PreviewPages());
+  }
+
   QTemporaryDir Dir;
   TkboReport* Report = nullptr;
   TkboPreviewPages* Pages = nullptr;
@@ -190,3 +201,15 @@ TEST_P(CupsPrintJobs, ACancelledJobLeavesNoJob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, CupsPrintJobs, ::testing::Values(Kind::Qt, Kind::Cups), KindName);
+
+// A prepared report from a file, drawn by the store itself: every page on its
+// own sheet with its own text, in one PDF.
+TEST_P(CupsPrintJobs, TheMixedPaperSamplePrintsEachPageOnItsSheet) {
+  UseRealDrawing();
+  ASSERT_TRUE(Pages->LoadFromFile(QStringLiteral(KBO_TEST_DATA "/kbv/mixed_paper.kbv"), true));
+  const PdfInfo pdf = PrintToFile();
+  constexpr std::tuple<int, int, bool> Custom = {227, 342, true};  // 120.5 x 80.25 mm
+  ExpectSheets(pdf, {A4, A5Wide, Letter, Custom});
+  EXPECT_EQ(pdf.Texts, QStringList({"A4: 210 x 297 mm", "A5Landscape: 210 x 148 mm",
+                                    "Letter: 215.9 x 279.4 mm", "Custom: 120.5 x 80.25 mm"}));
+}

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -171,20 +172,26 @@ PdfInfo ReadPdf(const QString& file) {
     if (rots.hasNext() && rots.next().captured(1).toInt() % 180 == 90) std::swap(page.Width, page.Height);
     info.PageSizes.push_back(page);
   }
-  // Word boxes taller than wide: the text is turned on its page.
+  // The longest word's box taller than wide: the text is turned on its
+  // page (a word of one narrow letter, such as "x", stands taller than wide
+  // on any page).
   const QString boxes =
       Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &ok);
   const QRegularExpression tag(
       QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re"));
   std::vector<bool> turned;
+  double longest = 0;
   for (auto it = tag.globalMatch(boxes); it.hasNext();) {
     const auto m = it.next();
     if (m.captured(0).startsWith(QLatin1String("<page"))) {
       turned.push_back(false);
+      longest = 0;
     } else if (!turned.empty()) {
       const double w = m.captured(3).toDouble() - m.captured(1).toDouble();
       const double h = m.captured(4).toDouble() - m.captured(2).toDouble();
-      if (h > w) turned.back() = true;
+      if (std::max(w, h) <= longest) continue;
+      longest = std::max(w, h);
+      turned.back() = h > w;
     }
   }
   for (size_t i = 0; i < info.PageSizes.size(); ++i) {
