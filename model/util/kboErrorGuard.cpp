@@ -1,20 +1,33 @@
 #include "model/util/kboErrorGuard.h"
 
+#include <new>
+
 #include "model/util/kboMessages.h"
 #include "platform/kernel/kboException.h"
+
+QString kboCurrentExceptionText() {
+  try {
+    throw;
+  } catch (const EAbort&) {
+    return QString();
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory");
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    // Nothing tells what was thrown; a type name would mean nothing to a user.
+    return QStringLiteral("Unexpected error");
+  }
+}
 
 void kboShowCurrentException() noexcept {
   // Showing may fail in turn (no memory, a broken dialog service): then the
   // failure is dropped rather than thrown into Qt.
   try {
-    try {
-      throw;
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-      kboErrorMsg(e.Message());
-    } catch (const std::exception& e) {
-      kboErrorMsg(QString::fromUtf8(e.what()));
-    }
+    const QString text = kboCurrentExceptionText();
+    if (!text.isEmpty()) kboErrorMsg(text);
   } catch (...) {
   }
 }

@@ -1,6 +1,6 @@
 // The one guard at Qt's entry points (slots, event handlers, event filters,
 // timers): a failure never escapes into Qt. Exceptions of the library and
-// standard exceptions become the library's error message box (through the
+// anything else thrown become the library's error message box (through the
 // dialog service); EAbort, the silent exception, shows nothing.
 //
 //   connect(button, &QPushButton::clicked, this, kboGuardedSlot([this] { Run(); }));
@@ -11,11 +11,17 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
-// Shows the failure that is being handled (call inside a catch block).
+// The text of the failure that is being handled (call inside a catch
+// block): the library's message, the standard exception's text, "Out of
+// memory", or a plain text for anything else; empty for EAbort, the silent
+// exception.
+QString kboCurrentExceptionText();
+// Shows that text in the library's error box, unless it is empty.
 void kboShowCurrentException() noexcept;
 
 // Runs F; answers false when it failed, after showing the failure.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "model/util/kboErrorGuard.h"
@@ -20,7 +21,8 @@ TEST(ErrorGuard, FailuresBecomeTheErrorBox) {
       {"library exception", [] { throw EConvertError(QStringLiteral("Bad value")); }, false, "Bad value"},
       {"standard exception", [] { throw std::runtime_error("out of range"); }, false, "out of range"},
       {"silent exception", [] { throw EAbort(QString()); }, false, nullptr},
-      {"anything else", [] { throw 42; }, false, nullptr},
+      {"no memory", [] { throw std::bad_alloc(); }, false, "Out of memory"},
+      {"anything else", [] { throw 42; }, false, "Unexpected error"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
