@@ -1,13 +1,11 @@
-// Program entry shared by kobalo-viewer-qt and kobalo-viewer-gtk.
-#include <QMainWindow>
-#include <QTimer>
-#include <cstdio>
+// Program entry shared by kobalo-viewer-qt and kobalo-viewer-gtk; they differ
+// only in their printer backend.
+#include <memory>
 
 #include "barcode/kboBarcodeInit.h"
 #include "model/util/kboErrorGuard.h"
-#include "pages/printer/kboPrinterBackend.h"
 #include "preview/kboPreviewInit.h"
-#include "script/files/zq_ifileaccess.h"
+#include "preview/kboViewerMain.h"
 #ifdef KBO_GTK_BUILD
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 using TkboProgramPrinterBackend = TkboCupsPrinterBackend;
@@ -29,25 +27,7 @@ int main(int argc, char** argv) {
   TkboApplication app(argc, argv);
   kbo::InitPreview();
   kbo::InitBarcode();
-  kboSetPrinterBackend(std::make_unique<TkboProgramPrinterBackend>());
-  // A user sits at the program: scripts may ask to reach files outside the
-  // report's folder.
-  TzqFolderFileAccess fileAccess(false);
-  zqInstallFileAccess(&fileAccess);
-  int rc = 0;
-  {
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
-    window.resize(1000, 720);
-    window.show();
-    // Start-up check for the test suite: report the window and leave.
-    if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {
-      std::printf("%s\n", qPrintable(window.windowTitle()));
-      QTimer::singleShot(0, &app, &QApplication::quit);
-    }
-    rc = app.exec();
-  }
-  zqInstallFileAccess(nullptr);
+  const int rc = kboRunViewer(std::make_unique<TkboProgramPrinterBackend>());
   kbo::DoneBarcode();
   kbo::DonePreview();
   return rc;

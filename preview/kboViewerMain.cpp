@@ -1,0 +1,69 @@
+#include "preview/kboViewerMain.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "script/files/zq_ifileaccess.h"
+
+namespace {
+
+// Loads the start file; answers why it could not be loaded, empty when it
+// was. A missing file is no error of the store, so it is told here.
+QString LoadStartFile(TkboCustomPreviewPages& pages, const QString& fileName) {
+  try {
+    if (!pages.LoadFromFile(fileName, false)) return kboResources().Get(QStringLiteral("clFileNotFound"));
+    return QString();
+  } catch (...) {
+    const QString reason = kboCurrentExceptionText();
+    return reason.isEmpty() ? kboResources().Get(QStringLiteral("clFileNotFound")) : reason;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
+  auto viewer = std::make_unique<TkboViewer>();
+  viewer->StartFileName = arguments.value(1);
+  viewer->ViewerReport = kbo::MakeOwned<TkboReport>(nullptr);
+  TkboReport* report = viewer->ViewerReport.get();
+  TkboPreviewOptions& options = *report->PreviewOptions();
+  options.Buttons = options.Buttons - TkboPreviewButtons{pbExport, pbEdit};
+  QString failure;
+  if (!viewer->StartFileName.isEmpty() && report->PreviewPages())
+    failure = LoadStartFile(*report->PreviewPages(), viewer->StartFileName);
+
+  viewer->ViewerForm = std::make_unique<TkboPreviewForm>();
+  TkboPreviewForm* form = viewer->ViewerForm.get();
+  form->Preview()->SetReport(report);
+  form->Preview()->SetPreviewPages(report->PreviewPages());
+  report->SetPreview(form->Preview());
+  form->Init();
+  form->setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
+  form->show();
+  // Start-up goes on: the failure is told in the status bar, not in a box.
+  if (!failure.isEmpty()) form->SetMessageText(viewer->StartFileName + QStringLiteral(": ") + failure, false);
+  return viewer;
+}
+
+int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend) {
+  kboSetPrinterBackend(std::move(printerBackend));
+  TzqFolderFileAccess fileAccess(false);
+  zqInstallFileAccess(&fileAccess);
+  int rc = 0;
+  {
+    std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
+    // Start-up check for the test suite: report the window and leave.
+    if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {
+      std::printf("%s\n", qPrintable(viewer->ViewerForm->windowTitle()));
+      QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+    rc = QApplication::exec();
+  }
+  zqInstallFileAccess(nullptr);
+  return rc;
+}

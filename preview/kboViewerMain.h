@@ -1,0 +1,34 @@
+// The viewer program's entry, shared by both programs: one report whose
+// prepared pages hold the file named on the command line, shown in one
+// preview window that is the program's main window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "model/report/kboReport.h"
+#include "pages/printer/kboPrinterBackend.h"
+#include "preview/window/kboPreviewForm.h"
+
+// What the program keeps from its start to its end. The window goes before
+// the report: its preview control detaches itself from the report first.
+struct TkboViewer {
+  QString StartFileName;
+  kbo::Owned<TkboReport> ViewerReport;
+  std::unique_ptr<TkboPreviewForm> ViewerForm;
+};
+
+// Everything before the event loop: the report without the export and edit
+// commands, the file of Arguments[1] loaded into its prepared pages, the
+// window attached, set up, titled and shown. A file that is missing or fails
+// to load leaves the window empty, with the file's name and the reason in
+// status panel 1.
+std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments);
+
+// The program: installs the printer backend and lets scripts reach files
+// outside the report's folder (a user sits at the program), starts the
+// viewer on the application's arguments and runs the event loop until the
+// window closes. With KBO_QUIT_AFTER_START set it prints the window's title
+// and leaves at once.
+int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend);

@@ -1,0 +1,127 @@
+// The preview window: a tool bar of commands, a status bar, three popup menus
+// and the preview control filling the rest. Nearly every command is passed
+// on to the control; the window keeps the tool bar state, the status texts,
+// the export menu and full-screen mode. The controls come from the form
+// description kboPreviewForm.ui; captions, hints and glyphs are filled from
+// the resource tables by the keys and glyph numbers the description holds.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "model/report/kboReport.h"
+#include "preview/control/kboPreview.h"
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QToolButton;
+class TkboCustomExportFilter;
+
+namespace Ui {
+class TkboPreviewForm;
+}
+
+class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public TkboMessageTextForm {
+ public:
+  // Builds the controls, then sets them up (FormCreate).
+  explicit TkboPreviewForm(QWidget* parent = nullptr);
+  ~TkboPreviewForm() override;
+
+  TkboPreview* Preview() const;
+  // Closing frees the window; set by the report's show-report path only.
+  bool FreeOnClose = false;
+  bool FullScreen() const { return FFullScreen; }
+  // The registered PDF and e-mail filters Init found; null when absent.
+  TkboCustomExportFilter* PDFExportFilter = nullptr;
+  TkboCustomExportFilter* EmailExportFilter = nullptr;
+
+  // Sets the window up from the preview options of the control's report:
+  // zoom, visible commands, export menu, caption and the right-click menu.
+  void Init();
+  // Panel 1 shows progress texts, panel 2 hints; pending events run after.
+  void SetMessageText(const QString& text, bool isHint) override;
+  // The commands' enabled state follows the control's running state and
+  // page count.
+  void UpdateControls() override;
+  // The zoom box shows the control's zoom as a percentage.
+  void UpdateZoom() override;
+  void SetOutlineDown(bool value) override;
+  void SetThumbnailDown(bool value) override;
+  void SetCancelCaption(const QString& caption) override;
+  void ClearStatusText() override;
+  void SwitchToFullScreen();
+  // The text of status panel Index (0 to 2).
+  QString StatusText(int index) const;
+
+  // ---- Handlers of the controls, also run by tests.
+  void PrintBClick();
+  void ZoomPlusBClick();
+  void ZoomMinusBClick();
+  // Applies the zoom box: item 6 and 7 are the fitting modes, any other
+  // text is read as a percentage.
+  void ZoomCBClick();
+  // The window's handler of a key it sees before the focused control
+  // (Escape, F11, F1; Enter in the zoom box or the page box); null for any
+  // other key.
+  using THandler = void (TkboPreviewForm::*)();
+  THandler FormKeyDown(int key) const;
+  THandler FormKeyPress(QChar key) const;
+  void HelpClick();
+  void PageEClick();
+  void FirstBClick();
+  void PriorBClick();
+  void NextBClick();
+  void LastBClick();
+  // One wheel notch (a delta of 120) scrolls or, with Ctrl, zooms.
+  void FormMouseWheel(int wheelDelta, bool ctrl);
+  void DesignerBMouseUp(Qt::MouseButton button);
+  // The window may close only while the control runs no report.
+  bool FormCloseQuery() const;
+  void FormClose();
+  void CancelBClick();
+  void FullScreenBtnClick() { SwitchToFullScreen(); }
+  void OutlineBClick();
+  void ThumbBClick();
+  void CollapseAllClick() { SetDrillDown(false); }
+  void ExpandAllClick() { SetDrillDown(true); }
+  void FormResize();
+  void PreviewDblClick();
+  void OnPreviewPageChanged(int pageNo);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void FormCreate();
+  void ConnectHandlers();
+  // Tool bar visibility from the report's button set.
+  void ShowButtons(TkboPreviewButtons buttons);
+  void FillExportMenu(TkboPreviewButtons buttons);
+  // Copies the tool bar's leading commands into the right-click menu.
+  void FillRightMenu();
+  // Enables or disables a button, releases it and follows it with the menu
+  // item copied from it.
+  void SetButtonEnabled(QAbstractButton* button, bool value);
+  bool HasDrillDownGroups() const;
+  void SetDrillDown(bool expand);
+  QLabel* StatusPanel(int index) const;
+  // Adds Delta to the wheel's rest and answers the whole notches in it.
+  int WheelNotches(int delta);
+
+  std::unique_ptr<Ui::TkboPreviewForm> FUi;
+  // The right-click menu item copied from each button.
+  std::map<QAbstractButton*, QAction*> FMenuItems;
+  // The right-click menu's own items; Init appends the copies after them.
+  int FRightMenuOwnItems = 0;
+  bool FFullScreen = false;
+  Qt::WindowStates FSavedWindowState;
+  Qt::WindowFlags FSavedWindowFlags;
+  int FWheelRest = 0;
+};

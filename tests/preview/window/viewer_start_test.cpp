@@ -1,0 +1,74 @@
+// The program's start-up, in-process: what the window shows after starting
+// with no file, a missing or broken file and a valid one.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReportOptions.h"
+#include "tests/preview/window/viewer_testutil.h"
+
+namespace kbotest {
+namespace {
+
+TEST_F(ViewerTest, StartUpShowsTheFileOrWhyNot) {
+  struct Row {
+    const char* Name;
+    const char* Content;  // null: no argument; empty: a missing file
+    const char *Panel0, *PageE, *OfNL;
+    bool Commands;
+    const char* Reason;  // of panel 1 after the file's name; null: empty
+  } rows[] = {
+      {"nothing", nullptr, "Page 0 of 0", "0", "of 0", false, nullptr},
+      {"missing file", "", "Page 0 of 0", "0", "of 0", false, "File not found"},
+      {"broken file", "<preparedreport", "Page 0 of 0", "0", "of 0", false,
+       "The file is not a prepared report"},
+      {"valid file", "pages=3", "Page 1 of 3", "1", "of 3", true, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    Dialogs.Messages.clear();
+    Start(r.Content);
+    EXPECT_EQ(Form->StatusText(0), QLatin1String(r.Panel0));
+    EXPECT_EQ(Control<QLineEdit>("PageE")->text(), QLatin1String(r.PageE));
+    EXPECT_EQ(Control<QLabel>("OfNL")->text(), QLatin1String(r.OfNL));
+    for (const char* name : {"PrintB", "SaveB", "FindB", "PageSettingsB"})
+      EXPECT_EQ(Control(name)->isEnabled(), r.Commands) << name;
+    EXPECT_TRUE(Control("OpenB")->isEnabled());
+    EXPECT_EQ(Form->StatusText(1),
+              r.Reason ? FileName() + QStringLiteral(": ") + QLatin1String(r.Reason) : QString());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kobalo Viewer for Linux"));
+    EXPECT_TRUE(Form->isMaximized());
+    EXPECT_TRUE(Form->isVisible());
+    TearDown();
+  }
+}
+
+TEST_F(ViewerTest, TheReportLosesTheExportAndEditCommands) {
+  Start("pages=2");
+  TkboReport* report = Viewer->ViewerReport.get();
+  EXPECT_EQ(report->PreviewOptions()->Buttons.Bits(), 0x0DF7u);
+  EXPECT_EQ(report->Preview(), Preview());
+  EXPECT_EQ(Preview()->Report(), report);
+  EXPECT_EQ(Preview()->PreviewPages(), report->PreviewPages());
+  EXPECT_TRUE(Pages()->Calls.contains(QStringLiteral("LoadFromFile(%1)").arg(FileName())));
+  EXPECT_TRUE(Control("DesignerB")->isHidden());
+  EXPECT_DOUBLE_EQ(Preview()->Zoom(), 1.0);
+}
+
+TEST_F(ViewerTest, TheFileNameKeepsTheTitleFromTheReportsName) {
+  Start("pages=1");
+  Viewer->ViewerReport->ReportOptions()->Name = QStringLiteral("Sales");
+  Form->Init();
+  // Init shows the report's name; the program's own title was set after it.
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Sales"));
+}
+
+TEST_F(ViewerTest, TheWindowGoesBeforeTheReport) {
+  Start("pages=2");
+  Viewer->ViewerForm.reset();
+  EXPECT_EQ(Viewer->ViewerReport->Preview(), nullptr);
+}
+
+}  // namespace
+}  // namespace kbotest

@@ -1,0 +1,102 @@
+// The viewer started in-process on files a test writes, over a store double
+// that reads them: a missing file loads nothing, a file "pages=N" holds N A4
+// pages, anything else fails to load as a broken file would. Message boxes
+// are answered and recorded by the dialog service double.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+#include <utility>
+
+#include "platform/ui/kboDialogs.h"
+#include "preview/kboViewerMain.h"
+#include "tests/model/test_doubles.h"
+
+namespace kbotest {
+
+class FilePagesDouble : public TTestPreviewPages {
+ public:
+  using TTestPreviewPages::TTestPreviewPages;
+
+  bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override {
+    TTestPreviewPages::LoadFromFile(fileName, exceptionIfNotFound);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll().trimmed();
+    if (!text.startsWith("pages=")) throw Exception(QStringLiteral("The file is not a prepared report"));
+    PageCount = text.mid(6).toInt();
+    PageSize = QPoint(794, 1123);
+    return true;
+  }
+};
+
+// Reports made while it lives get the store double.
+class FilePagesFactory {
+ public:
+  FilePagesFactory()
+      : FPrevious(
+            std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> kbo::Owned<TkboCustomPreviewPages> {
+              return kbo::Owned<TkboCustomPreviewPages>(kbo::Create<FilePagesDouble>(r));
+            })) {}
+  ~FilePagesFactory() { kboPreviewPagesClass = FPrevious; }
+  FilePagesFactory(const FilePagesFactory&) = delete;
+  FilePagesFactory& operator=(const FilePagesFactory&) = delete;
+
+ private:
+  TkboPreviewPagesClass FPrevious;
+};
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  // Starts the viewer on a file holding Content; a null Content starts it
+  // without an argument, an empty one on a file that does not exist.
+  void Start(const char* content) {
+    QStringList arguments{QStringLiteral("kobalo-viewer")};
+    if (content) {
+      const QString name = Dir.filePath(QStringLiteral("report.kbv"));
+      if (*content) {
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+      }
+      arguments << name;
+    }
+    Viewer = kboStartViewer(arguments);
+    Form = Viewer->ViewerForm.get();
+    QApplication::processEvents();
+  }
+  void TearDown() override { Viewer.reset(); }
+
+  template <class T = QToolButton>
+  T* Control(const char* name) const {
+    T* control = Form->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(control) << name;
+    return control;
+  }
+  TkboPreview* Preview() const { return Form->Preview(); }
+  FilePagesDouble* Pages() const {
+    return static_cast<FilePagesDouble*>(Viewer->ViewerReport->PreviewPages());
+  }
+  QString FileName() const { return Dir.filePath(QStringLiteral("report.kbv")); }
+
+  // A key as Qt delivers it to the focused control.
+  static void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers,
+                    key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QApplication::sendEvent(target, &event);
+  }
+
+  TestDialogService Dialogs;
+  FilePagesFactory Factory;
+  QTemporaryDir Dir;
+  std::unique_ptr<TkboViewer> Viewer;
+  TkboPreviewForm* Form = nullptr;
+};
+
+}  // namespace kbotest
