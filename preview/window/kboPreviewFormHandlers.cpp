@@ -43,6 +43,13 @@ void TkboPreviewForm::ConnectHandlers() {
   onClick(FUi->NextB, &TkboPreviewForm::NextBClick);
   onClick(FUi->LastB, &TkboPreviewForm::LastBClick);
   onClick(FUi->CancelB, &TkboPreviewForm::CancelBClick);
+  // The outline and thumbnail buttons are a group in which all may be up.
+  connect(FUi->OutlineB, &QAbstractButton::toggled, this, [this](bool down) {
+    if (down) FUi->ThumbB->setChecked(false);
+  });
+  connect(FUi->ThumbB, &QAbstractButton::toggled, this, [this](bool down) {
+    if (down) FUi->OutlineB->setChecked(false);
+  });
   connect(FUi->ZoomCB, &QComboBox::activated, this, kboGuardedSlot([this] { ZoomCBClick(); }));
   connect(FUi->CollapseMI, &QAction::triggered, this, kboGuardedSlot([this] { CollapseAllClick(); }));
   connect(FUi->ExpandMI, &QAction::triggered, this, kboGuardedSlot([this] { ExpandAllClick(); }));

@@ -1,7 +1,8 @@
 // The viewer started in-process on files a test writes, over a store double
-// that reads them: a missing file loads nothing, a file "pages=N" holds N A4
-// pages, anything else fails to load as a broken file would. Message boxes
-// are answered and recorded by the dialog service double.
+// (with pages that exist) that reads them: a missing file loads nothing, a file "pages=N" holds N A4
+// pages, anything else fails to load as a broken file would. The report runs
+// on the model tests' engine. Message boxes are answered and recorded by the
+// dialog service double.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,18 +12,20 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "platform/ui/kboDialogs.h"
 #include "preview/kboViewerMain.h"
 #include "tests/model/test_doubles.h"
+#include "tests/preview/preview_testutil.h"
 
 namespace kbotest {
 
-class FilePagesDouble : public TTestPreviewPages {
+class FilePagesDouble : public PagesDouble {
  public:
-  using TTestPreviewPages::TTestPreviewPages;
+  using PagesDouble::PagesDouble;
 
   bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override {
     TTestPreviewPages::LoadFromFile(fileName, exceptionIfNotFound);
@@ -34,19 +37,29 @@ class FilePagesDouble : public TTestPreviewPages {
     PageSize = QPoint(794, 1123);
     return true;
   }
+  void AddPage(TkboReportPage* page) override {
+    TTestPreviewPages::AddPage(page);
+    if (OnAddPage) OnAddPage();
+  }
+  bool Print() override {
+    TTestPreviewPages::Print();
+    if (OnPrint) OnPrint();
+    return true;
+  }
+
+  std::function<void()> OnAddPage, OnPrint;
 };
 
-// Reports made while it lives get the store double.
-class FilePagesFactory {
+// Reports made while it lives get the engine double and the store double
+// above.
+class ViewerFactories : public TTestFactories {
  public:
-  FilePagesFactory()
+  ViewerFactories()
       : FPrevious(
             std::exchange(kboPreviewPagesClass, [](TkboReport* r) -> kbo::Owned<TkboCustomPreviewPages> {
               return kbo::Owned<TkboCustomPreviewPages>(kbo::Create<FilePagesDouble>(r));
             })) {}
-  ~FilePagesFactory() { kboPreviewPagesClass = FPrevious; }
-  FilePagesFactory(const FilePagesFactory&) = delete;
-  FilePagesFactory& operator=(const FilePagesFactory&) = delete;
+  ~ViewerFactories() { kboPreviewPagesClass = FPrevious; }
 
  private:
   TkboPreviewPagesClass FPrevious;
@@ -93,7 +106,7 @@ class ViewerTest : public ::testing::Test {
   }
 
   TestDialogService Dialogs;
-  FilePagesFactory Factory;
+  ViewerFactories Factories;
   QTemporaryDir Dir;
   std::unique_ptr<TkboViewer> Viewer;
   TkboPreviewForm* Form = nullptr;

@@ -1,0 +1,129 @@
+// The preview window while the report works: the status bar and the
+// commands during a run, the drill-down commands that run the report again,
+// printing, and the window's outline and thumbnail buttons.
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "tests/preview/window/viewer_testutil.h"
+
+namespace kbotest {
+namespace {
+
+class PreviewFormRunTest : public ViewerTest {
+ protected:
+  void SetUp() override { Start("pages=3"); }
+  TkboReport* Report() const { return Viewer->ViewerReport.get(); }
+  TkboCustomEngine* Engine() const { return Report()->Engine(); }
+};
+
+TEST_F(PreviewFormRunTest, ARunShowsItsPassAndHoldsTheCommands) {
+  Preview()->ProgressStart(Report(), ptRunning, 0);
+  for (const char* name : {"PrintB", "OpenB", "SaveB", "FindB", "PageSettingsB"})
+    EXPECT_FALSE(Control(name)->isEnabled()) << name;
+  Pages()->PageCount = 2;
+  Preview()->ProgressStep(Report(), ptRunning, 0);
+  // The resource text ends in a blank and one more comes before the count.
+  EXPECT_EQ(Form->StatusText(0), QStringLiteral("First pass: page  2"));
+  EXPECT_EQ(Control("CancelB")->text(), QStringLiteral("Cancel"));
+  Engine()->SetFinalPass(true);
+  Preview()->ProgressStep(Report(), ptRunning, 1);
+  EXPECT_EQ(Form->StatusText(0), QStringLiteral("Page 1 of 2"));
+  Form->SetMessageText(QStringLiteral("Page 2"), false);
+  Preview()->ProgressStop(Report(), ptRunning, 0);
+  EXPECT_EQ(Control("CancelB")->text(), QStringLiteral("Close"));
+  EXPECT_EQ(Form->StatusText(1), QString());
+  for (const char* name : {"PrintB", "OpenB", "SaveB", "FindB", "PageSettingsB"})
+    EXPECT_TRUE(Control(name)->isEnabled()) << name;
+}
+
+TEST_F(PreviewFormRunTest, CollapseAndExpandRunTheReportAgain) {
+  auto* page = kbo::Create<TkboReportPage>(Report());
+  page->SetParent(Report());
+  auto* group = kbo::Create<TkboGroupHeader>(page);
+  group->SetParent(page);
+  group->DrillDown = true;
+  group->ExpandDrillDown = true;
+  Pages()->OnAddPage = [this] { Pages()->PageCount = 5; };
+  QMenu* menu = Control<QMenu>("RightMenu");
+  QAction* collapse = menu->actions().at(0);
+  QAction* expand = menu->actions().at(1);
+  EXPECT_FALSE(collapse->isEnabled());
+  Form->UpdateControls();
+  ASSERT_TRUE(collapse->isEnabled());
+  EXPECT_TRUE(expand->isEnabled());
+
+  Preview()->SetPageNo(3);
+  Report()->DrillState().Add(QStringLiteral("Group1"));
+  collapse->trigger();
+  EXPECT_FALSE(group->ExpandDrillDown);
+  EXPECT_EQ(Report()->DrillState().Count(), 0);
+  EXPECT_EQ(Preview()->PageCount(), 5);
+  EXPECT_EQ(Preview()->PageNo(), 1);
+  EXPECT_FALSE(Preview()->Locked());
+  Report()->DrillState().Add(QStringLiteral("Group1"));
+  expand->trigger();
+  EXPECT_TRUE(group->ExpandDrillDown);
+  EXPECT_EQ(Report()->DrillState().Count(), 0);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(PreviewFormRunTest, PrintingShowsItsFailureAndLeavesTheWindowUsable) {
+  Preview()->SetPageNo(2);
+  Control("PrintB")->click();
+  EXPECT_TRUE(Pages()->Calls.contains(QStringLiteral("Print")));
+  EXPECT_EQ(Pages()->CurPreviewPage(), 2);
+  // The print dialog disables the window; the store fails behind it.
+  Pages()->OnPrint = [this] {
+    Form->setEnabled(false);
+    throw Exception(QStringLiteral("The printer is gone"));
+  };
+  Control("PrintB")->click();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("The printer is gone"));
+  EXPECT_TRUE(Form->isEnabled());
+  EXPECT_FALSE(Preview()->Locked());
+}
+
+TEST_F(PreviewFormRunTest, OutlineAndThumbnailButtonsExcludeEachOther) {
+  QToolButton* outline = Control("OutlineB");
+  QToolButton* thumbs = Control("ThumbB");
+  outline->click();
+  EXPECT_TRUE(Preview()->OutlineVisible());
+  thumbs->click();
+  EXPECT_TRUE(Preview()->ThumbnailVisible());
+  EXPECT_FALSE(Preview()->OutlineVisible());
+  EXPECT_FALSE(outline->isChecked());
+  thumbs->click();
+  EXPECT_FALSE(Preview()->ThumbnailVisible());
+}
+
+TEST_F(PreviewFormRunTest, ClosingTellsTheReport) {
+  int closed = 0;
+  Report()->OnClosePreview = [&](TObject*) { ++closed; };
+  Control("CancelB")->click();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PreviewFormRunTest, TheEditButtonsRightClickOpensItsMenu) {
+  Report()->PreviewOptions()->Buttons = TkboPreviewOptions::DefaultButtons;
+  Form->Init();
+  QToolButton* designer = Control("DesignerB");
+  ASSERT_FALSE(designer->isHidden());
+  QMenu* hidden = Control<QMenu>("HiddenMenu");
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), designer->mapToGlobal(QPointF(3, 3)),
+                        button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(designer, &release);
+    EXPECT_EQ(hidden->isVisible(), button == Qt::RightButton);
+  }
+  EXPECT_EQ(hidden->actions().at(0)->text(), QStringLiteral("Show template"));
+  hidden->close();
+}
+
+}  // namespace
+}  // namespace kbotest
