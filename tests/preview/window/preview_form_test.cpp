@@ -166,6 +166,14 @@ TEST_F(PreviewFormTest, ItemsSixAndSevenChooseTheFittingModes) {
     EXPECT_EQ(ZoomCB()->currentText(), QString::number(int(std::nearbyint(Preview()->Zoom() * 100))) + '%');
     EXPECT_EQ(ZoomCB()->currentIndex(), -1);
   }
+  // Any other item is read as its text.
+  ZoomCB()->setCurrentIndex(5);
+  emit ZoomCB()->activated(5);
+  EXPECT_EQ(Preview()->ZoomMode(), zmDefault);
+  EXPECT_DOUBLE_EQ(Preview()->Zoom(), 2.0);
+  ZoomCB()->setCurrentIndex(6);
+  emit ZoomCB()->activated(6);
+  QApplication::processEvents();
   // Zoom In after a fitting mode zooms from the fitted zoom instead of
   // fitting again.
   const double fitted = Preview()->Zoom();
@@ -258,7 +266,8 @@ TEST_F(PreviewFormTest, StatusPanelsShareTheWidthBesidePanelZero) {
 }
 
 TEST_F(PreviewFormTest, MessageTextsGoToTheirPanels) {
-  Form->SetMessageText(QStringLiteral("Page 4"), false);
+  // The report's status texts reach the window through its preview.
+  Viewer->ViewerReport->InternalOnProgress(QStringLiteral("Page 4"), false);
   Form->SetMessageText(QStringLiteral("A hint"), true);
   EXPECT_EQ(Form->StatusText(1), QStringLiteral("Page 4"));
   EXPECT_EQ(Form->StatusText(2), QStringLiteral("A hint"));
