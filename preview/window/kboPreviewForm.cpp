@@ -13,7 +13,6 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReportOptions.h"
-#include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "platform/values/kboSysUtils.h"
 #include "ui_kboPreviewForm.h"
@@ -22,9 +21,9 @@ namespace {
 
 QString Res(const char* key) { return kboResources().Get(QLatin1String(key)); }
 
-// The resource key a control of the form description names for its caption
-// or hint; 0 when it names none.
-int KeyOf(const QObject* control, const char* property) { return control->property(property).toInt(); }
+// A number the form description gives a control: the resource key of its
+// caption or hint, or its glyph; 0 when it gives none.
+int NumberOf(const QObject* control, const char* property) { return control->property(property).toInt(); }
 
 }  // namespace
 
@@ -42,12 +41,12 @@ void TkboPreviewForm::FormCreate() {
   setWindowTitle(kboGet(100));
   TImageList& glyphs = kboResources().PreviewButtonImages();
   for (QToolButton* button : FUi->ToolBar->findChildren<QToolButton*>()) {
-    if (const int key = KeyOf(button, "CaptionKey")) button->setText(kboGet(key));
-    if (button->property("Glyph").isValid()) button->setIcon(glyphs.Pixmap(KeyOf(button, "Glyph")));
+    if (const int key = NumberOf(button, "CaptionKey")) button->setText(kboGet(key));
+    if (button->property("Glyph").isValid()) button->setIcon(glyphs.Pixmap(NumberOf(button, "Glyph")));
     button->setIconSize(QSize(glyphs.Width(), glyphs.Height()));
   }
   for (QWidget* control : FUi->ToolBar->findChildren<QWidget*>())
-    if (const int key = KeyOf(control, "HintKey")) control->setToolTip(kboGet(key));
+    if (const int key = NumberOf(control, "HintKey")) control->setToolTip(kboGet(key));
   FUi->CancelB->setText(Res("clClose"));
   // SaveB has no command of its own: a click opens the export menu.
   FUi->SaveB->setMenu(FUi->ExportPopup);
@@ -59,7 +58,8 @@ void TkboPreviewForm::FormCreate() {
   FUi->ZoomCB->setCurrentIndex(3);
   FUi->ExpandMI->setText(kboGet(600));
   FUi->CollapseMI->setText(kboGet(601));
-  for (QAction* item : {FUi->ExpandMI, FUi->CollapseMI}) item->setIcon(glyphs.Pixmap(KeyOf(item, "Glyph")));
+  for (QAction* item : {FUi->ExpandMI, FUi->CollapseMI})
+    item->setIcon(glyphs.Pixmap(NumberOf(item, "Glyph")));
   FRightMenuOwnItems = int(FUi->RightMenu->actions().size());
 
   TkboPreview* preview = Preview();
@@ -104,7 +104,7 @@ void TkboPreviewForm::ShowButtons(TkboPreviewButtons b) {
   FUi->FindB->setVisible(b.Contains(pbFind));
   FUi->PdfB->setVisible(false);
   FUi->EmailB->setVisible(false);
-  for (QWidget* control : {(QWidget*)FUi->ZoomPlusB, (QWidget*)FUi->ZoomMinusB, (QWidget*)FUi->Sep3})
+  for (QWidget* control : std::initializer_list<QWidget*>{FUi->ZoomPlusB, FUi->ZoomMinusB, FUi->Sep3})
     control->setVisible(zoom);
   FUi->FullScreenBtn->setVisible(zoom && !b.Contains(pbNoFullScreen));
   if (!zoom) FUi->Sep1->setVisible(false);
@@ -113,8 +113,8 @@ void TkboPreviewForm::ShowButtons(TkboPreviewButtons b) {
   FUi->PageSettingsB->setVisible(b.Contains(pbPageSetup));
   FUi->DesignerB->setVisible(b.Contains(pbEdit));
   if (FUi->PageSettingsB->isHidden() && FUi->DesignerB->isHidden()) FUi->Sep2->setVisible(false);
-  for (QWidget* control : {(QWidget*)FUi->FirstB, (QWidget*)FUi->PriorB, (QWidget*)FUi->NextB,
-                           (QWidget*)FUi->LastB, (QWidget*)FUi->Sep4})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{FUi->FirstB, FUi->PriorB, FUi->NextB, FUi->LastB, FUi->Sep4})
     control->setVisible(navigator);
   if (!navigator) FUi->Sep5->setVisible(false);
   FUi->CancelB->setVisible(!b.Contains(pbNoClose));
@@ -151,8 +151,10 @@ void TkboPreviewForm::FillExportMenu(TkboPreviewButtons b) {
 void TkboPreviewForm::FillRightMenu() {
   QMenu* menu = FUi->RightMenu;
   const QList<QAction*> items = menu->actions();
+  // The copies of an earlier Init go, with the sub-menus made for them.
   for (qsizetype i = FRightMenuOwnItems; i < items.size(); ++i) {
     menu->removeAction(items[i]);
+    delete items[i]->menu();
     delete items[i];
   }
   FMenuItems.clear();
@@ -187,8 +189,7 @@ void TkboPreviewForm::UpdateControls() {
   const bool idle = !preview->Running();
   const bool pages = preview->PageCount() > 0;
   for (QAbstractButton* button :
-       {(QAbstractButton*)FUi->PrintB, (QAbstractButton*)FUi->SaveB, (QAbstractButton*)FUi->PdfB,
-        (QAbstractButton*)FUi->EmailB, (QAbstractButton*)FUi->FindB, (QAbstractButton*)FUi->PageSettingsB})
+       {FUi->PrintB, FUi->SaveB, FUi->PdfB, FUi->EmailB, FUi->FindB, FUi->PageSettingsB})
     SetButtonEnabled(button, idle && pages);
   SetButtonEnabled(FUi->OpenB, idle);
   TkboReport* report = preview->Report();
