@@ -8,6 +8,7 @@
 #include "model/report/kboPreviewOptions.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "script/files/zq_ifileaccess.h"
 
 namespace {
@@ -54,16 +55,12 @@ int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend) {
   kboSetPrinterBackend(std::move(printerBackend));
   TzqFolderFileAccess fileAccess(false);
   zqInstallFileAccess(&fileAccess);
-  int rc = 0;
-  {
-    std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
-    // Start-up check for the test suite: report the window and leave.
-    if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {
-      std::printf("%s\n", qPrintable(viewer->ViewerForm->windowTitle()));
-      QTimer::singleShot(0, qApp, &QApplication::quit);
-    }
-    rc = QApplication::exec();
+  const auto uninstall = kbo::ScopeGuard([] { zqInstallFileAccess(nullptr); });
+  std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
+  // Start-up check for the test suite: report the window and leave.
+  if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {
+    std::printf("%s\n", qPrintable(viewer->ViewerForm->windowTitle()));
+    QTimer::singleShot(0, qApp, &QApplication::quit);
   }
-  zqInstallFileAccess(nullptr);
-  return rc;
+  return QApplication::exec();
 }
