@@ -204,25 +204,24 @@ bool TkboPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     if (handler) kboGuarded([&] { (this->*handler)(); });
     return handler != nullptr;
   }
-  bool taken = false;
-  kboGuarded([&] {
-    if (type == QEvent::Wheel) {
-      // The wheel over the page areas moves the view one step per notch,
-      // and only through the window; the outline tree scrolls itself.
-      TkboPreview* preview = Preview();
-      if (widget != preview && !preview->isAncestorOf(widget)) return;
-      if (preview->Outline() && (widget == preview->Outline() || preview->Outline()->isAncestorOf(widget)))
-        return;
-      auto* wheel = static_cast<QWheelEvent*>(event);
-      const bool ctrl = wheel->modifiers().testFlag(Qt::ControlModifier);
+  if (type == QEvent::Wheel) {
+    // The wheel over the page areas moves the view one step per notch, and
+    // only through the window; the outline tree scrolls itself.
+    TkboPreview* preview = Preview();
+    QWidget* outline = preview->Outline();
+    if (widget != preview && !preview->isAncestorOf(widget)) return false;
+    if (outline && (widget == outline || outline->isAncestorOf(widget))) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const bool ctrl = wheel->modifiers().testFlag(Qt::ControlModifier);
+    kboGuarded([&] {
       for (int n = WheelNotches(wheel->angleDelta().y()); n != 0; n += n > 0 ? -1 : 1)
         FormMouseWheel(n > 0 ? WheelNotch : -WheelNotch, ctrl);
-      taken = true;
-    } else if (widget == FUi->DesignerB) {
-      DesignerBMouseUp(static_cast<QMouseEvent*>(event)->button());
-    }
-  });
-  return taken;
+    });
+    return true;
+  }
+  if (widget == FUi->DesignerB)
+    kboGuarded([&] { DesignerBMouseUp(static_cast<QMouseEvent*>(event)->button()); });
+  return false;
 }
 
 void TkboPreviewForm::closeEvent(QCloseEvent* event) {
