@@ -58,6 +58,7 @@ class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public Tkbo
 
   // ---- Handlers of the controls, also run by tests.
   void PrintBClick();
+  void FindBClick();
   void ZoomPlusBClick();
   void ZoomMinusBClick();
   // Applies the zoom box: item 6 and 7 are the fitting modes, any other

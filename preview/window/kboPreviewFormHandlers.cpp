@@ -33,6 +33,7 @@ void TkboPreviewForm::ConnectHandlers() {
     connect(button, &QAbstractButton::clicked, this, kboGuardedSlot([this, handler] { (this->*handler)(); }));
   };
   onClick(FUi->PrintB, &TkboPreviewForm::PrintBClick);
+  onClick(FUi->FindB, &TkboPreviewForm::FindBClick);
   onClick(FUi->ZoomPlusB, &TkboPreviewForm::ZoomPlusBClick);
   onClick(FUi->ZoomMinusB, &TkboPreviewForm::ZoomMinusBClick);
   onClick(FUi->FullScreenBtn, &TkboPreviewForm::FullScreenBtnClick);
@@ -60,6 +61,8 @@ void TkboPreviewForm::PrintBClick() {
   const auto enable = kbo::ScopeGuard([this] { setEnabled(true); });
   Preview()->Print();
 }
+
+void TkboPreviewForm::FindBClick() { Preview()->Find(); }
 
 void TkboPreviewForm::ZoomPlusBClick() {
   Preview()->SetZoom(Preview()->Zoom() + 0.25);

@@ -88,6 +88,20 @@ TEST_F(PreviewFormRunTest, PrintingShowsItsFailureAndLeavesTheWindowUsable) {
   EXPECT_FALSE(Preview()->Locked());
 }
 
+TEST_F(PreviewFormRunTest, FindAsksForTheTextFromTheButtonAndTheMenu) {
+  int asked = 0;
+  Dialogs.OnShowModal = [&](QDialog&) {
+    ++asked;
+    return mrCancel;
+  };
+  Control("FindB")->click();
+  EXPECT_EQ(asked, 1);
+  for (QAction* item : Control<QMenu>("RightMenu")->actions())
+    if (item->text() == QStringLiteral("Find")) item->trigger();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
 TEST_F(PreviewFormRunTest, OutlineAndThumbnailButtonsExcludeEachOther) {
   QToolButton* outline = Control("OutlineB");
   QToolButton* thumbs = Control("ThumbB");
