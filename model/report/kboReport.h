@@ -225,6 +225,12 @@ class TkboReport : public TkboComponent {
   void SetPreview(TkboCustomPreview* value);
   TkboCustomDesigner* Designer() const;
   void SetDesigner(TkboCustomDesigner* value);
+  // The designer on the template, modal or not (kboReportDesign.cpp);
+  // nothing happens while no designer class is installed.
+  void DesignReport(bool modal = true, bool mdiChild = false);
+  // The designer, modal, on the prepared page this report holds: true when
+  // the page was changed; false while no designer class is installed.
+  bool DesignPreviewPage();
   // The window of the attached preview control, or the report's own.
   QWidget* PreviewForm() const { return FPreviewForm; }
   void SetPreviewForm(QWidget* value) { FPreviewForm = value; }

@@ -93,6 +93,10 @@ bool TkboPreviewPages::IsWholePageItem(const TkboXMLItem* item) {
          item->Name().compare("TkboDMPPage", Qt::CaseInsensitive) == 0;
 }
 
+bool TkboPreviewPages::IsWholePage(int index) {
+  return index >= 0 && index < Count() && IsWholePageItem(FindPagesItem()->Items(index));
+}
+
 TkboReportPage* TkboPreviewPages::SourcePageOf(const TkboXMLItem* item) const {
   const QByteArray& name = item->Name();
   if (!name.startsWith("page")) return nullptr;

@@ -51,6 +51,9 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // with an error each.
   TkboPageHandle GetPage(int index) override;
   QPoint GetPageSize(int index) override;
+  // Page Index is stored whole, not built from a source page (false for a
+  // bad index).
+  bool IsWholePage(int index);
   void Clear() override;
   void Initialize() override;
 

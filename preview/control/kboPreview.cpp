@@ -499,14 +499,6 @@ void TkboPreview::HideProgress() {
   FCancelButton->hide();
 }
 
-void TkboPreview::ShowMessage(const QString& text) {
-  FMessagePanel->setGeometry((width() - 260) / 2, (height() - 75) / 3, 260, 75);
-  FMessageLabel->setText(text);
-  FMessagePanel->show();
-  FMessagePanel->raise();
-  FMessagePanel->repaint();
-}
-
 void TkboPreview::ShowHint(const QPoint& screenPos, const QString& hint) {
   if (hint.isEmpty())
     QToolTip::hideText();

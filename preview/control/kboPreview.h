@@ -22,6 +22,9 @@ class QPushButton;
 class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TStream;
+class TkboCustomExportFilter;
+class TkboReportPage;
 class TkboPreviewFind;
 class TkboPreviewTabs;
 
@@ -45,6 +48,9 @@ class TkboPreviewOwnerForm {
   // Empties the status text a run left.
   virtual void ClearStatusText() = 0;
 };
+
+// A prepared report's file name: the last extension of Name becomes ".kbv".
+QString kboPreparedFileName(const QString& fileName);
 
 using TkboPageChangedEvent = std::function<void(QObject* sender, int pageNo)>;
 
@@ -134,15 +140,40 @@ class TkboPreview : public TkboCustomPreview {
   bool HasTabForReport(TkboReport* report);
   void SwitchToReport(TkboReport* report);
 
-  // ---- Commands on the prepared report as a whole.
+  // ---- Commands on the prepared report as a whole (kboPreviewCommands*.cpp).
+  // All but Edit, EditTemplate and Cancel do nothing while a report runs;
+  // errors reach the caller with the view unlocked.
+  // Prints the prepared pages through their print dialog.
+  void Print();
+  // Asks for a file name and saves; the name always ends in ".kbv".
+  void SaveToFileDialog();
+  void SaveToFile(const QString& fileName);
+  // Asks for a file and opens it; a file that fails to open leaves the shown
+  // report as it was.
+  void LoadFromFileDialog();
+  void LoadFromFile(const QString& fileName);
+  void LoadFromStream(TStream& stream);
+  void Export(TkboCustomExportFilter* filter);
+  // The page settings dialog on the current page; its result goes to that
+  // page or to every page.
+  void PageSetupDlg();
+  // The paper and margins of Page go to every page of the report.
+  void ApplyPageSettingsToReport(TkboReportPage* page);
+  // The current page, or the template of the pages, in the designer.
+  void Edit();
+  void EditTemplate();
+  // Takes the data binding off the copy of a prepared page and lifts every
+  // object onto the page itself, dropping the bands.
+  static void PreparePageCopy(TkboReportPage* page);
+  // A blank page at the current page's place; the current page goes.
+  void AddPage();
+  void DeletePage();
   // Empties the prepared pages and the view.
   void Clear();
   // Stops a running report at the engine's next check.
   void Cancel();
   // Shows Text in the message panel at once.
   void ShowMessage(const QString& text);
-  // Prints the prepared pages through their print dialog.
-  void Print();
   // The text search in the main page area: the find dialog, F3, a search
   // for a given text, whether the last one found it, and its end.
   void Find();
@@ -223,6 +254,16 @@ class TkboPreview : public TkboCustomPreview {
   // What runs when a key of the key table is pressed: false for a key the
   // table does not hold or whose button is not in the report's set.
   bool RunKey(int key, bool ctrl);
+  // Loading through Load: the first page and the outline of what it loaded,
+  // the view unlocked in any case.
+  void LoadWith(const std::function<bool(TkboCustomPreviewPages*)>& load);
+  // Settings of Page onto every page of a report that has only prepared
+  // pages: the pages they were built from and the pages stored whole.
+  void ApplyPageSettingsToPreparedPages(TkboReportPage* page);
+  // The window's buttons follow a changed page count.
+  void PageCountChanged();
+  // The report has pages to prepare (it was not loaded from a file).
+  static bool HasReportPages(TkboReport* report);
   void PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) override;
   void ReportFreed(const TkboReport* report) override;
 

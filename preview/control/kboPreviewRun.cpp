@@ -1,6 +1,5 @@
 // The preview control while reports run and change: the progress of a run,
-// refreshing the shown report, the outline tree, the keys, and the commands
-// on the prepared report as a whole.
+// refreshing the shown report, the outline tree and the keys.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -25,13 +24,13 @@ constexpr int kLivePages = 50;
 constexpr int kMaxOutlineDepth = 256;
 enum : int { kPageRole = Qt::UserRole, kTopRole = Qt::UserRole + 1 };
 
-bool HasReportPages(TkboReport* report) {
+}  // namespace
+
+bool TkboPreview::HasReportPages(TkboReport* report) {
   for (int i = 0; i < report->PagesCount(); ++i)
     if (kbo::As<TkboReportPage>(report->Pages(i))) return true;
   return false;
 }
-
-}  // namespace
 
 // ---- Progress of a report run.
 
@@ -238,6 +237,8 @@ const TKeyAction kKeyTable[] = {
     {Qt::Key_F3, TKeyAction::Any, pbFind, [](TkboPreview& p) { p.FindNext(); }},
     {Qt::Key_P, TKeyAction::Ctrl, pbPrint, [](TkboPreview& p) { p.Print(); }},
     {Qt::Key_F, TKeyAction::Ctrl, pbFind, [](TkboPreview& p) { p.Find(); }},
+    {Qt::Key_S, TKeyAction::Ctrl, pbSave, [](TkboPreview& p) { p.SaveToFileDialog(); }},
+    {Qt::Key_O, TKeyAction::Ctrl, pbLoad, [](TkboPreview& p) { p.LoadFromFileDialog(); }},
 };
 
 }  // namespace
@@ -263,30 +264,7 @@ void TkboPreview::keyPressEvent(QKeyEvent* event) {
   });
 }
 
-// ---- Commands.
-
-void TkboPreview::Clear() {
-  if (FRunning) return;
-  {
-    const kbo::ScopeGuard unlock([this] { Unlock(); });
-    Lock();
-    if (PreviewPages()) PreviewPages()->Clear();
-  }
-  FWorkspace->ClearPageList();
-  FThumbnail->ClearPageList();
-  UpdateOutline();
-  SetPageNo(1);
-  FWorkspace->SetHorzRange(0);
-  FWorkspace->SetVertRange(0);
-  if (ThumbnailVisible()) {
-    FThumbnail->SetHorzRange(0);
-    FThumbnail->SetVertRange(0);
-  }
-}
-
-void TkboPreview::Cancel() {
-  if (FRunning && Report()) Report()->SetTerminated(true);
-}
+// ---- The text search.
 
 void TkboPreview::Find() { FFind->Find(); }
 void TkboPreview::FindNext() { FFind->FindNext(); }
@@ -296,12 +274,3 @@ bool TkboPreview::FindText(const QString& text, bool fromTop, bool caseSensitive
 bool TkboPreview::Found() const { return FFind->Found(); }
 void TkboPreview::ClearFind() { FFind->ClearFind(); }
 bool TkboPreview::FindNextAllowed() const { return FFind->FindNextAllowed; }
-
-void TkboPreview::Print() {
-  TkboCustomPreviewPages* pages = PreviewPages();
-  if (FRunning || !pages) return;
-  pages->SetCurPreviewPage(FPageNo);
-  // The store locks the view while it prints.
-  const kbo::ScopeGuard unlock([this] { Unlock(); });
-  pages->Print();
-}

@@ -1,0 +1,191 @@
+// The preview control's commands on the prepared report as a whole: print,
+// export, save and open, add and delete pages, clear, cancel, and the
+// message panel shown while the pages change.
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "model/io/kboCompressor.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
+#include "platform/values/kboSysUtils.h"
+#include "preview/control/kboPreview.h"
+
+namespace {
+
+const QString kKbvExtension = QStringLiteral(".kbv");
+
+// The file dialogs' filter of prepared reports; a registered compressor
+// adds its own.
+QStringList KbvFilters() {
+  QStringList filters{kboResources().Get(QStringLiteral("clKBVfiles")) + QStringLiteral(" (*.kbv)")};
+  if (kboCompressorClass)
+    filters << kboResources().Get(QStringLiteral("clComprPreparedRepFilter")) + QStringLiteral(" (*.kbv)");
+  return filters;
+}
+
+}  // namespace
+
+// The name's last extension becomes ".kbv"; the dots of its folders and a
+// leading dot of its own name are no extension.
+QString kboPreparedFileName(const QString& fileName) {
+  const qsizetype nameStart = fileName.lastIndexOf(u'/') + 1;
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  if (dot <= nameStart) return fileName + kKbvExtension;
+  return fileName.left(dot) + kKbvExtension;
+}
+
+void TkboPreview::Print() {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  pages->SetCurPreviewPage(FPageNo);
+  // The store locks the view while it prints.
+  const kbo::ScopeGuard unlock([this] { Unlock(); });
+  pages->Print();
+}
+
+void TkboPreview::Export(TkboCustomExportFilter* filter) {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages || !filter) return;
+  pages->SetCurPreviewPage(FPageNo);
+  // The store locks the view while it exports.
+  const kbo::ScopeGuard unlock([this] { Unlock(); });
+  pages->Export(filter);
+}
+
+// ---- Files.
+
+void TkboPreview::SaveToFileDialog() {
+  if (FRunning || !PreviewPages()) return;
+  QFileDialog dialog(nullptr);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(KbvFilters());
+  // Replacing a file is asked about the name really written, below.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (Dialogs().ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
+  FWorkspace->repaint();
+  const QString fileName = kboPreparedFileName(dialog.selectedFiles().constFirst());
+  if (QFileInfo::exists(fileName) &&
+      Dialogs().MessageBox(Format(kboGet(511), {Variant(fileName)}), dialog.windowTitle(),
+                           MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (Report())
+    Report()->ReportOptions()->Compressed = KbvFilters().indexOf(dialog.selectedNameFilter()) == 1;
+  SaveToFile(fileName);
+}
+
+void TkboPreview::SaveToFile(const QString& fileName) {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  Lock();
+  const kbo::ScopeGuard unlock([this] { Unlock(); });
+  ShowMessage(kboResources().Get(QStringLiteral("clSaving")));
+  // The store writes a temporary file and renames it: a failed save leaves
+  // the old file as it was.
+  pages->SaveToFile(fileName);
+}
+
+void TkboPreview::LoadFromFileDialog() {
+  if (FRunning || !PreviewPages()) return;
+  QFileDialog dialog(nullptr);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(KbvFilters().mid(0, 1));
+  if (Dialogs().ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
+  FWorkspace->repaint();
+  LoadFromFile(dialog.selectedFiles().constFirst());
+}
+
+void TkboPreview::LoadFromFile(const QString& fileName) {
+  LoadWith([&](TkboCustomPreviewPages* pages) { return pages->LoadFromFile(fileName, false); });
+}
+
+void TkboPreview::LoadFromStream(TStream& stream) {
+  LoadWith([&](TkboCustomPreviewPages* pages) {
+    pages->LoadFromStream(stream, false);
+    return true;
+  });
+}
+
+void TkboPreview::LoadWith(const std::function<bool(TkboCustomPreviewPages*)>& load) {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  Lock();
+  // The store keeps what it showed when a file fails to load, and so does
+  // the view: its page and outline change only with the pages.
+  bool loaded = false;
+  {
+    const kbo::ScopeGuard done([&] {
+      if (loaded) {
+        SetPageNo(1);
+        UpdateOutline();
+      }
+      Unlock();
+      if (loaded) PageCountChanged();
+    });
+    ShowMessage(kboResources().Get(QStringLiteral("clLoading")));
+    loaded = load(pages);
+  }
+}
+
+// ---- Pages.
+
+void TkboPreview::AddPage() {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  pages->AddEmptyPage(FPageNo - 1);
+  UpdatePages();
+  SetPageNo(FPageNo);
+  PageCountChanged();
+}
+
+void TkboPreview::DeletePage() {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  pages->DeletePage(FPageNo - 1);
+  if (FPageNo >= PageCount()) SetPageNo(FPageNo - 1);
+  UpdatePages();
+  DoPageChanged();
+  PageCountChanged();
+}
+
+void TkboPreview::Clear() {
+  if (FRunning) return;
+  {
+    const kbo::ScopeGuard unlock([this] { Unlock(); });
+    Lock();
+    if (PreviewPages()) PreviewPages()->Clear();
+  }
+  FWorkspace->ClearPageList();
+  FThumbnail->ClearPageList();
+  UpdateOutline();
+  SetPageNo(1);
+  FWorkspace->SetHorzRange(0);
+  FWorkspace->SetVertRange(0);
+  if (ThumbnailVisible()) {
+    FThumbnail->SetHorzRange(0);
+    FThumbnail->SetVertRange(0);
+  }
+  PageCountChanged();
+}
+
+void TkboPreview::Cancel() {
+  if (FRunning && Report()) Report()->SetTerminated(true);
+}
+
+void TkboPreview::PageCountChanged() {
+  if (TkboPreviewOwnerForm* form = OwnerForm()) form->UpdateControls();
+}
+
+// ---- The message panel.
+
+void TkboPreview::ShowMessage(const QString& text) {
+  FMessagePanel->setGeometry((width() - 260) / 2, (height() - 75) / 3, 260, 75);
+  FMessageLabel->setText(text);
+  FMessagePanel->show();
+  FMessagePanel->raise();
+  // Loading and saving hold the event loop: the panel paints now.
+  FMessagePanel->repaint();
+}

@@ -1,0 +1,171 @@
+// The preview control's commands that change pages: the page settings of the
+// current page or of all pages, and editing a page or the template in the
+// designer.
+#include <vector>
+
+#include "model/bases/kboCustomEngine.h"
+#include "model/objects/kboView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
+#include "preview/control/kboPreview.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
+
+#include <vector>
+
+namespace {
+
+// The paper and margins of From onto To, the paper through its writers in
+// the order that keeps a custom size.
+void CopyPageSettings(const TkboReportPage* from, TkboReportPage* to) {
+  to->SetOrientation(from->Orientation());
+  to->SetPaperWidth(from->PaperWidth());
+  to->SetPaperHeight(from->PaperHeight());
+  to->SetPaperSize(from->PaperSize());
+  to->LeftMargin = from->LeftMargin;
+  to->RightMargin = from->RightMargin;
+  to->TopMargin = from->TopMargin;
+  to->BottomMargin = from->BottomMargin;
+}
+
+}  // namespace
+
+void TkboPreview::PageSetupDlg() {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (FRunning || !pages) return;
+  // The dialog edits this page; the handle keeps it until it is stored.
+  const TkboPageHandle page = pages->GetPage(FPageNo - 1);
+  if (!page) return;
+  TkboPageSettingsForm form;
+  form.Page = page.get();
+  form.Report = Report();
+  if (Dialogs().ShowModal(form) != mrOk) return;
+  if (!form.GetApplyToAll()) {
+    Lock();
+    const kbo::ScopeGuard unlock([this] { Unlock(); });
+    pages->ModifyPage(FPageNo - 1, page.get());
+    return;
+  }
+  // Preparing a report of prepared pages only would empty it: their pages
+  // take the settings themselves.
+  TkboReport* report = Report();
+  if (!report || !HasReportPages(report)) {
+    ApplyPageSettingsToPreparedPages(page.get());
+    return;
+  }
+  ApplyPageSettingsToReport(page.get());
+  if (TkboCustomEngine* engine = report->Engine()) engine->Run(true, true, nullptr);
+}
+
+void TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {
+  TkboReport* report = Report();
+  if (!report) return;
+  for (int i = 0; i < report->PagesCount(); ++i)
+    if (auto* reportPage = kbo::As<TkboReportPage>(report->Pages(i))) CopyPageSettings(page, reportPage);
+}
+
+void TkboPreview::ApplyPageSettingsToPreparedPages(TkboReportPage* page) {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  Lock();
+  const kbo::ScopeGuard unlock([this] { Unlock(); });
+  // Pages built from a source page follow it; the others are stored whole
+  // and are written again one by one.
+  auto* store = kbo::As<TkboPreviewPages>(pages);
+  if (store) {
+    for (const kbo::Owned<TkboReportPage>& source : store->SourcePages())
+      CopyPageSettings(page, source.get());
+    store->ClearCache();
+  }
+  const int count = pages->Count();
+  for (int i = 0; i < count; ++i) {
+    if (store && !store->IsWholePage(i)) continue;
+    // Held until ModifyPage has stored it, which empties the cache.
+    const TkboPageHandle whole = pages->GetPage(i);
+    if (!whole) continue;
+    CopyPageSettings(page, whole.get());
+    whole->AlignChildren();
+    pages->ModifyPage(i, whole.get());
+  }
+}
+
+// ---- The designer.
+
+void TkboPreview::Edit() {
+  TkboCustomPreviewPages* pages = PreviewPages();
+  if (!pages) return;
+  const TkboPageHandle page = pages->GetPage(FPageNo - 1);
+  if (!page) return;
+  const int index = FPageNo - 1;
+  kbo::Owned<TkboReport> report;
+  // Nothing of the copy, the designer or the replacement reaches the user.
+  try {
+    report.reset(kbo::Create<TkboReport>(nullptr));
+    kbo::Owned<TkboReportPage> copy(kbo::As<TkboDMPPage>(page.get())
+                                        ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
+                                        : kbo::Create<TkboReportPage>(nullptr));
+    copy->AssignWithChildren(page.get());
+    copy->SetParent(report.get());
+    TkboReportPage* edited = copy.release();
+    PreparePageCopy(edited);
+    if (report->DesignPreviewPage()) {
+      Lock();
+      const kbo::ScopeGuard unlock([this] { Unlock(); });
+      pages->ModifyPage(index, edited);
+    }
+  } catch (...) {
+  }
+}
+
+void TkboPreview::PreparePageCopy(TkboReportPage* page) {
+  const QList<TkboComponent*> objects = page->AllObjects();
+  QList<TkboComponent*> bands;
+  for (TkboComponent* obj : objects) {
+    auto* view = kbo::As<TkboView>(obj);
+    if (view) {
+      view->SetDataField(QString());
+      view->SetDataSet(nullptr);
+      view->SetRestrictions({});
+    }
+    if (obj->Parent() != page) {
+      const double left = obj->AbsLeft();
+      const double top = obj->AbsTop();
+      obj->SetLeft(left);
+      obj->SetTop(top);
+      obj->SetParentFont(false);
+      obj->SetParent(page);
+      if (view && (view->Align() == baBottom || view->Align() == baClient)) view->SetAlign(baNone);
+    }
+    if (kbo::As<TkboBand>(obj)) bands << obj;
+  }
+  for (TkboComponent* band : bands) TObject::Free(band);
+}
+
+void TkboPreview::EditTemplate() {
+  auto* store = kbo::As<TkboPreviewPages>(PreviewPages());
+  if (!store) return;
+  const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
+  // The source pages stay the store's: the report holds them only while the
+  // designer runs, and they keep their parent and font.
+  struct TLent {
+    TkboReportPage* Page;
+    TkboComponent* Parent;
+    bool ParentFont;
+  };
+  std::vector<TLent> lent;
+  const kbo::ScopeGuard returned([&] {
+    for (const TLent& l : lent) {
+      l.Page->SetParent(l.Parent);
+      l.Page->SetParentFont(l.ParentFont);
+    }
+  });
+  for (const kbo::Owned<TkboReportPage>& source : store->SourcePages()) {
+    lent.push_back({source.get(), source->Parent(), source->ParentFont()});
+    source->SetParentFont(false);
+    source->SetParent(report.get());
+  }
+  report->DesignReport(true, false);
+}

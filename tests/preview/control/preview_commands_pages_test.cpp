@@ -1,0 +1,241 @@
+// The preview's commands on pages: the page settings of one page or of all
+// pages of an opened report, adding and deleting pages, printing and
+// exporting, what a running report refuses, and the copy of a page that the
+// designer would edit.
+#include <QDir>
+
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "platform/kernel/kboException.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
+#include "tests/preview/control/preview_commands_fixture.h"
+#include "tests/preview/dialogs/dialog_testutil.h"
+
+namespace {
+
+using kbotest::SampleKbv;
+
+// The paper of a prepared page and how many objects it holds.
+struct PageState {
+  double Width, Height;
+  int Size, Objects;
+  bool operator==(const PageState&) const = default;
+};
+
+class PreviewPagesCommands : public kbotest::PreviewCommandsTest {
+ protected:
+  std::vector<PageState> PagesNow() {
+    std::vector<PageState> states;
+    for (int i = 0; i < Store()->Count(); ++i) {
+      const TkboPageHandle page = Store()->GetPage(i);
+      states.push_back(
+          {page->PaperWidth(), page->PaperHeight(), page->PaperSize(), int(page->AllObjects().size())});
+    }
+    return states;
+  }
+  // The page settings dialog answered with a typed size of 10 x 15 cm, for
+  // all pages or the current one.
+  void SetSizeInDialog(bool toAll) {
+    kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [toAll](TkboPageSettingsForm& d) {
+      for (auto [field, text] : {std::pair{d.WidthE, "10"}, std::pair{d.HeightE, "15"}}) {
+        field->selectAll();
+        kbotest::Type(field, QLatin1String(text));
+      }
+      (toAll ? d.ApplyToAllRB : d.ApplyToCurRB)->click();
+      d.OKB->click();
+    });
+  }
+  void SaveAndReopen() {
+    P->SaveToFile(TempFile("saved.kbv"));
+    P->Clear();
+    P->LoadFromFile(TempFile("saved.kbv"));
+  }
+  static constexpr PageState Typed(int objects) { return {100, 150, 256, objects}; }
+};
+
+TEST_F(PreviewPagesCommands, SettingsForAllPagesOfAnOpenedReportReachEveryPage) {
+  // Pages built from source pages and pages stored whole.
+  P->LoadFromFile(SampleKbv("whole_pages.kbv"));
+  const std::vector<PageState> before = PagesNow();
+  ASSERT_GE(before.size(), 4u);
+  P->SetPageNo(2);
+  SetSizeInDialog(true);
+  P->PageSetupDlg();
+  std::vector<PageState> expected;
+  for (const PageState& page : before) expected.push_back(Typed(page.Objects));
+  EXPECT_EQ(PagesNow(), expected);
+  EXPECT_EQ(P->Workspace()->PageList().Count(), int(before.size()));
+  SaveAndReopen();
+  EXPECT_EQ(PagesNow(), expected);
+}
+
+TEST_F(PreviewPagesCommands, SettingsForTheCurrentPageChangeItAlone) {
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  std::vector<PageState> expected = PagesNow();
+  P->SetPageNo(2);
+  SetSizeInDialog(false);
+  P->PageSetupDlg();
+  expected[1] = Typed(expected[1].Objects);
+  EXPECT_EQ(PagesNow(), expected);
+  EXPECT_FALSE(P->Locked());
+  SaveAndReopen();
+  EXPECT_EQ(PagesNow(), expected);
+}
+
+TEST_F(PreviewPagesCommands, ACancelledPageSetupChangesNothing) {
+  P->LoadFromFile(SampleKbv("whole_pages.kbv"));
+  const std::vector<PageState> before = PagesNow();
+  kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) {
+    d.WidthE->setText(QStringLiteral("3"));
+    d.CancelB->click();
+  });
+  P->PageSetupDlg();
+  EXPECT_EQ(PagesNow(), before);
+}
+
+TEST_F(PreviewPagesCommands, DeletingAPageKeepsACurrentPage) {
+  const struct {
+    int Count, At, LeftCount, LeftAt;
+  } cases[] = {{5, 4, 4, 3}, {5, 2, 4, 2}, {5, 5, 4, 4}, {1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    P->LoadFromFile(SampleKbv("invoice.kbv"));
+    while (P->PageCount() < c.Count) P->AddPage();
+    while (P->PageCount() > c.Count) P->DeletePage();
+    P->SetPageNo(c.At);
+    Window.ControlUpdates = 0;
+    QList<int> changes;
+    P->OnPageChanged = [&](QObject*, int pageNo) { changes << pageNo; };
+    P->DeletePage();
+    P->OnPageChanged = nullptr;
+    EXPECT_EQ(P->PageCount(), c.LeftCount) << c.Count << " " << c.At;
+    EXPECT_EQ(P->PageNo(), c.LeftAt) << c.Count << " " << c.At;
+    EXPECT_EQ(changes.value(changes.size() - 1), c.LeftAt);
+    EXPECT_EQ(P->Workspace()->PageList().Count(), c.LeftCount);
+    EXPECT_EQ(Window.ControlUpdates, 1);
+  }
+}
+
+TEST_F(PreviewPagesCommands, AnAddedPageIsBlankAndTakesTheCurrentPlace) {
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  const std::vector<PageState> before = PagesNow();
+  P->SetPageNo(2);
+  P->AddPage();
+  const std::vector<PageState> after = PagesNow();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(P->PageNo(), 2);
+  EXPECT_EQ(after[1].Objects, 0);
+  EXPECT_EQ(after[2], before[1]);
+  EXPECT_EQ(P->Workspace()->PageList().Count(), 4);
+}
+
+class RecordingFilter : public TkboCustomExportFilter {
+ public:
+  using TkboCustomExportFilter::TkboCustomExportFilter;
+  void StartPage(TkboReportPage*, int index) override { Pages << index; }
+  void ExportObject(TkboComponent*) override { ++Objects; }
+  QList<int> Pages;
+  int Objects = 0;
+};
+
+TEST_F(PreviewPagesCommands, PrintAndExportOfferTheShownPageAndUnlock) {
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  P->SetPageNo(2);
+  Dialogs.OnShowModal = [](QDialog&) -> int { throw Exception(QStringLiteral("the dialog broke")); };
+  EXPECT_THROW(P->Print(), Exception);
+  EXPECT_EQ(Store()->CurPreviewPage(), 2);
+  EXPECT_FALSE(P->Locked());
+
+  P->SetPageNo(3);
+  const kbo::Owned<RecordingFilter> filter(kbo::Create<RecordingFilter>(nullptr));
+  filter->SetShowDialog(false);
+  P->Export(filter.get());
+  EXPECT_EQ(Store()->CurPreviewPage(), 3);
+  EXPECT_EQ(filter->Pages, (QList<int>{0, 1, 2}));
+  EXPECT_GT(filter->Objects, 0);
+  EXPECT_FALSE(P->Locked());
+}
+
+TEST_F(PreviewPagesCommands, ARunningReportRefusesTheCommands) {
+  const kbo::Owned<RecordingFilter> filter(kbo::Create<RecordingFilter>(nullptr));
+  filter->SetShowDialog(false);
+  const QString invoice = SampleKbv("invoice.kbv");
+  const QString target = TempFile("saved.kbv");
+  const std::pair<const char*, std::function<void(TkboPreview&)>> commands[] = {
+      {"Print", [](TkboPreview& p) { p.Print(); }},
+      {"SaveToFileDialog", [](TkboPreview& p) { p.SaveToFileDialog(); }},
+      {"SaveToFile", [&](TkboPreview& p) { p.SaveToFile(target); }},
+      {"LoadFromFileDialog", [](TkboPreview& p) { p.LoadFromFileDialog(); }},
+      {"LoadFromFile", [&](TkboPreview& p) { p.LoadFromFile(SampleKbv("whole_pages.kbv")); }},
+      {"Export", [&](TkboPreview& p) { p.Export(filter.get()); }},
+      {"PageSetupDlg", [](TkboPreview& p) { p.PageSetupDlg(); }},
+      {"AddPage", [](TkboPreview& p) { p.AddPage(); }},
+      {"DeletePage", [](TkboPreview& p) { p.DeletePage(); }},
+      {"Clear", [](TkboPreview& p) { p.Clear(); }},
+  };
+  P->Cancel();
+  EXPECT_FALSE(Report->Terminated());
+  P->ProgressStart(Report, ptRunning, 0);
+  ASSERT_TRUE(P->Running());
+  ASSERT_TRUE(Store()->LoadFromFile(invoice, true));
+  Store()->SetCurPreviewPage(0);
+  int dialogs = 0;
+  Dialogs.OnShowModal = [&](QDialog&) {
+    ++dialogs;
+    return int(mrOk);
+  };
+  for (const auto& [name, command] : commands) {
+    command(*P);
+    EXPECT_EQ(Store()->Count(), 3) << name;
+    EXPECT_EQ(Store()->CurPreviewPage(), 0) << name;
+    EXPECT_EQ(dialogs, 0) << name;
+    EXPECT_FALSE(QFile::exists(target)) << name;
+    EXPECT_TRUE(filter->Pages.isEmpty()) << name;
+  }
+  P->Cancel();
+  EXPECT_TRUE(Report->Terminated());
+  P->ProgressStop(Report, ptRunning, 0);
+}
+
+TEST_F(PreviewPagesCommands, WithoutADesignerEditingShowsNothingAndChangesNothing) {
+  P->LoadFromFile(SampleKbv("whole_pages.kbv"));
+  const std::vector<PageState> before = PagesNow();
+  const size_t sources = Store()->SourcePages().size();
+  ASSERT_GT(sources, 0u);
+  P->Edit();
+  P->EditTemplate();
+  // The template's pages are lent, not handed over.
+  EXPECT_EQ(Store()->SourcePages().size(), sources);
+  Store()->ClearCache();
+  EXPECT_EQ(PagesNow(), before);
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST(PreparePageCopy, ObjectsMoveOntoThePageWithoutDataAndTheBandsGo) {
+  const kbo::Owned<TkboReportPage> page(kbo::Create<TkboReportPage>(nullptr));
+  auto* band = kbo::Create<TkboMasterData>(page.get());
+  band->SetBounds(0, 100, 700, 40);
+  auto* bound = kbo::Create<TkboMemoView>(band);
+  bound->SetBounds(10, 5, 100, 20);
+  bound->SetDataField(QStringLiteral("Amount"));
+  bound->SetRestrictions(TkboRestrictions{rfDontModify});
+  bound->SetAlign(baBottom);
+  auto* free = kbo::Create<TkboMemoView>(page.get());
+  free->SetBounds(30, 300, 50, 20);
+  free->SetAlign(baClient);
+  TkboPreview::PreparePageCopy(page.get());
+  EXPECT_EQ(page->Objects(), (QList<TkboComponent*>{free, bound}));
+  EXPECT_EQ(bound->Parent(), page.get());
+  EXPECT_EQ(QPointF(bound->Left(), bound->Top()), QPointF(10, 105));
+  EXPECT_TRUE(bound->DataField().isEmpty());
+  EXPECT_TRUE(bound->Restrictions().Empty());
+  EXPECT_FALSE(bound->ParentFont());
+  EXPECT_EQ(bound->Align(), baNone);
+  // What lay on the page already keeps its place and alignment.
+  EXPECT_EQ(free->Align(), baClient);
+  EXPECT_TRUE(free->ParentFont());
+}
+
+}  // namespace
