@@ -262,6 +262,8 @@ class TkboPreview : public TkboCustomPreview {
   void ApplyPageSettingsToPreparedPages(TkboReportPage* page);
   // The window's buttons follow a changed page count.
   void PageCountChanged();
+  // Clear without telling the window, for a run that starts.
+  void ClearPages();
   // The report has pages to prepare (it was not loaded from a file).
   static bool HasReportPages(TkboReport* report);
   void PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) override;

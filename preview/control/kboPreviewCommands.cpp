@@ -3,6 +3,8 @@
 // message panel shown while the pages change.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
 
 #include "model/io/kboCompressor.h"
 #include "model/report/kboReport.h"
@@ -153,6 +155,11 @@ void TkboPreview::DeletePage() {
 
 void TkboPreview::Clear() {
   if (FRunning) return;
+  ClearPages();
+  PageCountChanged();
+}
+
+void TkboPreview::ClearPages() {
   {
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     Lock();
@@ -168,7 +175,6 @@ void TkboPreview::Clear() {
     FThumbnail->SetHorzRange(0);
     FThumbnail->SetVertRange(0);
   }
-  PageCountChanged();
 }
 
 void TkboPreview::Cancel() {

@@ -36,7 +36,8 @@ bool TkboPreview::HasReportPages(TkboReport* report) {
 
 void TkboPreview::ProgressStart(TkboReport*, TkboProgressType, int) {
   if (FRefreshing) return;
-  Clear();
+  // The window hears of the run below, once.
+  if (!FRunning) ClearPages();
   if (Report()) Report()->DrillState().Clear();
   FRunning = true;
   if (TkboPreviewOwnerForm* form = OwnerForm()) form->UpdateControls();

@@ -129,7 +129,8 @@ TEST_F(PreviewFiles, OpeningShowsTheFirstPageAndTheButtonsFollow) {
   EXPECT_EQ(FileDialogs, 1);
   EXPECT_EQ(P->PageNo(), 1);
   EXPECT_EQ(P->PageCount(), Store()->Count());
-  EXPECT_EQ(P->Outline()->topLevelItemCount(), 0);
+  ASSERT_GT(P->Outline()->topLevelItemCount(), 0);
+  EXPECT_EQ(P->Outline()->topLevelItem(0)->text(0), QStringLiteral("Appendix 1"));
   EXPECT_EQ(Window.ControlUpdates, 1);
   P->Clear();
   EXPECT_EQ(P->PageCount(), 0);

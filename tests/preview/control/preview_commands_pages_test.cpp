@@ -4,6 +4,7 @@
 // designer would edit.
 #include <QDir>
 
+#include "model/bases/kboCustomExportFilter.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
