@@ -58,6 +58,20 @@ class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public Tkbo
 
   // ---- Handlers of the controls, also run by tests.
   void PrintBClick();
+  // The file, export, page and designer commands of the control; Open
+  // names the window after the report it shows, also when cancelled.
+  void OpenBClick();
+  void SaveBClick();
+  // An item of the export menu: the first saves, the others export
+  // through the filter they stand for.
+  void ExportMIClick(QAction* item);
+  void PdfBClick();
+  void EmailBClick();
+  void PageSettingsBClick();
+  void DesignerBClick();
+  void Showtemplate1Click();
+  void NewPageBClick();
+  void DelPageBClick();
   void FindBClick();
   void ZoomPlusBClick();
   void ZoomMinusBClick();

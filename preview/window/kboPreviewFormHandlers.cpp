@@ -8,7 +8,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "model/bases/kboCustomExportFilter.h"
+#include "model/bases/kboRegistries.h"
 #include "model/report/kboBandKinds.h"
+#include "model/report/kboReportOptions.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
@@ -44,6 +47,14 @@ void TkboPreviewForm::ConnectHandlers() {
   onClick(FUi->NextB, &TkboPreviewForm::NextBClick);
   onClick(FUi->LastB, &TkboPreviewForm::LastBClick);
   onClick(FUi->CancelB, &TkboPreviewForm::CancelBClick);
+  onClick(FUi->OpenB, &TkboPreviewForm::OpenBClick);
+  onClick(FUi->PdfB, &TkboPreviewForm::PdfBClick);
+  onClick(FUi->EmailB, &TkboPreviewForm::EmailBClick);
+  onClick(FUi->PageSettingsB, &TkboPreviewForm::PageSettingsBClick);
+  onClick(FUi->DesignerB, &TkboPreviewForm::DesignerBClick);
+  connect(FUi->ExportPopup, &QMenu::triggered, this,
+          kboGuardedSlot([this](QAction* item) { ExportMIClick(item); }));
+  connect(FUi->Showtemplate1, &QAction::triggered, this, kboGuardedSlot([this] { Showtemplate1Click(); }));
   // The outline and thumbnail buttons are a group in which all may be up.
   connect(FUi->OutlineB, &QAbstractButton::toggled, this, [this](bool down) {
     if (down) FUi->ThumbB->setChecked(false);
@@ -61,6 +72,41 @@ void TkboPreviewForm::PrintBClick() {
   const auto enable = kbo::ScopeGuard([this] { setEnabled(true); });
   Preview()->Print();
 }
+
+void TkboPreviewForm::OpenBClick() {
+  const kbo::ScopeGuard named([this] {
+    const TkboReport* report = Preview()->Report();
+    const QString name = report ? report->ReportOptions()->Name : QString();
+    setWindowTitle(name.isEmpty() ? kboGet(100) : name);
+  });
+  Preview()->LoadFromFileDialog();
+}
+
+void TkboPreviewForm::SaveBClick() { Preview()->SaveToFileDialog(); }
+
+void TkboPreviewForm::ExportMIClick(QAction* item) {
+  if (!item->data().isValid()) {
+    SaveBClick();
+    return;
+  }
+  TkboExportFilterCollection& filters = kboExportFilters();
+  const int index = item->data().toInt();
+  if (index >= 0 && index < filters.Count()) Preview()->Export(filters.Items(index)->Filter);
+}
+
+void TkboPreviewForm::PdfBClick() {
+  if (PDFExportFilter) Preview()->Export(PDFExportFilter);
+}
+
+void TkboPreviewForm::EmailBClick() {
+  if (EmailExportFilter) Preview()->Export(EmailExportFilter);
+}
+
+void TkboPreviewForm::PageSettingsBClick() { Preview()->PageSetupDlg(); }
+void TkboPreviewForm::DesignerBClick() { Preview()->Edit(); }
+void TkboPreviewForm::Showtemplate1Click() { Preview()->EditTemplate(); }
+void TkboPreviewForm::NewPageBClick() { Preview()->AddPage(); }
+void TkboPreviewForm::DelPageBClick() { Preview()->DeletePage(); }
 
 void TkboPreviewForm::FindBClick() { Preview()->Find(); }
 
