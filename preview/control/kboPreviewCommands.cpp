@@ -182,6 +182,8 @@ void TkboPreview::Cancel() {
 }
 
 void TkboPreview::PageCountChanged() {
+  // A hit belongs to the pages it was found on: other pages end the search.
+  ClearFind();
   if (TkboPreviewOwnerForm* form = OwnerForm()) form->UpdateControls();
 }
 

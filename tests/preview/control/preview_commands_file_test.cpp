@@ -180,3 +180,18 @@ TEST_F(PreviewFiles, CtrlSAndCtrlOAskForAFileWhenTheirButtonsAreThere) {
 }
 
 }  // namespace
+
+TEST_F(PreviewFiles, ANewReportOrNoneEndsTheSearch) {
+  for (const char* change : {"open", "clear"}) {
+    SCOPED_TRACE(change);
+    P->LoadFromFile(SampleKbv("invoice.kbv"));
+    ASSERT_TRUE(P->FindText(QStringLiteral("INVOICE"), true, false));
+    if (QLatin1String(change) == QLatin1String("open"))
+      P->LoadFromFile(SampleKbv("mixed_paper.kbv"));
+    else
+      P->Clear();
+    // No mark of the old hit is painted on the new pages.
+    EXPECT_FALSE(P->Found());
+    EXPECT_EQ(P->Workspace()->FoundPage, 0);
+  }
+}
