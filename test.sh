@@ -30,10 +30,29 @@ stop_cupsd() {
 }
 if cupsenv=$("$top/scripts/start-cupsd.sh" "$cupsdir"); then
   eval "$cupsenv"
-  trap stop_cupsd EXIT
 else
   export KBO_CUPS_SKIP_REASON="scripts/start-cupsd.sh could not start cupsd"
   rm -rf "$cupsdir"
 fi
+# The walk tests (label display) drive the programs on a private X server
+# with a window manager; the user's own display is never used. Without one
+# they are reported as skipped, with the reason.
+unset DISPLAY XAUTHORITY
+displaydir=$(mktemp -d /tmp/kbo-display.XXXXXX)
+stop_display() {
+  kill "$KBO_WM_PID" "$KBO_XVFB_PID" 2>/dev/null || true
+  rm -rf "$displaydir" || true
+}
+if displayenv=$("$top/scripts/start-display.sh" "$displaydir"); then
+  eval "$displayenv"
+else
+  export KBO_DISPLAY_SKIP_REASON="scripts/start-display.sh could not start Xvfb with openbox"
+  rm -rf "$displaydir"
+fi
+stop_services() {
+  if [ -n "${KBO_XVFB_PID:-}" ]; then stop_display; fi
+  if [ -n "${KBO_CUPSD_PID:-}" ]; then stop_cupsd; fi
+}
+trap stop_services EXIT
 cd "$dir"
 ctest --output-on-failure -j "$("$top/scripts/jobs.sh")"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# scripts/start-display.sh DIR: starts a private X server (Xvfb, one screen of
+# 1280x1024x24, no network) with the openbox window manager for the walk tests
+# of tests/gui, keeping the server's authority file and logs under DIR. On
+# success it prints the environment the walk needs (DISPLAY, XAUTHORITY,
+# KBO_XVFB_PID, KBO_WM_PID) as shell assignments; when the display cannot
+# start it says why on stderr and exits 2, so the caller can skip the walk.
+set -euo pipefail
+dir=$(mkdir -p "$1" && cd "$1" && pwd)
+
+skip() {
+  echo "start-display: $*; the walk tests are skipped" >&2
+  exit 2
+}
+for tool in Xvfb xauth openbox xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+auth="$dir/Xauthority"
+: >"$auth"
+xauth -f "$auth" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+# -displayfd picks a free display number and writes it once the server is up.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" -noreset \
+  >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+display=""
+for _ in $(seq 1 100); do
+  kill -0 "$xvfb" 2>/dev/null || break
+  read -r -t 0.1 -u "$fd" display && break
+done
+exec {fd}<&-
+if [ -z "$display" ]; then
+  kill "$xvfb" 2>/dev/null || true
+  skip "Xvfb did not start (see $dir/xvfb.log)"
+fi
+# The cookie was added for :0; the server's own number needs it too.
+cookie=$(xauth -f "$auth" list | awk 'NR==1 {print $3}')
+xauth -f "$auth" add ":$display" . "$cookie"
+export DISPLAY=":$display" XAUTHORITY="$auth"
+xdpyinfo >/dev/null 2>&1 || { kill "$xvfb"; skip "display :$display does not answer"; }
+
+openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+wm=$!
+# The window manager is up when it owns the screen's manager selection.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm" 2>/dev/null || break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  kill "$wm" "$xvfb" 2>/dev/null || true
+  skip "openbox did not start (see $dir/openbox.log)"
+fi
+printf 'export DISPLAY=%q XAUTHORITY=%q KBO_XVFB_PID=%q KBO_WM_PID=%q\n' \
+  "$DISPLAY" "$XAUTHORITY" "$xvfb" "$wm"

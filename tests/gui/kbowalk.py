@@ -1,0 +1,288 @@
+"""What the walks of the viewer share: the program started on the private
+display, steps that each end with a screenshot, waiting for conditions, input
+through xdotool and the window's texts read through the accessibility
+interface (AT-SPI)."""
+
+import argparse
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# ctest reads this exit code as "skipped".
+SKIP = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class WalkFailure(Exception):
+    pass
+
+
+def skip_without_display():
+    """Leaves with SKIP and the reason when there is no display to walk on."""
+    if not os.environ.get("DISPLAY"):
+        reason = os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set")
+        print(f"walk skipped: {reason}")
+        sys.exit(SKIP)
+    for tool in ("xdotool", "import", "xprop", "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"walk skipped: {tool} is not installed")
+            sys.exit(SKIP)
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        print(f"walk skipped: {sys.executable} has no pyatspi (python3-pyatspi)")
+        sys.exit(SKIP)
+
+
+def own_session_bus():
+    """Runs this walk again inside a session bus of its own, on which the
+    accessibility bus starts; the programs walked register there."""
+    if os.environ.get("KBO_WALK_BUS") == "1":
+        return
+    env = dict(os.environ, KBO_WALK_BUS="1")
+    os.execvpe("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv], env)
+
+
+def arguments(description):
+    p = argparse.ArgumentParser(description=description)
+    p.add_argument("--program", required=True, help="the program to walk")
+    p.add_argument("--shots", required=True, help="folder of the screenshots")
+    p.add_argument("--data", required=True, help="the folder of the sample files")
+    p.add_argument("--memory-mb", type=int, default=0, help="address space limit of the program, 0: none")
+    return p.parse_args()
+
+
+def wait_until(condition, what, timeout=20.0):
+    """Polls condition until it answers something true and returns that; a
+    timeout is a failure naming what was awaited."""
+    end = time.monotonic() + timeout
+    delay = 0.02
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise WalkFailure(f"timed out waiting for {what}")
+        time.sleep(delay)
+        delay = min(delay * 2, 0.25)
+
+
+def run(*cmd, check=True):
+    r = subprocess.run(cmd, capture_output=True, text=True)
+    if check and r.returncode != 0:
+        raise WalkFailure(f"{' '.join(cmd)} failed: {r.stderr.strip()}")
+    return r.stdout
+
+
+def xdotool(*args, check=True):
+    return run("xdotool", *args, check=check)
+
+
+class Walk:
+    """One program under walk: started, stepped through, closed."""
+
+    def __init__(self, opts):
+        self.opts = opts
+        self.shots = opts.shots
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.home = tempfile.mkdtemp(prefix="kbo-walk-")
+        self.step_no = 0
+        self.proc = None
+        # The accessibility bus starts now, before any program looks for it.
+        import pyatspi
+
+        pyatspi.Registry.getDesktop(0)
+
+    # ----- the program --------------------------------------------------
+    def environment(self):
+        env = dict(os.environ)
+        env.update(
+            HOME=self.home,
+            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+            FONTCONFIG_FILE=os.path.join(HERE, "fonts.conf"),
+            LANG="C.UTF-8",
+            LC_ALL="C.UTF-8",
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            QT_ACCESSIBILITY="1",
+            QT_SCALE_FACTOR="1",
+            QT_AUTO_SCREEN_SCALE_FACTOR="0",
+            GTK_THEME="Adwaita",
+        )
+        env.pop("NO_AT_BRIDGE", None)
+        env.pop("KBO_QUIT_AFTER_START", None)
+        return env
+
+    def start(self, *args):
+        limit = self.opts.memory_mb * 1024 * 1024
+
+        def limit_memory():
+            if limit:
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        # What the program prints goes to a file: a pipe nobody reads could
+        # fill and stop it.
+        self.log = os.path.join(self.shots, f"program-{self.step_no + 1:02d}.log")
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen(
+                [self.opts.program, *args],
+                env=self.environment(),
+                stdout=log,
+                stderr=subprocess.STDOUT,
+                preexec_fn=limit_memory,
+            )
+
+    def output(self):
+        with open(self.log, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def running(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def wait_exit(self, timeout=20.0):
+        wait_until(lambda: not self.running(), "the program to end", timeout)
+        return self.proc.returncode, self.output()
+
+    def kill(self):
+        if self.running():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    # ----- steps and screenshots ----------------------------------------
+    def screenshot(self, name):
+        self.step_no += 1
+        path = os.path.join(self.shots, f"{self.step_no:02d}-{re.sub(r'[^A-Za-z0-9]+', '-', name)}.png")
+        run("import", "-window", "root", path, check=False)
+        return path
+
+    def step(self, name, action):
+        """Runs one step and keeps a screenshot of the screen after it."""
+        print(f"step: {name}", flush=True)
+        try:
+            action()
+        except Exception:
+            path = self.screenshot(name + "-failed")
+            print(f"  failed; screenshot {path}", flush=True)
+            if self.proc and self.proc.poll() is not None:
+                print(f"  the program ended with status {self.proc.returncode}:\n{self.output()}", flush=True)
+            raise
+        self.screenshot(name)
+
+    # ----- windows -------------------------------------------------------
+    def windows(self, title=None):
+        """The visible windows of the program whose title is title (any
+        titled window when None)."""
+        pattern = f"^{re.escape(title)}$" if title is not None else "."
+        out = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern, check=False)
+        return out.split()
+
+    def wait_window(self, title, timeout=20.0):
+        return wait_until(lambda: (self.windows(title) or [None])[0], f'the window "{title}"', timeout)
+
+    def wait_window_gone(self, title, timeout=20.0):
+        wait_until(lambda: not self.windows(title), f'the window "{title}" to close', timeout)
+
+    def window_state(self, wid):
+        return xprop(wid, "_NET_WM_STATE")
+
+    def geometry(self, wid):
+        out = xdotool("getwindowgeometry", "--shell", wid)
+        values = dict(line.split("=", 1) for line in out.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def activate(self, wid):
+        xdotool("windowactivate", "--sync", wid, check=False)
+        wait_until(lambda: xdotool("getactivewindow", check=False).strip() == wid, "the window to take the focus")
+
+    # ----- input ---------------------------------------------------------
+    def key(self, *keys, wid=None):
+        if wid:
+            self.activate(wid)
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--delay", "5", text)
+
+    def click(self, x, y, button=1):
+        xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
+
+    def wheel(self, x, y, up, count=1, modifier=None):
+        xdotool("mousemove", "--sync", str(x), str(y))
+        if modifier:
+            xdotool("keydown", modifier)
+        xdotool("click", "--repeat", str(count), "--delay", "5", "4" if up else "5")
+        if modifier:
+            xdotool("keyup", modifier)
+
+    # ----- accessibility -------------------------------------------------
+    def apps(self):
+        """The program's nodes in the accessibility tree: one per toolkit
+        that registered (Qt, and GTK when its platform theme runs)."""
+        import pyatspi
+
+        def find():
+            found = []
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                a = desktop.getChildAtIndex(i)
+                try:
+                    if a is not None and a.get_process_id() == self.proc.pid:
+                        found.append(a)
+                except Exception:
+                    continue
+            return found
+
+        return wait_until(find, "the program in the accessibility tree")
+
+    def tree(self, root=None):
+        """Every node under root with its role, depth first; each call to
+        the bus costs, so a walk reads the tree once and keeps the nodes."""
+        stack = [root] if root is not None else self.apps()
+        while stack:
+            n = stack.pop()
+            try:
+                role = n.getRoleName()
+                kids = [n.getChildAtIndex(i) for i in range(n.childCount)]
+            except Exception:
+                continue
+            yield n, role
+            stack.extend(k for k in reversed(kids) if k is not None)
+
+    def nodes(self, root=None, role=None, name=None):
+        """The nodes under root with the role and a name matching the regex."""
+        return [n for n, r in self.tree(root) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
+
+
+def xprop(wid, prop):
+    return run("xprop", "-id", wid, prop, check=False)
+
+
+def main(walk_steps, description):
+    """Runs the walk: a failure ends it with its reason and exit code 1."""
+    skip_without_display()
+    own_session_bus()
+    opts = arguments(description)
+    walk = Walk(opts)
+    start = time.monotonic()
+    try:
+        walk_steps(walk)
+    except WalkFailure as e:
+        print(f"walk failed: {e}")
+        return 1
+    finally:
+        walk.kill()
+        shutil.rmtree(walk.home, ignore_errors=True)
+    print(f"walk passed in {time.monotonic() - start:.0f} s; screenshots in {walk.shots}")
+    return 0

@@ -1,0 +1,169 @@
+"""The viewer's window as the walks see it: its title, status panels, tool-bar
+buttons and page area, found through the accessibility tree and the screen."""
+
+import os
+
+from kbowalk import WalkFailure, run, wait_until
+
+TITLE = "Kobalo Viewer for Linux"
+# The page area's background.
+GREY = "#808080"
+
+
+class Viewer:
+    def __init__(self, walk):
+        self.walk = walk
+        self.wid = None
+
+    def start(self, *args):
+        self.walk.start(*args)
+        self.wid = self.walk.wait_window(TITLE)
+        # The accessibility tree fills in after the window maps.
+        wait_until(self.locate, "the window's status panels, tool bar, zoom box and page box")
+        # The window is up when its status bar tells the page.
+        wait_until(lambda: self.panel(0).startswith("Page "), "the status bar")
+
+    def locate(self):
+        """Reads the window's tree once and keeps the nodes the walk reads and
+        presses: the buttons by name, the status panels (the labels of the
+        window's bottom row, left to right), the zoom box and the page box;
+        answers whether all were found."""
+        self.buttons, labels, self.zoom_box, self.page_number = {}, [], None, None
+        for n, role in self.walk.tree():
+            if role in ("push button", "check box", "toggle button"):
+                # By caption and by tool tip (buttons that show a glyph only).
+                self.buttons.setdefault(n.name, n)
+                self.buttons.setdefault(n.description, n)
+            elif role == "label":
+                e = n.queryComponent().getExtents(0)
+                labels.append((e.y, e.x, n))
+            elif role == "combo box" and self.zoom_box is None:
+                self.zoom_box = n
+            elif role == "text" and n.description == "Page Number":
+                self.page_number = n
+        bottom = max((y for y, _, _ in labels), default=None)
+        row = [(x, n) for y, x, n in labels if y == bottom]
+        self.panels = [n for _, n in sorted(row, key=lambda t: t[0])]
+        return len(self.panels) == 3 and self.buttons and self.zoom_box and self.page_number
+
+    # ----- reading ------------------------------------------------------
+    def panel(self, index):
+        """The text of status panel index (0 to 2)."""
+        return self.panels[index].name or ""
+
+    def wait_panel(self, index, text, timeout=20.0):
+        wait_until(lambda: self.panel(index) == text, f'status panel {index} to read "{text}" (it reads "{self.panel(index)}")', timeout)
+
+    def button(self, name):
+        if name not in self.buttons:
+            raise WalkFailure(f'no button "{name}"')
+        return self.buttons[name]
+
+    def enabled(self, name):
+        import pyatspi
+
+        return self.button(name).getState().contains(pyatspi.STATE_ENABLED)
+
+    def zoom_text(self):
+        return self.zoom_box.name or ""
+
+    def wait_zoom(self, text):
+        wait_until(lambda: self.zoom_text() == text, f'the zoom box to read "{text}" (it reads "{self.zoom_text()}")')
+
+    def page_box(self):
+        return self.page_number.queryText().getText(0, -1)
+
+    def state(self):
+        return self.walk.window_state(self.wid)
+
+    # ----- acting -------------------------------------------------------
+    def center(self, node):
+        e = node.queryComponent().getExtents(0)
+        return e.x + e.width // 2, e.y + e.height // 2
+
+    def press(self, name):
+        """Clicks the tool-bar button name."""
+        node = self.button(name)
+        if not self.enabled(name):
+            raise WalkFailure(f'the button "{name}" is disabled')
+        self.walk.click(*self.center(node))
+
+    def key(self, *keys):
+        self.walk.key(*keys, wid=self.wid)
+
+    def pixel(self, x, y):
+        """The colour at x, y of the screen as "#RRGGBB"."""
+        out = run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-")
+        for line in out.splitlines():
+            if line.startswith("0,0:"):
+                return line.split()[2][:7].upper()
+        raise WalkFailure(f"no pixel at {x},{y}")
+
+    def row(self, y):
+        """The colours of screen row y as "#RRGGBB", left to right."""
+        out = run("import", "-window", "root", "-crop", f"1280x1+0+{y}", "-depth", "8", "txt:-")
+        colours = []
+        for line in out.splitlines()[1:]:
+            colours.append(line.split()[2][:7].upper())
+        return colours
+
+    def sheet_width(self, y):
+        """The width of the widest stretch of screen row y that lies between
+        two stretches of the page area's grey: a sheet's width, from which
+        the zoom follows."""
+        row = self.row(y)
+        best, start = 0, None
+        for x in range(1, len(row)):
+            if row[x - 1] == GREY and row[x] != GREY:
+                start = x
+            elif row[x - 1] != GREY and row[x] == GREY and start is not None:
+                best = max(best, x - start)
+        return best
+
+    def other_windows(self):
+        return [w for w in self.walk.windows() if w != self.wid]
+
+    def no_other_window(self):
+        """Only the main window is shown: no message box came up."""
+        others = self.other_windows()
+        if others:
+            names = [run("xdotool", "getwindowname", w, check=False).strip() for w in others]
+            raise WalkFailure(f"unexpected windows: {names}")
+
+    def expect_box(self, text, title=None):
+        """Waits for a message box saying text (and titled title), closes it
+        with Enter and waits until it is gone."""
+        box = wait_until(lambda: (self.other_windows() or [None])[0], f'a message box "{text}"')
+        if title is not None:
+            name = run("xdotool", "getwindowname", box, check=False).strip()
+            if name != title:
+                raise WalkFailure(f'the box is titled "{name}", not "{title}"')
+        wait_until(lambda: any(text in (n.name or "") for n in self.walk.nodes(role="label")), f'the box to say "{text}"')
+        self.walk.key("Return", wid=box)
+        wait_until(lambda: box not in self.walk.windows(), "the message box to close")
+
+    def node_named(self, name):
+        """A showing node whose name is name (outline items, menu items)."""
+        import pyatspi
+
+        for n, _ in self.walk.tree():
+            try:
+                if n.name == name and n.getState().contains(pyatspi.STATE_SHOWING):
+                    return n
+            except Exception:
+                continue
+        return None
+
+    def close_by(self, *keys):
+        """Closes the window with keys; the program must end with status 0."""
+        self.key(*keys)
+        rc, out = self.walk.wait_exit()
+        if rc != 0:
+            raise WalkFailure(f"the program ended with status {rc}: {out[-2000:]}")
+
+
+def sample(data_dir, *parts):
+    path = os.path.join(data_dir, *parts)
+    if not os.path.exists(path):
+        raise WalkFailure(f"missing fixture {path}")
+    return path

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The walk of kobalo-viewer-qt: what a user does in its window, each step
+checked on the screen."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from viewer import GREY, TITLE, Viewer  # noqa: E402
+
+COMMANDS = ("Print", "Save", "Find", "Page Settings")
+# The frame of the current page.
+FRAME = "#FFC73C"
+
+
+def expect(condition, message):
+    if not condition:
+        raise WalkFailure(message)
+
+
+def maximized(v):
+    state = v.state()
+    return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
+
+
+def start_without_file(walk):
+    v = Viewer(walk)
+
+    def check():
+        v.start()
+        expect(walk.windows(TITLE), "no window titled " + TITLE)
+        wait_until(lambda: maximized(v), "the window to open maximized")
+        v.wait_panel(0, "Page 0 of 0")
+        expect(v.page_box() == "0", f'the page box reads "{v.page_box()}"')
+        for name in COMMANDS:
+            expect(not v.enabled(name), f"{name} is enabled with no report")
+        expect(v.enabled("Open"), "Open is disabled")
+        expect(v.panel(1) == "", f'status panel 1 reads "{v.panel(1)}"')
+        v.no_other_window()
+
+    walk.step("start without a file", check)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
+def start_with_missing_file(walk):
+    v = Viewer(walk)
+    missing = os.path.join(walk.home, "no-such-report.kbv")
+
+    def check():
+        v.start(missing)
+        v.wait_panel(0, "Page 0 of 0")
+        v.wait_panel(1, missing + ": File not found")
+        v.no_other_window()
+
+    walk.step("start with a missing file", check)
+
+    def close():
+        v.press("Close")
+        rc, out = walk.wait_exit()
+        expect(rc == 0, f"the program ended with status {rc}: {out[-2000:]}")
+
+    walk.step("the Close button closes the window", close)
+
+
+def start_with_broken_file(walk):
+    """A file that is no prepared report: the window opens empty and says
+    why in its status bar, with no message box."""
+    v = Viewer(walk)
+    broken = os.path.join(walk.home, "broken.kbv")
+    with open(broken, "wb") as f:
+        f.write(b"<preparedreport><previewpages><page0>")
+
+    def check():
+        v.start(broken)
+        v.wait_panel(0, "Page 0 of 0")
+        wait_until(lambda: v.panel(1).startswith(broken + ": ") and len(v.panel(1)) > len(broken) + 2, "the reason in status panel 1")
+        v.no_other_window()
+
+    walk.step("start with a broken file", check)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
+def sheet_row(v):
+    """A screen row through the middle of the page area's first sheet."""
+    x, y, w, h = v.walk.geometry(v.wid)
+    return y + 200
+
+
+def type_zoom(v, percent):
+    """Types a zoom into the zoom box and waits for the box to take it."""
+    v.walk.click(*v.center(v.zoom_box))
+    v.key("ctrl+a")
+    v.walk.type(percent)
+    v.key("Return")
+    v.wait_zoom(percent + "%")
+
+
+def walk_the_sample(walk):
+    """The program started as ./run.sh starts it, on the bundled sample."""
+    v = Viewer(walk)
+    sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
+
+    def start():
+        v.start(sample)
+        wait_until(lambda: maximized(v), "the window to open maximized")
+        v.wait_panel(0, "Page 1 of 3")
+        expect(v.page_box() == "1", f'the page box reads "{v.page_box()}"')
+        expect(v.zoom_text() == "100%", f'the zoom box reads "{v.zoom_text()}"')
+        for name in COMMANDS + ("Open",):
+            expect(v.enabled(name), f"{name} is disabled with a report")
+        # A4 at 100 %: a sheet 794 pixels wide, framed as the current page.
+        wait_until(lambda: abs(v.sheet_width(sheet_row(v)) - 794) <= 5, "an A4 sheet at 100 %")
+        expect(FRAME in v.row(sheet_row(v)), "the current page has no frame")
+        v.no_other_window()
+
+    walk.step("start on the bundled sample", start)
+
+    for button, panel in (("Next", 2), ("Last", 3), ("Prior", 2), ("First", 1)):
+        walk.step(f"the {button} button", lambda b=button, p=panel: (v.press(b), v.wait_panel(0, f"Page {p} of 3")))
+
+    def page_box():
+        v.walk.click(*v.center(v.page_number))
+        v.key("ctrl+a")
+        walk.type("3")
+        v.key("Return")
+        v.wait_panel(0, "Page 3 of 3")
+
+    walk.step("a page number typed into the page box", page_box)
+
+    def zoom(button, text):
+        v.press(button)
+        v.wait_zoom(text)
+
+    walk.step("Zoom In", lambda: zoom("Zoom In", "125%"))
+    walk.step("Zoom Out", lambda: zoom("Zoom Out", "100%"))
+
+    def typed_zoom():
+        type_zoom(v, "50")
+        wait_until(lambda: abs(v.sheet_width(sheet_row(v)) - 397) <= 5, "an A4 sheet at 50 %")
+
+    walk.step("a zoom typed into the zoom box", typed_zoom)
+
+    def full_screen():
+        v.press("Full Screen")
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in v.state(), "full screen")
+        v.key("F11")
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in v.state(), "full screen to end")
+        wait_until(lambda: maximized(v), "the window to be maximized again")
+
+    walk.step("full screen, left with F11", full_screen)
+    walk.step("a zoom of 100 % typed", lambda: type_zoom(v, "100"))
+
+    def focus_pages():
+        # The grey beside the sheet: the page area takes the focus there.
+        x, y, w, h = v.walk.geometry(v.wid)
+        v.walk.click(x + w - 40, y + h // 2)
+
+    def keys():
+        focus_pages()
+        for keys_, page in (("End", 3), ("Home", 1), ("ctrl+Next", 2), ("ctrl+Prior", 1)):
+            walk.key(keys_)
+            v.wait_panel(0, f"Page {page} of 3")
+
+    walk.step("the keys End, Home, Ctrl+PgDn and Ctrl+PgUp", keys)
+
+    def wheel():
+        x, y, w, h = v.walk.geometry(v.wid)
+        walk.wheel(x + w // 2, y + h // 2, up=False, count=60)
+        wait_until(lambda: v.panel(0) != "Page 1 of 3", "the wheel to scroll to the next page")
+        walk.wheel(x + w // 2, y + h // 2, up=True, count=120)
+        v.wait_panel(0, "Page 1 of 3")
+        walk.wheel(x + w // 2, y + h // 2, up=True, count=1, modifier="ctrl")
+        wait_until(lambda: v.zoom_text() != "100%", "Ctrl+wheel to zoom")
+        type_zoom(v, "100")
+
+    walk.step("the wheel scrolls, Ctrl+wheel zooms", wheel)
+
+    def outline():
+        item = wait_until(lambda: v.node_named("Invoice 1002"), 'the outline item "Invoice 1002"')
+        v.walk.click(*v.center(item))
+        v.wait_panel(0, "Page 3 of 3")
+        # The outline is the white strip at the window's left; without it the
+        # page area's grey reaches the edge.
+        x, y, w, h = v.walk.geometry(v.wid)
+        v.press("Outline")
+        wait_until(lambda: v.pixel(x + 20, y + h // 2) == GREY, "the outline to hide")
+        v.press("Outline")
+        wait_until(lambda: v.pixel(x + 20, y + h // 2) == "#FFFFFF", "the outline to show again")
+
+    walk.step("the outline: an item shows its page, the button hides and shows it", outline)
+
+    def find(text):
+        v.press("Find")
+        v.walk.wait_window("Find Text")
+        walk.type(text)
+        walk.key("Return")
+        v.walk.wait_window_gone("Find Text")
+
+    def search():
+        v.press("First")
+        v.wait_panel(0, "Page 1 of 3")
+        find("no such words anywhere")
+        v.expect_box("Text not found")
+        # The one hit, on page 3, is scrolled into view: the view leaves page 1.
+        find("Replaces 0998")
+        wait_until(lambda: v.panel(0) != "Page 1 of 3", "the hit to be scrolled into view")
+        focus_pages()
+        walk.key("F3")
+        v.expect_box("Text not found")
+
+    walk.step('Find: a hit shows its page, F3 past the last says "Text not found"', search)
+
+    def right_click():
+        # On the grey left of the sheet; the menu opens to the lower right and
+        # covers the grey there.
+        x, y, w, h = v.walk.geometry(v.wid)
+        at = (x + 250, y + h // 2)
+        expect(v.pixel(at[0] + 20, at[1] + 10) == GREY, "no grey left of the sheet")
+        walk.click(*at, button=3)
+        wait_until(lambda: v.pixel(at[0] + 20, at[1] + 10) != GREY, "the right-click menu")
+        walk.key("Escape")
+        wait_until(lambda: v.pixel(at[0] + 20, at[1] + 10) == GREY, "the menu to close")
+        expect(v.walk.running(), "Escape on the menu closed the program")
+
+    walk.step("the right-click menu", right_click)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
+def steps(walk):
+    start_without_file(walk)
+    start_with_missing_file(walk)
+    start_with_broken_file(walk)
+    walk_the_sample(walk)
+
+
+if __name__ == "__main__":
+    sys.exit(main(steps, __doc__))
