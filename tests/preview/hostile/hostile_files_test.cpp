@@ -1,0 +1,103 @@
+// Hostile prepared reports (made from the samples by
+// scripts/make-hostile-kbv.py) through the viewer's own start-up: the window
+// always works, a file that cannot be loaded leaves it empty with the file's
+// name and a plain reason in status panel 1, and no message box comes up.
+// Files whose damage is tolerated load, and every page draws.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+#include <string>
+
+#include "platform/ui/kboDialogs.h"
+#include "preview/control/kboPreview.h"
+#include "preview/kboViewerMain.h"
+
+namespace kbotest {
+namespace {
+
+// Texts of the program's internals that must never reach the user.
+const QRegularExpression InternalText(QStringLiteral(
+    R"(std::|bad_alloc|bad_array|basic_string|vector|length_error|out_of_range|[Ll]ist index|nullptr|Access violation)"));
+
+QFileInfoList HostileFiles(const QString& prefix) {
+  const QDir dir(QStringLiteral(KBO_HOSTILE_KBV));
+  return dir.entryInfoList({prefix + QStringLiteral("-*.kbv")},
+                           QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class HostileFilesTest : public ::testing::Test {
+ protected:
+  // Starts the viewer as the program does, on the file path.
+  void Start(const QString& path) {
+    Viewer = kboStartViewer({QStringLiteral("kobalo-viewer"), path});
+    QApplication::processEvents();
+  }
+  void TearDown() override { Viewer.reset(); }
+
+  TkboPreviewForm* Form() const { return Viewer->ViewerForm.get(); }
+  TkboPreview* Preview() const { return Form()->Preview(); }
+
+  // Shows every page in turn and paints the window over it.
+  void DrawEveryPage() {
+    for (int page = 1; page <= Preview()->PageCount(); ++page) {
+      Preview()->SetPageNo(page);
+      EXPECT_FALSE(Form()->grab().isNull()) << "page " << page;
+    }
+  }
+
+  TestDialogService Dialogs;
+  std::unique_ptr<TkboViewer> Viewer;
+};
+
+TEST_F(HostileFilesTest, TheSetIsThere) {
+  EXPECT_FALSE(HostileFiles(QStringLiteral("bad")).isEmpty());
+  EXPECT_FALSE(HostileFiles(QStringLiteral("odd")).isEmpty());
+}
+
+TEST_F(HostileFilesTest, AFileThatCannotLoadLeavesAnEmptyWorkingWindowThatSaysWhy) {
+  for (const QFileInfo& file : HostileFiles(QStringLiteral("bad"))) {
+    SCOPED_TRACE(file.fileName().toStdString());
+    Dialogs.Messages.clear();
+    Start(file.filePath());
+    EXPECT_TRUE(Form()->isVisible());
+    EXPECT_EQ(Form()->windowTitle(), QStringLiteral("Kobalo Viewer for Linux"));
+    EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 0 of 0");
+    EXPECT_EQ(Preview()->PageCount(), 0);
+    const QString panel = Form()->StatusText(1);
+    const QString prefix = file.filePath() + QStringLiteral(": ");
+    ASSERT_TRUE(panel.startsWith(prefix)) << panel.toStdString();
+    const QString reason = panel.mid(prefix.size());
+    EXPECT_FALSE(reason.trimmed().isEmpty());
+    EXPECT_FALSE(reason.contains(InternalText)) << reason.toStdString();
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text.toStdString();
+    // The empty window still pages, zooms and paints.
+    Preview()->Next();
+    Preview()->SetZoom(2);
+    EXPECT_FALSE(Form()->grab().isNull());
+    TearDown();
+  }
+}
+
+TEST_F(HostileFilesTest, ToleratedDamageLoadsTheReportAndEveryPageDraws) {
+  for (const QFileInfo& file : HostileFiles(QStringLiteral("odd"))) {
+    SCOPED_TRACE(file.fileName().toStdString());
+    Dialogs.Messages.clear();
+    Start(file.filePath());
+    EXPECT_GT(Preview()->PageCount(), 0);
+    EXPECT_EQ(Form()->StatusText(1).toStdString(), "");
+    EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 1 of " + std::to_string(Preview()->PageCount()));
+    DrawEveryPage();
+    // A page damaged beyond drawing says so once, not once per paint.
+    EXPECT_LE(Dialogs.Messages.size(), size_t(Preview()->PageCount()));
+    for (const auto& shown : Dialogs.Messages)
+      EXPECT_FALSE(shown.Text.contains(InternalText)) << shown.Text.toStdString();
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace kbotest
