@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "platform/values/kboMath.h"
@@ -154,21 +155,26 @@ int TkboDrawText::FillWidths(std::vector<int>& widths, QStringView text, std::u3
     j = end;
   }
   // Every width is the difference of two rounded positions, so the widths
-  // add up to the rounded width of the whole line.
+  // add up to the rounded width of the whole line. Sums are taken wide and
+  // held at the int range: a line of millions of characters, or a huge
+  // character spacing from a file, is wider than an int counts.
+  const auto held = [](int64_t value) {
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
   double position = 0;
   int64_t previous = 0;
-  int total = 0;
+  int64_t total = 0;
   for (int k = 0; k < n; ++k) {
     position += FAdvances[size_t(k)];
     const int64_t rounded = Round(position);
-    int w = int(rounded - previous) + spacing;
+    int64_t w = rounded - previous + spacing;
     previous = rounded;
     // Sub- and superscript characters are measured in the full-size font.
-    if (const TkboHTMLTag* r = record(k); r && r->Reduced) w = RoundInt(w / 1.5);
+    if (const TkboHTMLTag* r = record(k); r && r->Reduced) w = Round(double(w) / 1.5);
     total += w;
-    widths[size_t(k)] = cumulative && k > 0 ? widths[size_t(k - 1)] + w : w;
+    widths[size_t(k)] = held(cumulative && k > 0 ? widths[size_t(k - 1)] + w : w);
   }
-  return total;
+  return held(total);
 }
 
 double TkboDrawText::LineStep() const { return MeasureHeight() / kMeasureScale + FLineSpacing; }
@@ -187,7 +193,7 @@ double TkboDrawText::CalcHeight() const {
 double TkboDrawText::CalcWidth() {
   const TFontStyles style = FMeasureFont.Style();
   const int pixels = std::max(1, MeasureHeight());
-  int widest = 0;
+  int64_t widest = 0;
   for (int i = 0; i < FLines.Count(); ++i) {
     const QString text = FLines[i];
     const std::u32string_view codes = FLineCodes[size_t(i)];
@@ -214,12 +220,12 @@ double TkboDrawText::CalcWidth() {
     }
     double w = 0;
     for (double a : FAdvances) w += a;
-    int width = RoundInt(w) + RoundInt(n * FCharSpacing * kMeasureScale);
-    if (LineFlags(i) & kboParaStart) width += RoundInt(kMeasureScale * FParagraphGap);
+    int64_t width = Round(w) + Round(n * FCharSpacing * kMeasureScale);
+    if (LineFlags(i) & kboParaStart) width += Round(kMeasureScale * FParagraphGap);
     widest = std::max(widest, width);
   }
   FMeasureFont.SetStyle(style);
-  return widest / kMeasureScale;
+  return double(widest) / kMeasureScale;
 }
 
 double TkboDrawText::UnusedSpace() const {

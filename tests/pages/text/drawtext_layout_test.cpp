@@ -206,6 +206,16 @@ TEST(DrawText, WidthsComeFromRoundedRunningPositions) {
   EXPECT_EQ(kbotest::DisplayLines(d), QStringList({"aaaaa", "a"}));
 }
 
+TEST(DrawText, ALineWiderThanAnIntCountsIsHeldAtTheLargestWidth) {
+  // Four characters of 625 million measuring pixels each: 2.5 billion.
+  TkboDrawText d;
+  MemoOptions o = NoWrap(Box(10));
+  o.CharSpacing = 1e8;
+  Prepare(d, "aaaa", o);
+  EXPECT_EQ(d.Lines().Count(), 1);
+  EXPECT_GT(d.CalcWidth(), 3e8);
+}
+
 TEST(DrawText, HeightsAndUnusedSpace) {
   TkboDrawText d;
   MemoOptions o = Box(10);
