@@ -107,18 +107,28 @@ class Viewer:
             colours.append(line.split()[2][:7].upper())
         return colours
 
+    def sheets(self, colours):
+        """The stretches of a screen row or column that lie between two
+        stretches of the page area's grey, as (start, length): the sheets it
+        crosses."""
+        found, start = [], None
+        for i in range(1, len(colours)):
+            if colours[i - 1] == GREY and colours[i] != GREY:
+                start = i
+            elif colours[i - 1] != GREY and colours[i] == GREY and start is not None:
+                found.append((start, i - start))
+                start = None
+        return found
+
     def sheet_width(self, y):
-        """The width of the widest stretch of screen row y that lies between
-        two stretches of the page area's grey: a sheet's width, from which
+        """The width of the widest sheet screen row y crosses, from which
         the zoom follows."""
-        row = self.row(y)
-        best, start = 0, None
-        for x in range(1, len(row)):
-            if row[x - 1] == GREY and row[x] != GREY:
-                start = x
-            elif row[x - 1] != GREY and row[x] == GREY and start is not None:
-                best = max(best, x - start)
-        return best
+        return max((length for _, length in self.sheets(self.row(y))), default=0)
+
+    def column(self, x):
+        """The colours of screen column x, top to bottom."""
+        out = run("import", "-window", "root", "-crop", f"1x1024+{x}+0", "-depth", "8", "txt:-")
+        return [line.split()[2][:7].upper() for line in out.splitlines()[1:]]
 
     def other_windows(self):
         return [w for w in self.walk.windows() if w != self.wid]

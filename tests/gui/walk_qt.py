@@ -191,6 +191,33 @@ def walk_the_sample(walk):
 
     walk.step("the outline: an item shows its page, the button hides and shows it", outline)
 
+    def thumbnails():
+        # The thumbnails replace the outline at the left: small sheets on grey.
+        row = sheet_row(v)
+        v.press("Thumbnails")
+        wait_until(lambda: any(start < 180 and length < 180 for start, length in v.sheets(v.row(row))), "the thumbnails")
+        v.press("Thumbnails")
+        wait_until(lambda: not any(start < 180 for start, _ in v.sheets(v.row(row))), "the thumbnails to hide")
+        x, y, w, h = v.walk.geometry(v.wid)
+        v.press("Outline")
+        wait_until(lambda: v.pixel(x + 20, y + h // 2) == "#FFFFFF", "the outline to show again")
+
+    walk.step("the thumbnails come and go", thumbnails)
+
+    def link():
+        # "Totals" on page 1 (598, 73 pixels into the sheet at 100 %) links
+        # to the anchor on page 2.
+        v.press("First")
+        v.wait_panel(0, "Page 1 of 3")
+        x, y, w, h = v.walk.geometry(v.wid)
+        left = min(start for start, length in v.sheets(v.row(sheet_row(v))) if length > 700)
+        column = v.column(left + 300)
+        top = next(i for i in range(y + 1, len(column)) if column[i - 1] == GREY and column[i] != GREY)
+        v.walk.click(left + 598, top + 73)
+        v.wait_panel(0, "Page 2 of 3")
+
+    walk.step("a link to an anchor shows its page", link)
+
     def find(text):
         v.press("Find")
         v.walk.wait_window("Find Text")
