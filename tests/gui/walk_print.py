@@ -61,8 +61,9 @@ def steps(walk):
 
     def read_back():
         def finished():
-            # cups-pdf writes the file under a temporary name first.
-            for path in set(glob.glob(os.path.join(folder, "*.pdf"))) - before:
+            # cups-pdf names the file after the job, whose title is the
+            # report's name; other tests print to the same queue.
+            for path in set(glob.glob(os.path.join(folder, "*Invoices*.pdf"))) - before:
                 if pdf_pages(path) > 0:
                     return path
             return None
