@@ -63,6 +63,8 @@ void TkboPreviewForm::FormCreate() {
   FRightMenuOwnItems = int(FUi->RightMenu->actions().size());
 
   TkboPreview* preview = Preview();
+  // A right click in the page area opens the window's menu there.
+  preview->SetPopupMenu(FUi->RightMenu);
   preview->OnPageChanged = [this](QObject*, int pageNo) { OnPreviewPageChanged(pageNo); };
   preview->OnDblClick = [this](QObject*) { PreviewDblClick(); };
   preview->setFocus();
@@ -259,25 +261,24 @@ QString TkboPreviewForm::StatusText(int index) const { return StatusPanel(index)
 void TkboPreviewForm::FormResize() {
   const int width =
       int(std::nearbyint((FUi->StatusBar->contentsRect().width() - StatusPanel(0)->width()) / 2.0));
-  for (int i : {1, 2}) StatusPanel(i)->setFixedWidth(std::max(width, 0));
+  // A share, not a fixed width: a fixed width would hold the window at least
+  // as wide as it once was, and it could never shrink or be maximized again.
+  for (int i : {1, 2}) StatusPanel(i)->setMaximumWidth(std::max(width, 0));
 }
 
+// The full-screen state has no border of its own. Taking the border away
+// through the window's flags as well would hide and show the window, and a
+// window manager still busy with the one change can lose the other: the
+// window stays full screen, or comes back without its frame.
 void TkboPreviewForm::SwitchToFullScreen() {
   if (!FFullScreen) {
     FUi->StatusBar->hide();
     FUi->ToolBar->hide();
-    FSavedWindowFlags = windowFlags();
     FSavedWindowState = windowState();
-    const bool shown = isVisible();
-    setWindowFlags(FSavedWindowFlags | Qt::FramelessWindowHint);
     setWindowState(Qt::WindowFullScreen);
-    if (shown) show();
     FFullScreen = true;
   } else {
-    const bool shown = isVisible();
-    setWindowFlags(FSavedWindowFlags);
     setWindowState(FSavedWindowState);
-    if (shown) show();
     FFullScreen = false;
     FUi->StatusBar->show();
     FUi->ToolBar->show();

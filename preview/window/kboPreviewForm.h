@@ -137,6 +137,5 @@ class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public Tkbo
   int FRightMenuOwnItems = 0;
   bool FFullScreen = false;
   Qt::WindowStates FSavedWindowState;
-  Qt::WindowFlags FSavedWindowFlags;
   int FWheelRest = 0;
 };

@@ -1,6 +1,7 @@
 // The preview window while the report works: the status bar and the
 // commands during a run, the drill-down commands that run the report again,
 // printing, and the window's outline and thumbnail buttons.
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -121,6 +122,15 @@ TEST_F(PreviewFormRunTest, ClosingTellsTheReport) {
   Control("CancelB")->click();
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(PreviewFormRunTest, ARightClickInThePageAreaOpensTheWindowsMenu) {
+  QWidget* pages = Preview()->Workspace();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), pages->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(pages, &click);
+  QMenu* menu = Control<QMenu>("RightMenu");
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
 }
 
 TEST_F(PreviewFormRunTest, TheEditButtonsRightClickOpensItsMenu) {

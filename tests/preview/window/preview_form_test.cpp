@@ -255,13 +255,18 @@ TEST_F(PreviewFormTest, FullScreenComesAndGoes) {
 
 TEST_F(PreviewFormTest, StatusPanelsShareTheWidthBesidePanelZero) {
   Form->showNormal();
-  for (int width : {900, 641}) {
+  // Wider, then narrower: the window follows and never keeps a width it had.
+  Form->SetMessageText(QString(300, QLatin1Char('x')), false);
+  for (int width : {1600, 900, 641}) {
     Form->resize(width, 500);
     QApplication::processEvents();
+    EXPECT_EQ(Form->width(), width);
+    EXPECT_LE(Form->minimumSizeHint().width(), width);
     const int expected =
         int(std::nearbyint((Control<QWidget>("StatusBar")->contentsRect().width() - 200) / 2.0));
-    EXPECT_EQ(Control<QLabel>("StatusPanel1")->width(), expected) << width;
-    EXPECT_EQ(Control<QLabel>("StatusPanel2")->width(), expected) << width;
+    // The layout's spacing between the panels comes off the share.
+    EXPECT_NEAR(Control<QLabel>("StatusPanel1")->width(), expected, 3) << width;
+    EXPECT_NEAR(Control<QLabel>("StatusPanel2")->width(), expected, 3) << width;
   }
 }
 
