@@ -1,12 +1,16 @@
 // Hostile prepared reports (made from the samples by
 // scripts/make-hostile-kbv.py) through the viewer's own start-up: the window
 // always works, a file that cannot be loaded leaves it empty with the file's
-// name and a plain reason in status panel 1, and no message box comes up.
-// Files whose damage is tolerated load, and every page draws.
+// name and a plain reason in status panel 1, and no message box comes up;
+// opened from a window that shows a report, the same reason comes in one
+// error box and the report stays. Files whose damage is tolerated load, and
+// every page draws.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
@@ -78,6 +82,34 @@ TEST_F(HostileFilesTest, AFileThatCannotLoadLeavesAnEmptyWorkingWindowThatSaysWh
     Preview()->Next();
     Preview()->SetZoom(2);
     EXPECT_FALSE(Form()->grab().isNull());
+    TearDown();
+  }
+}
+
+TEST_F(HostileFilesTest, OpenShowsOneErrorWithTheSameTextAndKeepsTheReportShown) {
+  for (const QFileInfo& file : HostileFiles(QStringLiteral("bad"))) {
+    // The open dialog picks existing files only; a folder never gets past it.
+    if (file.isDir()) continue;
+    SCOPED_TRACE(file.fileName().toStdString());
+    // What the start-up tells of the file.
+    Start(file.filePath());
+    const QString reason = Form()->StatusText(1).mid(file.filePath().size() + 2);
+    TearDown();
+    Start(QStringLiteral(KBO_TEST_DATA "/kbv/invoice.kbv"));
+    const int pages = Preview()->PageCount();
+    ASSERT_GT(pages, 0);
+    Dialogs.Messages.clear();
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      dynamic_cast<QFileDialog&>(dialog).selectFile(file.filePath());
+      return int(mrOk);
+    };
+    Form()->findChild<QAbstractButton*>(QStringLiteral("OpenB"))->click();
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    if (!Dialogs.Messages.empty()) {
+      EXPECT_EQ(Dialogs.Messages.front().Text.toStdString(), reason.toStdString());
+    }
+    EXPECT_EQ(Preview()->PageCount(), pages);
+    EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 1 of " + std::to_string(pages));
     TearDown();
   }
 }
