@@ -3,6 +3,7 @@
 // (./bench.sh --count serializer save).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,7 @@ BENCHMARK(LoadTemplate)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  QApplication app(argc, argv);  // the model's start-up makes cursors
   kbo::InitModel();
   RegisterBenchClasses();
   const std::string count = kbo::bench::TakeOption(argc, argv, "count");
