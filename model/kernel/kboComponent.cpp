@@ -1,5 +1,6 @@
 #include "model/kernel/kboComponent.h"
 
+#include <QHash>
 #include <QRectF>
 #include <cmath>
 
@@ -38,12 +39,12 @@ QString BaseNameOf(const kbo::ClassInfo& cls) {
 // tree. Built on the first search, then kept up to date.
 class TkboComponent::NameIndex {
  public:
-  QMultiHash<kbo::NameKey, TkboComponent*> Map;
+  kbo::NameTable<TkboComponent> Map;
   void Add(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.insert({c->Name()}, c);
+    if (!c->Name().isEmpty()) Map.Add(c->Name(), c);
   }
   void Remove(TkboComponent* c) {
-    if (!c->Name().isEmpty()) Map.remove({c->Name()}, c);
+    if (!c->Name().isEmpty()) Map.Remove(c->Name(), c);
   }
 };
 
@@ -175,16 +176,15 @@ TkboComponent* TkboComponent::FindObject(const QString& name) const {
     for (TkboComponent* child : root->FObjects) child->IndexSubtree(*root->FNameIndex, true);
   }
   TkboComponent* found = nullptr;
-  const auto [first, end] = root->FNameIndex->Map.equal_range({name});
-  for (auto it = first; it != end; ++it) {
-    TkboComponent* c = *it;
+  bool several = false;
+  root->FNameIndex->Map.ForEach(name, [&](TkboComponent* c) {
     const TkboComponent* p = c->FParent;
     while (p && p != this) p = p->FParent;
-    if (!p) continue;            // not below this object
-    if (found) return linear();  // several of one name: the first in tree order wins
+    if (!p) return;  // not below this object
+    several = several || found;
     found = c;
-  }
-  return found;
+  });
+  return several ? linear() : found;  // several of one name: the first in tree order wins
 }
 
 TkboComponent* TkboComponent::ReportObject() const {

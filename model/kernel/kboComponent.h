@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMultiHash>
 #include <QString>
 #include <memory>
 #include <mutex>

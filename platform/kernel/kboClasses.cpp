@@ -139,8 +139,8 @@ void TComponent::SetName(const QString& newName) {
 
 void TComponent::ChangeName(const QString& newName) {
   if (FOwner) {
-    if (!FName.isEmpty()) FOwner->FNameIndex.remove({FName}, this);
-    if (!newName.isEmpty()) FOwner->FNameIndex.insert({newName}, this);
+    if (!FName.isEmpty()) FOwner->FNameIndex.Remove(FName, this);
+    if (!newName.isEmpty()) FOwner->FNameIndex.Add(newName, this);
   }
   FName = newName;
 }
@@ -184,14 +184,18 @@ void TComponent::Compact() const {
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  const auto [first, end] = FNameIndex.equal_range({name});
-  if (first == end) return nullptr;
-  if (std::next(first) == end) return *first;
+  TComponent* found = nullptr;
+  int count = 0;
+  FNameIndex.ForEach(name, [&](TComponent* c) {
+    found = c;
+    ++count;
+  });
+  if (count < 2) return found;
   // Several components with one name (possible only through ChangeName): the
   // first in the list wins.
   Compact();
   for (TComponent* c : FComponents)
-    if (std::find(first, end, c) != end) return c;
+    if (c && kbo::AsciiNoCaseEqual(c->FName, name)) return c;
   return nullptr;
 }
 
@@ -213,7 +217,7 @@ void TComponent::Insert(TComponent* component) {
   component->FIndexInOwner = FComponents.size();
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.isEmpty()) FNameIndex.insert({component->FName}, component);
+  if (!component->FName.isEmpty()) FNameIndex.Add(component->FName, component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -226,7 +230,7 @@ void TComponent::Remove(TComponent* component) {
     ++FHoles;
   }
   if (FHoles > 64 && FHoles * 2 > FComponents.size()) Compact();
-  if (!component->FName.isEmpty()) FNameIndex.remove({component->FName}, component);
+  if (!component->FName.isEmpty()) FNameIndex.Remove(component->FName, component);
   component->FOwner = nullptr;
 }
 

@@ -200,7 +200,7 @@ class TComponent : public TPersistent {
   mutable std::vector<TComponent*> FComponents;
   mutable size_t FHoles = 0;
   mutable size_t FIndexInOwner = 0;
-  QMultiHash<kbo::NameKey, TComponent*> FNameIndex;  // owned components by name
+  kbo::NameTable<TComponent> FNameIndex;  // owned components by name
   std::vector<TComponent*> FFreeNotifies;
   bool FCleanedUp = false;
 };

@@ -1,8 +1,8 @@
 // Names of classes, properties and components compare without regard to
 // ASCII letter case, as the runtime's identifiers do. These keys hash and
 // compare such names as they stand, so that a look-up builds no upper-cased
-// copy: NameMap for names looked up from text or from UTF-8 bytes, NameKey
-// for Qt's hashes of component names.
+// copy: NameMap for names looked up from text or from UTF-8 bytes, NameTable
+// for objects by their own names.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -112,16 +113,75 @@ class NameMap {
   std::vector<size_t> FSlots;  // indexes into FEntries, or Empty
 };
 
-// A component name as a key of Qt's hashes; its hash is made once, not at
-// every growth of the table.
-struct NameKey {
-  NameKey(const QString& text) : Text(text), Hash(AsciiNoCaseHash(QStringView(text))) {}
-  QString Text;
-  size_t Hash;
-  friend bool operator==(const NameKey& a, const NameKey& b) {
-    return a.Hash == b.Hash && AsciiNoCaseEqual(a.Text, b.Text);
+// Objects by their names (T::Name()), several of one name allowed: open
+// addressing over a power-of-two table of slots that keep each object with
+// the hash of its name. The name stays the object's own, so adding copies
+// nothing and allocates only when the table grows.
+template <class T>
+class NameTable {
+ public:
+  NameTable() = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+
+  // Name is the one the object has, or takes right after.
+  void Add(QStringView name, T* item) {
+    if (2 * (FCount + 1) > FSize) Grow();
+    Place({AsciiNoCaseHash(name), item});
+    ++FCount;
   }
-  friend size_t qHash(const NameKey& key, size_t seed = 0) { return key.Hash ^ seed; }
+  // Name is the one the object was added under.
+  void Remove(QStringView name, const T* item) {
+    if (FCount == 0) return;
+    const size_t hash = AsciiNoCaseHash(name);
+    const size_t mask = FSize - 1;
+    size_t i = hash & mask;
+    for (; FSlots[i].Item != item || FSlots[i].Hash != hash; i = (i + 1) & mask)
+      if (!FSlots[i].Item) return;
+    // The slots after it move back where their probe allows, so that no
+    // search stops at the gap.
+    for (size_t j = (i + 1) & mask; FSlots[j].Item; j = (j + 1) & mask)
+      if (((j - FSlots[j].Hash) & mask) >= ((j - i) & mask)) {
+        FSlots[i] = FSlots[j];
+        i = j;
+      }
+    FSlots[i] = {};
+    --FCount;
+  }
+  // Calls f(item) for each object of that name, in no particular order.
+  template <class F>
+  void ForEach(QStringView name, F f) const {
+    if (FCount == 0) return;
+    const size_t hash = AsciiNoCaseHash(name);
+    const size_t mask = FSize - 1;
+    for (size_t i = hash & mask; FSlots[i].Item; i = (i + 1) & mask)
+      if (FSlots[i].Hash == hash && AsciiNoCaseEqual(FSlots[i].Item->Name(), name)) f(FSlots[i].Item);
+  }
+  size_t Count() const { return FCount; }
+
+ private:
+  struct Slot {
+    size_t Hash = 0;
+    T* Item = nullptr;  // null: empty
+  };
+  void Place(Slot slot) {
+    const size_t mask = FSize - 1;
+    size_t i = slot.Hash & mask;
+    while (FSlots[i].Item) i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
+  void Grow() {
+    std::unique_ptr<Slot[]> old = std::move(FSlots);
+    const size_t oldSize = FSize;
+    FSize = FSize ? 2 * FSize : 8;
+    FSlots = std::make_unique<Slot[]>(FSize);
+    for (size_t i = 0; i < oldSize; ++i)
+      if (old[i].Item) Place(old[i]);
+  }
+
+  std::unique_ptr<Slot[]> FSlots;
+  size_t FSize = 0;  // a power of two, or 0 before the first object
+  size_t FCount = 0;
 };
 
 }  // namespace kbo

@@ -2,7 +2,11 @@
 // looked up from text or from UTF-8 bytes alike.
 #include <gtest/gtest.h>
 
-#include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
 
 #include "platform/kernel/kboNameMap.h"
 
@@ -65,13 +69,63 @@ TEST(NameMap, KeepsEveryNameThroughGrowth) {
   EXPECT_EQ(visited, found);
 }
 
-TEST(NameMap, ComponentNameKeysIgnoreAsciiCase) {
-  QMultiHash<kbo::NameKey, int> index;
-  index.insert({QStringLiteral("Memo1")}, 1);
-  index.insert({QStringLiteral("MEMO1")}, 2);
-  index.insert({QStringLiteral("Memo2")}, 3);
-  EXPECT_EQ(index.count({QStringLiteral("memo1")}), 2);
-  EXPECT_EQ(index.values({QStringLiteral("mEMO2")}), QList<int>{3});
-  EXPECT_EQ(index.count({QStringLiteral("Memo")}), 0);
-  EXPECT_EQ(index.count({QStringLiteral("M\u00c9MO1")}), 0);  // É is not E
+namespace {
+struct Named {
+  QString FName;
+  const QString& Name() const { return FName; }
+};
+
+// The objects the table gives for a name, as their indexes in Items.
+std::multiset<size_t> Found(const kbo::NameTable<Named>& table, const std::vector<Named>& items,
+                            const QString& name) {
+  std::multiset<size_t> found;
+  table.ForEach(name, [&](Named* n) { found.insert(size_t(n - items.data())); });
+  return found;
+}
+}  // namespace
+
+TEST(NameTable, FindsEveryObjectOfANameWithoutRegardToAsciiCase) {
+  std::vector<Named> items = {{QStringLiteral("Memo1")},
+                              {QStringLiteral("MEMO1")},
+                              {QStringLiteral("Memo2")},
+                              {QStringLiteral("M\u00c9MO1")}};
+  kbo::NameTable<Named> table;
+  for (Named& n : items) table.Add(n.Name(), &n);
+  EXPECT_EQ(Found(table, items, QStringLiteral("memo1")), (std::multiset<size_t>{0, 1}));
+  EXPECT_EQ(Found(table, items, QStringLiteral("mEMO2")), (std::multiset<size_t>{2}));
+  EXPECT_EQ(Found(table, items, QStringLiteral("Memo")), (std::multiset<size_t>{}));
+  EXPECT_EQ(Found(table, items, QStringLiteral("m\u00e9mo1")), (std::multiset<size_t>{}));  // é is not É
+  table.Remove(QStringLiteral("memo1"), &items[1]);
+  table.Remove(QStringLiteral("Memo1"), &items[2]);  // not under that name: nothing happens
+  EXPECT_EQ(Found(table, items, QStringLiteral("MEMO1")), (std::multiset<size_t>{0}));
+  EXPECT_EQ(Found(table, items, QStringLiteral("Memo2")), (std::multiset<size_t>{2}));
+  EXPECT_EQ(table.Count(), 3u);
+}
+
+// Removals in random order among colliding probes, checked against a plain
+// list after every step: no object is lost behind a removed one.
+TEST(NameTable, KeepsEveryObjectThroughGrowthAndRemoval) {
+  std::vector<Named> items(3000);
+  for (size_t i = 0; i < items.size(); ++i) items[i].FName = QStringLiteral("N%1").arg(i % 1000);
+  kbo::NameTable<Named> table;
+  std::mt19937 random(7);
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::shuffle(order.begin(), order.end(), random);
+  for (size_t i : order) table.Add(items[i].Name(), &items[i]);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<bool> in(items.size(), true);
+  for (size_t step = 0; step < order.size(); ++step) {
+    const size_t gone = order[step];
+    table.Remove(items[gone].Name().toLower(), &items[gone]);
+    in[gone] = false;
+    if (step % 97 != 0) continue;
+    for (int name = 0; name < 1000; ++name) {
+      std::multiset<size_t> expected;
+      for (size_t i = size_t(name); i < items.size(); i += 1000)
+        if (in[i]) expected.insert(i);
+      ASSERT_EQ(Found(table, items, QStringLiteral("n%1").arg(name)), expected) << step << ' ' << name;
+    }
+  }
+  EXPECT_EQ(table.Count(), 0u);
 }
