@@ -124,9 +124,12 @@ void TkboXMLSerializer::AppendAttr(QByteArray& out, const QByteArray& prefix, co
 
 void TkboXMLSerializer::ListTextFromXML(TStrings& list, const QByteArray& value) {
   // The line end removed after the last line is put back, so that a last
-  // line that is empty stays ("a&#10;" is two lines).
-  const QString text = Decoded(value);
-  list.SetText(text.isEmpty() ? text : text + u'\n');
+  // line that is empty stays ("a&#10;" is two lines). Only a text that ends
+  // in a line feed needs it: after anything else (a carriage return too) a
+  // line end adds no line, and a one-line text then becomes the line itself.
+  QString text = Decoded(value);
+  if (text.endsWith(u'\n')) text.append(u'\n');
+  list.SetText(text);
 }
 
 QByteArray TkboXMLSerializer::ListTextToXML(const TStrings& list) {

@@ -163,9 +163,26 @@ TEST_F(Serializer, LinesReadBackAsWritten) {
     EXPECT_EQ(copy->Lines()->Text(), memo->Lines()->Text());
     TObject::Free(copy);
   }
-  TkboXMLSerializer s(nullptr);
-  s.XMLToObj(" u=\"a&#10;\"", memo);  // the short form of page objects
-  EXPECT_EQ(memo->Memo()->Count(), 2);
+  // Stored values with line ends of every kind at their end.
+  const struct {
+    const char* value;
+    QStringList lines;
+  } stored[] = {{"", {}},
+                {"a", {"a"}},
+                {"a&#10;", {"a", ""}},
+                {"a&#13;", {"a"}},
+                {"a&#13;&#10;", {"a", ""}},
+                {"a&#13;&#13;", {"a", ""}},
+                {"a&#10;&#13;", {"a", ""}},
+                {"&#10;", {"", ""}}};
+  for (const auto& c : stored) {
+    SCOPED_TRACE(c.value);
+    TkboXMLSerializer s(nullptr);
+    s.XMLToObj(" u=\"" + QByteArray(c.value) + '"', memo);  // the short form of page objects
+    QStringList lines;
+    for (int i = 0; i < memo->Memo()->Count(); ++i) lines << memo->Memo()->Get(i);
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 TEST_F(Serializer, TemplateRoundTripAndUnknownClasses) {
