@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
 
 class Variant;
+struct TkboXMLItemBlock;
 
 // Raised for every malformed structure; the message is always the same.
 class TkboInvalidXMLException : public Exception {
@@ -92,6 +94,12 @@ class TkboXMLItem {
 
   static constexpr int64_t MaxOffset = (int64_t(1) << 40) - 1;
 
+  // Items a reader makes share blocks of memory; delete gives such an item
+  // back to its block, which goes with its last item.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) { ::operator delete(memory); }  // a failed construction
+  static void operator delete(TkboXMLItem* item, std::destroying_delete_t);
+
  private:
   friend class TkboXMLReader;
   friend class TkboXMLWriter;
@@ -113,6 +121,7 @@ class TkboXMLItem {
   // The children of a not loaded item lie in the document's temporary file
   // (after UnloadItem), not in the stream it was partially loaded from.
   bool FInTempFile = false;
+  TkboXMLItemBlock* FBlock = nullptr;  // null: allocated alone or not on the heap
 };
 
 class TkboXMLReader {
@@ -136,15 +145,22 @@ class TkboXMLReader {
   static constexpr int MaxDepth = 1024;
 
  private:
-  bool ReadTag(QByteArrayView& tag);
-  bool ReadStartTag(QByteArrayView& name, QByteArrayView& attrs, bool& empty);
+  // A start tag as read: its name and its attribute text, both without the
+  // slash that makes it an empty element.
+  struct Tag {
+    QByteArrayView Name;
+    QByteArrayView Attrs;
+    bool Empty = false;
+  };
+  bool ReadTag(Tag& tag);
+  bool SplitTag(QByteArrayView text, Tag& tag);
   bool ReadElement(TkboXMLItem* item, bool readChildren, int depth);
-  void ReadContent(TkboXMLItem* item, int64_t start, QByteArrayView name, QByteArrayView attrs, bool empty,
-                   bool readChildren, int depth);
+  void ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag, bool readChildren, int depth);
   void ReadChildren(TkboXMLItem* parent, bool readChildren, int depth);
   bool Fill(size_t keepFrom);
   bool SkipComment();
   QByteArray InternName(QByteArrayView name);
+  TkboXMLItem* NewItem();
 
   TStream& FStream;
   std::unique_ptr<char[]> FBuffer;
@@ -159,6 +175,7 @@ class TkboXMLReader {
   static constexpr int NameCacheSize = 256;
   std::unique_ptr<QByteArray[]> FNameCache;
   std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
+  TkboXMLItemBlock* FBlock = nullptr;   // where the next items go
 };
 
 class TkboXMLWriter {

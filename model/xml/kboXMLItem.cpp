@@ -57,6 +57,15 @@ TkboXMLItem::~TkboXMLItem() {
   if (FParent) FParent->Detach(this);
 }
 
+void TkboXMLItem::operator delete(TkboXMLItem* item, std::destroying_delete_t) {
+  TkboXMLItemBlock* block = item->FBlock;
+  item->~TkboXMLItem();
+  if (block)
+    block->Release();
+  else
+    ::operator delete(item);
+}
+
 void TkboXMLItem::Clear() {
   if (FItems) {
     for (TkboXMLItem* child : *FItems) {

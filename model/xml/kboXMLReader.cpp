@@ -22,7 +22,22 @@ TkboXMLReader::TkboXMLReader(TStream& stream)
       FBufStart(stream.Position()),
       FNameCache(new QByteArray[NameCacheSize]) {}
 
-TkboXMLReader::~TkboXMLReader() { FStream.SetPosition(Position()); }
+TkboXMLReader::~TkboXMLReader() {
+  if (FBlock) FBlock->Release();
+  FStream.SetPosition(Position());
+}
+
+TkboXMLItem* TkboXMLReader::NewItem() {
+  if (!FBlock || FBlock->Used == TkboXMLItemBlock::Capacity) {
+    auto* block = new TkboXMLItemBlock;
+    if (FBlock) FBlock->Release();
+    FBlock = block;
+  }
+  auto* item = ::new (FBlock->Storage + FBlock->Used++ * sizeof(TkboXMLItem)) TkboXMLItem;
+  item->FBlock = FBlock;
+  FBlock->Refs.fetch_add(1, std::memory_order_relaxed);
+  return item;
+}
 
 void TkboXMLReader::SetPosition(int64_t position) {
   FStream.SetPosition(position);
@@ -67,14 +82,43 @@ bool TkboXMLReader::SkipComment() {
   }
 }
 
-// The text of the next tag, between '<' and '>', comments skipped; false at
-// the end of the stream outside a tag or inside a comment.
-bool TkboXMLReader::ReadTag(QByteArrayView& tag) {
+// The parts of a tag's text; false for an end tag.
+inline bool TkboXMLReader::SplitTag(QByteArrayView text, Tag& tag) {
+  if (text.endsWith(' ')) text.chop(1);  // one blank at the end is no separator
+  const char* blank = FindByte(text.data(), text.data() + text.size(), ' ');
+  QByteArrayView name = blank ? text.first(blank - text.data()) : text;
+  if (name.isEmpty()) throw TkboInvalidXMLException();
+  if (name[0] == '/') {
+    FLastName = name;
+    return false;
+  }
+  tag.Attrs = blank ? text.sliced(blank - text.data() + 1) : QByteArrayView();
+  tag.Empty = true;
+  if (tag.Attrs.endsWith('/'))
+    tag.Attrs.chop(1);
+  else if (name.endsWith('/'))
+    name.chop(1);
+  else
+    tag.Empty = false;
+  tag.Name = name;
+  return true;
+}
+
+// Reads the next tag, between '<' and '>', comments skipped: true for a
+// start tag; false at an end tag (FLastName then holds its name, slash
+// first) or at the end of the stream outside a tag or inside a comment
+// (FLastName empty).
+bool TkboXMLReader::ReadTag(Tag& tag) {
   for (;;) {
-    const char* lt = FindByte(FBuffer.get() + FBufPos, FBuffer.get() + FBufLen, '<');
+    // Tags mostly follow one another: the next byte is the '<'.
+    const char* from = FBuffer.get() + FBufPos;
+    const char* lt = FBufPos < FBufLen && *from == '<' ? from : FindByte(from, FBuffer.get() + FBufLen, '<');
     if (!lt) {
       FBufPos = FBufLen;
-      if (!Fill(FBufPos)) return false;
+      if (!Fill(FBufPos)) {
+        FLastName = {};
+        return false;
+      }
       continue;
     }
     FBufPos = size_t(lt - FBuffer.get()) + 1;
@@ -85,15 +129,17 @@ bool TkboXMLReader::ReadTag(QByteArrayView& tag) {
       // The tag text turns into a comment as soon as it reads "!--".
       if (FBufLen - start >= 3 && std::memcmp(buf + start, "!--", 3) == 0) {
         FBufPos = start + 3;
-        if (!SkipComment()) return false;
+        if (!SkipComment()) {
+          FLastName = {};
+          return false;
+        }
         break;
       }
       const char* gt = FindByte(buf + scan, buf + FBufLen, '>');
       if (FindByte(buf + scan, gt ? gt : buf + FBufLen, '<')) throw TkboInvalidXMLException();
       if (gt) {
-        tag = QByteArrayView(buf + start, gt - (buf + start));
         FBufPos = size_t(gt - buf) + 1;
-        return true;
+        return SplitTag(QByteArrayView(buf + start, gt - (buf + start)), tag);
       }
       scan = FBufLen;
       const size_t keep = start;
@@ -119,44 +165,17 @@ QByteArray TkboXMLReader::InternName(QByteArrayView name) {
 }
 
 void TkboXMLReader::ReadHeader() {
-  QByteArrayView tag;
-  if (!ReadTag(tag) || !tag.startsWith("?xml")) throw TkboInvalidXMLException();
+  Tag tag;
+  if (!ReadTag(tag) || !tag.Name.startsWith("?xml")) throw TkboInvalidXMLException();
 }
 
 void TkboXMLReader::ReadRootItem(TkboXMLItem* item, bool ReadChildren) { ReadElement(item, ReadChildren, 0); }
 
-// Reads the next tag: false at an end tag (then the last name read) or at
-// the end of the stream. A start tag gives its name, its attribute text and
-// whether it is an empty element, without the slash that says so.
-bool TkboXMLReader::ReadStartTag(QByteArrayView& name, QByteArrayView& attrs, bool& empty) {
-  QByteArrayView tag;
-  if (!ReadTag(tag)) {
-    FLastName = {};
-    return false;
-  }
-  if (tag.endsWith(' ')) tag.chop(1);
-  const char* blank = static_cast<const char*>(std::memchr(tag.data(), ' ', size_t(tag.size())));
-  name = blank ? tag.first(blank - tag.data()) : tag;
-  attrs = blank ? tag.sliced(blank - tag.data() + 1) : QByteArrayView();
-  if (name.isEmpty()) throw TkboInvalidXMLException();
-  if (name[0] == '/') {
-    FLastName = name;
-    return false;
-  }
-  empty = attrs.endsWith('/') || name.endsWith('/');
-  if (attrs.endsWith('/'))
-    attrs.chop(1);
-  else if (name.endsWith('/'))
-    name.chop(1);
-  return true;
-}
-
 bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth) {
   const int64_t start = Position();
-  QByteArrayView name, attrs;
-  bool empty = false;
-  if (!ReadStartTag(name, attrs, empty)) return false;
-  ReadContent(item, start, name, attrs, empty, readChildren, depth);
+  Tag tag;
+  if (!ReadTag(tag)) return false;
+  ReadContent(item, start, tag, readChildren, depth);
   return true;
 }
 
@@ -164,16 +183,18 @@ bool TkboXMLReader::ReadElement(TkboXMLItem* item, bool readChildren, int depth)
 // takes its name and attributes, then its children. A null item reads and
 // checks the element, keeping nothing: the children of an element left on
 // disk.
-void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, QByteArrayView name, QByteArrayView attrs,
-                                bool empty, bool readChildren, int depth) {
+void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag, bool readChildren,
+                                int depth) {
   if (depth > MaxDepth) throw TkboInvalidXMLException();
+  QByteArrayView attrs = tag.Attrs;
+  const bool empty = tag.Empty;
   // The unload marker goes; an element marked with it stays on disk when
   // children are not wanted. An item read back from a backing stream keeps
   // its name and attributes as they are.
   const bool marked = item && kboHasUnloadMarker(attrs);
   const bool fresh = item && item->FName.isEmpty();
   if (fresh) {
-    item->FName = InternName(name);
+    item->FName = InternName(tag.Name);
     // The start tag of an element with children ends right after its text,
     // so a text ending in a blank or a slash would be written back as
     // another text or as an empty element: such a tail is no attribute.
@@ -192,7 +213,7 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, QByteArrayView
   }
   const bool leftOnDisk = marked && !readChildren;
   if (!empty) {
-    const QByteArray startName = fresh ? item->FName : InternName(name);
+    const QByteArray startName = fresh ? item->FName : InternName(tag.Name);
     ReadChildren(item && !leftOnDisk ? item : nullptr, readChildren, depth);
     // An element still open at the end of the stream is accepted as it is.
     if (!FLastName.isEmpty() && !kboSameNameNoCase(FLastName.sliced(1), startName))
@@ -221,11 +242,10 @@ void TkboXMLReader::ReadChildren(TkboXMLItem* parent, bool readChildren, int dep
   try {
     for (;;) {
       const int64_t start = Position();
-      QByteArrayView name, attrs;
-      bool empty = false;
-      if (!ReadStartTag(name, attrs, empty)) break;
-      std::unique_ptr<TkboXMLItem> child(parent ? new TkboXMLItem : nullptr);
-      ReadContent(child.get(), start, name, attrs, empty, readChildren, depth + 1);
+      Tag tag;
+      if (!ReadTag(tag)) break;
+      std::unique_ptr<TkboXMLItem> child(parent ? NewItem() : nullptr);
+      ReadContent(child.get(), start, tag, readChildren, depth + 1);
       if (!parent) continue;
       FChildren.push_back(child.get());
       child.release();
