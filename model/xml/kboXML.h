@@ -19,6 +19,8 @@
 
 class Variant;
 struct TkboXMLItemBlock;
+template <class V, size_t Size>
+class TkboNameCache;
 
 // Raised for every malformed structure; the message is always the same.
 class TkboInvalidXMLException : public Exception {
@@ -172,8 +174,7 @@ class TkboXMLReader {
   // checked before the next read); empty at the end of the stream.
   QByteArrayView FLastName;
   // Element names repeat; equal names share one allocation.
-  static constexpr int NameCacheSize = 256;
-  std::unique_ptr<QByteArray[]> FNameCache;
+  std::unique_ptr<TkboNameCache<QByteArray, 256>> FNameCache;
   std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
   TkboXMLItemBlock* FBlock = nullptr;   // where the next items go
 };

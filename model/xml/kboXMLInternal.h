@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 
 #include "model/xml/kboXML.h"
 
@@ -29,4 +31,35 @@ struct TkboXMLItemBlock {
   void Release() {
     if (Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
+};
+
+// Values made from short byte strings that repeat (element and attribute
+// names), each made once while it stays in its slot. The length and the
+// first, middle and last bytes pick the slot: names that differ mostly differ
+// there, and the slot is compared in full anyway.
+template <class V, size_t Size>
+class TkboNameCache {
+ public:
+  template <class Make>
+  const V& Get(QByteArrayView name, Make make) {
+    if (!FSlots) FSlots = std::make_unique<Slot[]>(Size);
+    const size_t n = size_t(name.size());
+    const uint32_t h = n == 0 ? 0
+                              : (uint32_t(n) * 2654435761u) ^ (uchar(name[0]) * 40503u) ^
+                                    (uchar(name[qsizetype(n / 2)]) * 9973u) ^
+                                    (uchar(name[qsizetype(n - 1)]) * 257u);
+    Slot& slot = FSlots[h % Size];
+    if (size_t(slot.Name.size()) != n || std::memcmp(slot.Name.constData(), name.data(), n) != 0) {
+      slot.Name = name.toByteArray();
+      slot.Value = make(slot.Name);
+    }
+    return slot.Value;
+  }
+
+ private:
+  struct Slot {
+    QByteArray Name;
+    V Value;
+  };
+  std::unique_ptr<Slot[]> FSlots;
 };

@@ -20,7 +20,7 @@ TkboXMLReader::TkboXMLReader(TStream& stream)
       FBuffer(new char[kBufferSize]),
       FBufCap(kBufferSize),
       FBufStart(stream.Position()),
-      FNameCache(new QByteArray[NameCacheSize]) {}
+      FNameCache(std::make_unique<TkboNameCache<QByteArray, 256>>()) {}
 
 TkboXMLReader::~TkboXMLReader() {
   if (FBlock) FBlock->Release();
@@ -151,17 +151,7 @@ bool TkboXMLReader::ReadTag(Tag& tag) {
 }
 
 QByteArray TkboXMLReader::InternName(QByteArrayView name) {
-  // The length and the first, middle and last bytes pick the slot: names
-  // that differ mostly differ there, and the slot is compared in full anyway.
-  const size_t n = size_t(name.size());
-  const uint32_t h = n == 0 ? 0
-                            : (uint32_t(n) * 2654435761u) ^ (uchar(name[0]) * 40503u) ^
-                                  (uchar(name[qsizetype(n / 2)]) * 9973u) ^
-                                  (uchar(name[qsizetype(n - 1)]) * 257u);
-  QByteArray& slot = FNameCache[h % NameCacheSize];
-  if (size_t(slot.size()) != n || std::memcmp(slot.constData(), name.data(), n) != 0)
-    slot = name.toByteArray();
-  return slot;
+  return FNameCache->Get(name, [](const QByteArray& bytes) { return bytes; });
 }
 
 void TkboXMLReader::ReadHeader() {

@@ -11,6 +11,7 @@
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
+#include "model/xml/kboXMLInternal.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -60,19 +61,6 @@ bool ReadDecimal(QByteArrayView v, int64_t& value) {
   }
   value = from ? -r : r;
   return true;
-}
-
-// The text as a name for the classes' own attribute readers, in a buffer
-// that keeps its room from one attribute to the next.
-void AssignName(QString& to, QByteArrayView name) {
-  for (char c : name)
-    if (uchar(c) >= 0x80) {
-      to = QString::fromUtf8(name);
-      return;
-    }
-  to.resize(name.size());
-  QChar* d = to.data();
-  for (char c : name) *d++ = QLatin1Char(c);
 }
 
 void AssignBytes(QByteArray& to, QByteArrayView bytes) {
@@ -141,7 +129,8 @@ QByteArray TkboXMLSerializer::ListTextToXML(const TStrings& list) {
   return Escaped(text);
 }
 
-TkboXMLSerializer::TkboXMLSerializer(TStream* stream) : FStream(stream) {
+TkboXMLSerializer::TkboXMLSerializer(TStream* stream)
+    : FStream(stream), FNameTexts(std::make_unique<TkboNameCache<QString, 64>>()) {
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
 }
@@ -283,17 +272,18 @@ void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
   TkboXMLAttrCursor cursor(text);
   TkboXMLAttr attr;
   TkboAttrBuffers buffers;  // one pair of buffers for all attributes of the text
+  auto* comp = kbo::As<TkboComponent>(obj);
   while (cursor.Next(attr)) {
     try {
-      ApplyAttribute(obj, attr.Name, attr.Value, buffers);
+      ApplyAttribute(obj, comp, attr.Name, attr.Value, buffers);
     } catch (const Exception& e) {
       AddError(e.Message());
     }
   }
 }
 
-void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, QByteArrayView name, QByteArrayView value,
-                                       TkboAttrBuffers& buffers) {
+void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, TkboComponent* comp, QByteArrayView name,
+                                       QByteArrayView value, TkboAttrBuffers& buffers) {
   // Follow a dotted path through published object properties.
   QByteArrayView rest = name;
   while (const void* found = std::memchr(rest.data(), '.', size_t(rest.size()))) {
@@ -304,14 +294,15 @@ void TkboXMLSerializer::ApplyAttribute(TPersistent* obj, QByteArrayView name, QB
     auto* sub = kbo::As<TPersistent>(p->GetObj(obj));
     if (!sub) return;
     obj = sub;
+    comp = kbo::As<TkboComponent>(sub);
     rest = rest.sliced(dot + 1);
   }
 
   // Attributes a class reads itself (short names, texts) come first.
-  if (auto* c = kbo::As<TkboComponent>(obj)) {
-    AssignName(buffers.Name, rest);
+  if (comp) {
+    buffers.Name = FNameTexts->Get(rest, [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
     AssignBytes(buffers.Value, value);
-    if (c->ReadAttribute(buffers.Name, buffers.Value)) return;
+    if (comp->ReadAttribute(buffers.Name, buffers.Value)) return;
   }
   if (rest == "Text")
     if (auto* list = kbo::As<TStrings>(obj)) return ListTextFromXML(*list, value.toByteArray());
@@ -439,7 +430,8 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
   if (!parent) {
     c = root;
   } else {
-    const QString name = Decoded(item->Prop("Name"));
+    TkboXMLAttr nameAttr;
+    const QString name = kboFindXMLAttr(item->Text(), "Name", nameAttr) ? Decoded(nameAttr.Value) : QString();
     c = FOwner ? kbo::As<TkboComponent>(FOwner->FindComponent(name)) : nullptr;
     if (!c) {
       if (isInherited) return;

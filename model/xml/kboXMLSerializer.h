@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,8 @@ class TkboXMLDocument;
 class TStream;
 class TMemoryStream;
 class TReader;
+template <class V, size_t Size>
+class TkboNameCache;
 
 // A reference read from a file, resolved once every object exists.
 struct TkboFixupItem {
@@ -98,13 +101,16 @@ class TkboXMLSerializer {
                       bool isRoot);
   void ReadComponent(TkboXMLItem* item, TkboComponent* parent, TkboComponent* root,
                      QList<TkboComponent*>& read);
-  // The name and value handed to a class's own attribute reader, kept from
-  // one attribute to the next so that their room is reused.
+  // The name and value handed to a class's own attribute reader: the value
+  // keeps its room from one attribute to the next, the name shares its text
+  // with FNameTexts.
   struct TkboAttrBuffers {
     QString Name;
     QByteArray Value;
   };
-  void ApplyAttribute(TPersistent* obj, QByteArrayView name, QByteArrayView value, TkboAttrBuffers& buffers);
+  // Comp is Obj when it is a report object, else null.
+  void ApplyAttribute(TPersistent* obj, TkboComponent* comp, QByteArrayView name, QByteArrayView value,
+                      TkboAttrBuffers& buffers);
   void SetPropertyValue(TPersistent* obj, const kbo::PropInfo& prop, QByteArrayView value);
   // The attribute text of one object, appended to Out.
   void WriteObject(QByteArray& out, TPersistent* obj, const QByteArray& prefix, TPersistent* ancestor);
@@ -122,6 +128,9 @@ class TkboXMLSerializer {
   kbo::Owned<TMemoryStream> FPropDataStream;
   std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
   TPersistent* FPropDataObject = nullptr;
+  // The texts of attribute names for the classes' own readers: names repeat
+  // from object to object, and each text is made once.
+  std::unique_ptr<TkboNameCache<QString, 64>> FNameTexts;
   QByteArray FLastClassName;  // an element name, and its class
   const kbo::ClassInfo* FLastClass = nullptr;
   bool FReadingDiffText = false;
