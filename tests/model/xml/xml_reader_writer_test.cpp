@@ -116,6 +116,36 @@ TEST(XMLReader, ReadsOneElementFromTheMiddleOfAStream) {
   EXPECT_EQ(stream.Position(), 13);  // right after "</a>"
 }
 
+// Items read together share memory; each stays usable until it goes itself,
+// wherever it moves, whichever goes first: the reader, the document, the
+// items read beside it.
+TEST(XMLReader, ItemsLiveOnWithoutTheirReaderAndNeighbours) {
+  QByteArray text = H + "<r>";
+  for (int i = 0; i < 300; ++i)
+    text += "<i" + QByteArray::number(i) + " v=\"" + QByteArray::number(i) + "\"/>";
+  text += "</r>";
+  TkboXMLItem kept;
+  {
+    TkboXMLDocument doc;
+    TMemoryStream stream(text);
+    doc.LoadFromStream(stream);
+    TkboXMLItem* root = doc.Root();
+    ASSERT_EQ(root->Count(), 300);
+    for (int i = 299; i >= 0; i -= 3) kept.InsertItem(0, root->Items(i));   // every third one, in order
+    for (int i = root->Count() - 1; i >= 0; i -= 2) delete root->Items(i);  // others one by one
+    root->Items(0)->Add("added")->SetText("a=\"1\"");
+  }  // the rest goes with the document
+  ASSERT_EQ(kept.Count(), 100);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(kept.Items(i)->Name(), "i" + QByteArray::number(3 * i + 2));
+    EXPECT_EQ(kept.Items(i)->Prop("v"), QByteArray::number(3 * i + 2));
+  }
+  kept.Items(50)->SetProp("w", "changed");
+  delete kept.Items(0);
+  EXPECT_EQ(kept.Items(49)->Text(), "v=\"152\" w=\"changed\"");
+  EXPECT_EQ(kept.Count(), 99);
+}
+
 // Truncation anywhere and random bytes give a tree or "Invalid file format",
 // never another failure.
 TEST(XMLReader, MalformedInputNeverCrashes) {
