@@ -8,6 +8,14 @@
 #include <cstring>
 #include <memory>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 #include "model/xml/kboXML.h"
 
 // Names compare with ASCII letters upper-cased and every other byte as it is.
@@ -21,13 +29,33 @@ bool kboHasUnloadMarker(QByteArrayView text);
 bool kboRemoveUnloadMarkers(QByteArray& text);
 
 // Room for items made one after another: one allocation for many. A block
-// goes when its last item does and its reader has moved on.
+// goes when its last item does and its reader has moved on. Under the
+// address sanitizer the room of an item is out of bounds before it is made
+// and after it is gone, as memory of its own would be.
 struct TkboXMLItemBlock {
   static constexpr size_t Capacity = 64;
   std::atomic<size_t> Refs{1};  // the items in it, and the reader that fills it
   size_t Used = 0;
   alignas(TkboXMLItem) unsigned char Storage[Capacity * sizeof(TkboXMLItem)];
 
+  TkboXMLItemBlock() { ASAN_POISON_MEMORY_REGION(Storage, sizeof Storage); }
+  TkboXMLItemBlock(const TkboXMLItemBlock&) = delete;
+  TkboXMLItemBlock& operator=(const TkboXMLItemBlock&) = delete;
+  ~TkboXMLItemBlock() { ASAN_UNPOISON_MEMORY_REGION(Storage, sizeof Storage); }
+
+  // Room for one more item; null when the block is full.
+  void* Take() {
+    if (Used == Capacity) return nullptr;
+    void* room = Storage + Used++ * sizeof(TkboXMLItem);
+    ASAN_UNPOISON_MEMORY_REGION(room, sizeof(TkboXMLItem));
+    Refs.fetch_add(1, std::memory_order_relaxed);
+    return room;
+  }
+  // Gives back the room of an item that is gone.
+  void Release(void* room) {
+    ASAN_POISON_MEMORY_REGION(room, sizeof(TkboXMLItem));
+    Release();
+  }
   void Release() {
     if (Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }

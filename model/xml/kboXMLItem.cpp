@@ -61,7 +61,7 @@ void TkboXMLItem::operator delete(TkboXMLItem* item, std::destroying_delete_t) {
   TkboXMLItemBlock* block = item->FBlock;
   item->~TkboXMLItem();
   if (block)
-    block->Release();
+    block->Release(item);
   else
     ::operator delete(item);
 }

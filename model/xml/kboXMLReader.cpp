@@ -28,14 +28,15 @@ TkboXMLReader::~TkboXMLReader() {
 }
 
 TkboXMLItem* TkboXMLReader::NewItem() {
-  if (!FBlock || FBlock->Used == TkboXMLItemBlock::Capacity) {
+  void* room = FBlock ? FBlock->Take() : nullptr;
+  if (!room) {
     auto* block = new TkboXMLItemBlock;
     if (FBlock) FBlock->Release();
     FBlock = block;
+    room = FBlock->Take();
   }
-  auto* item = ::new (FBlock->Storage + FBlock->Used++ * sizeof(TkboXMLItem)) TkboXMLItem;
+  auto* item = ::new (room) TkboXMLItem;
   item->FBlock = FBlock;
-  FBlock->Refs.fetch_add(1, std::memory_order_relaxed);
   return item;
 }
 
