@@ -118,12 +118,12 @@ class TkboXMLItem {
   TkboXMLItem* FParent = nullptr;
   uint32_t FOffsetLo = 0;
   uint8_t FOffsetHi = 0;
-  bool FLoaded = true;
-  bool FUnloadable = false;
+  bool FLoaded : 1 = true;
+  bool FUnloadable : 1 = false;
   // The children of a not loaded item lie in the document's temporary file
   // (after UnloadItem), not in the stream it was partially loaded from.
-  bool FInTempFile = false;
-  TkboXMLItemBlock* FBlock = nullptr;  // null: allocated alone or not on the heap
+  bool FInTempFile : 1 = false;
+  bool FInBlock : 1 = false;  // made by a reader, in a TkboXMLItemBlock
 };
 
 class TkboXMLReader {

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -29,11 +30,12 @@ bool kboHasUnloadMarker(QByteArrayView text);
 bool kboRemoveUnloadMarkers(QByteArray& text);
 
 // Room for items made one after another: one allocation for many. A block
-// goes when its last item does and its reader has moved on. Under the
-// address sanitizer the room of an item is out of bounds before it is made
-// and after it is gone, as memory of its own would be.
-struct TkboXMLItemBlock {
-  static constexpr size_t Capacity = 64;
+// goes when its last item does and its reader has moved on. Blocks are
+// aligned to their size, so that an item finds its block from its address.
+// Under the address sanitizer the room of an item is out of bounds before it
+// is made and after it is gone, as memory of its own would be.
+struct alignas(4096) TkboXMLItemBlock {
+  static constexpr size_t Capacity = (4096 - 2 * sizeof(size_t)) / sizeof(TkboXMLItem);
   std::atomic<size_t> Refs{1};  // the items in it, and the reader that fills it
   size_t Used = 0;
   alignas(TkboXMLItem) unsigned char Storage[Capacity * sizeof(TkboXMLItem)];
@@ -43,6 +45,9 @@ struct TkboXMLItemBlock {
   TkboXMLItemBlock& operator=(const TkboXMLItemBlock&) = delete;
   ~TkboXMLItemBlock() { ASAN_UNPOISON_MEMORY_REGION(Storage, sizeof Storage); }
 
+  static TkboXMLItemBlock* Of(const TkboXMLItem* item) {
+    return reinterpret_cast<TkboXMLItemBlock*>(reinterpret_cast<uintptr_t>(item) & ~uintptr_t(4095));
+  }
   // Room for one more item; null when the block is full.
   void* Take() {
     if (Used == Capacity) return nullptr;
@@ -60,6 +65,7 @@ struct TkboXMLItemBlock {
     if (Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 };
+static_assert(sizeof(TkboXMLItemBlock) == 4096);
 
 // Values made from short byte strings that repeat (element and attribute
 // names), each made once while it stays in its slot. The length and the

@@ -58,7 +58,7 @@ TkboXMLItem::~TkboXMLItem() {
 }
 
 void TkboXMLItem::operator delete(TkboXMLItem* item, std::destroying_delete_t) {
-  TkboXMLItemBlock* block = item->FBlock;
+  TkboXMLItemBlock* block = item->FInBlock ? TkboXMLItemBlock::Of(item) : nullptr;
   item->~TkboXMLItem();
   if (block)
     block->Release(item);

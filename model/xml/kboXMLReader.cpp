@@ -36,7 +36,7 @@ TkboXMLItem* TkboXMLReader::NewItem() {
     room = FBlock->Take();
   }
   auto* item = ::new (room) TkboXMLItem;
-  item->FBlock = FBlock;
+  item->FInBlock = true;
   return item;
 }
 
