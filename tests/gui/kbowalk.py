@@ -188,6 +188,10 @@ class Walk:
         out = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern, check=False)
         return out.split()
 
+    def all_windows(self):
+        """Every visible window of the program, untitled ones (menus) too."""
+        return xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), check=False).split()
+
     def wait_window(self, title, timeout=20.0):
         return wait_until(lambda: (self.windows(title) or [None])[0], f'the window "{title}"', timeout)
 

@@ -97,6 +97,14 @@ def type_zoom(v, percent):
     v.wait_zoom(percent + "%")
 
 
+def find_text(v, text):
+    v.press("Find")
+    v.walk.wait_window("Find Text")
+    v.walk.type(text)
+    v.walk.key("Return")
+    v.walk.wait_window_gone("Find Text")
+
+
 def walk_the_sample(walk):
     """The program started as ./run.sh starts it, on the bundled sample."""
     v = Viewer(walk)
@@ -219,11 +227,7 @@ def walk_the_sample(walk):
     walk.step("a link to an anchor shows its page", link)
 
     def find(text):
-        v.press("Find")
-        v.walk.wait_window("Find Text")
-        walk.type(text)
-        walk.key("Return")
-        v.walk.wait_window_gone("Find Text")
+        find_text(v, text)
 
     def search():
         v.press("First")
@@ -252,7 +256,81 @@ def walk_the_sample(walk):
         expect(v.walk.running(), "Escape on the menu closed the program")
 
     walk.step("the right-click menu", right_click)
+    open_and_save(v)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
+def new_window(v, what, timeout=20.0):
+    """The window (a menu, a dialog) the program shows beside its main one."""
+    return wait_until(lambda: ([w for w in v.walk.all_windows() if w != v.wid] or [None])[0], what, timeout)
+
+
+def dialog_button(v, box, name):
+    """The push button name inside the window box."""
+    import pyatspi
+
+    x, y, w, h = v.walk.geometry(box)
+    for n in v.walk.nodes(role="push button", name=name):
+        e = n.queryComponent().getExtents(0)
+        # GTK makes the button sensitive only once it has seen the name.
+        if x <= e.x < x + w and y <= e.y < y + h and n.getState().contains(pyatspi.STATE_SENSITIVE):
+            return n
+    return None
+
+
+def file_dialog(v, title, path, accept):
+    """Names path in the file dialog titled title and accepts it. The GTK
+    program's dialogs come untitled (title None): there the dialog is the
+    program's one new window, accepted with its button accept, as Return
+    in its name box may only take a completion."""
+    box = new_window(v, "the file dialog", 30) if title is None else v.walk.wait_window(title, timeout=30)
+    v.walk.activate(box)
+    # The dialog starts with its file name box focused.
+    v.walk.type(path)
+    if title is None:
+        button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
+        v.walk.click(*v.center(button))
+    else:
+        v.walk.key("Return")
+    wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 30)
+
+
+def open_file(v, path, pages, title="Open"):
+    v.press("Open")
+    file_dialog(v, title, path, "Open")
+    v.wait_panel(0, f"Page 1 of {pages}", timeout=30)
+
+
+def save_file(v, path, title="Save As"):
+    v.press("Save")
+    # The save menu is a window of its own; its first item, "Prepared
+    # Report...", is the one that asks for a file name.
+    menu = new_window(v, "the save menu")
+    v.walk.key("Down", "Return")
+    wait_until(lambda: menu not in v.walk.all_windows(), "the save menu to close")
+    file_dialog(v, title, path, "Save")
+    wait_until(lambda: os.path.exists(path), f"the saved file {path}", timeout=30)
+
+
+def open_and_save(v, open_title="Open", save_title="Save As"):
+    """Open and Save through the program's own file dialogs: the report saved
+    and opened again shows the same pages and texts."""
+    walk = v.walk
+    saved = os.path.join(walk.home, "saved.kbv")
+    other = os.path.join(walk.opts.data, "tests", "data", "kbv", "mixed_paper.kbv")
+
+    walk.step("Save as a prepared report", lambda: save_file(v, saved, save_title))
+    walk.step("Open another report", lambda: open_file(v, other, 4, open_title))
+
+    def reopen():
+        open_file(v, saved, 3, open_title)
+        wait_until(lambda: v.node_named("Invoice 1002"), 'the outline item "Invoice 1002"')
+        # The one hit, on page 3, is scrolled into view.
+        find_text(v, "Replaces 0998")
+        wait_until(lambda: v.panel(0) != "Page 1 of 3", "the hit to be scrolled into view")
+        v.no_other_window()
+
+    walk.step("Open the saved report: the same pages and texts", reopen)
 
 
 def steps(walk):
