@@ -55,16 +55,4 @@ stop_services() {
 }
 trap stop_services EXIT
 cd "$dir"
-jobs=$("$top/scripts/jobs.sh")
-if [ "$dir" != "$top/build/sanitize" ]; then
-  ctest --output-on-failure -j "$jobs"
-  exit
-fi
-log="$dir/ctest.log"
-if ctest --output-on-failure -j "$jobs" 2>&1 | tee "$log"; then exit 0; fi
-# LeakSanitizer's own tracer can crash when a program exits on a busy machine
-# ("LeakSanitizer has encountered a fatal error"), after the program's tests
-# passed. The failed tests then run once more; any failure of theirs stands.
-grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
-echo "== the failed tests once more, after a failure of LeakSanitizer itself"
-ctest --output-on-failure --rerun-failed
+ctest --output-on-failure -j "$("$top/scripts/jobs.sh")"
