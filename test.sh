@@ -15,6 +15,10 @@ fi
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# No session bus for the tests: with a runtime folder, a library would try to
+# start one and leave a thread behind at exit, which LeakSanitizer's tracer
+# crashes on. The walks start a session bus of their own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # The printing tests print through a CUPS server of their own; without one
 # (not root, no cupsd) they are reported as skipped, with the reason.
 cupsdir=$(mktemp -d /tmp/kbo-cupsd.XXXXXX)
