@@ -83,8 +83,7 @@ bool TkboReportOptions::CheckPassword() {
   // Neither the password nor what was typed goes into the list or the message.
   if (FReport) {
     FReport->Errors().Add(kboResources().Get(kInvalidPassword));
-    kboCommonErrorHandler(FReport, kboResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") +
-                                       FReport->Errors().Text());
+    kboReportErrors(FReport);
   }
   return false;
 }

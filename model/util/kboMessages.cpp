@@ -31,3 +31,8 @@ void kboCommonErrorHandler(TkboReport* report, const QString& text) {
       throw Exception(text);
   }
 }
+
+void kboReportErrors(TkboReport* report) {
+  kboCommonErrorHandler(report, kboResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") +
+                                    report->Errors().Text());
+}

@@ -17,3 +17,6 @@ void kboInfoMsg(const QString& text);
 // (simSilent) or an Exception carrying Text (simReThrow). Without a report,
 // an error box.
 void kboCommonErrorHandler(TkboReport* report, const QString& text);
+// The report's Errors under the "clErrors" heading, through
+// kboCommonErrorHandler.
+void kboReportErrors(TkboReport* report);

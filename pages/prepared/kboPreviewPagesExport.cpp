@@ -17,8 +17,8 @@
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
-#include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboPicture.h"
@@ -49,8 +49,7 @@ bool TkboPreviewPages::Export(TkboCustomExportFilter* filter) {
   kboParsePageNumbers(filter->PageNumbers(), job.PageNumbers, Count());
   const auto fail = [report](const QString& message) {
     report->Errors().SetText(message);
-    kboCommonErrorHandler(report, kboResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") +
-                                      report->Errors().Text());
+    kboReportErrors(report);
     return false;
   };
   try {
@@ -60,7 +59,7 @@ bool TkboPreviewPages::Export(TkboCustomExportFilter* filter) {
   } catch (const Exception& e) {
     return fail(e.Message());
   } catch (const std::bad_alloc&) {
-    return fail(QStringLiteral("Out of memory"));
+    return fail(kboCurrentExceptionText());
   }
   return true;
 }

@@ -128,8 +128,7 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
       compressor.reset();
       TkboReport* report = Report();
       report->Errors().Add(kboResources().Get(QStringLiteral("clDecompressError")));
-      kboCommonErrorHandler(report, kboResources().Get(QStringLiteral("clErrors")) + QStringLiteral("\r\n") +
-                                        report->Errors().Text());
+      kboReportErrors(report);
       return false;
     }
   }
