@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# ./test.sh [--sanitize]: installs what is missing, builds with warnings as
-# errors and runs the whole test suite offscreen. The last line is CTest's summary.
+# ./test.sh [--sanitize] [CTEST ARGS...]: installs what is missing, builds
+# with warnings as errors and runs the whole test suite offscreen (or what the
+# CTest arguments select, e.g. -R gui.qt_window). The last line is CTest's summary.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 dir="$top/build/test"
 opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=OFF)
 if [ "${1:-}" = "--sanitize" ]; then
+  shift
   dir="$top/build/sanitize"
   opts=(-DCMAKE_BUILD_TYPE=Debug -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=ON)
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
@@ -59,4 +61,4 @@ stop_services() {
 }
 trap stop_services EXIT
 cd "$dir"
-ctest --output-on-failure -j "$("$top/scripts/jobs.sh")"
+ctest --output-on-failure -j "$("$top/scripts/jobs.sh")" "$@"
