@@ -63,6 +63,9 @@ void TkboPreview::SaveToFileDialog() {
   if (FRunning || !PreviewPages()) return;
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // Qt's own dialog would take this title by itself; the GTK theme's
+  // native dialog shows only what it is given.
+  dialog.setWindowTitle(QFileDialog::tr("Save As"));
   dialog.setNameFilters(KbvFilters());
   // Replacing a file is asked about the name really written, below.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -93,6 +96,7 @@ void TkboPreview::LoadFromFileDialog() {
   if (FRunning || !PreviewPages()) return;
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setWindowTitle(QFileDialog::tr("Open"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(KbvFilters().mid(0, 1));
   if (Dialogs().ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;

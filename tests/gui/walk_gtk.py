@@ -17,8 +17,7 @@ def open_and_save_the_sample(walk):
     v = Viewer(walk)
     sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
     walk.step("start on the bundled sample", lambda: (v.start(sample), v.wait_panel(0, "Page 1 of 3")))
-    # GTK's file dialogs come without a title.
-    open_and_save(v, None, None)
+    open_and_save(v, native=True)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 

@@ -278,16 +278,15 @@ def dialog_button(v, box, name):
     return None
 
 
-def file_dialog(v, title, path, accept):
-    """Names path in the file dialog titled title and accepts it. The GTK
-    program's dialogs come untitled (title None): there the dialog is the
-    program's one new window, accepted with its button accept, as Return
-    in its name box may only take a completion."""
-    box = new_window(v, "the file dialog", 30) if title is None else v.walk.wait_window(title, timeout=30)
+def file_dialog(v, title, path, accept, native):
+    """Names path in the file dialog titled title and accepts it: Return in
+    Qt's own dialog; in GTK's native one (native) its button accept, as
+    Return in its name box may only take a completion."""
+    box = v.walk.wait_window(title, timeout=30)
     v.walk.activate(box)
     # The dialog starts with its file name box focused.
     v.walk.type(path)
-    if title is None:
+    if native:
         button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
         v.walk.click(*v.center(button))
     else:
@@ -295,35 +294,35 @@ def file_dialog(v, title, path, accept):
     wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 30)
 
 
-def open_file(v, path, pages, title="Open"):
+def open_file(v, path, pages, native=False):
     v.press("Open")
-    file_dialog(v, title, path, "Open")
+    file_dialog(v, "Open", path, "Open", native)
     v.wait_panel(0, f"Page 1 of {pages}", timeout=30)
 
 
-def save_file(v, path, title="Save As"):
+def save_file(v, path, native=False):
     v.press("Save")
     # The save menu is a window of its own; its first item, "Prepared
     # Report...", is the one that asks for a file name.
     menu = new_window(v, "the save menu")
     v.walk.key("Down", "Return")
     wait_until(lambda: menu not in v.walk.all_windows(), "the save menu to close")
-    file_dialog(v, title, path, "Save")
+    file_dialog(v, "Save As", path, "Save", native)
     wait_until(lambda: os.path.exists(path), f"the saved file {path}", timeout=30)
 
 
-def open_and_save(v, open_title="Open", save_title="Save As"):
-    """Open and Save through the program's own file dialogs: the report saved
-    and opened again shows the same pages and texts."""
+def open_and_save(v, native=False):
+    """Open and Save through the program's file dialogs (GTK's when native):
+    the report saved and opened again shows the same pages and texts."""
     walk = v.walk
     saved = os.path.join(walk.home, "saved.kbv")
     other = os.path.join(walk.opts.data, "tests", "data", "kbv", "mixed_paper.kbv")
 
-    walk.step("Save as a prepared report", lambda: save_file(v, saved, save_title))
-    walk.step("Open another report", lambda: open_file(v, other, 4, open_title))
+    walk.step("Save as a prepared report", lambda: save_file(v, saved, native))
+    walk.step("Open another report", lambda: open_file(v, other, 4, native))
 
     def reopen():
-        open_file(v, saved, 3, open_title)
+        open_file(v, saved, 3, native)
         wait_until(lambda: v.node_named("Invoice 1002"), 'the outline item "Invoice 1002"')
         # The one hit, on page 3, is scrolled into view.
         find_text(v, "Replaces 0998")

@@ -42,6 +42,8 @@ class PreviewFiles : public kbotest::PreviewCommandsTest {
       if (name.isEmpty()) return int(mrCancel);
       auto& files = dynamic_cast<QFileDialog&>(dialog);
       EXPECT_EQ(files.nameFilters().value(0), QStringLiteral("Prepared Report (*.kbv)"));
+      // Native dialogs show only the title they are given.
+      EXPECT_EQ(files.windowTitle(), files.acceptMode() == QFileDialog::AcceptSave ? "Save As" : "Open");
       files.selectFile(name);
       return int(mrOk);
     };
