@@ -170,6 +170,7 @@ class Walk:
     def step(self, name, action):
         """Runs one step and keeps a screenshot of the screen after it."""
         print(f"step: {name}", flush=True)
+        started = time.monotonic()
         try:
             action()
         except Exception:
@@ -179,6 +180,7 @@ class Walk:
                 print(f"  the program ended with status {self.proc.returncode}:\n{self.output()}", flush=True)
             raise
         self.screenshot(name)
+        print(f"  done in {time.monotonic() - started:.1f} s", flush=True)
 
     # ----- windows -------------------------------------------------------
     def windows(self, title=None):
@@ -219,11 +221,20 @@ class Walk:
     def type(self, text):
         xdotool("type", "--delay", "5", text)
 
+    def move(self, x, y):
+        """Puts the pointer at x, y. xdotool's --sync waits for a motion
+        event, which a move onto the pointer's own place never sends."""
+        out = xdotool("getmouselocation", "--shell")
+        at = dict(line.split("=", 1) for line in out.split())
+        if (int(at["X"]), int(at["Y"])) != (x, y):
+            xdotool("mousemove", "--sync", str(x), str(y))
+
     def click(self, x, y, button=1):
-        xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
+        self.move(x, y)
+        xdotool("click", str(button))
 
     def wheel(self, x, y, up, count=1, modifier=None):
-        xdotool("mousemove", "--sync", str(x), str(y))
+        self.move(x, y)
         if modifier:
             xdotool("keydown", modifier)
         xdotool("click", "--repeat", str(count), "--delay", "5", "4" if up else "5")
