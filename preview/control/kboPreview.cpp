@@ -427,13 +427,15 @@ void TkboPreview::SetThumbnailVisible(bool value) {
   const bool changed = ThumbnailVisible() != value;
   FSplitter->setVisible(value || OutlineVisible());
   FThumbnail->setVisible(value);
+  if (value) FOutline->hide();
+  if (TkboPreviewOwnerForm* form = OwnerForm()) form->SetThumbnailDown(value);
+  LayoutChildren();
+  // Positions taken while the strip was hidden are clamped to the size it
+  // has now.
   if (value) {
-    FOutline->hide();
     FThumbnail->SetHorzPosition(FThumbnail->HorzPosition());
     FThumbnail->SetVertPosition(FThumbnail->VertPosition());
   }
-  if (TkboPreviewOwnerForm* form = OwnerForm()) form->SetThumbnailDown(value);
-  LayoutChildren();
   if (changed) UpdatePages();
 }
 

@@ -19,8 +19,8 @@ TkboScrollWin::TkboScrollWin(QWidget* parent) : QWidget(parent), FCanvas(kbo::Ma
             [this, axis](int action) { BarAction(*axis, action); });
     connect(axis->Bar, &QAbstractSlider::sliderReleased, this,
             [this, axis] { Scroll(*axis, SB_THUMBPOSITION, axis->Bar->sliderPosition()); });
-    Refresh(*axis);
   }
+  for (Axis* axis : {&FHorz, &FVert}) Refresh(*axis);
   PlaceScrollBars();
 }
 
@@ -39,8 +39,8 @@ void TkboScrollWin::SetColor(TColor value) {
 
 QRect TkboScrollWin::ClientRect() const {
   const int frame = FrameWidth();
-  const int w = width() - 2 * frame - FVert.Bar->sizeHint().width();
-  const int h = height() - 2 * frame - FHorz.Bar->sizeHint().height();
+  const int w = width() - 2 * frame - (FVert.Bar->isHidden() ? 0 : FVert.Bar->sizeHint().width());
+  const int h = height() - 2 * frame - (FHorz.Bar->isHidden() ? 0 : FHorz.Bar->sizeHint().height());
   return QRect(frame, frame, std::max(0, w), std::max(0, h));
 }
 
@@ -79,7 +79,31 @@ void TkboScrollWin::Refresh(const Axis& axis) {
   axis.Bar->setPageStep(std::max(0, axis.Page));
   axis.Bar->setSingleStep(std::max(1, SmallChange));
   axis.Bar->setValue(axis.Position);
-  axis.Bar->setEnabled(axis.Bar->maximum() > 0);
+  const bool needed = axis.Bar->maximum() > 0;
+  axis.Bar->setEnabled(needed);
+  if (axis.Bar->isHidden() == needed) {
+    axis.Bar->setVisible(needed);
+    BarsChanged();
+  }
+}
+
+// Showing one bar narrows the other axis's page, which may show or hide the
+// other bar in turn; three rounds settle every case that can settle, and a
+// pair that keeps flipping stays as the last round left it.
+void TkboScrollWin::BarsChanged() {
+  if (FPlacing) {
+    FPlaceAgain = true;
+    return;
+  }
+  FPlacing = true;
+  const kbo::ScopeGuard done([this] { FPlacing = false; });
+  for (int round = 0; round < 3; ++round) {
+    FPlaceAgain = false;
+    PlaceScrollBars();
+    Resize();
+    if (!FPlaceAgain) break;
+  }
+  update();
 }
 
 void TkboScrollWin::Scroll(Axis& axis, int code, int position) {

@@ -77,7 +77,8 @@ class TkboScrollWin : public QWidget {
   void WMHScroll(int code, int position) { Scroll(FHorz, code, position); }
   void WMVScroll(int code, int position) { Scroll(FVert, code, position); }
 
-  // The painting area: the window less its frame and scroll bars.
+  // The painting area: the window less its frame and scroll bars. A bar
+  // shows only while it has something to scroll.
   QRect ClientRect() const;
   int ClientWidth() const { return ClientRect().width(); }
   int ClientHeight() const { return ClientRect().height(); }
@@ -112,6 +113,8 @@ class TkboScrollWin : public QWidget {
   void SetAxisPage(Axis& axis, int value);
   void SetAxisPosition(Axis& axis, int value);
   void Refresh(const Axis& axis);
+  // A bar came or went: the client area changed size.
+  void BarsChanged();
   void Scroll(Axis& axis, int code, int position);
   void BarAction(Axis& axis, int action);
   void PlaceScrollBars();
@@ -124,4 +127,8 @@ class TkboScrollWin : public QWidget {
   TColor FColor = clBtnFace;
   kbo::Owned<TCanvas> FCanvas;
   bool FPainting = false;
+  // BarsChanged is running; a bar that comes or goes meanwhile asks it for
+  // one more round.
+  bool FPlacing = false;
+  bool FPlaceAgain = false;
 };

@@ -233,6 +233,19 @@ class Walk:
         self.move(x, y)
         xdotool("click", str(button))
 
+    def drag(self, x, y, dx, dy):
+        """Presses the left button at x, y, moves by dx, dy in steps and
+        lets go."""
+        self.move(x, y)
+        xdotool("mousedown", "1")
+        for i in range(1, 5):
+            xdotool("mousemove", "--sync", str(x + dx * i // 4), str(y + dy * i // 4))
+        xdotool("mouseup", "1")
+
+    def double_click(self, x, y):
+        self.move(x, y)
+        xdotool("click", "--repeat", "2", "--delay", "50", "1")
+
     def wheel(self, x, y, up, count=1, modifier=None):
         self.move(x, y)
         if modifier:

@@ -8,6 +8,13 @@ from kbowalk import WalkFailure, run, wait_until
 TITLE = "Kobalo Viewer for Linux"
 # The page area's background.
 GREY = "#808080"
+# The frame of the current page.
+FRAME = "#FFC73C"
+
+
+def expect(condition, message):
+    if not condition:
+        raise WalkFailure(message)
 
 
 class Viewer:
@@ -76,6 +83,19 @@ class Viewer:
     def state(self):
         return self.walk.window_state(self.wid)
 
+    def maximized(self):
+        state = self.state()
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
+
+    def sheet_row(self):
+        """A screen row through the middle of the page area's first sheet."""
+        x, y, w, h = self.walk.geometry(self.wid)
+        return y + 200
+
+    def new_window(self, what, timeout=20.0):
+        """The window (a menu, a dialog) the program shows beside its main one."""
+        return wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.wid] or [None])[0], what, timeout)
+
     # ----- acting -------------------------------------------------------
     def center(self, node):
         e = node.queryComponent().getExtents(0)
@@ -90,6 +110,26 @@ class Viewer:
 
     def key(self, *keys):
         self.walk.key(*keys, wid=self.wid)
+
+    def focus_pages(self):
+        """Clicks the grey beside the sheet: the page area takes the focus."""
+        x, y, w, h = self.walk.geometry(self.wid)
+        self.walk.click(x + w - 40, y + h // 2)
+
+    def type_zoom(self, percent):
+        """Types a zoom into the zoom box and waits for the box to take it."""
+        self.walk.click(*self.center(self.zoom_box))
+        self.key("ctrl+a")
+        self.walk.type(percent)
+        self.key("Return")
+        self.wait_zoom(percent + "%")
+
+    def find_text(self, text):
+        self.press("Find")
+        self.walk.wait_window("Find Text")
+        self.walk.type(text)
+        self.walk.key("Return")
+        self.walk.wait_window_gone("Find Text")
 
     def pixel(self, x, y):
         """The colour at x, y of the screen as "#RRGGBB"."""
@@ -124,6 +164,11 @@ class Viewer:
         """The width of the widest sheet screen row y crosses, from which
         the zoom follows."""
         return max((length for _, length in self.sheets(self.row(y))), default=0)
+
+    def edges(self, colours):
+        """Where a screen row or column crosses from the page area's grey
+        onto something else or back: the sheets' edges."""
+        return [i for i in range(1, len(colours)) if (colours[i - 1] == GREY) != (colours[i] == GREY)]
 
     def column(self, x):
         """The colours of screen column x, top to bottom."""

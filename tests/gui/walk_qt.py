@@ -8,21 +8,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, wait_until  # noqa: E402
-from viewer import GREY, TITLE, Viewer  # noqa: E402
+from viewer import FRAME, GREY, TITLE, Viewer, expect  # noqa: E402
+from view_steps import outline_menu, walk_the_view  # noqa: E402
 
 COMMANDS = ("Print", "Save", "Find", "Page Settings")
-# The frame of the current page.
-FRAME = "#FFC73C"
-
-
-def expect(condition, message):
-    if not condition:
-        raise WalkFailure(message)
-
-
-def maximized(v):
-    state = v.state()
-    return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
 
 
 def start_without_file(walk):
@@ -31,7 +20,7 @@ def start_without_file(walk):
     def check():
         v.start()
         expect(walk.windows(TITLE), "no window titled " + TITLE)
-        wait_until(lambda: maximized(v), "the window to open maximized")
+        wait_until(v.maximized, "the window to open maximized")
         v.wait_panel(0, "Page 0 of 0")
         expect(v.page_box() == "0", f'the page box reads "{v.page_box()}"')
         for name in COMMANDS:
@@ -82,29 +71,6 @@ def start_with_broken_file(walk):
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 
-def sheet_row(v):
-    """A screen row through the middle of the page area's first sheet."""
-    x, y, w, h = v.walk.geometry(v.wid)
-    return y + 200
-
-
-def type_zoom(v, percent):
-    """Types a zoom into the zoom box and waits for the box to take it."""
-    v.walk.click(*v.center(v.zoom_box))
-    v.key("ctrl+a")
-    v.walk.type(percent)
-    v.key("Return")
-    v.wait_zoom(percent + "%")
-
-
-def find_text(v, text):
-    v.press("Find")
-    v.walk.wait_window("Find Text")
-    v.walk.type(text)
-    v.walk.key("Return")
-    v.walk.wait_window_gone("Find Text")
-
-
 def walk_the_sample(walk):
     """The program started as ./run.sh starts it, on the bundled sample."""
     v = Viewer(walk)
@@ -112,15 +78,15 @@ def walk_the_sample(walk):
 
     def start():
         v.start(sample)
-        wait_until(lambda: maximized(v), "the window to open maximized")
+        wait_until(v.maximized, "the window to open maximized")
         v.wait_panel(0, "Page 1 of 3")
         expect(v.page_box() == "1", f'the page box reads "{v.page_box()}"')
         expect(v.zoom_text() == "100%", f'the zoom box reads "{v.zoom_text()}"')
         for name in COMMANDS + ("Open",):
             expect(v.enabled(name), f"{name} is disabled with a report")
         # A4 at 100 %: a sheet 794 pixels wide, framed as the current page.
-        wait_until(lambda: abs(v.sheet_width(sheet_row(v)) - 794) <= 5, "an A4 sheet at 100 %")
-        expect(FRAME in v.row(sheet_row(v)), "the current page has no frame")
+        wait_until(lambda: abs(v.sheet_width(v.sheet_row()) - 794) <= 5, "an A4 sheet at 100 %")
+        expect(FRAME in v.row(v.sheet_row()), "the current page has no frame")
         v.no_other_window()
 
     walk.step("start on the bundled sample", start)
@@ -145,8 +111,8 @@ def walk_the_sample(walk):
     walk.step("Zoom Out", lambda: zoom("Zoom Out", "100%"))
 
     def typed_zoom():
-        type_zoom(v, "50")
-        wait_until(lambda: abs(v.sheet_width(sheet_row(v)) - 397) <= 5, "an A4 sheet at 50 %")
+        v.type_zoom("50")
+        wait_until(lambda: abs(v.sheet_width(v.sheet_row()) - 397) <= 5, "an A4 sheet at 50 %")
 
     walk.step("a zoom typed into the zoom box", typed_zoom)
 
@@ -155,18 +121,13 @@ def walk_the_sample(walk):
         wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in v.state(), "full screen")
         v.key("F11")
         wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in v.state(), "full screen to end")
-        wait_until(lambda: maximized(v), "the window to be maximized again")
+        wait_until(v.maximized, "the window to be maximized again")
 
     walk.step("full screen, left with F11", full_screen)
-    walk.step("a zoom of 100 % typed", lambda: type_zoom(v, "100"))
-
-    def focus_pages():
-        # The grey beside the sheet: the page area takes the focus there.
-        x, y, w, h = v.walk.geometry(v.wid)
-        v.walk.click(x + w - 40, y + h // 2)
+    walk.step("a zoom of 100 % typed", lambda: v.type_zoom("100"))
 
     def keys():
-        focus_pages()
+        v.focus_pages()
         for keys_, page in (("End", 3), ("Home", 1), ("ctrl+Next", 2), ("ctrl+Prior", 1)):
             walk.key(keys_)
             v.wait_panel(0, f"Page {page} of 3")
@@ -181,7 +142,7 @@ def walk_the_sample(walk):
         v.wait_panel(0, "Page 1 of 3")
         walk.wheel(x + w // 2, y + h // 2, up=True, count=1, modifier="ctrl")
         wait_until(lambda: v.zoom_text() != "100%", "Ctrl+wheel to zoom")
-        type_zoom(v, "100")
+        v.type_zoom("100")
 
     walk.step("the wheel scrolls, Ctrl+wheel zooms", wheel)
 
@@ -201,7 +162,7 @@ def walk_the_sample(walk):
 
     def thumbnails():
         # The thumbnails replace the outline at the left: small sheets on grey.
-        row = sheet_row(v)
+        row = v.sheet_row()
         v.press("Thumbnails")
         wait_until(lambda: any(start < 180 and length < 180 for start, length in v.sheets(v.row(row))), "the thumbnails")
         v.press("Thumbnails")
@@ -218,7 +179,7 @@ def walk_the_sample(walk):
         v.press("First")
         v.wait_panel(0, "Page 1 of 3")
         x, y, w, h = v.walk.geometry(v.wid)
-        left = min(start for start, length in v.sheets(v.row(sheet_row(v))) if length > 700)
+        left = min(start for start, length in v.sheets(v.row(v.sheet_row())) if length > 700)
         column = v.column(left + 300)
         top = next(i for i in range(y + 1, len(column)) if column[i - 1] == GREY and column[i] != GREY)
         v.walk.click(left + 598, top + 73)
@@ -226,18 +187,15 @@ def walk_the_sample(walk):
 
     walk.step("a link to an anchor shows its page", link)
 
-    def find(text):
-        find_text(v, text)
-
     def search():
         v.press("First")
         v.wait_panel(0, "Page 1 of 3")
-        find("no such words anywhere")
+        v.find_text("no such words anywhere")
         v.expect_box("Text not found")
         # The one hit, on page 3, is scrolled into view: the view leaves page 1.
-        find("Replaces 0998")
+        v.find_text("Replaces 0998")
         wait_until(lambda: v.panel(0) != "Page 1 of 3", "the hit to be scrolled into view")
-        focus_pages()
+        v.focus_pages()
         walk.key("F3")
         v.expect_box("Text not found")
 
@@ -256,13 +214,9 @@ def walk_the_sample(walk):
         expect(v.walk.running(), "Escape on the menu closed the program")
 
     walk.step("the right-click menu", right_click)
+    walk_the_view(walk, v)
     open_and_save(v)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
-
-
-def new_window(v, what, timeout=20.0):
-    """The window (a menu, a dialog) the program shows beside its main one."""
-    return wait_until(lambda: ([w for w in v.walk.all_windows() if w != v.wid] or [None])[0], what, timeout)
 
 
 def dialog_button(v, box, name):
@@ -304,7 +258,7 @@ def save_file(v, path, native=False):
     v.press("Save")
     # The save menu is a window of its own; its first item, "Prepared
     # Report...", is the one that asks for a file name.
-    menu = new_window(v, "the save menu")
+    menu = v.new_window("the save menu")
     v.walk.key("Down", "Return")
     wait_until(lambda: menu not in v.walk.all_windows(), "the save menu to close")
     file_dialog(v, "Save As", path, "Save", native)
@@ -325,7 +279,7 @@ def open_and_save(v, native=False):
         open_file(v, saved, 3, native)
         wait_until(lambda: v.node_named("Invoice 1002"), 'the outline item "Invoice 1002"')
         # The one hit, on page 3, is scrolled into view.
-        find_text(v, "Replaces 0998")
+        v.find_text("Replaces 0998")
         wait_until(lambda: v.panel(0) != "Page 1 of 3", "the hit to be scrolled into view")
         v.no_other_window()
 
@@ -337,6 +291,7 @@ def steps(walk):
     start_with_missing_file(walk)
     start_with_broken_file(walk)
     walk_the_sample(walk)
+    outline_menu(walk)
 
 
 if __name__ == "__main__":

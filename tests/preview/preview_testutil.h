@@ -112,8 +112,11 @@ class WorkspaceTest : public ::testing::Test {
     Pages->PageSize = QPoint(int(width), int(height));
     W->ClearPageList();
     for (int i = 0; i < count; ++i) W->AddPage(width, height);
-    W->CalcPageBounds(W->ClientWidth());
-    W->UpdateScrollBars();
+    // Twice: the scroll bars the first layout needs narrow the client area.
+    for (int pass = 0; pass < 2; ++pass) {
+      W->CalcPageBounds(W->ClientWidth());
+      W->UpdateScrollBars();
+    }
   }
   // The client area as painted; the calls of a paint only.
   QImage Grab() {

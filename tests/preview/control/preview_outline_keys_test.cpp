@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "tests/preview/control/preview_fixture.h"
@@ -106,6 +107,16 @@ TEST_F(PreviewOutline, OutlineAndThumbnailsExcludeEachOther) {
   P->SetOutlineVisible(false);
   EXPECT_FALSE(P->Splitter()->isVisible());
   EXPECT_EQ(W()->width(), P->width());
+}
+
+TEST_F(PreviewOutline, ThumbnailsShownOnTheLastPageOfAShortReportStartAtTheTop) {
+  // Three thumbnails fit the strip: the page taken while it was hidden
+  // scrolls nothing once it shows.
+  Attach(3);
+  P->Last();
+  P->SetThumbnailVisible(true);
+  EXPECT_EQ(P->Thumbnail()->VertPosition(), 0);
+  EXPECT_TRUE(P->Thumbnail()->VertScrollBar()->isHidden());
 }
 
 TEST_F(PreviewOutline, TheOutlineWidthStaysInsideTheControl) {

@@ -1,6 +1,7 @@
 // The scroll window: positions clamped to 0 .. range - page, no notification
 // for an unchanged value, the scroll codes with their own steps, and Qt's
-// bars showing the visible page without feeding back.
+// bars showing the visible page without feeding back, and only while they
+// have something to scroll.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -17,6 +18,15 @@ class ProbeScrollWin : public TkboScrollWin {
  protected:
   void HorzPositionChanged() override { ++HorzChanges; }
   void VertPositionChanged() override { ++VertChanges; }
+};
+
+// Keeps its pages at its client size, as the preview's page area does.
+class FittingScrollWin : public TkboScrollWin {
+ protected:
+  void Resize() override {
+    SetHorzPage(ClientWidth());
+    SetVertPage(ClientHeight());
+  }
 };
 
 class ScrollWinTest : public ::testing::Test {
@@ -126,6 +136,31 @@ TEST(ScrollWin, TheBorderStyleShowsWhenTheWindowIsCreated) {
   EXPECT_EQ(w.ClientRect().topLeft(), QPoint(1, 1));
   w.RecreateWnd();
   EXPECT_EQ(w.ClientRect().topLeft(), QPoint(0, 0));
+}
+
+TEST(ScrollWin, ABarShowsOnlyWhileItHasSomethingToScroll) {
+  FittingScrollWin w;
+  w.resize(400, 300);
+  EXPECT_TRUE(w.HorzScrollBar()->isHidden());
+  EXPECT_TRUE(w.VertScrollBar()->isHidden());
+  EXPECT_EQ(w.ClientRect().size(), QSize(400, 300));
+  // A tall extent shows the vertical bar; the narrower page then needs the
+  // horizontal one for an extent that fitted the whole width.
+  w.SetHorzRange(395);
+  EXPECT_TRUE(w.HorzScrollBar()->isHidden());
+  w.SetVertRange(1000);
+  EXPECT_FALSE(w.VertScrollBar()->isHidden());
+  EXPECT_FALSE(w.HorzScrollBar()->isHidden());
+  EXPECT_EQ(w.HorzPage(), w.ClientWidth());
+  EXPECT_EQ(w.VertPage(), w.ClientHeight());
+  EXPECT_LT(w.ClientWidth(), 400);
+  EXPECT_LT(w.ClientHeight(), 300);
+  // Both go again when the extents shrink.
+  w.SetVertRange(100);
+  w.SetHorzRange(100);
+  EXPECT_TRUE(w.HorzScrollBar()->isHidden());
+  EXPECT_TRUE(w.VertScrollBar()->isHidden());
+  EXPECT_EQ(w.ClientRect().size(), QSize(400, 300));
 }
 
 }  // namespace
