@@ -9,6 +9,7 @@
 #include "model/kernel/kboUnits.h"
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboChBox.h"
+#include "model/objects/kboFill.h"
 #include "model/objects/kboFormat.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboHighlight.h"
@@ -115,12 +116,15 @@ class TSampleRun {
     titled.Memo = Memo(titled.Band, name + QStringLiteral("Text"), 10, 5, 300, QString());
     return titled;
   }
-  // Count pages of the titled page, the memo showing Text(page number).
-  void PutTitledPages(const TTitledPage& titled, int count, const std::function<QString(int)>& text) {
+  // Count pages of the titled page, the memo showing Text(page number);
+  // More(page number) puts what else the page holds below the title.
+  void PutTitledPages(const TTitledPage& titled, int count, const std::function<QString(int)>& text,
+                      const std::function<void(int)>& more = nullptr) {
     for (int i = 1; i <= count; ++i) {
       Pages->AddPage(titled.Page);
       titled.Memo->SetText(text(i));
       Put(titled.Band, 0);
+      if (more) more(i);
     }
   }
   void Put(TkboBand* band, double top) {
@@ -377,12 +381,86 @@ void WriteTruncated(const QString& fileName, const QString& invoice) {
   bytes.SaveToFile(fileName);
 }
 
+// Ten pages of plain text, one word of which, "quokka", stands on page 7
+// only, near its foot: a search scrolls the hit into view and leaves page 7
+// the current page.
+void WriteTenPages(const QString& fileName) {
+  TSampleRun run;
+  run.Report->ReportOptions()->Name = QStringLiteral("Ten pages");
+  const TTitledPage titled = run.NewTitledPage(QStringLiteral("Page1"));
+  auto* foot = Make<TkboReportSummary>(titled.Page, QStringLiteral("Foot"));
+  foot->SetHeight(30);
+  TkboMemoView* note = Memo(foot, QStringLiteral("Note"), 10, 5, 400, QString());
+  run.Start();
+  run.PutTitledPages(
+      titled, 10, [](int i) { return QStringLiteral("Chapter %1 of ten").arg(i); },
+      [&](int i) {
+        note->SetText(i == 7 ? QStringLiteral("A quokka was seen here")
+                             : QStringLiteral("Nothing seen on page %1").arg(i));
+        run.Put(foot, 950);
+      });
+  run.Save(fileName);
+}
+
+// 500 pages of one line each with an outline of ten parts of five chapters:
+// a long report in a small file, as each page only refers to its template.
+void WritePages500(const QString& fileName) {
+  TSampleRun run;
+  run.Report->ReportOptions()->Name = QStringLiteral("Five hundred pages");
+  run.Report->PreviewOptions()->OutlineVisible = true;
+  const TTitledPage titled = run.NewTitledPage(QStringLiteral("Page1"));
+  run.Start();
+  TkboCustomOutline* outline = run.Pages->Outline();
+  run.PutTitledPages(titled, 500, [outline](int i) {
+    if (i % 50 == 1) outline->AddItem(QStringLiteral("Part %1").arg(i / 50 + 1), 0);
+    if (i % 10 == 1) {
+      outline->AddItem(QStringLiteral("Chapter %1").arg(i / 10 + 1), 0);
+      outline->LevelUp();
+    }
+    if (i % 50 == 0) outline->LevelUp();
+    return QStringLiteral("Page %1 of the long report").arg(i);
+  });
+  run.Save(fileName);
+}
+
+// A big link of one colour, so that a click finds it on the screen.
+void PutLink(TkboBand* band, const QString& name, const QString& text, double top, TColor colour,
+             TkboHyperlinkKind kind, const QString& value) {
+  TkboMemoView* link = Make<TkboMemoView>(band, name, 0, top, 400, 100);
+  link->SetText(text);
+  kbo::As<TkboBrushFill>(link->Fill())->SetBackColor(colour);
+  link->Hyperlink()->SetKind(kind);
+  link->Hyperlink()->SetValue(value);
+}
+
+// Four pages; page 1 has two links: to page 3 by its number (light blue,
+// #C0E0FF on the screen) and to a web address (light green, #C0FFC0).
+void WriteLinks(const QString& fileName) {
+  TSampleRun run;
+  run.Report->ReportOptions()->Name = QStringLiteral("Links");
+  const TTitledPage titled = run.NewTitledPage(QStringLiteral("Page1"));
+  auto* links = Make<TkboMasterData>(titled.Page, QStringLiteral("Links"));
+  links->SetHeight(260);
+  PutLink(links, QStringLiteral("ToPage3"), QStringLiteral("To page 3"), 10, 0xFFE0C0, hkPageNumber,
+          QStringLiteral("3"));
+  PutLink(links, QStringLiteral("ToTheWeb"), QStringLiteral("To the web"), 150, 0xC0FFC0, hkURL,
+          QStringLiteral("https://example.org/kobalo-walk"));
+  run.Start();
+  run.PutTitledPages(
+      titled, 4, [](int i) { return QStringLiteral("Links, page %1").arg(i); },
+      [&](int i) {
+        if (i == 1) run.Put(links, 40);
+      });
+  run.Save(fileName);
+}
+
 }  // namespace
 
 QStringList KbvSampleNames() {
-  return {QStringLiteral("invoice.kbv"),     QStringLiteral("mixed_paper.kbv"),
-          QStringLiteral("whole_pages.kbv"), QStringLiteral("dot_matrix.kbv"),
-          QStringLiteral("compressed.kbv"),  QStringLiteral("truncated.kbv")};
+  return {
+      QStringLiteral("invoice.kbv"),    QStringLiteral("mixed_paper.kbv"), QStringLiteral("whole_pages.kbv"),
+      QStringLiteral("dot_matrix.kbv"), QStringLiteral("compressed.kbv"),  QStringLiteral("truncated.kbv"),
+      QStringLiteral("ten_pages.kbv"),  QStringLiteral("pages_500.kbv"),   QStringLiteral("links.kbv")};
 }
 
 void WriteKbvSamples(const QString& folder) {
@@ -394,4 +472,7 @@ void WriteKbvSamples(const QString& folder) {
   WriteDotMatrix(dir.filePath(QStringLiteral("dot_matrix.kbv")));
   WriteCompressed(dir.filePath(QStringLiteral("compressed.kbv")), invoice);
   WriteTruncated(dir.filePath(QStringLiteral("truncated.kbv")), invoice);
+  WriteTenPages(dir.filePath(QStringLiteral("ten_pages.kbv")));
+  WritePages500(dir.filePath(QStringLiteral("pages_500.kbv")));
+  WriteLinks(dir.filePath(QStringLiteral("links.kbv")));
 }
