@@ -81,7 +81,11 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   int orientation = 0;
   {
     const auto update = kbo::UpdateScope(*font);
+    // The face comes from the measuring font, but not its resolution: what
+    // is drawn after the text sets sizes in points at the canvas's.
+    const int fontPPI = font->PixelsPerInch();
     font->Assign(&FMeasureFont);
+    font->SetPixelsPerInch(fontPPI);
     // Heights below are device pixels (a printer canvas's font keeps them).
     FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
     font->SetHeight(FOutputHeight);

@@ -308,6 +308,20 @@ TEST(DrawTextDrawing, PrinterSizesComeFromItsResolution) {
   }
 }
 
+// What is drawn after a text sets its size in points at the canvas's own
+// resolution (the thumbnails' page numbers, the designer's captions).
+TEST(DrawTextDrawing, TheCanvasFontKeepsItsResolution) {
+  TkboDrawText d;
+  Prepare(d, kLorem, Proportional(150));
+  TSpyCanvas canvas;
+  ASSERT_EQ(canvas.Font()->PixelsPerInch(), 96);
+  d.DrawText(&canvas, haLeft, vaTop);
+  ASSERT_FALSE(canvas.Outputs.empty());
+  EXPECT_EQ(canvas.Font()->PixelsPerInch(), 96);
+  canvas.Font()->SetSize(8);
+  EXPECT_EQ(canvas.Font()->Height(), -11);
+}
+
 TEST(DrawTextDrawing, PdfHoldsTheSameLines) {
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
