@@ -131,6 +131,13 @@ class Viewer:
         self.walk.key("Return")
         self.walk.wait_window_gone("Find Text")
 
+    def type_page(self, number):
+        """Types a page number into the page box and confirms it with Enter."""
+        self.walk.click(*self.center(self.page_number))
+        self.key("ctrl+a")
+        self.walk.type(str(number))
+        self.key("Return")
+
     def pixel(self, x, y):
         """The colour at x, y of the screen as "#RRGGBB"."""
         out = run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-")
@@ -169,6 +176,12 @@ class Viewer:
         """Where a screen row or column crosses from the page area's grey
         onto something else or back: the sheets' edges."""
         return [i for i in range(1, len(colours)) if (colours[i - 1] == GREY) != (colours[i] == GREY)]
+
+    def thumbnails(self):
+        """The thumbnails that sheet_row crosses: small sheets at the window's
+        left."""
+        x = self.walk.geometry(self.wid)[0]
+        return [(start, length) for start, length in self.sheets(self.row(self.sheet_row())) if start < x + 180 and length < 180]
 
     def column(self, x):
         """The colours of screen column x, top to bottom."""
