@@ -39,6 +39,13 @@ T* Make(TkboComponent* parent, const QString& name, double left = 0, double top 
   return obj;
 }
 
+template <class T>
+T* MakeBand(TkboComponent* page, const QString& name, double height) {
+  T* band = Make<T>(page, name);
+  band->SetHeight(height);
+  return band;
+}
+
 TkboMemoView* Memo(TkboComponent* parent, const QString& name, double left, double top, double width,
                    const QString& text) {
   auto* memo = Make<TkboMemoView>(parent, name, left, top, width, 18.9);
@@ -111,8 +118,7 @@ class TSampleRun {
   // A page with a title band holding one memo.
   TTitledPage NewTitledPage(const QString& name) {
     TTitledPage titled{NewPage(name), nullptr, nullptr};
-    titled.Band = Make<TkboReportTitle>(titled.Page, name + QStringLiteral("Title"));
-    titled.Band->SetHeight(30);
+    titled.Band = MakeBand<TkboReportTitle>(titled.Page, name + QStringLiteral("Title"), 30);
     titled.Memo = Memo(titled.Band, name + QStringLiteral("Text"), 10, 5, 300, QString());
     return titled;
   }
@@ -157,8 +163,7 @@ void WriteInvoice(const QString& fileName) {
   run.Report->PreviewOptions()->OutlineWidth = 180;
   TkboReportPage* page = run.NewPage(QStringLiteral("Page1"));
 
-  auto* header = Make<TkboPageHeader>(page, QStringLiteral("PageHeader1"), 0, 0, 0, 90);
-  header->SetHeight(90);
+  auto* header = MakeBand<TkboPageHeader>(page, QStringLiteral("PageHeader1"), 90);
   auto* logo = Make<TkboPictureView>(header, QStringLiteral("Logo"), 0, 0, 96, 48);
   TMemoryStream bitmap(LogoBitmap());
   logo->LoadPictureFromStream(bitmap, true);
@@ -180,8 +185,7 @@ void WriteInvoice(const QString& fileName) {
   }
   Make<TkboLineView>(header, QStringLiteral("HeaderLine"), 0, 86, 718, 0);
 
-  auto* data = Make<TkboMasterData>(page, QStringLiteral("MasterData1"), 0, 0, 0, 20);
-  data->SetHeight(20);
+  auto* data = MakeBand<TkboMasterData>(page, QStringLiteral("MasterData1"), 20);
   TkboMemoView* item = Memo(data, QStringLiteral("Item"), 0, 0, 300, QString());
   TkboMemoView* qty = Memo(data, QStringLiteral("Qty"), 310, 0, 80, QString());
   qty->SetHAlign(haRight);
@@ -196,8 +200,7 @@ void WriteInvoice(const QString& fileName) {
   negative->Font()->SetColor(clRed);
   auto* paid = Make<TkboCheckBoxView>(data, QStringLiteral("Paid"), 570, 2, 16, 16);
 
-  auto* summary = Make<TkboReportSummary>(page, QStringLiteral("ReportSummary1"), 0, 0, 0, 110);
-  summary->SetHeight(110);
+  auto* summary = MakeBand<TkboReportSummary>(page, QStringLiteral("ReportSummary1"), 110);
   auto* box = Make<TkboShapeView>(summary, QStringLiteral("TotalBox"), 390, 4, 170, 28);
   box->SetShape(skRoundRectangle);
   TkboMemoView* total = Memo(summary, QStringLiteral("Total"), 400, 8, 150, QString());
@@ -208,8 +211,7 @@ void WriteInvoice(const QString& fileName) {
   auto* code = Make<TkboBarCodeView>(summary, QStringLiteral("InvoiceCode"), 0, 40, 200, 60);
   code->SetBarType(bcCode128);
 
-  auto* footer = Make<TkboPageFooter>(page, QStringLiteral("PageFooter1"), 0, 0, 0, 24);
-  footer->SetHeight(24);
+  auto* footer = MakeBand<TkboPageFooter>(page, QStringLiteral("PageFooter1"), 24);
   TkboMemoView* pageNo = Memo(footer, QStringLiteral("PageNo"), 500, 2, 218, QString());
   pageNo->SetHAlign(haRight);
   TkboMemoView* toFirst = Memo(footer, QStringLiteral("FirstPage"), 0, 2, 200, QStringLiteral("First page"));
@@ -346,8 +348,7 @@ void WriteDotMatrix(const QString& fileName) {
   run.Report->SetDotMatrixReport(true);
   run.Report->ReportOptions()->Name = QStringLiteral("Dot matrix");
   auto* page = Make<TkboDMPPage>(run.Report, QStringLiteral("DMPPage1"));
-  auto* band = Make<TkboPageHeader>(page, QStringLiteral("DMPHeader"));
-  band->SetHeight(kb1CharY * 3);
+  auto* band = MakeBand<TkboPageHeader>(page, QStringLiteral("DMPHeader"), kb1CharY * 3);
   auto* text = Make<TkboDMPMemoView>(band, QStringLiteral("DMPText"));
   text->SetBounds(kb1CharX * 2, 0, kb1CharX * 30, kb1CharY);
   text->SetFontStyle({fsxBold});
@@ -388,8 +389,7 @@ void WriteTenPages(const QString& fileName) {
   TSampleRun run;
   run.Report->ReportOptions()->Name = QStringLiteral("Ten pages");
   const TTitledPage titled = run.NewTitledPage(QStringLiteral("Page1"));
-  auto* foot = Make<TkboReportSummary>(titled.Page, QStringLiteral("Foot"));
-  foot->SetHeight(30);
+  auto* foot = MakeBand<TkboReportSummary>(titled.Page, QStringLiteral("Foot"), 30);
   TkboMemoView* note = Memo(foot, QStringLiteral("Note"), 10, 5, 400, QString());
   run.Start();
   run.PutTitledPages(
@@ -439,8 +439,7 @@ void WriteLinks(const QString& fileName) {
   TSampleRun run;
   run.Report->ReportOptions()->Name = QStringLiteral("Links");
   const TTitledPage titled = run.NewTitledPage(QStringLiteral("Page1"));
-  auto* links = Make<TkboMasterData>(titled.Page, QStringLiteral("Links"));
-  links->SetHeight(260);
+  auto* links = MakeBand<TkboMasterData>(titled.Page, QStringLiteral("Links"), 260);
   PutLink(links, QStringLiteral("ToPage3"), QStringLiteral("To page 3"), 10, 0xFFE0C0, hkPageNumber,
           QStringLiteral("3"));
   PutLink(links, QStringLiteral("ToTheWeb"), QStringLiteral("To the web"), 150, 0xC0FFC0, hkURL,
