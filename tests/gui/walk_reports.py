@@ -87,14 +87,20 @@ def page_through_500(walk):
         v.wait_panel(0, pages.format(461))
 
     walk.step("an outline item shows its page", outline)
-    def show_thumbnails():
-        v.press("Thumbnails")
-        start, length = wait_until(v.thumbnails, "the thumbnails")[0]
-        # The page number in a thumbnail's corner is small: the sheet is
-        # white a little below its top, three quarters across.
+
+    def below_page_number():
+        """The colour of the first thumbnail 30 pixels below its top, three
+        quarters across: beside and below its page number."""
+        start, length = v.thumbnails()[0]
         column = v.column(start + length * 3 // 4)
         top = next(y for y in range(1, len(column)) if column[y - 1] == GREY and column[y] != GREY)
-        expect(column[top + 30] == "#FFFFFF", f"the thumbnail is {column[top + 30]} below its page number")
+        return column[top + 30]
+
+    def show_thumbnails():
+        v.press("Thumbnails")
+        wait_until(v.thumbnails, "the thumbnails")
+        # The page number in a thumbnail's corner is small.
+        wait_until(lambda: below_page_number() == "#FFFFFF", f"the thumbnail to be white below its page number (it is {below_page_number()})")
 
     walk.step("the Thumbnails button shows them", show_thumbnails)
     walk.step("the Thumbnails button hides them", lambda: (v.press("Thumbnails"), wait_until(lambda: not v.thumbnails(), "the thumbnails to hide")))
