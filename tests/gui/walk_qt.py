@@ -94,14 +94,7 @@ def walk_the_sample(walk):
     for button, panel in (("Next", 2), ("Last", 3), ("Prior", 2), ("First", 1)):
         walk.step(f"the {button} button", lambda b=button, p=panel: (v.press(b), v.wait_panel(0, f"Page {p} of 3")))
 
-    def page_box():
-        v.walk.click(*v.center(v.page_number))
-        v.key("ctrl+a")
-        walk.type("3")
-        v.key("Return")
-        v.wait_panel(0, "Page 3 of 3")
-
-    walk.step("a page number typed into the page box", page_box)
+    walk.step("a page number typed into the page box", lambda: (v.type_page(3), v.wait_panel(0, "Page 3 of 3")))
 
     def zoom(button, text):
         v.press(button)
@@ -162,11 +155,10 @@ def walk_the_sample(walk):
 
     def thumbnails():
         # The thumbnails replace the outline at the left: small sheets on grey.
-        row = v.sheet_row()
         v.press("Thumbnails")
-        wait_until(lambda: any(start < 180 and length < 180 for start, length in v.sheets(v.row(row))), "the thumbnails")
+        wait_until(v.thumbnails, "the thumbnails")
         v.press("Thumbnails")
-        wait_until(lambda: not any(start < 180 for start, _ in v.sheets(v.row(row))), "the thumbnails to hide")
+        wait_until(lambda: not v.thumbnails(), "the thumbnails to hide")
         x, y, w, h = v.walk.geometry(v.wid)
         v.press("Outline")
         wait_until(lambda: v.pixel(x + 20, y + h // 2) == "#FFFFFF", "the outline to show again")
