@@ -204,8 +204,18 @@ def walk_the_sample(walk):
         walk.key("Escape")
         wait_until(lambda: v.pixel(at[0] + 20, at[1] + 10) == GREY, "the menu to close")
         expect(v.walk.running(), "Escape on the menu closed the program")
+        # The menu's last item is the tool bar's full-screen command. Qt
+        # takes the next menu only after the pointer has moved away.
+        walk.move(x + w // 2, y + h // 2)
+        walk.click(*at, button=3)
+        menu = v.new_window("the right-click menu again")
+        walk.key("Up", "Return")
+        wait_until(lambda: menu not in walk.all_windows(), "the menu to close")
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in v.state(), "full screen from the menu")
+        v.key("F11")
+        wait_until(v.maximized, "the window to be maximized again")
 
-    walk.step("the right-click menu", right_click)
+    walk.step("the right-click menu: Escape leaves it, its last item is full screen", right_click)
     walk_the_view(walk, v)
     open_and_save(v)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
