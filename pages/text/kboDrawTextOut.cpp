@@ -183,8 +183,10 @@ TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
     dy = 1;
   }
   // Negative spacing was taken off the last line too; centred and bottom
-  // text gets it back.
-  const int height = FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundInt(2 * FLineSpacing)) : T;
+  // text gets it back, in device pixels like T, so that it sits at the same
+  // place at every zoom and on the printer.
+  const int height =
+      FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundInt(2 * FLineSpacing * FScaleY)) : T;
   const double move = vAlign == vaBottom   ? freeRoom - height
                       : vAlign == vaCenter ? (freeRoom - height) / 2.0
                                            : 0;

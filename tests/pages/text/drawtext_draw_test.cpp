@@ -201,6 +201,47 @@ TEST(DrawTextDrawing, VerticalAlignmentUsesTheLaidOutHeight) {
   EXPECT_EQ(right[0].X + right[0].Ends().back(), 10 + 200);
 }
 
+// The text's ink, drawn at a zoom and brought back to zoom 1, lies where it
+// lies at zoom 1, up to the rounding of a pixel at each: the same text sits at
+// the same place in its box at every zoom, however it is aligned.
+TEST(DrawTextDrawing, InkScalesWithTheZoom) {
+  struct Case {
+    const char* Name;
+    TkboVAlign VAlign;
+    double LineSpacing;
+  };
+  const Case cases[] = {
+      {"top", vaTop, 2},
+      {"centred", vaCenter, 2},
+      {"bottom", vaBottom, 2},
+      // the spacing taken off the last line is given back in device pixels
+      {"centred, lines drawn together", vaCenter, -4},
+      {"bottom, lines drawn together", vaBottom, -4},
+  };
+  auto ink = [](const Case& c, double zoom) {
+    MemoOptions o = Proportional(150, zoom);
+    o.Style = TFontStyles{fsBold};
+    o.Height = 80;
+    o.LineSpacing = c.LineSpacing;
+    TkboDrawText d;
+    Prepare(d, "Ag\nAg\nAg", o);
+    kbotest::Surface s(int(200 * zoom), int(120 * zoom));
+    d.DrawText(s.Canvas.get(), haLeft, c.VAlign);
+    return s.Ink(TRect(0, 0, s.Image.width(), s.Image.height()));
+  };
+  for (const Case& c : cases) {
+    const TRect one = ink(c, 1);
+    ASSERT_FALSE(one.IsEmpty()) << c.Name;
+    for (double zoom : {1.5, 2.0, 3.0}) {
+      SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(zoom));
+      const TRect zoomed = ink(c, zoom);
+      const double slack = zoom + 1;  // a pixel at zoom 1, scaled, and one at the zoom
+      EXPECT_NEAR(zoomed.Top, zoom * one.Top, slack);
+      EXPECT_NEAR(zoomed.Bottom, zoom * one.Bottom, slack);
+    }
+  }
+}
+
 TEST(DrawTextDrawing, RotatedTextIsPlacedByItsTopLeftCorner) {
   // At 90 degrees the letters' tops face left: the ink lies right of the
   // start point and above it.
