@@ -168,6 +168,8 @@ void WriteInvoice(const QString& fileName) {
   TMemoryStream bitmap(LogoBitmap());
   logo->LoadPictureFromStream(bitmap, true);
   TkboMemoView* title = Memo(header, QStringLiteral("Title"), 120, 4, 400, QString());
+  // Tall enough for the 16-point line, or it is cut at its foot.
+  title->SetHeight(26);
   title->Font()->SetSize(16);
   title->Font()->SetStyle({fsBold});
   TkboMemoView* site = Memo(header, QStringLiteral("Site"), 540, 4, 170, QStringLiteral("kobalo.example"));
