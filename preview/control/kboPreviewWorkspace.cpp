@@ -9,6 +9,7 @@
 
 #include "model/bases/kboCustomPreview.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
@@ -338,10 +339,9 @@ void TkboPreviewWorkspace::RunOnPage(int index, bool everyTime, F&& call) {
   QString reason;
   try {
     call();
-  } catch (const Exception& e) {
-    reason = e.Message();
-  } catch (const std::exception& e) {
-    reason = QString::fromUtf8(e.what());
+  } catch (...) {
+    // In the user's words: "Out of memory", never the runtime's type name.
+    reason = kboCurrentExceptionText();
   }
   const QString recorded = NewReportErrors();
   if (reason.isEmpty()) reason = recorded;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/ui/kboDialogs.h"
@@ -62,13 +63,15 @@ class PagesDouble : public TTestPreviewPages {
   std::vector<Drawn> DrawnPages;
   std::vector<Hit> Hits;
   TCursor Cursor = crIBeam;
-  QSet<int> RaisingPages;  // raise "page N is broken"
-  QSet<int> NilPages;      // record "page N: unknown class" in the report's errors
+  QSet<int> RaisingPages;     // raise "page N is broken"
+  QSet<int> NilPages;         // record "page N: unknown class" in the report's errors
+  QSet<int> ExhaustingPages;  // raise std::bad_alloc, as a page too big for the memory does
 
  private:
   // False for a page that cannot be built, after recording why.
   bool Build(int index) {
     if (RaisingPages.contains(index)) throw Exception(QStringLiteral("page %1 is broken").arg(index + 1));
+    if (ExhaustingPages.contains(index)) throw std::bad_alloc();
     if (!NilPages.contains(index)) return true;
     if (Report()) Report()->Errors().Add(QStringLiteral("page %1: unknown class").arg(index + 1));
     return false;

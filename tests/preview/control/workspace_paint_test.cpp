@@ -263,4 +263,15 @@ TEST_F(WorkspacePaint, ABrokenPageIsABlankSheetReportedOnce) {
   EXPECT_EQ(Dialogs.Messages[1].Text, "page 2: unknown class");
 }
 
+TEST_F(WorkspacePaint, APageTooBigForTheMemoryIsToldInPlainWordsOnce) {
+  Layout(1, 200, 280);
+  Pages->ExhaustingPages = {0};
+  for (int paint = 0; paint < 2; ++paint) {
+    EXPECT_EQ(Grab().pixelColor(Page(0).Left + 50, Page(0).Top + 50), kWhite);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Out of memory");
+}
+
 }  // namespace
