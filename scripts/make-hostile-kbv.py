@@ -75,9 +75,13 @@ def cases(samples):
     out["bad-deep-unclosed"] = ("<preparedreport>" + "<a>" * 1000000).encode("utf-8")
     out["odd-huge-attribute"] = sub(written, r'Text="Hello, first page"', 'Text="' + "W" * (32 << 20) + '"').encode("utf-8")
 
-    # Paper sizes no sheet has.
+    # Paper sizes no sheet has: of a source page, and of a page kept whole
+    # (the first whole page stands before the source pages).
+    whole = read(samples, "whole_pages.kbv").decode("utf-8")
     for name, value in (("0", "0"), ("minus-1", "-1"), ("1e308", "1e308"), ("nan", "NaN"), ("text", "wide")):
-        out[f"odd-paper-{name}"] = sub(invoice, r'PaperWidth="210" PaperHeight="297"', f'PaperWidth="{value}" PaperHeight="{value}"').encode("utf-8")
+        paper = f'PaperWidth="{value}" PaperHeight="{value}"'
+        out[f"odd-paper-{name}"] = sub(invoice, r'PaperWidth="210" PaperHeight="297"', paper).encode("utf-8")
+        out[f"odd-whole-page-paper-{name}"] = sub(whole, r'PaperWidth="210" PaperHeight="297"', paper).encode("utf-8")
 
     # Outline settings out of bounds.
     for name, value in (("minus-1", "-1"), ("max", "2147483647"), ("huge", "99999999999999999999"), ("nan", "NaN")):

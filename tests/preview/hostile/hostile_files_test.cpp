@@ -45,12 +45,16 @@ class HostileFilesTest : public ::testing::Test {
   TkboPreviewForm* Form() const { return Viewer->ViewerForm.get(); }
   TkboPreview* Preview() const { return Form()->Preview(); }
 
-  // Shows every page in turn and paints the window over it.
-  void DrawEveryPage() {
+  // Shows every page in turn, paints the window over it and lets the
+  // messages of the paint come (they follow it); answers how many came.
+  size_t DrawEveryPage() {
+    const size_t before = Dialogs.Messages.size();
     for (int page = 1; page <= Preview()->PageCount(); ++page) {
       Preview()->SetPageNo(page);
       EXPECT_FALSE(Form()->grab().isNull()) << "page " << page;
+      QApplication::processEvents();
     }
+    return Dialogs.Messages.size() - before;
   }
 
   TestDialogService Dialogs;
@@ -123,8 +127,12 @@ TEST_F(HostileFilesTest, ToleratedDamageLoadsTheReportAndEveryPageDraws) {
     EXPECT_EQ(Form()->StatusText(1).toStdString(), "");
     EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 1 of " + std::to_string(Preview()->PageCount()));
     DrawEveryPage();
-    // A page damaged beyond drawing says so once, not once per paint.
+    // A damaged page says so once, not once per paint: at most one message
+    // for each page, and none when the pages are shown again.
     EXPECT_LE(Dialogs.Messages.size(), size_t(Preview()->PageCount()));
+    if (!Dialogs.Messages.empty()) {
+      EXPECT_EQ(DrawEveryPage(), 0u);
+    }
     for (const auto& shown : Dialogs.Messages)
       EXPECT_FALSE(shown.Text.contains(InternalText)) << shown.Text.toStdString();
     TearDown();
