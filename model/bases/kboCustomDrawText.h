@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "model/kernel/kboTextAlign.h"
 #include "platform/graphics/kboCanvas.h"
@@ -29,6 +30,11 @@ class TkboCustomDrawText {
 
   // The font's character set is ignored (text is Unicode throughout).
   bool UseDefaultCharset = false;
+  // Set while a memo lays its text out to draw it: the bottom of what the
+  // canvas shows, in device pixels. Upright text is then laid out and drawn
+  // only as far down as that, so a text of megabytes in a small box costs
+  // what the box shows. Measuring and cutting leave it unset: every line.
+  std::optional<int> VisibleBottom;
   virtual void SetFont(const TFont& font) = 0;
   virtual void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped,
                           bool wysiwyg, int rotation) = 0;

@@ -1,4 +1,6 @@
 // How a memo draws, measures and splits its text through the text layout.
+#include <utility>
+
 #include "model/bases/kboCustomDrawText.h"
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
@@ -75,7 +77,10 @@ void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double 
   TkboCustomDrawText& layout = DrawText();
   SetUpDrawText(layout);
   if (FAutoWidth && !IsDesigning()) {
-    // Measuring spends the layout; the text is laid out again below.
+    // Measuring spends the layout; the text is laid out again below. It
+    // measures every line, not only those drawing shows.
+    const std::optional<int> visible = std::exchange(layout.VisibleBottom, std::nullopt);
+    const kbo::ScopeGuard drawing([&] { layout.VisibleBottom = visible; });
     LayOutUnscaled(layout, kUnbounded);
     const double oldWidth = Width();
     const double newWidth = layout.CalcWidth() + HorizontalGaps();
@@ -100,6 +105,11 @@ void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
     SetText(QStringLiteral("[%1.\"%2\"]").arg(DataSet()->UserName(), DataField()));
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
+  // Top-aligned text needs only what the canvas shows; a vector picture is
+  // replayed elsewhere and keeps every line.
+  if (FVAlign == vaTop && canvas && !canvas->IsRecordingCanvas())
+    layout.VisibleBottom = canvas->ClipRect().Bottom;
+  const kbo::ScopeGuard visible([&] { layout.VisibleBottom.reset(); });
   PrepareDrawText(canvas, scaleX, scaleY, offsetX, offsetY);
   TkboStretcheable::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   if (FUnderlines && FRotation == 0) DrawUnderlines(layout);

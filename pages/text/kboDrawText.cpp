@@ -10,6 +10,16 @@
 namespace {
 // Measuring pixels per screen pixel.
 constexpr double kMeasureScale = double(TkboDrawText::MeasurePPI) / TkboDrawText::ScreenPPI;
+// A text of more UTF-16 units is laid out for drawing only as far as it can
+// show, and so is a paragraph of more. Shorter texts are laid out whole:
+// the line steps spread over all lines, to the pixel.
+constexpr qsizetype kLongText = 1 << 16;
+
+qsizetype TextSize(const TStrings& text) {
+  qsizetype size = 0;
+  for (int i = 0; i < text.Count() && size <= kLongText; ++i) size += text[i].size();
+  return size;
+}
 
 int RoundInt(double value) { return int(Round(value)); }
 
@@ -101,21 +111,65 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   const double width = upright ? FBounds.Height() : FBounds.Width();
   const int maxWidth = RoundInt(width * kMeasureScale);
   const int spacing = RoundInt(FCharSpacing * kMeasureScale);
+  const int shown = TextSize(text) > kLongText ? ShownLines() : 0;
   for (int i = 0; i < text.Count(); ++i) {
+    if (shown > 0 && FLines.Count() > shown) break;
     const QString line = text[i];
-    const std::u32string source = line.isEmpty() ? std::u32string(U" ") : kboToCodePoints(line);
-    FSourceText += source;
-    FSourceText += U"\r\n";
     const int firstWidth =
         firstParaBreak && i == 0 ? maxWidth : RoundInt((width - FParagraphGap) * kMeasureScale);
     const int before = FLines.Count();
-    WrapLine(source, maxWidth, firstWidth, spacing);
+    if (shown > 0 && line.size() > kLongText)
+      WrapBeginning(line, shown, maxWidth, firstWidth, spacing);
+    else
+      WrapSource(line.isEmpty() ? std::u32string(U" ") : kboToCodePoints(line), maxWidth, firstWidth,
+                 spacing);
     if (FLines.Count() > before) {
       SetLineFlags(before, LineFlags(before) | kboParaStart);
       SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) | kboParaEnd);
     }
   }
   FMeasureFont.SetStyle(style);
+}
+
+void TkboDrawText::WrapSource(const std::u32string& source, int maxWidth, int firstWidth, int spacing) {
+  FSourceText += source;
+  FSourceText += U"\r\n";
+  WrapLine(source, maxWidth, firstWidth, spacing);
+}
+
+std::optional<int> TkboDrawText::ShownBottom() const {
+  if (!VisibleBottom || FRotation != 0) return std::nullopt;
+  return FTextOptions & ETO_CLIPPED ? std::min(*VisibleBottom, FClipRect.Bottom) : *VisibleBottom;
+}
+
+int TkboDrawText::ShownLines() const {
+  const std::optional<int> bottom = ShownBottom();
+  if (!bottom) return 0;
+  // Twice the lines of the device's step, and two more: a printer's step
+  // differs a little from the screen's.
+  const double step = LineStep() * FScaleY;
+  if (!(step > 0)) return 0;
+  const double lines = std::max(0.0, double(*bottom) - FClipRect.Top) / step;
+  return int(std::min(2 * lines + 2, double(std::numeric_limits<int>::max() / 2)));
+}
+
+void TkboDrawText::WrapBeginning(const QString& line, int shown, int maxWidth, int firstWidth, int spacing) {
+  const int lines = FLines.Count();
+  const size_t sourceSize = FSourceText.size();
+  const TkboHTMLTagsList::TMark tags = FTags.Mark();
+  const TFontStyles style = FMeasureFont.Style();
+  for (qsizetype take = kLongText;; take *= 4) {
+    WrapSource(kboToCodePoints(line.left(take)), maxWidth, firstWidth, spacing);
+    // The last line of a beginning may end early where it was cut: it is
+    // wanted past the shown lines only.
+    if (take >= line.size() || FLines.Count() > lines + shown + 1) return;
+    while (FLines.Count() > lines) FLines.Delete(FLines.Count() - 1);
+    FLineCodes.resize(size_t(lines));
+    FLineStarts.resize(size_t(lines));
+    FSourceText.resize(sourceSize);
+    FTags.Restore(tags);
+    FMeasureFont.SetStyle(style);
+  }
 }
 
 void TkboDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak) {

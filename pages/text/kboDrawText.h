@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,17 @@ class TkboDrawText : public TkboCustomDrawText {
   // --- Layout (kboDrawText.cpp, kboDrawTextWrap.cpp) ---
   // Source: a memo line with its tags, as code points.
   void WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing);
+  // Wraps a memo line given as code points and keeps it as source text.
+  void WrapSource(const std::u32string& source, int maxWidth, int firstWidth, int spacing);
+  // How far down upright text shows while drawing (VisibleBottom, or the
+  // text area's bottom when clipped); none when every line is wanted.
+  std::optional<int> ShownBottom() const;
+  // The display lines that drawing can show below the text area's top, with
+  // room to spare; 0 when every line is wanted.
+  int ShownLines() const;
+  // Wraps ever longer beginnings of a long memo line until one gives more
+  // than Shown display lines, or the whole line.
+  void WrapBeginning(const QString& line, int shown, int maxWidth, int firstWidth, int spacing);
   // Appends a display line (Text, the same as Codes) with its flags and the
   // source position of its first character.
   void AddLine(QString text, std::u32string_view codes, int flags, int32_t startPosition);

@@ -122,7 +122,11 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   double c, s;
   CosSin(FRotation, c, s);
   int x = start.X, y = start.Y;
+  const std::optional<int> bottom = ShownBottom();
   for (int i = 0; i < n; ++i) {
+    // Upright lines go down: past the bottom of what shows (a line's height
+    // to spare, wherever a line's y stands), nothing more does.
+    if (bottom && y - L > *bottom) break;
     const int flags = LineFlags(i);
     const int gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
                         ? RoundInt(FScaleX * FParagraphGap)

@@ -307,3 +307,18 @@ TkboHTMLTag& TkboHTMLTagsList::AppendRecord() {
   if (FLines.empty()) FLines.push_back(std::make_unique<TkboHTMLTags>());
   return FLines.back()->FItems.emplace_back();
 }
+
+TkboHTMLTagsList::TMark TkboHTMLTagsList::Mark() const {
+  return {Count(), Color, FontSize, Style, LowerBaseline, NoWrap, SubStyle, Position};
+}
+
+void TkboHTMLTagsList::Restore(const TMark& mark) {
+  if (Count() > mark.Lines) FLines.resize(size_t(mark.Lines));
+  Color = mark.Color;
+  FontSize = mark.FontSize;
+  Style = mark.Style;
+  LowerBaseline = mark.LowerBaseline;
+  NoWrap = mark.NoWrap;
+  SubStyle = mark.SubStyle;
+  Position = mark.Position;
+}

@@ -97,6 +97,22 @@ class TkboHTMLTagsList {
   // A new record at the end of the last line (creating the first line).
   TkboHTMLTag& AppendRecord();
 
+  // The lines and the parser's state at one point, to go back to after a
+  // trial layout.
+  struct TMark {
+    int Lines = 0;
+    TColor Color = clBlack;
+    int32_t FontSize = 0;
+    TFontStyles Style;
+    int32_t LowerBaseline = 0;
+    bool NoWrap = false;
+    TSubStyle SubStyle = ssNormal;
+    int32_t Position = 1;
+  };
+  TMark Mark() const;
+  // Drops the lines added since the mark and takes its state back.
+  void Restore(const TMark& mark);
+
   // Tags are recognised only when set; otherwise every character is plain.
   bool TagsEnabled = true;
 

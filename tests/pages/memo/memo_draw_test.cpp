@@ -102,6 +102,26 @@ TEST_F(MemoDrawing, WidthFollowingTheTextRealignsTheBand) {
   EXPECT_EQ(view->Left(), 28);
 }
 
+TEST_F(MemoDrawing, AHugeTextInASmallBoxDrawsWhatTheBoxShows) {
+  // One paragraph of 200 000 characters, ten to a line (8 pixels each), in a
+  // box of about nine lines that clips it.
+  const QString huge = QStringLiteral("abcd efgh ").repeated(20000);
+  memo->SetText(huge);
+  TSpyCanvas canvas;
+  const auto out = DrawOn(canvas, 1);
+  ASSERT_GE(out.size(), 8u);
+  EXPECT_LT(out.size(), 30u);
+  EXPECT_EQ(out[0].Text, "abcd efgh");
+  // Measuring takes every line: the height, and the width that follows the
+  // text before drawing, here that of the last of many lines.
+  EXPECT_GT(memo->CalcHeight(), 20000 * 13);
+  memo->SetText(QStringLiteral("ab\n").repeated(40000) + QStringLiteral("abcdefghij"));
+  memo->SetAutoWidth(true);
+  TSpyCanvas wide;
+  DrawOn(wide, 1);
+  EXPECT_NEAR(memo->Width(), 10 * 8 + memo->HorizontalGaps(), 1);
+}
+
 TEST_F(MemoDrawing, ShowsTotalsWhenDrawnAndTheBindingWhileDesigning) {
   auto* dataSet = kbo::Create<TTestDataSet>(report);
   dataSet->SetUserName(QStringLiteral("Customers"));

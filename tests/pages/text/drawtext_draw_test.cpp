@@ -68,6 +68,39 @@ TEST(DrawTextDrawing, ZoomScalesEveryCharacterPosition) {
   EXPECT_EQ(d.Lines().Count(), int(one.size()));
 }
 
+TEST(DrawTextDrawing, DrawingLaysOutAndDrawsOnlyWhatShows) {
+  // One paragraph of 200 000 characters, ten to a line; the canvas shows
+  // the first 100 device pixels, about seven lines. Line steps of their own
+  // (no WYSIWYG spreading) do not depend on the count of lines.
+  const QString text = QStringLiteral("abcd efgh ").repeated(20000);
+  MemoOptions o;
+  o.Wysiwyg = false;
+  TkboDrawText whole;
+  Prepare(whole, text, o);
+  TSpyCanvas all;
+  whole.DrawText(&all, haLeft, vaTop);
+  ASSERT_EQ(all.Outputs.size(), 20000u);
+
+  TkboDrawText shown;
+  shown.VisibleBottom = 100;
+  Prepare(shown, text, o);
+  EXPECT_LT(shown.Lines().Count(), 20000 / 2);
+  TSpyCanvas canvas;
+  shown.DrawText(&canvas, haLeft, vaTop);
+  const auto& out = canvas.Outputs;
+  ASSERT_GE(out.size(), 7u);
+  ASSERT_LT(out.size(), 20u);
+  for (size_t k = 0; k < out.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(out[k].Text, all.Outputs[k].Text);
+    EXPECT_EQ(out[k].X, all.Outputs[k].X);
+    EXPECT_EQ(out[k].Y, all.Outputs[k].Y);
+    EXPECT_EQ(out[k].Advances, all.Outputs[k].Advances);
+  }
+  // What is left out lies below what shows.
+  EXPECT_GT(all.Outputs[out.size()].Y, 100);
+}
+
 TEST(DrawTextDrawing, VectorPictureKeepsTheCharacterPositions) {
   const MemoOptions o = Proportional(150);
   const auto screen = Draw(kLorem, o, haBlock);
