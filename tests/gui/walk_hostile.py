@@ -132,8 +132,10 @@ class Case:
         return int(m.group(1)) if m else 0
 
     def close(self):
-        """Escape ends the program with status 0."""
+        """Escape ends the program with status 0; the screen before it is
+        kept."""
         self.take_boxes()
+        self.walk.screenshot(os.path.basename(self.path))
         self.v.key("Escape")
         try:
             status, out = self.walk.wait_exit(max(self.end - time.monotonic(), 0.1))
@@ -196,11 +198,12 @@ def steps(walk):
         name = os.path.basename(path)
         case = Case(walk, path)
         began = time.monotonic()
+        print(f"step: {name}", flush=True)
         try:
-            walk.step(name, case.cannot_load if name.startswith("bad-") else case.tolerated)
+            case.cannot_load() if name.startswith("bad-") else case.tolerated()
         except WalkFailure as e:
             failures.append(f"{name}: {e}")
-            print(f"  {name} failed: {e}", flush=True)
+            print(f"  failed: {e}; screenshot {walk.screenshot(name + '-failed')}", flush=True)
         finally:
             walk.kill()
             print(f"  {time.monotonic() - began:.1f} s", flush=True)
