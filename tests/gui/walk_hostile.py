@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until, xdotool  # noqa: E402
+from kbowalk import WalkFailure, main, wait_until  # noqa: E402
 from viewer import TITLE, Viewer  # noqa: E402
 
 # Seconds one file may take from the start of the program to its end, in
@@ -41,13 +41,6 @@ def ended(status):
     if status < 0:
         return f"killed by {signal.Signals(-status).name}"
     return f"status {status}"
-
-
-def press(v, name):
-    """Clicks a tool-bar button; the pointer leaves it first, as a click
-    where the pointer already is would wait for a move that never comes."""
-    xdotool("mousemove", "0", "0")
-    v.press(name)
 
 
 class Case:
@@ -175,14 +168,14 @@ class Case:
         # past a page, but never stands still or goes back.
         page = 1
         while page < pages:
-            press(v, "Next")
+            v.press("Next")
             page = self.until(lambda p=page: self.page_shown(pages) > p and self.page_shown(pages), f"a page after page {page}")
         self.take_boxes()
         first = {page: list(texts) for page, texts in self.boxes.items()}
         for page, texts in first.items():
             if len(texts) > 1:
                 raise WalkFailure(f"{len(texts)} message boxes on {page}: {texts}")
-        press(v, "First")
+        v.press("First")
         self.until(lambda: self.page_shown(pages) == 1, "the first page")
         v.key("End")
         self.until(lambda: self.page_shown(pages) == pages, "the last page")
