@@ -308,17 +308,9 @@ TkboHTMLTag& TkboHTMLTagsList::AppendRecord() {
   return FLines.back()->FItems.emplace_back();
 }
 
-TkboHTMLTagsList::TMark TkboHTMLTagsList::Mark() const {
-  return {Count(), Color, FontSize, Style, LowerBaseline, NoWrap, SubStyle, Position};
-}
+TkboHTMLTagsList::TMark TkboHTMLTagsList::Mark() const { return {Count(), *this}; }
 
 void TkboHTMLTagsList::Restore(const TMark& mark) {
   if (Count() > mark.Lines) FLines.resize(size_t(mark.Lines));
-  Color = mark.Color;
-  FontSize = mark.FontSize;
-  Style = mark.Style;
-  LowerBaseline = mark.LowerBaseline;
-  NoWrap = mark.NoWrap;
-  SubStyle = mark.SubStyle;
-  Position = mark.Position;
+  static_cast<TkboHTMLTagState&>(*this) = mark.State;
 }

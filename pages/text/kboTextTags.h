@@ -59,8 +59,21 @@ class TkboHTMLTags {
   std::vector<TkboHTMLTag> FItems;
 };
 
+// The parser's state, which carries over from line to line.
+struct TkboHTMLTagState {
+  TColor Color = clBlack;
+  int32_t FontSize = 0;
+  TFontStyles Style;
+  int32_t LowerBaseline = 0;
+  bool NoWrap = false;
+  TSubStyle SubStyle = ssNormal;
+  // Position of the next character in the source text; the layout adds 2 for
+  // each line end.
+  int32_t Position = 1;
+};
+
 // The record lines of one text and the parser's state.
-class TkboHTMLTagsList {
+class TkboHTMLTagsList : public TkboHTMLTagState {
  public:
   // Stores the defaults, resets the state to them with Position 1 and frees
   // all lines: called once per text, before its first line.
@@ -101,13 +114,7 @@ class TkboHTMLTagsList {
   // trial layout.
   struct TMark {
     int Lines = 0;
-    TColor Color = clBlack;
-    int32_t FontSize = 0;
-    TFontStyles Style;
-    int32_t LowerBaseline = 0;
-    bool NoWrap = false;
-    TSubStyle SubStyle = ssNormal;
-    int32_t Position = 1;
+    TkboHTMLTagState State;
   };
   TMark Mark() const;
   // Drops the lines added since the mark and takes its state back.
@@ -115,17 +122,6 @@ class TkboHTMLTagsList {
 
   // Tags are recognised only when set; otherwise every character is plain.
   bool TagsEnabled = true;
-
-  // The current state, which carries over from line to line.
-  TColor Color = clBlack;
-  int32_t FontSize = 0;
-  TFontStyles Style;
-  int32_t LowerBaseline = 0;
-  bool NoWrap = false;
-  TSubStyle SubStyle = ssNormal;
-  // Position of the next character in the source text; the layout adds 2 for
-  // each line end.
-  int32_t Position = 1;
 
   TColor DefaultColor = clBlack;
   int32_t DefaultSize = 0;

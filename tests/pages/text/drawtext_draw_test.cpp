@@ -69,9 +69,9 @@ TEST(DrawTextDrawing, ZoomScalesEveryCharacterPosition) {
 }
 
 TEST(DrawTextDrawing, DrawingLaysOutAndDrawsOnlyWhatShows) {
-  // One paragraph of 200 000 characters, ten to a line; the canvas shows
-  // the first 100 device pixels, about seven lines. Line steps of their own
-  // (no WYSIWYG spreading) do not depend on the count of lines.
+  // One paragraph of 200 000 characters, ten to a line, 13 pixels a line.
+  // Line steps of their own (no WYSIWYG spreading) do not depend on the
+  // count of lines, so what shows is the same as from the whole layout.
   const QString text = QStringLiteral("abcd efgh ").repeated(20000);
   MemoOptions o;
   o.Wysiwyg = false;
@@ -81,24 +81,33 @@ TEST(DrawTextDrawing, DrawingLaysOutAndDrawsOnlyWhatShows) {
   whole.DrawText(&all, haLeft, vaTop);
   ASSERT_EQ(all.Outputs.size(), 20000u);
 
-  TkboDrawText shown;
-  shown.VisibleBottom = 100;
-  Prepare(shown, text, o);
-  EXPECT_LT(shown.Lines().Count(), 20000 / 2);
-  TSpyCanvas canvas;
-  shown.DrawText(&canvas, haLeft, vaTop);
-  const auto& out = canvas.Outputs;
-  ASSERT_GE(out.size(), 7u);
-  ASSERT_LT(out.size(), 20u);
-  for (size_t k = 0; k < out.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(out[k].Text, all.Outputs[k].Text);
-    EXPECT_EQ(out[k].X, all.Outputs[k].X);
-    EXPECT_EQ(out[k].Y, all.Outputs[k].Y);
-    EXPECT_EQ(out[k].Advances, all.Outputs[k].Advances);
+  struct Case {
+    int Bottom;              // of what the canvas shows
+    int MinLines, MaxLines;  // laid out
+  };
+  // About 7 lines show: a beginning of the paragraph is enough. About 3800
+  // show: the first beginning gives too few lines and a longer one is taken.
+  for (const Case c : {Case{100, 1, 20000 / 2}, Case{50000, 20000, 20000}}) {
+    SCOPED_TRACE(c.Bottom);
+    TkboDrawText shown;
+    shown.VisibleBottom = c.Bottom;
+    Prepare(shown, text, o);
+    EXPECT_GE(shown.Lines().Count(), c.MinLines);
+    EXPECT_LE(shown.Lines().Count(), c.MaxLines);
+    TSpyCanvas canvas;
+    shown.DrawText(&canvas, haLeft, vaTop);
+    const auto& out = canvas.Outputs;
+    ASSERT_GE(out.size(), size_t(c.Bottom / 13));
+    ASSERT_LT(out.size(), size_t(c.Bottom / 13 + 3));
+    for (size_t k = 0; k < out.size(); ++k) {
+      ASSERT_EQ(out[k].Text, all.Outputs[k].Text) << k;
+      ASSERT_EQ(out[k].X, all.Outputs[k].X) << k;
+      ASSERT_EQ(out[k].Y, all.Outputs[k].Y) << k;
+      ASSERT_EQ(out[k].Advances, all.Outputs[k].Advances) << k;
+    }
+    // What is left out lies below what shows.
+    EXPECT_GT(all.Outputs[out.size()].Y, c.Bottom);
   }
-  // What is left out lies below what shows.
-  EXPECT_GT(all.Outputs[out.size()].Y, 100);
 }
 
 TEST(DrawTextDrawing, VectorPictureKeepsTheCharacterPositions) {
