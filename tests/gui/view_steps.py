@@ -5,7 +5,7 @@ the page settings. The sheets are measured on the screen: a sheet's width
 gives the zoom, the grey between sheets gives their edges."""
 
 from kbowalk import wait_until
-from viewer import FRAME, GREY, Viewer, expect, sample
+from viewer import FRAME, GREY, Viewer, sample
 
 # A4 at 100 %, in screen pixels.
 A4_SHORT, A4_LONG = 794, 1123
@@ -36,6 +36,19 @@ def moved_by(before, after, d):
     return any(e - d in after and e not in after for e in before)
 
 
+def settled(read):
+    """What read answers once two reads in a row agree: the screen has
+    stopped changing."""
+    seen = [read()]
+
+    def again():
+        seen.append(read())
+        return seen[-1] == seen[-2]
+
+    wait_until(again, "the screen to settle")
+    return seen[-1]
+
+
 def first_sheet_column(v):
     """A screen column through the middle of the first sheet on the sheet row."""
     start, length = v.sheets(v.row(v.sheet_row()))[0]
@@ -60,11 +73,14 @@ def zoom_list(walk, v):
         choose_zoom_item(v, ("End", "Up"))
         # The sheet fills the page area's width but for its margins.
         wait_until(lambda: zoom_percent(v) > 100, "the zoom of the page width")
-        row = v.row(v.sheet_row())
-        start, length = max(v.sheets(row), key=lambda s: s[1])
-        left, right = grey_span(row)
-        expect(near_zoomed(length, A4_SHORT, v), f"a sheet {length} wide at {v.zoom_text()}")
-        expect(start - left < 40 and right - (start + length) < 40, f"the sheet {start}+{length} does not fill {left}..{right}")
+
+        def fills():
+            row = v.row(v.sheet_row())
+            start, length = max(v.sheets(row), key=lambda s: s[1], default=(0, 0))
+            left, right = grey_span(row)
+            return near_zoomed(length, A4_SHORT, v) and start - left < 40 and right - (start + length) < 40
+
+        wait_until(fills, f"the sheet to fill the page area's width at {v.zoom_text()}")
 
     def whole_page():
         choose_zoom_item(v, ("End",))
@@ -95,7 +111,7 @@ def scrolling(walk, v):
         return [row.index(FRAME)] if FRAME in row else []
 
     def moves(read, action, d, what):
-        before = read()
+        before = settled(read)
         action()
         wait_until(lambda: moved_by(before, read(), d), what)
 
