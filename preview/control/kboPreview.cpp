@@ -411,11 +411,16 @@ void TkboPreview::SplitterMoved(int width) {
 
 bool TkboPreview::OutlineVisible() const { return !FOutline->isHidden(); }
 
+bool TkboPreview::ShowSide(QWidget* side, QWidget* other, bool value) {
+  const bool changed = side->isHidden() == value;
+  FSplitter->setVisible(value || !other->isHidden());
+  side->setVisible(value);
+  if (value) other->hide();
+  return changed;
+}
+
 void TkboPreview::SetOutlineVisible(bool value) {
-  const bool changed = OutlineVisible() != value;
-  FSplitter->setVisible(value || ThumbnailVisible());
-  FOutline->setVisible(value);
-  if (value) FThumbnail->hide();
+  const bool changed = ShowSide(FOutline, FThumbnail, value);
   if (TkboPreviewOwnerForm* form = OwnerForm()) form->SetOutlineDown(value);
   LayoutChildren();
   if (changed) UpdatePages();
@@ -424,10 +429,7 @@ void TkboPreview::SetOutlineVisible(bool value) {
 bool TkboPreview::ThumbnailVisible() const { return !FThumbnail->isHidden(); }
 
 void TkboPreview::SetThumbnailVisible(bool value) {
-  const bool changed = ThumbnailVisible() != value;
-  FSplitter->setVisible(value || OutlineVisible());
-  FThumbnail->setVisible(value);
-  if (value) FOutline->hide();
+  const bool changed = ShowSide(FThumbnail, FOutline, value);
   if (TkboPreviewOwnerForm* form = OwnerForm()) form->SetThumbnailDown(value);
   LayoutChildren();
   // Positions taken while the strip was hidden are clamped to the size it

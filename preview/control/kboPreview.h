@@ -237,6 +237,9 @@ class TkboPreview : public TkboCustomPreview {
   // on top, the outline or thumbnails on the left, the splitter, then the
   // main page area.
   void LayoutChildren();
+  // Shows or hides Side, one of outline and thumbnails, which take turns at
+  // the left, and the splitter beside them; answers whether Side changed.
+  bool ShowSide(QWidget* side, QWidget* other, bool value);
   // The width of whichever of outline and thumbnails shows; 0 for none.
   int SideWidth() const;
   void SplitterMoved(int width);

@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import main  # noqa: E402
 from viewer import Viewer  # noqa: E402
-from walk_qt import open_and_save, start_with_broken_file, start_with_missing_file, start_without_file  # noqa: E402
+from walk_qt import open_and_save, start_up  # noqa: E402
 
 
 def open_and_save_the_sample(walk):
@@ -22,9 +22,7 @@ def open_and_save_the_sample(walk):
 
 
 def steps(walk):
-    start_without_file(walk)
-    start_with_missing_file(walk)
-    start_with_broken_file(walk)
+    start_up(walk)
     open_and_save_the_sample(walk)
 
 

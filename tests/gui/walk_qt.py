@@ -288,10 +288,16 @@ def open_and_save(v, native=False):
     walk.step("Open the saved report: the same pages and texts", reopen)
 
 
-def steps(walk):
+def start_up(walk):
+    """The program started without a file, with a missing one and with a
+    broken one."""
     start_without_file(walk)
     start_with_missing_file(walk)
     start_with_broken_file(walk)
+
+
+def steps(walk):
+    start_up(walk)
     walk_the_sample(walk)
     outline_menu(walk)
 
