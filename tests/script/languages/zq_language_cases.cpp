@@ -114,6 +114,15 @@ ZqRunResult ZqLanguages::RunStored(const QByteArray& stored, int maxLines) {
                      !zqMayLoopSilently(stored));
 }
 
+QByteArray ZqLanguages::Stored(const QString& language, const QString& source) {
+  Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
+  program->SetParent(Library.get());
+  program->SetSyntaxType(language);
+  program->Lines()->SetText(source);
+  TMemoryStream stream;
+  return program->SaveIntermediateProgram(stream) ? stream.Data() : QByteArray();
+}
+
 ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable) {
   ZqRunResult result;
   Printed().clear();

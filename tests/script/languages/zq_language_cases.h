@@ -44,6 +44,8 @@ class ZqLanguages : public ::testing::Test {
   ZqRunResult Run(const QString& language, const QString& source, int maxLines = 0);
   // Builds a stored intermediate program and runs it the same way.
   ZqRunResult RunStored(const QByteArray& stored, int maxLines);
+  // The intermediate program Source compiles to; empty when it fails.
+  QByteArray Stored(const QString& language, const QString& source);
 
   Owned<TzqScript> Library;
 

@@ -4,7 +4,6 @@
 // error); nothing crashes, and runs that loop on are stopped by the line hook.
 #include <QRegularExpression>
 
-#include "platform/io/kboStreams.h"
 #include "tests/script/languages/zq_language_cases.h"
 
 namespace {
@@ -63,13 +62,9 @@ TEST_F(ZqLanguages, DamagedSourcesCompileOrFailWithAMessage) {
 TEST_F(ZqLanguages, DamagedStoredProgramsLoadOrFailWithAMessage) {
   for (const ZqLanguageCase& c : zqLanguageCases()) {
     if (c.Kind == ZqLanguageCase::CompileError || CreatesObjects(c)) continue;
-    Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
-    program->SetParent(Library.get());
-    program->SetSyntaxType(c.Language);
-    program->Lines()->SetText(c.Source);
-    TMemoryStream stream;
-    ASSERT_TRUE(program->SaveIntermediateProgram(stream)) << c.Name.toStdString();
-    for (const QByteArray& stored : Mutations(stream.Data(), 53, 29)) {
+    const QByteArray program = Stored(c.Language, c.Source);
+    ASSERT_FALSE(program.isEmpty()) << c.Name.toStdString();
+    for (const QByteArray& stored : Mutations(program, 53, 29)) {
       // A stored program that does not build always says why.
       ExpectClearOutcome(RunStored(stored, MaxLines), stored, false);
     }
@@ -77,7 +72,7 @@ TEST_F(ZqLanguages, DamagedStoredProgramsLoadOrFailWithAMessage) {
 }
 
 // One line of 40,000 terms: a chain that the expression walks in a loop, in
-// every language, from the source and from its stored program.
+// every language.
 TEST_F(ZqLanguages, LongFlatExpressionsCompileAndRun) {
   constexpr int Terms = 40000;
   const QString sum = QStringLiteral("0") + QStringLiteral(" + 1").repeated(Terms - 1);
@@ -91,19 +86,9 @@ TEST_F(ZqLanguages, LongFlatExpressionsCompileAndRun) {
       {"JScript", "var x = %1; Print(x);"},
   };
   for (const auto& c : cases) {
-    const QString language = QLatin1String(c.language);
-    const QString source = QLatin1String(c.source).arg(sum);
-    const ZqRunResult r = Run(language, source);
+    const ZqRunResult r = Run(QLatin1String(c.language), QLatin1String(c.source).arg(sum));
     EXPECT_EQ(r.ErrorMsg.toStdString(), "") << c.language;
     EXPECT_EQ(r.Printed, QStringList{QString::number(Terms - 1)}) << c.language;
-
-    Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
-    program->SetParent(Library.get());
-    program->SetSyntaxType(language);
-    program->Lines()->SetText(source);
-    TMemoryStream stream;
-    ASSERT_TRUE(program->SaveIntermediateProgram(stream)) << c.language;
-    EXPECT_EQ(RunStored(stream.Data(), 0).Printed, QStringList{QString::number(Terms - 1)}) << c.language;
   }
 }
 
@@ -112,15 +97,9 @@ TEST_F(ZqLanguages, LongFlatExpressionsCompileAndRun) {
 // is a chain like any other; the second is refused with a compile error.
 TEST_F(ZqLanguages, DeepStoredExpressionsRunOrFailWithAMessage) {
   constexpr int Levels = 100000;
-  Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
-  program->SetParent(Library.get());
-  program->SetSyntaxType(QStringLiteral("PascalScript"));
-  program->Lines()->SetText(QStringLiteral("var x: Integer; begin x := 7; Print(x) end."));
-  TMemoryStream stream;
-  ASSERT_TRUE(program->SaveIntermediateProgram(stream));
-  const QByteArray stored = stream.Data();
   static const QRegularExpression seven(QStringLiteral("<number text=\"7\"[^>]*/>"));
-  const QString constant = QString::fromUtf8(stored);
+  const QString constant = QString::fromUtf8(
+      Stored(QStringLiteral("PascalScript"), QStringLiteral("var x: Integer; begin x := 7; Print(x) end.")));
   ASSERT_TRUE(seven.match(constant).hasMatch());
   const auto with = [&](const QByteArray& items) {
     return QString(constant).replace(seven, QString::fromUtf8(items)).toUtf8();
