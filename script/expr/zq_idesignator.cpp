@@ -3,6 +3,7 @@
 #include "script/expr/zq_idesignator.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kboClassBuilder.h"
@@ -49,14 +50,16 @@ class SavedLocals {
   explicit SavedLocals(TzqProcVariable* proc) : FProc(proc && proc->Executing ? proc : nullptr) {
     if (FProc) FMark = FProc->SaveLocals();
   }
-  ~SavedLocals() {
+  ~SavedLocals() { Restore(); }
+  void Restore() {
     if (FProc) FProc->RestoreLocals(FMark);
+    FProc = nullptr;
   }
   SavedLocals(const SavedLocals&) = delete;
   SavedLocals& operator=(const SavedLocals&) = delete;
 
  private:
-  TzqProcVariable* const FProc;
+  TzqProcVariable* FProc;
   size_t FMark = 0;
 };
 
@@ -200,6 +203,16 @@ void PassArguments(const TzqDesignatorItem* link, TzqCustomVariable* ref, int ar
   for (int a = 0; a < argCount; ++a) ref->Params(a)->SetValue(args[size_t(a)]);
 }
 
+// What the callee left in var parameters goes back to their arguments. A
+// recursive call's own locals come back first: an argument may name one.
+void WriteBack(const TzqDesignatorItem* link, TzqCustomVariable* ref, int argCount, SavedLocals& saved) {
+  std::vector<std::pair<int, Variant>> results;
+  for (int a = 0; a < argCount; ++a)
+    if (ref->Params(a)->IsVarParam) results.emplace_back(a, ref->Params(a)->GetValue());
+  saved.Restore();
+  for (const auto& [a, value] : results) link->Expressions(a)->SetValue(value);
+}
+
 }  // namespace
 
 Variant TzqDesignator::Calc(const Variant* value) {
@@ -214,7 +227,7 @@ Variant TzqDesignator::Calc(const Variant* value) {
       parentValue = ref->GetValue();
       continue;
     }
-    const SavedLocals saved(link->Proc);
+    SavedLocals saved(link->Proc);
     const int argCount = std::min(ref->Count(), link->Count());
     if (argCount > 0) PassArguments(link, ref, argCount);
     if (TzqCustomHelper* helper = link->Helper) {
@@ -227,9 +240,7 @@ Variant TzqDesignator::Calc(const Variant* value) {
       ref->SetValue(*value);
     else
       parentValue = ref->GetValue();
-    // What the callee left in var parameters goes back to their arguments.
-    for (int a = 0; a < argCount; ++a)
-      if (ref->Params(a)->IsVarParam) link->Expressions(a)->SetValue(ref->Params(a)->GetValue());
+    WriteBack(link, ref, argCount, saved);
   }
   return parentValue;
 }
