@@ -1,3 +1,5 @@
+var i = 0;
+
 function Count(&n, depth) {
   n = n + 1;
   if (depth > 1) Count(n, depth - 1);
@@ -18,6 +20,11 @@ function Swap(&x, &y) {
   x = y; y = t;
 }
 
+function Shift(&x) {
+  x = x * 10;
+  i = i + 1;
+}
+
 var c = 0;
 Count(c, 4);
 Print(c);
@@ -27,3 +34,6 @@ Print(total);
 var a = [1, 2, 3];
 Swap(a[0], a[2]);
 Print(a[0]); Print(a[1]); Print(a[2]);
+i = 0;
+Shift(a[i]);
+Print(a[0]); Print(a[1]);

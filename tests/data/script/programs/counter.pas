@@ -1,4 +1,4 @@
-var c, total: Integer;
+var c, total, i: Integer;
   a: array[0..2] of Integer;
 
 procedure Count(var n: Integer; depth: Integer);
@@ -25,6 +25,12 @@ begin
   t := x; x := y; y := t;
 end;
 
+procedure Shift(var x: Integer);
+begin
+  x := x * 10;
+  i := i + 1;
+end;
+
 begin
   c := 0;
   Count(c, 4);
@@ -35,4 +41,7 @@ begin
   a[0] := 1; a[1] := 2; a[2] := 3;
   Swap(a[0], a[2]);
   Print(a[0]); Print(a[1]); Print(a[2]);
+  i := 0;
+  Shift(a[i]);
+  Print(a[0]); Print(a[1]);
 end.
