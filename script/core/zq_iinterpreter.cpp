@@ -40,7 +40,6 @@ TzqScript::~TzqScript() {
   std::vector<Entry> items;
   items.swap(FItems);
   for (const Entry& e : items) TObject::Free(e.Item);
-  TObject::Free(FEvaluateModules);
   TObject::Free(FRootStatement);
   TObject::Free(FUnitFolders);
   TObject::Free(FLines);

@@ -224,10 +224,6 @@ class TzqScript : public TComponent {
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
   // Recomputes FRunLineScript here and in every script below.
   void UpdateRunLineScript();
-  // The library modules for an Evaluate whose context has none, made once
-  // (again when the registered modules change); null while an Evaluate
-  // already uses them.
-  TzqScript* EvaluateModules();
 
   TStringList* FLines;
   QString FSyntaxType = QStringLiteral("PascalScript");
@@ -242,7 +238,4 @@ class TzqScript : public TComponent {
   // The nearest script up the chain with an OnRunLine, null when none: kept
   // current so that a statement's line hook costs a single test.
   TzqScript* FRunLineScript = nullptr;
-  TzqScript* FEvaluateModules = nullptr;  // owned
-  std::vector<TzqModuleFactory> FEvaluateModulesMadeFrom;
-  bool FEvaluateModulesInUse = false;
 };
