@@ -216,8 +216,10 @@ Variant TUnMinusNode::GetValue() { return VarNeg(L()); }
 
 Variant TStrCatNode::GetValue() {
   const Variant l = L();
-  if (VarType(l) == varString) return Variant(VarToStr(l) + VarToStr(R()));
-  return l + R();
+  const Variant r = R();
+  zqCheckJoinedText(l, r);
+  if (VarType(l) == varString) return Variant(VarToStr(l) + VarToStr(r));
+  return l + r;
 }
 
 // With two Boolean operands the left one may decide alone, and is the result.
