@@ -175,4 +175,25 @@ TEST_F(ZqLanguages, DeepXMLTreesAreSavedAndFreed) {
   EXPECT_LT(PeakMegabytes(), 1024);
 }
 
+// An owner frees what it owns by recursion: a chain of owners stops at a
+// depth the stack can take, and the chain freed leaves nothing behind.
+TEST_F(ZqLanguages, ChainsOfOwnersStopAtTheirCap) {
+  const QString nested = QStringLiteral("TComponent.Create(").repeated(100) + u'c' + QString(100, u')');
+  const ZqRunResult r = Run(QStringLiteral("PascalScript"),
+                            QStringLiteral("var c, r: TComponent; i: Integer;\n"
+                                           "begin\n"
+                                           "  r := TComponent.Create(nil);\n"
+                                           "  c := r;\n"
+                                           "  try\n"
+                                           "    for i := 1 to 2000 do c := %1;\n"
+                                           "  except Print(ExceptionMessage); end;\n"
+                                           "  r.Free;\n"
+                                           "  Print('freed');\n"
+                                           "end.")
+                                .arg(nested),
+                            MaxLines);
+  EXPECT_EQ(r.Kind, ZqLanguageCase::Output) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(r.Printed, QStringList({"Components owned more than 4096 deep", "freed"}));
+}
+
 }  // namespace
