@@ -194,12 +194,30 @@ class TzqScript : public TComponent {
   // Runs the main block: the flags start clear and are cleared again
   // however it ends; MainProgram is set.
   void Execute();
-  // Runs the root statement with ExitCalled and Terminated clear and
-  // IsRunning set, clearing all three however it ends.
-  void RunRootStatement();
-  // A stop request: here and in the local scope of every procedure among the
-  // items, running blocks stop before their next statement and loops end.
+  // Runs the root statement with ExitCalled clear and IsRunning set. The
+  // outermost run of a script starts with Terminated as the run it is part
+  // of has it (clear when none) and clears the three flags however it ends;
+  // a recursive one keeps the stop of the frames around it. With Called (the
+  // procedure whose body this is), the line hook first reports the call at
+  // its declaration.
+  void RunRootStatement(const TzqCustomVariable* called = nullptr);
+  // A stop request for the whole run this script is part of (the scripts
+  // running, their callers and callees): blocks stop before their next
+  // statement and no loop starts another iteration. Finally blocks still
+  // run their statements; a further request ends them too.
   void Terminate();
+  // Whether a statement must not start: a stop request, unless a finally
+  // block is cleaning up after it.
+  bool Stopped() const { return Terminated && !CleaningUp(); }
+  // While one lives, a finally block runs: stopped blocks still run their
+  // statements, until a further stop request.
+  class CleanupScope {
+   public:
+    CleanupScope();
+    ~CleanupScope();
+    CleanupScope(const CleanupScope&) = delete;
+    CleanupScope& operator=(const CleanupScope&) = delete;
+  };
   // Calls the nearest OnRunLine up the parent chain, with this script as sender.
   void RunLine(const QString& unitName, const QString& sourcePos) {
     if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
@@ -224,6 +242,7 @@ class TzqScript : public TComponent {
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
   // Recomputes FRunLineScript here and in every script below.
   void UpdateRunLineScript();
+  static bool CleaningUp();
 
   TStringList* FLines;
   QString FSyntaxType = QStringLiteral("PascalScript");

@@ -132,6 +132,14 @@ TEST(SysUtils, FormatNeverReadsPastTheArguments) {
   EXPECT_EQ(Format(QStringLiteral("no args"), std::vector<Variant>{}), QStringLiteral("no args"));
 }
 
+// Every directive may pad to a large width; a format of many of them is
+// refused before its result grows without end.
+TEST(SysUtils, FormatResultsStayBounded) {
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(QStringLiteral("%0:100000d").repeated(700), {1}); }),
+            QStringLiteral("Format: the result is too long"));
+  EXPECT_EQ(Format(QStringLiteral("%0:100000d").repeated(600), {1}).size(), 60000000);
+}
+
 TEST(SysUtils, SettingsArePassedExplicitly) {
   TFormatSettings de;
   de.DecimalSeparator = u',';

@@ -110,7 +110,7 @@ TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
   Run("PascalScript",
       QStringLiteral("procedure P(n: Integer);\nbegin\n  Peek;\nend;\nbegin\n  P(21);\nend."));
   EXPECT_EQ(seen, QStringList({"42"}));
-  EXPECT_EQ(lines, 2);  // the call and Peek: none while evaluating
+  EXPECT_EQ(lines, 3);  // the call, the entry into P and Peek: none while evaluating
   EXPECT_TRUE(S->OnRunLine());
 }
 
@@ -123,7 +123,8 @@ TEST_F(ZqScriptRun, ALineHookSetAfterCompilingFiresInsideProcedures) {
     lines << pos + (sender == S.get() ? "" : " in P");
   });
   S->Execute();
-  EXPECT_EQ(lines, QStringList({"6:3", "3:3 in P"}));
+  // The entry into P is reported at its declaration.
+  EXPECT_EQ(lines, QStringList({"6:3", "1:1 in P", "3:3 in P"}));
 }
 
 TEST_F(ZqScriptRun, CallFunctionRunsProceduresByName) {
