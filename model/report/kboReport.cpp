@@ -1,6 +1,7 @@
 #include "model/report/kboReport.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboCustomDrawText.h"
@@ -211,12 +212,17 @@ void TkboReport::SetStyles(TkboStyles* value) {
 }
 
 TkboPage* TkboReport::Pages(int index) const {
-  if (index < 0 || index >= Objects().size())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-  return kbo::As<TkboPage>(Objects().at(index));
+  // Datasets made with the report as their owner sit among its children too.
+  int n = index;
+  for (TkboComponent* child : Objects())
+    if (auto* page = kbo::As<TkboPage>(child); page && n-- == 0) return page;
+  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-int TkboReport::PagesCount() const { return int(Objects().size()); }
+int TkboReport::PagesCount() const {
+  return int(std::count_if(Objects().begin(), Objects().end(),
+                           [](TkboComponent* child) { return kbo::As<TkboPage>(child) != nullptr; }));
+}
 
 TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
   const TkboDataSetItem* item = FDataSets->FindByName(alias);

@@ -176,7 +176,7 @@ class TkboReport : public TkboComponent {
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& value) { FFileName = value; }
 
-  // The pages are the report's children, in child order.
+  // The pages among the report's children, in child order.
   TkboPage* Pages(int index) const;
   int PagesCount() const;
   // The datasets the report may use, and those the engine opens.
