@@ -68,7 +68,7 @@ KBO_CLASS_INFO(TkboReport, c) {
   c.method("OnUserFunction", "TkboUserFunctionEvent");
   c.method("OnLoadTemplate", "TkboLoadTemplateEvent");
   c.method("OnLoadDetailTemplate", "TkboLoadDetailTemplateEvent");
-  c.method("OnClosePreview", "TNotifyEvent");
+  c.method("OnClosePreview", "TkboClosePreviewEvent");
   c.prop("OnReportPrint", &R::OnReportPrint, &R::OnReportPrint).event("TkboNotifyEvent");
   c.method("OnAfterScriptCompile", "TNotifyEvent");
   c.method("OnGetCustomData", "TkboGetCustomDataEvent");

@@ -55,6 +55,8 @@ using TkboUserFunctionEvent = std::function<Variant(const QString& methodName, V
 using TkboLoadTemplateEvent = std::function<void(TkboReport* report, const QString& templateName)>;
 using TkboLoadDetailTemplateEvent =
     std::function<bool(TkboReport* report, const QString& templateName, TkboHyperlink* hyperlink)>;
+// The preview window closes; the window is the sender.
+using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 
 // A preview window that shows status texts: the window of an attached
 // preview control or the report's own preview window.
@@ -149,7 +151,7 @@ class TkboReport : public TkboComponent {
   TkboUserFunctionEvent OnUserFunction;
   TkboLoadTemplateEvent OnLoadTemplate;
   TkboLoadDetailTemplateEvent OnLoadDetailTemplate;
-  TNotifyEvent OnClosePreview;
+  TkboClosePreviewEvent OnClosePreview;
   TNotifyEvent OnAfterScriptCompile;
   // The custom-data element of a template, handed over on reading and writing.
   TkboGetCustomDataEvent OnGetCustomData;
