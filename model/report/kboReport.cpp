@@ -8,7 +8,6 @@
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDataSet.h"
-#include "model/data/kboParentForm.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/data/kboVariables.h"
 #include "model/objects/kboView.h"
@@ -76,7 +75,8 @@ KBO_CLASS_INFO(TkboReport, c) {
 }
 
 TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
-  kboParentForm();
+  // The hidden form of dialog controls is made by the first control that
+  // needs it: a report runs in programs without widgets too.
   FDataSets = kbo::MakeOwned<TkboReportDataSets>(this);
   FVariables = kbo::MakeOwned<TkboVariables>();
   FTimer = std::make_unique<QTimer>();

@@ -308,7 +308,8 @@ class TkboReport : public TkboComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  // Progress windows and the preview's progress: only while a user watches.
+  // Progress windows and the preview's progress: only while a user watches,
+  // windows only in a program with widgets.
   bool ShowsProgressWindow(TkboProgressType progressType) const;
   // The preview control's progress, for preparing only.
   TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;
