@@ -142,6 +142,7 @@ void TkboPrinter::SetPrintParams(int paper, double width, double height, TPrinte
   if (Duplex != -1) deviceDuplex = Duplex;
   // A print is one job: during it, the pages that follow take the new
   // sheet, and the job keeps the copies and sides it began with.
+
   // The record holds the sheet upright: a landscape-like page swaps its size.
   const bool landscape = kboLandscapeLike(orientation);
   if (paper == kboCustomPaper) {
