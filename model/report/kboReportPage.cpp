@@ -19,7 +19,6 @@ namespace {
 // Pixels (96 per inch) per millimetre.
 constexpr double kb01cm = 3.77953;
 
-bool LandscapeLike(TPrinterOrientation o) { return o == poLandscape || o == poReverseLandscape; }
 }  // namespace
 
 // The order is the order in which templates are read: the orientation, then
@@ -124,7 +123,7 @@ void TkboReportPage::SetPaperSize(int value) {
   if (value >= kboCustomPaper) return;
   double w = 0, h = 0;
   if (kboGetPaperDimensions(value, w, h)) {
-    if (LandscapeLike(FOrientation)) std::swap(w, h);
+    if (kboLandscapeLike(FOrientation)) std::swap(w, h);
     FPaperWidth = w;
     FPaperHeight = h;
   }
@@ -141,10 +140,10 @@ void TkboReportPage::SetSizeAndDimensions(int size, double width, double height)
 // Only a change between portrait-like and landscape-like orientations turns
 // the paper: reverse portrait is still portrait-shaped.
 void TkboReportPage::SetOrientation(TPrinterOrientation value) {
-  if (LandscapeLike(value) != LandscapeLike(FOrientation)) {
+  if (kboLandscapeLike(value) != kboLandscapeLike(FOrientation)) {
     std::swap(FPaperWidth, FPaperHeight);
     const double l = LeftMargin, r = RightMargin, t = TopMargin, b = BottomMargin;
-    if (LandscapeLike(value)) {
+    if (kboLandscapeLike(value)) {
       LeftMargin = t, RightMargin = b, TopMargin = r, BottomMargin = l;
     } else {
       LeftMargin = b, RightMargin = t, TopMargin = l, BottomMargin = r;
