@@ -21,9 +21,9 @@ struct TkboViewer {
 
 // Everything before the event loop: the report without the export and edit
 // commands, the file of Arguments[1] loaded into its prepared pages, the
-// window attached, set up, titled and shown. A file that is missing or fails
-// to load leaves the window empty, with the file's name and the reason in
-// status panel 1.
+// window attached, set up, titled and shown. A file that is missing, fails
+// to load or holds pages that cannot be shown leaves the window empty, with
+// the file's name and the reason in status panel 1; nothing is raised.
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments);
 
 // The program: installs the printer backend and lets scripts reach files

@@ -39,6 +39,10 @@ class TkboPage : public TkboComponent {
   virtual void SetSubReport(TkboSubreport* value) {}
 };
 
+// The longest page side, in pixels, that the program lays out and draws (at
+// 96 per inch about 264 m of paper); a longer one comes only from damage.
+constexpr double kboMaxPageSide = 1e6;
+
 // A printable page: paper in millimetres (Width and Height in pixels follow
 // it), margins, columns, bins, the background and the bands.
 class TkboReportPage : public TkboPage {
@@ -74,6 +78,9 @@ class TkboReportPage : public TkboPage {
   void UpdateDimensions();
   // Margins 10 and the current printer's paper.
   virtual void SetDefaults();
+  // A page read from a file gets paper it can be drawn on: a side that is no
+  // length takes the default paper's, one beyond kboMaxPageSide is held at it.
+  void Loaded() override;
 
   double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;
   bool MirrorMargins = false;

@@ -1,5 +1,6 @@
 // The report page: paper, orientation and margins in millimetres with the
 // pixel size that follows them, columns, the background and the band layout.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -161,6 +162,19 @@ void TkboReportPage::SetDefaults() {
   FPaperHeight = paper.Height;
   FOrientation = paper.Orientation;
   UpdateDimensions();
+}
+
+void TkboReportPage::Loaded() {
+  TkboPage::Loaded();
+  double w = 0, h = 0;
+  kboGetPaperDimensions(kboDefaultPaper, w, h);
+  if (LandscapeLike(FOrientation)) std::swap(w, h);
+  const double longest = kboMaxPageSide / kb01cm;
+  const auto drawable = [longest](double side, double fallback) {
+    return !(side > 0) ? fallback : std::min(side, longest);  // also NaN
+  };
+  const double width = drawable(FPaperWidth, w), height = drawable(FPaperHeight, h);
+  if (width != FPaperWidth || height != FPaperHeight) SetSizeAndDimensions(FPaperSize, width, height);
 }
 
 double TkboReportPage::PrintableWidth() const { return (FPaperWidth - LeftMargin - RightMargin) * kb01cm; }
