@@ -75,3 +75,10 @@ void TkboReportDataSets::Finalize() {
   for (int i = 0; i < Count(); ++i)
     if (TkboDataSet* ds = GetItem(i)->DataSet()) ds->Finalize();
 }
+
+void TkboReportDataSets::LookUpByName() {
+  for (int i = 0; i < Count(); ++i) {
+    TkboDataSetItem* item = GetItem(i);
+    item->SetDataSetName(item->DataSetName());
+  }
+}

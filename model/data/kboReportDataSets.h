@@ -43,6 +43,9 @@ class TkboReportDataSets : public TCollection {
   void Forget(const TkboDataSet* dataSet);
   void Initialize();
   void Finalize();
+  // Each item looks its dataset up again by its name: a template's items are
+  // read before the datasets they name exist.
+  void LookUpByName();
 
  private:
   TkboReport* FReport;

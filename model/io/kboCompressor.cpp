@@ -55,3 +55,29 @@ void TkboCustomCrypter::AfterConstruction() {
 }
 
 void TkboCustomCrypter::CreateStream() { FStream = kbo::MakeOwned<TMemoryStream>(); }
+
+namespace {
+template <class T>
+kbo::Owned<T> CreateInstalled(const kbo::ClassInfo* cls) {
+  kbo::Owned<TComponent> made(kbo::As<TComponent>(cls->Create(nullptr)));
+  if (!kbo::As<T>(made.get()))
+    throw EComponentError(
+        QStringLiteral("The installed class %1 is no %2").arg(cls->Name(), T::StaticClassInfo().Name()));
+  kbo::Owned<T> result(static_cast<T*>(made.release()));
+  return result;
+}
+}  // namespace
+
+kbo::Owned<TkboCustomCompressor> kboCreateCompressor(TkboReport* report, bool isTemplate) {
+  kbo::Owned<TkboCustomCompressor> compressor = CreateInstalled<TkboCustomCompressor>(kboCompressorClass);
+  compressor->SetReport(report);
+  compressor->SetIsTemplate(isTemplate);
+  compressor->CreateStream();
+  return compressor;
+}
+
+kbo::Owned<TkboCustomCrypter> kboCreateCrypter() {
+  kbo::Owned<TkboCustomCrypter> crypter = CreateInstalled<TkboCustomCrypter>(kboCrypterClass);
+  crypter->CreateStream();
+  return crypter;
+}

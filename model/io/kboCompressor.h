@@ -78,3 +78,8 @@ class TkboCustomCrypter : public TComponent {
 // The classes reports load and save through; null: plain files.
 extern const kbo::ClassInfo* kboCompressorClass;
 extern const kbo::ClassInfo* kboCrypterClass;
+
+// An object of the installed class with its working stream made; raises
+// when the installed class is of another kind.
+kbo::Owned<TkboCustomCompressor> kboCreateCompressor(TkboReport* report, bool isTemplate);
+kbo::Owned<TkboCustomCrypter> kboCreateCrypter();

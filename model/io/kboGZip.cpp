@@ -95,7 +95,8 @@ void kboGZipCompress(TStream& source, TStream& dest, TZCompressionLevel level, c
 namespace {
 
 // One member at the source's position into Dest; its stored name, if any.
-void ReadMember(TStream& source, TStream& dest, QString& fileName) {
+// Room counts down the bytes Dest may still take.
+void ReadMember(TStream& source, TStream& dest, QString& fileName, int64_t& room) {
   THeaderReader header(source);
   uint8_t fixed[kHeaderSize];
   header.Read(fixed, kHeaderSize);
@@ -124,6 +125,8 @@ void ReadMember(TStream& source, TStream& dest, QString& fileName) {
     TZDecompressionStream inflater(source, zfRaw);
     std::vector<Bytef> buffer(0x10000);
     for (int64_t n; (n = inflater.Read(buffer.data(), int64_t(buffer.size()))) > 0;) {
+      if (n > room) Fail("data too large");
+      room -= n;
       crc = crc32(crc, buffer.data(), uInt(n));
       size += uint32_t(n);
       dest.WriteBuffer(buffer.data(), n);
@@ -145,13 +148,14 @@ bool AnotherMember(TStream& source) {
 
 }  // namespace
 
-void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName) {
+void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName, int64_t maxSize) {
   // Every member, as gzip reads them: concatenated files and the output of
   // block-compressing tools hold several. The name is the first member's.
   fileName.clear();
-  ReadMember(source, dest, fileName);
+  int64_t room = maxSize;
+  ReadMember(source, dest, fileName, room);
   QString laterName;
-  while (AnotherMember(source)) ReadMember(source, dest, laterName);
+  while (AnotherMember(source)) ReadMember(source, dest, laterName, room);
 }
 
 void kboZCompressStream(TStream& source, TStream& dest, TZCompressionLevel level) {

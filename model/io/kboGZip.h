@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <limits>
 
 #include "model/io/kboZLib.h"
 
@@ -15,9 +17,10 @@ void kboGZipCompress(TStream& source, TStream& dest, TZCompressionLevel level, c
 // Reads the gzip members from Source's position, one after the other as long
 // as another follows, and appends their data to Dest; FileName receives the
 // first member's stored name (empty when there is none). Source is left right
-// behind the last member. Bad, corrupt or truncated input raises
-// EZDecompressionError.
-void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName);
+// behind the last member. Bad, corrupt or truncated input, and data of more
+// than MaxSize bytes, raise EZDecompressionError.
+void kboGZipDecompress(TStream& source, TStream& dest, QString& fileName,
+                       int64_t maxSize = std::numeric_limits<int64_t>::max());
 
 // The whole of Source in plain zlib format into Dest, and back.
 void kboZCompressStream(TStream& source, TStream& dest, TZCompressionLevel level);

@@ -11,8 +11,11 @@ bool TkboGZipCompressor::Decompress(TStream& source) {
   source.Seek(-got, soCurrent);
   const bool isGZip = got == 2 && signature[0] == 0x1F && signature[1] == 0x8B;
   if (isGZip) {
+    // A template unpacks into memory: a small file must not claim all of it.
+    constexpr int64_t kMaxTemplate = int64_t(256) << 20;
     QString fileName;
-    kboGZipDecompress(source, WorkingStream(), fileName);
+    kboGZipDecompress(source, WorkingStream(), fileName,
+                      IsTemplate() ? kMaxTemplate : std::numeric_limits<int64_t>::max());
   }
   WorkingStream().SetPosition(0);
   return isGZip;

@@ -150,7 +150,11 @@ class TkboComponent : public TComponent {
   // Persistence as XML (a template of this object, with or without children).
   virtual void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false,
                             bool selfContained = false);
+  // Reads the whole document first: one that cannot be read leaves the
+  // object as it was.
   virtual void LoadFromStream(TStream& stream);
+  // Clears the object and reads the element Root into it.
+  void ReadRoot(TkboXMLItem* root);
   // A copy of Source's own properties (children of this object go).
   void Assign(TPersistent* source) override;
   // A copy of Source with its children.

@@ -1,5 +1,6 @@
 // Saving and loading report objects as XML templates.
 #include "model/kernel/kboComponent.h"
+#include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -18,8 +19,14 @@ void TkboComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDe
 }
 
 void TkboComponent::LoadFromStream(TStream& stream) {
+  TkboXMLDocument document;
+  document.LoadFromStream(stream);
+  ReadRoot(document.Root());
+}
+
+void TkboComponent::ReadRoot(TkboXMLItem* root) {
   if (!FAncestorOnly) Clear();
-  TkboXMLSerializer serializer(&stream);
+  TkboXMLSerializer serializer(nullptr);
   serializer.HandleNestedProperties = true;
   TkboComponent* report = ReportObject();
   serializer.SetOwner(report);
@@ -31,7 +38,7 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   const kbo::ScopeGuard reading([&] {
     if (report) report->EndLoading(serializer, finished);
   });
-  serializer.ReadRootComponent(this);
+  serializer.ReadRootComponent(this, root);
   finished = true;
 }
 

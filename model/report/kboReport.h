@@ -283,10 +283,36 @@ class TkboReport : public TkboComponent {
   void DoPreviewClick(TkboView* obj, TMouseButton button, TShiftState shift, bool& modified, bool dblClick);
   virtual void DoMouseUp(TkboView* obj, int x, int y, TMouseButton button, TShiftState shift, bool& modified);
 
-  // ---- Loading and preparing, as drill-down asks for them. Loading
-  // templates and preparing whole reports are not here yet: both raise.
-  // False when the file does not exist and ExceptionIfNotFound is off.
+  // ---- Template files (kboReportFiles.cpp). A load that fails (an
+  // unreadable or broken file, a wrong or refused password) reports its
+  // errors by the silent mode and leaves the report as it was; one that
+  // succeeds reports the errors it collected, once.
+  void LoadFromStream(TStream& stream) override;
+  // The template XML, encrypted when a crypter class is installed and a
+  // password is set, then compressed when a compressor class is installed
+  // and Compressed is on; always written as a template that is not self
+  // contained.
+  void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false,
+                    bool selfContained = false) override;
+  // False, with the report unchanged, when the file does not exist and
+  // ExceptionIfNotFound is off; a file that cannot be opened raises.
   virtual bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound = false);
+  // Replaces the file only once the whole template is written.
+  void SaveToFile(const QString& fileName);
+  // Gives the report a data page, page 0, when it has none, and moves the
+  // dialog components found on other pages onto it.
+  void CheckDataPage();
+  // Datasets, variables and styles as child elements of the template.
+  void WriteNestedItems(TkboXMLItem* item) override;
+  bool ReadNestedItem(TkboXMLItem* item) override;
+  // The same three in a form description of the component library.
+  void DefineProperties(TFiler& filer) override;
+  // Set while the report loads itself again during preparation: no password
+  // is asked then.
+  bool Reloading() const { return FReloading; }
+  void SetReloading(bool value) { FReloading = value; }
+
+  // ---- Preparing, as drill-down asks for it; not here yet: raises.
   // True when a report was produced without errors.
   virtual bool PrepareReport(bool clearLastReport = true);
   // Runs the engine for Page alone; raises without an engine.
@@ -315,6 +341,11 @@ class TkboReport : public TkboComponent {
   TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;
   void ProcessMessages() const;
   void ResetSysVariables();
+  // LoadFromStream, answering whether the report now holds the template.
+  bool LoadTemplate(TStream& stream);
+  // Reads the checked document into the report; a read that fails puts back
+  // what the report held and reports the error.
+  bool ReadTemplate(TkboXMLItem* root);
 
   QString FVersion = QStringLiteral("5.0");
   QString FParentReport;
@@ -351,6 +382,7 @@ class TkboReport : public TkboComponent {
   bool FTerminated = false;
   bool FModified = false;
   bool FTearingDown = false;
+  bool FReloading = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;

@@ -76,14 +76,59 @@ const QString kInvalidPassword = QStringLiteral("Invalid password");
 
 bool TkboReportOptions::CheckPassword() {
   if (Password.isEmpty() || Password == AcceptedPassword || Password == SuppliedPassword) return true;
-  if (std::optional<QString> typed = kboAskPassword(); typed && *typed == Password) {
-    AcceptedPassword = Password;
-    return true;
-  }
+  if (!AskPassword(Password)) return false;
+  AcceptedPassword = Password;
+  return true;
+}
+
+bool TkboReportOptions::AskPassword(const QString& password) {
+  if (std::optional<QString> typed = kboAskPassword(); typed && *typed == password) return true;
   // Neither the password nor what was typed goes into the list or the message.
   if (FReport) {
     FReport->Errors().Add(kboResources().Get(kInvalidPassword));
     kboReportErrors(FReport);
   }
   return false;
+}
+
+namespace {
+// Chosen once: files saved with it must keep opening.
+constexpr unsigned char kPasswordShift = 10;
+
+bool IsStoredAsItself(unsigned char byte) { return byte > 0x20 && byte < 0x7F && byte != '%'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+QString kboScramblePassword(const QString& password) {
+  QByteArray stored;
+  for (const char c : password.toUtf8()) {
+    const auto byte = static_cast<unsigned char>(static_cast<unsigned char>(c) - kPasswordShift);
+    if (IsStoredAsItself(byte)) {
+      stored.append(char(byte));
+    } else {
+      stored.append('%');
+      stored.append(QByteArray::number(byte, 16).toUpper().rightJustified(2, '0'));
+    }
+  }
+  return QString::fromLatin1(stored);
+}
+
+QString kboUnscramblePassword(const QString& stored) {
+  const QByteArray text = stored.toUtf8();
+  QByteArray password;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      byte = static_cast<unsigned char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    }
+    password.append(char(static_cast<unsigned char>(byte + kPasswordShift)));
+  }
+  return QString::fromUtf8(password);
 }

@@ -13,6 +13,15 @@
 
 class TkboReport;
 
+// The form a template stores its password in: each byte of its UTF-8 text
+// lowered by a fixed amount, the bytes outside printable ASCII (and the
+// percent sign) written as "%" and two hexadecimal digits, so that any
+// password round-trips through the file. It keeps a password from being
+// read at a glance; it protects nothing.
+QString kboScramblePassword(const QString& password);
+// And back; a text that is no stored form comes back as some other text.
+QString kboUnscramblePassword(const QString& stored);
+
 class TkboReportOptions : public TPersistent {
   KBO_CLASS(TkboReportOptions, TPersistent)
  public:
@@ -23,9 +32,11 @@ class TkboReportOptions : public TPersistent {
   // Copies the published options only.
   void Assign(TPersistent* source) override;
   // True without asking when there is no password or it was accepted or
-  // supplied already; otherwise asks for it. A wrong or missing answer is
-  // listed in the report's errors and reported by its silent mode.
+  // supplied already; otherwise asks for it.
   bool CheckPassword();
+  // Asks the user for Password: true when it was typed. A wrong or missing
+  // answer is listed in the report's errors and reported by its silent mode.
+  bool AskPassword(const QString& password);
 
   TkboReport* Report() const { return FReport; }
   TStrings* Description() const { return FDescription.get(); }

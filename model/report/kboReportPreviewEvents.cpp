@@ -1,5 +1,5 @@
 // What the preview asks of a report: its mouse events over the views of
-// prepared pages, and loading and preparing for drill-down.
+// prepared pages, and preparing for drill-down.
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboView.h"
@@ -45,10 +45,6 @@ void TkboReport::DoMouseUp(TkboView* obj, int x, int y, TMouseButton button, TSh
   // The handler starts from the template's modified flag, not the caller's.
   RunModifyingEvent(*this, obj->OnMouseUp,
                     {zqObjectToVariant(obj), x, y, int(button), kboShiftToByte(shift), FModified}, modified);
-}
-
-bool TkboReport::LoadFromFile(const QString& fileName, bool) {
-  throw Exception(QStringLiteral("Loading the report template \"%1\" is not available").arg(fileName));
 }
 
 bool TkboReport::PrepareReport(bool) {

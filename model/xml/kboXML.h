@@ -23,9 +23,16 @@ template <class V, size_t Size>
 class TkboNameCache;
 
 // Raised for every malformed structure; the message is always the same.
+// A whole document read from a stream tells the line it failed on.
 class TkboInvalidXMLException : public Exception {
  public:
   TkboInvalidXMLException();
+  // From 1; 0 where it is not known.
+  int Line() const { return FLine; }
+  void SetLine(int line) { FLine = line; }
+
+ private:
+  int FLine = 0;
 };
 
 // The text escaped for use inside an attribute value: NUL, LF, CR, '"', '&',
@@ -145,6 +152,9 @@ class TkboXMLReader {
 
   // Elements nested deeper than this are refused as malformed.
   static constexpr int MaxDepth = 1024;
+  // Whether the stream ended inside an element read so far, which the reader
+  // accepts as if it were closed there.
+  bool CutShort() const { return FCutShort; }
 
  private:
   // A start tag as read: its name and its attribute text, both without the
@@ -177,6 +187,7 @@ class TkboXMLReader {
   std::unique_ptr<TkboNameCache<QByteArray, 256>> FNameCache;
   std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
   TkboXMLItemBlock* FBlock = nullptr;   // where the next items go
+  bool FCutShort = false;
 };
 
 class TkboXMLWriter {
@@ -223,8 +234,11 @@ class TkboXMLDocument {
   void SetTempDir(const QString& dir) { FTempDir = dir; }
 
   void Clear();
-  // Reads a whole document; the stream stays the caller's.
+  // Reads a whole document; the stream stays the caller's. A malformed one
+  // raises, telling its line.
   void LoadFromStream(TStream& stream);
+  // After LoadFromStream: the stream ended before the root element did.
+  bool CutShort() const { return FCutShort; }
   // With AllowPartialLoading the document keeps the stream as the backing
   // store of the elements it left on disk; otherwise it frees it at once.
   void LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading);
@@ -249,4 +263,5 @@ class TkboXMLDocument {
   QString FTempDir;
   kbo::Owned<TStream> FLoadedStream;
   kbo::Owned<TStream> FTempStream;
+  bool FCutShort = false;
 };

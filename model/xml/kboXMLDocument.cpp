@@ -1,6 +1,8 @@
 // The XML document: loading and saving, and the two backing stores of items
 // whose children are not in memory (the partially loaded stream, and the
 // temporary file of unloaded items).
+#include <algorithm>
+
 #include "model/xml/kboXML.h"
 #include "platform/io/kboFiles.h"
 
@@ -33,12 +35,42 @@ void TkboXMLDocument::ResetRoot() {
   FRoot->SetOffset(0);
 }
 
+namespace {
+// The line of the byte at Offset, counting from Start.
+int LineAt(TStream& stream, int64_t start, int64_t offset) {
+  stream.SetPosition(start);
+  int line = 1;
+  char buffer[0x10000];
+  for (int64_t left = offset - start; left > 0;) {
+    const int64_t n = stream.Read(buffer, std::min<int64_t>(left, sizeof buffer));
+    if (n <= 0) break;
+    line += int(std::count(buffer, buffer + n, '\n'));
+    left -= n;
+  }
+  return line;
+}
+}  // namespace
+
 void TkboXMLDocument::LoadFromStream(TStream& stream) {
   DeleteTempFile();
   ResetRoot();
-  TkboXMLReader reader(stream);
-  reader.ReadHeader();
-  reader.ReadRootItem(FRoot.get(), true);
+  FCutShort = false;
+  const int64_t start = stream.Position();
+  int64_t failedAt = -1;
+  try {
+    TkboXMLReader reader(stream);
+    try {
+      reader.ReadHeader();
+      reader.ReadRootItem(FRoot.get(), true);
+      FCutShort = reader.CutShort();
+    } catch (const TkboInvalidXMLException&) {
+      failedAt = reader.Position();
+      throw;
+    }
+  } catch (TkboInvalidXMLException& e) {
+    e.SetLine(LineAt(stream, start, failedAt));
+    throw;
+  }
 }
 
 void TkboXMLDocument::LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading) {

@@ -207,6 +207,7 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
     const QByteArray startName = fresh ? item->FName : InternName(tag.Name);
     ReadChildren(item && !leftOnDisk ? item : nullptr, readChildren, depth);
     // An element still open at the end of the stream is accepted as it is.
+    if (FLastName.isEmpty()) FCutShort = true;
     if (!FLastName.isEmpty() && !kboSameNameNoCase(FLastName.sliced(1), startName))
       throw TkboInvalidXMLException();
   }

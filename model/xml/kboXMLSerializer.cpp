@@ -277,7 +277,10 @@ void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
     try {
       ApplyAttribute(obj, comp, attr.Name, attr.Value, buffers);
     } catch (const Exception& e) {
-      AddError(e.Message());
+      // Where the fault is, as a user finds it in the file: the object's
+      // name (its class when it has none) and the attribute.
+      const QString where = comp && !comp->Name().isEmpty() ? comp->Name() : obj->ClassName();
+      AddError(where + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message());
     }
   }
 }

@@ -45,16 +45,6 @@ class TBorrowedStream : public TStream {
   TStream& FStream;
 };
 
-kbo::Owned<TkboCustomCompressor> CreateCompressor(TkboReport* report) {
-  kbo::Owned<TkboCustomCompressor> compressor(
-      kbo::As<TkboCustomCompressor>(kboCompressorClass->Create(nullptr)));
-  if (!compressor) throw EkboPreviewPagesError(QStringLiteral("The installed compressor is no compressor"));
-  compressor->SetReport(report);
-  compressor->SetIsTemplate(false);
-  compressor->CreateStream();
-  return compressor;
-}
-
 bool IsClassName(const QByteArray& name, const kbo::ClassInfo& cls) {
   return name.compare(cls.Name().toUtf8(), Qt::CaseInsensitive) == 0;
 }
@@ -122,7 +112,7 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
     // What the compressor unpacks lives only as long as the compressor.
     allowPartialLoading = false;
     try {
-      compressor = CreateCompressor(Report());
+      compressor = kboCreateCompressor(Report(), false);
       if (compressor->Decompress(stream)) source = &compressor->WorkingStream();
     } catch (const Exception&) {
       compressor.reset();
@@ -229,7 +219,8 @@ void TkboPreviewPages::SaveToStream(TStream& stream) {
 
 void TkboPreviewPages::SaveWorker(TStream& stream) {
   kbo::Owned<TkboCustomCompressor> compressor;
-  if (Report()->ReportOptions()->Compressed && kboCompressorClass) compressor = CreateCompressor(Report());
+  if (Report()->ReportOptions()->Compressed && kboCompressorClass)
+    compressor = kboCreateCompressor(Report(), false);
   WriteDocument();
   FXMLDoc->SaveToStream(compressor ? compressor->WorkingStream() : stream);
   if (compressor) compressor->Compress(stream);

@@ -26,32 +26,10 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "tests/data/sample_objects.h"
 #include "tests/model/test_engine.h"
 
 namespace {
-
-template <class T>
-T* Make(TkboComponent* parent, const QString& name, double left = 0, double top = 0, double width = 0,
-        double height = 0) {
-  T* obj = kbo::Create<T>(parent);
-  obj->SetName(name);
-  if (width > 0) obj->SetBounds(left, top, width, height);
-  return obj;
-}
-
-template <class T>
-T* MakeBand(TkboComponent* page, const QString& name, double height) {
-  T* band = Make<T>(page, name);
-  band->SetHeight(height);
-  return band;
-}
-
-TkboMemoView* Memo(TkboComponent* parent, const QString& name, double left, double top, double width,
-                   const QString& text) {
-  auto* memo = Make<TkboMemoView>(parent, name, left, top, width, 18.9);
-  memo->SetText(text);
-  return memo;
-}
 
 // A logo as an uncompressed 24-bit bitmap, so that its bytes never depend on
 // an image encoder.

@@ -178,6 +178,24 @@ TEST(GZip, ReadsEveryMember) {
     EXPECT_THROW(GUnzip(both.left(both.size() - cut)), EZDecompressionError) << cut;
 }
 
+// A small container must not unpack into unbounded memory: the caller's
+// limit counts every member's data.
+TEST(GZip, DataOverTheLimitIsRefused) {
+  const QByteArray zeros(1 << 20, '\0');
+  const QByteArray twice = GZip(zeros, {}) + GZip(zeros, {});
+  for (const int64_t limit :
+       {int64_t(0), int64_t(1000), int64_t(zeros.size()), int64_t(2 * zeros.size() - 1)}) {
+    TMemoryStream source(twice), dest;
+    QString name;
+    EXPECT_THROW(kboGZipDecompress(source, dest, name, limit), EZDecompressionError) << limit;
+    EXPECT_LE(dest.Size(), limit);
+  }
+  TMemoryStream source(twice), dest;
+  QString name;
+  kboGZipDecompress(source, dest, name, 2 * zeros.size());
+  EXPECT_EQ(dest.Size(), 2 * zeros.size());
+}
+
 TEST(GZip, PlainZlibStreamRoutines) {
   const QByteArray data = TestBytes(200000);
   TMemoryStream source(data), packed, unpacked;

@@ -1,63 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <QDialog>
-
-#include "model/bases/kboPasswordDialog.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboReportOptions.h"
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/model/test_password.h"
 
 namespace {
-// What the user types into the password dialog double.
-QString typedPassword;
-
-class TTestPasswordDialog : public TkboPasswordDialog {
- public:
-  QDialog& Dialog() override { return FDialog; }
-  QString Password() const override { return typedPassword; }
-
- private:
-  QDialog FDialog;
-};
-
-std::unique_ptr<TkboPasswordDialog> MakeTestPasswordDialog() {
-  return std::make_unique<TTestPasswordDialog>();
-}
-
-// A report with a password, silent unless a test says otherwise; the user
-// answers the dialog with Answer after typing typedPassword.
+// A report with a password, silent unless a test says otherwise.
 class PasswordQuestion : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousFactory = kboPasswordDialogClass;
-    kboPasswordDialogClass = MakeTestPasswordDialog;
-    dialogs.OnShowModal = [this](QDialog&) {
-      ++asked;
-      return answer;
-    };
     report = kbo::Create<TkboReport>(nullptr);
     report->EngineOptions()->SetNewSilentMode(simSilent);
     options = report->ReportOptions();
     options->Password = "Sesame";
   }
-  void TearDown() override {
-    TObject::Free(report);
-    kboPasswordDialogClass = previousFactory;
-  }
-  void Type(const QString& text, int modalResult) {
-    typedPassword = text;
-    answer = modalResult;
-  }
+  void TearDown() override { TObject::Free(report); }
+  void Type(const QString& text, int modalResult) { user.Type(text, modalResult); }
   bool ReportedInvalid() const { return report->Errors().IndexOf("Invalid password") >= 0; }
 
-  TestDialogService dialogs;
-  TkboPasswordDialogClass previousFactory = nullptr;
+  TTypedPassword user;
+  TestDialogService& dialogs = user.Dialogs;
+  int& asked = user.Asked;
   TkboReport* report = nullptr;
   TkboReportOptions* options = nullptr;
-  int asked = 0;
-  int answer = mrCancel;
 };
 }  // namespace
 
@@ -102,7 +70,10 @@ TEST_F(PasswordQuestion, WrongCancelledOrUnaskedAnswersFail) {
     report->Errors().Clear();
     asked = 0;
     Type(c.Typed, c.Answer);
-    kboPasswordDialogClass = c.Factory ? MakeTestPasswordDialog : nullptr;
+    if (c.Factory)
+      user.Install();
+    else
+      user.Uninstall();
     EXPECT_FALSE(options->CheckPassword());
     EXPECT_EQ(asked, c.Factory ? 1 : 0);
     EXPECT_TRUE(options->AcceptedPassword.isEmpty());

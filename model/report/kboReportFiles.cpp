@@ -1,0 +1,285 @@
+// Report templates: loading and saving a report on streams and files, with
+// the installed compressor and crypter, the stored form of the password, the
+// report's own child elements and the data page every loaded report gets.
+//
+// A template is outside data. Before anything of the report changes, the
+// whole document is read and checked (complete, a report at its root) and
+// its password asked for, so that a broken file, a wrong password or a
+// cancelled question leave the report as it was. Should the read itself
+// fail halfway, the report gets back what it held before.
+#include <QFileInfo>
+
+#include "model/data/kboDialogComponent.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/data/kboVariables.h"
+#include "model/io/kboCompressor.h"
+#include "model/kernel/kboCollectionStreams.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboKB2Events.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "model/report/kboStyles.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "model/xml/kboXML.h"
+#include "model/xml/kboXMLAttributes.h"
+#include "platform/io/kboFiles.h"
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+namespace {
+
+// The engine and preview options a template brings along; every other
+// option, and the report's settings below, keep the values they had before
+// the load. (The preview control is no property a template can hold.)
+class TkboKeptSettings {
+ public:
+  explicit TkboKeptSettings(TkboReport& report)
+      : FReport(report),
+        FEngineOptions(kbo::MakeOwned<TkboEngineOptions>()),
+        FPreviewOptions(kbo::MakeOwned<TkboPreviewOptions>()),
+        FIniFile(report.IniFile()),
+        FOldStyleProgress(report.OldStyleProgress()),
+        FShowProgress(report.ShowProgress()),
+        FStoreInDFM(report.StoreInDFM()) {
+    FEngineOptions->Assign(report.EngineOptions());
+    FPreviewOptions->Assign(report.PreviewOptions());
+  }
+
+  void Restore() {
+    TkboEngineOptions* engine = FReport.EngineOptions();
+    const bool convertNulls = engine->ConvertNulls(), ignoreDevByZero = engine->IgnoreDevByZero(),
+               doublePass = engine->DoublePass();
+    engine->Assign(FEngineOptions.get());
+    engine->SetConvertNulls(convertNulls);
+    engine->SetIgnoreDevByZero(ignoreDevByZero);
+    engine->SetDoublePass(doublePass);
+
+    TkboPreviewOptions* preview = FReport.PreviewOptions();
+    const bool outlineVisible = preview->OutlineVisible, outlineExpand = preview->OutlineExpand,
+               thumbnailVisible = preview->ThumbnailVisible;
+    const int outlineWidth = preview->OutlineWidth, pagesInCache = preview->PagesInCache;
+    preview->Assign(FPreviewOptions.get());
+    preview->OutlineVisible = outlineVisible;
+    preview->OutlineWidth = outlineWidth;
+    preview->OutlineExpand = outlineExpand;
+    preview->PagesInCache = pagesInCache;
+    preview->ThumbnailVisible = thumbnailVisible;
+
+    FReport.SetIniFile(FIniFile);
+    FReport.SetOldStyleProgress(FOldStyleProgress);
+    FReport.SetShowProgress(FShowProgress);
+    FReport.SetStoreInDFM(FStoreInDFM);
+  }
+
+ private:
+  TkboReport& FReport;
+  kbo::Owned<TkboEngineOptions> FEngineOptions;
+  kbo::Owned<TkboPreviewOptions> FPreviewOptions;
+  QString FIniFile;
+  bool FOldStyleProgress, FShowProgress, FStoreInDFM;
+};
+
+// Adds Error to the report's errors and reports them; the load ends.
+bool FailLoad(TkboReport& report, const QString& error) {
+  report.Errors().Add(error);
+  kboReportErrors(&report);
+  return false;
+}
+
+// Whether the document's root is a report the load may read into this one.
+bool IsReportRoot(const TkboXMLItem& root) {
+  const kbo::ClassInfo* cls = kbo::GetClassUtf8(root.Name());
+  return cls && cls->InheritsFrom(TkboReport::StaticClassInfo());
+}
+
+}  // namespace
+
+void TkboReport::LoadFromStream(TStream& stream) { LoadTemplate(stream); }
+
+bool TkboReport::LoadTemplate(TStream& stream) {
+  FErrors.Clear();
+  TStream* source = &stream;
+  kbo::Owned<TkboCustomCompressor> compressor;
+  if (kboCompressorClass) {
+    try {
+      compressor = kboCreateCompressor(this, true);
+      if (compressor->Decompress(stream)) source = compressor->Stream();
+    } catch (const Exception&) {
+      return FailLoad(*this, kboResources().Get(QStringLiteral("clDecompressError")));
+    }
+  }
+  // The caller's password is the key the crypter decrypts with.
+  kbo::Owned<TkboCustomCrypter> crypter;
+  bool decrypted = false;
+  if (kboCrypterClass) {
+    try {
+      crypter = kboCreateCrypter();
+      if (crypter->Decrypt(*source, FReportOptions->SuppliedPassword)) {
+        source = crypter->Stream();
+        source->SetPosition(0);
+        decrypted = true;
+      }
+    } catch (const Exception&) {
+      return FailLoad(*this, kboResources().Get(QStringLiteral("clDecryptError")));
+    }
+  }
+
+  TkboKeptSettings kept(*this);
+  if (TkboKB2Events* hooks = kboKB2Events(); hooks && hooks->LoadFromStream) {
+    const int64_t start = source->Position();
+    if (hooks->LoadFromStream(this, *source)) {
+      kept.Restore();
+      CheckDataPage();
+      if (FErrors.Count() > 0) kboReportErrors(this);
+      return true;
+    }
+    source->SetPosition(start);
+  }
+
+  TkboXMLDocument document;
+  try {
+    document.LoadFromStream(*source);
+    if (!IsReportRoot(*document.Root()) || document.CutShort()) throw TkboInvalidXMLException();
+  } catch (const TkboInvalidXMLException& e) {
+    if (decrypted) return FailLoad(*this, QStringLiteral("Invalid password"));
+    // The line, so that the fault can be found in the file.
+    return FailLoad(
+        *this, e.Line() > 0 ? QStringLiteral("%1 (line %2)").arg(e.Message()).arg(e.Line()) : e.Message());
+  } catch (const Exception& e) {
+    return FailLoad(*this, e.Message());
+  }
+
+  // The password the template was saved with, asked for before the report
+  // changes. The read clears the password accepted before, so only the
+  // caller's password is known without asking.
+  TkboReportOptions& options = *FReportOptions;
+  QString password = QString::fromUtf8(document.Root()->Prop("ReportOptions.Password"));
+  if (!decrypted) password = kboUnscramblePassword(password);
+  const bool asks = !options.OptionsOnly && !FReloading && !FEngineOptions->Unattended() && !decrypted &&
+                    !password.isEmpty() && password != options.SuppliedPassword;
+  if (asks && !options.AskPassword(password)) return false;
+
+  if (!ReadTemplate(document.Root())) return false;
+  kept.Restore();
+  if (!decrypted) options.Password = kboUnscramblePassword(options.Password);
+  if (asks) options.AcceptedPassword = options.Password;
+  if (options.OptionsOnly) {
+    Clear();
+    return true;
+  }
+  if (FErrors.Count() > 0) kboReportErrors(this);
+  return true;
+}
+
+bool TkboReport::ReadTemplate(TkboXMLItem* root) {
+  // What the report held, put back should the read fail halfway.
+  TMemoryStream before;
+  TkboComponent::SaveToStream(before, true, true, false);
+  const auto restore = [&] {
+    before.SetPosition(0);
+    TkboComponent::LoadFromStream(before);
+  };
+  try {
+    ReadRoot(root);
+    FDataSets->LookUpByName();
+    CheckDataPage();
+    return true;
+  } catch (const Exception& e) {
+    restore();
+    FErrors.Clear();
+    return FailLoad(*this, e.Message());
+  } catch (...) {
+    restore();
+    throw;
+  }
+}
+
+void TkboReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues, bool) {
+  TkboReportOptions& options = *FReportOptions;
+  kbo::Owned<TkboCustomCompressor> compressor;
+  if (options.Compressed && kboCompressorClass) compressor = kboCreateCompressor(this, true);
+  kbo::Owned<TkboCustomCrypter> crypter;
+  if (!options.Password.isEmpty() && kboCrypterClass) crypter = kboCreateCrypter();
+  TStream* target = crypter ? crypter->Stream() : compressor ? compressor->Stream() : &stream;
+
+  const QString password = options.Password;
+  options.AcceptedPassword = password;
+  if (!crypter) options.Password = kboScramblePassword(password);
+  {
+    const kbo::ScopeGuard restore([&] { options.Password = password; });
+    TkboComponent::SaveToStream(*target, saveChildren, saveDefaultValues, false);
+  }
+  if (crypter) crypter->Encrypt(compressor ? *compressor->Stream() : stream, password);
+  if (compressor) compressor->Compress(stream);
+}
+
+bool TkboReport::LoadFromFile(const QString& fileName, bool exceptionIfNotFound) {
+  // A folder is no file, and a missing file leaves the report as it is.
+  const bool exists = QFileInfo(fileName).isFile();
+  if (!exists && !exceptionIfNotFound) return false;
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  // The file's folder is where the template's relative names start, while it
+  // is read; a load that fails keeps the name the report had.
+  const QString previous = FFileName;
+  FFileName = fileName;
+  if (!LoadTemplate(stream)) FFileName = previous;
+  return exists;
+}
+
+void TkboReport::SaveToFile(const QString& fileName) {
+  kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream, true, false, false); });
+}
+
+void TkboReport::CheckDataPage() {
+  QList<TkboComponent*> dialogComponents;
+  for (TkboComponent* c : AllObjects()) {
+    if (kbo::As<TkboDataPage>(c)) return;
+    if (kbo::As<TkboDialogComponent>(c)) dialogComponents.append(c);
+  }
+  auto* page = kbo::Create<TkboDataPage>(this);  // the report owns it
+  if (FindObject(QStringLiteral("Data")))
+    page->CreateUniqueName();
+  else
+    page->SetName(QStringLiteral("Data"));
+  MoveChildToFront(page);
+  double left = 60;
+  for (TkboComponent* c : dialogComponents) {
+    c->SetParent(page);
+    c->SetLeft(left);
+    c->SetTop(20);
+    left += 64;
+  }
+}
+
+void TkboReport::WriteNestedItems(TkboXMLItem* item) {
+  if (FDataSets->Count() > 0) kboWriteCollectionXML(FDataSets.get(), "Datasets", item, this);
+  if (FVariables->Count() > 0) kboWriteCollectionXML(FVariables.get(), "Variables", item, this);
+  if (FStyles->Count() > 0) kboWriteCollectionXML(FStyles.get(), "Styles", item, this);
+}
+
+bool TkboReport::ReadNestedItem(TkboXMLItem* item) {
+  const QByteArray& name = item->Name();
+  TCollection* collection = nullptr;
+  if (name.compare("Datasets", Qt::CaseInsensitive) == 0) collection = FDataSets.get();
+  if (name.compare("Variables", Qt::CaseInsensitive) == 0) collection = FVariables.get();
+  if (name.compare("Styles", Qt::CaseInsensitive) == 0) collection = FStyles.get();
+  if (!collection) return false;
+  kboReadCollectionXML(collection, item, this);
+  return true;
+}
+
+void TkboReport::DefineProperties(TFiler& filer) {
+  TkboComponent::DefineProperties(filer);
+  if (ComponentState().Contains(csWriting) && !FStoreInDFM) return;
+  auto define = [&](const QString& name, TCollection* collection) {
+    filer.DefineProperty(
+        name, [this, collection](TReader& r) { kboReadCollectionStream(collection, r, this); },
+        [this, collection](TWriter& w) { kboWriteCollectionStream(collection, w, this); }, true);
+  };
+  define(QStringLiteral("Datasets"), FDataSets.get());
+  define(QStringLiteral("Variables"), FVariables.get());
+  define(QStringLiteral("Style"), FStyles.get());
+}

@@ -1,0 +1,356 @@
+// Report templates on streams and files: round trips, the options a template
+// brings, the data page, passwords, and loads and saves that fail without
+// losing anything.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/data/kboDataSet.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/data/kboVariables.h"
+#include "model/io/kboGZipCompressor.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "model/report/kboStyles.h"
+#include "model/util/kboRes.h"
+#include "model/xml/kboXML.h"
+#include "platform/io/kboStreams.h"
+#include "tests/data/kbt/kbt_samples.h"
+#include "tests/exception_message.h"
+#include "tests/model/test_password.h"
+
+namespace {
+
+const QString kSamples = QStringLiteral(KBO_TEST_DATA "/kbt");
+
+QByteArray FileBytes(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Saved(TkboReport* report) {
+  TMemoryStream stream;
+  report->SaveToStream(stream);
+  return stream.Data();
+}
+
+void Load(TkboReport* report, const QByteArray& bytes) {
+  TMemoryStream stream(bytes);
+  report->LoadFromStream(stream);
+}
+
+class ReportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { report = NewReport(); }
+  void TearDown() override {
+    for (TkboReport* r : made) TObject::Free(r);
+  }
+  // A report that reports its errors silently.
+  TkboReport* NewReport() {
+    auto* r = kbo::Create<TkboReport>(nullptr);
+    r->EngineOptions()->SetNewSilentMode(simSilent);
+    made.push_back(r);
+    return r;
+  }
+  // A small template: a page with a band and a memo, a listed dataset, a
+  // variable in a category, a style and a script.
+  void Fill(TkboReport* r) {
+    auto* page = kbo::Create<TkboReportPage>(r);
+    page->SetName("Page1");
+    auto* band = kbo::Create<TkboReportTitle>(page);
+    band->SetName("Title1");
+    band->SetHeight(40);
+    auto* memo = kbo::Create<TkboMemoView>(band);
+    memo->SetName("Memo1");
+    memo->SetBounds(10, 5, 200, 20);
+    memo->SetText("Hello, [Customers.\"Name\"]");
+    auto* ds = kbo::Create<TkboUserDataSet>(r);
+    ds->SetName("CustomersDS");
+    ds->SetUserName("Customers");
+    r->DataSets()->Add(ds);
+    r->Variables()->Add()->SetName(" Money");
+    r->Variables()->AddVariable("Money", "Rate", "1.5");
+    r->Styles()->Add()->SetName("Heading");
+    r->GetScriptText()->SetText("begin\n  ShowMessage('hi');\nend.");
+    r->ReportOptions()->Name = "Sample";
+  }
+
+  TTypedPassword user;
+  TkboReport* report = nullptr;
+  std::vector<TkboReport*> made;
+};
+
+}  // namespace
+
+TEST_F(ReportFiles, ATemplateReadBackGivesTheSameReport) {
+  Fill(report);
+  report->CheckDataPage();
+  const QByteArray first = Saved(report);
+  TkboReport* other = NewReport();
+  Load(other, first);
+  EXPECT_EQ(other->Errors().Count(), 0) << other->Errors().Text().toStdString();
+  // Saved again, the copy writes the same bytes: every property came back.
+  EXPECT_EQ(Saved(other).toStdString(), first.toStdString());
+  EXPECT_TRUE(first.contains("<Datasets>"));
+  EXPECT_TRUE(first.contains("<Variables>"));
+  EXPECT_TRUE(first.contains("<Styles>"));
+  EXPECT_EQ(other->Variables()->GetVariable("Rate").AsString(), "1.5");
+  ASSERT_NE(other->GetDataset("Customers"), nullptr);
+  EXPECT_TRUE(other->GetScriptText()->Text().contains("ShowMessage"));
+  // The data page every loaded report gets comes first.
+  ASSERT_GT(other->Objects().size(), 1);
+  EXPECT_TRUE(kbo::As<TkboDataPage>(other->Objects()[0]));
+  EXPECT_EQ(other->Objects()[0]->Name(), "Data");
+}
+
+TEST_F(ReportFiles, TheSamplesLoadAndTheGeneratorWritesThemAsCommitted) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Compressed templates read back only while a compressor is installed.
+  kbo::Owned<TkboGZipCompressor> compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
+  WriteKbtSamples(dir.path());
+  for (const QString& name : KbtSampleNames()) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray written = FileBytes(dir.filePath(name));
+    EXPECT_TRUE(written == FileBytes(kSamples + u'/' + name)) << "run kbo_make_kbt_samples to refresh";
+    user.Type("Kobalo 5", mrOk);
+    TkboReport* r = NewReport();
+    EXPECT_TRUE(r->LoadFromFile(kSamples + u'/' + name));
+    EXPECT_EQ(r->Errors().Count(), 0) << r->Errors().Text().toStdString();
+    EXPECT_FALSE(r->ReportOptions()->Name.isEmpty());
+    EXPECT_EQ(r->FileName(), kSamples + u'/' + name);
+  }
+  EXPECT_TRUE(FileBytes(kSamples + "/compressed.kbt").startsWith("\x1F\x8B"));
+  EXPECT_TRUE(FileBytes(kSamples + "/list.kbt").startsWith("<?xml"));
+}
+
+TEST_F(ReportFiles, ATemplateKeepsTheCurrentSettingsButTheFewItCarries) {
+  // The template's values, all differing from the report it is loaded into.
+  TkboReport* source = NewReport();
+  source->EngineOptions()->SetDoublePass(true);
+  source->EngineOptions()->SetMaxMemSize(99);
+  source->PreviewOptions()->OutlineVisible = true;
+  source->PreviewOptions()->Zoom = 3;
+  source->SetIniFile("template.ini");
+  source->SetShowProgress(false);
+  source->SetStoreInDFM(false);
+  source->SetOldStyleProgress(true);
+  const QByteArray bytes = Saved(source);
+
+  report->EngineOptions()->SetMaxMemSize(20);
+  report->PreviewOptions()->Zoom = 1.5;
+  report->SetIniFile("mine.ini");
+  Load(report, bytes);
+  EXPECT_EQ(report->Errors().Count(), 0) << report->Errors().Text().toStdString();
+  EXPECT_TRUE(report->EngineOptions()->DoublePass());
+  EXPECT_TRUE(report->PreviewOptions()->OutlineVisible);
+  EXPECT_EQ(report->EngineOptions()->MaxMemSize(), 20);
+  EXPECT_EQ(report->PreviewOptions()->Zoom, 1.5);
+  EXPECT_EQ(report->IniFile(), "mine.ini");
+  EXPECT_TRUE(report->ShowProgress());
+  EXPECT_TRUE(report->StoreInDFM());
+  EXPECT_FALSE(report->OldStyleProgress());
+}
+
+TEST_F(ReportFiles, DialogComponentsMoveOntoANewDataPage) {
+  auto* page = kbo::Create<TkboReportPage>(report);
+  page->SetName("Page1");
+  std::vector<TkboUserDataSet*> sets;
+  for (const char* name : {"A", "B", "C"}) {
+    sets.push_back(kbo::Create<TkboUserDataSet>(page));
+    sets.back()->SetName(name);
+    sets.back()->SetTop(300);
+  }
+  report->CheckDataPage();
+  auto* data = kbo::As<TkboDataPage>(report->Objects()[0]);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Name(), "Data");
+  for (size_t i = 0; i < sets.size(); ++i) {
+    EXPECT_EQ(sets[i]->Parent(), data);
+    EXPECT_EQ(sets[i]->Left(), 60 + 64 * int(i));
+    EXPECT_EQ(sets[i]->Top(), 20);
+  }
+  // A second call finds the page and changes nothing.
+  report->CheckDataPage();
+  EXPECT_EQ(report->Objects().size(), 2);
+
+  // With an object named "Data" already, the page takes a name of its own.
+  TkboReport* other = NewReport();
+  kbo::Create<TkboReportPage>(other)->SetName("Data");
+  other->CheckDataPage();
+  ASSERT_TRUE(kbo::As<TkboDataPage>(other->Objects()[0]));
+  EXPECT_NE(other->Objects()[0]->Name(), "Data");
+  EXPECT_FALSE(other->Objects()[0]->Name().isEmpty());
+}
+
+TEST_F(ReportFiles, EveryPasswordRoundTripsInAFormThatIsNoPlainText) {
+  QStringList passwords = {"Sesame", "Kobalo 5", "пароль", "密码🔑", "%41", "a\"b<c>&d'"};
+  QByteArray everyByte;
+  for (int b = 1; b < 128; ++b) everyByte.append(char(b));
+  passwords << QString::fromLatin1(everyByte) << QString::fromLatin1(QByteArray("\x80\xFF\xA0", 3));
+  for (const QString& password : passwords) {
+    SCOPED_TRACE(password.toStdString());
+    const QString stored = kboScramblePassword(password);
+    EXPECT_EQ(kboUnscramblePassword(stored), password);
+    for (QChar c : stored) EXPECT_TRUE(c.unicode() > 0x20 && c.unicode() < 0x7F);
+    if (password.size() > 3) {
+      EXPECT_FALSE(stored.contains(password));
+    }
+
+    // And through a template: saved, read back with the user typing it.
+    TkboReport* source = NewReport();
+    source->ReportOptions()->Password = password;
+    const QByteArray bytes = Saved(source);
+    EXPECT_EQ(source->ReportOptions()->Password, password);
+    EXPECT_EQ(source->ReportOptions()->AcceptedPassword, password);
+    user.Type(password, mrOk);
+    TkboReport* r = NewReport();
+    Load(r, bytes);
+    EXPECT_EQ(r->ReportOptions()->Password, password);
+    EXPECT_EQ(r->Errors().Count(), 0) << r->Errors().Text().toStdString();
+  }
+  EXPECT_TRUE(kboScramblePassword(QString()).isEmpty());
+}
+
+TEST_F(ReportFiles, APasswordIsAskedUnlessKnownAndAWrongOneLeavesTheReportAsItWas) {
+  TkboReport* source = NewReport();
+  Fill(source);
+  source->ReportOptions()->Password = "Sesame";
+  const QByteArray bytes = Saved(source);
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    int Answer;
+    const char* Supplied;
+    bool Unattended, Loads;
+    int Asked;
+  };
+  const Case cases[] = {
+      {"right", "Sesame", mrOk, "", false, true, 1},          {"wrong", "sesame", mrOk, "", false, false, 1},
+      {"cancelled", "Sesame", mrCancel, "", false, false, 1}, {"empty", "", mrOk, "", false, false, 1},
+      {"supplied", "", mrCancel, "Sesame", false, true, 0},   {"unattended", "", mrCancel, "", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TkboReport* r = NewReport();
+    kbo::Create<TkboReportPage>(r)->SetName("Mine");
+    r->ReportOptions()->SuppliedPassword = c.Supplied;
+    r->EngineOptions()->SetUnattended(c.Unattended);
+    user.Type(c.Typed, c.Answer);
+    user.Asked = 0;
+    Load(r, bytes);
+    EXPECT_EQ(user.Asked, c.Asked);
+    EXPECT_EQ(r->FindObject("Memo1") != nullptr, c.Loads);
+    EXPECT_EQ(r->FindObject("Mine") != nullptr, !c.Loads);
+    EXPECT_EQ(r->Errors().Text(), c.Loads ? QString() : QStringLiteral("Invalid password\n"));
+    EXPECT_EQ(r->ReportOptions()->AcceptedPassword, c.Loads && c.Asked ? "Sesame" : "");
+  }
+}
+
+TEST_F(ReportFiles, OptionsOnlyReadsTheDescriptionAndNothingElse) {
+  TkboReport* source = NewReport();
+  Fill(source);
+  source->ReportOptions()->Author = "Ada";
+  source->ReportOptions()->Password = "Sesame";
+  report->ReportOptions()->OptionsOnly = true;
+  Load(report, Saved(source));
+  EXPECT_EQ(user.Asked, 0);
+  EXPECT_EQ(report->ReportOptions()->Author, "Ada");
+  EXPECT_TRUE(report->ReportOptions()->Password.isEmpty());
+  EXPECT_EQ(report->FindObject("Memo1"), nullptr);
+}
+
+TEST_F(ReportFiles, ABrokenTemplateIsOneErrorAndTheReportStaysAsItWas) {
+  Fill(report);
+  const QByteArray good = Saved(report);
+  TkboReport* other = NewReport();
+  Fill(other);
+  other->ReportOptions()->Name = "Other";
+  QByteArray wrongRoot = Saved(other);
+  wrongRoot.replace("<TkboReport", "<TkboMemoView").replace("</TkboReport>", "</TkboMemoView>");
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"garbage", "this is no template"},
+      {"cut in a tag", good.left(good.size() / 2)},
+      {"cut between elements", good.left(good.lastIndexOf("</TkboReportPage>"))},
+      {"cut before the end", good.left(good.size() - 3)},
+      {"wrong root", wrongRoot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(report, c.Bytes);
+    EXPECT_EQ(report->Errors().Count(), 1);
+    EXPECT_TRUE(report->Errors().Text().startsWith("Invalid file format"))
+        << report->Errors().Text().toStdString();
+    EXPECT_EQ(Saved(report).toStdString(), good.toStdString());
+  }
+  // A fault inside the document names its line.
+  Load(report, "<?xml version=\"1.0\"?>\n<TkboReport>\n<TkboReportPage <\n</TkboReport>\n");
+  EXPECT_EQ(report->Errors().Text(), "Invalid file format (line 3)\n");
+}
+
+TEST_F(ReportFiles, ErrorsOfTheReadAreListedInOrderAndReportedOnce) {
+  Fill(report);
+  QByteArray bytes = Saved(report);
+  bytes.replace("<TkboMemoView", "<TNoSuchView Name=\"Z\"/><TAlsoMissing/><TkboMemoView");
+  bytes.replace("Name=\"Memo1\"", "Name=\"Memo1\" Font.Size=\"abc\"");
+  TkboReport* r = NewReport();
+  r->EngineOptions()->SetNewSilentMode(simMessageBoxes);
+  Load(r, bytes);
+  const QString missing = kboResources().Get("xrCantFindClass");
+  ASSERT_EQ(r->Errors().Count(), 3) << r->Errors().Text().toStdString();
+  EXPECT_EQ(r->Errors()[0], missing + " TAlsoMissing");
+  EXPECT_EQ(r->Errors()[1], missing + " TNoSuchView");
+  // A bad value names its object and attribute.
+  EXPECT_TRUE(r->Errors()[2].startsWith("Memo1.Font.Size: ")) << r->Errors()[2].toStdString();
+  ASSERT_EQ(user.Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(user.Dialogs.Messages[0].Text.endsWith(r->Errors().Text()));
+  EXPECT_NE(r->FindObject("Memo1"), nullptr);
+}
+
+TEST_F(ReportFiles, MissingOrUnreadableFilesLeaveTheReportAsItWas) {
+  Fill(report);
+  const QByteArray before = Saved(report);
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing.kbt");
+  EXPECT_FALSE(report->LoadFromFile(missing));
+  EXPECT_FALSE(report->LoadFromFile(dir.path()));
+  EXPECT_FALSE(MessageOf<EFOpenError>([&] { report->LoadFromFile(missing, true); }).isEmpty());
+  EXPECT_FALSE(MessageOf<EFOpenError>([&] { report->LoadFromFile(dir.path(), true); }).isEmpty());
+  EXPECT_EQ(Saved(report).toStdString(), before.toStdString());
+
+  // A file that is no template keeps the report and the name it had.
+  const QString broken = dir.filePath("broken.kbt");
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<?xml version=\"1.0\"?><TkboReport>");
+  file.close();
+  report->SetFileName("before.kbt");
+  EXPECT_TRUE(report->LoadFromFile(broken));
+  EXPECT_EQ(report->FileName(), "before.kbt");
+  EXPECT_EQ(Saved(report).toStdString(), before.toStdString());
+}
+
+TEST_F(ReportFiles, AFailedSaveLeavesTheOldFileWhole) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("report.kbt");
+  Fill(report);
+  report->SaveToFile(target);
+  const QByteArray old = FileBytes(target);
+  report->ReportOptions()->Name = "Changed";
+  report->OnSaveCustomData = [](TkboXMLItem*) { throw Exception("disk full"); };
+  EXPECT_EQ(MessageOf<Exception>([&] { report->SaveToFile(target); }), "disk full");
+  EXPECT_EQ(FileBytes(target), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.kbt"});
+}
