@@ -197,6 +197,7 @@ void TzqScript::Clear() {
   ErrorPos.clear();
   ErrorMsg.clear();
   ErrorUnit.clear();
+  FileAccessAnswers.clear();
 }
 
 void TzqScript::ClearItems(const void* owner) {
