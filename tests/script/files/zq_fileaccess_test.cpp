@@ -45,6 +45,15 @@ class ZqFileAccess : public ZqClassesLib {
     return Pascal(QString::fromUtf8(program).arg(quoted));
   }
   QString Canonical(const QString& path) const { return zqCanonicalPath(path, QString()); }
+  // Whether S may reach Name in that way, under S's policy.
+  bool Allowed(const QString& name, TzqFileAccessKind kind) {
+    try {
+      zqCheckFileAccess(S.get(), name, kind);
+      return true;
+    } catch (const EzqFileAccessDenied&) {
+      return false;
+    }
+  }
 
   QTemporaryDir Base, Outside;
   TestDialogService Dialogs;
@@ -279,12 +288,7 @@ TEST_F(ZqFileAccess, WhatIsAllowedAskedOrRefused) {
   const auto allows = [&](TzqFolderFileAccess& policy, const QString& name, TzqFileAccessKind kind) {
     S->FileAccess = &policy;
     S->FileAccessAnswers.clear();
-    try {
-      zqCheckFileAccess(S.get(), name, kind);
-      return true;
-    } catch (const EzqFileAccessDenied&) {
-      return false;
-    }
+    return Allowed(name, kind);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -331,13 +335,7 @@ TEST_F(ZqFileAccess, TheOutputFolderSetting) {
     TzqFolderFileAccess policy(true);
     S->FileAccess = &policy;
     EXPECT_EQ(policy.OutputFolder, QString::fromLocal8Bit(qgetenv("KBO_SCRIPT_OUTPUT_FOLDER")));
-    bool allowed = true;
-    try {
-      zqCheckFileAccess(S.get(), QLatin1String(c.Name), TzqFileAccessKind::Write);
-    } catch (const EzqFileAccessDenied&) {
-      allowed = false;
-    }
-    EXPECT_EQ(allowed, c.Allowed);
+    EXPECT_EQ(Allowed(QLatin1String(c.Name), TzqFileAccessKind::Write), c.Allowed);
   }
 }
 
