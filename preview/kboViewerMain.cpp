@@ -8,8 +8,6 @@
 #include "model/report/kboPreviewOptions.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
-#include "platform/kernel/kboScopeGuard.h"
-#include "script/files/zq_ifileaccess.h"
 
 namespace {
 
@@ -73,9 +71,6 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
 
 int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend) {
   kboSetPrinterBackend(std::move(printerBackend));
-  TzqFolderFileAccess fileAccess(false);
-  zqInstallFileAccess(&fileAccess);
-  const auto uninstall = kbo::ScopeGuard([] { zqInstallFileAccess(nullptr); });
   std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
   // Start-up check for the test suite: report the window and leave.
   if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {

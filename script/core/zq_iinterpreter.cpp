@@ -196,6 +196,7 @@ void TzqScript::Clear() {
   ErrorPos.clear();
   ErrorMsg.clear();
   ErrorUnit.clear();
+  FileAccessAnswers.clear();
 }
 
 void TzqScript::ClearItems(const void* owner) {

@@ -15,11 +15,11 @@
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
 #include "script/core/zq_imodules.h"
+#include "script/files/zq_ifileaccess.h"
 
 class TStream;
 class TzqStatement;
 class TzqProcVariable;
-class TzqFileAccessPolicy;
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
 using TzqRunLineEvent =
@@ -79,9 +79,14 @@ class TzqScript : public TComponent {
   // the base of the relative ones. Unit files are never looked up in the
   // working directory.
   QString BaseFolder;
+  // The report's own file, which its script never writes.
+  QString ReportFile;
   // Asked before a file is opened for the script; not owned. Unset, the
   // parents' policy holds, and at the top the one the program installed.
   TzqFileAccessPolicy* FileAccess = nullptr;
+  // What the user allowed or refused this script as the report's host;
+  // Clear forgets it with the program.
+  mutable TzqFileAccessAnswers FileAccessAnswers;
   bool ModulesAdded = false;
   bool IsRunning = false;
   bool Terminated = false;
@@ -185,7 +190,7 @@ class TzqScript : public TComponent {
   bool SaveIntermediateProgram(TStream& stream);
 
   // Frees every item but the modules' and their registrations; empties the
-  // program, the line tables and the error texts.
+  // program, the line tables, the error texts and the file-access answers.
   void Clear();
   // Frees, from the last entry to the first, the variable-kind items tagged
   // with Owner; empties the program and the line tables.
