@@ -5,10 +5,11 @@
 // the bottom of its box so that a memo can go on on the next page.
 //
 // Layout is WYSIWYG: breaks and line heights are worked out once at 600
-// pixels per inch whatever the device, and drawing spreads the difference
-// between that width (scaled to the device) and the device font's own over
-// the characters and line steps, so text breaks alike on the screen at every
-// zoom, in a vector picture and on the printer.
+// pixels per inch whatever the device. Drawing puts every character where
+// the layout has it, scaled to the device with the fractions kept, in glyphs
+// of the size scaled, and spreads the difference between the layout's height
+// and the device font's over the line steps, so text breaks and looks alike
+// on the screen at every zoom, in a vector picture and on the printer.
 //
 // Characters are Unicode code points: one tag record, one width entry and one
 // step of a record's Position per code point. Breaks never fall inside a
