@@ -228,12 +228,14 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   // inch scaled to the device, fractions kept, so that every character
   // stands where the layout put it at any zoom and on the printer. Otherwise
   // the device font's own widths at its full size.
+  int ppiX = canvas->PixelsPerInchX();
+  if (ppiX <= 0) ppiX = ScreenPPI;
   FPlacedWidths.resize(size_t(n));
   double target;
   if (FWysiwyg) {
-    int ppiX = canvas->PixelsPerInchX();
-    if (ppiX <= 0) ppiX = ScreenPPI;
     const double k = IsPrinter(canvas) ? FPrintScale * ppiX / MeasurePPI : FScaleX / kMeasureScale;
+    // A scale out of all reason fails as its rounding does elsewhere.
+    if (!std::isfinite(k)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
     for (int j = 0; j < n; ++j) FPlacedWidths[size_t(j)] = FWidthArray[size_t(j)] * k;
     target = w600 * k;
   } else {
@@ -282,8 +284,6 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
     return r ? RoundInt(r->LowerBaseline * r->FontSize * FScaleY) : 0;
   };
   int v = lowering(record(0));
-  int ppiX = canvas->PixelsPerInchX();
-  if (ppiX <= 0) ppiX = ScreenPPI;
   qsizetype unit = 0;  // where character j begins in Text
   for (int j = 0;;) {
     int end = j;

@@ -69,6 +69,10 @@ char32_t SingleCodePoint(QStringView cluster) {
   return units == cluster.size() && !QChar::isSurrogate(c) ? c : 0;
 }
 
+std::vector<double> Fractional(const std::vector<int>& advances) {
+  return std::vector<double>(advances.begin(), advances.end());
+}
+
 }  // namespace
 
 // The integer advance of a character (grapheme cluster).
@@ -245,8 +249,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   const std::vector<int> adv = CharAdvances(text);
   if (!text.isEmpty())
     if (QPainter* p = PreparePainter())
-      DrawTextAt(p, QPointF(x, y), text, std::vector<double>(adv.begin(), adv.end()), FBkMode == OPAQUE,
-                 false);
+      DrawTextAt(p, QPointF(x, y), text, Fractional(adv), FBkMode == OPAQUE, false);
   FPenPos = TPoint(x + std::accumulate(adv.begin(), adv.end(), 0), y);
   Changed();
 }
@@ -277,8 +280,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const 
         lx = r.Left + (r.Width() - w) / 2;
       else if (style.Alignment == taRightJustify)
         lx = r.Right - w;
-      if (!line.isEmpty())
-        DrawTextAt(p, QPointF(lx, ly), line, std::vector<double>(adv.begin(), adv.end()), false, false);
+      if (!line.isEmpty()) DrawTextAt(p, QPointF(lx, ly), line, Fractional(adv), false, false);
       ly += lineHeight;
     }
   }
@@ -295,14 +297,11 @@ bool TCanvas::ExtTextOut(double x, double y, uint32_t options, const TRect* rect
     if (rect && (options & ETO_CLIPPED)) p->setClipRect(rect->Normalized().ToQRect(), Qt::IntersectClip);
     if (!text.isEmpty()) {
       if (placement) {
-        std::vector<double> advances(size_t(text.size()), 0.0);
-        std::copy_n(placement->Advances.begin(), std::min(advances.size(), placement->Advances.size()),
-                    advances.begin());
-        DrawTextAt(p, QPointF(x, y), text, advances, FBkMode == OPAQUE, true, placement->PixelSize);
+        const std::span<const double> advances = placement->Advances;
+        DrawTextAt(p, QPointF(x, y), text, advances.first(std::min(advances.size(), size_t(text.size()))),
+                   FBkMode == OPAQUE, true, placement->PixelSize);
       } else {
-        const std::vector<int> measured = CharAdvances(text);
-        DrawTextAt(p, QPointF(x, y), text, std::vector<double>(measured.begin(), measured.end()),
-                   FBkMode == OPAQUE, false);
+        DrawTextAt(p, QPointF(x, y), text, Fractional(CharAdvances(text)), FBkMode == OPAQUE, false);
       }
     }
   }

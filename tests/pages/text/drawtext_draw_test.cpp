@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 
 #include "pages/vector/kboCompat.h"
 #include "platform/values/kboMath.h"
@@ -381,6 +382,20 @@ TEST(DrawTextDrawing, RunsCarryWholeCharactersWithTheirAdvances) {
   ASSERT_EQ(lefts.size(), 4u);
   EXPECT_EQ(lefts[1], std::lround(outputs[0].X + outputs[0].Ends()[4]));
   EXPECT_EQ(lefts[2], std::lround(outputs[1].X));
+}
+
+// A horizontal scale that is not a number or infinite places no character.
+TEST(DrawTextDrawing, AScaleOutOfAllReasonFailsBeforeDrawing) {
+  for (double scale : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(scale);
+    TkboDrawText d;
+    const MemoOptions o = Proportional(150);
+    Prepare(d, "abc", o);
+    d.SetDimensions(TRect(0, 0, 150, 200), TRect(10, 20, 160, 220), scale, 1, 1);
+    TSpyCanvas canvas;
+    EXPECT_THROW(d.DrawText(&canvas, haRight, vaTop), EInvalidOp);
+    EXPECT_TRUE(canvas.Outputs.empty());
+  }
 }
 
 TEST(DrawTextDrawing, PrinterSizesComeFromItsResolution) {
