@@ -416,7 +416,9 @@ void TlmfCanvas::TextRect(const TRect& r, int x, int y, const QString& text, con
   Append(record);
 }
 
-bool TlmfCanvas::ExtTextOut(int, int, uint32_t, const TRect*, QStringView, const int*) { return true; }
+bool TlmfCanvas::ExtTextOut(double, double, uint32_t, const TRect*, QStringView, const TCharPlacement*) {
+  return true;
+}
 
 TSize TlmfCanvas::TextExtent(const QString& text) {
   if (text.isEmpty()) return TSize(0, 0);
