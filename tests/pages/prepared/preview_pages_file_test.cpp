@@ -375,8 +375,9 @@ TEST_F(PreparedFileTest, LengthsNoPageHoldsAreHeldWhereTheyAreReadAndTheObjectDr
     for (const char* value : {"1e300", "-1e300"}) {
       SCOPED_TRACE(std::string(attr) + "=" + value);
       report->Errors().Clear();
-      LoadInvoiceWith(pages, R"(<m1 u="INVOICE 1001"/>)",
-                      QByteArray(R"(<m1 )") + attr + "=\"" + value + R"(" Frame.Typ="15" u="INVOICE 1001"/>)");
+      LoadInvoiceWith(
+          pages, R"(<m1 u="INVOICE 1001"/>)",
+          QByteArray(R"(<m1 )") + attr + "=\"" + value + R"(" Frame.Typ="15" u="INVOICE 1001"/>)");
       kbotest::TSpyCanvas canvas;
       canvas.SetClipRect(MaxRect());
       pages->DrawPage(0, &canvas, 2, 2, 0, 0);
