@@ -3,11 +3,13 @@
 # builds the fuzz targets with clang, libFuzzer and the sanitizers in
 # build/fuzz and fuzzes kbo_fuzz_NAME (fuzz/NAME_fuzz.cpp) for SECONDS (60 by
 # default). New inputs go to build/fuzz/corpus/NAME, findings to
-# build/fuzz/findings/NAME; the seeds of fuzz/corpus/NAME and the regression
-# inputs of fuzz/regressions/NAME start it off.
+# build/fuzz/findings/NAME; the seeds of fuzz/corpus/NAME, the regression
+# inputs of fuzz/regressions/NAME and the target's further seed folders
+# (fuzz/CMakeLists.txt) start it off.
+# ./fuzz.sh --build only builds the targets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-name=${1:?usage: ./fuzz.sh NAME [SECONDS [LIBFUZZER OPTIONS...]]}
+name=${1:?usage: ./fuzz.sh NAME [SECONDS [LIBFUZZER OPTIONS...]] or ./fuzz.sh --build}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 "$top/scripts/setup.sh"
@@ -15,6 +17,7 @@ dir="$top/build/fuzz"
 CXX=clang++ "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKBO_FUZZ=ON -DKBO_BUILD_TESTS=OFF -DKBO_BUILD_APPS=OFF -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=OFF \
   -DKBO_WERROR=OFF
+if [ "$name" = --build ]; then exit 0; fi
 exe="$dir/fuzz/kbo_fuzz_$name"
 if [ ! -x "$exe" ]; then
   echo "No fuzz target named \"$name\"; there are:" $(cd "$top/fuzz" && ls *_fuzz.cpp | sed 's/_fuzz.cpp//') >&2
@@ -23,10 +26,12 @@ fi
 corpus="$dir/corpus/$name"
 findings="$dir/findings/$name"
 mkdir -p "$corpus" "$findings"
+seeds=()
+if [ -f "$dir/fuzz/$name.seeds" ]; then mapfile -t seeds <"$dir/fuzz/$name.seeds"; fi
 dict=()
 if [ -f "$top/fuzz/$name.dict" ]; then dict=(-dict="$top/fuzz/$name.dict"); fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 exec "$exe" -max_total_time="$seconds" -timeout=20 -artifact_prefix="$findings/" "${dict[@]}" "$@" \
-  "$corpus" "$top/fuzz/corpus/$name" "$top/fuzz/regressions/$name"
+  "$corpus" "$top/fuzz/corpus/$name" "$top/fuzz/regressions/$name" "${seeds[@]}"

@@ -2,14 +2,13 @@
 // C++Script, BasicScript, JScript or a stored intermediate program, the rest
 // is its text. It is compiled (a stored program built), stored and built
 // again from what was stored, then run with the system and classes libraries
-// and stopped after a few thousand lines. A loop that runs no statement,
-// which nothing could stop, is only compiled.
+// and stopped after a few thousand lines.
 #include "fuzz/kboFuzz.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClasses.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
-#include "tests/script/languages/zq_silent_loops.h"
+#include "script/core/zq_ilimits.h"
 
 namespace {
 
@@ -27,6 +26,9 @@ TzqScript* Library() {
   static TzqScript* script = [] {
     static QuietDialogs dialogs;
     SetDialogService(&dialogs);
+    // Smaller caps than a viewer's, so that an input that grows meets them
+    // in a few megabytes.
+    zqScriptLimits() = {.ArrayElements = 1 << 18, .TextBytes = 1 << 22, .StreamBytes = 1 << 24};
     TzqScript* s = kbo::Create<TzqScript>(nullptr);
     s->AddRTTI();
     return s;
@@ -58,11 +60,12 @@ void CompileAndRun(int choice, const QByteArray& text) {
     if (!program->SaveIntermediateProgram(saved)) return;
     stored = saved.Data();
   }
-  if (!Load(program.get(), stored) || zqMayLoopSilently(stored)) return;
+  if (!Load(program.get(), stored)) return;
   int lines = 0;
   TzqScript* running = program.get();
+  // A stop is asked for as a host does, and again while the run goes on.
   program->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
-    if (++lines > MaxLines) running->Terminate();
+    if (++lines % MaxLines == 0) running->Terminate();
   });
   program->Execute();
 }

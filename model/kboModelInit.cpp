@@ -105,7 +105,7 @@ void StartModel() {
                       "TkboManualBuildEvent",   "TkboMouseOverObjectEvent", "TkboMouseEnterEvent",
                       "TkboMouseLeaveEvent",    "TkboPrintPageEvent",       "TkboProgressEvent",
                       "TkboUserFunctionEvent",  "TkboLoadTemplateEvent",    "TkboLoadDetailTemplateEvent",
-                      "TkboGetCustomDataEvent", "TkboSaveCustomDataEvent"});
+                      "TkboGetCustomDataEvent", "TkboSaveCustomDataEvent",  "TkboClosePreviewEvent"});
   for (const char* table : BuiltInTables) AddTable(table);
   kboRegisterBaseEditors();
   // The one dataset a report can hold without a database unit.

@@ -8,8 +8,6 @@
 #include "model/report/kboPreviewOptions.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
-#include "platform/kernel/kboScopeGuard.h"
-#include "script/files/zq_ifileaccess.h"
 
 namespace {
 
@@ -23,6 +21,15 @@ QString LoadStartFile(TkboCustomPreviewPages& pages, const QString& fileName) {
     const QString reason = kboCurrentExceptionText();
     return reason.isEmpty() ? kboResources().Get(QStringLiteral("clFileNotFound")) : reason;
   }
+}
+
+// Attaches the window's preview control to the report, which lays the pages
+// out and shows the first, and sets the window up.
+void ShowReport(TkboPreviewForm& form, TkboReport& report) {
+  form.Preview()->SetReport(&report);
+  form.Preview()->SetPreviewPages(report.PreviewPages());
+  report.SetPreview(form.Preview());
+  form.Init();
 }
 
 }  // namespace
@@ -40,10 +47,21 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
 
   viewer->ViewerForm = std::make_unique<TkboPreviewForm>();
   TkboPreviewForm* form = viewer->ViewerForm.get();
-  form->Preview()->SetReport(report);
-  form->Preview()->SetPreviewPages(report->PreviewPages());
-  report->SetPreview(form->Preview());
-  form->Init();
+  // Nothing can catch a failure before the event loop: pages that cannot be
+  // shown are dropped, and the window opens empty with the reason, as for a
+  // file that does not load.
+  try {
+    ShowReport(*form, *report);
+  } catch (...) {
+    const QString reason = kboCurrentExceptionText();
+    if (failure.isEmpty()) failure = reason;
+    if (report->PreviewPages()) report->PreviewPages()->Clear();
+    try {
+      ShowReport(*form, *report);
+    } catch (...) {
+      // The status bar tells the reason already.
+    }
+  }
   form->setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
   form->show();
   // Start-up goes on: the failure is told in the status bar, not in a box.
@@ -53,9 +71,6 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
 
 int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend) {
   kboSetPrinterBackend(std::move(printerBackend));
-  TzqFolderFileAccess fileAccess(false);
-  zqInstallFileAccess(&fileAccess);
-  const auto uninstall = kbo::ScopeGuard([] { zqInstallFileAccess(nullptr); });
   std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
   // Start-up check for the test suite: report the window and leave.
   if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {

@@ -10,25 +10,31 @@
 #include "model/report/kboReport.h"
 #include "pages/printer/kboPrinterBackend.h"
 #include "preview/window/kboPreviewForm.h"
+#include "script/files/zq_ifileaccess.h"
 
 // What the program keeps from its start to its end. The window goes before
 // the report: its preview control detaches itself from the report first.
 struct TkboViewer {
+  // Scripts may reach files with the user's consent (a user sits at the
+  // program). The policy keeps no answers: each report's script keeps its
+  // own, so a file allowed for one report is asked again for the next.
+  TzqFolderFileAccess FileAccess{false};
+  TzqFileAccessInstallation FileAccessInstalled{&FileAccess};
   QString StartFileName;
   kbo::Owned<TkboReport> ViewerReport;
   std::unique_ptr<TkboPreviewForm> ViewerForm;
 };
 
-// Everything before the event loop: the report without the export and edit
+// Everything before the event loop: the scripts' file access installed
+// until the viewer ends, the report without the export and edit
 // commands, the file of Arguments[1] loaded into its prepared pages, the
-// window attached, set up, titled and shown. A file that is missing or fails
-// to load leaves the window empty, with the file's name and the reason in
-// status panel 1.
+// window attached, set up, titled and shown. A file that is missing, fails
+// to load or holds pages that cannot be shown leaves the window empty, with
+// the file's name and the reason in status panel 1; nothing is raised.
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments);
 
-// The program: installs the printer backend and lets scripts reach files
-// outside the report's folder (a user sits at the program), starts the
-// viewer on the application's arguments and runs the event loop until the
-// window closes. With KBO_QUIT_AFTER_START set it prints the window's title
-// and leaves at once.
+// The program: installs the printer backend, starts the viewer on the
+// application's arguments and runs the event loop until the window closes.
+// With KBO_QUIT_AFTER_START set it prints the window's title and leaves at
+// once.
 int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend);

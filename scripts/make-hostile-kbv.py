@@ -83,6 +83,18 @@ def cases(samples):
         out[f"odd-paper-{name}"] = sub(invoice, r'PaperWidth="210" PaperHeight="297"', paper).encode("utf-8")
         out[f"odd-whole-page-paper-{name}"] = sub(whole, r'PaperWidth="210" PaperHeight="297"', paper).encode("utf-8")
 
+    # Custom paper no sheet has, which no paper id puts right: of the first
+    # page, read before the window opens.
+    for name, paper in (("1e300", 'PaperWidth="1E300" PaperHeight="297"'), ("negative", 'PaperWidth="-210" PaperHeight="0"')):
+        custom = paper + ' PaperSize="256"'
+        out[f"odd-custom-paper-{name}"] = sub(invoice, r'PaperWidth="210" PaperHeight="297" PaperSize="9"', custom).encode("utf-8")
+        out[f"odd-whole-page-custom-paper-{name}"] = sub(whole, r'PaperWidth="210" PaperHeight="297" PaperSize="9"', custom).encode("utf-8")
+
+    # One object with a length no page can hold; the objects after it still
+    # draw.
+    for attr in ("l", "w", "h", "GapX", "CharSpacing", "LineSpacing", "ParagraphGap", "Frame.Width", "Frame.ShadowWidth"):
+        out[f"odd-object-{attr.replace('.', '-')}-1e300"] = sub(invoice, r'<m1 u="INVOICE 1001"/>', f'<m1 {attr}="1e300" u="INVOICE 1001"/>').encode("utf-8")
+
     # Outline settings out of bounds.
     for name, value in (("minus-1", "-1"), ("max", "2147483647"), ("huge", "99999999999999999999"), ("nan", "NaN")):
         out[f"odd-outline-width-{name}"] = sub(invoice, r'PreviewOptions.OutlineWidth="180"', f'PreviewOptions.OutlineWidth="{value}"').encode("utf-8")

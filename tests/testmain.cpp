@@ -1,16 +1,21 @@
 // Test entry: one offscreen Qt application for the whole run, with the test
 // program's layer (and so every layer below it) started before the tests and
 // shut down after them. The layer comes from the build as KBO_TEST_INIT_HEADER,
-// KBO_TEST_INIT and KBO_TEST_DONE.
+// KBO_TEST_INIT and KBO_TEST_DONE; a program built with KBO_TEST_APPLICATION
+// set to QGuiApplication runs without widgets.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include KBO_TEST_INIT_HEADER
 
+#ifndef KBO_TEST_APPLICATION
+#define KBO_TEST_APPLICATION QApplication
+#endif
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  KBO_TEST_APPLICATION app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   KBO_TEST_INIT();
   const int rc = RUN_ALL_TESTS();

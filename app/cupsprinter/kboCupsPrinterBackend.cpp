@@ -7,6 +7,7 @@
 
 #include "app/cupsprinter/kboCupsPageSetupDialog.h"
 #include "app/pdfjob/kboCupsJob.h"
+#include "app/pdfjob/kboCupsQueue.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
@@ -33,10 +34,6 @@ namespace {
 
 int Hundredths(double mm) { return int(Round(mm * 100)); }
 
-// Orientation as CUPS counts it: 3 portrait, 4 landscape (turned 90 degrees
-// counter-clockwise, so the page's top lies along the sheet's left edge).
-bool IsLandscape(TPrinterOrientation orientation) { return orientation != poPortrait; }
-
 }  // namespace
 
 TkboCupsPrinterBackend::TkboCupsPrinterBackend() = default;
@@ -58,6 +55,8 @@ QStringList TkboCupsPrinterBackend::PrinterNames() {
   cupsFreeDests(count, dests);
   return names;
 }
+
+QString TkboCupsPrinterBackend::PrinterPort(const QString& name) { return kboCupsQueueWhere(name); }
 
 QString TkboCupsPrinterBackend::DefaultPrinter() {
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
@@ -102,7 +101,9 @@ TkboPrinterDefaults TkboCupsPrinterBackend::Defaults() {
     if (value && !strcmp(value, CUPS_SIDES_TWO_SIDED_LANDSCAPE)) defaults.Duplex = 3;
   }
   if (ipp_attribute_t* orientation = cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, CUPS_ORIENTATION))
-    if (ippGetInteger(orientation, 0) == IPP_ORIENT_LANDSCAPE) defaults.Orientation = poLandscape;
+    if (const int value = ippGetInteger(orientation, 0);
+        value == IPP_ORIENT_LANDSCAPE || value == IPP_ORIENT_REVERSE_LANDSCAPE)
+      defaults.Orientation = poLandscape;
   return defaults;
 }
 
@@ -133,7 +134,9 @@ bool TkboCupsPrinterBackend::FindMedia(const TkboPageSetup& page, Media& media) 
       kboCupsResolution(cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, "printer-resolution"));
   const double left = size.left / 100.0, right = size.right / 100.0;
   const double top = size.top / 100.0, bottom = size.bottom / 100.0;
-  if (IsLandscape(page.Orientation)) {
+  if (kboLandscapeLike(page.Orientation)) {
+    // CUPS turns a landscape page 90 degrees counter-clockwise: the page's
+    // top lies along the sheet's left edge.
     caps.PaperWidth = size.length / 100.0;
     caps.PaperHeight = size.width / 100.0;
     caps.LeftMargin = bottom;
@@ -167,14 +170,18 @@ bool TkboCupsPrinterBackend::PropertiesDlg() {
 }
 
 void TkboCupsPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
-  FJob = job;
+  if (!FDocument.Active()) {
+    FJob = job;
+    return;
+  }
+  // The job goes on with the pages that follow on the new sheet.
   Media media;
-  if (FDocument.Active() && FindMedia(FJob.Page, media)) FDocument.SetNextLayout(Layout(media.Caps));
+  if (FindMedia(job.Page, media)) FDocument.SetNextLayout(Layout(media.Caps, job.Page.Orientation));
 }
 
-QPageLayout TkboCupsPrinterBackend::Layout(const TkboDeviceCaps& caps) const {
+QPageLayout TkboCupsPrinterBackend::Layout(const TkboDeviceCaps& caps, TPrinterOrientation orientation) {
   // The painter's origin is the corner of the printable area, as on a printer.
-  const bool landscape = IsLandscape(FJob.Page.Orientation);
+  const bool landscape = kboLandscapeLike(orientation);
   const QPageSize size(
       QSizeF(landscape ? caps.PaperHeight : caps.PaperWidth, landscape ? caps.PaperWidth : caps.PaperHeight),
       QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -191,16 +198,16 @@ QPainter* TkboCupsPrinterBackend::BeginDoc(const QString& title) {
     FDocument.SetState(3);
     return nullptr;
   }
-  return FDocument.Begin(FJob.FileName, Layout(media.Caps), media.Caps.DPIY, FTitle);
+  return FDocument.Begin(FJob.FileName, Layout(media.Caps, FJob.Page.Orientation), media.Caps.DPIY, FTitle);
 }
 
 void TkboCupsPrinterBackend::NewPage() { FDocument.NewPage(); }
 
 void TkboCupsPrinterBackend::EndDoc() {
-  FDocument.Finish([this](const QString& pdf) {
+  FDocument.Finish([this](const QString& pdf, const TkboPdfSheets& sheets) {
     Media media;
     FindMedia(FJob.Page, media);
-    FLastJobId = kboCupsPrintFile(FSelected, pdf, FTitle, media.Name, FJob);
+    FLastJobId = kboCupsPrintFile(FSelected, pdf, FTitle, media.Name, FJob, sheets);
   });
 }
 

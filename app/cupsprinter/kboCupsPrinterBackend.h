@@ -25,6 +25,8 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
 
   // Queue names, "queue/instance" for instances.
   QStringList PrinterNames() override;
+  // The queue's location or device, as CUPS reports it.
+  QString PrinterPort(const QString& name) override;
   // CUPS's default destination (the user's or the server's).
   QString DefaultPrinter() override;
   void SelectPrinter(const QString& name) override;
@@ -55,8 +57,8 @@ class TkboCupsPrinterBackend : public TkboPrinterBackend {
   bool FindMedia(const TkboPageSetup& page, Media& media);
 
  private:
-  // The PDF page of a sheet in the job's orientation.
-  QPageLayout Layout(const TkboDeviceCaps& caps) const;
+  // The PDF page of a sheet in that orientation.
+  static QPageLayout Layout(const TkboDeviceCaps& caps, TPrinterOrientation orientation);
   bool OpenDest();
   void CloseDest();
 

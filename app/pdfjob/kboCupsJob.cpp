@@ -9,9 +9,9 @@
 #include "platform/values/kboMath.h"
 
 int kboCupsPrintFile(const QString& printer, const QString& file, const QString& title, const QString& media,
-                     const TkboJobSettings& job) {
-  QByteArray mediaName = media.toUtf8();
-  if (mediaName.isEmpty()) {
+                     const TkboJobSettings& job, const TkboPdfSheets& sheets) {
+  QByteArray mediaName = sheets.OnePaper ? media.toUtf8() : QByteArray();
+  if (mediaName.isEmpty() && sheets.OnePaper) {
     const int width = int(Round(job.Page.SheetWidth * 100)), length = int(Round(job.Page.SheetHeight * 100));
     if (const pwg_media_t* pwg = pwgMediaForSize(width, length); pwg && pwg->pwg) mediaName = pwg->pwg;
   }
@@ -26,8 +26,11 @@ int kboCupsPrintFile(const QString& printer, const QString& file, const QString&
   count = cupsAddOption(CUPS_COPIES, copies.constData(), count, &options);
   // Copies of a job are copies of each page; the printing code collates itself.
   count = cupsAddOption("collate", "false", count, &options);
-  // CUPS counts 3 for portrait, 4 for landscape.
-  count = cupsAddOption(CUPS_ORIENTATION, job.Page.Orientation == poPortrait ? "3" : "4", count, &options);
+  // CUPS counts 3 for portrait, 4 for landscape. A job of pages in both
+  // asks for neither: each page is turned to the paper as it lies.
+  if (sheets.OneOrientation)
+    count =
+        cupsAddOption(CUPS_ORIENTATION, kboLandscapeLike(job.Page.Orientation) ? "4" : "3", count, &options);
   count = cupsAddOption("document-format", CUPS_FORMAT_PDF, count, &options);
   const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
   const QByteArray path = QFile::encodeName(file);

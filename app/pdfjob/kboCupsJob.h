@@ -3,11 +3,15 @@
 
 #include <QString>
 
+#include "app/pdfjob/kboPdfDocument.h"
 #include "pages/printer/kboPrinterBackend.h"
 
 // Prints File on Printer ("queue" or "queue/instance") as a job titled Title
-// with the sheet, sides, copies (of each page) and orientation of Job. Media
-// is the media name to ask for; empty takes the standard name of the sheet's
-// size. Answers the job id; raises EPrinter with CUPS's reason when refused.
+// with the sides and copies (of each page) of Job. The paper and the
+// orientation of Job's sheet are asked for when all pages share them
+// (Sheets); otherwise the pages keep their own and the printer fits them on
+// its paper. Media is the media name of the sheet; empty takes the standard
+// name of its size. Answers the job id; raises EPrinter with CUPS's reason
+// when refused.
 int kboCupsPrintFile(const QString& printer, const QString& file, const QString& title, const QString& media,
-                     const TkboJobSettings& job);
+                     const TkboJobSettings& job, const TkboPdfSheets& sheets);

@@ -30,6 +30,8 @@ QPainter* TkboPdfDocument::Begin(const QString& fileName, const QPageLayout& lay
   FWriter->setTitle(title);
   FWriter->setCreator(QStringLiteral("Kobalo Viewer"));
   FWriter->setPageLayout(layout);
+  FFirstLayout = layout;
+  FSheets = {};
   FPainter = std::make_unique<QPainter>();
   if (!FPainter->begin(FWriter.get())) {
     Drop();
@@ -47,11 +49,17 @@ void TkboPdfDocument::SetNextLayout(const QPageLayout& layout) {
 void TkboPdfDocument::NewPage() {
   if (!FPainter) return;
   // The writer sizes a page when it begins it: the layout goes first.
-  if (FNextLayout) FWriter->setPageLayout(*std::exchange(FNextLayout, std::nullopt));
+  if (FNextLayout) {
+    const QPageLayout layout = *std::exchange(FNextLayout, std::nullopt);
+    FSheets.OnePaper = FSheets.OnePaper && layout.pageSize().isEquivalentTo(FFirstLayout.pageSize());
+    FSheets.OneOrientation = FSheets.OneOrientation && layout.orientation() == FFirstLayout.orientation();
+    FWriter->setPageLayout(layout);
+  }
   FWriter->newPage();
 }
 
-void TkboPdfDocument::Finish(const std::function<void(const QString& pdf)>& handOver) {
+void TkboPdfDocument::Finish(
+    const std::function<void(const QString& pdf, const TkboPdfSheets& sheets)>& handOver) {
   if (!FPainter) return;
   const kbo::ScopeGuard drop([this] { Drop(); });
   const bool ended = FPainter->end();
@@ -66,7 +74,7 @@ void TkboPdfDocument::Finish(const std::function<void(const QString& pdf)>& hand
   if (!written)
     throw EPrinter(FFileName.isEmpty() ? QStringLiteral("The document could not be written")
                                        : QStringLiteral("Cannot create file \"%1\"").arg(FFileName));
-  if (!file) handOver(FOutput->fileName());
+  if (!file) handOver(FOutput->fileName(), FSheets);
   FState = 0;
 }
 

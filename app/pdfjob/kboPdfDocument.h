@@ -16,6 +16,13 @@ class QFileDevice;
 class QPainter;
 class QPdfWriter;
 
+// What the pages of a document share: one paper (else each page has a size
+// of its own) and one orientation (else each page lies as it was drawn).
+struct TkboPdfSheets {
+  bool OnePaper = true;
+  bool OneOrientation = true;
+};
+
 class TkboPdfDocument {
  public:
   TkboPdfDocument();
@@ -31,9 +38,10 @@ class TkboPdfDocument {
   void NewPage();
   // Ends the drawing and checks that the whole PDF was written (not so on a
   // full disk); then a file job's file is put in place, or a printer job's
-  // PDF is given to HandOver, which raises when the printer refuses it.
-  // Raises EPrinter when any of it fails. The document is gone afterwards.
-  void Finish(const std::function<void(const QString& pdf)>& handOver);
+  // PDF is given to HandOver with what its pages share, which raises when
+  // the printer refuses it. Raises EPrinter when any of it fails. The
+  // document is gone afterwards.
+  void Finish(const std::function<void(const QString& pdf, const TkboPdfSheets& sheets)>& handOver);
   // Drops the document; a temporary PDF or an unfinished file goes with it.
   void Drop();
 
@@ -47,5 +55,7 @@ class TkboPdfDocument {
   std::unique_ptr<QPdfWriter> FWriter;
   std::unique_ptr<QPainter> FPainter;
   std::optional<QPageLayout> FNextLayout;
+  QPageLayout FFirstLayout;
+  TkboPdfSheets FSheets;
   int FState = 0;
 };

@@ -4,6 +4,7 @@
 #include <QPrinterInfo>
 
 #include "app/pdfjob/kboCupsJob.h"
+#include "app/pdfjob/kboCupsQueue.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
@@ -13,6 +14,8 @@ TkboQtPrinterBackend::TkboQtPrinterBackend() = default;
 TkboQtPrinterBackend::~TkboQtPrinterBackend() = default;
 
 QStringList TkboQtPrinterBackend::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString TkboQtPrinterBackend::PrinterPort(const QString& name) { return kboCupsQueueWhere(name); }
 
 QString TkboQtPrinterBackend::DefaultPrinter() {
   const QString name = QPrinterInfo::defaultPrinterName();
@@ -56,8 +59,8 @@ void TkboQtPrinterBackend::ApplyPage(const TkboPageSetup& page) {
   if (page.Paper != kboCustomPaper) size = QPageSize(QPageSize::id(page.Paper));
   if (!size.isValid() || size.id() == QPageSize::Custom)
     size = QPageSize(QSizeF(page.SheetWidth, page.SheetHeight), QPageSize::Millimeter);
-  FPrinter.setPageOrientation(page.Orientation == poPortrait ? QPageLayout::Portrait
-                                                             : QPageLayout::Landscape);
+  FPrinter.setPageOrientation(kboLandscapeLike(page.Orientation) ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
   FPrinter.setPageSize(size);
   // The printable area is all the printer allows: its own margins.
   const QPageLayout layout = FPrinter.pageLayout();
@@ -86,6 +89,12 @@ TkboDeviceCaps TkboQtPrinterBackend::DeviceCaps(const TkboPageSetup& page) {
 }
 
 void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
+  if (FDocument.Active()) {
+    // The job goes on with the pages that follow on the new sheet.
+    ApplyPage(job.Page);
+    FDocument.SetNextLayout(FPrinter.pageLayout());
+    return;
+  }
   FJob = job;
   if (!job.FileName.isEmpty()) {
     FPrinter.setOutputFormat(QPrinter::PdfFormat);
@@ -98,7 +107,6 @@ void TkboQtPrinterBackend::SetJobSettings(const TkboJobSettings& job) {
   FPrinter.setCopyCount(job.Copies);
   // Copies of a job are copies of each page; the printing code collates itself.
   FPrinter.setCollateCopies(false);
-  if (FDocument.Active()) FDocument.SetNextLayout(FPrinter.pageLayout());
 }
 
 bool TkboQtPrinterBackend::PropertiesDlg() {
@@ -120,7 +128,9 @@ void TkboQtPrinterBackend::NewPage() { FDocument.NewPage(); }
 void TkboQtPrinterBackend::EndDoc() {
   if (!FDocument.Active()) return;
   const kbo::ScopeGuard backToThePrinter([this] { UseThePrinter(); });
-  FDocument.Finish([this](const QString& pdf) { kboCupsPrintFile(FSelected, pdf, FTitle, QString(), FJob); });
+  FDocument.Finish([this](const QString& pdf, const TkboPdfSheets& sheets) {
+    kboCupsPrintFile(FSelected, pdf, FTitle, QString(), FJob, sheets);
+  });
 }
 
 void TkboQtPrinterBackend::Abort() {

@@ -15,6 +15,8 @@ class TkboQtPrinterBackend : public TkboPrinterBackend {
   ~TkboQtPrinterBackend() override;
 
   QStringList PrinterNames() override;
+  // The queue's location or device, as CUPS reports it.
+  QString PrinterPort(const QString& name) override;
   // "unknown" when the system names no default printer.
   QString DefaultPrinter() override;
   void SelectPrinter(const QString& name) override;

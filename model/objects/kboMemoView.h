@@ -159,8 +159,9 @@ class TkboCustomMemoView : public TkboStretcheable {
   // whose width follows its text is resized first (keeping its right edge
   // or centre by HAlign) and its parent realigns its children. Leaves the
   // drawing state at scale 1: later users of X, Y, X1 and Y1 run BeginDraw
-  // first.
-  void PrepareDrawText(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY);
+  // first. Text stands in for the memo's own lines when given.
+  void PrepareDrawText(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY,
+                       const TStrings* text = nullptr);
   // The prepared pages set it while they draw for the printer (IsPrinting);
   // otherwise drawing takes 1.
   double PrintScale() const { return FPrintScale; }

@@ -73,7 +73,7 @@ void TkboCustomMemoView::LayOutUnscaled(TkboCustomDrawText& layout, const TRect&
 }
 
 void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double scaleY, double offsetX,
-                                         double offsetY) {
+                                         double offsetY, const TStrings* text) {
   TkboCustomDrawText& layout = DrawText();
   SetUpDrawText(layout);
   if (FAutoWidth && !IsDesigning()) {
@@ -94,15 +94,19 @@ void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double 
   BeginDraw(canvas, 1, 1, 0, 0);
   if (!IsPrinting()) FPrintScale = 1;
   layout.SetDimensions(FTextRect, output, scaleX, scaleY, FPrintScale);
-  layout.SetText(*FMemo, FFirstParaBreak);
+  layout.SetText(text ? *text : *FMemo, FFirstParaBreak);
   layout.SetParaBreaks(FFirstParaBreak, FLastParaBreak);
 }
 
 void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
-  if (!IsDesigning())
+  // A bound memo shows its binding while designed; its own lines stay.
+  kbo::Owned<TWideStrings> binding;
+  if (!IsDesigning()) {
     ReplaceTotals();
-  else if (IsDataField())
-    SetText(QStringLiteral("[%1.\"%2\"]").arg(DataSet()->UserName(), DataField()));
+  } else if (IsDataField()) {
+    binding = kbo::MakeOwned<TWideStrings>();
+    binding->SetText(QStringLiteral("[%1.\"%2\"]").arg(DataSet()->UserName(), DataField()));
+  }
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
   // Top-aligned text needs only what the canvas shows; a vector picture is
@@ -110,7 +114,7 @@ void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
   if (FVAlign == vaTop && canvas && !canvas->IsRecordingCanvas())
     layout.VisibleBottom = canvas->ClipRect().Bottom;
   const kbo::ScopeGuard visible([&] { layout.VisibleBottom.reset(); });
-  PrepareDrawText(canvas, scaleX, scaleY, offsetX, offsetY);
+  PrepareDrawText(canvas, scaleX, scaleY, offsetX, offsetY, binding.get());
   TkboStretcheable::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   if (FUnderlines && FRotation == 0) DrawUnderlines(layout);
   layout.DrawText(canvas, FHAlign, FVAlign);

@@ -9,6 +9,7 @@
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
 #include "script/core/zq_iobjects.h"
 
@@ -42,12 +43,9 @@ TkboDialogPage::TkboDialogPage(TComponent* owner) : TkboPage(owner) {}
 TkboDialogPage::~TkboDialogPage() = default;
 
 void TkboDialogPage::AfterConstruction() {
-  // The form first: the font set below goes to it.
-  FForm = kbo::MakeOwned<TkboDialogForm>(this);
   TkboPage::AfterConstruction();
   Font()->SetName(QStringLiteral("Tahoma"));
   Font()->SetSize(8);
-  FForm->SetColor(FColor);
 }
 
 void TkboDialogPage::BeforeDestruction() {
@@ -59,6 +57,19 @@ void TkboDialogPage::BeforeDestruction() {
 
 QString TkboDialogPage::GetDescription() const { return kboResources().Get(QStringLiteral("obDlgPage")); }
 
+TkboDialogForm* TkboDialogPage::Form() const {
+  if (FForm) return FForm.get();
+  auto* self = const_cast<TkboDialogPage*>(this);
+  FForm = kbo::MakeOwned<TkboDialogForm>(self);
+  FForm->move(FFormGeometry.topLeft());
+  FForm->resize(FFormGeometry.size());
+  // The form's own caption stands while the page has none.
+  if (!FCaption.isEmpty()) FForm->setWindowTitle(FCaption);
+  FForm->SetColor(FColor);
+  FForm->setFont(self->Font()->ToQFont());
+  return FForm.get();
+}
+
 void TkboDialogPage::FontChanged(TObject* sender) {
   TkboPage::FontChanged(sender);
   if (FForm) FForm->setFont(Font()->ToQFont());
@@ -66,74 +77,101 @@ void TkboDialogPage::FontChanged(TObject* sender) {
 
 // ---- Bounds -----------------------------------------------------------
 
+// The place is the window's with its frame, as the form moves.
+QRect TkboDialogPage::FormGeometry() const {
+  return FForm ? QRect(FForm->pos(), FForm->size()) : FFormGeometry;
+}
+
+void TkboDialogPage::SetFormGeometry(const QRect& value) {
+  FFormGeometry = value;
+  if (!FForm) return;
+  FForm->move(value.topLeft());
+  FForm->resize(value.size());
+}
+
 void TkboDialogPage::SetLeft(double value) {
   TkboPage::SetLeft(value);
-  FForm->move(int(Round(value)), FForm->y());
+  QRect r = FormGeometry();
+  r.moveLeft(int(Round(value)));
+  SetFormGeometry(r);
 }
 
 void TkboDialogPage::SetTop(double value) {
   TkboPage::SetTop(value);
-  FForm->move(FForm->x(), int(Round(value)));
+  QRect r = FormGeometry();
+  r.moveTop(int(Round(value)));
+  SetFormGeometry(r);
 }
 
 // A template stores the size and the client size; the client size, when
 // it was read already, decides the form's size.
 void TkboDialogPage::SetWidth(double value) {
   TkboPage::SetWidth(value);
-  if (!(IsLoading() && FClientWidth != 0)) FForm->resize(int(Round(value)), FForm->height());
+  if (IsLoading() && FClientWidth != 0) return;
+  QRect r = FormGeometry();
+  r.setWidth(int(Round(value)));
+  SetFormGeometry(r);
 }
 
 void TkboDialogPage::SetHeight(double value) {
   TkboPage::SetHeight(value);
-  if (!(IsLoading() && FClientHeight != 0)) FForm->resize(FForm->width(), int(Round(value)));
+  if (IsLoading() && FClientHeight != 0) return;
+  QRect r = FormGeometry();
+  r.setHeight(int(Round(value)));
+  SetFormGeometry(r);
 }
 
-double TkboDialogPage::ClientWidth() const { return FForm->width(); }
+double TkboDialogPage::ClientWidth() const { return FormGeometry().width(); }
 
 void TkboDialogPage::SetClientWidth(double value) {
-  FForm->resize(int(Round(value)), FForm->height());
+  QRect r = FormGeometry();
+  r.setWidth(int(Round(value)));
+  SetFormGeometry(r);
   FClientWidth = value;
-  TkboPage::SetWidth(FForm->width());
+  TkboPage::SetWidth(FormGeometry().width());
 }
 
-double TkboDialogPage::ClientHeight() const { return FForm->height(); }
+double TkboDialogPage::ClientHeight() const { return FormGeometry().height(); }
 
 void TkboDialogPage::SetClientHeight(double value) {
-  FForm->resize(FForm->width(), int(Round(value)));
+  QRect r = FormGeometry();
+  r.setHeight(int(Round(value)));
+  SetFormGeometry(r);
   FClientHeight = value;
-  TkboPage::SetHeight(FForm->height());
+  TkboPage::SetHeight(FormGeometry().height());
 }
 
 void TkboDialogPage::SetCaption(const QString& value) {
   FCaption = value;
-  FForm->setWindowTitle(value);
+  if (FForm) FForm->setWindowTitle(value);
 }
 
 void TkboDialogPage::SetColor(TColor value) {
   FColor = value;
-  FForm->SetColor(value);
+  if (FForm) FForm->SetColor(value);
 }
 
-int TkboDialogPage::ModalResult() const { return FForm->ModalResult(); }
+int TkboDialogPage::ModalResult() const { return FForm ? FForm->ModalResult() : int(mrNone); }
 
-void TkboDialogPage::SetModalResult(int value) { FForm->SetModalResult(value); }
+void TkboDialogPage::SetModalResult(int value) { Form()->SetModalResult(value); }
 
 // ---- Showing ----------------------------------------------------------
 
 int TkboDialogPage::ShowModal() {
-  if (FForm->isVisible()) FForm->hide();
-  FForm->Place(Position, WindowState);
+  TkboDialogForm* form = Form();
+  if (form->isVisible()) form->hide();
+  form->Place(Position, WindowState);
   ConnectFormEvents();
-  FForm->SetBorderStyle(FBorderStyle);
-  FForm->SetFormStyle(fsNormal);
-  const kbo::ScopeGuard stayOnTop([this] { FForm->SetFormStyle(fsStayOnTop); });
-  return FForm->RunModal();
+  form->SetBorderStyle(FBorderStyle);
+  form->SetFormStyle(fsNormal);
+  const kbo::ScopeGuard stayOnTop([form] { form->SetFormStyle(fsStayOnTop); });
+  return form->RunModal();
 }
 
 // The script gets the form, the sender of the events, not the page.
 void TkboDialogPage::RunNotify(const QString& procName) {
   TkboReport* report = Report();
-  if (report && !procName.isEmpty()) report->DoNotifyEvent(FForm.get(), procName, true);
+  if (report && !procName.isEmpty()) report->DoNotifyEvent(Form(), procName, true);
 }
 
 bool TkboDialogPage::RunParams(const QString& procName, std::vector<Variant>& args) {
@@ -144,7 +182,7 @@ bool TkboDialogPage::RunParams(const QString& procName, std::vector<Variant>& ar
 }
 
 void TkboDialogPage::ConnectFormEvents() {
-  TkboDialogForm& form = *FForm;
+  TkboDialogForm& form = *Form();
   form.OnActivate = [this] {
     const QRect r = FForm->geometry();
     TkboPage::SetBounds(r.x(), r.y(), r.width(), r.height());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ class TkboPage : public TkboComponent {
   virtual TkboSubreport* SubReport() const { return nullptr; }
   virtual void SetSubReport(TkboSubreport* value) {}
 };
+
+// The longest page side, in pixels, that the program lays out and draws (at
+// 96 per inch about 264 m of paper); a longer one comes only from damage.
+constexpr double kboMaxPageSide = 1e6;
 
 // A printable page: paper in millimetres (Width and Height in pixels follow
 // it), margins, columns, bins, the background and the bands.
@@ -73,6 +78,9 @@ class TkboReportPage : public TkboPage {
   void UpdateDimensions();
   // Margins 10 and the current printer's paper.
   virtual void SetDefaults();
+  // A page read from a file gets paper it can be drawn on: a side that is no
+  // length takes the default paper's, one beyond kboMaxPageSide is held at it.
+  void Loaded() override;
 
   double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;
   bool MirrorMargins = false;
@@ -168,23 +176,26 @@ class TkboReportPage : public TkboPage {
   QList<TkboBand*> FVMasterBands;
 };
 
-// A page that is a window: its form is made with it and shown modally
-// before a run; the form's events run the report script's procedures. The
-// positions of its controls are their own.
+// A page that is a window, shown modally before a run; the form's events
+// run the report script's procedures. The form is made on first use, so
+// that a report with dialog pages loads, prepares and saves in a program
+// without widgets; until then the page keeps the form's place, size and
+// look. The positions of its controls are their own.
 class TkboDialogPage : public TkboPage {
   KBO_CLASS(TkboDialogPage, TkboPage)
  public:
   explicit TkboDialogPage(TComponent* owner);
   ~TkboDialogPage() override;
-  // The form, "Tahoma" 8 and the window settings.
+  // "Tahoma" 8 and the window settings.
   void AfterConstruction() override;
   // Children and then the form go under the library's lock.
   void BeforeDestruction() override;
   bool IsWindowOrigin() const override { return true; }
   QString GetDescription() const override;
 
-  // The window in which the page's controls live.
-  TkboDialogForm* Form() const { return FForm.get(); }
+  // The window in which the page's controls live, made on the first call
+  // with the page's caption, colour, font, place and size.
+  TkboDialogForm* Form() const;
 
   // Bounds go to the form rounded; while loading, a stored client size
   // keeps the form's size.
@@ -225,8 +236,13 @@ class TkboDialogPage : public TkboPage {
   void ConnectFormEvents();
   void RunNotify(const QString& procName);
   bool RunParams(const QString& procName, std::vector<Variant>& args);
+  // The form's place and size: the form's own once it is made.
+  QRect FormGeometry() const;
+  void SetFormGeometry(const QRect& value);
 
-  kbo::Owned<TkboDialogForm> FForm;
+  mutable kbo::Owned<TkboDialogForm> FForm;
+  // The form's place and size until it is made; a new window's size first.
+  QRect FFormGeometry{0, 0, 640, 480};
   TFormBorderStyle FBorderStyle = bsSizeable;
   QString FCaption;
   TColor FColor = clBtnFace;

@@ -1,13 +1,13 @@
 #include "model/report/kboReport.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboCustomDrawText.h"
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDataSet.h"
-#include "model/data/kboParentForm.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/data/kboVariables.h"
 #include "model/objects/kboView.h"
@@ -67,7 +67,7 @@ KBO_CLASS_INFO(TkboReport, c) {
   c.method("OnUserFunction", "TkboUserFunctionEvent");
   c.method("OnLoadTemplate", "TkboLoadTemplateEvent");
   c.method("OnLoadDetailTemplate", "TkboLoadDetailTemplateEvent");
-  c.method("OnClosePreview", "TNotifyEvent");
+  c.method("OnClosePreview", "TkboClosePreviewEvent");
   c.prop("OnReportPrint", &R::OnReportPrint, &R::OnReportPrint).event("TkboNotifyEvent");
   c.method("OnAfterScriptCompile", "TNotifyEvent");
   c.method("OnGetCustomData", "TkboGetCustomDataEvent");
@@ -75,7 +75,8 @@ KBO_CLASS_INFO(TkboReport, c) {
 }
 
 TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
-  kboParentForm();
+  // The hidden form of dialog controls is made by the first control that
+  // needs it: a report runs in programs without widgets too.
   FDataSets = kbo::MakeOwned<TkboReportDataSets>(this);
   FVariables = kbo::MakeOwned<TkboVariables>();
   FTimer = std::make_unique<QTimer>();
@@ -209,12 +210,17 @@ void TkboReport::SetStyles(TkboStyles* value) {
 }
 
 TkboPage* TkboReport::Pages(int index) const {
-  if (index < 0 || index >= Objects().size())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-  return kbo::As<TkboPage>(Objects().at(index));
+  // Datasets made with the report as their owner sit among its children too.
+  int n = index;
+  for (TkboComponent* child : Objects())
+    if (auto* page = kbo::As<TkboPage>(child); page && n-- == 0) return page;
+  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-int TkboReport::PagesCount() const { return int(Objects().size()); }
+int TkboReport::PagesCount() const {
+  return int(std::count_if(Objects().begin(), Objects().end(),
+                           [](TkboComponent* child) { return kbo::As<TkboPage>(child) != nullptr; }));
+}
 
 TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
   const TkboDataSetItem* item = FDataSets->FindByName(alias);

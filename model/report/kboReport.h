@@ -55,6 +55,8 @@ using TkboUserFunctionEvent = std::function<Variant(const QString& methodName, V
 using TkboLoadTemplateEvent = std::function<void(TkboReport* report, const QString& templateName)>;
 using TkboLoadDetailTemplateEvent =
     std::function<bool(TkboReport* report, const QString& templateName, TkboHyperlink* hyperlink)>;
+// The preview window closes; the window is the sender.
+using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 
 // A preview window that shows status texts: the window of an attached
 // preview control or the report's own preview window.
@@ -153,7 +155,7 @@ class TkboReport : public TkboComponent {
   TkboUserFunctionEvent OnUserFunction;
   TkboLoadTemplateEvent OnLoadTemplate;
   TkboLoadDetailTemplateEvent OnLoadDetailTemplate;
-  TNotifyEvent OnClosePreview;
+  TkboClosePreviewEvent OnClosePreview;
   TNotifyEvent OnAfterScriptCompile;
   // The custom-data element of a template, handed over on reading and writing.
   TkboGetCustomDataEvent OnGetCustomData;
@@ -180,7 +182,7 @@ class TkboReport : public TkboComponent {
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& value) { FFileName = value; }
 
-  // The pages are the report's children, in child order.
+  // The pages among the report's children, in child order.
   TkboPage* Pages(int index) const;
   int PagesCount() const;
   // The datasets the report may use, and those the engine opens.
@@ -344,7 +346,8 @@ class TkboReport : public TkboComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  // Progress windows and the preview's progress: only while a user watches.
+  // Progress windows and the preview's progress: only while a user watches,
+  // windows only in a program with widgets.
   bool ShowsProgressWindow(TkboProgressType progressType) const;
   // The preview control's progress, for preparing only.
   TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;

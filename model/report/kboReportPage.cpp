@@ -1,5 +1,6 @@
 // The report page: paper, orientation and margins in millimetres with the
 // pixel size that follows them, columns, the background and the band layout.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,7 +20,6 @@ namespace {
 // Pixels (96 per inch) per millimetre.
 constexpr double kb01cm = 3.77953;
 
-bool LandscapeLike(TPrinterOrientation o) { return o == poLandscape || o == poReverseLandscape; }
 }  // namespace
 
 // The order is the order in which templates are read: the orientation, then
@@ -124,7 +124,7 @@ void TkboReportPage::SetPaperSize(int value) {
   if (value >= kboCustomPaper) return;
   double w = 0, h = 0;
   if (kboGetPaperDimensions(value, w, h)) {
-    if (LandscapeLike(FOrientation)) std::swap(w, h);
+    if (kboLandscapeLike(FOrientation)) std::swap(w, h);
     FPaperWidth = w;
     FPaperHeight = h;
   }
@@ -141,10 +141,10 @@ void TkboReportPage::SetSizeAndDimensions(int size, double width, double height)
 // Only a change between portrait-like and landscape-like orientations turns
 // the paper: reverse portrait is still portrait-shaped.
 void TkboReportPage::SetOrientation(TPrinterOrientation value) {
-  if (LandscapeLike(value) != LandscapeLike(FOrientation)) {
+  if (kboLandscapeLike(value) != kboLandscapeLike(FOrientation)) {
     std::swap(FPaperWidth, FPaperHeight);
     const double l = LeftMargin, r = RightMargin, t = TopMargin, b = BottomMargin;
-    if (LandscapeLike(value)) {
+    if (kboLandscapeLike(value)) {
       LeftMargin = t, RightMargin = b, TopMargin = r, BottomMargin = l;
     } else {
       LeftMargin = b, RightMargin = t, TopMargin = l, BottomMargin = r;
@@ -162,6 +162,19 @@ void TkboReportPage::SetDefaults() {
   FPaperHeight = paper.Height;
   FOrientation = paper.Orientation;
   UpdateDimensions();
+}
+
+void TkboReportPage::Loaded() {
+  TkboPage::Loaded();
+  double w = 0, h = 0;
+  kboGetPaperDimensions(kboDefaultPaper, w, h);
+  if (LandscapeLike(FOrientation)) std::swap(w, h);
+  const double longest = kboMaxPageSide / kb01cm;
+  const auto drawable = [longest](double side, double fallback) {
+    return !(side > 0) ? fallback : std::min(side, longest);  // also NaN
+  };
+  const double width = drawable(FPaperWidth, w), height = drawable(FPaperHeight, h);
+  if (width != FPaperWidth || height != FPaperHeight) SetSizeAndDimensions(FPaperSize, width, height);
 }
 
 double TkboReportPage::PrintableWidth() const { return (FPaperWidth - LeftMargin - RightMargin) * kb01cm; }

@@ -60,7 +60,9 @@ void TkboReport::SelectPrinter() { kboSelectPrinter(FPrintOptions->Printer); }
 void TkboReport::ProcessMessages() const { QCoreApplication::processEvents(); }
 
 bool TkboReport::ShowsProgressWindow(TkboProgressType progressType) const {
-  return (FOldStyleProgress || progressType != ptRunning) && FShowProgress;
+  // A program without widgets shows no window.
+  return (FOldStyleProgress || progressType != ptRunning) && FShowProgress &&
+         qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 TkboCustomPreview* TkboReport::RunningPreview(TkboProgressType progressType) const {

@@ -36,6 +36,19 @@ bool kboGuarded(F&& f) noexcept {
   }
 }
 
+namespace kbo::detail {
+// Calls F with the arguments it takes: all of them, or none. The choice is
+// made here, in a function template of its own, as not every compiler drops
+// the branch not taken inside a lambda nested in a generic one.
+template <class F, class... A>
+void CallWithArgsItTakes(F& f, A&&... args) {
+  if constexpr (std::is_invocable_v<F&, A...>)
+    f(std::forward<A>(args)...);
+  else
+    f();
+}
+}  // namespace kbo::detail
+
 // F as a slot whose failures are shown instead of reaching Qt. Arguments of
 // the signal that F does not take are dropped, as Qt does for any slot.
 template <class F>
@@ -43,12 +56,7 @@ auto kboGuardedSlot(F f) {
   return [f = std::move(f)](auto&&... args) mutable -> void requires(
                                                         std::is_invocable_v<F&, decltype(args)...> ||
                                                         std::is_invocable_v<F&>) {
-    kboGuarded([&] {
-      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-        f(std::forward<decltype(args)>(args)...);
-      else
-        f();
-    });
+    kboGuarded([&] { kbo::detail::CallWithArgsItTakes(f, std::forward<decltype(args)>(args)...); });
   };
 }
 

@@ -37,6 +37,10 @@ constexpr struct {
     {"SLeftCantAssigned", &TzqScriptMessages::SLeftCantAssigned},
     {"SForError", &TzqScriptMessages::SForError},
     {"SEventError", &TzqScriptMessages::SEventError},
+    {"SFileAccessDenied", &TzqScriptMessages::SFileAccessDenied},
+    {"SFileReadQuestion", &TzqScriptMessages::SFileReadQuestion},
+    {"SFileWriteQuestion", &TzqScriptMessages::SFileWriteQuestion},
+    {"mbConfirm", &TzqScriptMessages::mbConfirm},
 };
 
 // The image strips are compiled into the program under this prefix.

@@ -147,8 +147,9 @@ double kboUtf8ToFloat(QByteArrayView text) {
   // What the strict form reads, the lenient one reads alike: it only drops
   // blanks and takes commas for points first.
   double value = 0;
-  if (TryStrToFloatC(text.data(), text.data() + text.size(), value)) return value;
-  return kboStrToFloat(QString::fromUtf8(text));
+  if (!TryStrToFloatC(text.data(), text.data() + text.size(), value))
+    value = kboStrToFloat(QString::fromUtf8(text));
+  return std::clamp(value, -kboMaxAttrNumber, kboMaxAttrNumber);
 }
 
 bool kboIsValidFloat(const QString& text) {

@@ -47,8 +47,15 @@ int kboPosFrom(const QString& subText, const QString& text, int offset);
 // Accepts both ',' and '.' as the decimal separator and ignores blanks;
 // bad text raises EConvertError.
 double kboStrToFloat(const QString& text);
+// The largest magnitude a number of a file's attribute keeps. Lengths and
+// positions are drawn at any zoom and printer resolution, so a damaged file's
+// 1e300 would fail every drawing of its object; held to this bound, a length
+// stays drawable (and inside an int once scaled), while dates (below 3
+// million days) and every real size keep their value.
+constexpr double kboMaxAttrNumber = 1e7;
 // The same for UTF-8 bytes, as attribute values hold numbers; a plain number
-// is read without a detour through text.
+// is read without a detour through text. The value is held to
+// +-kboMaxAttrNumber.
 double kboUtf8ToFloat(QByteArrayView text);
 bool kboIsValidFloat(const QString& text);
 

@@ -56,6 +56,10 @@ void TkboDMPLineView::SetParentFont(bool value) {
   if (const TkboDMPPage* page = kbo::dmp::ParentDMPPage(this)) FFontStyle = page->FontStyle();
 }
 
+QByteArray TkboDMPLineView::Diff(TkboComponent* reference) {
+  return TkboCustomLineView::Diff(reference) + kbo::dmp::DiffEntries(*this, reference, {});
+}
+
 // Lines run through the middle of their cells: half a cell beyond the edge
 // of the cell the value falls in.
 void TkboDMPLineView::SetLeft(double value) {

@@ -89,6 +89,9 @@ class TkboDMPMemoView : public TkboCustomMemoView {
   QString GetCellText() const;
   // ` FontStyle="n"`: the attribute of the set.
   QString FontStyleText() const;
+  // The memo's difference text, with the printer's styles of an own set and
+  // TruncOutboundText.
+  QByteArray Diff(TkboComponent* reference) override;
 
  private:
   TkboDMPFontStyles FFontStyle;
@@ -107,6 +110,8 @@ class TkboDMPLineView : public TkboCustomLineView {
   void SetFontStyle(TkboDMPFontStyles value);
   bool IsFontStyleStored() const { return !ParentFont(); }
   void SetParentFont(bool value) override;
+  // The line's difference text, with the printer's styles of an own set.
+  QByteArray Diff(TkboComponent* reference) override;
 
   void SetLeft(double value) override;
   void SetTop(double value) override;

@@ -97,3 +97,7 @@ QString TkboDMPMemoView::GetCellText() const {
 QString TkboDMPMemoView::FontStyleText() const {
   return QStringLiteral(" FontStyle=\"%1\"").arg(FFontStyle.Bits());
 }
+
+QByteArray TkboDMPMemoView::Diff(TkboComponent* reference) {
+  return TkboCustomMemoView::Diff(reference) + kbo::dmp::DiffEntries(*this, reference, {"TruncOutboundText"});
+}

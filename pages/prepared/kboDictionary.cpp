@@ -17,6 +17,7 @@ bool NameLess(const TkboDictionary::TName& entry, const QString& name) {
 void TkboDictionary::Clear() {
   FNames.clear();
   FSourceNames.clear();
+  FMissing.clear();
 }
 
 void TkboDictionary::Add(const QString& name, const QString& sourceName, TkboComponent* obj) {
@@ -53,4 +54,13 @@ TkboComponent* TkboDictionary::GetObject(const QString& name) const {
 QString TkboDictionary::GetSourceName(const QString& name) const {
   const TSourceName* entry = Find(name);
   return entry ? entry->SourceName : QString();
+}
+
+void TkboDictionary::AddMissing(const QString& name, const QString& sourceName) {
+  FMissing.insert(name.toLower(), sourceName);
+}
+
+std::optional<QString> TkboDictionary::MissingSourceName(const QString& name) const {
+  const auto it = FMissing.constFind(name.toLower());
+  return it == FMissing.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }

@@ -2,7 +2,9 @@
 // each name maps to the source object and its path ("Page<n>.<object name>").
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
@@ -34,6 +36,13 @@ class TkboDictionary : public TObject {
   TkboComponent* GetObject(const QString& name) const;
   QString GetSourceName(const QString& name) const;
 
+  // Names read from a file whose object is missing, with the path they give:
+  // kept apart from the names (nothing refers to them, and they are not
+  // written again) so that a page can tell which object it lacks.
+  void AddMissing(const QString& name, const QString& sourceName);
+  // The path given for a missing object's name; nullopt for other names.
+  std::optional<QString> MissingSourceName(const QString& name) const;
+
   // Sorted by name, without regard to case.
   const std::vector<TName>& Names() const { return FNames; }
   const std::vector<TSourceName>& SourceNames() const { return FSourceNames; }
@@ -45,4 +54,6 @@ class TkboDictionary : public TObject {
 
   std::vector<TName> FNames;
   std::vector<TSourceName> FSourceNames;
+  // By the name in lower case, as names are compared without regard to case.
+  QHash<QString, QString> FMissing;
 };

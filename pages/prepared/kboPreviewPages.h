@@ -295,12 +295,15 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   void SetLastObjectOver(TkboView* view, const TkboPageHandle& page);
   void HandleViewUnderMouse(THitTest& hit, TkboView* view);
   void FollowHyperlink(TkboView* view, TkboCustomPreview* preview);
-  // Opens a URL; one that is no web or mail address only when the user agrees.
+  // Opens a URL: a web or mail address percent-encoded where needed, any
+  // other only when the user agrees.
   static void OpenURL(const QString& value);
   void OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* preview);
   void OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* preview);
-  // The file to load a detail template from; empty when the user declined a
-  // template outside the trusted folder.
+  // The real path of the detail template Name, relative to the report's
+  // folder, once the user agreed to load it; empty for a missing file, one
+  // the user declined, and (with a message) an absolute name or one that
+  // leads outside the folder.
   QString DetailTemplatePath(const QString& name) const;
 };
 

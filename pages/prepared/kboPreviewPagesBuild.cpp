@@ -27,13 +27,37 @@ bool CanStandOnPage(const kbo::ClassInfo& cls) {
   return cls.InheritsFrom(TkboView::StaticClassInfo()) || cls.InheritsFrom(TkboBand::StaticClassInfo());
 }
 
+// A page side in whole pixels, for any number: a page built by a script may
+// be of any size, which the layout takes as damage outside
+// (0, kboMaxPageSide].
+int PageSide(double side) { return !(side > 0) ? 0 : int(Round(std::min(side, kboMaxPageSide + 1))); }
+
+QPoint PageSize(const TkboReportPage& page) {
+  return QPoint(PageSide(page.Width()), PageSide(page.Height()));
+}
+
+// What a page lacks when its dictionary entry (Key, with the path
+// "Page<n>.<object name>") names no object.
+QString MissingObjectText(const QString& path, const QString& key) {
+  const qsizetype dot = path.indexOf(u'.');
+  const QString name = dot >= 0 && dot + 1 < path.size() ? path.mid(dot + 1) : key;
+  return QStringLiteral("The object \"%1\" is missing from the file; the page is shown without it").arg(name);
+}
+
 }  // namespace
 
 // ---- Building
 
 TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
                                              TkboXMLSerializer& serializer) {
-  TkboComponent* source = useDictionary ? FDictionary->GetObject(QString::fromUtf8(item->Name())) : nullptr;
+  const QString key = QString::fromUtf8(item->Name());
+  TkboComponent* source = useDictionary ? FDictionary->GetObject(key) : nullptr;
+  if (!source && useDictionary) {
+    if (const std::optional<QString> path = FDictionary->MissingSourceName(key)) {
+      AddError(MissingObjectText(*path, key));
+      return nullptr;
+    }
+  }
   // Attributes later in the text win: the page object's over its source's.
   // Two blanks mark what follows as a difference text (its font style bits
   // differ); written to a file or the temporary file, an item's text loses
@@ -129,11 +153,10 @@ QPoint TkboPreviewPages::GetPageSize(int index) {
   if (index < 0 || index >= Count()) return {};
   // The size of a page that refers to a source page is the source page's.
   const TkboXMLItem* item = FindPagesItem()->Items(index);
-  if (const TkboReportPage* source = SourcePageOf(item))
-    return QPoint(int(Round(source->Width())), int(Round(source->Height())));
+  if (const TkboReportPage* source = SourcePageOf(item)) return PageSize(*source);
   if (!IsWholePageItem(item)) return {};
   const TkboPageHandle page = GetPage(index);
-  return page ? QPoint(int(Round(page->Width())), int(Round(page->Height()))) : QPoint();
+  return page ? PageSize(*page) : QPoint();
 }
 
 // ---- The cache

@@ -3,6 +3,7 @@
 #include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
+#include "model/util/kboErrorGuard.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -56,15 +57,26 @@ void TkboPreviewPages::DrawPage(int index, TCanvas* canvas, double scaleX, doubl
   for (TkboComponent* obj : page.AllObjects()) {
     auto* view = kbo::As<TkboView>(obj);
     if (!view || !view->Visibility().Contains(shownOn)) continue;
-    // A vector picture keeps every view: it is replayed at other places.
-    if (!recording && !canvas->RectVisible(GrownDeviceRect(view, scaleX, scaleY, deviceX, deviceY))) continue;
-    if (auto* memo = kbo::As<TkboCustomMemoView>(view)) {
-      memo->SetTotalPages(Count());
-      memo->SetCopyNo(FCopyNo);
-      memo->SetPrintScale(FPrintScale);
+    // A damaged object is left out and the rest of the page still draws; the
+    // report's errors keep each line once, so it is told once.
+    try {
+      // A vector picture keeps every view: it is replayed at other places.
+      if (!recording && !canvas->RectVisible(GrownDeviceRect(view, scaleX, scaleY, deviceX, deviceY)))
+        continue;
+      if (auto* memo = kbo::As<TkboCustomMemoView>(view)) {
+        memo->SetTotalPages(Count());
+        memo->SetCopyNo(FCopyNo);
+        memo->SetPrintScale(FPrintScale);
+      }
+      view->SetIsPrinting(printer);
+      const kbo::ScopeGuard printed([view] { view->SetIsPrinting(false); });
+      view->Draw(canvas, scaleX, scaleY, offsetX, offsetY);
+    } catch (const EAbort&) {
+      throw;
+    } catch (...) {
+      const QString name = view->Name().isEmpty() ? view->ClassName() : view->Name();
+      AddError(QStringLiteral("The object %1 cannot be drawn and is left out: %2")
+                   .arg(name, kboCurrentExceptionText()));
     }
-    view->SetIsPrinting(printer);
-    const kbo::ScopeGuard printed([view] { view->SetIsPrinting(false); });
-    view->Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   }
 }

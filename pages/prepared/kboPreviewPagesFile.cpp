@@ -193,6 +193,7 @@ void TkboPreviewPages::ReadDictionary() {
     TkboComponent* obj = page ? page->FindObject(Utf8Copy(path.mid(dot + 1), 1, 255)) : nullptr;
     if (!obj) {
       AddError(QStringLiteral("The dictionary entry %1 names no source object: %2").arg(key, path));
+      FDictionary->AddMissing(key, path);
       continue;
     }
     FDictionary->Add(key, path, obj);

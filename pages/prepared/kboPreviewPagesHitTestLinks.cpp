@@ -1,8 +1,8 @@
 // Following the hyperlink of a clicked view: addresses go to the desktop,
 // anchors and page numbers to the preview, detail reports and pages into
 // tabs of their own. What a file names is not trusted: addresses that are no
-// web or mail address, and templates from outside the report's folder, wait
-// for the user's consent.
+// web or mail address wait for the user's consent; a detail template loads
+// only from the report's folder, after the user agrees.
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -30,11 +30,18 @@ bool UserAgrees(const char* question, const QString& subject) {
          IDYES;
 }
 
-bool IsWebOrMailAddress(const QString& value) {
-  const QUrl url(value, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                           scheme == QLatin1String("mailto"));
+// Value as a web or mail address to open: as it stands when it is a strict
+// one, percent-encoded where it holds characters an address may not (spaces,
+// quotes); empty for anything else.
+QString WebOrMailAddress(const QString& value) {
+  const auto isWebOrMail = [](const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto"));
+  };
+  if (isWebOrMail(QUrl(value, QUrl::StrictMode))) return value;
+  const QUrl tolerant(value, QUrl::TolerantMode);
+  return isWebOrMail(tolerant) ? tolerant.toString(QUrl::FullyEncoded) : QString();
 }
 
 // Whether the real path Real lies inside Folder, with its links resolved.
@@ -82,7 +89,10 @@ void TkboPreviewPages::FollowHyperlink(TkboView* view, TkboCustomPreview* previe
 }
 
 void TkboPreviewPages::OpenURL(const QString& value) {
-  if (IsWebOrMailAddress(value) || UserAgrees("clOpenLink", value)) UrlOpeners().OpenUrl(value);
+  if (const QString address = WebOrMailAddress(value); !address.isEmpty())
+    UrlOpeners().OpenUrl(address);
+  else if (UserAgrees("clOpenLink", value))
+    UrlOpeners().OpenUrl(value);
 }
 
 QString TkboPreviewPages::DetailTemplatePath(const QString& name) const {
@@ -91,12 +101,16 @@ QString TkboPreviewPages::DetailTemplatePath(const QString& name) const {
   QString folder = FFileFolder;
   if (folder.isEmpty() && Report() && !Report()->FileName().isEmpty())
     folder = QFileInfo(Report()->FileName()).absolutePath();
-  const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);
+  const QString path = folder.isEmpty() || QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name);
   // A missing file asks nothing: it does not load.
-  if (!QFileInfo::exists(path)) return path;
+  if (!QFileInfo::exists(path)) return QString();
   // The user is shown, and the report loads, the file the links lead to.
   const QString real = QFileInfo(path).canonicalFilePath();
-  if (!folder.isEmpty() && LiesInside(real, folder)) return real;
+  if (QDir::isAbsolutePath(name) || !LiesInside(real, folder)) {
+    kboErrorMsg(Format(kboResources().Get(QStringLiteral("clDetailNotLoaded")), {Variant(real)}));
+    return QString();
+  }
+  // Loading runs the template's script.
   return UserAgrees("clLoadDetailReport", real) ? real : QString();
 }
 

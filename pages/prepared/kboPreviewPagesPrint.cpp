@@ -54,8 +54,15 @@ struct TkboPreviewPages::TPrintJob {
   TkboDuplexMode LastDuplex = dmNone;
   // A blank back side is owed at the end of the pass.
   bool BlankPage = false;
+  // The copy being printed: the pass of collated copies, or the copy the
+  // program makes itself.
   int PassCopyNo = 1;
-  // The sheet of the modes other than pmDefault (mm).
+  // Copies of each page the printer makes.
+  int PrinterCopies = 1;
+  // Copies of each sheet the program makes itself: uncollated copies of a
+  // job to a file, which holds no count of copies.
+  int OwnCopies = 1;
+  // The sheet of the modes other than pmDefault, upright (mm).
   double SheetWidth = 0, SheetHeight = 0, Gap = 0;
   // Position in the order reached by NextPrintPage.
   int Position = -1;
@@ -70,6 +77,13 @@ struct TkboPreviewPages::TPrintJob {
     if (duplex != LastDuplex) BlankPage = false;
     if (duplex == dmVertical || duplex == dmHorizontal) BlankPage = !BlankPage;
     return duplex;
+  }
+  // The sheet of the modes other than pmDefault for pages in that
+  // orientation; a custom sheet is given as it lies.
+  void SetSheet(TPrinterOrientation orientation, int bin, TkboDuplexMode duplex, int copies) {
+    const bool wide = kboLandscapeLike(orientation);
+    Printer.SetPrintParams(Options.PrintOnSheet, wide ? SheetHeight : SheetWidth,
+                           wide ? SheetWidth : SheetHeight, orientation, bin, duplex, copies);
   }
   void BeginDoc() {
     Printer.BeginDoc();
@@ -178,11 +192,15 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   const bool valid = printer && printer->Initialized;
   double sheetWidth = 0, sheetHeight = 0;
   if (valid && options.PrintMode != pmDefault) {
-    // The sheet of the other modes, upright; 256 is the printer's own.
-    if (options.PrintOnSheet == kboCustomPaper)
-      printer->SetViewParams(kboCustomPaper, printer->PaperWidth, printer->PaperHeight, poPortrait);
-    else
+    // The sheet of the other modes, upright; 256 is the printer's own, which
+    // lies as its last job left it.
+    if (options.PrintOnSheet == kboCustomPaper) {
+      const bool wide = kboLandscapeLike(printer->Orientation);
+      printer->SetViewParams(kboCustomPaper, wide ? printer->PaperHeight : printer->PaperWidth,
+                             wide ? printer->PaperWidth : printer->PaperHeight, poPortrait);
+    } else {
       printer->SetViewParams(options.PrintOnSheet, 0, 0, poPortrait);
+    }
     sheetWidth = printer->PaperWidth;
     sheetHeight = printer->PaperHeight;
   }
@@ -215,6 +233,15 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   printer->Title =
       report->ReportOptions()->Name.isEmpty() ? report->FileName() : report->ReportOptions()->Name;
   options.Copies = std::clamp(options.Copies, 1, MaxCopies);
+  // Collated copies are passes, and joined pages fill cells with their
+  // copies. Other copies are the printer's to make; but a file holds one
+  // copy, so for a file the program makes them.
+  if (!options.Collate && options.PrintMode != pmJoin) {
+    if (printer->FileName.isEmpty())
+      job.PrinterCopies = options.Copies;
+    else
+      job.OwnCopies = options.Copies;
+  }
   job.N = job.Order.empty() ? Count() : int(job.Order.size());
   if (options.Collate) {
     for (int pass = 1; pass <= options.Copies && !report->Terminated(); ++pass) {
@@ -248,11 +275,38 @@ void TkboPreviewPages::PrintPass(TPrintJob& job) {
 
 void TkboPreviewPages::PrintNormal(TPrintJob& job) {
   const bool split = job.Options.PrintMode == pmSplit;
-  const bool reverse = job.Options.Reverse;
+  // The i-th page of the order; false stops the pass.
+  const auto print = [&](int i) {
+    const int position = job.Options.Reverse ? job.N - 1 - i : i;
+    return split ? PrintPageSplit(job, position) : PrintPage(job, position);
+  };
+  // Copies the program makes are copies of each sheet, as a printer makes
+  // them: the pages since the last whole sheet (a front with its back, or a
+  // page's pieces) go again.
+  const auto copySheet = [&](int from, int to, bool blankBack) {
+    for (int copy = 2; copy <= job.OwnCopies; ++copy) {
+      if (blankBack) {
+        job.Printer.BeginPage();
+        job.Printer.EndPage();
+        job.BlankPage = false;
+      }
+      job.PassCopyNo = copy;
+      for (int i = from; i < to; ++i)
+        if (!print(i)) return false;
+    }
+    job.PassCopyNo = 1;
+    return true;
+  };
+  int sheetStart = 0;
   for (int i = 0; i < job.N; ++i) {
-    const int position = reverse ? job.N - 1 - i : i;
-    if (!(split ? PrintPageSplit(job, position) : PrintPage(job, position))) break;
+    if (!print(i)) return;
+    // A front printed in duplex waits for its back.
+    if (job.OwnCopies == 1 || job.BlankPage) continue;
+    if (!copySheet(sheetStart, i + 1, false)) return;
+    sheetStart = i + 1;
   }
+  // A last front whose back stays blank.
+  if (job.OwnCopies > 1 && sheetStart < job.N) copySheet(sheetStart, job.N, job.BlankPage);
 }
 
 TkboPageHandle TkboPreviewPages::StartPrintPage(TPrintJob& job, int position, int& index, int& copies,
@@ -269,9 +323,8 @@ TkboPageHandle TkboPreviewPages::StartPrintPage(TPrintJob& job, int position, in
   }
   TkboPageHandle page = GetPage(index);
   if (!page) return {};
-  // Collated copies are passes; otherwise the printer makes them.
-  copies = job.Options.Collate ? 1 : job.Options.Copies;
-  SetCopyNo(job.Options.Collate ? job.PassCopyNo : 1);
+  copies = job.PrinterCopies;
+  SetCopyNo(job.PassCopyNo);
   if (Report()->OnPrintPage) Report()->OnPrintPage(page.get(), CopyNo());
   return page;
 }
@@ -299,18 +352,16 @@ bool TkboPreviewPages::PrintPage(TPrintJob& job, int position) {
     printer.SetPrintParams(page->PaperSize(), page->PaperWidth(), page->PaperHeight(), page->Orientation(),
                            bin, duplex, copies);
   } else if (scale && !sameSheet) {
-    printer.SetPrintParams(job.Options.PrintOnSheet, job.SheetWidth, job.SheetHeight, page->Orientation(),
-                           bin, duplex, copies);
-    job.SheetWidth = printer.PaperWidth;
-    job.SheetHeight = printer.PaperHeight;
+    job.SetSheet(page->Orientation(), bin, duplex, copies);
   }
   if (!job.Started) job.BeginDoc();
   printer.BeginPage();
   double kx = 1, ky = 1;
   if (scale) {
-    // Stretched apart in each direction; memos scale their text by the smaller.
-    kx = job.SheetWidth / page->PaperWidth();
-    ky = job.SheetHeight / page->PaperHeight();
+    // Stretched apart in each direction over the sheet as it lies; memos
+    // scale their text by the smaller.
+    kx = printer.PaperWidth / page->PaperWidth();
+    ky = printer.PaperHeight / page->PaperHeight();
     SetPrintScale(std::min(kx, ky));
   }
   const double dpiX = printer.DPI.X, dpiY = printer.DPI.Y;
@@ -349,9 +400,7 @@ bool TkboPreviewPages::PrintPageSplit(TPrintJob& job, int position) {
   CalcSheetFit(pageWidth, pageHeight, job.SheetWidth - ovX, job.SheetHeight - ovY, c1, c2, rotate);
   const TPrinterOrientation orientation = rotate ? poLandscape : poPortrait;
   const TkboDuplexMode duplex = job.PageDuplex(*page, false);
-  if (!job.Started || job.LastOrientation != orientation)
-    printer.SetPrintParams(job.Options.PrintOnSheet, job.SheetWidth, job.SheetHeight, orientation, bin,
-                           duplex, copies);
+  if (!job.Started || job.LastOrientation != orientation) job.SetSheet(orientation, bin, duplex, copies);
   if (!job.Started) job.BeginDoc();
 
   const double dpiX = printer.DPI.X, dpiY = printer.DPI.Y;
@@ -410,7 +459,7 @@ int TkboPreviewPages::NextJoinedCell(TPrintJob& job) {
   }
   if (!NextPrintPage(job)) return -1;
   job.JoinCopy = 1;
-  SetCopyNo(options.Collate ? job.PassCopyNo : 1);
+  SetCopyNo(job.PassCopyNo);
   return PageIndexAt(job, job.Position);
 }
 
@@ -427,8 +476,7 @@ void TkboPreviewPages::PrintJoined(TPrintJob& job) {
   if (rotate) std::swap(c1, c2);
   // Every pass goes on in the one document.
   if (!job.Started) {
-    printer.SetPrintParams(job.Options.PrintOnSheet, job.SheetWidth, job.SheetHeight,
-                           rotate ? poLandscape : poPortrait, first->Bin, job.PageDuplex(*first, false), 1);
+    job.SetSheet(rotate ? poLandscape : poPortrait, first->Bin, job.PageDuplex(*first, false), 1);
     job.BeginDoc();
     job.Started = true;
   }

@@ -65,8 +65,9 @@ void TkboVirtualPrinter::SetViewParams(int paper, double width, double height,
   if (paper != kboCustomPaper) {
     double w, h;
     if (kboGetPaperDimensions(paper, w, h)) {
-      width = orientation == poPortrait ? w : h;
-      height = orientation == poPortrait ? h : w;
+      const bool landscape = kboLandscapeLike(orientation);
+      width = landscape ? h : w;
+      height = landscape ? w : h;
     } else {
       paper = kboCustomPaper;
     }

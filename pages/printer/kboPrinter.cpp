@@ -9,7 +9,9 @@ namespace {
 
 constexpr int DuplexSimplex = 1;
 
-int OrientationWord(TPrinterOrientation orientation) { return orientation == poPortrait ? 1 : 2; }
+// The record and the backends know two orientations: the reverse ones print
+// on the sheet of their kind.
+int OrientationWord(TPrinterOrientation orientation) { return kboLandscapeLike(orientation) ? 2 : 1; }
 
 // The device duplex coding of a page's duplex choice; dmNone keeps the
 // printer's default.
@@ -79,7 +81,7 @@ void TkboPrinter::Init() {
   Paper = DefPaper;
   DefPaperWidth = PaperWidth;
   DefPaperHeight = PaperHeight;
-  DefOrientation = defaults.Orientation == poPortrait ? poPortrait : poLandscape;
+  DefOrientation = kboLandscapeLike(defaults.Orientation) ? poLandscape : poPortrait;
   Orientation = DefOrientation;
   const auto names = kboPaperNames();
   for (int i = 0; i < int(names.size()); ++i) AddId(Papers, QString::fromLatin1(names[i]), i + 1);
@@ -138,14 +140,11 @@ void TkboPrinter::SetPrintParams(int paper, double width, double height, TPrinte
   if (bin == kboAutoBin) bin = DefBin;
   int deviceDuplex = DeviceDuplex(duplex, DefDuplex);
   if (Duplex != -1) deviceDuplex = Duplex;
-  // New settings start a new job on a printer (duplex and copies belong to
-  // the job); ending it resets the record, so the record is written after.
-  // A job to a file stays one document, whose following pages take the new
-  // sheet: a second document would replace the file.
-  if (Printing && FileName.isEmpty()) EndDoc();
+  // A print is one job: during it, the pages that follow take the new
+  // sheet, and the job keeps the copies and sides it began with.
 
-  // The record holds the sheet upright: a landscape page swaps its size.
-  const bool landscape = orientation == poLandscape;
+  // The record holds the sheet upright: a landscape-like page swaps its size.
+  const bool landscape = kboLandscapeLike(orientation);
   if (paper == kboCustomPaper) {
     DevMode->PaperLength = int(Round((landscape ? width : height) * 10));
     DevMode->PaperWidth = int(Round((landscape ? height : width) * 10));

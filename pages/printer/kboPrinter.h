@@ -143,8 +143,8 @@ class TkboPrinter : public TkboCustomPrinter {
   void BeginPage() override;
   void EndDoc() override;
   void SetViewParams(int paper, double width, double height, TPrinterOrientation orientation) override;
-  // During a job to a printer it ends the document (the next page starts
-  // another); a job to a file goes on in the same document.
+  // During a job the document goes on: the pages that follow take the new
+  // paper and orientation.
   void SetPrintParams(int paper, double width, double height, TPrinterOrientation orientation, int bin,
                       int duplex, int copies) override;
   bool PropertiesDlg() override;

@@ -59,6 +59,8 @@ class TkboPrinterBackend {
 
   // Names of the system's printers, in the system's order.
   virtual QStringList PrinterNames() = 0;
+  // Where a printer prints, as the system reports it; empty when it says nothing.
+  virtual QString PrinterPort(const QString& name) = 0;
   // The system's default printer; empty (or a name not in the list) when none.
   virtual QString DefaultPrinter() = 0;
   // The printer that the following calls are about.
@@ -67,8 +69,8 @@ class TkboPrinterBackend {
   virtual TkboPrinterDefaults Defaults() = 0;
   // What the selected printer reports for Page; it doesn't change the job.
   virtual TkboDeviceCaps DeviceCaps(const TkboPageSetup& page) = 0;
-  // Settings of the next document; while a document is open (a job to a
-  // file), the sheet of the pages that follow.
+  // Settings of the next document; while a document is open, only the sheet
+  // of the pages that follow (the job keeps its copies, sides and file).
   virtual void SetJobSettings(const TkboJobSettings& job) = 0;
   // The printer's own page-setup dialog; true when the user confirmed it.
   virtual bool PropertiesDlg() = 0;

@@ -31,7 +31,7 @@ void TkboPrinters::Clear() {
 
 void TkboPrinters::Fill() {
   Clear();
-  for (const QString& name : FBackend.PrinterNames()) AddPrinter(name, QStringLiteral("LPT1"));
+  for (const QString& name : FBackend.PrinterNames()) AddPrinter(name, FBackend.PrinterPort(name));
 }
 
 void TkboPrinters::AddPrinter(const QString& name, const QString& port) {
@@ -74,6 +74,7 @@ namespace {
 class TkboNoPrinterBackend : public TkboPrinterBackend {
  public:
   QStringList PrinterNames() override { return {}; }
+  QString PrinterPort(const QString&) override { return {}; }
   QString DefaultPrinter() override { return {}; }
   void SelectPrinter(const QString&) override {}
   QString SelectedPrinter() const override { return {}; }

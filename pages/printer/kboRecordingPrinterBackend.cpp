@@ -6,8 +6,9 @@
 
 namespace {
 
+// Coded as the real backends code them: the sheet stands or lies.
 QString OrientationName(TPrinterOrientation orientation) {
-  return orientation == poPortrait ? QStringLiteral("portrait") : QStringLiteral("landscape");
+  return kboLandscapeLike(orientation) ? QStringLiteral("landscape") : QStringLiteral("portrait");
 }
 
 }  // namespace
@@ -18,6 +19,10 @@ TkboRecordingPrinterBackend::TkboRecordingPrinterBackend(QStringList names, QStr
 TkboRecordingPrinterBackend::~TkboRecordingPrinterBackend() = default;
 
 QStringList TkboRecordingPrinterBackend::PrinterNames() { return Names; }
+
+QString TkboRecordingPrinterBackend::PrinterPort(const QString& name) {
+  return QStringLiteral("Port of %1").arg(name);
+}
 
 QString TkboRecordingPrinterBackend::DefaultPrinter() { return DefaultName; }
 
@@ -33,7 +38,7 @@ TkboDeviceCaps TkboRecordingPrinterBackend::DeviceCaps(const TkboPageSetup& page
                     OrientationName(page.Orientation));
   TkboDeviceCaps caps;
   if (Invalid.contains(FSelected)) return caps;
-  const bool portrait = page.Orientation == poPortrait;
+  const bool portrait = !kboLandscapeLike(page.Orientation);
   caps.DPIX = caps.DPIY = DPI;
   caps.PaperWidth = portrait ? page.SheetWidth : page.SheetHeight;
   caps.PaperHeight = portrait ? page.SheetHeight : page.SheetWidth;

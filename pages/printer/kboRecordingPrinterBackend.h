@@ -16,6 +16,8 @@ class TkboRecordingPrinterBackend : public TkboPrinterBackend {
   ~TkboRecordingPrinterBackend() override;
 
   QStringList PrinterNames() override;
+  // "Port of NAME".
+  QString PrinterPort(const QString& name) override;
   QString DefaultPrinter() override;
   void SelectPrinter(const QString& name) override;
   QString SelectedPrinter() const override { return FSelected; }

@@ -5,10 +5,11 @@
 // the bottom of its box so that a memo can go on on the next page.
 //
 // Layout is WYSIWYG: breaks and line heights are worked out once at 600
-// pixels per inch whatever the device, and drawing spreads the difference
-// between that width (scaled to the device) and the device font's own over
-// the characters and line steps, so text breaks alike on the screen at every
-// zoom, in a vector picture and on the printer.
+// pixels per inch whatever the device. Drawing puts every character where
+// the layout has it, scaled to the device with the fractions kept, in glyphs
+// of the size scaled, and spreads the difference between the layout's height
+// and the device font's over the line steps, so text breaks and looks alike
+// on the screen at every zoom, in a vector picture and on the printer.
 //
 // Characters are Unicode code points: one tag record, one width entry and one
 // step of a record's Position per code point. Breaks never fall inside a
@@ -154,10 +155,15 @@ class TkboDrawText : public TkboCustomDrawText {
   void DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align);
   // The output font height of a size in points.
   int OutputHeight(const TCanvas* canvas, int size, int ppi) const;
-  // Writes a run of characters (Text, the same as Codes) at (X, Y) with
-  // Widths, one a character.
-  void OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes, const int* widths, int x,
-                 int y);
+  // The character height in device pixels, fractions kept, at which the
+  // glyphs of a size in points are drawn.
+  double GlyphSize(const TCanvas* canvas, int size, int ppi) const;
+  // Gives Font the output height of a size in points and keeps its glyph size.
+  void SetOutputSize(TFont& font, const TCanvas* canvas, int size, int ppi);
+  // Writes a run of characters (Text, the same as Codes) from (X, Y) with
+  // Widths, one a character, in device pixels.
+  void OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes, const double* widths, double x,
+                 double y);
 
   // Measuring
   TFont FMeasureFont;
@@ -165,11 +171,15 @@ class TkboDrawText : public TkboCustomDrawText {
   int FFontSize = 0;
   std::vector<int> FWidthArray;
   std::vector<double> FAdvances;
+  // The advance of each character of the line being drawn, in device pixels.
+  std::vector<double> FPlacedWidths;
   // The advances of a run for the canvas, one a UTF-16 unit.
-  std::vector<int> FUnitAdvances;
+  std::vector<double> FUnitAdvances;
   // The device font of a drawing at the text's full size, for measuring.
   TFont FOutputFont;
   int FOutputHeight = 0;
+  // The character height in device pixels of the run being drawn.
+  double FGlyphSize = 0;
 
   TkboHTMLTagsList FTags;
 

@@ -65,10 +65,22 @@ void SpreadOver(std::vector<int>& a, int first, int last, int diff) {
 
 }  // namespace
 
+double TkboDrawText::GlyphSize(const TCanvas* canvas, int size, int ppi) const {
+  const double pixels =
+      IsPrinter(canvas) ? size * double(ppi) * FPrintScale / 72 : size * FScaleY * ScreenPPI / 72;
+  return OutputHeight(canvas, size, ppi) == -2 ? std::max(pixels, 2.0) : pixels;
+}
+
 int TkboDrawText::OutputHeight(const TCanvas* canvas, int size, int ppi) const {
   const int h = IsPrinter(canvas) ? -RoundInt(size * double(ppi) * FPrintScale / 72)
                                   : -RoundInt(size * FScaleY * ScreenPPI / 72);
-  return h == -1 ? -2 : h;
+  // A height of 0 would be the canvas's default size, not a tiny one.
+  return h == -1 || h == 0 ? -2 : h;
+}
+
+void TkboDrawText::SetOutputSize(TFont& font, const TCanvas* canvas, int size, int ppi) {
+  font.SetHeight(OutputHeight(canvas, size, ppi));
+  FGlyphSize = GlyphSize(canvas, size, ppi);
 }
 
 void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign) {
@@ -88,13 +100,13 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
     font->SetPixelsPerInch(fontPPI);
     // Heights below are device pixels (a printer canvas's font keeps them).
     FOutputHeight = OutputHeight(canvas, FFontSize, ppiY);
-    font->SetHeight(FOutputHeight);
+    SetOutputSize(*font, canvas, FFontSize, ppiY);
     if (FTags.Items(0).Count() > 0) {
       TkboHTMLTag& first = FTags.Items(0).Items(0);
       if (!first.SameRun) {
         font->SetStyle(first.Style);
         font->SetColor(first.Color);
-        font->SetHeight(OutputHeight(canvas, first.FontSize, ppiY));
+        SetOutputSize(*font, canvas, first.FontSize, ppiY);
         first.SameRun = true;
       }
     }
@@ -206,56 +218,60 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   if (n == 0) return;
   TFont* font = canvas->Font();
   const TFontStyles lineStyle = font->Style();
-  // The line's width at 600 per inch, then the device font's own widths
-  // (all characters at the line's full size, as at 600 per inch).
+  // The line's widths at 600 per inch (all characters at the line's full
+  // size, as the layout measured them).
   FMeasureFont.SetStyle(lineStyle);
   const int spacing600 = RoundInt(kMeasureScale * FCharSpacing);
   const int w600 = FillWidths(FWidthArray, text, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
-  FOutputFont.Assign(font);
-  FOutputFont.SetHeight(FOutputHeight);
-  const int spacingOut = RoundInt(FScaleX * FCharSpacing);
-  const int wOut = FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
 
+  // Each character's advance on the device. WYSIWYG: its width at 600 per
+  // inch scaled to the device, fractions kept, so that every character
+  // stands where the layout put it at any zoom and on the printer. Otherwise
+  // the device font's own widths at its full size.
   int ppiX = canvas->PixelsPerInchX();
   if (ppiX <= 0) ppiX = ScreenPPI;
-  int target;
-  if (!FWysiwyg)
-    target = wOut;
-  else if (IsPrinter(canvas))
-    target = RoundInt(w600 * FPrintScale / (double(MeasurePPI) / ppiX));
-  else
-    target = RoundInt(w600 / kMeasureScale * FScaleX);
-  int diff = target - wOut;
+  FPlacedWidths.resize(size_t(n));
+  double target;
+  if (FWysiwyg) {
+    const double k = IsPrinter(canvas) ? FPrintScale * ppiX / MeasurePPI : FScaleX / kMeasureScale;
+    // A scale out of all reason fails as its rounding does elsewhere.
+    if (!std::isfinite(k)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+    for (int j = 0; j < n; ++j) FPlacedWidths[size_t(j)] = FWidthArray[size_t(j)] * k;
+    target = w600 * k;
+  } else {
+    FOutputFont.Assign(font);
+    FOutputFont.SetHeight(FOutputHeight);
+    const int spacingOut = RoundInt(FScaleX * FCharSpacing);
+    target = FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
+    std::copy(FWidthArray.begin(), FWidthArray.begin() + n, FPlacedWidths.begin());
+  }
 
   double c, sn;
   CosSin(FRotation, c, sn);
+  double xs = x, ys = y;
   std::vector<int> spaces;
   switch (align) {
     case haRight:
-      x += RoundInt((w - target + 1) * c) - 1;
-      y -= RoundInt((w - target + 1) * sn);
+      xs += (w - target + 1) * c - 1;
+      ys -= (w - target + 1) * sn;
       // Slanted and heavy glyphs reach past their advance.
-      if (FRotation == 0 && (lineStyle.Contains(fsBold) || lineStyle.Contains(fsItalic))) --x;
+      if (FRotation == 0 && (lineStyle.Contains(fsBold) || lineStyle.Contains(fsItalic))) --xs;
       break;
     case haCenter:
-      x += RoundInt((w - target) / 2.0 * c);
-      y -= RoundInt((w - target) / 2.0 * sn);
+      xs += (w - target) / 2 * c;
+      ys -= (w - target) / 2 * sn;
       break;
     case haBlock:
       for (int k = 0; k < n; ++k)
         if (s[size_t(k)] == U' ' || s[size_t(k)] == U'\u00A0') spaces.push_back(k);
-      if (!spaces.empty()) diff = std::abs(w) - wOut;
       break;
     case haLeft:
       break;
   }
+  // Justification widens only the spaces, each by the same share.
   if (!spaces.empty()) {
-    // Justification widens only the spaces: 10 pixels over 3 spaces give 4, 3, 3.
-    const int sign = diff < 0 ? -1 : 1;
-    const int count = int(spaces.size()), q = std::abs(diff) / count, r = std::abs(diff) % count;
-    for (int k = 0; k < count; ++k) FWidthArray[size_t(spaces[size_t(k)])] += (q + (k < r ? 1 : 0)) * sign;
-  } else {
-    SpreadOver(FWidthArray, 0, n - 1, diff);
+    const double share = (std::abs(w) - target) / double(spaces.size());
+    for (int k : spaces) FPlacedWidths[size_t(k)] += share;
   }
 
   // Runs of equally formatted characters, each in its own font; the layout
@@ -274,27 +290,27 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
     while (end < n && !(record(end) && !record(end)->SameRun)) ++end;
     const std::u32string_view run = s.substr(size_t(j), size_t(end - j));
     const qsizetype units = kboUtf16Length(run);
-    OutputRun(canvas, QStringView(text).sliced(unit, units), run, FWidthArray.data() + j,
-              x + RoundInt(v * sn), y + RoundInt(v * c));
+    OutputRun(canvas, QStringView(text).sliced(unit, units), run, FPlacedWidths.data() + j, xs + v * sn,
+              ys + v * c);
     unit += units;
     if (end >= n) break;
     TkboHTMLTag& next = *record(end);
     next.SameRun = true;
     font->BeginUpdate();
-    font->SetHeight(OutputHeight(canvas, next.FontSize, ppiX));
+    SetOutputSize(*font, canvas, next.FontSize, ppiX);
     font->SetStyle(next.Style);
     font->SetColor(next.Color);
     font->EndUpdate();
     v = lowering(&next);
-    const int runWidth = std::accumulate(FWidthArray.begin() + j, FWidthArray.begin() + end, 0);
-    x += RoundInt(runWidth * c);
-    y -= RoundInt(runWidth * sn);
+    const double runWidth = std::accumulate(FPlacedWidths.begin() + j, FPlacedWidths.begin() + end, 0.0);
+    xs += runWidth * c;
+    ys -= runWidth * sn;
     j = end;
   }
 }
 
-void TkboDrawText::OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes, const int* widths,
-                             int x, int y) {
+void TkboDrawText::OutputRun(TCanvas* canvas, QStringView text, std::u32string_view codes,
+                             const double* widths, double x, double y) {
   const int n = int(codes.size());
   if (n == 0) return;
   double c, sn;
@@ -305,7 +321,7 @@ void TkboDrawText::OutputRun(TCanvas* canvas, QStringView text, std::u32string_v
   // replayed: it keeps the run whole, so that a phrase can be found.
   const auto* recorder = kbo::As<TlmfCanvas>(canvas);
   const bool byWords = recorder && !recorder->TextOnly() && FWysiwyg;
-  int offset = 0;
+  double offset = 0;
   qsizetype unit = 0;
   for (int k = 0; k < n;) {
     int end = k + 1;
@@ -316,15 +332,16 @@ void TkboDrawText::OutputRun(TCanvas* canvas, QStringView text, std::u32string_v
     // The canvas takes an advance per UTF-16 unit: a pair's first unit gets
     // none.
     FUnitAdvances.clear();
-    int width = 0;
+    double width = 0;
     for (int m = k; m < end; ++m) {
       if (QChar::requiresSurrogates(codes[size_t(m)])) FUnitAdvances.push_back(0);
       FUnitAdvances.push_back(widths[m]);
       width += widths[m];
     }
     const qsizetype units = qsizetype(FUnitAdvances.size());
-    CanvasExtTextOut(canvas, x + RoundInt(offset * c), y - RoundInt(offset * sn), FTextOptions, &FClipRect,
-                     text.sliced(unit, units), FWysiwyg ? FUnitAdvances.data() : nullptr);
+    const TCharPlacement placement{FUnitAdvances, FGlyphSize};
+    CanvasExtTextOut(canvas, x + offset * c, y - offset * sn, FTextOptions, &FClipRect,
+                     text.sliced(unit, units), FWysiwyg ? &placement : nullptr);
     offset += width;
     unit += units;
     k = end;

@@ -127,7 +127,9 @@ void TlmfPolyline::DefineProperties(TFiler& filer) {
       [this](TStream& s) {
         int32_t count = 0;
         s.ReadBuffer(&count, 4);
-        if (count < 0) throw EReadError(QStringLiteral("Invalid point count"));
+        // Each point takes 8 bytes: a count the data cannot hold is damage.
+        if (count < 0 || count > (s.Size() - s.Position()) / 8)
+          throw EReadError(QStringLiteral("Invalid point count"));
         Points.clear();
         Points.reserve(size_t(count));
         for (int32_t i = 0; i < count; ++i) {
@@ -281,12 +283,12 @@ void TlmfImage::LoadFromStream(TStream& stream) {
   reader.ReadPropertyList(FRecords);
   while (!reader.EndOfList()) {
     reader.ReadComponentHeader(className, name);
-    TObject* obj = kbo::FindClass(className).Create(nullptr);
-    auto* record = kbo::As<TlmfObject>(obj);
-    if (!record) {
-      TObject::Free(obj);
+    // Only records are made: the stream comes from a file, and no other
+    // class is built to be turned away.
+    const kbo::ClassInfo& cls = kbo::FindClass(className);
+    if (!cls.InheritsFrom(TlmfObject::StaticClassInfo()) || cls.IsAbstract())
       throw EReadError(QStringLiteral("Invalid record class %1").arg(className));
-    }
+    auto* record = kbo::As<TlmfObject>(cls.Create(nullptr));
     FRecords->Add(record);
     reader.ReadPropertyList(record);
     if (!reader.EndOfList()) throw EReadError(QStringLiteral("A picture record has no children"));
@@ -414,7 +416,9 @@ void TlmfCanvas::TextRect(const TRect& r, int x, int y, const QString& text, con
   Append(record);
 }
 
-bool TlmfCanvas::ExtTextOut(int, int, uint32_t, const TRect*, QStringView, const int*) { return true; }
+bool TlmfCanvas::ExtTextOut(double, double, uint32_t, const TRect*, QStringView, const TCharPlacement*) {
+  return true;
+}
 
 TSize TlmfCanvas::TextExtent(const QString& text) {
   if (text.isEmpty()) return TSize(0, 0);

@@ -323,8 +323,8 @@ class TlmfCanvas : public TCanvas {
   void TextOut(int x, int y, const QString& text) override;
   void TextRect(const TRect& r, int x, int y, const QString& text, const TTextStyle& style) override;
   // The platform's text output draws on the canvas's device and is not recorded.
-  bool ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStringView text,
-                  const int* advances = nullptr) override;
+  bool ExtTextOut(double x, double y, uint32_t options, const TRect* rect, QStringView text,
+                  const TCharPlacement* placement = nullptr) override;
   // Measured on the canvas's font, not recorded; an error while measuring
   // writes "wrong string:" and the text to the standard output and gives (0, 0).
   TSize TextExtent(const QString& text) override;

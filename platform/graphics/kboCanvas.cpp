@@ -426,6 +426,7 @@ void TCanvas::RealizeFont() {
   fc.MaxCharWidth = int(std::ceil(fc.Metrics->maxWidth()));
   fc.Advances.clear();
   fc.Raw.reset();
+  fc.Placed.reset();
   FFontValid = true;
 }
 

@@ -1,7 +1,8 @@
 // The GDI-like canvas through which all report drawing goes: pen, brush and
 // font state, lines and shapes with GDI's pixel rules, text placed by its
-// top-left corner with integer character advances, pictures, and a clip
-// region that can be saved, narrowed and restored.
+// top-left corner with integer character advances (or with the fractional
+// ones of a layout made at another resolution), pictures, and a clip region
+// that can be saved, narrowed and restored.
 //
 // TCanvas draws through a QPainter on any paint device (QImage, a widget being
 // painted, QPrinter, QPdfWriter). Its drawing operations are virtual: the
@@ -29,6 +30,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QRegion>
 #include <QString>
@@ -159,6 +161,18 @@ struct TTextStyle {
 };
 
 // Metrics of the canvas font in device pixels.
+// Characters placed by the caller of ExtTextOut, as a layout made at another
+// resolution has them: the advance of each UTF-16 unit of the text in device
+// pixels, fractions kept (a character's whole advance on its last unit), and
+// the character height in pixels, fractions kept, at which the glyphs are
+// drawn (0 for the font's own). Placed glyphs are drawn unhinted at their
+// fractional positions, so that the text keeps the layout's proportions at
+// every size.
+struct TCharPlacement {
+  std::span<const double> Advances;
+  double PixelSize = 0;
+};
+
 struct TTextMetric {
   int tmHeight = 0;  // ascent + descent: the height of a text line
   int tmAscent = 0;
@@ -367,12 +381,12 @@ class TCanvas : public TPersistent {
   void TextRect(const TRect& r, int x, int y, const QString& text) { TextRect(r, x, y, text, FTextStyle); }
   virtual void TextRect(const TRect& r, int x, int y, const QString& text, const TTextStyle& style);
   // The platform's text output: Options ETO_OPAQUE fills Rect with the
-  // background colour, ETO_CLIPPED clips the text to Rect; Advances, when
-  // given, holds the advance of each UTF-16 unit of Text (the advances of
-  // the units of one character are added). Uses the background mode as it
-  // stands (the brush is not realised).
-  virtual bool ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStringView text,
-                          const int* advances = nullptr);
+  // background colour, ETO_CLIPPED clips the text to Rect; Placement, when
+  // given, places the characters (otherwise they take the font's integer
+  // advances). Uses the background mode as it stands (the brush is not
+  // realised).
+  virtual bool ExtTextOut(double x, double y, uint32_t options, const TRect* rect, QStringView text,
+                          const TCharPlacement* placement = nullptr);
   // Text in R with the DT_ flags; answers the height of the text. With
   // DT_CALCRECT nothing is drawn and R's right and bottom take the text's size.
   int DrawText(const QString& text, TRect& r, uint32_t flags);
@@ -468,9 +482,11 @@ class TCanvas : public TPersistent {
   QPen MakePen(bool gapPen) const;
   QBrush MakeBrush() const;
   void SetPenComposition(QPainter* p) const;
-  // Advances: one a UTF-16 unit of Text.
-  void DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<const int> advances,
-                  bool opaqueCells);
+  // Text with its top-left at (X, Y); Advances: one a UTF-16 unit of Text.
+  // Placed: the glyphs come unhinted at PixelSize (0: the font's), placed at
+  // the fractional positions; otherwise from the font as it is realised.
+  void DrawTextAt(QPainter* p, QPointF origin, QStringView text, std::span<const double> advances,
+                  bool opaqueCells, bool placed, double pixelSize = 0);
   int Ascent();
   const QFont& QtFont();
   int ClusterAdvance(QStringView cluster);
@@ -512,14 +528,14 @@ void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, 
 
 // The clipped text output of the text layout, for a run of a line:
 // - On a recording canvas (IsRecordingCanvas, the vector picture's): the
-//   text-in-a-rectangle output with Rectangle, X, Y, the text and the
-//   canvas's text style (recorded as one text item bounded by Rectangle);
-//   Options and Advances are not used. Result true.
-// - Otherwise the canvas's ExtTextOut with all arguments; Advances holds one
-//   advance per UTF-16 unit of Text. Its result.
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, QStringView text,
-                      const int* advances);
-// The same with Text as UTF-8 bytes and Count a number of bytes; a count
-// that ends inside a character takes that character whole.
+//   text-in-a-rectangle output with Rectangle, X and Y (rounded), the text
+//   and the canvas's text style (recorded as one text item bounded by
+//   Rectangle); Options and Placement are not used. Result true.
+// - Otherwise the canvas's ExtTextOut with all arguments. Its result.
+bool CanvasExtTextOut(TCanvas* canvas, double x, double y, uint32_t options, const TRect* rect,
+                      QStringView text, const TCharPlacement* placement);
+// The same with Text as UTF-8 bytes and Count a number of bytes (a count
+// that ends inside a character takes that character whole), and Advances,
+// when given, one integer advance per UTF-16 unit of the text.
 bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
                       int count, const int* advances);

@@ -21,6 +21,8 @@ struct TCanvas::FontCache {
   std::optional<QFontMetricsF> Metrics;
   QHash<char32_t, int> Advances;
   std::optional<QRawFont> Raw;
+  // The unhinted outlines of placed text, at the size last asked for.
+  std::optional<QRawFont> Placed;
 };
 
 namespace kbo::canvas {

@@ -69,6 +69,10 @@ char32_t SingleCodePoint(QStringView cluster) {
   return units == cluster.size() && !QChar::isSurrogate(c) ? c : 0;
 }
 
+std::vector<double> Fractional(const std::vector<int>& advances) {
+  return std::vector<double>(advances.begin(), advances.end());
+}
+
 }  // namespace
 
 // The integer advance of a character (grapheme cluster).
@@ -141,23 +145,42 @@ TTextMetric TCanvas::GetTextMetrics() {
 // ---------------------------------------------------------------------------
 // Text
 
-// Draws Text with its top-left at (x, y): the glyphs of the font placed at
-// the integer advances, as one glyph run where the font has them and
-// character by character (with Qt's font fallback) where it has not.
-void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<const int> advances,
-                         bool opaqueCells) {
+// Draws Text with its top-left at Origin: the glyphs of the font placed at
+// the advances, as one glyph run where the font has them and character by
+// character (with Qt's font fallback) where it has not.
+void TCanvas::DrawTextAt(QPainter* p, QPointF origin, QStringView text, std::span<const double> advances,
+                         bool opaqueCells, bool placed, double pixelSize) {
   RealizeFont();
   FontCache& fc = *FFontCache;
-  const int total = std::accumulate(advances.begin(), advances.end(), 0);
+  const double total = std::accumulate(advances.begin(), advances.end(), 0.0);
   const auto painterState = kbo::PairScope(*p, &QPainter::save, &QPainter::restore);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  int ox = x, oy = y;
   if (FFont->Orientation() % 3600 != 0) {
-    p->translate(x, y);
+    p->translate(origin);
     p->rotate(-FFont->Orientation() / 10.0);
-    ox = oy = 0;
+    origin = QPointF();
   }
-  if (opaqueCells && total > 0) p->fillRect(QRect(ox, oy, total, fc.Ascent + fc.Descent), ToQColor(FBkColor));
+  // Placed text comes from the outlines as they are, at the size the layout
+  // scaled to: hinting would move the glyphs off the layout's positions and
+  // a rounded size would make them wider or narrower than their places.
+  if (!placed) {
+    if (!fc.Raw) fc.Raw = QRawFont::fromFont(fc.Font);
+  } else {
+    const double size = pixelSize > 0 ? pixelSize : fc.PixelSize;
+    if (!fc.Placed || fc.Placed->pixelSize() != size) {
+      QFont unhinted = fc.Font;
+      unhinted.setHintingPreference(QFont::PreferNoHinting);
+      fc.Placed = QRawFont::fromFont(unhinted);
+      fc.Placed->setPixelSize(size);
+    }
+  }
+  const QRawFont& raw = placed ? *fc.Placed : *fc.Raw;
+  // Sizes of the font's metrics at the size drawn.
+  const double scale = placed ? raw.pixelSize() / fc.PixelSize : 1;
+  const double ascent = placed ? raw.ascent() : fc.Ascent;
+  const double cellHeight = placed ? raw.ascent() + raw.descent() : fc.Ascent + fc.Descent;
+  if (opaqueCells && total > 0)
+    p->fillRect(QRectF(origin.x(), origin.y(), total, cellHeight), ToQColor(FBkColor));
   const QColor color = ToQColor(FFont->Color());
   p->setPen(color);
   // Underline and strike-out are drawn below, in the turned coordinates
@@ -165,10 +188,9 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<
   QFont plain = fc.Font;
   plain.setUnderline(false);
   plain.setStrikeOut(false);
+  if (placed) plain.setHintingPreference(QFont::PreferNoHinting);
   p->setFont(plain);
-  if (!fc.Raw) fc.Raw = QRawFont::fromFont(fc.Font);
-  const QRawFont& raw = *fc.Raw;
-  const qreal baseline = oy + fc.Ascent;
+  const double baseline = origin.y() + ascent;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   auto flush = [&] {
@@ -183,7 +205,7 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<
   };
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
   qsizetype start = 0;
-  int pos = ox;
+  double pos = origin.x();
   const qsizetype n = text.size();
   while (start < n) {
     finder.setPosition(start);
@@ -202,7 +224,10 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<
       }
     } else {
       flush();
-      p->drawText(QPointF(pos, baseline), cluster.toString());
+      const auto fallback = kbo::PairScope(*p, &QPainter::save, &QPainter::restore);
+      p->translate(pos, baseline);
+      p->scale(scale, scale);
+      p->drawText(QPointF(), cluster.toString());
     }
     for (qsizetype i = start; i < end && i < qsizetype(advances.size()); ++i) pos += advances[size_t(i)];
     start = end;
@@ -210,10 +235,11 @@ void TCanvas::DrawTextAt(QPainter* p, int x, int y, QStringView text, std::span<
   flush();
   if (total > 0 && (fc.Font.underline() || fc.Font.strikeOut())) {
     const QFontMetricsF m(fc.Font);
-    const qreal thickness = std::max<qreal>(1, std::round(m.lineWidth()));
-    auto line = [&](qreal top) { p->fillRect(QRectF(ox, top, total, thickness), color); };
-    if (fc.Font.underline()) line(baseline + std::max<qreal>(1, std::round(m.underlinePos())));
-    if (fc.Font.strikeOut()) line(baseline - std::round(m.strikeOutPos()) - std::floor(thickness / 2));
+    const qreal thickness = std::max<qreal>(1, std::round(m.lineWidth() * scale));
+    auto line = [&](qreal top) { p->fillRect(QRectF(origin.x(), top, total, thickness), color); };
+    if (fc.Font.underline()) line(baseline + std::max<qreal>(1, std::round(m.underlinePos() * scale)));
+    if (fc.Font.strikeOut())
+      line(baseline - std::round(m.strikeOutPos() * scale) - std::floor(thickness / 2));
   }
 }
 
@@ -222,7 +248,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   const std::vector<int> adv = CharAdvances(text);
   if (!text.isEmpty())
-    if (QPainter* p = PreparePainter()) DrawTextAt(p, x, y, text, adv, FBkMode == OPAQUE);
+    if (QPainter* p = PreparePainter())
+      DrawTextAt(p, QPointF(x, y), text, Fractional(adv), FBkMode == OPAQUE, false);
   FPenPos = TPoint(x + std::accumulate(adv.begin(), adv.end(), 0), y);
   Changed();
 }
@@ -253,15 +280,15 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const 
         lx = r.Left + (r.Width() - w) / 2;
       else if (style.Alignment == taRightJustify)
         lx = r.Right - w;
-      if (!line.isEmpty()) DrawTextAt(p, lx, ly, line, adv, false);
+      if (!line.isEmpty()) DrawTextAt(p, QPointF(lx, ly), line, Fractional(adv), false, false);
       ly += lineHeight;
     }
   }
   Changed();
 }
 
-bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStringView text,
-                         const int* advances) {
+bool TCanvas::ExtTextOut(double x, double y, uint32_t options, const TRect* rect, QStringView text,
+                         const TCharPlacement* placement) {
   Changing();
   RequiredState({csHandleValid, csFontValid});
   if (QPainter* p = PreparePainter()) {
@@ -269,11 +296,12 @@ bool TCanvas::ExtTextOut(int x, int y, uint32_t options, const TRect* rect, QStr
     if (rect && (options & ETO_OPAQUE) && !rect->IsEmpty()) p->fillRect(rect->ToQRect(), ToQColor(FBkColor));
     if (rect && (options & ETO_CLIPPED)) p->setClipRect(rect->Normalized().ToQRect(), Qt::IntersectClip);
     if (!text.isEmpty()) {
-      if (advances) {
-        DrawTextAt(p, x, y, text, std::span(advances, size_t(text.size())), FBkMode == OPAQUE);
+      if (placement) {
+        const std::span<const double> advances = placement->Advances;
+        DrawTextAt(p, QPointF(x, y), text, advances.first(std::min(advances.size(), size_t(text.size()))),
+                   FBkMode == OPAQUE, true, placement->PixelSize);
       } else {
-        const std::vector<int> measured = CharAdvances(text);
-        DrawTextAt(p, x, y, text, measured, FBkMode == OPAQUE);
+        DrawTextAt(p, QPointF(x, y), text, Fractional(CharAdvances(text)), FBkMode == OPAQUE, false);
       }
     }
   }
@@ -330,16 +358,21 @@ QString Utf8Prefix(const char* text, int count) {
 }
 }  // namespace
 
-bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, QStringView text,
-                      const int* advances) {
+bool CanvasExtTextOut(TCanvas* canvas, double x, double y, uint32_t options, const TRect* rect,
+                      QStringView text, const TCharPlacement* placement) {
   if (canvas->IsRecordingCanvas()) {
-    canvas->TextRect(rect ? *rect : TRect(), x, y, text.toString(), canvas->TextStyle());
+    canvas->TextRect(rect ? *rect : TRect(), int(std::lround(x)), int(std::lround(y)), text.toString(),
+                     canvas->TextStyle());
     return true;
   }
-  return canvas->ExtTextOut(x, y, options, rect, text, advances);
+  return canvas->ExtTextOut(x, y, options, rect, text, placement);
 }
 
 bool CanvasExtTextOut(TCanvas* canvas, int x, int y, uint32_t options, const TRect* rect, const char* text,
                       int count, const int* advances) {
-  return CanvasExtTextOut(canvas, x, y, options, rect, Utf8Prefix(text, count), advances);
+  const QString s = Utf8Prefix(text, count);
+  if (!advances) return CanvasExtTextOut(canvas, x, y, options, rect, s, nullptr);
+  const std::vector<double> placed(advances, advances + s.size());
+  const TCharPlacement placement{placed};
+  return CanvasExtTextOut(canvas, x, y, options, rect, s, &placement);
 }

@@ -5,3 +5,9 @@
 #include "platform/kernel/kboReflection.h"
 
 KBO_ENUM(TPrinterOrientation, poPortrait, poLandscape, poReverseLandscape, poReversePortrait)
+
+// The sheet of a landscape or reverse landscape page lies wide; the other two
+// stand upright.
+inline bool kboLandscapeLike(TPrinterOrientation orientation) {
+  return orientation == poLandscape || orientation == poReverseLandscape;
+}

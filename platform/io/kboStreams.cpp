@@ -13,6 +13,19 @@ KBO_CLASS_INFO(TMemoryStream, c) {}
 KBO_CLASS_INFO(TStringStream, c) {}
 KBO_CLASS_INFO(TFileStream, c) {}
 
+namespace {
+
+// A position worked out from a base and an offset; past the 64-bit range it
+// is no position at all.
+int64_t MovedPosition(int64_t base, int64_t offset) {
+  int64_t position;
+  if (__builtin_add_overflow(base, offset, &position))
+    throw EStreamError(QStringLiteral("Stream position out of range"));
+  return position;
+}
+
+}  // namespace
+
 int64_t TStream::GetSize() {
   const int64_t pos = Seek(0, soCurrent);
   const int64_t size = Seek(0, soEnd);
@@ -35,6 +48,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     source.SetPosition(0);
     count = source.Size();
   }
+  if (count <= 0) return 0;
   constexpr int64_t kChunk = 65536;
   QByteArray buf(int(std::min(count, kChunk)), Qt::Uninitialized);
   int64_t done = 0;
@@ -63,8 +77,10 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
-  const int64_t end = FPosition + count;
-  if (end > FData.size()) FData.resize(qsizetype(end));
+  int64_t end;
+  if (__builtin_add_overflow(FPosition, count, &end)) throw EWriteError(QStringLiteral("Stream write error"));
+  // A gap left by a position past the end reads as zeros.
+  if (end > FData.size()) FData.resize(qsizetype(end), '\0');
   std::memcpy(FData.data() + FPosition, buffer, size_t(count));
   FPosition = end;
   return count;
@@ -76,10 +92,10 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
       FPosition = offset;
       break;
     case soCurrent:
-      FPosition += offset;
+      FPosition = MovedPosition(FPosition, offset);
       break;
     case soEnd:
-      FPosition = FData.size() + offset;
+      FPosition = MovedPosition(FData.size(), offset);
       break;
   }
   FPosition = std::max<int64_t>(FPosition, 0);
@@ -87,7 +103,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TMemoryStream::SetSize(int64_t newSize) {
-  FData.resize(qsizetype(std::max<int64_t>(newSize, 0)));
+  FData.resize(qsizetype(std::max<int64_t>(newSize, 0)), '\0');
   FPosition = std::min<int64_t>(FPosition, FData.size());
 }
 
@@ -167,8 +183,8 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int64_t target = offset;
-  if (origin == soCurrent) target += FFile->pos();
-  if (origin == soEnd) target += FFile->size();
+  if (origin == soCurrent) target = MovedPosition(FFile->pos(), offset);
+  if (origin == soEnd) target = MovedPosition(FFile->size(), offset);
   if (FFile->isOpen()) FFile->seek(std::max<int64_t>(target, 0));
   return FFile->pos();
 }

@@ -2,7 +2,30 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+
+namespace {
+
+// Room beside the caption, in lines of the title bar's font, for what a
+// window manager puts there: the window's icon and its three buttons.
+constexpr int TitleBarRoom = 6;
+
+}  // namespace
+
+void kboFitMessageBoxToCaption(QMessageBox& box) {
+  // Qt sizes a box to its text and leaves only a little beside the caption,
+  // so a short text cut the caption ("Inf...ion"). Window managers draw
+  // captions bold, mostly.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + TitleBarRoom * metrics.height();
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
 
 namespace {
 
@@ -37,6 +60,7 @@ class QtDialogService : public DialogService {
         break;
     }
     for (const Button& b : buttons) box.addButton(b.Std);
+    kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const Button& b : buttons)
       if (b.Std == pressed) return b.Id;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QDialog;
+class QMessageBox;
 
 // Message box flags and answers as the application's MessageBox takes them.
 enum : int {
@@ -48,6 +49,10 @@ class DialogService {
   // Runs a dialog modally; answers its modal result.
   virtual int ShowModal(QDialog& dialog) = 0;
 };
+
+// Makes a message box, once its text and buttons are set, wide enough for
+// its caption in the title bar a window manager draws around it.
+void kboFitMessageBoxToCaption(QMessageBox& box);
 
 // The service in use; the Qt one unless a test installed another.
 DialogService& Dialogs();

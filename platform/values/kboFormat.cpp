@@ -62,6 +62,7 @@ Arg ToArg(const Variant& v) {
 
 class Formatter {
   static constexpr int64_t kMaxIndex = 1000000;
+  static constexpr qsizetype kMaxResult = qsizetype(1) << 26;
 
  public:
   Formatter(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs)
@@ -85,6 +86,9 @@ class Formatter {
         continue;
       }
       out += Directive(pct, i);
+      // Each directive may pad to a large width: a long format of them must
+      // not grow without end.
+      if (out.size() > kMaxResult) throw EConvertError(QStringLiteral("Format: the result is too long"));
     }
     return out;
   }

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/report/kboPage.h"
 #include "platform/values/kboMath.h"
 
 namespace {
 
-// Page sizes come from files: beyond this (at zoom 1, about 260 m of paper)
-// a size is damage, not paper.
-constexpr double kMaxPageSize = 1e6;
 // Bounds that keep every sum of a layout inside 32 bits: a scaled page is at
 // most 2^24 pixels, a page's place at most 2^30.
 constexpr double kMaxExtent = double(1 << 24);
@@ -23,7 +21,8 @@ int Scaled(double size, double zoom) {
   return int(Round(std::min(v, kMaxExtent)));
 }
 
-bool IsPageSize(double size) { return size > 0 && size <= kMaxPageSize; }
+// Page sizes come from files: beyond the longest page a size is damage.
+bool IsPageSize(double size) { return size > 0 && size <= kboMaxPageSide; }
 
 int ClampCoord(int64_t value) { return int(std::clamp<int64_t>(value, -kMaxCoord, kMaxCoord)); }
 

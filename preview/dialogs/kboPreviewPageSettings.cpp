@@ -18,8 +18,6 @@ namespace {
 // The largest paper side taken, in millimetres.
 constexpr double kMaxPaperSide = 10000;
 
-bool LandscapeLike(TPrinterOrientation o) { return o == poLandscape || o == poReverseLandscape; }
-
 // A sheet with a few lines of text, for the orientation's picture.
 QPixmap SheetPicture(int width, int height) {
   QPixmap picture(width + 1, height + 1);
@@ -91,7 +89,7 @@ void TkboPageSettingsForm::ShowPage() {
   MarginBottomE->setText(FromMillimetres(Page->BottomMargin));
 
   // The reverse orientations check the button of their kind.
-  const bool landscape = LandscapeLike(Page->Orientation());
+  const bool landscape = kboLandscapeLike(Page->Orientation());
   LandscapeRB->setChecked(landscape);
   PortraitRB->setChecked(!landscape);
   OrientationClick();
@@ -188,7 +186,7 @@ void TkboPageSettingsForm::done(int result) {
 void TkboPageSettingsForm::Apply() {
   // The page keeps a reverse orientation unless the user chose the other kind.
   const bool landscape = LandscapeRB->isChecked();
-  if (landscape != LandscapeLike(Page->Orientation()))
+  if (landscape != kboLandscapeLike(Page->Orientation()))
     Page->SetOrientation(landscape ? poLandscape : poPortrait);
   double value = 0;
   if (ToMillimetres(WidthE, value)) Page->SetPaperWidth(value);

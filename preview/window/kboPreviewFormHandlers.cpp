@@ -199,10 +199,8 @@ bool TkboPreviewForm::FormCloseQuery() const { return !Preview()->Running(); }
 
 void TkboPreviewForm::FormClose() {
   if (FreeOnClose) setAttribute(Qt::WA_DeleteOnClose);
-  // The window is no TObject: the report's close event hears of it without
-  // a sender.
   if (TkboReport* report = Preview()->Report(); report && report->OnClosePreview)
-    report->OnClosePreview(nullptr);
+    report->OnClosePreview(this);
 }
 
 void TkboPreviewForm::CancelBClick() {

@@ -29,6 +29,7 @@ qsizetype OffsetOf(const std::vector<int>& lineStarts, qsizetype size, const QBy
 
 TzqExpression* TzqILParser::BuildExpression(TzqXMLItem* e, TzqScript* s) {
   Owned<TzqExpression> x(kbo::Create<TzqExpression>(FTargetScript));
+  x->UntypedConstants = !FDeclarationsRequired;
   AddExpressionItems(e, s, x.get());
   // What a macro function receives: the text of the unit the expression is in.
   const auto unit =
@@ -302,6 +303,13 @@ void TzqILParser::CheckArguments(TzqDesignator* d) {
     FBuildPos = link->SourcePos;
     if (link->Count() < ref->RequiredParamCount()) Fail(M().SNotEnoughParams);
     if (link->Count() > ref->Count()) Fail(M().STooManyParams);
+    // A var parameter writes back into its argument, which must take it.
+    for (int a = 0; a < link->Count(); ++a) {
+      const auto* param = kbo::As<TzqParamItem>(ref->Params(a));
+      if (!param || !param->IsVarParam || !link->Expressions(a)->IsReadOnly) continue;
+      FBuildPos = link->Expressions(a)->SourcePos;
+      Fail(M().SVarRequired);
+    }
     for (int a = link->Count(); a < ref->Count(); ++a) {
       // Missing optional arguments: their defaults, as constants.
       Owned<TzqExpression> x(kbo::Create<TzqExpression>(FTargetScript));

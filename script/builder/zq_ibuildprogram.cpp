@@ -132,6 +132,8 @@ void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list
 }
 
 void TzqILParser::BuildAssignment(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
+  // BasicScript's "Set a = b" holds the assignment inside one of its own.
+  while (e->Count() == 1 && Is(e->Items(0), "assignstmt")) e = e->Items(0);
   Owned<TzqDesignator> d(BuildDesignator(Child(e, 0, "dsgn"), s, TzqDesignatorMode::Plain));
   QString op = QStringLiteral(" ");
   int at = 1;

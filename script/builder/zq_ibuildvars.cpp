@@ -161,7 +161,7 @@ TzqCustomVariable* TzqILParser::CreateVariable(TzqXMLItem* e, TzqScript* s, cons
   Owned<TzqCustomVariable> item;
   if (param)
     item.reset(kbo::Create<TzqParamItem>(name, typ, typeName, init != nullptr, byRef));
-  else if (typ == fvtChar || typ == fvtString)
+  else if ((typ == fvtChar || typ == fvtString) && !array)  // an array of texts holds the array
     item.reset(kbo::Create<TzqStringVariable>(name, typ, typeName));
   else
     item.reset(kbo::Create<TzqVariable>(name, typ, typeName));

@@ -95,18 +95,6 @@ QString EvaluateWrapper(const QString& syntaxType, const QString& e) {
 
 }  // namespace
 
-TzqScript* TzqScript::EvaluateModules() {
-  if (FEvaluateModulesInUse) return nullptr;
-  const std::vector<TzqModuleFactory> factories = zqRTTIModules();
-  if (!FEvaluateModules || factories != FEvaluateModulesMadeFrom) {
-    FreeAndNil(FEvaluateModules);
-    FEvaluateModules = kbo::Create<TzqScript>(nullptr);
-    FEvaluateModules->AddRTTI();
-    FEvaluateModulesMadeFrom = factories;
-  }
-  return FEvaluateModules;
-}
-
 Variant TzqScript::Evaluate(const QString& expression, QString& error) {
   error.clear();
   TzqScript* context = RunningProgram ? RunningProgram : this;
@@ -114,37 +102,21 @@ Variant TzqScript::Evaluate(const QString& expression, QString& error) {
     TzqScript* Owner;
     TzqScript* Script = kbo::Create<TzqScript>(nullptr);
     TzqRunLineEvent RunLine;
-    TzqScript* Modules = nullptr;  // between the script and its context
     explicit Temporary(TzqScript* owner) : Owner(owner), RunLine(owner->OnRunLine()) {
       Owner->SetOnRunLine(nullptr);
     }
     ~Temporary() {
       TObject::Free(Script);
-      if (Modules) {
-        Modules->SetParent(nullptr);
-        Owner->FEvaluateModulesInUse = false;
-      }
       Owner->SetOnRunLine(RunLine);
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
   } temp(this);
   TzqScript* s = temp.Script;
-  TzqScript* parent = context;
-  if (!context->ModulesAdded) {
-    // The modules are made once and seen between the expression and its
-    // context, as if the temporary script had them; a nested Evaluate makes
-    // its own.
-    temp.Modules = EvaluateModules();
-    if (temp.Modules) {
-      FEvaluateModulesInUse = true;
-      temp.Modules->SetParent(context);
-      parent = temp.Modules;
-    } else {
-      s->AddRTTI();
-    }
-  }
-  s->SetParent(parent);
+  // Fresh modules each time: what one expression leaves in them is gone for
+  // the next.
+  if (!context->ModulesAdded) s->AddRTTI();
+  s->SetParent(context);
   s->OnGetVarValue = context->OnGetVarValue;
   s->SetSyntaxType(FSyntaxType);
   const QString text = EvaluateWrapper(FSyntaxType, expression);

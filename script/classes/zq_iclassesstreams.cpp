@@ -1,10 +1,12 @@
 // TStream, TFileStream and TMemoryStream for scripts. Buffers are the
 // script strings' bytes as they stand, never converted.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/io/kboStreams.h"
 #include "script/classes/zq_iclassesmembers.h"
 #include "script/core/zq_iitems.h"
+#include "script/core/zq_ilimits.h"
 #include "script/files/zq_ifileaccess.h"
 #include "script/tools/zq_itools.h"
 
@@ -28,6 +30,22 @@ QByteArray ReadUpTo(TStream& stream, int64_t count) {
   return bytes;
 }
 
+// What a stream holds from its position on.
+int64_t Remaining(TStream& stream) { return std::max<int64_t>(stream.Size() - stream.Position(), 0); }
+
+void CheckStreamSize(int64_t size) {
+  zqCheckScriptSize(size, zqScriptLimits().StreamBytes, "A memory stream", "bytes");
+}
+
+// A write of Count bytes at the position: a memory stream may not grow past
+// the cap (a file grows on disk, with the user's consent).
+void CheckGrowth(TStream& stream, int64_t count) {
+  if (!kbo::As<TMemoryStream>(&stream) || count <= 0) return;
+  const int64_t position = stream.Position();
+  const int64_t end = count > INT64_MAX - position ? INT64_MAX : position + count;
+  CheckStreamSize(end);
+}
+
 TSeekOrigin OriginOf(int origin) {
   switch (origin) {
     case 0:
@@ -47,7 +65,9 @@ Variant CallStream(TObject* instance, const QString& name, TzqMethodHelper* call
   auto& stream = Self<TStream>(instance);
   if (name == u"READ") {
     // A negative count reads nothing.
-    const QByteArray bytes = ReadUpTo(stream, std::max<int64_t>(caller->ParamValue(1).AsInt64(), 0));
+    const int64_t count = std::max<int64_t>(caller->ParamValue(1).AsInt64(), 0);
+    zqCheckTextSize(std::min(count, Remaining(stream)));
+    const QByteArray bytes = ReadUpTo(stream, count);
     caller->SetParamValue(0, Variant::FromUtf8(bytes));
     return zqIntToVariant(bytes.size());
   }
@@ -55,13 +75,17 @@ Variant CallStream(TObject* instance, const QString& name, TzqMethodHelper* call
     // A count beyond the buffer, or below 0, takes what the buffer has.
     const QByteArray bytes = caller->ParamValue(0).AsUtf8();
     const int64_t count = std::clamp<int64_t>(caller->ParamValue(1).AsInt64(), 0, bytes.size());
+    CheckGrowth(stream, count);
     return zqIntToVariant(stream.Write(bytes.constData(), count));
   }
   if (name == u"SEEK")
     return zqIntToVariant(stream.Seek(caller->ParamValue(0).AsInt64(), OriginOf(IntArg(caller, 1))));
   if (name == u"COPYFROM") {
     const int64_t count = caller->ParamValue(1).AsInt64();
-    return zqIntToVariant(count < 0 ? 0 : stream.CopyFrom(Required<TStream>(caller, 0), count));
+    if (count < 0) return zqIntToVariant(0);
+    auto& source = Required<TStream>(caller, 0);
+    CheckGrowth(stream, count == 0 ? source.Size() : count);
+    return zqIntToVariant(stream.CopyFrom(source, count));
   }
   return 0;
 }
@@ -96,10 +120,22 @@ Variant CallFileStream(TObject* instance, const QString& name, TzqMethodHelper* 
 Variant CallMemoryStream(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   auto& stream = Self<TMemoryStream>(instance);
   if (name == u"CLEAR") stream.Clear();
-  if (name == u"LOADFROMSTREAM") stream.LoadFromStream(Required<TStream>(caller, 0));
-  if (name == u"LOADFROMFILE")
-    stream.LoadFromFile(zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Read));
-  if (name == u"SAVETOSTREAM") stream.SaveToStream(Required<TStream>(caller, 0));
+  if (name == u"LOADFROMSTREAM") {
+    auto& source = Required<TStream>(caller, 0);
+    CheckStreamSize(source.Size());
+    stream.LoadFromStream(source);
+  }
+  if (name == u"LOADFROMFILE") {
+    TFileStream file(zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Read),
+                     fmOpenRead | fmShareDenyWrite);
+    CheckStreamSize(file.Size());
+    stream.LoadFromStream(file);
+  }
+  if (name == u"SAVETOSTREAM") {
+    auto& target = Required<TStream>(caller, 0);
+    CheckGrowth(target, stream.Size());
+    stream.SaveToStream(target);
+  }
   if (name == u"SAVETOFILE")
     stream.SaveToFile(zqCheckFileAccess(ScriptOf(caller), StrArg(caller, 0), TzqFileAccessKind::Write));
   return 0;

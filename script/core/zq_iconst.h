@@ -23,6 +23,10 @@ struct TzqScriptMessages {
   QString SLeftCantAssigned = QStringLiteral("Left side cannot be assigned to");
   QString SForError = QStringLiteral("For loop variable must be numeric variable");
   QString SEventError = QStringLiteral("Event handler must be a procedure");
+  QString SFileAccessDenied = QStringLiteral("Access to file \"%s\" denied");
+  QString SFileReadQuestion = QStringLiteral("The report's script wants to read files in %s. Allow?");
+  QString SFileWriteQuestion = QStringLiteral("The report's script wants to write the file \"%s\". Allow?");
+  QString mbConfirm = QStringLiteral("Confirm");
 };
 
 // The one set of texts the engine formats its errors with.

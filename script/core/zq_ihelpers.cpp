@@ -188,6 +188,13 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
   TComponent* owner = nullptr;
   if (cls.InheritsFrom(TComponent::StaticClassInfo()) && Count() > 0)
     owner = zqVariantToObject<TComponent>(Params(0)->Value);
+  // An owner frees what it owns level by level, by recursion: a chain of
+  // owners deeper than this would exhaust the stack when the first goes.
+  constexpr int MaxOwnerDepth = 4096;
+  int depth = 0;
+  for (const TComponent* c = owner; c; c = c->Owner())
+    if (++depth >= MaxOwnerDepth)
+      throw EzqScriptError(QStringLiteral("Components owned more than %1 deep").arg(MaxOwnerDepth));
   TObject* obj = cls.Create(owner);
   const Variant handle = zqConstructed(ParentValue, obj);
   if (OnCall || OnCallNew) {

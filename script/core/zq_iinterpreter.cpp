@@ -40,7 +40,6 @@ TzqScript::~TzqScript() {
   std::vector<Entry> items;
   items.swap(FItems);
   for (const Entry& e : items) TObject::Free(e.Item);
-  TObject::Free(FEvaluateModules);
   TObject::Free(FRootStatement);
   TObject::Free(FUnitFolders);
   TObject::Free(FLines);
@@ -197,6 +196,7 @@ void TzqScript::Clear() {
   ErrorPos.clear();
   ErrorMsg.clear();
   ErrorUnit.clear();
+  FileAccessAnswers.clear();
 }
 
 void TzqScript::ClearItems(const void* owner) {
@@ -219,29 +219,85 @@ void TzqScript::Execute() {
   RunRootStatement();
 }
 
-void TzqScript::RunRootStatement() {
+namespace {
+
+// The runs of scripts on this thread, innermost last (a procedure's body
+// is a run of its local script), and the finally blocks running.
+struct TzqRuns {
+  std::vector<TzqScript*> Running;
+  int Cleanups = 0;
+  bool CleanupEnded = false;  // by a further stop request
+};
+TzqRuns& Runs() {
+  static TzqRuns runs;
+  return runs;
+}
+
+// Whether Inner is Outer or lies below it.
+bool IsWithin(const TzqScript* inner, const TzqScript* outer) {
+  for (const TzqScript* s = inner; s; s = s->Parent())
+    if (s == outer) return true;
+  return false;
+}
+
+}  // namespace
+
+void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
+  TzqRuns& runs = Runs();
+  const bool recursive = IsRunning;
+  // A run started inside a stopped one (a call from a finally block, say)
+  // is stopped as well.
+  const bool stopped = recursive ? Terminated : !runs.Running.empty() && runs.Running.back()->Terminated;
   struct Flags {
     TzqScript* S;
-    explicit Flags(TzqScript* s) : S(s) {
+    bool Recursive;
+    Flags(TzqScript* s, bool recursive, bool stopped) : S(s), Recursive(recursive) {
       S->ExitCalled = false;
-      S->Terminated = false;
+      S->Terminated = stopped;
       S->IsRunning = true;
+      Runs().Running.push_back(S);
     }
     ~Flags() {
+      TzqRuns& r = Runs();
+      r.Running.pop_back();
+      if (r.Running.empty()) r.CleanupEnded = false;
+      // An exit ends this frame only; a stop ends the frames around it too.
       S->ExitCalled = false;
+      if (Recursive) return;
       S->Terminated = false;
       S->IsRunning = false;
     }
-  } flags(this);
-  FRootStatement->Execute();
+    Flags(const Flags&) = delete;
+    Flags& operator=(const Flags&) = delete;
+  } flags(this, recursive, stopped);
+  zqWithMemoryErrors([&] {
+    if (called) RunLine(called->SourceUnit, called->SourcePos);
+    FRootStatement->Execute();
+  });
 }
 
 void TzqScript::Terminate() {
-  ExitCalled = true;
+  TzqRuns& runs = Runs();
+  const auto stopped = [&] {
+    return std::any_of(runs.Running.begin(), runs.Running.end(), [](TzqScript* s) { return s->Terminated; });
+  };
+  const bool again = stopped();
   Terminated = true;
-  for (const Entry& e : FItems)
-    if (auto* proc = kbo::As<TzqProcVariable>(e.Item)) proc->LocalScript()->Terminate();
+  const bool inRun = std::any_of(runs.Running.begin(), runs.Running.end(),
+                                 [this](TzqScript* s) { return IsWithin(s, this) || IsWithin(this, s); });
+  if (!inRun) return;
+  for (TzqScript* s : runs.Running) s->Terminated = true;
+  if (again && runs.Cleanups > 0) runs.CleanupEnded = true;
 }
+
+bool TzqScript::CleaningUp() {
+  const TzqRuns& runs = Runs();
+  return runs.Cleanups > 0 && !runs.CleanupEnded;
+}
+
+TzqScript::CleanupScope::CleanupScope() { ++Runs().Cleanups; }
+
+TzqScript::CleanupScope::~CleanupScope() { --Runs().Cleanups; }
 
 void TzqScript::SetOnRunLine(const TzqRunLineEvent& handler) {
   FOnRunLine = handler;

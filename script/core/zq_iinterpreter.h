@@ -15,11 +15,11 @@
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
 #include "script/core/zq_imodules.h"
+#include "script/files/zq_ifileaccess.h"
 
 class TStream;
 class TzqStatement;
 class TzqProcVariable;
-class TzqFileAccessPolicy;
 
 using TzqGetUnitEvent = std::function<void(TzqScript* sender, const QString& unitName, QString& unitText)>;
 using TzqRunLineEvent =
@@ -79,9 +79,14 @@ class TzqScript : public TComponent {
   // the base of the relative ones. Unit files are never looked up in the
   // working directory.
   QString BaseFolder;
+  // The report's own file, which its script never writes.
+  QString ReportFile;
   // Asked before a file is opened for the script; not owned. Unset, the
   // parents' policy holds, and at the top the one the program installed.
   TzqFileAccessPolicy* FileAccess = nullptr;
+  // What the user allowed or refused this script as the report's host;
+  // Clear forgets it with the program.
+  mutable TzqFileAccessAnswers FileAccessAnswers;
   bool ModulesAdded = false;
   bool IsRunning = false;
   bool Terminated = false;
@@ -185,7 +190,7 @@ class TzqScript : public TComponent {
   bool SaveIntermediateProgram(TStream& stream);
 
   // Frees every item but the modules' and their registrations; empties the
-  // program, the line tables and the error texts.
+  // program, the line tables, the error texts and the file-access answers.
   void Clear();
   // Frees, from the last entry to the first, the variable-kind items tagged
   // with Owner; empties the program and the line tables.
@@ -194,12 +199,30 @@ class TzqScript : public TComponent {
   // Runs the main block: the flags start clear and are cleared again
   // however it ends; MainProgram is set.
   void Execute();
-  // Runs the root statement with ExitCalled and Terminated clear and
-  // IsRunning set, clearing all three however it ends.
-  void RunRootStatement();
-  // A stop request: here and in the local scope of every procedure among the
-  // items, running blocks stop before their next statement and loops end.
+  // Runs the root statement with ExitCalled clear and IsRunning set. The
+  // outermost run of a script starts with Terminated as the run it is part
+  // of has it (clear when none) and clears the three flags however it ends;
+  // a recursive one keeps the stop of the frames around it. With Called (the
+  // procedure whose body this is), the line hook first reports the call at
+  // its declaration.
+  void RunRootStatement(const TzqCustomVariable* called = nullptr);
+  // A stop request for the whole run this script is part of (the scripts
+  // running, their callers and callees): blocks stop before their next
+  // statement and no loop starts another iteration. Finally blocks still
+  // run their statements; a further request ends them too.
   void Terminate();
+  // Whether a statement must not start: a stop request, unless a finally
+  // block is cleaning up after it.
+  bool Stopped() const { return Terminated && !CleaningUp(); }
+  // While one lives, a finally block runs: stopped blocks still run their
+  // statements, until a further stop request.
+  class CleanupScope {
+   public:
+    CleanupScope();
+    ~CleanupScope();
+    CleanupScope(const CleanupScope&) = delete;
+    CleanupScope& operator=(const CleanupScope&) = delete;
+  };
   // Calls the nearest OnRunLine up the parent chain, with this script as sender.
   void RunLine(const QString& unitName, const QString& sourcePos) {
     if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
@@ -224,10 +247,7 @@ class TzqScript : public TComponent {
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
   // Recomputes FRunLineScript here and in every script below.
   void UpdateRunLineScript();
-  // The library modules for an Evaluate whose context has none, made once
-  // (again when the registered modules change); null while an Evaluate
-  // already uses them.
-  TzqScript* EvaluateModules();
+  static bool CleaningUp();
 
   TStringList* FLines;
   QString FSyntaxType = QStringLiteral("PascalScript");
@@ -242,7 +262,4 @@ class TzqScript : public TComponent {
   // The nearest script up the chain with an OnRunLine, null when none: kept
   // current so that a statement's line hook costs a single test.
   TzqScript* FRunLineScript = nullptr;
-  TzqScript* FEvaluateModules = nullptr;  // owned
-  std::vector<TzqModuleFactory> FEvaluateModulesMadeFrom;
-  bool FEvaluateModulesInUse = false;
 };

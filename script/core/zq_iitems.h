@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QString>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
@@ -18,6 +20,20 @@ class TzqParamItem;
 // A run-time error of the script engine itself (a bad index, a missing
 // class, a call nested too deep); try ... except in a script catches it.
 KBO_EXCEPTION(EzqScriptError, Exception);
+// Memory that a script asked for and could not get ("Out of memory").
+KBO_EXCEPTION(EOutOfMemory, EzqScriptError);
+
+// F's result, an allocation failure in it raised as EOutOfMemory: the host
+// and try ... except meet a script error, never the bare C++ one.
+template <class F>
+decltype(auto) zqWithMemoryErrors(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  throw EOutOfMemory(QStringLiteral("Out of memory"));
+}
 
 // An owned list of child objects.
 class TzqItemList : public TObject {

@@ -107,6 +107,7 @@ Variant TzqProcVariable::GetValue() {
 
   if (IsFunc) RefItem->SetValue(Unassigned());
   if (main) main->RunningProgram = FLocalScript;
-  FLocalScript->RunRootStatement();
+  // Every call passes the line hook, whatever its body holds.
+  FLocalScript->RunRootStatement(this);
   return IsFunc ? RefItem->GetValue() : Null();
 }

@@ -10,7 +10,7 @@ TzqStatement::TzqStatement(TzqScript* program, const QString& unitName, const QS
 
 void TzqStatement::Execute() {
   for (int i = 0; i < Count(); ++i) {
-    if (Program->Terminated) break;
+    if (Program->Stopped()) break;
     Statements(i)->Execute();
     if (Program->BreakCalled || Program->ContinueCalled || Program->ExitCalled) break;
   }

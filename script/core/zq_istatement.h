@@ -13,7 +13,8 @@ class TzqStatement : public TzqItemList {
   TzqStatement(TzqScript* program, const QString& unitName, const QString& sourcePos);
 
   // Runs the children in order: a stop request ends the block before the
-  // next one, a break, continue or exit after the one that set it.
+  // next one (unless a finally block cleans up), a break, continue or exit
+  // after the one that set it.
   virtual void Execute();
   TzqStatement* Statements(int index) const { return static_cast<TzqStatement*>(Items(index)); }
 
@@ -26,14 +27,22 @@ class TzqStatement : public TzqItemList {
   // nothing more.
   bool Enter() {
     Program->RunLine(UnitName, SourcePos);
+    return !Program->Stopped();
+  }
+  // The same for a loop, which starts no iteration after a stop request,
+  // not even in a finally block.
+  bool EnterLoop() {
+    Program->RunLine(UnitName, SourcePos);
     return !Program->Terminated;
   }
   // After a loop body: false when the loop is to be left (break, exit or a
-  // stop request); otherwise a continue is spent.
+  // stop request); otherwise a continue is spent and the next iteration
+  // passes the line hook, so that even a loop with an empty body can be
+  // stopped.
   bool LoopEnd() {
     if (Program->BreakCalled || Program->ExitCalled || Program->Terminated) return false;
     Program->ContinueCalled = false;
-    return true;
+    return EnterLoop();
   }
   // A loop leaves BreakCalled clear however it ends.
   class LoopScope {

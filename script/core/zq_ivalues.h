@@ -9,6 +9,7 @@
 
 #include "platform/values/kboVariant.h"
 #include "platform/values/kboVariantInternal.h"
+#include "script/core/zq_ilimits.h"
 
 inline bool zqIsInteger(const Variant& v) { return VA::Type(v) == varInteger; }
 
@@ -32,8 +33,16 @@ inline Variant zqIntResult(int64_t r) {
   return Variant(static_cast<long long>(r));
 }
 
+// Two values about to be joined as text: their texts' sizes checked first,
+// so that a doubling text meets the cap before it is made.
+inline void zqCheckJoinedText(const Variant& a, const Variant& b) {
+  if (a.IsString() || b.IsString()) zqCheckTextSize(int64_t(VA::Str(a).size()) + VA::Str(b).size());
+}
+
 inline Variant zqAdd(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? zqIntResult(VA::Int(a) + VA::Int(b)) : a + b;
+  if (zqBothIntegers(a, b)) return zqIntResult(VA::Int(a) + VA::Int(b));
+  zqCheckJoinedText(a, b);
+  return a + b;
 }
 
 inline Variant zqSub(const Variant& a, const Variant& b) {

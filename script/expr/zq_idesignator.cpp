@@ -3,6 +3,7 @@
 #include "script/expr/zq_idesignator.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kboClassBuilder.h"
@@ -49,14 +50,16 @@ class SavedLocals {
   explicit SavedLocals(TzqProcVariable* proc) : FProc(proc && proc->Executing ? proc : nullptr) {
     if (FProc) FMark = FProc->SaveLocals();
   }
-  ~SavedLocals() {
+  ~SavedLocals() { Restore(); }
+  void Restore() {
     if (FProc) FProc->RestoreLocals(FMark);
+    FProc = nullptr;
   }
   SavedLocals(const SavedLocals&) = delete;
   SavedLocals& operator=(const SavedLocals&) = delete;
 
  private:
-  TzqProcVariable* const FProc;
+  TzqProcVariable* FProc;
   size_t FMark = 0;
 };
 
@@ -181,13 +184,41 @@ void TzqDesignator::SetValue(const Variant& value) {
     Calc(&value);
 }
 
+Variant TzqDesignator::Bind(std::vector<Variant>& place) {
+  if (LateBindingSource) return LateRest()->Bind(place);
+  return Calc(nullptr, &place, nullptr);
+}
+
+void TzqDesignator::WriteBound(const std::vector<Variant>& place, const Variant& value) {
+  if (LateBindingSource)
+    LateRest()->WriteBound(place, value);
+  else
+    Calc(&value, nullptr, &place);
+}
+
 namespace {
 
+// The designator a var argument writes back through; null when it is none.
+TzqDesignator* VarArgument(TzqCustomVariable* ref, const TzqDesignatorItem* link, int a) {
+  TzqExpression* e = link->Expressions(a);
+  if (!ref->Params(a)->IsVarParam || e->IsReadOnly) return nullptr;
+  auto* node = kbo::As<TzqDesignatorNode>(e->Root());
+  return node ? node->Designator : nullptr;
+}
+
+// Where the var arguments of one call were found: per argument, the indices
+// of its element.
+using Places = std::vector<std::pair<int, std::vector<Variant>>>;
+
 // Gives the parameters the link's arguments (the source texts for a macro).
-void PassArguments(const TzqDesignatorItem* link, TzqCustomVariable* ref, int argCount) {
+void PassArguments(const TzqDesignatorItem* link, TzqCustomVariable* ref, int argCount, Places& places) {
   const auto argument = [&](int a) {
     TzqExpression* e = link->Expressions(a);
-    return ref->IsMacro ? Variant(e->SourceText) : e->GetValue();
+    if (ref->IsMacro) return Variant(e->SourceText);
+    TzqDesignator* d = VarArgument(ref, link, a);
+    if (!d) return e->GetValue();
+    places.emplace_back(a, std::vector<Variant>());
+    return d->Bind(places.back().second);
   };
   if (argCount == 1) {
     ref->Params(0)->SetValue(argument(0));
@@ -200,9 +231,23 @@ void PassArguments(const TzqDesignatorItem* link, TzqCustomVariable* ref, int ar
   for (int a = 0; a < argCount; ++a) ref->Params(a)->SetValue(args[size_t(a)]);
 }
 
+// What the callee left in var parameters goes back to where their arguments
+// were found. A recursive call's own locals come back first: an argument
+// may name one.
+void WriteBack(const TzqDesignatorItem* link, TzqCustomVariable* ref, const Places& places,
+               SavedLocals& saved) {
+  std::vector<Variant> results;
+  results.reserve(places.size());
+  for (const auto& place : places) results.push_back(ref->Params(place.first)->GetValue());
+  saved.Restore();
+  for (size_t i = 0; i < places.size(); ++i)
+    VarArgument(ref, link, places[i].first)->WriteBound(places[i].second, results[i]);
+}
+
 }  // namespace
 
-Variant TzqDesignator::Calc(const Variant* value) {
+Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
+                            const std::vector<Variant>* at) {
   TzqCustomVariable* parentItem = nullptr;
   Variant parentValue = Null();
   const int last = Count() - 1;
@@ -214,9 +259,18 @@ Variant TzqDesignator::Calc(const Variant* value) {
       parentValue = ref->GetValue();
       continue;
     }
-    const SavedLocals saved(link->Proc);
+    SavedLocals saved(link->Proc);
     const int argCount = std::min(ref->Count(), link->Count());
-    if (argCount > 0) PassArguments(link, ref, argCount);
+    Places places;
+    if (at && i == last) {
+      // The element found when the chain was bound.
+      for (size_t a = 0; a < at->size() && int(a) < ref->Count(); ++a)
+        ref->Params(int(a))->SetValue((*at)[a]);
+    } else if (argCount > 0) {
+      PassArguments(link, ref, argCount, places);
+      if (keep && i == last)
+        for (int a = 0; a < argCount; ++a) keep->push_back(ref->Params(a)->GetValue());
+    }
     if (TzqCustomHelper* helper = link->Helper) {
       helper->ParentObject = parentItem;
       helper->ParentValue = parentValue;
@@ -227,9 +281,7 @@ Variant TzqDesignator::Calc(const Variant* value) {
       ref->SetValue(*value);
     else
       parentValue = ref->GetValue();
-    // What the callee left in var parameters goes back to their arguments.
-    for (int a = 0; a < argCount; ++a)
-      if (ref->Params(a)->IsVarParam) link->Expressions(a)->SetValue(ref->Params(a)->GetValue());
+    WriteBack(link, ref, places, saved);
   }
   return parentValue;
 }
@@ -240,23 +292,28 @@ Variant TzqVariableDesignator::GetValue() { return RefItem->GetValue(); }
 
 void TzqVariableDesignator::SetValue(const Variant& value) { RefItem->SetValue(value); }
 
-QString TzqStringDesignator::Text(int& index) const {
+Variant TzqStringDesignator::CharAt(const Variant& at) const {
   const QString text = QString::fromUtf8(static_cast<const TzqStringVariable*>(RefItem)->Str);
-  index = zqCharIndex(text, IndexExpr->GetValue());
-  return text;
+  return Variant(Utf8Copy(text, zqCharIndex(text, at), 1));
 }
 
-Variant TzqStringDesignator::GetValue() {
-  int index;
-  const QString text = Text(index);
-  return Variant(Utf8Copy(text, index, 1));
-}
-
-void TzqStringDesignator::SetValue(const Variant& value) {
-  int index;
-  const QString text = Text(index);
+void TzqStringDesignator::WriteAt(const Variant& at, const Variant& value) {
+  const QString text = QString::fromUtf8(static_cast<const TzqStringVariable*>(RefItem)->Str);
   // New bytes: a variable that shared the old text keeps it.
-  static_cast<TzqStringVariable*>(RefItem)->Str = zqReplaceChar(text, index, value).toUtf8();
+  static_cast<TzqStringVariable*>(RefItem)->Str = zqReplaceChar(text, zqCharIndex(text, at), value).toUtf8();
+}
+
+Variant TzqStringDesignator::GetValue() { return CharAt(IndexExpr->GetValue()); }
+
+void TzqStringDesignator::SetValue(const Variant& value) { WriteAt(IndexExpr->GetValue(), value); }
+
+Variant TzqStringDesignator::Bind(std::vector<Variant>& place) {
+  place = {IndexExpr->GetValue()};
+  return CharAt(place[0]);
+}
+
+void TzqStringDesignator::WriteBound(const std::vector<Variant>& place, const Variant& value) {
+  WriteAt(place[0], value);
 }
 
 void TzqArrayDesignator::Prepare() {
@@ -272,6 +329,19 @@ Variant TzqArrayDesignator::GetValue() {
 
 void TzqArrayDesignator::SetValue(const Variant& value) {
   Prepare();
+  ArrayHelper->SetValue(value);
+}
+
+Variant TzqArrayDesignator::Bind(std::vector<Variant>& place) {
+  Prepare();
+  for (int i = 0; i < IndexItem->Count() && i < ArrayHelper->Count(); ++i)
+    place.push_back(ArrayHelper->Params(i)->GetValue());
+  return ArrayHelper->GetValue();
+}
+
+void TzqArrayDesignator::WriteBound(const std::vector<Variant>& place, const Variant& value) {
+  ArrayHelper->ParentObject = RefItem;
+  for (size_t i = 0; i < place.size(); ++i) ArrayHelper->Params(int(i))->SetValue(place[i]);
   ArrayHelper->SetValue(value);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "script/core/zq_iitems.h"
 
@@ -60,6 +61,11 @@ class TzqDesignator : public TzqCustomVariable {
 
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
+  // As a var argument: the value now, with the indices it is found at kept
+  // in Place, and later the write to that same element, whatever the index
+  // expressions give by then.
+  virtual Variant Bind(std::vector<Variant>& place);
+  virtual void WriteBound(const std::vector<Variant>& place, const Variant& value);
 
   TzqDesignatorKind Kind = dkOther;
   TzqScript* const Script;
@@ -78,7 +84,10 @@ class TzqDesignator : public TzqCustomVariable {
   TzqVariable* FLateHolder = nullptr;  // owned
   const void* FLateKey = nullptr;
   // Walks the chain; assigns *Value to the last link when it is given.
-  Variant Calc(const Variant* value);
+  // Keep receives the last link's arguments; At gives them in place of its
+  // argument expressions.
+  Variant Calc(const Variant* value, std::vector<Variant>* keep = nullptr,
+               const std::vector<Variant>* at = nullptr);
 };
 
 // A plain variable.
@@ -98,10 +107,13 @@ class TzqStringDesignator : public TzqDesignator {
   Variant GetValue() override;
   // The variable's text alone changes.
   void SetValue(const Variant& value) override;
+  Variant Bind(std::vector<Variant>& place) override;
+  void WriteBound(const std::vector<Variant>& place, const Variant& value) override;
 
  private:
-  // The text and the index checked against 1..length.
-  QString Text(int& index) const;
+  // The character at At, checked against 1..length, and a write to it.
+  Variant CharAt(const Variant& at) const;
+  void WriteAt(const Variant& at, const Variant& value);
 };
 
 // An element of an array variable.
@@ -111,6 +123,8 @@ class TzqArrayDesignator : public TzqDesignator {
   using TzqDesignator::TzqDesignator;
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
+  Variant Bind(std::vector<Variant>& place) override;
+  void WriteBound(const std::vector<Variant>& place, const Variant& value) override;
 
  private:
   void Prepare();

@@ -2,6 +2,8 @@
 // x := x op y to an in-place update.
 #include "script/expr/zq_iexpression.h"
 
+#include <vector>
+
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/tools/zq_itools.h"
@@ -96,7 +98,11 @@ void TzqExpression::AddNode(TzqExpressionNode* node) {
   FCurNode = node;
 }
 
-void TzqExpression::AddConst(const Variant& value) { AddNode(kbo::Create<TzqOperandNode>(value)); }
+void TzqExpression::AddConst(const Variant& value) {
+  TzqOperandNode* node = kbo::Create<TzqOperandNode>(value);
+  if (UntypedConstants) node->Typ = fvtVariant;
+  AddNode(node);
+}
 
 void TzqExpression::AddDesignator(TzqDesignator* designator) {
   AddNode(kbo::Create<TzqDesignatorNode>(designator));
@@ -161,24 +167,45 @@ void TzqExpression::AddOperator(const QString& text) {
   FCurNode = node;
 }
 
-TzqTypeDesc TzqExpression::TypeOf(TzqExpressionNode* node, QString& misfit) {
+TzqTypeDesc TzqExpression::TypeOf(TzqExpressionNode* node, QString& misfit, int nesting) {
   if (!node) return TzqTypeDesc(fvtVariant, QString());
-  auto* op = kbo::As<TzqOperatorNode>(node);
-  if (!op) return node->TypeDesc();
-  if (op->Op == opLeftBracket && misfit.isEmpty()) misfit = op->SourcePos;  // a "(" never closed
-  const TzqTypeDesc t1 = TypeOf(op->Left, misfit);
-  const TzqTypeDesc t2 = TypeOf(op->Right, misfit);
+  if (!node->IsOperator()) return node->TypeDesc();
+  if (nesting > MaxNesting) throw EzqScriptError(QStringLiteral("Nesting too deep"));
+  // Down the left side in a loop, as the evaluation goes; only the right
+  // operands nest. Every node's subtrees are typed before the node, left
+  // first, and a "(" never closed counts before what it holds.
+  auto* op = static_cast<TzqOperatorNode*>(node);
+  for (;;) {
+    if (op->Op == opLeftBracket && misfit.isEmpty()) misfit = op->SourcePos;  // a "(" never closed
+    if (!op->Left || !op->Left->IsOperator()) break;
+    op = static_cast<TzqOperatorNode*>(op->Left);
+  }
+  TzqTypeDesc type = TypeOf(op->Left, misfit, nesting);
+  for (;;) {
+    type = TypeOf(op, type, TypeOf(op->Right, misfit, nesting + 1), misfit);
+    if (op == node) return type;
+    op = static_cast<TzqOperatorNode*>(op->Parent);
+  }
+}
+
+TzqTypeDesc TzqExpression::TypeOf(TzqOperatorNode* op, const TzqTypeDesc& t1, const TzqTypeDesc& t2,
+                                  QString& misfit) {
   if (t1.Typ == fvtBool && t2.Typ == fvtBool) op->OptimizeBool = true;
-  const bool fits = (op->Op == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass) ||
+  // "&" after a text joins the right operand as text, whatever it is.
+  const bool joinsText = kbo::As<TStrCatNode>(op) && (t1.Typ == fvtString || t1.Typ == fvtChar);
+  const bool fits = joinsText || (op->Op == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass) ||
                     (zqTypesCompatible(t1, t2, Script) && AllowedFor(t1.Typ, op->Op));
   TzqTypeDesc result = t1;
   if (!fits) {
     if (misfit.isEmpty()) misfit = op->SourcePos;
+  } else if (IsComparison(op->Op)) {
+    // Whatever widening the operands need, a comparison is a Boolean.
+    result.Typ = fvtBool;
+  } else if (joinsText) {
+    result.Typ = fvtString;
   } else if ((t1.Typ == fvtInt && t2.Typ == fvtFloat) || (t1.Typ == fvtFloat && t2.Typ == fvtInt) ||
              (t1.Typ == fvtInt && t2.Typ == fvtInt && op->Op == opDivFloat)) {
     result.Typ = fvtFloat;
-  } else if (IsComparison(op->Op)) {
-    result.Typ = fvtBool;
   }
   op->Typ = result.Typ;
   op->TypeName = result.TypeName;
@@ -195,7 +222,7 @@ QString TzqExpression::Finalize() {
   FCurNode = FRoot;
 
   QString misfit;
-  const TzqTypeDesc type = TypeOf(FRoot, misfit);
+  const TzqTypeDesc type = TypeOf(FRoot, misfit, 0);
   Typ = type.Typ;
   TypeName = type.TypeName;
   auto* single = kbo::As<TzqDesignatorNode>(FRoot);
@@ -228,6 +255,25 @@ TzqCustomVariable* PlainVariable(TzqExpressionNode* node) {
   return d ? PlainVariable(d->Designator) : nullptr;
 }
 
+// Whether the subtree only reads constants, variables and parameters: no
+// call in it can change the variable an in-place update reads after it.
+bool ReadsOnly(TzqExpressionNode* node) {
+  std::vector<TzqExpressionNode*> pending{node};
+  while (!pending.empty()) {
+    TzqExpressionNode* n = pending.back();
+    pending.pop_back();
+    if (n->IsOperator()) {
+      for (TzqExpressionNode* child : {n->Left, n->Right})
+        if (child) pending.push_back(child);
+    } else if (auto* d = kbo::As<TzqDesignatorNode>(n)) {
+      if (kbo::As<TzqDesignator>(d->Variable)) return false;
+    } else if (kbo::As<TzqSetNode>(n)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QString TzqExpression::Optimize(TzqCustomVariable* dest) {
@@ -254,7 +300,9 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
     default:
       return none;
   }
-  if (PlainVariable(root->Left) == var) {
+  // The update evaluates the rest before it reads the variable: x := x + f
+  // stays as it is when f might change x.
+  if (PlainVariable(root->Left) == var && root->Right && ReadsOnly(root->Right)) {
     ReduceTo(root->Right);
   } else if (PlainVariable(root->Right) == var && (root->Op == opPlus || root->Op == opMul) &&
              var->Typ != fvtString && var->Typ != fvtVariant) {

@@ -44,6 +44,7 @@ class TzqExpressionNode : public TzqCustomVariable {
   // The value without evaluating anything: a constant's, or that of a plain
   // variable or parameter read without a hook; null otherwise.
   const Variant* InPlaceValue() const { return zqDirectValue(FDirect); }
+  bool IsOperator() const { return FOperator; }
 
   TzqExpressionNode* Left = nullptr;   // owned
   TzqExpressionNode* Right = nullptr;  // owned
@@ -51,6 +52,7 @@ class TzqExpressionNode : public TzqCustomVariable {
 
  protected:
   TzqCustomVariable* FDirect = nullptr;  // the item holding the node's value
+  bool FOperator = false;
 };
 
 // A constant.
@@ -89,11 +91,20 @@ class TzqOperatorNode : public TzqExpressionNode {
  public:
   explicit TzqOperatorNode(TzqOperatorType op);
   int Priority() const override;
+  // The operators down the left side are applied in a loop, bottom first:
+  // a long chain a + b + c ... takes no stack per term.
+  Variant GetValue() final;
 
   const TzqOperatorType Op;
   bool OptimizeBool = false;  // both operands statically Boolean: short-circuit
 
  protected:
+  // The node's value, its left operand evaluated first.
+  virtual Variant Evaluate() { return Apply(L()); }
+  // The node's value from its left operand's: evaluates the right operand
+  // when the operator needs it.
+  virtual Variant Apply(Variant left) = 0;
+
   // Both operands are Integers that need no evaluation: their values.
   bool DirectIntegers(int64_t& left, int64_t& right) const;
   Variant L() const {
@@ -104,31 +115,45 @@ class TzqOperatorNode : public TzqExpressionNode {
     if (!Right) MissingOperand();
     return Right->GetValue();
   }
-  // The left value with Empty counted as 0, as arithmetic wants it.
-  Variant NumL() const {
-    Variant l = L();
-    return l.IsEmpty() ? Variant(0) : l;
-  }
 
  private:
   [[noreturn]] static void MissingOperand();
 };
 
-// One class per operator, each with its own evaluation.
+// One class per operator, each with its own evaluation. Arithmetic reads two
+// Integers in place; a comparison also answers as a condition.
 #define ZQ_OPERATOR_NODE(Name)              \
   class Name : public TzqOperatorNode {     \
     KBO_CLASS(Name, TzqOperatorNode)        \
    public:                                  \
     using TzqOperatorNode::TzqOperatorNode; \
-    Variant GetValue() override;            \
+                                            \
+   protected:                               \
+    Variant Apply(Variant left) override;   \
+  };
+#define ZQ_ARITHMETIC_NODE(Name)            \
+  class Name : public TzqOperatorNode {     \
+    KBO_CLASS(Name, TzqOperatorNode)        \
+   public:                                  \
+    using TzqOperatorNode::TzqOperatorNode; \
+                                            \
+   protected:                               \
+    Variant Evaluate() override;            \
+    Variant Apply(Variant left) override;   \
   };
 #define ZQ_COMPARISON_NODE(Name)            \
   class Name : public TzqOperatorNode {     \
     KBO_CLASS(Name, TzqOperatorNode)        \
    public:                                  \
     using TzqOperatorNode::TzqOperatorNode; \
-    Variant GetValue() override;            \
     bool IsTrue() override;                 \
+                                            \
+   protected:                               \
+    Variant Evaluate() override;            \
+    Variant Apply(Variant left) override;   \
+                                            \
+   private:                                 \
+    bool Test(const Variant& left) const;   \
   };
 ZQ_OPERATOR_NODE(TNoneNode)
 ZQ_COMPARISON_NODE(TGreatNode)
@@ -137,12 +162,12 @@ ZQ_COMPARISON_NODE(TLessEqNode)
 ZQ_COMPARISON_NODE(TGreatEqNode)
 ZQ_COMPARISON_NODE(TNonEqNode)
 ZQ_COMPARISON_NODE(TEqNode)
-ZQ_OPERATOR_NODE(TPlusNode)
+ZQ_ARITHMETIC_NODE(TPlusNode)
 ZQ_OPERATOR_NODE(TStrCatNode)
-ZQ_OPERATOR_NODE(TMinusNode)
+ZQ_ARITHMETIC_NODE(TMinusNode)
 ZQ_OPERATOR_NODE(TOrNode)
 ZQ_OPERATOR_NODE(TXorNode)
-ZQ_OPERATOR_NODE(TMulNode)
+ZQ_ARITHMETIC_NODE(TMulNode)
 ZQ_OPERATOR_NODE(TDivFloatNode)
 ZQ_OPERATOR_NODE(TDivIntNode)
 ZQ_OPERATOR_NODE(TModNode)
@@ -156,11 +181,18 @@ ZQ_OPERATOR_NODE(TUnMinusNode)
 ZQ_OPERATOR_NODE(TInNode)
 ZQ_OPERATOR_NODE(TIsNode)
 #undef ZQ_OPERATOR_NODE
+#undef ZQ_ARITHMETIC_NODE
 #undef ZQ_COMPARISON_NODE
 
 class TzqExpression : public TzqCustomExpression {
   KBO_CLASS(TzqExpression, TzqCustomExpression)
  public:
+  // Operators nest this deep at most through their right operands and
+  // brackets, which typing and evaluation follow by recursion; chains down
+  // the left side (a + b + c ...) run in loops and may be as long as memory
+  // allows. Deeper trees fail to finalize with "Nesting too deep".
+  static constexpr int MaxNesting = 2000;
+
   explicit TzqExpression(TzqScript* script);
   ~TzqExpression() override;
 
@@ -190,10 +222,16 @@ class TzqExpression : public TzqCustomExpression {
   TzqExpressionNode* CurNode() const { return FCurNode; }
   TzqScript* const Script;
   QString SourceText;  // what a macro function receives for this argument
+  // Constants added from now on are Variants, as every value of a language
+  // without declarations is: "5" + 3 is then left to the Variant's rules.
+  bool UntypedConstants = false;
 
  private:
   void AddNode(TzqExpressionNode* node);
-  TzqTypeDesc TypeOf(TzqExpressionNode* node, QString& misfit);
+  // Types the subtree; Nesting counts the right operands above it.
+  TzqTypeDesc TypeOf(TzqExpressionNode* node, QString& misfit, int nesting);
+  // One operator's type from its operands' types.
+  TzqTypeDesc TypeOf(TzqOperatorNode* op, const TzqTypeDesc& t1, const TzqTypeDesc& t2, QString& misfit);
   // Replaces the root by one of its operands, freeing the rest.
   void ReduceTo(TzqExpressionNode* operand);
 

@@ -1,4 +1,7 @@
 // The nodes of an expression tree and how each evaluates.
+#include <utility>
+#include <vector>
+
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iobjects.h"
@@ -77,8 +80,21 @@ void TzqExpressionNode::AfterConstruction() {
 }
 
 TzqExpressionNode::~TzqExpressionNode() {
-  TObject::Free(Left);
-  TObject::Free(Right);
+  // The subtrees are taken apart in a loop: a tree may be as deep as it has
+  // terms, and freeing it by recursion would take stack per level.
+  std::vector<TzqExpressionNode*> pending;
+  const auto take = [&pending](TzqExpressionNode*& node) {
+    if (node) pending.push_back(std::exchange(node, nullptr));
+  };
+  take(Left);
+  take(Right);
+  while (!pending.empty()) {
+    TzqExpressionNode* node = pending.back();
+    pending.pop_back();
+    take(node->Left);
+    take(node->Right);
+    TObject::Free(node);
+  }
 }
 
 bool TzqExpressionNode::IsTrue() { return zqIsTrue(GetValue()); }
@@ -134,7 +150,7 @@ Variant TzqSetNode::GetValue() { return SetExpression->GetValue(); }
 
 // ---- operators ----
 
-TzqOperatorNode::TzqOperatorNode(TzqOperatorType op) : Op(op) {}
+TzqOperatorNode::TzqOperatorNode(TzqOperatorType op) : Op(op) { FOperator = true; }
 
 int TzqOperatorNode::Priority() const {
   switch (Op) {
@@ -177,68 +193,112 @@ inline bool TzqOperatorNode::DirectIntegers(int64_t& left, int64_t& right) const
 
 void TzqOperatorNode::MissingOperand() { throw EzqScriptError(QStringLiteral("An operand is missing")); }
 
-Variant TNoneNode::GetValue() { return L(); }
-// Two Integers read in place are compared or combined directly; anything
-// else is evaluated and goes through the Variant's operators.
-#define ZQ_INTEGER_FIRST(Node, IntExpr, Expr) \
-  Variant Node::GetValue() {                  \
+Variant TzqOperatorNode::GetValue() {
+  TzqOperatorNode* node = this;
+  while (node->Left && node->Left->IsOperator()) node = static_cast<TzqOperatorNode*>(node->Left);
+  Variant value = node->Evaluate();
+  while (node != this) {
+    node = static_cast<TzqOperatorNode*>(node->Parent);
+    value = node->Apply(std::move(value));
+  }
+  return value;
+}
+
+namespace {
+
+// Arithmetic counts an Empty left operand as 0.
+Variant Num(Variant left) { return left.IsEmpty() ? Variant(0) : left; }
+
+}  // namespace
+
+Variant TNoneNode::Apply(Variant left) { return left; }
+
+// Two Integers read in place are combined directly; anything else is
+// evaluated, left first, and goes through the Variant's operators.
+#define ZQ_ARITHMETIC(Node, IntExpr, Expr)    \
+  Variant Node::Evaluate() {                  \
     int64_t a, b;                             \
     if (DirectIntegers(a, b)) return IntExpr; \
+    return Apply(L());                        \
+  }                                           \
+  Variant Node::Apply(Variant left) {         \
+    const Variant l = Num(std::move(left));   \
+    const Variant r = R();                    \
     return Expr;                              \
   }
-ZQ_INTEGER_FIRST(TPlusNode, zqIntResult(a + b), zqAdd(NumL(), R()))
-ZQ_INTEGER_FIRST(TMinusNode, zqIntResult(a - b), zqSub(NumL(), R()))
-ZQ_INTEGER_FIRST(TMulNode, zqIntResult(a* b), zqMul(NumL(), R()))
-#undef ZQ_INTEGER_FIRST
+ZQ_ARITHMETIC(TPlusNode, zqIntResult(a + b), zqAdd(l, r))
+ZQ_ARITHMETIC(TMinusNode, zqIntResult(a - b), zqSub(l, r))
+ZQ_ARITHMETIC(TMulNode, zqIntResult(a* b), zqMul(l, r))
+#undef ZQ_ARITHMETIC
 
 // A comparison is a Boolean, as a value or as a condition.
-#define ZQ_COMPARISON(Node, IntExpr, Expr)        \
-  bool Node::IsTrue() {                           \
-    int64_t a, b;                                 \
-    return DirectIntegers(a, b) ? IntExpr : Expr; \
-  }                                               \
-  Variant Node::GetValue() { return Variant(Node::IsTrue()); }
-ZQ_COMPARISON(TGreatNode, a > b, zqGreater(L(), R()))
-ZQ_COMPARISON(TLessNode, a < b, zqLess(L(), R()))
-ZQ_COMPARISON(TLessEqNode, a <= b, zqLessEq(L(), R()))
-ZQ_COMPARISON(TGreatEqNode, a >= b, zqGreaterEq(L(), R()))
-ZQ_COMPARISON(TNonEqNode, a != b, !zqEqual(L(), R()))
-ZQ_COMPARISON(TEqNode, a == b, zqEqual(L(), R()))
+#define ZQ_COMPARISON(Node, IntExpr, Expr)                     \
+  bool Node::Test(const Variant& l) const {                    \
+    const Variant r = R();                                     \
+    return Expr;                                               \
+  }                                                            \
+  bool Node::IsTrue() {                                        \
+    int64_t a, b;                                              \
+    return DirectIntegers(a, b) ? IntExpr : Test(L());         \
+  }                                                            \
+  Variant Node::Evaluate() { return Variant(Node::IsTrue()); } \
+  Variant Node::Apply(Variant left) { return Variant(Test(left)); }
+ZQ_COMPARISON(TGreatNode, a > b, zqGreater(l, r))
+ZQ_COMPARISON(TLessNode, a < b, zqLess(l, r))
+ZQ_COMPARISON(TLessEqNode, a <= b, zqLessEq(l, r))
+ZQ_COMPARISON(TGreatEqNode, a >= b, zqGreaterEq(l, r))
+ZQ_COMPARISON(TNonEqNode, a != b, !zqEqual(l, r))
+ZQ_COMPARISON(TEqNode, a == b, zqEqual(l, r))
 #undef ZQ_COMPARISON
-Variant TDivFloatNode::GetValue() { return NumL() / R(); }
-Variant TDivIntNode::GetValue() { return VarIntDiv(NumL(), R()); }
-Variant TModNode::GetValue() { return VarMod(NumL(), R()); }
-Variant TXorNode::GetValue() { return VarXor(L(), R()); }
-Variant TShlNode::GetValue() { return VarShl(L(), R()); }
-Variant TShrNode::GetValue() { return VarShr(L(), R()); }
-Variant TNotNode::GetValue() { return VarNot(L()); }
-Variant TUnMinusNode::GetValue() { return VarNeg(L()); }
 
-Variant TStrCatNode::GetValue() {
-  const Variant l = L();
-  if (VarType(l) == varString) return Variant(VarToStr(l) + VarToStr(R()));
-  return l + R();
+// The other binary operators: the left operand is in hand before the right
+// one is evaluated.
+#define ZQ_BINARY(Node, Expr)      \
+  Variant Node::Apply(Variant l) { \
+    const Variant r = R();         \
+    return Expr;                   \
+  }
+ZQ_BINARY(TDivFloatNode, Num(l) / r)
+ZQ_BINARY(TDivIntNode, VarIntDiv(Num(l), r))
+ZQ_BINARY(TModNode, VarMod(Num(l), r))
+ZQ_BINARY(TXorNode, VarXor(l, r))
+ZQ_BINARY(TShlNode, VarShl(l, r))
+ZQ_BINARY(TShrNode, VarShr(l, r))
+#undef ZQ_BINARY
+Variant TNotNode::Apply(Variant left) { return VarNot(left); }
+Variant TUnMinusNode::Apply(Variant left) { return VarNeg(left); }
+
+Variant TStrCatNode::Apply(Variant left) {
+  const Variant r = R();
+  zqCheckJoinedText(left, r);
+  if (VarType(left) == varString) return Variant(VarToStr(left) + VarToStr(r));
+  return left + r;
 }
 
 // With two Boolean operands the left one may decide alone, and is the result.
-Variant TAndNode::GetValue() {
-  const Variant l = L();
-  if (OptimizeBool) return l.AsBoolean() ? R() : l;
-  return VarAnd(l, R());
+// A Boolean left value that decides does so whatever the static types: a
+// condition like (o <> nil) and (o.Count > 0) with an untyped o must not
+// read o.Count.
+Variant TAndNode::Apply(Variant left) {
+  if (OptimizeBool) return left.AsBoolean() ? R() : left;
+  if (VarType(left) == varBoolean && !left.AsBoolean()) return left;
+  const Variant r = R();
+  return VarAnd(left, r);
 }
 
-Variant TOrNode::GetValue() {
-  const Variant l = L();
-  if (OptimizeBool) return l.AsBoolean() ? l : R();
-  return VarOr(l, R());
+Variant TOrNode::Apply(Variant left) {
+  if (OptimizeBool) return left.AsBoolean() ? left : R();
+  if (VarType(left) == varBoolean && left.AsBoolean()) return left;
+  const Variant r = R();
+  return VarOr(left, r);
 }
 
 // Brackets are folded away while the tree is shaped.
-Variant TLeftBracketNode::GetValue() { throw EzqScriptError(QStringLiteral("Missing )")); }
-Variant TRightBracketNode::GetValue() { throw EzqScriptError(QStringLiteral("Missing (")); }
+Variant TLeftBracketNode::Apply(Variant) { throw EzqScriptError(QStringLiteral("Missing )")); }
+Variant TRightBracketNode::Apply(Variant) { throw EzqScriptError(QStringLiteral("Missing (")); }
 
-Variant TInNode::GetValue() {
-  const Variant l = L();
+Variant TInNode::Apply(Variant left) {
+  const Variant l = std::move(left);
   if (auto* set = kbo::As<TzqSetNode>(Right)) return Variant(set->SetExpression->Contains(l));
   const Variant r = R();
   if (VarArrayDimCount(r) != 1)
@@ -257,8 +317,8 @@ Variant TInNode::GetValue() {
   return Variant(false);
 }
 
-Variant TIsNode::GetValue() {
-  const TObject* obj = zqVariantToObject(L(), TObject::StaticClassInfo());
+Variant TIsNode::Apply(Variant left) {
+  const TObject* obj = zqVariantToObject(left, TObject::StaticClassInfo());
   auto* right = kbo::As<TzqDesignatorNode>(Right);
   auto* cls = right ? kbo::As<TzqClassVariable>(right->Designator->LastRef()) : nullptr;
   if (!cls) throw EzqScriptError(QStringLiteral("The right operand of \"is\" must be a class"));

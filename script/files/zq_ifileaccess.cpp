@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/ui/kboDialogs.h"
+#include "platform/values/kboSysUtils.h"
+#include "script/core/zq_iconst.h"
 #include "script/core/zq_iinterpreter.h"
 
 namespace {
@@ -34,21 +36,36 @@ QString LinkTarget(const QString& path) {
   return n <= 0 || n == ssize_t(sizeof buffer) ? QString() : QFile::decodeName(QByteArray(buffer, n));
 }
 
-// The script whose folders count: the nearest up the chain with a base
-// folder, else the topmost.
-const TzqScript* HostOf(const TzqScript* script) {
-  const TzqScript* host = script;
-  for (const TzqScript* s = script; s; s = s->Parent()) {
-    if (!s->BaseFolder.isEmpty()) return s;
-    host = s;
-  }
-  return host;
-}
-
 // The folder of a canonical path.
 QString FolderOfPath(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
   return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// What the rules decide before anybody is asked.
+enum class TDecision { Allowed, Refused, Ask };
+
+// Reading inside the trusted folders is allowed, but for hidden files and
+// folders below them (a report in the home folder must not read its keys).
+TDecision ReadDecision(const TzqScript* script, const QString& path) {
+  for (const QString& folder : zqTrustedFolders(script))
+    if (zqIsInsideFolder(path, folder) && !zqIsHiddenBelow(path, folder)) return TDecision::Allowed;
+  return TDecision::Ask;
+}
+
+// Writing is never allowed to hidden files and folders (the shell's and
+// other programs' settings) or to the report's own file; inside the output
+// folder it is allowed.
+TDecision WriteDecision(const TzqScript* script, const QString& path, const QString& outputFolder) {
+  const QString output =
+      QDir::isAbsolutePath(outputFolder) ? zqCanonicalPath(outputFolder, QString()) : QString();
+  const bool inOutput = !output.isEmpty() && zqIsInsideFolder(path, output);
+  // The user named the output folder, so only what lies below it counts.
+  if (zqIsHiddenBelow(path, inOutput ? output : QString())) return TDecision::Refused;
+  const TzqScript* host = zqHostOf(script);
+  if (host && !host->ReportFile.isEmpty() && path == zqCanonicalPath(host->ReportFile, host->BaseFolder))
+    return TDecision::Refused;
+  return inOutput ? TDecision::Allowed : TDecision::Ask;
 }
 
 }  // namespace
@@ -65,9 +82,22 @@ TzqFileAccessPolicy& zqFileAccessOf(const TzqScript* script) {
   return zqInstalledFileAccess();
 }
 
+const TzqScript* zqHostOf(const TzqScript* script) {
+  const TzqScript* host = script;
+  for (const TzqScript* s = script; s; s = s->Parent()) {
+    if (!s->BaseFolder.isEmpty()) return s;
+    host = s;
+  }
+  return host;
+}
+
 QString zqBaseFolderOf(const TzqScript* script) {
-  const TzqScript* host = HostOf(script);
+  const TzqScript* host = zqHostOf(script);
   return host ? host->BaseFolder : QString();
+}
+
+TzqFileAccessAnswers& zqFileAccessAnswersOf(const TzqScript* script) {
+  return zqHostOf(script)->FileAccessAnswers;
 }
 
 QString zqFolderOf(const QString& entry, const QString& baseFolder) {
@@ -77,7 +107,7 @@ QString zqFolderOf(const QString& entry, const QString& baseFolder) {
 }
 
 QStringList zqTrustedFolders(const TzqScript* script) {
-  const TzqScript* host = HostOf(script);
+  const TzqScript* host = zqHostOf(script);
   const QString base = zqBaseFolderOf(host);
   QStringList folders;
   const auto add = [&](const QString& folder) {
@@ -94,6 +124,11 @@ QStringList zqTrustedFolders(const TzqScript* script) {
 bool zqIsInsideFolder(const QString& path, const QString& folder) {
   if (folder == QLatin1String("/")) return path.startsWith(u'/');
   return path == folder || (path.startsWith(folder) && path.at(folder.size()) == u'/');
+}
+
+bool zqIsHiddenBelow(const QString& path, const QString& folder) {
+  const QStringView below = QStringView(path).mid(folder == QLatin1String("/") ? 0 : folder.size());
+  return below.contains(QLatin1String("/."));
 }
 
 QString zqCanonicalPath(const QString& fileName, const QString& baseFolder) {
@@ -129,19 +164,25 @@ QString zqCanonicalPath(const QString& fileName, const QString& baseFolder) {
   return resolved.isEmpty() ? QStringLiteral("/") : resolved;
 }
 
+TzqFolderFileAccess::TzqFolderFileAccess(bool unattended)
+    : Unattended(unattended), OutputFolder(qEnvironmentVariable("KBO_SCRIPT_OUTPUT_FOLDER")) {}
+
 bool TzqFolderFileAccess::Allows(const TzqScript* script, const QString& path, TzqFileAccessKind kind) {
-  for (const QString& folder : zqTrustedFolders(script))
-    if (zqIsInsideFolder(path, folder)) return true;
-  if (Unattended) return false;
-  const QString folder = FolderOfPath(path);
-  const auto key = std::make_pair(folder, kind);
-  if (const auto it = FAnswers.find(key); it != FAnswers.end()) return it->second;
-  const QString verb = kind == TzqFileAccessKind::Read ? QStringLiteral("read") : QStringLiteral("write");
-  const bool allowed =
-      Dialogs().MessageBox(
-          QStringLiteral("The report's script wants to %1 files in %2. Allow?").arg(verb, folder),
-          QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES;
-  FAnswers[key] = allowed;
+  const TDecision decision = kind == TzqFileAccessKind::Write ? WriteDecision(script, path, OutputFolder)
+                                                              : ReadDecision(script, path);
+  if (decision != TDecision::Ask) return decision == TDecision::Allowed;
+  if (Unattended || !script) return false;
+  // Writes are asked for the file, reads for its folder.
+  const QString subject = kind == TzqFileAccessKind::Write ? path : FolderOfPath(path);
+  TzqFileAccessAnswers& answers = zqFileAccessAnswersOf(script);
+  const auto key = std::make_pair(subject, kind);
+  if (const auto it = answers.find(key); it != answers.end()) return it->second;
+  const TzqScriptMessages& texts = zqScriptMessages();
+  const QString& question =
+      kind == TzqFileAccessKind::Write ? texts.SFileWriteQuestion : texts.SFileReadQuestion;
+  const bool allowed = Dialogs().MessageBox(Format(question, {Variant(QDir::toNativeSeparators(subject))}),
+                                            texts.mbConfirm, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  answers[key] = allowed;
   return allowed;
 }
 
@@ -149,6 +190,6 @@ QString zqCheckFileAccess(const TzqScript* script, const QString& fileName, TzqF
   const QString path = zqCanonicalPath(fileName, zqBaseFolderOf(script));
   if (path.isEmpty() || !zqFileAccessOf(script).Allows(script, path, kind))
     throw EzqFileAccessDenied(
-        QStringLiteral("Access to file \"%1\" denied").arg(path.isEmpty() ? fileName : path));
+        Format(zqScriptMessages().SFileAccessDenied, {Variant(path.isEmpty() ? fileName : path)}));
   return path;
 }

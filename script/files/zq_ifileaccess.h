@@ -16,7 +16,11 @@ class TzqScript;
 
 KBO_EXCEPTION(EzqFileAccessDenied, EFOpenError);
 
+// Write stands for every change: creating, writing, deleting or renaming.
 enum class TzqFileAccessKind { Read, Write };
+
+// What the user answered a script: reads by folder, writes by file.
+using TzqFileAccessAnswers = std::map<std::pair<QString, TzqFileAccessKind>, bool>;
 
 class TzqFileAccessPolicy {
  public:
@@ -25,19 +29,23 @@ class TzqFileAccessPolicy {
   virtual bool Allows(const TzqScript* script, const QString& path, TzqFileAccessKind kind) = 0;
 };
 
-// The programs' policy: files inside the host's base folder and the unit
-// folders may be read and written; for any other folder the user is asked
-// once per folder and kind through the dialog service. Without a user
-// (Unattended) the answer is no.
+// The programs' policy. Reading: files inside the host's base folder and
+// the unit folders, unless hidden below them; any other folder is asked
+// once. Writing: the user is asked for each file, except inside
+// OutputFolder; hidden files and folders and the report's own file never.
+// Without a user (Unattended) nothing is asked and the answer is no. The
+// answers are kept by the host script (zqFileAccessAnswersOf), so they end
+// with the report that was asked.
 class TzqFolderFileAccess : public TzqFileAccessPolicy {
  public:
-  explicit TzqFolderFileAccess(bool unattended) : Unattended(unattended) {}
+  // OutputFolder starts as the setting KBO_SCRIPT_OUTPUT_FOLDER.
+  explicit TzqFolderFileAccess(bool unattended);
   bool Allows(const TzqScript* script, const QString& path, TzqFileAccessKind kind) override;
 
   bool Unattended;
-
- private:
-  std::map<std::pair<QString, TzqFileAccessKind>, bool> FAnswers;  // by folder and kind
+  // An absolute folder that scripts write in without asking, attended or
+  // not; empty (or relative): none.
+  QString OutputFolder;
 };
 
 // The policy the program installed; until it installs one, an unattended
@@ -49,9 +57,25 @@ TzqFileAccessPolicy* zqInstallFileAccess(TzqFileAccessPolicy* policy);
 // installed one.
 TzqFileAccessPolicy& zqFileAccessOf(const TzqScript* script);
 
-// The host's folder for Script: the nearest BaseFolder set up its parent
-// chain; empty when none is.
+// Installs a policy for its own lifetime, then puts the previous one back.
+class TzqFileAccessInstallation {
+ public:
+  explicit TzqFileAccessInstallation(TzqFileAccessPolicy* policy) : FPrevious(zqInstallFileAccess(policy)) {}
+  ~TzqFileAccessInstallation() { zqInstallFileAccess(FPrevious); }
+  TzqFileAccessInstallation(const TzqFileAccessInstallation&) = delete;
+  TzqFileAccessInstallation& operator=(const TzqFileAccessInstallation&) = delete;
+
+ private:
+  TzqFileAccessPolicy* FPrevious;
+};
+
+// The script that stands for the report: the nearest up Script's parent
+// chain with a base folder, else the topmost.
+const TzqScript* zqHostOf(const TzqScript* script);
+// The host's folder for Script; empty when none is set.
 QString zqBaseFolderOf(const TzqScript* script);
+// The answers the user gave the host of Script (not null).
+TzqFileAccessAnswers& zqFileAccessAnswersOf(const TzqScript* script);
 // A folder entry as a directory: relative entries (the empty one is the base
 // folder itself) are taken from the base folder, never from the working
 // directory, so without a base folder only absolute entries count (empty
@@ -61,6 +85,9 @@ QString zqFolderOf(const QString& entry, const QString& baseFolder);
 QStringList zqTrustedFolders(const TzqScript* script);
 // Whether the canonical Path lies in the canonical Folder or below it.
 bool zqIsInsideFolder(const QString& path, const QString& folder);
+// Whether a part of the canonical Path after the canonical Folder (all of
+// it when Folder is empty) starts with '.'.
+bool zqIsHiddenBelow(const QString& path, const QString& folder);
 
 // FileName made absolute against BaseFolder, with "." and ".." taken and
 // symbolic links followed as the system would follow them (a dangling link

@@ -80,7 +80,7 @@ void TzqCaseStmt::Execute() {
 TzqRepeatStmt::~TzqRepeatStmt() { TObject::Free(Condition); }
 
 void TzqRepeatStmt::Execute() {
-  if (!Enter()) return;
+  if (!EnterLoop()) return;
   const LoopScope loop(Program);
   do {
     TzqStatement::Execute();
@@ -91,7 +91,7 @@ void TzqRepeatStmt::Execute() {
 TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
 
 void TzqWhileStmt::Execute() {
-  if (!Enter()) return;
+  if (!EnterLoop()) return;
   const LoopScope loop(Program);
   while (Condition->IsTrue()) {
     TzqStatement::Execute();
@@ -114,7 +114,7 @@ void TzqForStmt::Execute() {
     Program->RunLine(UnitName, SourcePos);  // the hook runs even then
     throw;
   }
-  if (!Enter()) return;
+  if (!EnterLoop()) return;
   const LoopScope loop(Program);
   // Counted in 64 bits: a bound of the largest Int32 must not overflow.
   const int64_t step = Down ? -1 : 1;
@@ -136,7 +136,7 @@ void TzqVbForStmt::Execute() {
   const Variant last = EndValue->GetValue();
   const Variant step = Step ? Step->GetValue() : Variant(1);
   const bool downward = zqLess(step, Variant(0));
-  if (!Enter()) return;
+  if (!EnterLoop()) return;
   const LoopScope loop(Program);
   for (Variant i = first; downward ? zqGreaterEq(i, last) : zqLessEq(i, last); i = zqAdd(i, step)) {
     zqStore(Variable->Value, i);
@@ -157,7 +157,7 @@ TzqCppForStmt::~TzqCppForStmt() {
 }
 
 void TzqCppForStmt::Execute() {
-  if (!Enter()) return;
+  if (!EnterLoop()) return;
   FirstStmt->Execute();
   if (Program->Terminated) return;
   const LoopScope loop(Program);
@@ -218,7 +218,7 @@ void TzqTryStmt::Execute() {
   if (!Enter()) return;
   if (IsExcept) {
     try {
-      TzqStatement::Execute();
+      zqWithMemoryErrors([this] { TzqStatement::Execute(); });
     } catch (const Exception& error) {
       Program->SetVariables(QStringLiteral("ExceptionClassName"), Variant(ErrorClassName(error)));
       Program->SetVariables(QStringLiteral("ExceptionMessage"), Variant(error.Message()));
@@ -233,6 +233,8 @@ void TzqTryStmt::Execute() {
     escaped = std::current_exception();
   }
   {
+    // A stop request does not skip the cleanup.
+    const TzqScript::CleanupScope cleanup;
     const SuspendedJumps suspended(Program);
     ExceptStmt->Execute();
   }

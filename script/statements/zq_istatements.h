@@ -1,7 +1,7 @@
 // The statement kinds of a compiled script. Each runs the line hook and the
-// stop check once per execution (not per loop iteration), except the block,
-// break, continue, the case selector and with; break, continue and exit
-// travel as flags of the statement's Program.
+// stop check once per execution, and a loop again before each further
+// iteration, except the block, break, continue, the case selector and with;
+// break, continue and exit travel as flags of the statement's Program.
 #pragma once
 
 #include <QString>

@@ -39,6 +39,7 @@ const std::pair<const char*, TzqVarType> Types[] = {
     {"Char", fvtChar},       {"String", fvtString},
     {"Variant", fvtVariant}, {"Pointer", fvtVariant},
     {"Array", fvtArray},     {"Constructor", fvtConstructor},
+    {"Int64", fvtInt64},
 };
 
 const std::pair<const char*, TVarType> VariantCodes[] = {

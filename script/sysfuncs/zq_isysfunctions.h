@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_ilimits.h"
 
 class TzqMethodHelper;
 
@@ -36,8 +37,3 @@ class TzqSysFunctions : public TzqRTTIModule {
   static Variant CallMath(const QString& name, TzqMethodHelper* caller);
   static Variant CallOther(const QString& name, TzqMethodHelper* caller);  // and VarToStr
 };
-
-// The most elements (or bytes, for a text) a script may ask SetLength or
-// VarArrayCreate for: beyond it they raise instead of exhausting memory.
-constexpr int zqMaxScriptArrayElements = 1 << 22;
-constexpr int zqMaxScriptTextBytes = 1 << 26;

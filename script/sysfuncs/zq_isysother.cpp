@@ -69,9 +69,9 @@ Variant NewArray(TzqMethodHelper* c) {
     const int64_t count = int64_t(bounds[i + 1]) - bounds[i] + 1;
     if (count < 0) throw EVariantArgError(QStringLiteral("Invalid variant argument"));
     elements *= count;
-    if (elements > zqMaxScriptArrayElements)
+    if (elements > zqScriptLimits().ArrayElements)
       throw EzqScriptError(QStringLiteral("VarArrayCreate: more than the %1 elements a script may have")
-                               .arg(zqMaxScriptArrayElements));
+                               .arg(zqScriptLimits().ArrayElements));
   }
   return VarArrayCreate(bounds, TVarType(typ));
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/values/kboUtf8.h"
+#include "script/core/zq_ivalues.h"
 #include "script/sysfuncs/zq_isysargs.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 
@@ -27,6 +28,7 @@ Variant Deleted(TzqMethodHelper* c) {
 }
 
 Variant Inserted(TzqMethodHelper* c) {
+  zqCheckJoinedText(Arg(c, 0), Arg(c, 1));
   QString target = TextArg(c, 1);
   Utf8Insert(TextArg(c, 0), target, IntArg(c, 2));
   c->SetParamValue(1, Variant(target));
@@ -58,7 +60,7 @@ Variant Resized(TzqMethodHelper* c) {
   Variant v = Arg(c, 0);
   const int length = IntArg(c, 1);
   if (v.IsString()) {
-    CheckSize(length, zqMaxScriptTextBytes, "bytes");
+    CheckSize(length, zqScriptLimits().TextBytes, "bytes");
     QByteArray bytes = v.AsUtf8();
     const qsizetype wanted = qMax(length, 0);
     if (wanted < bytes.size())
@@ -74,7 +76,7 @@ Variant Resized(TzqMethodHelper* c) {
     const int64_t high = qMax(int64_t(length) - 1, low - 1);
     int64_t elements = high - low + 1;
     for (int d = 1; d < dims; ++d) elements *= int64_t(VarArrayHighBound(v, d)) - VarArrayLowBound(v, d) + 1;
-    CheckSize(elements, zqMaxScriptArrayElements, "elements");
+    CheckSize(elements, zqScriptLimits().ArrayElements, "elements");
     VarArrayRedim(v, int(qMax<int64_t>(high, INT_MIN)));
   }
   c->SetParamValue(0, v);

@@ -12,12 +12,15 @@ TzqVarType zqStrToVarType(const QString& typeName, const TzqScript* script) {
 bool zqTypesCompatible(const TzqTypeDesc& t1, const TzqTypeDesc& t2, const TzqScript* script) {
   const TzqVarType t = t2.Typ;
   switch (t1.Typ) {
+    // A 64-bit integer is an integer of another width: it takes and gives
+    // what an Integer does.
     case fvtInt:
+    case fvtInt64:
       return t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtEnum || t == fvtInt64;
     case fvtBool:
       return t == fvtBool || t == fvtVariant;
     case fvtFloat:
-      return t == fvtInt || t == fvtFloat || t == fvtVariant;
+      return t == fvtInt || t == fvtFloat || t == fvtVariant || t == fvtInt64;
     case fvtChar:
     case fvtString:
       return t == fvtChar || t == fvtString || t == fvtVariant;
@@ -31,7 +34,6 @@ bool zqTypesCompatible(const TzqTypeDesc& t1, const TzqTypeDesc& t2, const TzqSc
       return t == fvtInt || t == fvtVariant || t == fvtInt64 ||
              (t == fvtEnum && Utf8SameText(t1.TypeName, t2.TypeName));
     case fvtConstructor:
-    case fvtInt64:
       break;
   }
   return false;
@@ -39,7 +41,7 @@ bool zqTypesCompatible(const TzqTypeDesc& t1, const TzqTypeDesc& t2, const TzqSc
 
 bool zqAssignCompatible(const TzqCustomVariable* dest, const TzqCustomVariable* source,
                         const TzqScript* script) {
-  if (dest->Typ == fvtInt && source->Typ == fvtFloat) return false;
+  if ((dest->Typ == fvtInt || dest->Typ == fvtInt64) && source->Typ == fvtFloat) return false;
   return zqTypesCompatible(dest->TypeDesc(), source->TypeDesc(), script);
 }
 

@@ -117,8 +117,8 @@ class TzqXMLDocument : public TObject {
 // 4096 bytes. Freeing it puts the stream just behind the last byte consumed.
 class TzqXMLReader {
  public:
-  // Deeper nesting is refused: stored programs are outside input and the
-  // tree is read, copied, written and freed by recursion.
+  // Deeper nesting is refused: stored programs are outside input, and the
+  // reader and the builder of programs walk the tree by recursion.
   static constexpr int MaxDepth = 4096;
 
   explicit TzqXMLReader(TStream& stream);
@@ -161,7 +161,9 @@ class TzqXMLWriter {
   void WriteElement(const TzqXMLItem* item);
 
  private:
-  void WriteItem(const TzqXMLItem* item, int level);
+  QByteArray Indent(int level) const;
+  // The start tag, closed with "/>" when the item has no children.
+  void WriteStart(const TzqXMLItem* item, int level);
   void WriteLine(const QByteArray& line);
   void Flush();
 

@@ -1,5 +1,6 @@
 // The node of the script XML tree: children, lookup and attributes.
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_ascii.h"
@@ -40,7 +41,10 @@ bool TzqXMLItem::IsWithin(const TzqXMLItem* item) const {
 
 void TzqXMLItem::AddItem(TzqXMLItem* item) {
   // An item among its own descendants would make a cycle that no walk ends.
-  if (IsWithin(item)) throw EListError(QStringLiteral("An XML item cannot contain itself"));
+  // Only an item with children can be above this one: the walk up a deep
+  // tree is spared for new and leaf items.
+  if (item == this || (item->Count() > 0 && IsWithin(item)))
+    throw EListError(QStringLiteral("An XML item cannot contain itself"));
   if (item->FParent) item->FParent->Detach(item);
   FItems.push_back(item);
   item->FParent = this;
@@ -110,11 +114,17 @@ void TzqXMLItem::SetProp(const QByteArray& name, const QByteArray& value) {
 }
 
 void TzqXMLItem::Clear() {
-  // The children leave the list here, so that none searches it as it goes.
-  std::vector<TzqXMLItem*> items;
-  items.swap(FItems);
-  for (TzqXMLItem* item : items) {
+  // The descendants are freed from a list of their own, never by recursion:
+  // a tree a script builds may be far deeper than the stack. Each leaves its
+  // parent's list before it goes, so that none searches a list as it goes.
+  std::vector<TzqXMLItem*> pending;
+  pending.swap(FItems);
+  while (!pending.empty()) {
+    TzqXMLItem* item = pending.back();
+    pending.pop_back();
     item->FParent = nullptr;
+    pending.insert(pending.end(), item->FItems.begin(), item->FItems.end());
+    item->FItems.clear();
     TObject::Free(item);
   }
 }
@@ -130,8 +140,15 @@ void TzqXMLItem::Assign(const TzqXMLItem* source) {
   }
   Clear();
   if (!source) return;
-  FName = source->FName;
-  FText = source->FText;
-  FData = source->FData;
-  for (const TzqXMLItem* child : source->FItems) Add()->Assign(child);
+  // Level by level through a list of the items still to copy, as deep trees
+  // would exhaust the stack by recursion.
+  std::vector<std::pair<const TzqXMLItem*, TzqXMLItem*>> pending{{source, this}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    to->FName = from->FName;
+    to->FText = from->FText;
+    to->FData = from->FData;
+    for (const TzqXMLItem* child : from->FItems) pending.emplace_back(child, to->Add());
+  }
 }

@@ -62,6 +62,14 @@ class CupsPrintJobs : public ::testing::TestWithParam<Kind> {
       templates.push_back(MakeTemplatePage(Report, std::abs(paper), paper < 0 ? poLandscape : poPortrait));
     PreparePages(*Pages, templates);
   }
+  // The PDF the queue made of the job, which must be the only one of its title.
+  PdfInfo PrintedJob() {
+    QString error;
+    const QString file = WaitForCupsPdf(Title, &error);
+    EXPECT_FALSE(file.isEmpty()) << error.toStdString();
+    EXPECT_EQ(JobCount(Title), 1);
+    return file.isEmpty() ? PdfInfo() : ReadPdf(file);
+  }
   // Prints to a PDF file and reads it back.
   PdfInfo PrintToFile() {
     Options().OutputFile = Dir.filePath(QStringLiteral("job.pdf"));
@@ -115,6 +123,26 @@ TEST_P(CupsPrintJobs, MixedPapersGoToOneFileEachOnItsSheet) {
   const PdfInfo pdf = PrintToFile();
   ExpectSheets(pdf, {A4, A5Wide, Letter, A4});
   EXPECT_EQ(pdf.Texts, QStringList({"PAGE1", "PAGE2", "PAGE3", "PAGE4"}));
+}
+
+TEST_P(CupsPrintJobs, ReverseOrientationsGoOnTheSheetOfTheirKind) {
+  TkboReportPage* custom = MakeTemplatePage(Report, 256, poReverseLandscape);
+  custom->SetPaperWidth(150);
+  custom->SetPaperHeight(100);
+  PreparePages(*Pages, {MakeTemplatePage(Report, 9, poReversePortrait), custom,
+                        MakeTemplatePage(Report, 11, poReverseLandscape)});
+  const PdfInfo pdf = PrintToFile();
+  constexpr std::tuple<int, int, bool> CustomWide = {283, 425, true};  // 100 x 150 mm
+  ExpectSheets(pdf, {A4, CustomWide, A5Wide});
+  EXPECT_EQ(pdf.Texts, QStringList({"PAGE1", "PAGE2", "PAGE3"}));
+}
+
+// A file holds one copy: uncollated copies are pages of their own in it.
+TEST_P(CupsPrintJobs, UncollatedCopiesToAFileAreAllInIt) {
+  Prepare({9, 9});
+  Options().Collate = false;
+  Options().Copies = 3;
+  EXPECT_EQ(PrintToFile().Texts, QStringList({"PAGE1", "PAGE1", "PAGE1", "PAGE2", "PAGE2", "PAGE2"}));
 }
 
 TEST_P(CupsPrintJobs, PrintModesLayPagesOnTheSheet) {
@@ -181,14 +209,11 @@ TEST_P(CupsPrintJobs, UncollatedCopiesAndDuplexReachTheQueue) {
   Options().Collate = false;
   Options().Copies = 2;
   EXPECT_TRUE(Pages->Print());
-  QString error;
-  const QString file = WaitForCupsPdf(Title, &error);
-  ASSERT_FALSE(file.isEmpty()) << error.toStdString();
+  const PdfInfo pdf = PrintedJob();
   EXPECT_EQ(JobAttribute(Title, "copies"), "2");
   EXPECT_EQ(JobAttribute(Title, "sides"), "two-sided-long-edge");
   // The copies are the queue's to make (two-sided, CUPS keeps each copy on
   // sheets of its own).
-  const PdfInfo pdf = ReadPdf(file);
   EXPECT_EQ(pdf.Pages, 4);
   EXPECT_EQ(pdf.Texts.count("PAGE1"), 2);
 }
@@ -210,6 +235,17 @@ TEST_P(CupsPrintJobs, TheMixedPaperSamplePrintsEachPageOnItsSheet) {
   const PdfInfo pdf = PrintToFile();
   constexpr std::tuple<int, int, bool> Custom = {227, 342, true};  // 120.5 x 80.25 mm
   ExpectSheets(pdf, {A4, A5Wide, Letter, Custom});
+  EXPECT_EQ(pdf.Texts, QStringList({"A4: 210 x 297 mm", "A5Landscape: 210 x 148 mm",
+                                    "Letter: 215.9 x 279.4 mm", "Custom: 120.5 x 80.25 mm"}));
+}
+
+// One Print is one job for the printer, whatever the papers of its pages.
+TEST_P(CupsPrintJobs, TheMixedPaperSampleIsOneJob) {
+  UseRealDrawing();
+  ASSERT_TRUE(Pages->LoadFromFile(QStringLiteral(KBO_TEST_DATA "/kbv/mixed_paper.kbv"), true));
+  Report->ReportOptions()->Name = Title;
+  EXPECT_TRUE(Pages->Print());
+  const PdfInfo pdf = PrintedJob();
   EXPECT_EQ(pdf.Texts, QStringList({"A4: 210 x 297 mm", "A5Landscape: 210 x 148 mm",
                                     "Letter: 215.9 x 279.4 mm", "Custom: 120.5 x 80.25 mm"}));
 }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 
 #include <QComboBox>
 #include <QDir>
@@ -52,6 +53,28 @@ class CupsPrint : public ::testing::TestWithParam<Kind> {
     Printer->EndDoc();
   }
 
+  // Prints one document of pages on sheets of their own, set in the middle
+  // of the job as a page of another paper asks.
+  struct Sheet {
+    int Paper;
+    TPrinterOrientation Orientation;
+    const char* Text;
+  };
+  void PrintSheets(const QString& title, const std::vector<Sheet>& sheets) {
+    Printer->Title = title;
+    for (const Sheet& sheet : sheets) {
+      Printer->SetPrintParams(sheet.Paper, 0, 0, sheet.Orientation, 7, dmNone, 1);
+      if (!Printer->Printing) Printer->BeginDoc();
+      Printer->BeginPage();
+      TCanvas& canvas = *Printer->Canvas;
+      canvas.Font()->SetName(QStringLiteral("Liberation Sans"));
+      canvas.Font()->SetSize(24);
+      canvas.TextOut(Printer->DPI.X / 2, Printer->DPI.Y / 2, QString::fromLatin1(sheet.Text));
+      Printer->EndPage();
+    }
+    Printer->EndDoc();
+  }
+
   PdfInfo Result(const QString& title) {
     QString error;
     const QString file = WaitForCupsPdf(title, &error);
@@ -73,6 +96,17 @@ TEST_P(CupsPrint, TheQueueIsTheDefaultPrinter) {
   EXPECT_NEAR(Printer->DefPaperWidth, 210, 0.5);
   EXPECT_NEAR(Printer->DefPaperHeight, 297, 0.5);
   EXPECT_GE(Printer->LeftMargin, 0);
+  // Where CUPS says the queue prints: its device.
+  EXPECT_EQ(Printer->Port, "cups-pdf:/" + qEnvironmentVariable("KBO_CUPS_QUEUE"));
+}
+
+TEST_P(CupsPrint, AQueueAtALocationShowsIt) {
+  const ExtraQueue queue(QStringLiteral("where"), {}, QStringLiteral("Room 12, second floor"));
+  ASSERT_FALSE(queue.Name().isEmpty());
+  TkboPrinters list(*Backend);
+  const int index = list.IndexOf(queue.Name());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(list.Items(index)->Port, "Room 12, second floor");
 }
 
 TEST_P(CupsPrint, PagesComeOutOnTheirPaper) {
@@ -87,6 +121,9 @@ TEST_P(CupsPrint, PagesComeOutOnTheirPaper) {
       {"A4", 9, 210, 297, poPortrait, 595, 842},
       {"Letter", 1, 215.9, 279.4, poPortrait, 612, 792},
       {"A5landscape", 11, 210, 148, poLandscape, 420, 595},
+      // the reverse orientations print on the sheet of their kind
+      {"A4reverse", 9, 210, 297, poReversePortrait, 595, 842},
+      {"A5reverselandscape", 11, 210, 148, poReverseLandscape, 420, 595},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -103,7 +140,7 @@ TEST_P(CupsPrint, PagesComeOutOnTheirPaper) {
     const PdfPage& page = pdf.PageSizes[0];
     EXPECT_NEAR(std::min(page.Width, page.Height), c.ShortSide, 2);
     EXPECT_NEAR(std::max(page.Width, page.Height), c.LongSide, 2);
-    EXPECT_EQ(page.Landscape, c.Orientation == poLandscape);
+    EXPECT_EQ(page.Landscape, kboLandscapeLike(c.Orientation));
     EXPECT_EQ(pdf.Texts.value(0), QStringLiteral("PAGE%1").arg(c.Name));
   }
 }
@@ -159,24 +196,8 @@ TEST_P(CupsPrint, PrintToFileKeepsPagesOfMixedSheetsInOneFile) {
   ASSERT_TRUE(dir.isValid());
   const QString file = dir.filePath(QStringLiteral("mixed.pdf"));
   Printer->FileName = file;
-  Printer->Title = UniqueTitle(QStringLiteral("mixed"));
-  const struct {
-    int Paper;
-    TPrinterOrientation Orientation;
-    const char* Text;
-  } pages[] = {{11, poPortrait, "ONE"}, {9, poLandscape, "TWO"}, {11, poPortrait, "THREE"}};
-  for (const auto& page : pages) {
-    // New settings in the middle of the job, as a page of another paper asks.
-    Printer->SetPrintParams(page.Paper, 0, 0, page.Orientation, 7, dmNone, 1);
-    if (!Printer->Printing) Printer->BeginDoc();
-    Printer->BeginPage();
-    TCanvas& canvas = *Printer->Canvas;
-    canvas.Font()->SetName(QStringLiteral("Liberation Sans"));
-    canvas.Font()->SetSize(24);
-    canvas.TextOut(Printer->DPI.X / 2, Printer->DPI.Y / 2, QString::fromLatin1(page.Text));
-    Printer->EndPage();
-  }
-  Printer->EndDoc();
+  PrintSheets(UniqueTitle(QStringLiteral("mixed")),
+              {{11, poPortrait, "ONE"}, {9, poLandscape, "TWO"}, {11, poPortrait, "THREE"}});
   const PdfInfo pdf = ReadPdf(file);
   ASSERT_TRUE(pdf.Valid);
   ASSERT_EQ(pdf.Pages, 3);
@@ -185,6 +206,39 @@ TEST_P(CupsPrint, PrintToFileKeepsPagesOfMixedSheetsInOneFile) {
   EXPECT_NEAR(pdf.PageSizes[1].Width, 842, 2);
   EXPECT_NEAR(pdf.PageSizes[1].Height, 595, 2);
   EXPECT_NEAR(pdf.PageSizes[2].Height, 595, 2);
+}
+
+// A document of pages on several sheets is one job for the printer. Pages of
+// one paper ask for it and lie each as drawn; pages of several papers leave
+// the paper to the printer.
+TEST_P(CupsPrint, PagesOfMixedSheetsAreOneJob) {
+  struct Case {
+    const char* What;
+    std::vector<Sheet> Sheets;
+    const char* Media;
+  };
+  const Case cases[] = {
+      {"orientations",
+       {{9, poPortrait, "ONE"}, {9, poLandscape, "TWO"}, {9, poReversePortrait, "THREE"}},
+       "iso_a4_210x297mm"},
+      {"papers", {{11, poPortrait, "ONE"}, {9, poLandscape, "TWO"}, {1, poPortrait, "THREE"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString title = UniqueTitle(QStringLiteral("mixedjob"));
+    PrintSheets(title, c.Sheets);
+    const PdfInfo pdf = Result(title);
+    EXPECT_EQ(JobCount(title), 1);
+    ASSERT_EQ(pdf.Pages, 3);
+    EXPECT_EQ(pdf.Texts, QStringList({"ONE", "TWO", "THREE"}));
+    for (size_t i = 0; i < c.Sheets.size(); ++i)
+      EXPECT_EQ(pdf.PageSizes[i].Landscape, kboLandscapeLike(c.Sheets[i].Orientation)) << "page " << i + 1;
+    // (the CUPS backend asks for the queue's own A4, which may be borderless)
+    const QString media = JobAttribute(title, "media");
+    EXPECT_EQ(media.left(int(strlen(c.Media))), c.Media);
+    EXPECT_EQ(media.isEmpty(), !*c.Media) << media.toStdString();
+    EXPECT_EQ(JobAttribute(title, "orientation-requested"), "");
+  }
 }
 
 TEST_P(CupsPrint, AbortedJobLeavesNothing) {

@@ -44,16 +44,19 @@ QString UniqueTitle(const QString& stem) {
 
 namespace {
 
-// The job of that title among all jobs of the server; its state, or 0.
-ipp_jstate_t JobState(const QString& title, int* id) {
+// The last job of that title among all jobs of the server; its state, or
+// 0. Matches counts the jobs of that title.
+ipp_jstate_t JobState(const QString& title, int* id, int* matches = nullptr) {
   cups_job_t* jobs = nullptr;
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
   ipp_jstate_t state = ipp_jstate_t(0);
   const QByteArray wanted = title.toUtf8();
+  if (matches) *matches = 0;
   for (int i = 0; i < count; ++i)
     if (jobs[i].title && wanted == jobs[i].title) {
       state = jobs[i].state;
       *id = jobs[i].id;
+      if (matches) ++*matches;
     }
   cupsFreeJobs(count, jobs);
   return state;
@@ -86,6 +89,12 @@ QString WaitForCupsPdf(const QString& title, QString* error) {
 bool HasJob(const QString& title) {
   int id = 0;
   return JobState(title, &id) != 0;
+}
+
+int JobCount(const QString& title) {
+  int id = 0, matches = 0;
+  JobState(title, &id, &matches);
+  return matches;
 }
 
 QString JobAttribute(const QString& title, const char* name) {
@@ -129,7 +138,8 @@ bool Lpadmin(const QStringList& args) {
 
 }  // namespace
 
-ExtraQueue::ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines) {
+ExtraQueue::ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines,
+                       const QString& location) {
   QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"));
   QTemporaryFile ppd;
   if (!source.open(QIODevice::ReadOnly) || !ppd.open()) return;
@@ -141,9 +151,15 @@ ExtraQueue::ExtraQueue(const QString& suffix, const std::vector<std::pair<QStrin
   const QString name = QStringLiteral("%1-%2-%3")
                            .arg(qEnvironmentVariable("KBO_CUPS_QUEUE"), suffix)
                            .arg(QCoreApplication::applicationPid());
-  if (Lpadmin({QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-               QStringLiteral("cups-pdf:/%1").arg(name), QStringLiteral("-P"), ppd.fileName()}))
-    FName = name;
+  QStringList args{QStringLiteral("-p"),
+                   name,
+                   QStringLiteral("-E"),
+                   QStringLiteral("-v"),
+                   QStringLiteral("cups-pdf:/%1").arg(name),
+                   QStringLiteral("-P"),
+                   ppd.fileName()};
+  if (!location.isEmpty()) args << QStringLiteral("-L") << location;
+  if (Lpadmin(args)) FName = name;
 }
 
 ExtraQueue::~ExtraQueue() {

@@ -37,17 +37,21 @@ QString WaitForCupsPdf(const QString& title, QString* error);
 
 // Whether the server has (or had) a job with this title.
 bool HasJob(const QString& title);
+// How many jobs the server has (or had) with this title.
+int JobCount(const QString& title);
 
 // The value of a job attribute of the completed job with this title, as
 // text ("two-sided-long-edge", "2"); empty when there is none.
 QString JobAttribute(const QString& title, const char* name);
 
 // A second queue on the test server, its PPD the cups-pdf one with lines
-// replaced (each pair: a line and the line in its place); removed again when
-// it goes. Name() is empty when the server didn't take it.
+// replaced (each pair: a line and the line in its place), at a location when
+// one is given; removed again when it goes. Name() is empty when the server
+// didn't take it.
 class ExtraQueue {
  public:
-  ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines);
+  ExtraQueue(const QString& suffix, const std::vector<std::pair<QString, QString>>& lines,
+             const QString& location = {});
   ~ExtraQueue();
   ExtraQueue(const ExtraQueue&) = delete;
   ExtraQueue& operator=(const ExtraQueue&) = delete;

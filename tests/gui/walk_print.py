@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The printing walk, for either program: the bundled sample printed from its
-window through the print dialog to the cups-pdf queue of the private CUPS
-server that test.sh starts; the PDF's pages and text are read back."""
+"""The printing walk, for either program: the bundled sample, then a report of
+mixed papers, printed from the window through the print dialog to the
+cups-pdf queue of the private CUPS server that test.sh starts; each print is
+one job, whose PDF's pages and text are read back."""
 
 import glob
 import os
+import re
 import subprocess
 import sys
 
@@ -39,6 +41,39 @@ def steps(walk):
         sys.exit(SKIP)
     v = Viewer(walk)
     sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
+    mixed = os.path.join(walk.opts.data, "tests", "data", "kbv", "mixed_paper.kbv")
+    queue = os.environ.get("KBO_CUPS_QUEUE", "")
+    # The queue's device, as CUPS reports it.
+    where = "cups-pdf:/" + queue
+
+    def print_all():
+        v.press("Print")
+        dialog = v.walk.wait_window("Print")
+        # The dialog offers the default printer (the cups-pdf queue), says
+        # where it prints, and all pages; OK prints.
+        wait_until(lambda: v.walk.nodes(role="label", name=re.escape(where)), f'"Where:" to say "{where}"')
+        ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button of the print dialog")
+        v.walk.activate(dialog)
+        v.walk.click(*v.center(ok[-1]))
+        v.walk.wait_window_gone("Print")
+
+    def printed(name, before):
+        """The one PDF the queue made of the job (cups-pdf names it after the
+        job's title, the report's name; other tests print to the same queue):
+        one Print is one job."""
+
+        def finished():
+            # Once the queue has no job waiting, every job of the print is done.
+            if subprocess.run(["lpstat", "-o", queue], capture_output=True, text=True).stdout.strip():
+                return None
+            paths = set(glob.glob(os.path.join(folder, f"*{name}*.pdf"))) - before
+            return paths if paths and all(pdf_pages(p) > 0 for p in paths) else None
+
+        paths = wait_until(finished, "the printed PDF in the cups-pdf folder", timeout=90)
+        if len(paths) != 1:
+            raise WalkFailure(f"the print made {len(paths)} jobs: {sorted(paths)}")
+        return paths.pop()
+
     before = set(glob.glob(os.path.join(folder, "*.pdf")))
 
     def start():
@@ -46,43 +81,41 @@ def steps(walk):
         v.wait_panel(0, "Page 1 of 3")
 
     walk.step("start on the bundled sample", start)
-
-    def print_all():
-        v.press("Print")
-        dialog = v.walk.wait_window("Print")
-        # The dialog offers the default printer (the cups-pdf queue) and all
-        # pages; OK prints.
-        ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button of the print dialog")
-        v.walk.activate(dialog)
-        v.walk.click(*v.center(ok[-1]))
-        v.walk.wait_window_gone("Print")
-
     walk.step("Print, all pages, to the default queue", print_all)
 
-    def read_back():
-        def finished():
-            # cups-pdf names the file after the job, whose title is the
-            # report's name; other tests print to the same queue.
-            for path in set(glob.glob(os.path.join(folder, "*Invoices*.pdf"))) - before:
-                if pdf_pages(path) > 0:
-                    return path
-            return None
-
-        path = wait_until(finished, "the printed PDF in the cups-pdf folder", timeout=90)
-        pages = pdf_pages(path)
-        if pages != 3:
-            raise WalkFailure(f"{path} has {pages} pages, not 3")
-        sizes = pdf_sizes(path, pages)
-        if sizes != ["595 x 842 pts (A4)"] * 3:
-            raise WalkFailure(f"{path} has the sheets {sizes}, not three A4")
+    def expect_job(name, pages, words, sizes=None):
+        """The job's PDF has that many pages (on those sheets) and the words."""
+        path = printed(name, before)
+        count = pdf_pages(path)
+        if count != pages:
+            raise WalkFailure(f"{path} has {count} pages, not {pages}")
+        if sizes is not None and pdf_sizes(path, pages) != sizes:
+            raise WalkFailure(f"{path} has the sheets {pdf_sizes(path, pages)}, not {sizes}")
         text = pdf_text(path)
-        for word in ("INVOICE 1001", "INVOICE 1002"):
+        for word in words:
             if word not in text:
                 raise WalkFailure(f'{path} lacks "{word}"')
         v.no_other_window()
 
+    def read_back():
+        expect_job("Invoices", 3, ("INVOICE 1001", "INVOICE 1002"), ["595 x 842 pts (A4)"] * 3)
+
     walk.step("the PDF has the report's three pages and their text", read_back)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+    def start_mixed():
+        before.update(glob.glob(os.path.join(folder, "*.pdf")))
+        v.start(mixed)
+        v.wait_panel(0, "Page 1 of 4")
+
+    walk.step("start on the report of mixed papers", start_mixed)
+    walk.step("Print it to the default queue", print_all)
+
+    def read_back_mixed():
+        expect_job("Mixed_paper", 4, ("A4: 210 x 297 mm", "A5Landscape", "Letter", "Custom"))
+
+    walk.step("its four pages of four papers are one job", read_back_mixed)
+    walk.step("Escape closes it", lambda: v.close_by("Escape"))
 
 
 if __name__ == "__main__":

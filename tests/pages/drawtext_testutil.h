@@ -64,25 +64,30 @@ inline QStringList DisplayLines(const TkboDrawText& d) { return d.Lines().ToQStr
 class TSpyCanvas : public TCanvas {
  public:
   struct Output {
-    int X = 0, Y = 0;
+    double X = 0, Y = 0;
     QString Text;
-    std::vector<int> Advances;  // one per UTF-16 unit; empty when none given
+    std::vector<double> Advances;  // one per UTF-16 unit; empty when none given
+    double PixelSize = 0;          // of the placed glyphs
     int Height = 0;
     TFontStyles Style;
     int Orientation = 0;
     // The position after each character (UTF-16 unit) from the start.
-    std::vector<int> Ends() const {
-      std::vector<int> ends;
-      int sum = 0;
-      for (int a : Advances) ends.push_back(sum += a);
+    std::vector<double> Ends() const {
+      std::vector<double> ends;
+      double sum = 0;
+      for (double a : Advances) ends.push_back(sum += a);
       return ends;
     }
   };
   std::vector<Output> Outputs;
 
-  bool ExtTextOut(int x, int y, uint32_t, const TRect*, QStringView text, const int* advances) override {
-    Output out{x, y, text.toString(), {}, Font()->Height(), Font()->Style(), Font()->Orientation()};
-    if (advances) out.Advances.assign(advances, advances + text.size());
+  bool ExtTextOut(double x, double y, uint32_t, const TRect*, QStringView text,
+                  const TCharPlacement* placement) override {
+    Output out{x, y, text.toString(), {}, 0, Font()->Height(), Font()->Style(), Font()->Orientation()};
+    if (placement) {
+      out.Advances.assign(placement->Advances.begin(), placement->Advances.end());
+      out.PixelSize = placement->PixelSize;
+    }
     Outputs.push_back(out);
     return true;
   }

@@ -2,7 +2,9 @@
 // dialog service, and the form's events as calls of script procedures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -81,6 +83,46 @@ TEST_F(DialogPages, FormIsMadeWithThePageInItsOwnLook) {
   EXPECT_EQ(form->windowTitle(), "Parameters");
   EXPECT_EQ(form->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(form->font().family(), "DejaVu Sans");
+}
+
+// A page read from a template makes no window: it keeps what the form
+// takes when it is first asked for.
+TEST_F(DialogPages, TheFormIsMadeOnFirstUseWithWhatThePageHolds) {
+  const auto forms = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("kboDialogForm");
+    return n;
+  };
+  const int before = forms();
+  auto* later = kbo::Create<TkboDialogPage>(report);
+  later->SetIsLoading(true);
+  later->SetCaption("Parameters");
+  later->SetColor(clRed);
+  later->SetLeft(10.5);
+  later->SetTop(7.5);
+  later->SetClientWidth(250.5);
+  later->SetClientHeight(120);
+  later->SetWidth(400);  // the client size read before it decides
+  later->SetHeight(300);
+  later->SetIsLoading(false);
+  later->Font()->SetName("DejaVu Sans");
+  EXPECT_EQ(forms(), before);
+  EXPECT_EQ(later->ClientWidth(), 250);
+  EXPECT_EQ(later->ClientHeight(), 120);
+  EXPECT_EQ(later->ModalResult(), mrNone);
+  EXPECT_EQ(forms(), before);
+
+  TkboDialogForm* made = later->Form();
+  EXPECT_EQ(later->Form(), made) << "made once";
+  EXPECT_EQ(made->Page(), later);
+  EXPECT_EQ(made->pos(), QPoint(10, 8));
+  EXPECT_EQ(made->size(), QSize(250, 120));
+  EXPECT_EQ(made->windowTitle(), "Parameters");
+  EXPECT_EQ(made->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(made->font().family(), "DejaVu Sans");
+  // A page never sized gives the form the size of a new window.
+  const QDialog window;
+  EXPECT_EQ(kbo::Create<TkboDialogPage>(report)->Form()->size(), window.size());
 }
 
 TEST_F(DialogPages, BoundsGoToTheFormRounded) {

@@ -8,6 +8,7 @@
 #include "model/bases/kboPrinterPaper.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboSubreport.h"
+#include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/model/report/band_fixture.h"
@@ -363,6 +364,37 @@ TEST_F(ReportPages, PagesReadBackInEveryOrientationAndPaper) {
     EXPECT_EQ(Margins(b), Margins(a));
   }
   TObject::Free(copy);
+}
+
+TEST_F(ReportPages, ReadPaperThatCannotBeDrawnGetsAUsableSize) {
+  struct Case {
+    const char* Text;
+    double Width, Height;
+  };
+  const double longest = kboMaxPageSide / kb01cm;
+  const Case cases[] = {
+      {R"(PaperWidth="-210" PaperHeight="0" PaperSize="256")", 210, 297},
+      {R"(Orientation="poLandscape" PaperWidth="0" PaperHeight="-1" PaperSize="256")", 297, 210},
+      {R"(PaperWidth="1E300" PaperHeight="297" PaperSize="256")", longest, 297},
+      {R"(PaperWidth="150" PaperHeight="1e7" PaperSize="256")", 150, longest},
+      // Sound paper stays as it is read.
+      {R"(PaperWidth="100.5" PaperHeight="150.25" PaperSize="256")", 100.5, 150.25},
+      {R"(PaperWidth="-5" PaperHeight="-5" PaperSize="9")", 210, 297},
+  };
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(report);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    auto* p =
+        kbo::As<TkboReportPage>(s.ReadComponentStr(report, QByteArray("TkboReportPage ") + c.Text, true));
+    ASSERT_NE(p, nullptr);
+    EXPECT_NEAR(p->PaperWidth(), c.Width, 1e-6);
+    EXPECT_NEAR(p->PaperHeight(), c.Height, 1e-6);
+    EXPECT_EQ(p->Width(), std::nearbyint(c.Width * kb01cm));
+    EXPECT_EQ(p->Height(), std::nearbyint(c.Height * kb01cm));
+    EXPECT_LE(p->Width(), kboMaxPageSide);
+    TObject::Free(p);
+  }
 }
 
 TEST_F(ReportPages, EveryPageKindLoadsByClassName) {

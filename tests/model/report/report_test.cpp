@@ -271,13 +271,19 @@ TEST_F(Report, ScriptTextIsLeftOutOfFormDescriptionsOnlyWhenAsked) {
   EXPECT_EQ(Lines(*report->GetScriptText()), QStringList({"begin", "  x := 1;", "end."}));
 }
 
-TEST_F(Report, PagesAreTheChildren) {
+TEST_F(Report, PagesAreThePagesAmongTheChildren) {
+  // Datasets owned by the report are its children too, before, between and
+  // after the pages.
+  AddDataSet("Customers");
   auto* first = kbo::Create<TkboReportPage>(report);
+  AddDataSet("Orders");
   auto* second = kbo::Create<TkboDialogPage>(report);
+  AddDataSet("Items", false);
+  ASSERT_EQ(report->Objects().size(), 5);
   EXPECT_EQ(report->PagesCount(), 2);
   EXPECT_EQ(report->Pages(0), first);
   EXPECT_EQ(report->Pages(1), second);
-  EXPECT_THROW(report->Pages(2), EListError);
+  for (int outside : {2, 3, 4, -1}) EXPECT_THROW(report->Pages(outside), EListError) << outside;
 }
 
 TEST_F(Report, PreparingOnePageRunsTheEngineForIt) {

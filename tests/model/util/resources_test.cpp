@@ -126,6 +126,20 @@ TEST(Resources, LanguageFileReplacesTextsAndScriptMessagesFollow) {
   EXPECT_EQ(zqScriptMessages().SVarRequired, "Variable required");
 }
 
+// The scripts' file-access texts come from the table as the engine has them
+// built in, quotes and all.
+TEST(Resources, ScriptFileAccessTextsFromTheTable) {
+  const TzqScriptMessages builtIn;
+  for (QString TzqScriptMessages::*text :
+       {&TzqScriptMessages::SFileAccessDenied, &TzqScriptMessages::SFileReadQuestion,
+        &TzqScriptMessages::SFileWriteQuestion, &TzqScriptMessages::mbConfirm}) {
+    EXPECT_EQ(zqScriptMessages().*text, builtIn.*text);
+    EXPECT_FALSE((zqScriptMessages().*text).isEmpty());
+  }
+  EXPECT_EQ(kboResources().Get(QStringLiteral("SFileAccessDenied")),
+            QStringLiteral("Access to file \"%s\" denied"));
+}
+
 TEST(Resources, LanguagesNextToTheProgram) {
   QTemporaryDir dir;
   for (const char* name : {"GERMAN.KBZ", "french.kbz", "notes.txt"}) WriteFile(dir.filePath(name), "");

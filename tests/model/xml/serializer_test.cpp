@@ -5,6 +5,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboReader.h"
@@ -141,6 +142,25 @@ TEST_F(Serializer, ReadsAttributesByKindAndPath) {
   s.XMLToObj(R"( Left="1e99999999999999999999")", memo);  // too large: an error, not 0
   EXPECT_EQ(memo->Left(), 10.5);
   EXPECT_EQ(s.Errors().Count(), 2);
+}
+
+// A number no drawing can take (a damaged file's 1e300) is held to the bound
+// where it is read, through the property and through the short attributes
+// alike; numbers within the bound read as written.
+TEST_F(Serializer, NumbersBeyondTheDrawableBoundAreHeldToIt) {
+  struct Case {
+    const char* Text;
+    double Left;
+  };
+  const Case cases[] = {{R"( Left="1e300")", kboMaxAttrNumber}, {R"( l="1E300")", kboMaxAttrNumber},
+                        {R"( l="-1e300")", -kboMaxAttrNumber},  {R"( Left="-1.7e308")", -kboMaxAttrNumber},
+                        {R"( l="9999999.5")", 9999999.5},       {R"( Left="-2958465.5")", -2958465.5}};
+  for (const Case& c : cases) {
+    TkboXMLSerializer s(nullptr);
+    s.XMLToObj(c.Text, memo);
+    EXPECT_EQ(memo->Left(), c.Left) << c.Text;
+    EXPECT_EQ(s.Errors().Count(), 0) << c.Text;
+  }
 }
 
 // Texts are written without the line end after their last line; the lines

@@ -348,8 +348,8 @@ TEST_F(DMPReport, PagesAreBuiltByClassName) {
 TEST_F(DMPReport, BadValuesInAFileAreReportedNotFatal) {
   TkboXMLSerializer s(nullptr);
   s.SetOwner(report);
-  TkboComponent* obj =
-      s.ReadComponentStr(report, R"(TkboDMPMemoView Left="1e300" FontStyle="x" Top="20" Width="nan")", true);
+  TkboComponent* obj = s.ReadComponentStr(
+      report, R"(TkboDMPMemoView Left="1e99999" FontStyle="x" Top="20" Width="nan")", true);
   ASSERT_NE(obj, nullptr);
   auto* text = kbo::As<TkboDMPMemoView>(obj);
   EXPECT_EQ(s.Errors().Count(), 3);

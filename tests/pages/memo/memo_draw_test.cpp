@@ -131,12 +131,14 @@ TEST_F(MemoDrawing, ShowsTotalsWhenDrawnAndTheBindingWhileDesigning) {
   struct Case {
     bool Designing, Bound;
     QString Shown;
+    QString Kept;  // the memo's own text afterwards
   };
   const Case cases[] = {
-      {false, false, "7 pages"},
-      {true, false, "[TotalPages#] pages"},
-      {true, true, "[Customers.\"Name\"]"},
-      {false, true, "[TotalPages#] pages"},  // left as the engine printed it
+      {false, false, "7 pages", "7 pages\n"},
+      {true, false, "[TotalPages#] pages", "[TotalPages#] pages\n"},
+      // The binding only shows: the template keeps its text.
+      {true, true, "[Customers.\"Name\"]", "[TotalPages#] pages\n"},
+      {false, true, "[TotalPages#] pages", "[TotalPages#] pages\n"},  // left as the engine printed it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Shown.toStdString());
@@ -149,6 +151,7 @@ TEST_F(MemoDrawing, ShowsTotalsWhenDrawnAndTheBindingWhileDesigning) {
     const auto out = DrawOn(canvas, 1);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Text, c.Shown);
+    EXPECT_EQ(memo->GetText(), c.Kept);
   }
 }
 

@@ -3,9 +3,12 @@
 // the picture cache; hostile items give errors, never a crash.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "tests/pages/prepared/png_testutil.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 
@@ -65,6 +68,60 @@ TEST_F(PreviewPagesTest, DotMatrixPagesBuildBackAsDotMatrixPages) {
   const TkboPageHandle built = pages->GetPage(0);
   ASSERT_NE(kbo::As<TkboDMPPage>(built.get()), nullptr);
   EXPECT_EQ(Texts(built->Objects()[0]), added);
+}
+
+// What a run changes on dot-matrix objects after their source page was
+// taken: the printer's styles and the cut of outbound text.
+TEST_F(PreviewPagesTest, DotMatrixStylesChangedInARunBuildBack) {
+  struct Case {
+    const char* Name;
+    std::function<void(TkboDMPMemoView&, TkboDMPLineView&)> Source, Printed;
+  };
+  const auto none = [](TkboDMPMemoView&, TkboDMPLineView&) {};
+  const Case cases[] = {
+      {"own sets on objects that followed the page", none,
+       [](TkboDMPMemoView& text, TkboDMPLineView& line) {
+         text.SetFontStyle({fsxBold, fsxItalic});
+         line.SetFontStyle({fsxWide});
+       }},
+      {"other own sets", [](TkboDMPMemoView& text, TkboDMPLineView&) { text.SetFontStyle({fsxBold}); },
+       [](TkboDMPMemoView& text, TkboDMPLineView& line) {
+         text.SetFontStyle({fsxItalic, fsxUnderline});
+         line.SetFontStyle({fsxCondensed});
+       }},
+      {"an own set emptied", [](TkboDMPMemoView& text, TkboDMPLineView&) { text.SetFontStyle({fsxBold}); },
+       [](TkboDMPMemoView& text, TkboDMPLineView&) { text.SetFontStyle({}); }},
+      {"outbound text cut", none,
+       [](TkboDMPMemoView& text, TkboDMPLineView&) { text.SetTruncOutboundText(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* dmp = Make<TkboDMPPage>(report, QStringLiteral("Dmp1"));
+    const kbo::ScopeGuard freePage([&] { TObject::Free(dmp); });
+    auto* band = Make<TkboPageHeader>(dmp, QStringLiteral("DmpHeader"));
+    auto* text = Make<TkboDMPMemoView>(band, QStringLiteral("DmpText"));
+    text->SetBounds(kb1CharX * 2, 0, kb1CharX * 10, kb1CharY);
+    text->SetText(QStringLiteral("Printed"));
+    auto* line = Make<TkboDMPLineView>(band, QStringLiteral("DmpLine"));
+    line->SetBounds(0, kb1CharY, kb1CharX * 10, 0);
+    c.Source(*text, *line);
+    dmp->AlignChildren();
+    StartRun();
+    pages->AddSourcePage(dmp);
+    engine->SetFinalPass(true);
+    pages->AddPage(dmp);
+    c.Printed(*text, *line);
+    pages->AddObject(band);
+    const std::string added = Texts(band);
+    pages->Finish();
+    const TkboPageHandle built = pages->GetPage(0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(Texts(built->Objects()[0]), added);
+    auto* builtText = kbo::As<TkboDMPMemoView>(built->FindObject(QStringLiteral("DmpText")));
+    ASSERT_NE(builtText, nullptr);
+    EXPECT_EQ(builtText->Font()->Style(), text->Font()->Style());
+    EXPECT_EQ(report->Errors().Count(), 0) << report->Errors().Text().toStdString();
+  }
 }
 
 TEST_F(PreviewPagesTest, ObjectsOfOneSourceAreEachTheirOwnObject) {

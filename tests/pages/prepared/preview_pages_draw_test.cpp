@@ -12,6 +12,7 @@
 #include "model/kernel/kboUnits.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/vector/kboCompat.h"
+#include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 #include "tests/pages/drawtext_testutil.h"
@@ -34,6 +35,17 @@ TRect ColourBox(kbotest::Surface& s, QRgb colour) {
 }
 
 int Px(double value) { return int(Round(value)); }
+
+// A view that fails every time it is drawn, as one damaged beyond what its
+// reading mends would.
+class TFailingView : public TkboView {
+  KBO_CLASS(TFailingView, TkboView)
+ public:
+  using TkboView::TkboView;
+  void Draw(TCanvas*, double, double, double, double) override {
+    throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+  }
+};
 
 class PreviewPagesDrawTest : public PreviewPagesTest {
  protected:
@@ -144,6 +156,27 @@ TEST_F(PreviewPagesDrawTest, VectorPicturesGetEveryView) {
   EXPECT_EQ(texts, (QStringList{"One", "Two"}));
 }
 
+TEST_F(PreviewPagesDrawTest, AnObjectThatFailsIsLeftOutAndToldOnceAndTheRestDraws) {
+  kbo::RegisterClass(TFailingView::StaticClassInfo());
+  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TFailingView::StaticClassInfo()); });
+  // First in drawing order: every object after it is at stake.
+  auto* failing = Make<TFailingView>(header, QStringLiteral("Broken1"));
+  failing->SetBounds(120, 5, 50, 20);
+  header->MoveChildToFront(failing);
+  Prepare(1);
+  report->Errors().Clear();
+  for (bool printer : {false, true, false}) {
+    kbotest::Surface s(400, 200);
+    s.Canvas->SetPrinterCanvas(printer);
+    pages->DrawPage(0, s.Canvas.get(), 1, 1, 0, 0);
+    EXPECT_FALSE(ColourBox(s, 0xFF0000).IsEmpty()) << printer;
+    EXPECT_FALSE(ColourBox(s, 0x0000FF).IsEmpty()) << printer;
+    EXPECT_FALSE(pages->GetPage(0)->FindObject(QStringLiteral("Broken1"))->IsPrinting());
+  }
+  EXPECT_EQ(report->Errors().Text().toStdString(),
+            "The object Broken1 cannot be drawn and is left out: Invalid floating point operation\n");
+}
+
 TEST_F(PreviewPagesDrawTest, MemosShowThePageTotalAndTheCopyName) {
   memo1->SetText(QStringLiteral("of [TOTALPAGES#]"));
   memo2->SetText(QStringLiteral("[COPYNAME#]"));
@@ -232,3 +265,5 @@ TEST_F(PreviewPagesDrawTest, DotMatrixPagesDrawTheirText) {
 }
 
 }  // namespace
+
+KBO_CLASS_INFO(TFailingView, c) {}

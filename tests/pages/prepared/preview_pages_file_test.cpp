@@ -22,7 +22,9 @@
 #include "platform/graphics/kboPicture.h"
 #include "tests/data/kbv/kbv_samples.h"
 #include "tests/exception_message.h"
+#include "tests/pages/drawtext_testutil.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
+#include "tests/platform/canvas_testutil.h"
 
 namespace {
 
@@ -337,6 +339,57 @@ TEST_F(PreparedFileTest, BrokenFilesRaiseAndLeaveThePagesShownBefore) {
   }
 }
 
+// The invoice with one text replaced, loaded; the replaced text must be there.
+void LoadInvoiceWith(TkboPreviewPages* store, const QByteArray& from, const QByteArray& to) {
+  QByteArray bytes = FileBytes(Sample("invoice.kbv"));
+  ASSERT_TRUE(bytes.contains(from));
+  TMemoryStream stream(bytes.replace(from, to));
+  store->LoadFromStream(stream, false);
+}
+
+TEST_F(PreparedFileTest, PaperNoSheetHasGetsASizeThePageDrawsAt) {
+  struct Case {
+    const char* Paper;
+    QPoint Size;
+  };
+  const Case cases[] = {
+      {R"(PaperWidth="1E300" PaperHeight="297" PaperSize="256")", QPoint(1000000, 1123)},
+      {R"(PaperWidth="-210" PaperHeight="0" PaperSize="256")", QPoint(794, 1123)},
+      {R"(PaperWidth="0" PaperHeight="1e300" PaperSize="256")", QPoint(794, 1000000)},
+      {R"(PaperWidth="100" PaperHeight="-1" PaperSize="256" Orientation="poLandscape")", QPoint(1123, 378)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Paper);
+    report->Errors().Clear();
+    LoadInvoiceWith(pages, R"(PaperWidth="210" PaperHeight="297" PaperSize="9")", c.Paper);
+    EXPECT_EQ(pages->GetPageSize(0), c.Size);
+    kbotest::Surface s(200, 200);
+    pages->DrawPage(0, s.Canvas.get(), 0.25, 0.25, 0, 0);
+    EXPECT_EQ(report->Errors().Text().toStdString(), "");
+  }
+}
+
+TEST_F(PreparedFileTest, LengthsNoPageHoldsAreHeldWhereTheyAreReadAndTheObjectDraws) {
+  for (const char* attr : {"l", "t", "w", "h", "GapX", "GapY", "CharSpacing", "LineSpacing", "ParagraphGap",
+                           "Frame.Width", "Frame.ShadowWidth", "Frame.LeftLine.Width"}) {
+    for (const char* value : {"1e300", "-1e300"}) {
+      SCOPED_TRACE(std::string(attr) + "=" + value);
+      report->Errors().Clear();
+      LoadInvoiceWith(
+          pages, R"(<m1 u="INVOICE 1001"/>)",
+          QByteArray(R"(<m1 )") + attr + "=\"" + value + R"(" Frame.Typ="15" u="INVOICE 1001"/>)");
+      kbotest::TSpyCanvas canvas;
+      canvas.SetClipRect(MaxRect());
+      pages->DrawPage(0, &canvas, 2, 2, 0, 0);
+      EXPECT_EQ(report->Errors().Text().toStdString(), "");
+      QStringList texts;
+      for (const auto& out : canvas.Outputs) texts << out.Text;
+      // The object after it still draws.
+      EXPECT_TRUE(texts.contains(QStringLiteral("kobalo.example"))) << texts.join(u'|').toStdString();
+    }
+  }
+}
+
 TEST_F(PreparedFileTest, TheReportElementSetsOnlyItsFourValues) {
   report->SetIniFile(QStringLiteral("settings.ini"));
   report->SetParentReport(QString());
@@ -374,11 +427,16 @@ TEST_F(PreparedFileTest, BadPagesAndDictionaryEntriesAreListedAndSkipped) {
     EXPECT_EQ(pages->GetPage(i), nullptr) << i;
     EXPECT_TRUE(HasError(QStringLiteral("names no source page"))) << i;
   }
-  // An object whose key was skipped is left out of its page with an error.
+  // An object whose key was skipped is left out of its page with an error
+  // that names the missing object.
   const TkboPageHandle last = pages->GetPage(3);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->AllObjects().size(), 1);
-  EXPECT_TRUE(HasError(QStringLiteral("m2")));
+  EXPECT_TRUE(HasError(
+      QStringLiteral("The object \"Nobody\" is missing from the file; the page is shown without it")))
+      << report->Errors().Text().toStdString();
+  EXPECT_TRUE(HasError(QStringLiteral("The object \"Memo1\" is missing")));
+  EXPECT_FALSE(HasError(QStringLiteral("Cannot find class"))) << report->Errors().Text().toStdString();
 }
 
 // ---- Compressed files

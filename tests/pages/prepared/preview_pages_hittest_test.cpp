@@ -201,14 +201,26 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
   struct Case {
     const char* Value;
     int Answer;
-    bool Asks, Opens;
+    bool Asks;
+    const char* Opens;  // what the opener gets; null for nothing
   };
+  const char* same = "";  // the value as it stands
   const Case cases[] = {
-      {"http://example.com/a?b=1", IDNO, false, true},   {"https://example.com", IDNO, false, true},
-      {"mailto:someone@example.com", IDNO, false, true}, {"HTTPS://EXAMPLE.COM/", IDNO, false, true},
-      {"file:///etc/passwd", IDYES, true, true},         {"file:///etc/passwd", IDNO, true, false},
-      {"/home/someone/report.pdf", IDYES, true, true},   {"javascript:alert(1)", IDNO, true, false},
-      {"ftp://example.com/file", IDNO, true, false},     {"", IDYES, false, false},
+      {"http://example.com/a?b=1", IDNO, false, same},
+      {"https://example.com", IDNO, false, same},
+      {"mailto:someone@example.com", IDNO, false, same},
+      {"HTTPS://EXAMPLE.COM/", IDNO, false, same},
+      // Characters an address may not hold are percent-encoded.
+      {"https://example.com/a b/\"q\"?x=1 2", IDNO, false, "https://example.com/a%20b/%22q%22?x=1%202"},
+      {"http://example.com/<tag>", IDNO, false, "http://example.com/%3Ctag%3E"},
+      {"mailto:Some One <someone@example.com>", IDNO, false, "mailto:Some%20One%20%3Csomeone@example.com%3E"},
+      {"file:///etc/passwd", IDYES, true, same},
+      {"file:///etc/passwd", IDNO, true, nullptr},
+      {"/home/someone/report.pdf", IDYES, true, same},
+      {"javascript:alert(1)", IDNO, true, nullptr},
+      {"ftp://example.com/file", IDNO, true, nullptr},
+      {"https://exa mple.com/", IDNO, true, nullptr},  // no host with a space
+      {"", IDYES, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Value);
@@ -221,7 +233,8 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
     if (c.Asks) {
       EXPECT_TRUE(dialogs.Messages[0].Text.contains(u'"' + value + u'"'));
     }
-    EXPECT_EQ(opener.Opened, c.Opens ? QStringList{value} : QStringList());
+    const QString opened = c.Opens == same ? value : QString::fromUtf8(c.Opens);
+    EXPECT_EQ(opener.Opened, c.Opens ? QStringList{opened} : QStringList());
   }
 }
 
@@ -289,47 +302,56 @@ class DetailReportTest : public PreviewPagesHitTest {
   int tabs = 0;
 };
 
-TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadOthersAfterTheUserAgrees) {
+TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadAfterTheUserAgreesOthersNever) {
   struct Case {
     QString Name;
     int Answer;
-    bool Asks;
-    QString Loads;  // the real path loaded; empty for nothing
+    QString Asks;     // the file the question names; empty for no question
+    QString Refuses;  // the file the refusal names; empty for none
+    QString Loads;    // the real path loaded; empty for nothing
   };
+  const QString detail = Real("main/detail.kbt"), outside = Real("outside.kbt");
   const Case cases[] = {
-      {"detail.kbt", IDNO, false, Real("main/detail.kbt")},
-      {"sub/deeper.kbt", IDNO, false, Real("main/sub/deeper.kbt")},
-      {Real("main/detail.kbt"), IDNO, false, Real("main/detail.kbt")},
-      {"../outside.kbt", IDYES, true, Real("outside.kbt")},
-      {"../outside.kbt", IDNO, true, QString()},
-      {Real("outside.kbt"), IDYES, true, Real("outside.kbt")},
-      {"link.kbt", IDNO, true, QString()},
-      {"link.kbt", IDYES, true, Real("outside.kbt")},
+      {"detail.kbt", IDYES, detail, {}, detail},
+      {"detail.kbt", IDNO, detail, {}, {}},
+      {"sub/deeper.kbt", IDYES, Real("main/sub/deeper.kbt"), {}, Real("main/sub/deeper.kbt")},
+      {"sub/../detail.kbt", IDYES, detail, {}, detail},
+      {"missing.kbt", IDYES, {}, {}, {}},
+      {detail, IDYES, {}, detail, {}},  // absolute, even inside
+      {"../outside.kbt", IDYES, {}, outside, {}},
+      {outside, IDYES, {}, outside, {}},
+      {"link.kbt", IDYES, {}, outside, {}},  // leads outside
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name.toStdString() + (c.Answer == IDYES ? " yes" : " no"));
     dialogs.Messages.clear();
     dialogs.DefaultAnswer = c.Answer;
     preview->Calls.clear();
+    const size_t made = report->DetailReports.size();
     ClickDetail(c.Name);
-    ASSERT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
-    // The question names the file the links lead to.
-    if (c.Asks) {
-      EXPECT_TRUE(dialogs.Messages[0].Text.contains(Real("outside.kbt")));
+    const QString named = c.Asks.isEmpty() ? c.Refuses : c.Asks;
+    ASSERT_EQ(dialogs.Messages.size(), named.isEmpty() ? 0u : 1u);
+    if (!named.isEmpty()) {
+      // The message names the file the link leads to.
+      EXPECT_TRUE(dialogs.Messages[0].Text.contains(u'"' + named + u'"'))
+          << dialogs.Messages[0].Text.toStdString();
+      EXPECT_EQ(dialogs.Messages[0].Flags & MB_ICONQUESTION, c.Asks.isEmpty() ? 0 : MB_ICONQUESTION);
     }
     if (c.Loads.isEmpty()) {
-      // The declined report went without a tab: it loaded nothing.
+      // Nothing loaded: no tab, and the report made for it asked for no file.
       EXPECT_TRUE(PreviewCalls("AddPreviewTab").isEmpty());
+      for (size_t i = made; i < report->DetailReports.size(); ++i)
+        EXPECT_TRUE(report->DetailReports[i]->Calls.isEmpty());
       continue;
     }
-    const TTestReport* detail = report->DetailReports.back();
-    ASSERT_EQ(detail->Calls.size(), 2);
-    const QString loaded = detail->Calls[0].mid(13).chopped(1);  // LoadFromFile(...)
+    const TTestReport* loadedReport = report->DetailReports.back();
+    ASSERT_EQ(loadedReport->Calls.size(), 2);
+    const QString loaded = loadedReport->Calls[0].mid(13).chopped(1);  // LoadFromFile(...)
     EXPECT_EQ(QFileInfo(loaded).canonicalFilePath(), c.Loads);
-    EXPECT_EQ(detail->Calls[1], "PrepareReport(1)");
+    EXPECT_EQ(loadedReport->Calls[1], "PrepareReport(1)");
     EXPECT_EQ(PreviewCalls("AddPreviewTab"),
               QStringList{QStringLiteral("AddPreviewTab(Tab%1,Details,1,)").arg(tabs)});
-    EXPECT_EQ(preview->OwnedReports.back().get(), detail);
+    EXPECT_EQ(preview->OwnedReports.back().get(), loadedReport);
   }
   EXPECT_EQ(pages->LastObjectOver(), nullptr);
 }
@@ -347,6 +369,7 @@ TEST_F(DetailReportTest, TheHostsLoaderGoesFirstAndOpenTabsAreReused) {
   EXPECT_TRUE(dialogs.Messages.empty());
 
   answer = false;
+  dialogs.DefaultAnswer = IDYES;
   ClickDetail(QStringLiteral("detail.kbt"));
   EXPECT_EQ(report->DetailReports.back()->Calls.value(0),
             QStringLiteral("LoadFromFile(%1)").arg(Real("main/detail.kbt")));

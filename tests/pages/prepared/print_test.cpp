@@ -182,6 +182,47 @@ TEST_F(PrintTest, CopiesArePassesWhenCollated) {
   }
 }
 
+// A file holds one copy: the program makes uncollated copies itself, of
+// each sheet in turn (a duplex front with its back, a page's pieces), and
+// asks the printer for one.
+TEST_F(PrintTest, UncollatedCopiesToAFileAreMadeByTheProgram) {
+  struct Case {
+    const char* What;
+    TkboPrintMode Mode;
+    int Paper, Count;
+    TkboDuplexMode Duplex;
+    std::vector<int> Printed, CopyNo;
+    size_t Sheets;
+  };
+  const Case cases[] = {
+      {"a page a sheet", pmDefault, 9, 2, dmNone, {1, 1, 1, 2, 2, 2}, {1, 2, 3, 1, 2, 3}, 6},
+      {"scaled", pmScale, 9, 2, dmNone, {1, 1, 1, 2, 2, 2}, {1, 2, 3, 1, 2, 3}, 6},
+      {"split in two pieces", pmSplit, 8, 1, dmNone, {1, 1, 1, 1, 1, 1}, {1, 1, 2, 2, 3, 3}, 6},
+      // the last front gets its blank back before its copy
+      {"duplex", pmDefault, 9, 3, dmVertical, {1, 2, 1, 2, 1, 2, 3, 3, 3}, {1, 1, 2, 2, 3, 3, 1, 2, 3}, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TkboReportPage* page = Template(c.Paper);
+    Prepare(std::vector<TkboReportPage*>(size_t(c.Count), page));
+    Pages->Calls.clear();
+    Backend->Calls.clear();
+    Backend->Documents.clear();
+    Options().OutputFile = "/tmp/copies.pdf";
+    Options().PrintMode = c.Mode;
+    Options().PrintOnSheet = 9;
+    Options().Duplex = c.Duplex;
+    Options().Collate = false;
+    Options().Copies = 3;
+    EXPECT_TRUE(Pages->Print());
+    EXPECT_EQ(DrawnPages(), c.Printed);
+    EXPECT_EQ(CopyNumbers(), c.CopyNo);
+    EXPECT_TRUE(JobCalls()[0].contains("copies=1")) << JobCalls()[0].toStdString();
+    ASSERT_EQ(Backend->Documents.size(), 1u);
+    EXPECT_EQ(Backend->Documents[0].size(), c.Sheets);
+  }
+}
+
 TEST_F(PrintTest, DefaultModeSetsEachPagesPaperAndBin) {
   TkboReportPage* a4 = Template(9);
   a4->Bin = 2;
@@ -191,25 +232,85 @@ TEST_F(PrintTest, DefaultModeSetsEachPagesPaperAndBin) {
   Prepare({a4, a4, a5});
   Report->ReportOptions()->Name = "Sales";
   EXPECT_TRUE(Pages->Print());
+  // One job, each page's settings set inside it.
   const QStringList expected{
       "SetJobSettings paper=9 210x297 portrait bin=2 duplex=1 copies=1 file=",
       "BeginDoc Sales",
       // the second A4 page used its bin for other pages: new settings
-      "EndDoc",
       "SetJobSettings paper=9 210x297 portrait bin=7 duplex=1 copies=1 file=",
-      "BeginDoc Sales",
-      "EndDoc",
+      "NewPage",
       "SetJobSettings paper=11 148x210 landscape bin=3 duplex=1 copies=1 file=",
-      "BeginDoc Sales",
+      "NewPage",
       "EndDoc",
   };
   EXPECT_EQ(JobCalls(), expected);
+  ASSERT_EQ(Backend->Documents.size(), 1u);
+  EXPECT_EQ(Backend->Documents[0].size(), 3u);
   ASSERT_EQ(Pages->Calls.size(), 3u);
   for (const Drawn& d : Pages->Calls) {
     EXPECT_DOUBLE_EQ(d.ScaleX, DPI / 96.0);
     EXPECT_DOUBLE_EQ(d.ScaleY, DPI / 96.0);
   }
   EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
+}
+
+// The reverse orientations print on the sheet of their kind, a custom size
+// as it lies, and scale onto a sheet that lies as they do.
+TEST_F(PrintTest, ReverseOrientationsPrintOnTheSheetOfTheirKind) {
+  TkboReportPage* custom = Template(256, poReverseLandscape);
+  custom->SetPaperWidth(150);
+  custom->SetPaperHeight(100);
+  const std::vector<TkboReportPage*> pages{Template(9, poReversePortrait), custom,
+                                           Template(11, poReverseLandscape)};
+  Prepare(pages);
+  EXPECT_TRUE(Pages->Print());
+  const QStringList expected{
+      "SetJobSettings paper=9 210x297 portrait bin=7 duplex=1 copies=1 file=",
+      "BeginDoc ",
+      "SetJobSettings paper=256 100x150 landscape bin=7 duplex=1 copies=1 file=",
+      "NewPage",
+      "SetJobSettings paper=11 148x210 landscape bin=7 duplex=1 copies=1 file=",
+      "NewPage",
+      "EndDoc",
+  };
+  EXPECT_EQ(JobCalls(), expected);
+
+  // On sheets of their own paper, the pages keep their proportions.
+  struct Case {
+    int Sheet;
+    double Scale;
+  };
+  const std::vector<Case> cases{{9, 1}, {256, 1}, {11, 1}};
+  Options().PrintMode = pmScale;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    Prepare({pages[i]});
+    Pages->Calls.clear();
+    // A custom sheet is the printer's current one, upright.
+    kboPrinters().Printer()->SetViewParams(256, 100, 150, poPortrait);
+    Options().PrintOnSheet = cases[i].Sheet;
+    EXPECT_TRUE(Pages->Print());
+    ASSERT_EQ(Pages->Calls.size(), 1u);
+    EXPECT_NEAR(Pages->Calls[0].ScaleX, DPI / 96.0 * cases[i].Scale, 1e-9);
+    EXPECT_NEAR(Pages->Calls[0].ScaleY, DPI / 96.0 * cases[i].Scale, 1e-9);
+  }
+}
+
+// The printer's current sheet of the modes other than the default is taken
+// upright, however its last job left it.
+TEST_F(PrintTest, ThePrintersOwnSheetIsTakenUpright) {
+  Prepare({Template(9), Template(9, poLandscape)});
+  kboPrinters().Printer()->SetViewParams(9, 0, 0, poLandscape);
+  Options().PrintMode = pmScale;
+  Options().PrintOnSheet = 256;
+  EXPECT_TRUE(Pages->Print());
+  ASSERT_EQ(Pages->Calls.size(), 2u);
+  for (const Drawn& d : Pages->Calls) {
+    EXPECT_DOUBLE_EQ(d.ScaleX, DPI / 96.0);
+    EXPECT_DOUBLE_EQ(d.ScaleY, DPI / 96.0);
+  }
+  EXPECT_TRUE(
+      JobCalls().contains("SetJobSettings paper=256 210x297 landscape bin=7 duplex=1 copies=1 file="));
 }
 
 TEST_F(PrintTest, PagesStartAtThePrintableCorner) {

@@ -87,7 +87,8 @@ TEST_F(PrintDialogTest, FormShowsTheTextsThePrintersAndTheirPapers) {
   EXPECT_EQ(dialog->PrintModeIL().Count(), 4);
   EXPECT_EQ(ui.PrintersCB->count(), 2);
   EXPECT_EQ(ui.PrintersCB->currentText(), "Alpha");
-  EXPECT_EQ(ui.WhereL1->text(), "LPT1");
+  // Where the system says the printer prints.
+  EXPECT_EQ(ui.WhereL1->text(), "Port of Alpha");
   EXPECT_EQ(dialog->OldPrinterIndex, 0);
   // "Default" first, then the printer's papers without the custom size.
   EXPECT_EQ(ui.PagPageSizeCB->itemText(0), "Default");
@@ -206,6 +207,7 @@ TEST_F(PrintDialogTest, CancelRestoresTheFirstPrinterAndKeepsTheOptions) {
   dialog->PrintersCBClick();
   EXPECT_EQ(kboPrinters().PrinterIndex(), 1);
   EXPECT_EQ(kboPrinters().Printer()->Name, "Beta");
+  EXPECT_EQ(ui.WhereL1->text(), "Port of Beta");
   Service.OnShowModal = [&](QDialog&) {
     ui.CopiesE->setValue(9);
     ui.PageNumbersRB->setChecked(true);

@@ -5,6 +5,7 @@
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
 #include "pages/vector/lmf4.h"
+#include "platform/values/kboMath.h"
 #include "tests/platform/canvas_testutil.h"
 
 namespace {
@@ -77,6 +78,11 @@ TEST(VirtualPrinter, ViewParamsTakeTheTableSize) {
   EXPECT_EQ(printer.Paper, 256);
   EXPECT_EQ(printer.PaperWidth, 120);
   EXPECT_EQ(printer.PaperHeight, 80);
+  // The reverse orientations take the sheet of their kind.
+  printer.SetViewParams(9, 0, 0, poReversePortrait);
+  EXPECT_EQ(std::pair(printer.PaperWidth, printer.PaperHeight), std::pair(210.0, 297.0));
+  printer.SetViewParams(9, 0, 0, poReverseLandscape);
+  EXPECT_EQ(std::pair(printer.PaperWidth, printer.PaperHeight), std::pair(297.0, 210.0));
 }
 
 // The printer canvas's font keeps point sizes at the printer's resolution,
@@ -136,7 +142,7 @@ TEST_F(PrinterTest, DefaultPrinterIsSelectedAndInitialised) {
   EXPECT_TRUE(List->HasPhysicalPrinters);
   EXPECT_EQ(List->PrinterIndex(), 1);  // the default, whatever its case
   EXPECT_EQ(printer.Name, "Beta");
-  EXPECT_EQ(printer.Port, "LPT1");
+  EXPECT_EQ(printer.Port, "Port of Beta");  // where the system says it prints
   EXPECT_TRUE(printer.Initialized);
   EXPECT_FALSE(static_cast<TkboPrinter*>(List->Items(0))->Initialized);
   EXPECT_EQ(Backend.SelectedPrinter(), "Beta");
@@ -228,6 +234,14 @@ TEST_F(PrinterTest, ViewParamsReadThePrintersSheet) {
   EXPECT_EQ(printer.PaperWidth, 210);
   EXPECT_EQ(printer.PaperHeight, 148);
   EXPECT_EQ(Backend.Calls.last(), "DeviceCaps paper=11 148x210 landscape");
+  // The reverse orientations ask for the sheet of their kind.
+  printer.SetViewParams(11, 0, 0, poReversePortrait);
+  EXPECT_EQ(Backend.Calls.last(), "DeviceCaps paper=11 148x210 portrait");
+  EXPECT_EQ(printer.Orientation, poReversePortrait);
+  EXPECT_EQ(printer.PaperWidth, 148);
+  printer.SetViewParams(11, 0, 0, poReverseLandscape);
+  EXPECT_EQ(Backend.Calls.last(), "DeviceCaps paper=11 148x210 landscape");
+  EXPECT_EQ(printer.PaperWidth, 210);
   // A custom size: the margins of A4 in that orientation, the size as given.
   Backend.Margin = 6;
   printer.SetViewParams(256, 120, 90, poPortrait);
@@ -262,6 +276,15 @@ TEST_F(PrinterTest, PrintParamsBecomeTheJobSettings) {
        "SetJobSettings paper=256 200x300 landscape bin=7 duplex=1 copies=1 file="},
       {256, 100.04, 150, poPortrait, 7, dmNone, 1, -1, -1,
        "SetJobSettings paper=256 100x150 portrait bin=7 duplex=1 copies=1 file="},
+      // the reverse orientations go out as the kind of sheet they print on
+      {9, 210, 297, poReversePortrait, 7, dmNone, 1, -1, -1,
+       "SetJobSettings paper=9 210x297 portrait bin=7 duplex=1 copies=1 file="},
+      {11, 210, 148, poReverseLandscape, 7, dmNone, 1, -1, -1,
+       "SetJobSettings paper=11 148x210 landscape bin=7 duplex=1 copies=1 file="},
+      {256, 150, 100, poReverseLandscape, 7, dmNone, 1, -1, -1,
+       "SetJobSettings paper=256 100x150 landscape bin=7 duplex=1 copies=1 file="},
+      {256, 100, 150, poReversePortrait, 7, dmNone, 1, -1, -1,
+       "SetJobSettings paper=256 100x150 portrait bin=7 duplex=1 copies=1 file="},
       // the printer's overrides win over the page's choices
       {9, 210, 297, poPortrait, 4, dmVertical, 1, 11, 3,
        "SetJobSettings paper=9 210x297 portrait bin=11 duplex=3 copies=1 file="},
@@ -274,7 +297,13 @@ TEST_F(PrinterTest, PrintParamsBecomeTheJobSettings) {
     EXPECT_EQ(JobCalls(Backend).last(), c.Expected) << c.Expected;
     EXPECT_EQ(printer.Paper, c.Paper);
     EXPECT_EQ(printer.Orientation, c.Orientation);
+    EXPECT_EQ(printer.DevMode->Orientation, kboLandscapeLike(c.Orientation) ? 2 : 1);
     EXPECT_EQ(printer.DevMode->Copies, c.Copies);
+    // The sheet read back lies as the page does.
+    if (c.Paper == 256) {
+      EXPECT_EQ(printer.PaperWidth, Round(c.Width));
+      EXPECT_EQ(printer.PaperHeight, Round(c.Height));
+    }
     Backend.Calls.clear();
   }
 }
@@ -303,7 +332,9 @@ TEST_F(PrinterTest, CustomPaperRecordHoldsTenthsOfMillimetres) {
   EXPECT_EQ(printer.DevMode->PaperWidth, 0);
 }
 
-TEST_F(PrinterTest, NewSettingsStartANewDocument) {
+// One print is one job: new settings in the middle of it set the sheet of
+// the pages that follow.
+TEST_F(PrinterTest, NewSettingsGoOnInTheSameDocument) {
   TkboPrinter& printer = Make();
   printer.Title = "Report";
   printer.SetPrintParams(9, 210, 297, poPortrait, 7, dmVertical, 1);
@@ -313,29 +344,28 @@ TEST_F(PrinterTest, NewSettingsStartANewDocument) {
   EXPECT_EQ(printer.PageNumber, 1);
   printer.EndPage();
   printer.SetPrintParams(11, 210, 148, poLandscape, 7, dmVertical, 1);
-  EXPECT_FALSE(printer.Printing);
-  printer.BeginPage();
   EXPECT_TRUE(printer.Printing);
-  EXPECT_EQ(printer.PageNumber, 1);
-  printer.EndPage();
+  EXPECT_EQ(std::pair(printer.PaperWidth, printer.PaperHeight), std::pair(210.0, 148.0));
   printer.BeginPage();
   EXPECT_EQ(printer.PageNumber, 2);
+  printer.EndPage();
+  printer.SetPrintParams(256, 120, 80, poReverseLandscape, 7, dmVertical, 1);
+  printer.BeginPage();
+  EXPECT_EQ(printer.PageNumber, 3);
   printer.EndDoc();
   EXPECT_EQ(printer.PageNumber, 0);
   const QStringList expected{
       "SetJobSettings paper=9 210x297 portrait bin=7 duplex=2 copies=1 file=",
       "BeginDoc Report",
-      "EndDoc",
-      // the duplex of the second settings survives the end of the first document
       "SetJobSettings paper=11 148x210 landscape bin=7 duplex=2 copies=1 file=",
-      "BeginDoc Report",
+      "NewPage",
+      "SetJobSettings paper=256 80x120 landscape bin=7 duplex=2 copies=1 file=",
       "NewPage",
       "EndDoc",
   };
   EXPECT_EQ(JobCalls(Backend), expected);
-  ASSERT_EQ(Backend.Documents.size(), 2u);
-  EXPECT_EQ(Backend.Documents[0].size(), 1u);
-  EXPECT_EQ(Backend.Documents[1].size(), 2u);
+  ASSERT_EQ(Backend.Documents.size(), 1u);
+  EXPECT_EQ(Backend.Documents[0].size(), 3u);
 }
 
 TEST_F(PrinterTest, AJobToAFileStaysOneDocumentWhateverItsSheets) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 
 #include "pages/vector/kboCompat.h"
 #include "platform/values/kboMath.h"
@@ -51,15 +52,20 @@ TEST(DrawTextDrawing, ZoomScalesEveryCharacterPosition) {
   for (size_t k = 0; k < one.size(); ++k) {
     SCOPED_TRACE(one[k].Text.toStdString());
     ASSERT_EQ(one[k].Text, two[k].Text);
-    // Each zoom is within a pixel of the 600-per-inch positions scaled, so
-    // twice zoom 1 and zoom 2 are at most 3 pixels apart.
+    // Lines start within a pixel of their places scaled, so twice zoom 1
+    // and zoom 2 are at most 3 pixels apart.
     EXPECT_NEAR(two[k].X, 2 * one[k].X, 3);
     EXPECT_NEAR(two[k].Y, 2 * one[k].Y, 3);
     EXPECT_EQ(one[k].Height, -13);  // 10 points at 96 per inch
     EXPECT_EQ(two[k].Height, -27);  // at twice that
-    const std::vector<int> e1 = one[k].Ends(), e2 = two[k].Ends();
+    // the glyphs are drawn at the size scaled, fractions kept
+    EXPECT_NEAR(one[k].PixelSize, 10 * 96 / 72.0, 1e-9);
+    EXPECT_NEAR(two[k].PixelSize, 2 * 10 * 96 / 72.0, 1e-9);
+    // Inside a line every character stands at its 600-per-inch position
+    // scaled, fractions kept: zoom 2 is zoom 1 twice over.
+    const std::vector<double> e1 = one[k].Ends(), e2 = two[k].Ends();
     ASSERT_EQ(e1.size(), e2.size());
-    for (size_t c = 0; c < e1.size(); ++c) EXPECT_NEAR(e2[c], 2 * e1[c], 3) << c;
+    for (size_t c = 0; c < e1.size(); ++c) EXPECT_NEAR(e2[c], 2 * e1[c], 1e-9) << c;
   }
   // The line ends at the width measured at 600 per inch: the lines of a
   // text drawn at any zoom end within a pixel of that width scaled.
@@ -131,7 +137,7 @@ TEST(DrawTextDrawing, VectorPictureKeepsTheCharacterPositions) {
     ASSERT_LT(line, screen.size());
     const TSpyCanvas::Output& out = screen[line];
     ASSERT_EQ(out.Text.mid(qsizetype(at), text->Text().size()), text->Text());
-    EXPECT_EQ(text->px, out.X + (at > 0 ? out.Ends()[at - 1] : 0)) << text->Text().toStdString();
+    EXPECT_EQ(text->px, std::lround(out.X + (at > 0 ? out.Ends()[at - 1] : 0))) << text->Text().toStdString();
     EXPECT_EQ(text->py, out.Y);
     at += size_t(text->Text().size());
   }
@@ -174,19 +180,23 @@ TEST(DrawTextDrawing, JustificationSpreadsOnlyOverSpaces) {
   const QString first = narrow[0].Text;
   ASSERT_GE(first.count(u' '), 2);
   // the justified line fills the box exactly
-  EXPECT_EQ(narrow[0].Ends().back(), o.Width);
-  EXPECT_EQ(wide[0].Ends().back(), o.Width + 10);
-  int spaceGrowth = 0, minSpace = INT_MAX, maxSpace = 0;
+  EXPECT_NEAR(narrow[0].Ends().back(), o.Width, 1e-9);
+  EXPECT_NEAR(wide[0].Ends().back(), o.Width + 10, 1e-9);
+  double spaceGrowth = 0, minSpace = INT_MAX, maxSpace = 0;
+  std::vector<double> growths;
   for (qsizetype c = 0; c < first.size(); ++c) {
     if (first[c] == u' ') {
-      spaceGrowth += wide[0].Advances[size_t(c)] - narrow[0].Advances[size_t(c)];
+      growths.push_back(wide[0].Advances[size_t(c)] - narrow[0].Advances[size_t(c)]);
+      spaceGrowth += growths.back();
       minSpace = std::min(minSpace, wide[0].Advances[size_t(c)]);
       maxSpace = std::max(maxSpace, wide[0].Advances[size_t(c)]);
     } else {
       EXPECT_EQ(wide[0].Advances[size_t(c)], narrow[0].Advances[size_t(c)]) << c;
     }
   }
-  EXPECT_EQ(spaceGrowth, 10);
+  EXPECT_NEAR(spaceGrowth, 10, 1e-9);
+  // every space grows by the same share
+  for (double growth : growths) EXPECT_NEAR(growth, 10.0 / double(growths.size()), 1e-9);
   EXPECT_LE(maxSpace - minSpace, 1);
   // the paragraph's last line is left-aligned, not spread
   const TSpyCanvas::Output& last = narrow.back();
@@ -321,7 +331,7 @@ TEST(DrawTextDrawing, SubAndSuperscriptRunsMoveTheirBaseline) {
   EXPECT_EQ(outputs[3].Height, -9);
   // runs follow each other without gap or overlap
   for (size_t k = 1; k < outputs.size(); ++k)
-    EXPECT_EQ(outputs[k].X, outputs[k - 1].X + outputs[k - 1].Ends().back());
+    EXPECT_NEAR(outputs[k].X, outputs[k - 1].X + outputs[k - 1].Ends().back(), 1e-9);
   // a run in bold is drawn in bold
   const auto bold = Draw("a<b>b</b>c", o);
   ASSERT_EQ(bold.size(), 3u);
@@ -349,7 +359,7 @@ TEST(DrawTextDrawing, RunsCarryWholeCharactersWithTheirAdvances) {
       EXPECT_GT(out.Advances[size_t(u + 1)], 0) << k << ' ' << u;
     }
     if (k > 0) {
-      EXPECT_EQ(out.X, outputs[k - 1].X + outputs[k - 1].Ends().back());
+      EXPECT_NEAR(out.X, outputs[k - 1].X + outputs[k - 1].Ends().back(), 1e-9);
     }
   }
   TkboDrawText d;
@@ -370,8 +380,22 @@ TEST(DrawTextDrawing, RunsCarryWholeCharactersWithTheirAdvances) {
   EXPECT_EQ(words, QStringList({QStringLiteral("a\U0001D400b "), QStringLiteral("e\u0301"),
                                 QStringLiteral("x\U0001F600"), QStringLiteral("y")}));
   ASSERT_EQ(lefts.size(), 4u);
-  EXPECT_EQ(lefts[1], outputs[0].X + outputs[0].Ends()[4]);
-  EXPECT_EQ(lefts[2], outputs[1].X);
+  EXPECT_EQ(lefts[1], std::lround(outputs[0].X + outputs[0].Ends()[4]));
+  EXPECT_EQ(lefts[2], std::lround(outputs[1].X));
+}
+
+// A horizontal scale that is not a number or infinite places no character.
+TEST(DrawTextDrawing, AScaleOutOfAllReasonFailsBeforeDrawing) {
+  for (double scale : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(scale);
+    TkboDrawText d;
+    const MemoOptions o = Proportional(150);
+    Prepare(d, "abc", o);
+    d.SetDimensions(TRect(0, 0, 150, 200), TRect(10, 20, 160, 220), scale, 1, 1);
+    TSpyCanvas canvas;
+    EXPECT_THROW(d.DrawText(&canvas, haRight, vaTop), EInvalidOp);
+    EXPECT_TRUE(canvas.Outputs.empty());
+  }
 }
 
 TEST(DrawTextDrawing, PrinterSizesComeFromItsResolution) {

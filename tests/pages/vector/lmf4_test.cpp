@@ -6,6 +6,10 @@
 
 #include "pages/vector/lmf4.h"
 #include "platform/io/kboStreams.h"
+#include "platform/io/kboWriter.h"
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "tests/exception_message.h"
 #include "tests/platform/canvas_testutil.h"
 
 using kbotest::Surface;
@@ -383,6 +387,68 @@ TEST(Lmf4, UnknownRecordClassFailsAndKeepsWhatWasRead) {
   TlmfImage back;
   EXPECT_THROW(back.LoadFromStream(broken), EClassNotFound);
   EXPECT_EQ(RecordClasses(back), QStringList({"TlmfMoveTo", "TlmfPen", "TlmfBrush"}));
+}
+
+namespace {
+
+// A stream that names, as its one record, a class that is no record.
+QByteArray StreamNaming(const QString& className) {
+  TMemoryStream stream;
+  TWriter writer(stream);
+  writer.WriteSignature();
+  writer.WriteComponentHeader(QStringLiteral("TlmfList"), QString());
+  writer.WriteListEnd();
+  writer.WriteComponentHeader(className, QString());
+  writer.WriteListEnd();
+  writer.WriteListEnd();
+  writer.WriteListEnd();
+  return stream.Data();
+}
+
+// Counts the objects made of it.
+class TCountedThing : public TComponent {
+  KBO_CLASS(TCountedThing, TComponent)
+ public:
+  explicit TCountedThing(TComponent* owner) : TComponent(owner) { ++Made; }
+  static inline int Made = 0;
+};
+
+}  // namespace
+
+KBO_CLASS_INFO(TCountedThing, c) {}
+
+TEST(Lmf4, DamagedStreamsAreRefusedBeforeAnythingIsMade) {
+  kbo::RegisterClass(TCountedThing::StaticClassInfo());
+  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TCountedThing::StaticClassInfo()); });
+  // A polyline whose count claims far more points than follow it.
+  TlmfImage image;
+  const TPoint points[] = {TPoint(1, 2), TPoint(3, 4)};
+  image.Records()->Add(new TlmfPolyline(points, 2, TRect(0, 0, 5, 5)));
+  TMemoryStream written;
+  image.SaveToStream(written);
+  QByteArray huge = written.Data();
+  const qsizetype count = huge.indexOf(QByteArray("\x02\0\0\0\x01\0\0\0", 8));
+  ASSERT_GT(count, 0);
+  huge.replace(count, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"a class that is no record", StreamNaming(QStringLiteral("TCountedThing")),
+       "Invalid record class TCountedThing"},
+      {"a graphic", StreamNaming(QStringLiteral("TlmfImage")), "Invalid record class TlmfImage"},
+      {"a point count beyond the data", huge, "Error reading TlmfPolyline.Points: Invalid point count"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryStream stream(c.Bytes);
+    TlmfImage back;
+    EXPECT_EQ(MessageOf<EReadError>([&] { back.LoadFromStream(stream); }).toStdString(), c.Message);
+    EXPECT_EQ(TCountedThing::Made, 0);
+  }
 }
 
 TEST(Lmf4, AssignCopiesTheRecordsAndRefusesOtherTargets) {

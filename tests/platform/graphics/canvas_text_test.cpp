@@ -141,13 +141,64 @@ TEST(CanvasText, ExtTextOutTakesTheGivenAdvances) {
   Surface s(120, 40);
   UseFont(s.Canvas.get(), "Arial", -16);
   s.Canvas->SetBkMode(TRANSPARENT);
-  const int adv[2] = {40, 40};
-  EXPECT_TRUE(s.Canvas->ExtTextOut(10, 5, 0, nullptr, u"II", adv));
+  const double adv[2] = {40, 40};
+  const TCharPlacement placement{adv};
+  EXPECT_TRUE(s.Canvas->ExtTextOut(10, 5, 0, nullptr, u"II", &placement));
   const TRect first = s.Ink(TRect(0, 0, 30, 40));
   const TRect second = s.Ink(TRect(30, 0, 120, 40));
   ASSERT_FALSE(first.IsEmpty());
   EXPECT_EQ(second.Left - first.Left, 40);
   EXPECT_EQ(second.Top, first.Top);
+}
+
+// Where the ink of the columns [From, To) of an image lies on average, and
+// how many rows hold ink there.
+struct InkPlace {
+  double Centre = 0;
+  int Rows = 0;
+};
+InkPlace InkIn(Surface& s, int from, int to) {
+  s.Canvas->ReleaseHandle();
+  double total = 0, moment = 0;
+  int top = INT_MAX, bottom = -1;
+  for (int y = 0; y < s.Image.height(); ++y)
+    for (int x = from; x < to; ++x) {
+      const double ink = 255 - qGray(s.Image.pixel(x, y));
+      total += ink;
+      moment += ink * (x + 0.5);
+      if (ink > 127) top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  return {total > 0 ? moment / total : -1, bottom - top + 1};
+}
+
+// Text laid out elsewhere keeps its fractional positions and its size: the
+// glyphs are neither snapped to whole pixels nor hinted onto them.
+TEST(CanvasText, PlacedGlyphsKeepFractionalPositionsAndSize) {
+  struct Case {
+    double X, Advance, PixelSize;
+  };
+  const Case cases[] = {{10, 20, 0},  {10.5, 20, 0}, {10.25, 20.75, 0},
+                        {10, 20, 16}, {10, 20, 32},  {10, 20, 10.5}};
+  auto draw = [](const Case& c) {
+    Surface s(80, 60);
+    UseFont(s.Canvas.get(), "DejaVu Sans", -16);
+    s.Canvas->SetBkMode(TRANSPARENT);
+    const double adv[2] = {c.Advance, c.Advance};
+    const TCharPlacement placement{adv, c.PixelSize};
+    s.Canvas->ExtTextOut(c.X, 5, 0, nullptr, u"II", &placement);
+    const int split = int(c.X + c.Advance * 3 / 4);
+    return std::pair(InkIn(s, 0, split), InkIn(s, split, 80));
+  };
+  const auto [first0, second0] = draw(cases[0]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.X << ' ' << c.Advance << ' ' << c.PixelSize);
+    const auto [first, second] = draw(c);
+    const double scale = (c.PixelSize > 0 ? c.PixelSize : 16) / 16;
+    // Glyphs are rendered at quarter pixels.
+    EXPECT_NEAR(first.Centre, first0.Centre + (c.X - 10) + (first0.Centre - 10) * (scale - 1), 0.15);
+    EXPECT_NEAR(second.Centre - first.Centre, c.Advance, 0.15);
+    EXPECT_NEAR(first.Rows, first0.Rows * scale, 1);
+  }
 }
 
 TEST(CanvasText, ExtTextOutClipsAndFillsItsRectangle) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
+#include <limits>
 
 #include "platform/io/kboStreams.h"
 
@@ -78,4 +80,55 @@ TEST(Streams, MemoryStreamSavedIntoItself) {
   m.WriteBuffer(QByteArray(100000, 'q'));
   m.SaveToStream(m);
   EXPECT_EQ(m.Data(), QByteArray(200000, 'q'));
+}
+
+// Positions at the edge of the 64-bit range: a move or a write that would
+// leave it raises the stream error and changes nothing.
+TEST(Streams, PositionArithmeticNeverOverflows) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const struct {
+    const char* name;
+    std::function<void(TStream&)> op;
+    bool onFiles = false;  // a file refuses the largest position itself
+  } cases[] = {
+      {"write one byte at the largest position",
+       [](TStream& s) {
+         s.SetPosition(kMax);
+         s.Write("a", 1);
+       }},
+      {"write past the largest position",
+       [](TStream& s) {
+         s.SetPosition(kMax - 2);
+         s.Write("abcd", 4);
+       }},
+      {"seek forward from the largest position",
+       [](TStream& s) {
+         s.SetPosition(kMax);
+         s.Seek(1, soCurrent);
+       }},
+      {"seek from the end", [](TStream& s) { s.Seek(kMax, soEnd); }, true},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    TMemoryStream memory;
+    memory.WriteBuffer(QByteArray("xyz"));
+    EXPECT_THROW(c.op(memory), EStreamError) << c.name;
+    EXPECT_EQ(memory.Data(), "xyz") << c.name;
+    TFileStream file(dir.filePath(QStringLiteral("e.bin")), fmCreate);
+    file.WriteBuffer(QByteArray("xyz"));
+    if (c.onFiles) {
+      EXPECT_THROW(c.op(file), EStreamError) << c.name;
+    }
+    EXPECT_EQ(file.Size(), 3) << c.name;
+  }
+}
+
+// Writing past the end fills the gap with zeros, never with what the memory
+// held before; growing the size does the same.
+TEST(Streams, GapsReadAsZeros) {
+  TMemoryStream m;
+  m.SetPosition(4);
+  m.WriteBuffer(QByteArray("!"));
+  m.SetSize(8);
+  EXPECT_EQ(m.Data(), QByteArray("\0\0\0\0!\0\0\0", 8));
 }

@@ -15,9 +15,10 @@ TEST(SysUtils, EncodeAndDecodeDates) {
   EXPECT_EQ(EncodeDate(9999, 12, 31), 2958465);
   EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
   EXPECT_EQ(MessageOf<EConvertError>([] { EncodeDate(2024, 13, 1); }),
-            QStringLiteral("2024-13-1 is not a valid date"));
+            QStringLiteral("2024-13-1 is not a valid date specification"));
   EXPECT_DOUBLE_EQ(EncodeTime(13, 30, 0, 0), 0.5625);
-  EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+  EXPECT_EQ(MessageOf<EConvertError>([] { EncodeTime(24, 0, 0, 0); }),
+            QStringLiteral("24:0:0.0 is not a valid time specification"));
   int y, m, d, h, n, s, z;
   DecodeDateTime(-1.25, y, m, d, h, n, s, z);
   EXPECT_EQ(QString::asprintf("%04d-%02d-%02d %02d:%02d", y, m, d, h, n), QStringLiteral("1899-12-29 06:00"));
@@ -129,6 +130,14 @@ TEST(SysUtils, FormatNeverReadsPastTheArguments) {
   EXPECT_EQ(Format(QStringLiteral("%s"), {QStringLiteral("\U0001F600")}), QStringLiteral("\U0001F600"));
   EXPECT_EQ(Format(QStringLiteral("%3s|"), {QStringLiteral("\U0001F600")}), QStringLiteral("  \U0001F600|"));
   EXPECT_EQ(Format(QStringLiteral("no args"), std::vector<Variant>{}), QStringLiteral("no args"));
+}
+
+// Every directive may pad to a large width; a format of many of them is
+// refused before its result grows without end.
+TEST(SysUtils, FormatResultsStayBounded) {
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(QStringLiteral("%0:100000d").repeated(700), {1}); }),
+            QStringLiteral("Format: the result is too long"));
+  EXPECT_EQ(Format(QStringLiteral("%0:100000d").repeated(600), {1}).size(), 60000000);
 }
 
 TEST(SysUtils, SettingsArePassedExplicitly) {

@@ -116,12 +116,12 @@ TEST_F(PreviewFormRunTest, OutlineAndThumbnailButtonsExcludeEachOther) {
   EXPECT_FALSE(Preview()->ThumbnailVisible());
 }
 
-TEST_F(PreviewFormRunTest, ClosingTellsTheReport) {
-  int closed = 0;
-  Report()->OnClosePreview = [&](TObject*) { ++closed; };
+TEST_F(PreviewFormRunTest, ClosingTellsTheReportWhichWindowCloses) {
+  QList<QWidget*> closed;
+  Report()->OnClosePreview = [&](QWidget* sender) { closed << sender; };
   Control("CancelB")->click();
   EXPECT_FALSE(Form->isVisible());
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed, QList<QWidget*>{Form});
 }
 
 TEST_F(PreviewFormRunTest, ARightClickInThePageAreaOpensTheWindowsMenu) {

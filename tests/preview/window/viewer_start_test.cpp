@@ -1,5 +1,6 @@
 // The program's start-up, in-process: what the window shows after starting
-// with no file, a missing or broken file and a valid one.
+// with no file, a missing or broken file, pages that cannot be shown and a
+// valid file.
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,6 +24,9 @@ TEST_F(ViewerTest, StartUpShowsTheFileOrWhyNot) {
       {"broken file", "<preparedreport", "Page 0 of 0", "0", "of 0", false,
        "The file is not a prepared report"},
       {"valid file", "pages=3", "Page 1 of 3", "1", "of 3", true, nullptr},
+      // A failure before the event loop would end the program.
+      {"pages that cannot be shown", "pages=3 unmeasurable", "Page 0 of 0", "0", "of 0", false,
+       "Invalid floating point operation"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);

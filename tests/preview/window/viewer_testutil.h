@@ -1,8 +1,9 @@
 // The viewer started in-process on files a test writes, over a store double
 // (with pages that exist) that reads them: a missing file loads nothing, a file "pages=N" holds N A4
-// pages, anything else fails to load as a broken file would. The report runs
-// on the model tests' engine. Message boxes are answered and recorded by the
-// dialog service double.
+// pages ("pages=N unmeasurable": pages whose size cannot be taken until the
+// store is cleared), anything else fails to load as a broken file would. The
+// report runs on the model tests' engine. Message boxes are answered and
+// recorded by the dialog service double.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "platform/ui/kboDialogs.h"
+#include "platform/values/kboMath.h"
 #include "preview/kboViewerMain.h"
 #include "tests/model/test_doubles.h"
 #include "tests/preview/preview_testutil.h"
@@ -33,9 +35,20 @@ class FilePagesDouble : public PagesDouble {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray text = file.readAll().trimmed();
     if (!text.startsWith("pages=")) throw Exception(QStringLiteral("The file is not a prepared report"));
-    PageCount = text.mid(6).toInt();
+    const QList<QByteArray> words = text.mid(6).split(' ');
+    PageCount = words.value(0).toInt();
     PageSize = QPoint(794, 1123);
+    Unmeasurable = words.value(1) == "unmeasurable";
     return true;
+  }
+  QPoint GetPageSize(int index) override {
+    if (Unmeasurable) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+    return TTestPreviewPages::GetPageSize(index);
+  }
+  void Clear() override {
+    TTestPreviewPages::Clear();
+    PageCount = 0;
+    Unmeasurable = false;
   }
   void AddPage(TkboReportPage* page) override {
     TTestPreviewPages::AddPage(page);
@@ -48,6 +61,7 @@ class FilePagesDouble : public PagesDouble {
   }
 
   std::function<void()> OnAddPage, OnPrint;
+  bool Unmeasurable = false;
 };
 
 // Reports made while it lives get the engine double and the store double

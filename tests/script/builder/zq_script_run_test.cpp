@@ -1,5 +1,6 @@
 // The script's compile, call and evaluate operations over built programs.
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "script/core/zq_iprocedure.h"
 #include "tests/script/builder/zq_build_fixture.h"
 
@@ -65,6 +66,38 @@ TEST_F(ZqScriptRun, EvaluateWithoutModulesSeesTheRegisteredOnes) {
   EXPECT_EQ(b->Count(), 1);  // Inner alone
 }
 
+// A module with state of its own: a counter of its calls.
+class TCountModule : public TzqRTTIModule {
+ public:
+  explicit TCountModule(TzqScript* s) : TzqRTTIModule(s) {
+    s->AddMethod(QStringLiteral("function Counted: Integer"),
+                 [this](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
+                   return Variant(++FCalls);
+                 });
+  }
+
+ private:
+  int FCalls = 0;
+};
+
+// Without modules of its own, each expression gets new ones: nothing one
+// leaves in them reaches the next. A script's own modules keep their state.
+TEST_F(ZqScriptRun, EvaluateMakesModulesAfreshEachTime) {
+  zqRegisterRTTIModule(zmrReport, zqMakeModule<TCountModule>);
+  const auto guard = kbo::ScopeGuard([] { zqUnregisterRTTIModule(zqMakeModule<TCountModule>); });
+  Owned<TzqScript> bare(kbo::Create<TzqScript>(nullptr));
+  for (const char* language : {"PascalScript", "C++Script", "BasicScript", "JScript"}) {
+    bare->SetSyntaxType(QLatin1String(language));
+    EXPECT_EQ(bare->Evaluate(QStringLiteral("Counted")).AsInteger(), 1) << language;
+    EXPECT_EQ(bare->Evaluate(QStringLiteral("Counted + Counted")).AsInteger(), 3) << language;
+    EXPECT_EQ(bare->Evaluate(QStringLiteral("Counted")).AsInteger(), 1) << language;
+  }
+  Owned<TzqScript> own(kbo::Create<TzqScript>(nullptr));
+  own->AddRTTI();
+  EXPECT_EQ(own->Evaluate(QStringLiteral("Counted")).AsInteger(), 1);
+  EXPECT_EQ(own->Evaluate(QStringLiteral("Counted")).AsInteger(), 2);
+}
+
 TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
   QStringList seen;
   S->AddMethod(QStringLiteral("procedure Peek"),
@@ -77,7 +110,7 @@ TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
   Run("PascalScript",
       QStringLiteral("procedure P(n: Integer);\nbegin\n  Peek;\nend;\nbegin\n  P(21);\nend."));
   EXPECT_EQ(seen, QStringList({"42"}));
-  EXPECT_EQ(lines, 2);  // the call and Peek: none while evaluating
+  EXPECT_EQ(lines, 3);  // the call, the entry into P and Peek: none while evaluating
   EXPECT_TRUE(S->OnRunLine());
 }
 
@@ -90,7 +123,8 @@ TEST_F(ZqScriptRun, ALineHookSetAfterCompilingFiresInsideProcedures) {
     lines << pos + (sender == S.get() ? "" : " in P");
   });
   S->Execute();
-  EXPECT_EQ(lines, QStringList({"6:3", "3:3 in P"}));
+  // The entry into P is reported at its declaration.
+  EXPECT_EQ(lines, QStringList({"6:3", "1:1 in P", "3:3 in P"}));
 }
 
 TEST_F(ZqScriptRun, CallFunctionRunsProceduresByName) {

@@ -1,5 +1,6 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iobjects.h"
+#include "tests/exception_message.h"
 #include "tests/script/expr/zq_expr_fixture.h"
 
 class TExprThing : public TComponent {
@@ -36,6 +37,14 @@ class ZqExpression : public ZqExprFixture {
                    ++Ticks;
                    return Variant(true);
                  });
+    // Each notes its call in Calls.
+    for (const char* name : {"One", "Two"})
+      S->AddMethod(QStringLiteral("function %1: Integer").arg(QLatin1String(name)),
+                   [this](TObject*, const kbo::ClassInfo*, const QString& method, TzqMethodHelper*) {
+                     const int n = method.compare(QLatin1String("One"), Qt::CaseInsensitive) == 0 ? 1 : 2;
+                     Calls += QString::number(n);
+                     return Variant(n);
+                   });
   }
 
   // Items, then "in" and a set of entries ("" marks a range).
@@ -52,7 +61,20 @@ class ZqExpression : public ZqExprFixture {
   }
 
   int Ticks = 0;
+  QString Calls;
 };
+
+// An expression of Count operands: First, then Op and Next each time.
+Owned<TzqExpression> Chain(TzqScript* script, const Variant& first, const char* op, const Variant& next,
+                           int count) {
+  Owned<TzqExpression> e(kbo::Create<TzqExpression>(script));
+  e->AddConst(first);
+  for (int i = 1; i < count; ++i) {
+    e->AddOperator(QLatin1String(op));
+    e->AddConst(next);
+  }
+  return e;
+}
 
 TEST_F(ZqExpression, ValuesAndStaticTypes) {
   const struct {
@@ -83,6 +105,12 @@ TEST_F(ZqExpression, ValuesAndStaticTypes) {
       {"va strcat 1", QStringLiteral("A1"), fvtVariant},
       {"vone strcat '2'", 3.0, fvtVariant},
       {"s + 'x'", QStringLiteral("5x"), fvtString},
+      {"a = x", false, fvtBool},
+      {"x < a", true, fvtBool},
+      {"a + 1 >= x * 2", true, fvtBool},
+      {"'A' strcat 1", QStringLiteral("A1"), fvtString},
+      {"s strcat a", QStringLiteral("53"), fvtString},
+      {"s strcat x strcat 1", QStringLiteral("51.51"), fvtString},
   };
   for (const auto& c : cases) {
     const Owned<TzqExpression> e = Ready(QLatin1String(c.line));
@@ -107,7 +135,8 @@ TEST_F(ZqExpression, OperandsThatDoNotFitReportTheFirstMisfit) {
       {"s - 1", "1:2"},         {"s * 1", "1:2"},         {"s and t", "1:2"},      {"not s", "1:1"},
       {"t + 1", "1:2"},         {"t < f", "1:2"},         {"o + o2", "1:2"},       {"o < o2", "1:2"},
       {"s - 1 = t + 1", "1:2"}, {"1 + ( s * 2 )", "1:5"}, {"s + 'x'", ""},         {"t and f", ""},
-      {"o = o2", ""},           {"o <> o2", ""},          {"o is TExprThing", ""},
+      {"o = o2", ""},           {"o <> o2", ""},          {"o is TExprThing", ""}, {"s strcat t", ""},
+      {"a = x = t", ""},        {"'5' + 3", "1:2"},       {"1 strcat 's'", "1:2"},
   };
   for (const auto& c : cases) {
     const Owned<TzqExpression> e(Expr(QLatin1String(c.line)));
@@ -122,13 +151,96 @@ TEST_F(ZqExpression, BooleansShortCircuitAndOthersDoNot) {
     int ticks;
   } cases[] = {
       {"False and Tick", false, 0}, {"True or Tick", true, 0}, {"t and Tick", true, 1},
-      {"f or Tick", true, 1},       {"vf and Tick", false, 1},
+      {"f or Tick", true, 1},       {"vf and Tick", false, 0}, {"vf or Tick", true, 1},
+      {"vone and Tick", true, 1},   {"vone or Tick", true, 1},
   };
   for (const auto& c : cases) {
     Ticks = 0;
     EXPECT_EQ(Ready(QLatin1String(c.line))->GetValue().AsBoolean(), c.value) << c.line;
     EXPECT_EQ(Ticks, c.ticks) << c.line;
   }
+}
+
+// Whatever the operator and however the C++ compiler orders arguments.
+TEST_F(ZqExpression, TheLeftOperandIsEvaluatedFirst) {
+  const char* const lines[] = {
+      "One + Two",   "One - Two",  "One * Two",   "One / Two",   "One div Two", "One mod Two",
+      "One and Two", "One or Two", "One xor Two", "One shl Two", "One shr Two", "One strcat Two",
+      "One = Two",   "One <> Two", "One < Two",   "One > Two",   "One <= Two",  "One >= Two",
+  };
+  for (const char* line : lines) {
+    Calls.clear();
+    Ready(QLatin1String(line))->GetValue();
+    EXPECT_EQ(Calls, QStringLiteral("12")) << line;
+  }
+  const struct {
+    const char* line;
+    const char* calls;
+  } chains[] = {
+      {"Two * 10 + One", "21"},
+      {"One + Two * One - Two", "1212"},
+      {"( One - Two ) - ( Two - One )", "1221"},
+      {"One < ( Two + One )", "121"},
+  };
+  for (const auto& c : chains) {
+    Calls.clear();
+    const Owned<TzqExpression> e = Ready(QLatin1String(c.line));
+    e->IsTrue();
+    EXPECT_EQ(Calls, QLatin1String(c.calls)) << c.line;
+  }
+  Calls.clear();
+  EXPECT_THROW(Ready(QStringLiteral("One in Two"))->GetValue(), EVariantInvalidOpError);
+  EXPECT_EQ(Calls, QStringLiteral("12"));
+}
+
+// Chains down the left side are walked in loops: as long as memory allows,
+// to evaluate, type and free. Nesting through the right operands is capped.
+TEST_F(ZqExpression, LongChainsNeedNoStackPerTerm) {
+  constexpr int Terms = 100000;
+  const struct {
+    Variant first;
+    const char* op;
+    Variant next;
+    Variant value;
+    TzqVarType typ;
+  } cases[] = {
+      {0, "+", 1, Terms - 1, fvtInt},
+      {1, "-", 1, 2 - Terms, fvtInt},
+      {0.5, "*", 1, 0.5, fvtFloat},
+      {true, "and", true, true, fvtBool},
+  };
+  for (const auto& c : cases) {
+    const Owned<TzqExpression> e = Chain(S.get(), c.first, c.op, c.next, Terms);
+    EXPECT_EQ(e->Finalize(), "") << c.op;
+    EXPECT_TRUE(e->GetValue().SameAs(c.value)) << c.op;
+    EXPECT_EQ(e->Typ, c.typ) << c.op;
+  }
+  // Prefix operators chain down the left side too.
+  for (const char* prefix : {"not", "unminus"}) {
+    Owned<TzqExpression> e(kbo::Create<TzqExpression>(S.get()));
+    for (int i = 0; i < Terms; ++i) e->AddOperator(QLatin1String(prefix));
+    e->AddConst(5);
+    EXPECT_EQ(e->Finalize(), "");
+    EXPECT_EQ(e->GetValue().AsInteger(), 5) << prefix;
+  }
+  // 1 + (1 + (1 + ...)): each level nests by the right operand.
+  const auto nested = [this](int levels) {
+    Owned<TzqExpression> e(kbo::Create<TzqExpression>(S.get()));
+    for (int i = 1; i < levels; ++i) {
+      e->AddConst(1);
+      e->AddOperator(QStringLiteral("+"));
+      e->AddOperator(QStringLiteral("("));
+    }
+    e->AddConst(1);
+    for (int i = 1; i < levels; ++i) e->AddOperator(QStringLiteral(")"));
+    return e;
+  };
+  const Owned<TzqExpression> deepest = nested(TzqExpression::MaxNesting);
+  EXPECT_EQ(deepest->Finalize(), "");
+  EXPECT_EQ(deepest->GetValue().AsInteger(), TzqExpression::MaxNesting);
+  EXPECT_EQ(MessageOf<EzqScriptError>([&] { nested(Terms)->Finalize(); }), "Nesting too deep");
+  // Not finalized: freed all the same.
+  EXPECT_NO_THROW(nested(Terms));
 }
 
 TEST_F(ZqExpression, MembershipInSetsAndArrays) {
@@ -183,6 +295,8 @@ TEST_F(ZqExpression, OptimizeTurnsSelfUpdatesIntoCompoundOnes) {
       {"a", "1 - a", " ", -2},        {"str", "1 + str", " ", 6.0},
       {"e", "1 + e", " ", Variant()}, {"str", "str strcat i", " ", QStringLiteral("55")},
       {"a", "b + 1", " ", 5},         {"a", "a", " ", 3},
+      {"a", "a + One", " ", 4},       {"a", "a * ( b - One )", " ", 9},
+      {"a", "a - ( b + 1 )", "-", 5},
   };
   for (const auto& c : cases) {
     const Owned<TzqDesignator> dest(Designate(S.get(), S->Find(QLatin1String(c.dest))));

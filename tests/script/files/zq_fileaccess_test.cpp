@@ -1,12 +1,15 @@
 // The scripts' file-access policy: names made absolute against the base
-// folder and canonical, files inside the base and unit folders allowed, any
-// other folder asked for once per kind, and refused without a user.
+// folder and canonical; reads inside the base and unit folders allowed,
+// other folders asked for once; writes asked for per file, or allowed in
+// the output folder, never to hidden files or the report itself; without a
+// user, nothing asked and refused.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/files/zq_ifileaccess.h"
 #include "script/xml/zq_xml.h"
@@ -33,6 +36,7 @@ class ZqFileAccess : public ZqClassesLib {
     ASSERT_TRUE(Base.isValid() && Outside.isValid());
     S->BaseFolder = Base.path();
     WriteFile(Outside.filePath("keep.txt"), "kept");
+    Output.OutputFolder = Base.path();
   }
   // The program with every ' in Name doubled put in for %1.
   QStringList RunWith(const char* program, const QString& name) {
@@ -41,13 +45,24 @@ class ZqFileAccess : public ZqClassesLib {
     return Pascal(QString::fromUtf8(program).arg(quoted));
   }
   QString Canonical(const QString& path) const { return zqCanonicalPath(path, QString()); }
+  // Whether S may reach Name in that way, under S's policy.
+  bool Allowed(const QString& name, TzqFileAccessKind kind) {
+    try {
+      zqCheckFileAccess(S.get(), name, kind);
+      return true;
+    } catch (const EzqFileAccessDenied&) {
+      return false;
+    }
+  }
 
   QTemporaryDir Base, Outside;
   TestDialogService Dialogs;
   TzqFolderFileAccess Unattended{true};
+  TzqFolderFileAccess Output{true};  // unattended, writing in the base folder
 };
 
-TEST_F(ZqFileAccess, InsideTheBaseFolderWithoutAsking) {
+TEST_F(ZqFileAccess, InsideTheOutputFolderWithoutAsking) {
+  S->FileAccess = &Output;
   EXPECT_EQ(Pascal("var L: TStringList; begin L := TStringList.Create; L.Add('one'); L.SaveToFile('in.txt');"
                    " L.Clear; L.LoadFromFile('in.txt'); Print(L.Text); L.Free end."),
             QStringList{"one\n"});
@@ -64,6 +79,7 @@ TEST_F(ZqFileAccess, InsideTheBaseFolderWithoutAsking) {
 
 // A script builds an XML document, saves it and loads it back.
 TEST_F(ZqFileAccess, XMLDocumentSavedAndLoadedBack) {
+  S->FileAccess = &Output;
   EXPECT_EQ(Pascal("var D, E: TzqXMLDocument; begin D := TzqXMLDocument.Create; D.Root.Name := 'report';"
                    " D.Root.Add.Name := 'page'; D.Root[0].Prop['no'] := '1'; D.SaveToFile('doc.xml');"
                    " E := TzqXMLDocument.Create; E.LoadFromFile('doc.xml'); Print(E.Root.Name);"
@@ -103,8 +119,9 @@ TEST_F(ZqFileAccess, EveryFileMemberIsRefusedOutside) {
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
-// The program's default asks once per folder and kind.
-TEST_F(ZqFileAccess, TheUserAllowsOncePerFolderAndKind) {
+// The program's default asks once per file for writes and once per folder
+// for reads, and keeps both answers.
+TEST_F(ZqFileAccess, TheUserAllowsWritesPerFileAndReadsPerFolder) {
   const QString path = Outside.filePath("out.txt");
   Host<TStringList>(QStringLiteral("L"))->Add(QStringLiteral("w"));
   const char* save = "begin L.SaveToFile('%1') end.";
@@ -113,17 +130,24 @@ TEST_F(ZqFileAccess, TheUserAllowsOncePerFolderAndKind) {
   S->FileAccess = &policy;
   Dialogs.Answers = {IDYES, IDNO};
   RunWith(save, path);
-  RunWith(save, Outside.filePath("second.txt"));
+  RunWith(save, path);
   EXPECT_EQ(ReadFile(path), "w\n");
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("The report's script wants to write files in %1. Allow?")
-                                          .arg(Canonical(Outside.path())));
-  EXPECT_EQ(Dialogs.Messages[0].Flags, MB_YESNO | MB_ICONQUESTION);
-  // Reading there is asked apart, and the no holds too.
-  EXPECT_THROW(RunWith(load, path), EzqFileAccessDenied);
-  EXPECT_THROW(RunWith(load, path), EzqFileAccessDenied);
+  EXPECT_THROW(RunWith(save, Outside.filePath("second.txt")), EzqFileAccessDenied);
+  EXPECT_FALSE(QFile::exists(Outside.filePath("second.txt")));
   ASSERT_EQ(Dialogs.Messages.size(), 2u);
-  EXPECT_TRUE(Dialogs.Messages[1].Text.contains(QLatin1String("wants to read files in")));
+  EXPECT_EQ(
+      Dialogs.Messages[0].Text,
+      QStringLiteral("The report's script wants to write the file \"%1\". Allow?").arg(Canonical(path)));
+  EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Confirm"));
+  EXPECT_EQ(Dialogs.Messages[0].Flags, MB_YESNO | MB_ICONQUESTION);
+  // Reading there is asked apart, for the folder, and the no holds too.
+  Dialogs.Answers = {IDNO};
+  EXPECT_THROW(RunWith(load, path), EzqFileAccessDenied);
+  EXPECT_THROW(RunWith(load, Outside.filePath("keep.txt")), EzqFileAccessDenied);
+  ASSERT_EQ(Dialogs.Messages.size(), 3u);
+  EXPECT_EQ(
+      Dialogs.Messages[2].Text,
+      QStringLiteral("The report's script wants to read files in %1. Allow?").arg(Canonical(Outside.path())));
 }
 
 TEST_F(ZqFileAccess, ARefusalLeavesTheFileUntouched) {
@@ -140,7 +164,7 @@ TEST_F(ZqFileAccess, ARefusalLeavesTheFileUntouched) {
 // ".." and links leading out of the base folder are outside it; a dangling
 // link is followed to where a write would create its file.
 TEST_F(ZqFileAccess, DotDotAndLinksOutOfTheFolderAreOutside) {
-  S->FileAccess = &Unattended;
+  S->FileAccess = &Output;
   ASSERT_TRUE(QFile::link(Outside.path(), Base.filePath("dir")));
   ASSERT_TRUE(QFile::link(Outside.filePath("keep.txt"), Base.filePath("file.txt")));
   ASSERT_TRUE(QFile::link(Outside.filePath("made.txt"), Base.filePath("dangling.txt")));
@@ -203,9 +227,145 @@ TEST_F(ZqFileAccess, PolicyUpTheParentChain) {
   S->FileAccess = nullptr;
   EXPECT_THROW(zqCheckFileAccess(local.get(), Outside.filePath("keep.txt"), TzqFileAccessKind::Read),
                EzqFileAccessDenied);
-  EXPECT_EQ(zqCheckFileAccess(local.get(), QStringLiteral("x/../y.txt"), TzqFileAccessKind::Write),
+  EXPECT_EQ(zqCheckFileAccess(local.get(), QStringLiteral("x/../y.txt"), TzqFileAccessKind::Read),
             Canonical(Base.filePath("y.txt")));
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Each name decided by an attended policy answering yes and no, an
+// unattended one, and an unattended one with an output folder; the report
+// sits in the base folder ($B, $O the other folder).
+TEST_F(ZqFileAccess, WhatIsAllowedAskedOrRefused) {
+  ASSERT_TRUE(QDir(Base.path()).mkpath("out/sub"));
+  WriteFile(Base.filePath("report.kbv"), "report");
+  ASSERT_TRUE(QFile::link(Outside.path(), Base.filePath("link-out")));
+  ASSERT_TRUE(QFile::link(Outside.path(), Base.filePath("out/link-out")));
+  ASSERT_TRUE(QFile::link(Base.filePath("report.kbv"), Base.filePath("alias.kbv")));
+  ASSERT_TRUE(QFile::link(Outside.filePath("x.txt"), Base.filePath("out/escape.txt")));
+  ASSERT_TRUE(QFile::link(Base.filePath(".bashrc"), Base.filePath("out/rc")));
+  S->ReportFile = Base.filePath("report.kbv");
+  const QString b = Canonical(Base.path()), o = Canonical(Outside.path());
+  const auto expand = [&](const char* text) {
+    return QString::fromUtf8(text).replace(QLatin1String("$B"), b).replace(QLatin1String("$O"), o);
+  };
+  const auto read = TzqFileAccessKind::Read, write = TzqFileAccessKind::Write;
+  const struct {
+    const char* Name;
+    TzqFileAccessKind Kind;
+    char Attended;     // 'A' allowed without asking, 'R' refused without asking, 'Q' asked
+    const char* Asks;  // what the question names
+    bool InOutput;     // allowed unattended with $B/out as the output folder
+  } cases[] = {
+      {"$B/in.txt", read, 'A', nullptr, true},
+      {"in.txt", read, 'A', nullptr, true},
+      {"$B/report.kbv", read, 'A', nullptr, true},
+      {"$B/out/../in.txt", read, 'A', nullptr, true},
+      {"$B/.ssh/id_rsa", read, 'Q', "$B/.ssh", false},
+      {"$B/out/.hidden", read, 'Q', "$B/out", false},
+      {"$B/link-out/keep.txt", read, 'Q', "$O", false},
+      {"$O/keep.txt", read, 'Q', "$O", false},
+      {"$B/out.txt", write, 'Q', "$B/out.txt", false},
+      {"out.txt", write, 'Q', "$B/out.txt", false},
+      {"$B/out/r.txt", write, 'Q', "$B/out/r.txt", true},
+      {"out/sub/../r.txt", write, 'Q', "$B/out/r.txt", true},
+      {"$B/out/sub/r.txt", write, 'Q', "$B/out/sub/r.txt", true},
+      {"$B/out/../r.txt", write, 'Q', "$B/r.txt", false},
+      {"$O/x.txt", write, 'Q', "$O/x.txt", false},
+      {"$B/out/escape.txt", write, 'Q', "$O/x.txt", false},
+      {"$B/out/link-out/y.txt", write, 'Q', "$O/y.txt", false},
+      {"$B/.bashrc", write, 'R', nullptr, false},
+      {"$B/.ssh/authorized_keys", write, 'R', nullptr, false},
+      {"$B/out/.hidden", write, 'R', nullptr, false},
+      {"$B/out/.config/x", write, 'R', nullptr, false},
+      {"$B/out/rc", write, 'R', nullptr, false},
+      {"$B/report.kbv", write, 'R', nullptr, false},
+      {"report.kbv", write, 'R', nullptr, false},
+      {"out/../report.kbv", write, 'R', nullptr, false},
+      {"$B/alias.kbv", write, 'R', nullptr, false},
+  };
+  TzqFolderFileAccess attended(false), unattended(true), output(true);
+  output.OutputFolder = Base.filePath("out");
+  const auto allows = [&](TzqFolderFileAccess& policy, const QString& name, TzqFileAccessKind kind) {
+    S->FileAccess = &policy;
+    S->FileAccessAnswers.clear();
+    return Allowed(name, kind);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString name = expand(c.Name);
+    for (const int answer : {IDYES, IDNO}) {
+      Dialogs.Messages.clear();
+      Dialogs.DefaultAnswer = answer;
+      EXPECT_EQ(allows(attended, name, c.Kind), c.Attended == 'A' || (c.Attended == 'Q' && answer == IDYES));
+      ASSERT_EQ(Dialogs.Messages.size(), c.Attended == 'Q' ? 1u : 0u);
+      if (c.Attended == 'Q') {
+        EXPECT_EQ(
+            Dialogs.Messages[0].Text,
+            (c.Kind == write ? QStringLiteral("The report's script wants to write the file \"%1\". Allow?")
+                             : QStringLiteral("The report's script wants to read files in %1. Allow?"))
+                .arg(expand(c.Asks)));
+      }
+    }
+    Dialogs.Messages.clear();
+    EXPECT_EQ(allows(unattended, name, c.Kind), c.Attended == 'A');
+    EXPECT_EQ(allows(output, name, c.Kind), c.InOutput);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+  }
+}
+
+// The output folder is the user's own choice, hidden or not; a relative one
+// names none. The programs take it from their environment.
+TEST_F(ZqFileAccess, TheOutputFolderSetting) {
+  const struct {
+    const char* Folder;
+    const char* Name;
+    bool Allowed;
+  } cases[] = {
+      {".out", ".out/r.txt", true},
+      {".out", ".out/.r.txt", false},
+      {"out", "out/r.txt", false},  // relative: none
+      {"", "r.txt", false},
+  };
+  const kbo::ScopeGuard unset([] { qunsetenv("KBO_SCRIPT_OUTPUT_FOLDER"); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray folder =
+        c.Folder[0] == '.' ? QFile::encodeName(Base.filePath(QLatin1String(c.Folder))) : QByteArray(c.Folder);
+    ASSERT_TRUE(qputenv("KBO_SCRIPT_OUTPUT_FOLDER", folder));
+    TzqFolderFileAccess policy(true);
+    S->FileAccess = &policy;
+    EXPECT_EQ(policy.OutputFolder, QString::fromLocal8Bit(qgetenv("KBO_SCRIPT_OUTPUT_FOLDER")));
+    EXPECT_EQ(Allowed(QLatin1String(c.Name), TzqFileAccessKind::Write), c.Allowed);
+  }
+}
+
+// The answers belong to the report's script that was asked: another report
+// under the same policy, or the same script cleared for another program,
+// is asked again; scripts below a report share its answers.
+TEST_F(ZqFileAccess, AnswersEndWithTheReportsScript) {
+  TzqFolderFileAccess policy(false);
+  const TzqFileAccessInstallation installed(&policy);
+  Owned<TzqScript> other(kbo::Create<TzqScript>(nullptr));
+  other->BaseFolder = Outside.path();
+  Owned<TzqScript> local(kbo::Create<TzqScript>(nullptr));
+  local->SetParent(S.get());
+  const QString file = Outside.filePath("out.txt");
+  const auto write = [&](const TzqScript* script) {
+    return zqCheckFileAccess(script, file, TzqFileAccessKind::Write);
+  };
+  Dialogs.DefaultAnswer = IDYES;
+  write(S.get());
+  write(local.get());
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  Dialogs.DefaultAnswer = IDNO;
+  EXPECT_THROW(write(other.get()), EzqFileAccessDenied);
+  EXPECT_EQ(Dialogs.Messages.size(), 2u);
+  write(S.get());
+  S->Clear();
+  EXPECT_THROW(write(S.get()), EzqFileAccessDenied);
+  EXPECT_EQ(Dialogs.Messages.size(), 3u);
+  EXPECT_THROW(write(other.get()), EzqFileAccessDenied);
+  EXPECT_EQ(Dialogs.Messages.size(), 3u);
 }
 
 TEST(ZqCanonicalPath, TakesDotsAndLinksAsTheSystemDoes) {

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include "platform/io/kboStreams.h"
-#include "tests/script/languages/zq_silent_loops.h"
 
 namespace {
 
@@ -98,23 +97,26 @@ ZqRunResult ZqLanguages::Run(const QString& language, const QString& source, int
   program->SetParent(Library.get());
   program->SetSyntaxType(language);
   program->Lines()->SetText(source);
-  bool runnable = true;
-  if (maxLines > 0) {
-    TMemoryStream stored;
-    runnable = program->SaveIntermediateProgram(stored) && !zqMayLoopSilently(stored.Data());
-  }
-  return RunCompiled(program.get(), program->Compile(), maxLines, runnable);
+  return RunCompiled(program.get(), program->Compile(), maxLines);
 }
 
 ZqRunResult ZqLanguages::RunStored(const QByteArray& stored, int maxLines) {
   Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
   program->SetParent(Library.get());
   TMemoryStream stream(stored);
-  return RunCompiled(program.get(), program->LoadIntermediateProgram(stream), maxLines,
-                     !zqMayLoopSilently(stored));
+  return RunCompiled(program.get(), program->LoadIntermediateProgram(stream), maxLines);
 }
 
-ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable) {
+QByteArray ZqLanguages::Stored(const QString& language, const QString& source) {
+  Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
+  program->SetParent(Library.get());
+  program->SetSyntaxType(language);
+  program->Lines()->SetText(source);
+  TMemoryStream stream;
+  return program->SaveIntermediateProgram(stream) ? stream.Data() : QByteArray();
+}
+
+ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxLines) {
   ZqRunResult result;
   Printed().clear();
   if (!compiled) {
@@ -123,10 +125,9 @@ ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxL
     result.ErrorMsg = program->ErrorMsg;
     return result;
   }
-  if (!runnable) return result;
-  int lines = 0;
   program->SetOnRunLine([&](TzqScript*, const QString&, const QString&) {
-    if (++lines > maxLines && maxLines > 0) program->Terminate();
+    ++result.Lines;
+    if (maxLines > 0 && result.Lines % maxLines == 0) program->Terminate();
   });
   try {
     program->Execute();
@@ -134,7 +135,7 @@ ZqRunResult ZqLanguages::RunCompiled(TzqScript* program, bool compiled, int maxL
     result.Kind = ZqLanguageCase::RunError;
     result.ErrorMsg = e.Message();
   }
-  if (lines > maxLines && maxLines > 0) result.Kind = ZqLanguageCase::RunError;
+  if (result.Lines >= maxLines && maxLines > 0) result.Kind = ZqLanguageCase::RunError;
   result.Printed = Printed();
   return result;
 }

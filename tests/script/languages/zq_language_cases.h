@@ -29,6 +29,7 @@ struct ZqRunResult {
   QStringList Printed;
   QString ErrorPos;
   QString ErrorMsg;
+  int Lines = 0;  // what the line hook saw
 };
 
 // A script below a library script of its own, which holds the modules.
@@ -37,16 +38,17 @@ class ZqLanguages : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Compiles and runs Source. Damaged programs are given MaxLines: a run
-  // stops after that many lines (a run error), and a program with a loop
-  // that runs no statement, which the line hook could never stop, is only
-  // compiled.
+  // Compiles and runs Source. Damaged programs are given MaxLines: the line
+  // hook asks for a stop once a run has reached that many lines (a run
+  // error), and again each time it runs that many more.
   ZqRunResult Run(const QString& language, const QString& source, int maxLines = 0);
   // Builds a stored intermediate program and runs it the same way.
   ZqRunResult RunStored(const QByteArray& stored, int maxLines);
+  // The intermediate program Source compiles to; empty when it fails.
+  QByteArray Stored(const QString& language, const QString& source);
 
   Owned<TzqScript> Library;
 
  private:
-  ZqRunResult RunCompiled(TzqScript* program, bool compiled, int maxLines, bool runnable);
+  ZqRunResult RunCompiled(TzqScript* program, bool compiled, int maxLines);
 };

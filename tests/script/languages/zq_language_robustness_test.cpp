@@ -4,7 +4,6 @@
 // error); nothing crashes, and runs that loop on are stopped by the line hook.
 #include <QRegularExpression>
 
-#include "platform/io/kboStreams.h"
 #include "tests/script/languages/zq_language_cases.h"
 
 namespace {
@@ -63,17 +62,59 @@ TEST_F(ZqLanguages, DamagedSourcesCompileOrFailWithAMessage) {
 TEST_F(ZqLanguages, DamagedStoredProgramsLoadOrFailWithAMessage) {
   for (const ZqLanguageCase& c : zqLanguageCases()) {
     if (c.Kind == ZqLanguageCase::CompileError || CreatesObjects(c)) continue;
-    Owned<TzqScript> program(kbo::Create<TzqScript>(nullptr));
-    program->SetParent(Library.get());
-    program->SetSyntaxType(c.Language);
-    program->Lines()->SetText(c.Source);
-    TMemoryStream stream;
-    ASSERT_TRUE(program->SaveIntermediateProgram(stream)) << c.Name.toStdString();
-    for (const QByteArray& stored : Mutations(stream.Data(), 53, 29)) {
+    const QByteArray program = Stored(c.Language, c.Source);
+    ASSERT_FALSE(program.isEmpty()) << c.Name.toStdString();
+    for (const QByteArray& stored : Mutations(program, 53, 29)) {
       // A stored program that does not build always says why.
       ExpectClearOutcome(RunStored(stored, MaxLines), stored, false);
     }
   }
+}
+
+// One line of 40,000 terms: a chain that the expression walks in a loop, in
+// every language.
+TEST_F(ZqLanguages, LongFlatExpressionsCompileAndRun) {
+  constexpr int Terms = 40000;
+  const QString sum = QStringLiteral("0") + QStringLiteral(" + 1").repeated(Terms - 1);
+  const struct {
+    const char* language;
+    const char* source;
+  } cases[] = {
+      {"PascalScript", "var x: Integer; begin x := %1; Print(x) end."},
+      {"C++Script", "{ int x; x = %1; Print(x); }"},
+      {"BasicScript", "Dim x\nx = %1\nPrint(x)\n"},
+      {"JScript", "var x = %1; Print(x);"},
+  };
+  for (const auto& c : cases) {
+    const ZqRunResult r = Run(QLatin1String(c.language), QLatin1String(c.source).arg(sum));
+    EXPECT_EQ(r.ErrorMsg.toStdString(), "") << c.language;
+    EXPECT_EQ(r.Printed, QStringList{QString::number(Terms - 1)}) << c.language;
+  }
+}
+
+// A stored program may hold in one flat expression what no source gives:
+// 100,000 prefix operators in a row, or brackets nested as deep. The first
+// is a chain like any other; the second is refused with a compile error.
+TEST_F(ZqLanguages, DeepStoredExpressionsRunOrFailWithAMessage) {
+  constexpr int Levels = 100000;
+  static const QRegularExpression seven(QStringLiteral("<number text=\"7\"[^>]*/>"));
+  const QString constant = QString::fromUtf8(
+      Stored(QStringLiteral("PascalScript"), QStringLiteral("var x: Integer; begin x := 7; Print(x) end.")));
+  ASSERT_TRUE(seven.match(constant).hasMatch());
+  const auto with = [&](const QByteArray& items) {
+    return QString(constant).replace(seven, QString::fromUtf8(items)).toUtf8();
+  };
+  const QByteArray number = "<number text=\"7\"/>";
+
+  const ZqRunResult negated =
+      RunStored(with(QByteArray("<op text=\"unminus\"/>").repeated(Levels) + number), 0);
+  EXPECT_EQ(negated.Printed, QStringList{QStringLiteral("7")}) << negated.ErrorMsg.toStdString();
+
+  const QByteArray open = number + "<op text=\"+\"/><op text=\"(\"/>";
+  const ZqRunResult nested =
+      RunStored(with(open.repeated(Levels) + number + QByteArray("<op text=\")\"/>").repeated(Levels)), 0);
+  EXPECT_EQ(nested.Kind, ZqLanguageCase::CompileError);
+  EXPECT_EQ(nested.ErrorMsg, QStringLiteral("Nesting too deep"));
 }
 
 }  // namespace

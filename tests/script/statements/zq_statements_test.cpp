@@ -274,14 +274,16 @@ TEST_F(ZqStatements, CompoundAssignmentsReadTheRightSideFirst) {
   EXPECT_EQ(Compound<TzqAssignDivStmt>("v", "4").AsDouble(), 0.5);
 }
 
-TEST_F(ZqStatements, TheLineHookRunsOncePerStatementNotPerIteration) {
+// A loop passes the hook again before each further iteration, so that even
+// an empty body can be stopped.
+TEST_F(ZqStatements, TheLineHookRunsPerStatementAndPerIteration) {
   QStringList hooks;
   S->SetOnRunLine([&](TzqScript*, const QString&, const QString& pos) { hooks << pos; });
   auto* loop = Loop<TzqWhileStmt>(Root(), "i < 2");  // 1:1
   Assign(loop, "i", "i + 1");                        // 2:1
   Add<TzqBreakStmt>(If(loop, "False"));              // 3:1, the break 4:1 never runs
   Run();
-  EXPECT_EQ(hooks, (QStringList{"1:1", "2:1", "3:1", "2:1", "3:1"}));
+  EXPECT_EQ(hooks, (QStringList{"1:1", "2:1", "3:1", "1:1", "2:1", "3:1", "1:1"}));
 }
 
 // ---- procedures ----

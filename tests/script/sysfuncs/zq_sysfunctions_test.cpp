@@ -179,10 +179,10 @@ TEST_F(ZqSysFunctions, FailuresCarryTheirMessages) {
       {"StrToInt('3000000000')", "\"3000000000\" is an invalid integer"},
       {"StrToInt64('x')", "\"x\" is an invalid integer"},
       {"StrToFloat('x')", "\"x\" is an invalid float"},
-      {"EncodeDate(2023, 2, 29)", "2023-2-29 is not a valid date"},
-      {"EncodeDate(2024, 13, 1)", "2024-13-1 is not a valid date"},
-      {"EncodeDate(-1, 1, 1)", "65535-1-1 is not a valid date"},
-      {"EncodeTime(25, 0, 0, 0)", "25:0:0.0 is not a valid time"},
+      {"EncodeDate(2023, 2, 29)", "2023-2-29 is not a valid date specification"},
+      {"EncodeDate(2024, 13, 1)", "2024-13-1 is not a valid date specification"},
+      {"EncodeDate(-1, 1, 1)", "65535-1-1 is not a valid date specification"},
+      {"EncodeTime(25, 0, 0, 0)", "25:0:0.0 is not a valid time specification"},
       {"IntToStr(vWord)", "Invalid variant type cast"},
       {"BoolToStr(vWord)", "Invalid variant type cast"},
       {"Sqrt(vWord)", "Invalid variant type cast"},
@@ -262,7 +262,8 @@ TEST_F(ZqSysFunctions, RegistrationsComeInTheirOrderWithTheirCategories) {
     const char* Name;
     TzqVarType Typ;
   } types[] = {{"TAlphaColor", fvtInt}, {"TDateTime", fvtFloat}, {"Char", fvtChar},
-               {"Pointer", fvtVariant}, {"Array", fvtArray},     {"Constructor", fvtConstructor}};
+               {"Pointer", fvtVariant}, {"Array", fvtArray},     {"Constructor", fvtConstructor},
+               {"Int64", fvtInt64}};
   for (const auto& t : types) {
     TzqCustomVariable* item = S->Find(QLatin1String(t.Name));
     ASSERT_NE(item, nullptr) << t.Name;

@@ -48,8 +48,12 @@ TEST(ZqTools, TypeCompatibilityReadsFromTheReceivingSide) {
       {{fvtEnum, "TAlign"}, {fvtInt, ""}, true},
       {{fvtEnum, "TAlign"}, {fvtEnum, "talign"}, true},
       {{fvtEnum, "TAlign"}, {fvtEnum, "TOther"}, false},
-      {{fvtInt64, ""}, {fvtInt64, ""}, false},
+      {{fvtInt64, ""}, {fvtInt64, ""}, true},
       {{fvtInt, ""}, {fvtInt64, ""}, true},
+      {{fvtInt64, ""}, {fvtInt, ""}, true},
+      {{fvtFloat, ""}, {fvtInt64, ""}, true},
+      {{fvtInt64, ""}, {fvtString, ""}, false},
+      {{fvtString, ""}, {fvtInt64, ""}, false},
       {{fvtConstructor, ""}, {fvtVariant, ""}, false},
       {{fvtBool, ""}, {fvtInt, ""}, false},
       {{fvtString, ""}, {fvtChar, ""}, true},
@@ -70,6 +74,10 @@ TEST(ZqTools, TypeCompatibilityReadsFromTheReceivingSide) {
   EXPECT_FALSE(zqAssignCompatible(&i, &f, s.get()));
   EXPECT_TRUE(zqAssignCompatible(&f, &i, s.get()));
   EXPECT_TRUE(zqTypesCompatible(i.TypeDesc(), f.TypeDesc(), s.get()));
+  TzqVariable big(QStringLiteral("big"), fvtInt64, QString());
+  EXPECT_FALSE(zqAssignCompatible(&big, &f, s.get()));
+  EXPECT_TRUE(zqAssignCompatible(&f, &big, s.get()));
+  EXPECT_TRUE(zqAssignCompatible(&i, &big, s.get()));
 }
 
 TEST(ZqTools, LiteralsToVariants) {

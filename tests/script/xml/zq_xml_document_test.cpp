@@ -199,3 +199,45 @@ TEST_F(ZqXMLFiles, AFailedSaveKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree far deeper than any recursion could walk is written, copied and
+// freed all the same; the copy writes what the original writes, and a
+// shallow tree's text shows the walk's order.
+TEST(ZqXMLWriter, DeepTreesAreWrittenCopiedAndFreed) {
+  constexpr int Depth = 300000;
+  TzqXMLDocument doc;
+  doc.Root()->SetName("r");
+  TzqXMLItem* item = doc.Root();
+  for (int i = 0; i < Depth; ++i) {
+    item = item->Add();
+    item->SetName("a");
+  }
+  item->Add()->SetName("b");
+  item->Add()->SetName("c");
+  const QByteArray text = SaveZq(doc);
+  EXPECT_EQ(text.size(), H.size() + 7 + Depth * 7 + 8);
+  EXPECT_TRUE(text.contains("<a><b/><c/></a></a>"));
+  EXPECT_TRUE(text.endsWith("</a></a></r>")) << text.right(32).toStdString();
+
+  TzqXMLDocument copy;
+  copy.Root()->Assign(doc.Root());
+  EXPECT_EQ(SaveZq(copy), text);
+  doc.Root()->Items(0)->Items(0)->Assign(doc.Root()->Items(0));  // a copy of its own parent
+  copy.Clear();
+  EXPECT_EQ(copy.Root()->Count(), 0);
+
+  TzqXMLDocument small;
+  small.Root()->SetName("r");
+  TzqXMLItem* a = small.Root()->Add();
+  a->SetName("a");
+  a->Add()->SetName("x");
+  a->Add()->SetName("y");
+  small.Root()->Add()->SetName("b");
+  TzqXMLDocument smallCopy;
+  smallCopy.Root()->Assign(small.Root());
+  EXPECT_EQ(SaveZq(smallCopy), H + "<r><a><x/><y/></a><b/></r>");
+}
+
+}  // namespace
