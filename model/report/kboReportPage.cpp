@@ -168,7 +168,7 @@ void TkboReportPage::Loaded() {
   TkboPage::Loaded();
   double w = 0, h = 0;
   kboGetPaperDimensions(kboDefaultPaper, w, h);
-  if (LandscapeLike(FOrientation)) std::swap(w, h);
+  if (kboLandscapeLike(FOrientation)) std::swap(w, h);
   const double longest = kboMaxPageSide / kb01cm;
   const auto drawable = [longest](double side, double fallback) {
     return !(side > 0) ? fallback : std::min(side, longest);  // also NaN

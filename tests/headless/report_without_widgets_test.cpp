@@ -81,10 +81,12 @@ TEST(ReportWithoutWidgets, IsMadeLoadedPreparedAndSaved) {
   templ.SetPosition(0);
   report->LoadFromStream(templ);
   EXPECT_EQ(report->Errors().Count(), 0) << report->Errors().Text().toStdString();
-  ASSERT_EQ(report->PagesCount(), 2);
-  auto* page = kbo::As<TkboReportPage>(report->Pages(0));
+  // A loaded report gets its data page first.
+  ASSERT_EQ(report->PagesCount(), 3);
+  EXPECT_NE(kbo::As<TkboDataPage>(report->Pages(0)), nullptr);
+  auto* page = kbo::As<TkboReportPage>(report->Pages(1));
   ASSERT_NE(page, nullptr);
-  auto* dialog = kbo::As<TkboDialogPage>(report->Pages(1));
+  auto* dialog = kbo::As<TkboDialogPage>(report->Pages(2));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Caption(), QStringLiteral("Parameters"));
   EXPECT_EQ(dialog->ClientWidth(), 300);

@@ -286,6 +286,7 @@ class TTestReport : public TkboReport {
   // loads when LoadsTemplates is set. Detail reports are test reports alike.
   bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound) override {
     Calls << QStringLiteral("LoadFromFile(%1)").arg(fileName);
+    if (ParentCalls) *ParentCalls << Calls.back();
     return LoadsTemplates;
   }
   bool PrepareReport(bool clearLastReport) override {
@@ -300,6 +301,7 @@ class TTestReport : public TkboReport {
   kbo::Owned<TkboReport> CreateDetailReport() override {
     auto detail = kbo::MakeOwned<TTestReport>(nullptr);
     detail->LoadsTemplates = LoadsTemplates;
+    detail->ParentCalls = &DetailCalls;
     DetailReports.push_back(detail.get());
     return detail;
   }
@@ -315,6 +317,9 @@ class TTestReport : public TkboReport {
   std::function<void(TkboPage* page)> OnPreparePage;
   // The detail reports made; those that no preview tab took are freed.
   std::vector<TTestReport*> DetailReports;
+  // The files the detail reports were asked to load, kept after they go.
+  QStringList DetailCalls;
+  QStringList* ParentCalls = nullptr;
 
  private:
   struct CalcAnswer {

@@ -327,7 +327,7 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadAfterTheUserAgreesOthersNev
     dialogs.Messages.clear();
     dialogs.DefaultAnswer = c.Answer;
     preview->Calls.clear();
-    const size_t made = report->DetailReports.size();
+    const qsizetype asked = report->DetailCalls.size();
     ClickDetail(c.Name);
     const QString named = c.Asks.isEmpty() ? c.Refuses : c.Asks;
     ASSERT_EQ(dialogs.Messages.size(), named.isEmpty() ? 0u : 1u);
@@ -338,10 +338,9 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadAfterTheUserAgreesOthersNev
       EXPECT_EQ(dialogs.Messages[0].Flags & MB_ICONQUESTION, c.Asks.isEmpty() ? 0 : MB_ICONQUESTION);
     }
     if (c.Loads.isEmpty()) {
-      // Nothing loaded: no tab, and the report made for it asked for no file.
+      // Nothing loaded: no tab, and no report made for it asked for a file.
       EXPECT_TRUE(PreviewCalls("AddPreviewTab").isEmpty());
-      for (size_t i = made; i < report->DetailReports.size(); ++i)
-        EXPECT_TRUE(report->DetailReports[i]->Calls.isEmpty());
+      EXPECT_EQ(report->DetailCalls.size(), asked);
       continue;
     }
     const TTestReport* loadedReport = report->DetailReports.back();

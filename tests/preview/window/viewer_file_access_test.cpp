@@ -10,16 +10,17 @@
 namespace kbotest {
 namespace {
 
-// A report's script on File, writing out.txt beside it twice.
+// A report's script on File, writing out.txt beside it twice; the list it
+// makes goes also when a write is refused.
 kbo::Owned<TzqScript> ScriptOfReport(const QString& file) {
   kbo::Owned<TzqScript> script(kbo::Create<TzqScript>(nullptr));
   script->AddRTTI();
   script->ReportFile = file;
   script->BaseFolder = QFileInfo(file).absolutePath();
   script->SetSyntaxType(QStringLiteral("PascalScript"));
-  script->Lines()->SetText(
-      QStringLiteral("var L: TStringList; begin L := TStringList.Create; L.Add('x'); L.SaveToFile('out.txt');"
-                     " L.SaveToFile('out.txt'); L.Free end."));
+  script->Lines()->SetText(QStringLiteral(
+      "var L: TStringList; begin L := TStringList.Create; try L.Add('x'); L.SaveToFile('out.txt');"
+      " L.SaveToFile('out.txt') finally L.Free end end."));
   return script;
 }
 
