@@ -84,9 +84,10 @@ class TkboKeptSettings {
   bool FOldStyleProgress, FShowProgress, FStoreInDFM;
 };
 
-
 // Whether the document's root is a report the load may read into this one.
 bool IsReportRoot(const TkboXMLItem& root) {
+  // A report that inherits from another is itself written as inherited.
+  if (root.Name().compare("inherited", Qt::CaseInsensitive) == 0) return true;
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(root.Name());
   return cls && cls->InheritsFrom(TkboReport::StaticClassInfo());
 }
@@ -142,8 +143,8 @@ bool TkboReport::LoadTemplate(TStream& stream) {
   } catch (const TkboInvalidXMLException& e) {
     if (decrypted) return FailLoad(QStringLiteral("Invalid password"));
     // The line, so that the fault can be found in the file.
-    return FailLoad(
-        *this, e.Line() > 0 ? QStringLiteral("%1 (line %2)").arg(e.Message()).arg(e.Line()) : e.Message());
+    return FailLoad(e.Line() > 0 ? QStringLiteral("%1 (line %2)").arg(e.Message()).arg(e.Line())
+                                 : e.Message());
   } catch (const Exception& e) {
     return FailLoad(e.Message());
   }
@@ -286,7 +287,8 @@ bool TkboReport::LoadParentTemplate(const QString& name) {
 QString TkboReport::ParentReportFrom(const QString& fileName) const {
   if (FParentReport.isEmpty() || OnLoadTemplate) return FParentReport;
   const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
-  return QDir(QFileInfo(fileName).absolutePath()).relativeFilePath(QDir::cleanPath(folder + u'/' + FParentReport));
+  return QDir(QFileInfo(fileName).absolutePath())
+      .relativeFilePath(QDir::cleanPath(folder + u'/' + FParentReport));
 }
 
 void TkboReport::SaveToFile(const QString& fileName) {

@@ -12,12 +12,12 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/data/kboVariables.h"
-#include "model/objects/kboSubreport.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
+#include "model/report/kboSubreport.h"
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -37,7 +37,7 @@ void CopyReport(TkboReport& target, TkboReport& source) {
 // The comment that starts a line of the script language.
 QString LineComment(const QString& language) {
   return language.compare(QLatin1String("BasicScript"), Qt::CaseInsensitive) == 0 ? QStringLiteral("'")
-                                                                                   : QStringLiteral("//");
+                                                                                  : QStringLiteral("//");
 }
 
 // Name followed by "_renamed", and a number when that is taken too.
@@ -99,6 +99,8 @@ class TkboMerge {
   // report's parent stays the one InheritFrom set.
   void CopyProperties(TkboComponent* target, TkboComponent* source) {
     TkboXMLSerializer serializer(nullptr);
+    // The report's datasets, variables and styles are merged on their own.
+    serializer.HandleNestedProperties = target == &FReport;
     serializer.SerializeDefaultValues = target != &FReport;
     if (auto* owner = kbo::As<TkboComponent>(source->Owner())) serializer.SetOwner(owner);
     QByteArray text = serializer.ObjToXML(source);
@@ -135,7 +137,8 @@ class TkboMerge {
       if (auto* ds = kbo::As<TkboDataSet>(child)) ds->SetUserName(made->Name());
     }
     if (auto* ds = kbo::As<TkboDataSet>(made)) FReport.DataSets()->Add(ds);
-    if (auto* subreport = kbo::As<TkboSubreport>(child)) MergeSubreportPage(kbo::As<TkboSubreport>(made), subreport);
+    if (auto* subreport = kbo::As<TkboSubreport>(child))
+      MergeSubreportPage(kbo::As<TkboSubreport>(made), subreport);
     return made;
   }
 
@@ -250,7 +253,8 @@ bool TkboReport::InheritFrom(const QString& templateName, TkboInheriteMode mode)
     TkboVariable* variable = copy->Variables()->Items(i);
     if (FVariables->IndexOf(variable->Name()) >= 0) {
       if (deleteDuplicates) continue;
-      variable->SetName(RenamedName(variable->Name(), [this](const QString& n) { return FVariables->IndexOf(n) >= 0; }));
+      variable->SetName(
+          RenamedName(variable->Name(), [this](const QString& n) { return FVariables->IndexOf(n) >= 0; }));
     }
     FVariables->Add()->Assign(variable);
   }
@@ -258,7 +262,8 @@ bool TkboReport::InheritFrom(const QString& templateName, TkboInheriteMode mode)
     TkboStyleItem* style = copy->Styles()->GetItem(i);
     if (FStyles->Find(style->Name())) {
       if (deleteDuplicates) continue;
-      style->SetName(RenamedName(style->Name(), [this](const QString& n) { return FStyles->Find(n) != nullptr; }));
+      style->SetName(
+          RenamedName(style->Name(), [this](const QString& n) { return FStyles->Find(n) != nullptr; }));
     }
     FStyles->Add()->Assign(style);
   }

@@ -203,7 +203,8 @@ void WriteInheritChild(const QString& fileName, const QString& parent,
 void WriteInheritChildA(const QString& fileName) {
   WriteInheritChild(fileName, QStringLiteral("inherit_parent.kbt"), [](TkboReport* r) {
     r->ReportOptions()->Name = QStringLiteral("Child A");
-    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("Page1TitleText")))->SetText(QStringLiteral("Report A"));
+    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("Page1TitleText")))
+        ->SetText(QStringLiteral("Report A"));
   });
 }
 
@@ -219,7 +220,8 @@ void WriteInheritChildB(const QString& fileName) {
 void WriteInheritGrandchild(const QString& fileName) {
   WriteInheritChild(fileName, QStringLiteral("inherit_child_a.kbt"), [](TkboReport* r) {
     r->ReportOptions()->Name = QStringLiteral("Grandchild");
-    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("HeaderText")))->SetText(QStringLiteral("[Company], A"));
+    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("HeaderText")))
+        ->SetText(QStringLiteral("[Company], A"));
   });
 }
 
@@ -228,9 +230,12 @@ struct TSample {
   void (*Write)(const QString& fileName);
 };
 
-constexpr TSample kSamples[] = {{"list.kbt", WriteList},         {"master_detail.kbt", WriteMasterDetail},
-                                {"groups.kbt", WriteGroups},     {"dialog.kbt", WriteDialog},
-                                {"password.kbt", WritePassword}, {"compressed.kbt", WriteCompressed},
+constexpr TSample kSamples[] = {{"list.kbt", WriteList},
+                                {"master_detail.kbt", WriteMasterDetail},
+                                {"groups.kbt", WriteGroups},
+                                {"dialog.kbt", WriteDialog},
+                                {"password.kbt", WritePassword},
+                                {"compressed.kbt", WriteCompressed},
                                 {"inherit_parent.kbt", WriteInheritParent},
                                 {"inherit_child_a.kbt", WriteInheritChildA},
                                 {"inherit_child_b.kbt", WriteInheritChildB},

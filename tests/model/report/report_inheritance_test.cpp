@@ -36,7 +36,7 @@ QByteArray Saved(TkboReport* report) {
 
 QString Text(TkboReport* report, const char* memo) {
   auto* view = kbo::As<TkboMemoView>(report->FindObject(memo));
-  return view ? view->Text() : QStringLiteral("<none>");
+  return view ? view->GetText().trimmed() : QStringLiteral("<none>");
 }
 
 // The user at the clash question: cancels, or answers delete or rename.
@@ -184,7 +184,8 @@ TEST_F(Inheritance, ParentsThatCannotBeLoadedFailTheWholeTemplate) {
        "Parent template \"b.kbt\": Parent template \"c.kbt\": Parent template \"a.kbt\" inherits from the "
        "template itself"},
       {"self.kbt", "Parent template \"self.kbt\" inherits from the template itself"},
-      {"pair/a.kbt", "Parent template \"b.kbt\": Parent template \"./a.kbt\" inherits from the template itself"},
+      {"pair/a.kbt",
+       "Parent template \"b.kbt\": Parent template \"./a.kbt\" inherits from the template itself"},
       {"up.kbt", "Parent template \"../outside.kbt\" lies outside the template's folder"},
       {"missing.kbt", "Parent template \"nowhere.kbt\" not found"},
       {"broken.kbt", "Parent template \"broken_parent.kbt\": Invalid file format"},
@@ -259,7 +260,7 @@ TEST_F(Inheritance, InheritFromMergesTheReportIntoTheTemplateByThePolicy) {
     // The report's clashing memo lives on under a new name, or is gone.
     int mine = 0;
     for (TkboComponent* obj : r->AllObjects())
-      if (auto* memo = kbo::As<TkboMemoView>(obj); memo && memo->Text() == "mine") ++mine;
+      if (auto* memo = kbo::As<TkboMemoView>(obj); memo && memo->GetText().trimmed() == "mine") ++mine;
     EXPECT_EQ(mine, c.Result ? (renamed ? 1 : 0) : 1);
     if (c.Result) {
       EXPECT_EQ(r->ParentReport(), "template.kbt");
@@ -277,6 +278,8 @@ TEST_F(Inheritance, InheritFromRenamesVariablesUntilTheNameIsFree) {
   r->SetFileName(dir.filePath("mine.kbt"));
   r->Variables()->SetVariable("Total", 1);
   ASSERT_TRUE(r->InheritFrom(dir.filePath("vars.kbt"), imRename));
+  EXPECT_EQ(r->Errors().Count(), 0) << r->Errors().Text().toStdString();
+  EXPECT_EQ(r->ParentReport(), "vars.kbt");
   EXPECT_EQ(r->Variables()->GetVariable("Total").AsInteger(), 10);
   EXPECT_EQ(r->Variables()->GetVariable("Total_renamed").AsInteger(), 20);
   EXPECT_EQ(r->Variables()->GetVariable("Total_renamed2").AsInteger(), 1);
@@ -301,10 +304,10 @@ TEST_F(Inheritance, TheTemplatesScriptIsKeptCommentedInEveryLanguage) {
   };
   // Each holds the comment ends of the others.
   const Case cases[] = {
-      {"PascalScript", "begin\n  IntToStr(1); { */ }\nend."},
-      {"C++Script", "{\n  IntToStr(1); /* } */\n}"},
-      {"BasicScript", "IntToStr(1) ' */ }\n"},
-      {"JScript", "IntToStr(1); /* } */\n"},
+      {"PascalScript", "var i: Integer;\nbegin\n  i := 1; { */ }\nend."},
+      {"C++Script", "{\n  int i = 1; /* } */\n}"},
+      {"BasicScript", "dim i\ni = 1 ' */ }\n"},
+      {"JScript", "var i = 1; /* } */\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Language);
@@ -317,8 +320,30 @@ TEST_F(Inheritance, TheTemplatesScriptIsKeptCommentedInEveryLanguage) {
     r->GetScriptText()->SetText(c.Script);
     ASSERT_TRUE(r->InheritFrom(templ, imRename));
     kbo::Owned<TzqScript> script = kbo::MakeOwned<TzqScript>(nullptr);
+    script->AddRTTI();
     script->SetSyntaxType(c.Language);
     script->SetLines(r->GetScriptText());
-    EXPECT_TRUE(script->Compile()) << r->GetScriptText()->Text().toStdString() << script->ErrorMsg.toStdString();
+    EXPECT_TRUE(script->Compile()) << r->GetScriptText()->Text().toStdString()
+                                   << script->ErrorMsg.toStdString();
   }
+}
+
+TEST_F(Inheritance, TheHostMayLoadTheParentItself) {
+  const QString path = SaveReport("host.kbt", "FromHost");
+  TkboReport* r = NewReport();
+  QStringList asked;
+  r->OnLoadTemplate = [&](TkboReport* report, const QString& name) {
+    asked << name;
+    TFileStream file(path, fmOpenRead);
+    report->LoadFromStream(file);
+  };
+  TMemoryStream child(Child("anywhere/virtual.kbt"));
+  r->LoadFromStream(child);
+  EXPECT_EQ(asked, QStringList{"anywhere/virtual.kbt"});
+  EXPECT_EQ(r->Errors().Count(), 0) << r->Errors().Text().toStdString();
+  ASSERT_NE(r->FindObject("FromHost"), nullptr);
+  EXPECT_TRUE(r->FindObject("FromHost")->InheritedFlag());
+  EXPECT_NE(r->FindObject("Own"), nullptr);
+  EXPECT_EQ(r->ParentReport(), "anywhere/virtual.kbt");
+  EXPECT_NE(r->ParentReportObject(), nullptr);
 }
