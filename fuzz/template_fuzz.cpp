@@ -2,7 +2,8 @@
 // compressed, with the report's own checks (a complete document, a report at
 // its root), its nested datasets, variables and styles and its data page;
 // what was read must save again. No question is asked: the report runs
-// unattended and reports silently.
+// unattended and reports silently. A parent template it names is always the
+// same small one, read from memory: the input opens no files.
 #include "fuzz/kboFuzz.h"
 #include "model/io/kboGZipCompressor.h"
 #include "model/report/kboEngineOptions.h"
@@ -19,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbo::Owned<TkboReport> report = kbo::MakeOwned<TkboReport>(nullptr);
   report->EngineOptions()->SetNewSilentMode(simSilent);
   report->EngineOptions()->SetUnattended(true);
+  report->OnLoadTemplate = [](TkboReport* r, const QString&) {
+    TMemoryStream parent(QByteArrayLiteral(
+        "<?xml version=\"1.0\"?><TkboReport><TkboReportPage Name=\"Page1\"><TkboReportTitle Name=\"Title1\" "
+        "Height=\"20\"><TkboMemoView Name=\"Memo1\" Text=\"parent\"/></TkboReportTitle></TkboReportPage>"
+        "</TkboReport>"));
+    r->LoadFromStream(parent);
+  };
   try {
     report->LoadFromStream(stream);
     TMemoryStream out;

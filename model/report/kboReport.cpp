@@ -179,8 +179,6 @@ void TkboReport::ResetSysVariables() {
                                        QStringLiteral("Line#"), QStringLiteral("CopyName#")});
 }
 
-void TkboReport::SetParentReport(const QString& value) { FParentReport = value; }
-
 void TkboReport::SetDataSet(TkboDataSet* value) {
   SetReference(FDataSet, value);
   FDataSetName = value ? value->UserName() : QString();

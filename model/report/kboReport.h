@@ -60,6 +60,10 @@ using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 
 // A preview window that shows status texts: the window of an attached
 // preview control or the report's own preview window.
+// What InheritFrom does with objects of the report that the template holds
+// under the same names: asks (imDefault), deletes them or renames them.
+KBO_ENUM(TkboInheriteMode, imDefault, imDelete, imRename)
+
 class TkboMessageTextForm {
  public:
   virtual ~TkboMessageTextForm() = default;
@@ -206,8 +210,16 @@ class TkboReport : public TkboComponent {
   void SetModified(bool value) { FModified = value; }
 
   // The object of the same name in the parent report, for saving a report
-  // that inherits from another; none without a parent report.
-  virtual void GetAncestor(const QString& componentName, TPersistent*& ancestor) {}
+  // that inherits from another; unchanged without a parent report.
+  virtual void GetAncestor(const QString& componentName, TPersistent*& ancestor);
+  // The parent template as it was loaded, kept while ParentReport names it.
+  TkboReport* ParentReportObject() const { return FParentReportObject.get(); }
+  // Makes the report a child of the template TemplateName, keeping its own
+  // objects, datasets, variables, styles and script; what the template also
+  // holds is deleted or renamed by Mode. False for the report's own file and
+  // when the question about clashing names is cancelled: the report is then
+  // as it was.
+  bool InheritFrom(const QString& templateName, TkboInheriteMode mode = imDefault);
   // The serializer reading into this report, while it reads.
   TkboXMLSerializer* CurrentSerializer() const { return FCurrentSerializer; }
   void SetCurrentSerializer(TkboXMLSerializer* value) { FCurrentSerializer = value; }
@@ -343,12 +355,31 @@ class TkboReport : public TkboComponent {
   void ResetSysVariables();
   // LoadFromStream, answering whether the report now holds the template.
   bool LoadTemplate(TStream& stream);
+  // Adds Error and reports the errors; the load ends with false.
+  bool FailLoad(const QString& error);
+  // Reports the errors of a load, unless a child is loading this as its
+  // parent and reports them itself.
+  void ReportLoadErrors();
+  // LoadFromFile once the file is known to exist.
+  bool LoadTemplateFile(const QString& fileName);
+  // Loads the parent template Name into the report; false, with the reason
+  // in Errors, when it is refused or cannot be read.
+  bool LoadParentTemplate(const QString& name);
+  // The inherited mark of every object and of the report.
+  void SetInheritedMarks(bool value);
+  // Saving, ParentReport as seen from the folder of FileName.
+  QString ParentReportFrom(const QString& fileName) const;
   // Reads the checked document into the report; a read that fails puts back
   // what the report held and reports the error.
   bool ReadTemplate(TkboXMLItem* root);
 
   QString FVersion = QStringLiteral("5.0");
   QString FParentReport;
+  kbo::Owned<TkboReport> FParentReportObject;
+  // While a parent template is read into the report, how deep; why the
+  // last parent could not be read.
+  int FParentDepth = 0;
+  QString FParentError;
   TkboDataSet* FDataSet = nullptr;
   QString FDataSetName;
   bool FDotMatrixReport = false;

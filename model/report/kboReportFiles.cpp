@@ -7,7 +7,9 @@
 // its password asked for, so that a broken file, a wrong password or a
 // cancelled question leave the report as it was. Should the read itself
 // fail halfway, the report gets back what it held before.
+#include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "model/data/kboDialogComponent.h"
 #include "model/data/kboReportDataSets.h"
@@ -82,15 +84,10 @@ class TkboKeptSettings {
   bool FOldStyleProgress, FShowProgress, FStoreInDFM;
 };
 
-// Adds Error to the report's errors and reports them; the load ends.
-bool FailLoad(TkboReport& report, const QString& error) {
-  report.Errors().Add(error);
-  kboReportErrors(&report);
-  return false;
-}
-
 // Whether the document's root is a report the load may read into this one.
 bool IsReportRoot(const TkboXMLItem& root) {
+  // A report that inherits from another is itself written as inherited.
+  if (root.Name().compare("inherited", Qt::CaseInsensitive) == 0) return true;
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(root.Name());
   return cls && cls->InheritsFrom(TkboReport::StaticClassInfo());
 }
@@ -108,7 +105,7 @@ bool TkboReport::LoadTemplate(TStream& stream) {
       compressor = kboCreateCompressor(this, true);
       if (compressor->Decompress(stream)) source = compressor->Stream();
     } catch (const Exception&) {
-      return FailLoad(*this, kboResources().Get(QStringLiteral("clDecompressError")));
+      return FailLoad(kboResources().Get(QStringLiteral("clDecompressError")));
     }
   }
   // The caller's password is the key the crypter decrypts with.
@@ -123,7 +120,7 @@ bool TkboReport::LoadTemplate(TStream& stream) {
         decrypted = true;
       }
     } catch (const Exception&) {
-      return FailLoad(*this, kboResources().Get(QStringLiteral("clDecryptError")));
+      return FailLoad(kboResources().Get(QStringLiteral("clDecryptError")));
     }
   }
 
@@ -133,7 +130,7 @@ bool TkboReport::LoadTemplate(TStream& stream) {
     if (hooks->LoadFromStream(this, *source)) {
       kept.Restore();
       CheckDataPage();
-      if (FErrors.Count() > 0) kboReportErrors(this);
+      ReportLoadErrors();
       return true;
     }
     source->SetPosition(start);
@@ -144,12 +141,12 @@ bool TkboReport::LoadTemplate(TStream& stream) {
     document.LoadFromStream(*source);
     if (!IsReportRoot(*document.Root()) || document.CutShort()) throw TkboInvalidXMLException();
   } catch (const TkboInvalidXMLException& e) {
-    if (decrypted) return FailLoad(*this, QStringLiteral("Invalid password"));
+    if (decrypted) return FailLoad(QStringLiteral("Invalid password"));
     // The line, so that the fault can be found in the file.
-    return FailLoad(
-        *this, e.Line() > 0 ? QStringLiteral("%1 (line %2)").arg(e.Message()).arg(e.Line()) : e.Message());
+    return FailLoad(e.Line() > 0 ? QStringLiteral("%1 (line %2)").arg(e.Message()).arg(e.Line())
+                                 : e.Message());
   } catch (const Exception& e) {
-    return FailLoad(*this, e.Message());
+    return FailLoad(e.Message());
   }
 
   // The password the template was saved with, asked for before the report
@@ -170,8 +167,19 @@ bool TkboReport::LoadTemplate(TStream& stream) {
     Clear();
     return true;
   }
-  if (FErrors.Count() > 0) kboReportErrors(this);
+  ReportLoadErrors();
   return true;
+}
+
+bool TkboReport::FailLoad(const QString& error) {
+  FErrors.Add(error);
+  ReportLoadErrors();
+  return false;
+}
+
+void TkboReport::ReportLoadErrors() {
+  // A parent's errors are the child's, reported with the child's.
+  if (FErrors.Count() > 0 && FParentDepth == 0) kboReportErrors(this);
 }
 
 bool TkboReport::ReadTemplate(TkboXMLItem* root) {
@@ -184,14 +192,17 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
   };
   try {
     ReadRoot(root);
+    // A parent that could not be read fails the whole template.
+    if (!FParentError.isEmpty()) throw Exception(std::exchange(FParentError, QString()));
     FDataSets->LookUpByName();
     CheckDataPage();
     return true;
   } catch (const Exception& e) {
     restore();
     FErrors.Clear();
-    return FailLoad(*this, e.Message());
+    return FailLoad(e.Message());
   } catch (...) {
+    FParentError.clear();
     restore();
     throw;
   }
@@ -216,20 +227,75 @@ void TkboReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefau
   if (compressor) compressor->Compress(stream);
 }
 
+namespace {
+// The template files being read, canonical, innermost last: a parent
+// template naming one of them again would be read forever.
+QStringList& FilesBeingRead() {
+  static QStringList files;
+  return files;
+}
+}  // namespace
+
 bool TkboReport::LoadFromFile(const QString& fileName, bool exceptionIfNotFound) {
   // A folder is no file, and a missing file leaves the report as it is.
   const bool exists = QFileInfo(fileName).isFile();
   if (!exists && !exceptionIfNotFound) return false;
+  if (!exists) TFileStream(fileName, fmOpenRead | fmShareDenyWrite);  // raises the file's error
+  LoadTemplateFile(fileName);
+  return exists;
+}
+
+bool TkboReport::LoadTemplateFile(const QString& fileName) {
   TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  QStringList& reading = FilesBeingRead();
+  reading.append(QFileInfo(fileName).canonicalFilePath());
+  const kbo::ScopeGuard done([&reading] { reading.removeLast(); });
   // The file's folder is where the template's relative names start, while it
   // is read; a load that fails keeps the name the report had.
   const QString previous = FFileName;
   FFileName = fileName;
-  if (!LoadTemplate(stream)) FFileName = previous;
-  return exists;
+  if (LoadTemplate(stream)) return true;
+  FFileName = previous;
+  return false;
+}
+
+bool TkboReport::LoadParentTemplate(const QString& name) {
+  if (OnLoadTemplate) {
+    OnLoadTemplate(this, name);
+    return true;
+  }
+  // A parent lies in the child's folder or below it, named relative to it.
+  const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+  const QString path = QDir::cleanPath(folder + u'/' + name);
+  const auto refuse = [&](const QString& why) {
+    FParentError = QStringLiteral("Parent template \"%1\" %2").arg(name, why);
+    return false;
+  };
+  if (QDir::isAbsolutePath(name) || (name.size() > 1 && name[1] == u':') || !path.startsWith(folder + u'/'))
+    return refuse(QStringLiteral("lies outside the template's folder"));
+  if (!QFileInfo(path).isFile()) return refuse(QStringLiteral("not found"));
+  if (FilesBeingRead().contains(QFileInfo(path).canonicalFilePath()))
+    return refuse(QStringLiteral("inherits from the template itself"));
+  ++FParentDepth;
+  const kbo::ScopeGuard done([this] { --FParentDepth; });
+  if (LoadTemplateFile(path)) return true;
+  FParentError = QStringLiteral("Parent template \"%1\": %2")
+                     .arg(name, FErrors.Count() > 0 ? FErrors[0] : QStringLiteral("cannot be read"));
+  return false;
+}
+
+QString TkboReport::ParentReportFrom(const QString& fileName) const {
+  if (FParentReport.isEmpty() || OnLoadTemplate) return FParentReport;
+  const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+  return QDir(QFileInfo(fileName).absolutePath())
+      .relativeFilePath(QDir::cleanPath(folder + u'/' + FParentReport));
 }
 
 void TkboReport::SaveToFile(const QString& fileName) {
+  // The parent is named from the folder the template goes to.
+  const QString parent = FParentReport;
+  FParentReport = ParentReportFrom(fileName);
+  const kbo::ScopeGuard restore([&] { FParentReport = parent; });
   kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream, true, false, false); });
 }
 
@@ -254,20 +320,31 @@ void TkboReport::CheckDataPage() {
   }
 }
 
+// Variables and styles of a child are written and read against its parent's:
+// those it inherits hold only their differences.
 void TkboReport::WriteNestedItems(TkboXMLItem* item) {
+  TkboReport* parent = FParentReportObject.get();
   if (FDataSets->Count() > 0) kboWriteCollectionXML(FDataSets.get(), "Datasets", item, this);
-  if (FVariables->Count() > 0) kboWriteCollectionXML(FVariables.get(), "Variables", item, this);
-  if (FStyles->Count() > 0) kboWriteCollectionXML(FStyles.get(), "Styles", item, this);
+  if (FVariables->Count() > 0)
+    kboWriteCollectionXML(FVariables.get(), "Variables", item, this, parent ? parent->Variables() : nullptr);
+  if (FStyles->Count() > 0)
+    kboWriteCollectionXML(FStyles.get(), "Styles", item, this, parent ? parent->Styles() : nullptr);
 }
 
 bool TkboReport::ReadNestedItem(TkboXMLItem* item) {
   const QByteArray& name = item->Name();
-  TCollection* collection = nullptr;
-  if (name.compare("Datasets", Qt::CaseInsensitive) == 0) collection = FDataSets.get();
-  if (name.compare("Variables", Qt::CaseInsensitive) == 0) collection = FVariables.get();
-  if (name.compare("Styles", Qt::CaseInsensitive) == 0) collection = FStyles.get();
-  if (!collection) return false;
-  kboReadCollectionXML(collection, item, this);
+  TkboReport* parent = FParentReportObject.get();
+  if (name.compare("Datasets", Qt::CaseInsensitive) == 0) {
+    // A child lists all its datasets itself.
+    if (parent) FDataSets->Clear();
+    kboReadCollectionXML(FDataSets.get(), item, this);
+  } else if (name.compare("Variables", Qt::CaseInsensitive) == 0) {
+    kboReadCollectionXML(FVariables.get(), item, this, parent ? parent->Variables() : nullptr);
+  } else if (name.compare("Styles", Qt::CaseInsensitive) == 0) {
+    kboReadCollectionXML(FStyles.get(), item, this, parent ? parent->Styles() : nullptr);
+  } else {
+    return false;
+  }
   return true;
 }
 

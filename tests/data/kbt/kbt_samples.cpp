@@ -1,6 +1,7 @@
 #include "tests/data/kbt/kbt_samples.h"
 
 #include <QDir>
+#include <functional>
 
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
@@ -175,14 +176,70 @@ void WriteCompressed(const QString& fileName) {
   s.Save(fileName);
 }
 
+// A parent with a title, a page header and a page footer.
+void WriteInheritParent(const QString& fileName) {
+  TSampleReport s;
+  s.Report->ReportOptions()->Name = QStringLiteral("Company layout");
+  s.Report->Variables()->SetVariable(QStringLiteral("Company"), QStringLiteral("'Kobalo'"));
+  TkboReportPage* page = s.NewPage(QStringLiteral("Page1"));
+  s.Title(page, QStringLiteral("Company report"));
+  auto* header = MakeBand<TkboPageHeader>(page, QStringLiteral("PageHeader1"), 22);
+  Memo(header, QStringLiteral("HeaderText"), 0, 0, 400, QStringLiteral("[Company]"));
+  auto* footer = MakeBand<TkboPageFooter>(page, QStringLiteral("PageFooter1"), 22);
+  Memo(footer, QStringLiteral("FooterText"), 0, 0, 200, QStringLiteral("Page [Page#]"));
+  s.Save(fileName);
+}
+
+// A child of Parent (a file in the same folder) that Change makes its own.
+void WriteInheritChild(const QString& fileName, const QString& parent,
+                       const std::function<void(TkboReport*)>& change) {
+  TSampleReport s;
+  s.Report->SetFileName(fileName);
+  s.Report->SetParentReport(parent);
+  change(s.Report);
+  s.Save(fileName);
+}
+
+void WriteInheritChildA(const QString& fileName) {
+  WriteInheritChild(fileName, QStringLiteral("inherit_parent.kbt"), [](TkboReport* r) {
+    r->ReportOptions()->Name = QStringLiteral("Child A");
+    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("Page1TitleText")))
+        ->SetText(QStringLiteral("Report A"));
+  });
+}
+
+void WriteInheritChildB(const QString& fileName) {
+  WriteInheritChild(fileName, QStringLiteral("inherit_parent.kbt"), [](TkboReport* r) {
+    r->ReportOptions()->Name = QStringLiteral("Child B");
+    r->FindObject(QStringLiteral("FooterText"))->Font()->SetStyle({fsItalic});
+    Memo(r->FindObject(QStringLiteral("PageFooter1")), QStringLiteral("Printed"), 300, 0, 200,
+         QStringLiteral("[Date]"));
+  });
+}
+
+void WriteInheritGrandchild(const QString& fileName) {
+  WriteInheritChild(fileName, QStringLiteral("inherit_child_a.kbt"), [](TkboReport* r) {
+    r->ReportOptions()->Name = QStringLiteral("Grandchild");
+    kbo::As<TkboMemoView>(r->FindObject(QStringLiteral("HeaderText")))
+        ->SetText(QStringLiteral("[Company], A"));
+  });
+}
+
 struct TSample {
   const char* Name;
   void (*Write)(const QString& fileName);
 };
 
-constexpr TSample kSamples[] = {{"list.kbt", WriteList},         {"master_detail.kbt", WriteMasterDetail},
-                                {"groups.kbt", WriteGroups},     {"dialog.kbt", WriteDialog},
-                                {"password.kbt", WritePassword}, {"compressed.kbt", WriteCompressed}};
+constexpr TSample kSamples[] = {{"list.kbt", WriteList},
+                                {"master_detail.kbt", WriteMasterDetail},
+                                {"groups.kbt", WriteGroups},
+                                {"dialog.kbt", WriteDialog},
+                                {"password.kbt", WritePassword},
+                                {"compressed.kbt", WriteCompressed},
+                                {"inherit_parent.kbt", WriteInheritParent},
+                                {"inherit_child_a.kbt", WriteInheritChildA},
+                                {"inherit_child_b.kbt", WriteInheritChildB},
+                                {"inherit_grandchild.kbt", WriteInheritGrandchild}};
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The sample report templates of tests/data/kbt, built in code and saved by
 // the report itself: a list, a master/detail report, groups with totals, a
-// report with a dialog page, one behind a password ("Kobalo 5") and one
-// stored compressed.
+// report with a dialog page, one behind a password ("Kobalo 5"), one stored
+// compressed, and a parent template (inherit_parent.kbt) with two children
+// and a grandchild, written in that order.
 #pragma once
 
 #include <QString>
