@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <array>
 
-#include "model/bases/kboPropertyEditor.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboGlobalDataSetList.h"
@@ -18,6 +17,7 @@
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
+#include "model/propedit/kboPropertyEditors.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"

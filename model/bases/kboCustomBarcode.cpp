@@ -10,7 +10,7 @@ KBO_CLASS_INFO(TkboCustomBarcode, c) {
   c.decl("Typ", &TkboCustomBarcode::Typ, &TkboCustomBarcode::SetTyp);
   c.decl("Checksum", &TkboCustomBarcode::Checksum, &TkboCustomBarcode::SetChecksum);
   c.decl("Angle", &TkboCustomBarcode::Angle, &TkboCustomBarcode::SetAngle);
-  c.decl("Color", &TkboCustomBarcode::Color, &TkboCustomBarcode::SetColor);
+  c.decl("Color", &TkboCustomBarcode::Color, &TkboCustomBarcode::SetColor).type("TColor");
   c.decl("Font", &TkboCustomBarcode::Font, &TkboCustomBarcode::SetFont);
 }
 

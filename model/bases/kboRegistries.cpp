@@ -1,8 +1,8 @@
 #include "model/bases/kboRegistries.h"
 
 #include "model/bases/kboClassRef.h"
-#include "model/bases/kboPropertyEditor.h"
 #include "model/data/kboDataSet.h"
+#include "model/propedit/kboPropertyEditor.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -178,8 +178,12 @@ void TkboPropertyEditorCollection::Unregister(const kbo::ClassInfo& editorClass)
 
 int TkboPropertyEditorCollection::GetPropertyEditor(const QString& propertyType, const TObject* component,
                                                     const QString& propertyName) const {
+  return GetPropertyEditor(propertyType, component ? &component->ClassType() : nullptr, propertyName);
+}
+
+int TkboPropertyEditorCollection::GetPropertyEditor(const QString& propertyType, const kbo::ClassInfo* cls,
+                                                    const QString& propertyName) const {
   if (IsEventType(propertyType)) return FEventEditorIndex;
-  const kbo::ClassInfo* cls = component ? &component->ClassType() : nullptr;
   int typeOnly = -1;
   // From the last registration back, so later registrations override
   // earlier ones; among several editors for a type alone the earliest wins.

@@ -113,6 +113,9 @@ class TkboPropertyEditorCollection : public TCollection {
   // without an editor class means the property is hidden.
   int GetPropertyEditor(const QString& propertyType, const TObject* component,
                         const QString& propertyName) const;
+  // The same for a property of objects of a class (null: of no class).
+  int GetPropertyEditor(const QString& propertyType, const kbo::ClassInfo* componentClass,
+                        const QString& propertyName) const;
   int EventEditorIndex() const { return FEventEditorIndex; }
 
  private:

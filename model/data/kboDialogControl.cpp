@@ -31,7 +31,7 @@ KBO_CLASS_INFO(TkboDialogControl, c) {
   c.publish("Visible");
   // For descendants to publish.
   c.decl("Caption", &C::Caption, &C::SetCaption);
-  c.decl("Color", &C::Color, &C::SetColor).type("TGraphicsColor");
+  c.decl("Color", &C::Color, &C::SetColor).type("TColor");
   c.decl("TabStop", &C::TabStop, &C::SetTabStop).def(true);
   c.decl("OnClick", &C::OnClick, &C::OnClick).event("TkboNotifyEvent");
   c.decl("OnDblClick", &C::OnDblClick, &C::OnDblClick).event("TkboNotifyEvent");

@@ -22,8 +22,8 @@ QByteArray TkboCustomFill::Diff(TkboCustomFill* reference, const QByteArray& pre
 // TkboBrushFill
 
 KBO_CLASS_INFO(TkboBrushFill, c) {
-  c.prop("BackColor", &TkboBrushFill::FBackColor, &TkboBrushFill::FBackColor).def(clNone);
-  c.prop("ForeColor", &TkboBrushFill::FForeColor, &TkboBrushFill::FForeColor).def(clBlack);
+  c.prop("BackColor", &TkboBrushFill::FBackColor, &TkboBrushFill::FBackColor).def(clNone).type("TColor");
+  c.prop("ForeColor", &TkboBrushFill::FForeColor, &TkboBrushFill::FForeColor).def(clBlack).type("TColor");
   c.prop("Style", &TkboBrushFill::FStyle, &TkboBrushFill::FStyle).def(bsSolid);
 }
 
@@ -31,8 +31,10 @@ KBO_CLASS_INFO(TkboBrushFill, c) {
 // TkboGradientFill
 
 KBO_CLASS_INFO(TkboGradientFill, c) {
-  c.prop("StartColor", &TkboGradientFill::FStartColor, &TkboGradientFill::FStartColor).def(clWhite);
-  c.prop("EndColor", &TkboGradientFill::FEndColor, &TkboGradientFill::FEndColor).def(clBlack);
+  c.prop("StartColor", &TkboGradientFill::FStartColor, &TkboGradientFill::FStartColor)
+      .def(clWhite)
+      .type("TColor");
+  c.prop("EndColor", &TkboGradientFill::FEndColor, &TkboGradientFill::FEndColor).def(clBlack).type("TColor");
   // No default: the style is always stored.
   c.prop("GradientStyle", &TkboGradientFill::FGradientStyle, &TkboGradientFill::FGradientStyle);
 }
@@ -46,7 +48,7 @@ TColor TkboGradientFill::GetColor() const {
 // TkboGlassFill
 
 KBO_CLASS_INFO(TkboGlassFill, c) {
-  c.prop("Color", &TkboGlassFill::FColor, &TkboGlassFill::FColor).def(clGray);
+  c.prop("Color", &TkboGlassFill::FColor, &TkboGlassFill::FColor).def(clGray).type("TColor");
   c.prop("Blend", &TkboGlassFill::FBlend, &TkboGlassFill::FBlend);
   c.prop("Hatch", &TkboGlassFill::FHatch, &TkboGlassFill::FHatch).def(false);
   c.prop("Orientation", &TkboGlassFill::FOrientation, &TkboGlassFill::FOrientation).def(foHorizontal);

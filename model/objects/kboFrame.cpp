@@ -8,7 +8,9 @@
 // TkboFrameLine
 
 KBO_CLASS_INFO(TkboFrameLine, c) {
-  c.prop("Color", &TkboFrameLine::FColor, &TkboFrameLine::FColor).stored(&TkboFrameLine::IsColorStored);
+  c.prop("Color", &TkboFrameLine::FColor, &TkboFrameLine::FColor)
+      .stored(&TkboFrameLine::IsColorStored)
+      .type("TColor");
   c.prop("Style", &TkboFrameLine::FStyle, &TkboFrameLine::FStyle).stored(&TkboFrameLine::IsStyleStored);
   c.prop("Width", &TkboFrameLine::FWidth, &TkboFrameLine::FWidth).stored(&TkboFrameLine::IsWidthStored);
 }
@@ -39,9 +41,9 @@ QByteArray TkboFrameLine::Diff(TkboFrameLine* reference, const QByteArray& prefi
 // Color, Style and Width come before the lines: reading them sets all four
 // lines, so the lines' own values must be read after them.
 KBO_CLASS_INFO(TkboFrame, c) {
-  c.prop("Color", &TkboFrame::FColor, &TkboFrame::SetColor).def(clBlack);
+  c.prop("Color", &TkboFrame::FColor, &TkboFrame::SetColor).def(clBlack).type("TColor");
   c.prop("DropShadow", &TkboFrame::FDropShadow, &TkboFrame::FDropShadow).def(false);
-  c.prop("ShadowColor", &TkboFrame::FShadowColor, &TkboFrame::FShadowColor).def(clBlack);
+  c.prop("ShadowColor", &TkboFrame::FShadowColor, &TkboFrame::FShadowColor).def(clBlack).type("TColor");
   c.prop("ShadowWidth", &TkboFrame::FShadowWidth, &TkboFrame::FShadowWidth)
       .stored(&TkboFrame::IsShadowWidthStored);
   c.prop("Style", &TkboFrame::FStyle, &TkboFrame::SetStyle).def(fsSolid);

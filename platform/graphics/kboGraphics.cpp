@@ -5,14 +5,10 @@
 #include <iterator>
 
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboIdentMap.h"
 
 namespace {
-struct ColorName {
-  TColor Value;
-  const char* Name;
-};
-
-const ColorName kColorNames[] = {
+const TIdentMapEntry kColorNames[] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -139,23 +135,9 @@ QString ColorNameAt(int index, TColor* value) {
   return QString::fromLatin1(kColorNames[index].Name);
 }
 
-bool ColorToIdent(TColor color, QString& ident) {
-  for (const ColorName& c : kColorNames)
-    if (c.Value == color) {
-      ident = QString::fromLatin1(c.Name);
-      return true;
-    }
-  return false;
-}
+bool ColorToIdent(TColor color, QString& ident) { return IntToIdent(color, ident, kColorNames); }
 
-bool IdentToColor(const QString& ident, TColor& color) {
-  for (const ColorName& c : kColorNames)
-    if (ident.compare(QLatin1String(c.Name), Qt::CaseInsensitive) == 0) {
-      color = c.Value;
-      return true;
-    }
-  return false;
-}
+bool IdentToColor(const QString& ident, TColor& color) { return IdentToInt(ident, color, kColorNames); }
 
 QString ColorToString(TColor color) {
   QString ident;

@@ -2,10 +2,10 @@
 
 #include "model/bases/kboCustomExportFilter.h"
 #include "model/bases/kboCustomWizard.h"
-#include "model/bases/kboPropertyEditor.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
+#include "model/propedit/kboPropertyEditors.h"
 #include "model/report/kboReport.h"
 #include "platform/graphics/kboFont.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -262,12 +262,15 @@ TEST_F(Registries, PropertyEditorsServeEventTypesByTheirName) {
                          "TkboEventEvent",  "TNotifyEvent",          "TkboEvents"};
   const bool isEvent[] = {true, true, false, false, false, false};
   for (const char* type : types)
-    EXPECT_EQ(kboPropertyEditors().GetPropertyEditor(type, nullptr, "OnX"), -1) << type;
+    EXPECT_EQ(kboPropertyEditors().GetPropertyEditor(type, static_cast<TObject*>(nullptr), "OnX"), -1)
+        << type;
   kboPropertyEditors().RegisterEventEditor(TRegEventEditor::StaticClassInfo());
   const int index = kboPropertyEditors().EventEditorIndex();
   EXPECT_EQ(index, NewPropertyEditor(0));
   for (size_t i = 0; i < std::size(types); ++i)
-    EXPECT_EQ(kboPropertyEditors().GetPropertyEditor(types[i], nullptr, "OnX") == index, isEvent[i])
+    EXPECT_EQ(
+        kboPropertyEditors().GetPropertyEditor(types[i], static_cast<TObject*>(nullptr), "OnX") == index,
+        isEvent[i])
         << types[i];
 }
 
