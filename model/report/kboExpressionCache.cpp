@@ -34,12 +34,14 @@ TkboExpressionCache::~TkboExpressionCache() { TObject::Free(FScript); }
 void TkboExpressionCache::Clear() {
   FFunctions.clear();
   FTexts.clear();
+  FAsked.clear();
   FScript->Clear();
 }
 
 void TkboExpressionCache::SetCaseSensitive(bool value) {
   if (value == FCaseSensitive) return;
   FCaseSensitive = value;
+  FAsked.clear();
   // The same functions under keys of the new comparison; texts that now
   // compare equal keep the first one.
   const QHash<QString, TzqCustomVariable*> functions = std::exchange(FFunctions, {});
@@ -83,9 +85,13 @@ Variant TkboExpressionCache::Calc(const QString& expr, QString& errorMsg, TzqScr
                                   std::exception_ptr* failure) {
   errorMsg.clear();
   FScript->SetParent(script);
-  TzqCustomVariable* function = FFunctions.value(Key(expr));
-  if (!function) function = Compile(expr, errorMsg);
-  if (!function) return Null();
+  TzqCustomVariable* function = FAsked.value(expr);
+  if (!function) {
+    function = FFunctions.value(Key(expr));
+    if (!function) function = Compile(expr, errorMsg);
+    if (!function) return Null();
+    FAsked.insert(expr, function);
+  }
   // Procedures the expression calls must not replace the procedure context
   // that the main script records for the aggregate and macro functions.
   FMainScript->MainProgram = false;

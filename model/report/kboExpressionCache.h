@@ -54,4 +54,6 @@ class TkboExpressionCache : public TObject {
   // and the texts as first given, for a change of the comparison.
   QHash<QString, TzqCustomVariable*> FFunctions;
   QHash<QString, QString> FTexts;
+  // The texts as they were asked for: found again without folding.
+  QHash<QString, TzqCustomVariable*> FAsked;
 };

@@ -176,10 +176,7 @@ void TkboReport::Clear() {
 
 void TkboReport::ResetSysVariables() {
   FSysVariables.Clear();
-  FSysVariables.AddStrings(QStringList{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Page"),
-                                       QStringLiteral("Page#"), QStringLiteral("TotalPages"),
-                                       QStringLiteral("TotalPages#"), QStringLiteral("Line"),
-                                       QStringLiteral("Line#"), QStringLiteral("CopyName#")});
+  for (QLatin1StringView name : kboSysVariableNames) FSysVariables.Add(name);
 }
 
 void TkboReport::SetDataSet(TkboDataSet* value) {

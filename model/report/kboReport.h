@@ -69,6 +69,12 @@ using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 // under the same names: asks (imDefault), deletes them or renames them.
 KBO_ENUM(TkboInheriteMode, imDefault, imDelete, imRename)
 
+// The names of the system variables, in the order their values are listed.
+inline constexpr QLatin1StringView kboSysVariableNames[] = {
+    QLatin1StringView("Date"),  QLatin1StringView("Time"),       QLatin1StringView("Page"),
+    QLatin1StringView("Page#"), QLatin1StringView("TotalPages"), QLatin1StringView("TotalPages#"),
+    QLatin1StringView("Line"),  QLatin1StringView("Line#"),      QLatin1StringView("CopyName#")};
+
 class TkboMessageTextForm {
  public:
   virtual ~TkboMessageTextForm() = default;

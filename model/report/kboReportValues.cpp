@@ -1,6 +1,8 @@
 // Values of names and expressions: LookupValue asks the sources of a plain
 // name in their order; Calc evaluates anything else through the expression
 // cache and reports what fails.
+#include <algorithm>
+
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboVariables.h"
@@ -34,6 +36,15 @@ Variant EmptyValue(TkboFieldType type) {
       break;
   }
   return Variant(0);
+}
+
+// Whether Name could name a script variable: an expression cannot, and is
+// not looked up (upper-casing a long text for the lookup costs more than the
+// lookup).
+bool MayBeScriptName(const QString& name) {
+  if (name.isEmpty() || name.front().isDigit()) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](QChar c) { return c.unicode() >= 0x80 || c.isLetterOrNumber() || c == u'_'; });
 }
 
 }  // namespace
@@ -85,8 +96,9 @@ bool TkboReport::LookupValue(const QString& name, Variant& value) {
     return true;
   }
   // 3. System variables.
-  for (int i = 0; i < FSysVariables.Count(); ++i)
-    if (FSysVariables[i].compare(name, Qt::CaseInsensitive) == 0) {
+  for (int i = 0; i < int(std::size(kboSysVariableNames)); ++i)
+    if (kboSysVariableNames[i].size() == name.size() &&
+        QStringView(name).compare(kboSysVariableNames[i], Qt::CaseInsensitive) == 0) {
       value = SysVariable(i);
       return true;
     }
@@ -111,7 +123,7 @@ bool TkboReport::LookupValue(const QString& name, Variant& value) {
     return true;
   }
   // 7. The script's own variables.
-  if (hooks && hooks->UnknownName) return false;
+  if ((hooks && hooks->UnknownName) || !MayBeScriptName(name)) return false;
   TzqCustomVariable* local = FScript->FindLocal(name);
   if (!local || kbo::As<TzqProcVariable>(local) || kbo::As<TzqMethodHelper>(local)) return false;
   value = local->GetValue();

@@ -381,7 +381,7 @@ TEST_F(ReportScript, AParentTemplatesScriptErrorNamesTheParent) {
   parent->SaveToFile(dir.filePath("parent.kbt"));
   report->SetFileName(dir.filePath("child.kbt"));
   report->SetParentReport("parent.kbt");
-  ASSERT_NE(report->ParentReportObject(), nullptr);
+  ASSERT_NE(report->ParentReportObject(), nullptr) << report->Errors().Text().toStdString();
   report->GetScriptText()->SetText("begin\nend.");
   EXPECT_FALSE(report->PrepareScript());
   ASSERT_EQ(report->Errors().Count(), 1);
