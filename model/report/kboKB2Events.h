@@ -16,6 +16,10 @@ struct TkboKB2Events {
   std::function<bool(TkboReport* report, TStream& stream)> LoadFromStream;
   // The value of Name; answers whether it knew the name.
   std::function<bool(TkboReport* report, const QString& name, Variant& value)> GetValue;
+  // The value of a name nothing else knows.
+  std::function<Variant(TkboReport* report, const QString& name)> UnknownName;
+  // Called as the report script is prepared, with the report whose run it is.
+  std::function<void(TkboReport* report)> PrepareScript;
 };
 
 // Null outside the model's start-up and shut-down.

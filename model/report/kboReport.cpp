@@ -12,6 +12,7 @@
 #include "model/data/kboVariables.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboEngineOptions.h"
+#include "model/report/kboExpressionCache.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboPrintOptions.h"
@@ -20,6 +21,7 @@
 #include "model/util/kboProgress.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "script/core/zq_iinterpreter.h"
 
 KBO_CLASS_INFO(TkboReport, c) {
   using R = TkboReport;
@@ -108,6 +110,7 @@ void TkboReport::AfterConstruction() {
   if (kboPreviewPagesClass) FOwnPreviewPages = kboPreviewPagesClass(this);
   SetPreviewPages(FOwnPreviewPages.get());
   if (kboDrawTextClass) FDrawText = kboDrawTextClass();
+  CreateScript();
   Clear();
 }
 
@@ -173,10 +176,7 @@ void TkboReport::Clear() {
 
 void TkboReport::ResetSysVariables() {
   FSysVariables.Clear();
-  FSysVariables.AddStrings(QStringList{QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Page"),
-                                       QStringLiteral("Page#"), QStringLiteral("TotalPages"),
-                                       QStringLiteral("TotalPages#"), QStringLiteral("Line"),
-                                       QStringLiteral("Line#"), QStringLiteral("CopyName#")});
+  for (QLatin1StringView name : kboSysVariableNames) FSysVariables.Add(name);
 }
 
 void TkboReport::SetDataSet(TkboDataSet* value) {
@@ -271,11 +271,6 @@ void TkboReport::Notification(TComponent* component, TOperation operation) {
     if (ds == FDataSet) FDataSet = nullptr;
     if (FDesigner) FDesigner->UpdateDataTree();
   }
-}
-
-Variant TkboReport::Calc(const QString& expr) {
-  throw Exception(kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
-                  QStringLiteral("': no script engine to evaluate it"));
 }
 
 TkboCustomDesigner* TkboReport::Designer() const { return FDesigner; }

@@ -36,6 +36,11 @@ class TkboReportPage;
 class TkboStyles;
 class TkboVariables;
 class TkboView;
+class TkboBand;
+class TkboExpressionCache;
+class TkboVariable;
+class TzqCustomVariable;
+class TzqScript;
 
 // The host's hooks of a report: called with the report's objects as they
 // print, show in the preview or need values nothing else gives.
@@ -63,6 +68,12 @@ using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 // What InheritFrom does with objects of the report that the template holds
 // under the same names: asks (imDefault), deletes them or renames them.
 KBO_ENUM(TkboInheriteMode, imDefault, imDelete, imRename)
+
+// The names of the system variables, in the order their values are listed.
+inline constexpr QLatin1StringView kboSysVariableNames[] = {
+    QLatin1StringView("Date"),  QLatin1StringView("Time"),       QLatin1StringView("Page"),
+    QLatin1StringView("Page#"), QLatin1StringView("TotalPages"), QLatin1StringView("TotalPages#"),
+    QLatin1StringView("Line"),  QLatin1StringView("Line#"),      QLatin1StringView("CopyName#")};
 
 class TkboMessageTextForm {
  public:
@@ -269,21 +280,49 @@ class TkboReport : public TkboComponent {
   // ---- Script events and status texts: the calls through which objects
   // reach the report script and the progress display; nothing happens here
   // until the report runs a script.
+  // Both run nothing unless the engine runs or RunAlways is set.
   // Runs the procedure EventName with the object as its one argument.
-  virtual void DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways = false) {}
+  virtual void DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways = false);
   // Runs EventName with Params; arguments it declares as var come back in Params.
-  virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false) {}
+  virtual void DoParamEvent(const QString& eventName, std::vector<Variant>& params, bool runAlways = false);
+  // The host's event, then the object's script procedure.
+  void DoBeforePrint(TkboReportComponent* obj);
+  void DoAfterPrint(TkboReportComponent* obj);
   // A status text: the engine's progress or a dialog control's hint.
   virtual void InternalOnProgress(const QString& text, bool flag);
-  // The value of an expression; raises when it cannot be evaluated. Without
-  // a script engine every expression fails, with a message naming it.
-  virtual Variant Calc(const QString& expr);
+  // The value of an expression, seen from Script (the local scope of a
+  // procedure running; null for the report script). Raises when it cannot
+  // be evaluated, adding the message, after CurrentObjectName, to Errors.
+  virtual Variant Calc(const QString& expr, TzqScript* script = nullptr);
+  // Calc for the report script's own Calc function: the error is raised
+  // after "clErrorInExp" and not added to Errors.
+  Variant CalcFromScript(const QString& expr);
+  // The value of a plain name: a dataset field, a system variable, the
+  // host's answer, a report or global variable, a variable of the script.
+  bool LookupValue(const QString& name, Variant& value);
   // The script variables "Value" (the value a memo prints) and "Self" (the
   // view being printed; cleared when that view goes).
-  const Variant& LocalValue() const { return FLocalValue; }
-  virtual void SetLocalValue(const Variant& value) { FLocalValue = value; }
-  TkboView* SelfValue() const { return FSelfValue; }
-  virtual void SetSelfValue(TkboView* value) { FSelfValue = value; }
+  Variant LocalValue() const;
+  virtual void SetLocalValue(const Variant& value);
+  TkboView* SelfValue() const;
+  virtual void SetSelfValue(TkboView* value);
+  // The report script, and the compiled expressions run in it.
+  TzqScript* Script() const { return FScript; }
+  TkboExpressionCache* ExpressionCache() const { return FExpressionCache.get(); }
+  bool ExpressionCaseSensitive() const;
+  void SetExpressionCaseSensitive(bool value);
+  // Registers in the script the report's objects (those of ActiveReport of
+  // the same names, for another report's run), "Report", "Engine",
+  // "Outline", "Value", "Self" and the functions of expressions, then
+  // compiles it; false, with the message in Errors, when it does not compile.
+  bool PrepareScript(TkboReport* activeReport = nullptr);
+  // A function of the host's in the report script, declared by Syntax; its
+  // calls go to OnUserFunction.
+  void AddFunction(const QString& syntax, const QString& category = QString(),
+                   const QString& description = QString());
+  // The object the engine works on; expression errors name it.
+  const QString& CurrentObjectName() const { return FCurrentObjectName; }
+  void SetCurrentObjectName(const QString& value) { FCurrentObjectName = value; }
   // ---- end of script events
 
   // ---- The preview's mouse over the views of prepared pages. Modified
@@ -353,6 +392,30 @@ class TkboReport : public TkboComponent {
   TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;
   void ProcessMessages() const;
   void ResetSysVariables();
+  // A host function: its declaration, category and description.
+  struct TkboUserFunction {
+    QString Syntax, Category, Description;
+  };
+  // kboReportScript.cpp
+  void CreateScript();
+  // Passes a stop request to the script running; lets a watched run's
+  // window answer now and then.
+  void CheckScriptStop(TzqScript& sender);
+  void RegisterUserFunction(TzqScript& script, const TkboUserFunction& function);
+  void RegisterScriptFunctions(TkboReport* activeReport);
+  bool ScriptEventsRun(const QString& eventName, bool runAlways) const;
+  // The band argument of an aggregate: null for none, else a data band of
+  // this report; raises for anything else.
+  TkboBand* AggregateBand(const Variant& value, const QString& function) const;
+  // The script's Get.
+  Variant GetValue(const Variant& name);
+  // kboReportValues.cpp
+  Variant SysVariable(int index) const;
+  // A report variable's value: its text calculated, unless it has line breaks.
+  Variant VariableValue(const TkboVariable& variable);
+  Variant CalcIn(const QString& expr, TzqScript* script, bool fromScript);
+  // Item while the script still holds the items it was bound from.
+  TzqCustomVariable* BoundItem(TzqCustomVariable* const& item) const;
   // LoadFromStream, answering whether the report now holds the template.
   bool LoadTemplate(TStream& stream);
   // Adds Error and reports the errors; the load ends with false.
@@ -421,4 +484,21 @@ class TkboReport : public TkboComponent {
   std::unique_ptr<TkboProgress> FProgressWindow;
   Variant FLocalValue = Variant::MakeNull();
   TkboView* FSelfValue = nullptr;
+
+  // The report script; PrepareScript of a parent lends it for a moment.
+  kbo::Owned<TzqScript> FOwnScript;
+  TzqScript* FScript = nullptr;
+  kbo::Owned<TkboExpressionCache> FExpressionCache;
+  // The script's parent before the report first prepared it.
+  TzqScript* FSavedParentScript = nullptr;
+  QList<TkboUserFunction> FUserFunctions;
+  // "Value" and "Self", as the last preparation found them.
+  TzqCustomVariable* FValueItem = nullptr;
+  TzqCustomVariable* FSelfItem = nullptr;
+  uint64_t FBoundItemsVersion = 0;
+  // The report variables being calculated, outermost first, folded.
+  QStringList FVariablesBeingCalculated;
+  // While IIF evaluates its arguments: failures are not listed.
+  int FQuietCalcs = 0;
+  QString FCurrentObjectName;
 };

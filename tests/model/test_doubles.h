@@ -265,10 +265,10 @@ class TTestReport : public TkboReport {
     if (Answer) Answer(eventName, params);
   }
   void InternalOnProgress(const QString& text, bool flag) override { Progress << text; }
-  Variant Calc(const QString& expr) override {
+  Variant Calc(const QString& expr, TzqScript* script = nullptr) override {
     Calcs << expr;
     auto it = CalcTable.find(expr);
-    if (it == CalcTable.end()) return TkboReport::Calc(expr);
+    if (it == CalcTable.end()) return TkboReport::Calc(expr, script);
     if (!it->second.Error.isEmpty()) throw Exception(it->second.Error);
     return it->second.Value;
   }

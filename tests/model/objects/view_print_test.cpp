@@ -143,7 +143,7 @@ TEST_F(ViewPrinting, OutsideAReportBracketsStayAsTheyAre) {
   EXPECT_EQ(loose->Hyperlink()->Value(), "[y]");
 }
 
-TEST(ReportScriptSeam, WithoutAScriptEngineCalcNamesTheExpression) {
+TEST(ReportScriptSeam, AnExpressionThatDoesNotCompileIsNamedInItsError) {
   std::unique_ptr<TkboReport, void (*)(TObject*)> report(kbo::Create<TkboReport>(nullptr), &TObject::Free);
   EXPECT_EQ(report->ScriptLanguage(), "PascalScript");
   EXPECT_TRUE(report->LocalValue().IsNull());

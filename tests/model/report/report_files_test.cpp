@@ -24,6 +24,7 @@
 #include "platform/io/kboStreams.h"
 #include "tests/data/kbt/kbt_samples.h"
 #include "tests/exception_message.h"
+#include "tests/model/report/silent_reports.h"
 #include "tests/model/test_password.h"
 
 namespace {
@@ -46,19 +47,9 @@ void Load(TkboReport* report, const QByteArray& bytes) {
   report->LoadFromStream(stream);
 }
 
-class ReportFiles : public ::testing::Test {
+class ReportFiles : public SilentReports {
  protected:
   void SetUp() override { report = NewReport(); }
-  void TearDown() override {
-    for (TkboReport* r : made) TObject::Free(r);
-  }
-  // A report that reports its errors silently.
-  TkboReport* NewReport() {
-    auto* r = kbo::Create<TkboReport>(nullptr);
-    r->EngineOptions()->SetNewSilentMode(simSilent);
-    made.push_back(r);
-    return r;
-  }
   // A small template: a page with a band and a memo, a listed dataset, a
   // variable in a category, a style and a script.
   void Fill(TkboReport* r) {
@@ -84,7 +75,6 @@ class ReportFiles : public ::testing::Test {
 
   TTypedPassword user;
   TkboReport* report = nullptr;
-  std::vector<TkboReport*> made;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
 #include "tests/data/kbt/kbt_samples.h"
+#include "tests/model/report/silent_reports.h"
 
 namespace {
 
@@ -74,17 +75,8 @@ class TClashAnswer {
   TkboInheritErrorDialogClass FPrevious;
 };
 
-class Inheritance : public ::testing::Test {
+class Inheritance : public SilentReports {
  protected:
-  void TearDown() override {
-    for (TkboReport* r : made) TObject::Free(r);
-  }
-  TkboReport* NewReport() {
-    auto* r = kbo::Create<TkboReport>(nullptr);
-    r->EngineOptions()->SetNewSilentMode(simSilent);
-    made.push_back(r);
-    return r;
-  }
   // Writes Text into the file Name of the temporary folder.
   QString Put(const QString& name, const QByteArray& text) {
     const QString path = dir.filePath(name);
@@ -116,7 +108,6 @@ class Inheritance : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::vector<TkboReport*> made;
 };
 
 }  // namespace

@@ -311,9 +311,12 @@ TEST_F(ReportPages, DataPageIsAThousandPixelsSquare) {
 // The report saved as a template and read into a new report; nothing may
 // go wrong on the way.
 TTestReport* Reloaded(TkboReport* report) {
-  // The report is the root of the template.
-  kbo::RegisterClass(TkboReport::StaticClassInfo());
-  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TkboReport::StaticClassInfo()); });
+  // The report is the root of the template; a registration made here goes again.
+  const bool known = kbo::GetClass(QStringLiteral("TkboReport")) != nullptr;
+  if (!known) kbo::RegisterClass(TkboReport::StaticClassInfo());
+  const kbo::ScopeGuard registered([known] {
+    if (!known) kbo::UnRegisterClass(TkboReport::StaticClassInfo());
+  });
   TMemoryStream stream;
   TkboXMLSerializer w(&stream);
   w.SetOwner(report);

@@ -1,0 +1,212 @@
+// Values of names and expressions: LookupValue asks the sources of a plain
+// name in their order; Calc evaluates anything else through the expression
+// cache and reports what fails.
+#include <algorithm>
+
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboVariables.h"
+#include "model/objects/kboView.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboExpressionCache.h"
+#include "model/report/kboKB2Events.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "script/core/zq_iclasses.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iobjects.h"
+#include "script/core/zq_iprocedure.h"
+
+namespace {
+
+// A variable whose text names itself, directly or through others.
+KBO_EXCEPTION(EkboCircularReference, Exception);
+
+// The empty value of a field type, for ConvertNulls.
+Variant EmptyValue(TkboFieldType type) {
+  switch (type) {
+    case fftString:
+      return Variant(QString());
+    case fftBoolean:
+      return Variant(false);
+    case fftDateTime:
+      return Variant::FromDate(0);
+    case fftNumeric:
+      break;
+  }
+  return Variant(0);
+}
+
+// Whether Name could name a script variable: an expression cannot, and is
+// not looked up (upper-casing a long text for the lookup costs more than the
+// lookup).
+bool MayBeScriptName(const QString& name) {
+  if (name.isEmpty() || name.front().isDigit()) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](QChar c) { return c.unicode() >= 0x80 || c.isLetterOrNumber() || c == u'_'; });
+}
+
+}  // namespace
+
+Variant TkboReport::SysVariable(int index) const {
+  TkboCustomEngine* engine = FEngine.get();
+  TkboCustomPreviewPages* pages = FPreviewPages;
+  switch (index) {
+    case 0:  // Date
+      return Variant::FromDate(engine ? engine->StartDate() : 0);
+    case 1:  // Time
+      return Variant::FromDate(engine ? engine->StartTime() : 0);
+    case 2:  // Page
+      return pages ? pages->GetLogicalPageNo() : 0;
+    case 3:  // Page#
+      return pages ? pages->CurPage() + 1 : 1;
+    case 4:  // TotalPages
+      return pages ? pages->GetLogicalTotalPages() : 0;
+    case 5:  // TotalPages#
+      return engine ? engine->TotalPages() : 0;
+    case 6:  // Line
+      return engine ? engine->CurLine() : 0;
+    case 7:  // Line#
+      return engine ? engine->CurLineThrough() : 0;
+    case 8:  // CopyName#
+      return kboGlobalVariables().GetVariable(QStringLiteral("CopyName0"));
+  }
+  return Null();
+}
+
+bool TkboReport::LookupValue(const QString& name, Variant& value) {
+  value = Null();
+  TkboKB2Events* hooks = kboKB2Events();
+  // 1. The hook of an older report format.
+  if (hooks && hooks->GetValue) {
+    Variant answer;
+    if (hooks->GetValue(this, name, answer) && !VarIsEmpty(answer)) {
+      value = answer;
+      return true;
+    }
+  }
+  // 2. Dataset."Field"
+  TkboDataSet* dataSet = nullptr;
+  QString field;
+  GetDatasetAndField(name, dataSet, field);
+  if (dataSet && !field.isEmpty()) {
+    value = dataSet->GetValue(field);
+    if (FEngineOptions->ConvertNulls() && VarIsNull(value)) value = EmptyValue(dataSet->GetFieldType(field));
+    return true;
+  }
+  // 3. System variables.
+  for (int i = 0; i < int(std::size(kboSysVariableNames)); ++i)
+    if (kboSysVariableNames[i].size() == name.size() &&
+        QStringView(name).compare(kboSysVariableNames[i], Qt::CaseInsensitive) == 0) {
+      value = SysVariable(i);
+      return true;
+    }
+  // 4. The host.
+  if (OnGetValue || OnNewGetValue) {
+    Variant answer;
+    if (OnGetValue) OnGetValue(name, answer);
+    if (OnNewGetValue) OnNewGetValue(this, name, answer);
+    if (!VarIsEmpty(answer)) {
+      value = answer;
+      return true;
+    }
+  }
+  // 5. Report variables hold expressions, unless their text has line breaks.
+  if (const int index = FVariables->IndexOf(name); index >= 0) {
+    value = VariableValue(*FVariables->Items(index));
+    return true;
+  }
+  // 6. Global variables.
+  if (const int index = kboGlobalVariables().IndexOf(name); index >= 0) {
+    value = kboGlobalVariables().Items(index)->Value();
+    return true;
+  }
+  // 7. The script's own variables.
+  if ((hooks && hooks->UnknownName) || !MayBeScriptName(name)) return false;
+  TzqCustomVariable* local = FScript->FindLocal(name);
+  if (!local || kbo::As<TzqProcVariable>(local) || kbo::As<TzqMethodHelper>(local)) return false;
+  value = local->GetValue();
+  return true;
+}
+
+Variant TkboReport::VariableValue(const TkboVariable& variable) {
+  const Variant& stored = variable.Value();
+  if (!stored.IsString()) return stored;
+  const QString text = stored.AsString();
+  if (text.contains(QLatin1String("\r\n"))) return stored;
+  // The variables being evaluated, outermost first.
+  const QString key = variable.Name().toCaseFolded();
+  if (FVariablesBeingCalculated.contains(key)) {
+    QStringList ring = FVariablesBeingCalculated.mid(FVariablesBeingCalculated.indexOf(key));
+    ring.append(key);
+    throw EkboCircularReference(
+        QStringLiteral("Circular reference in variables: %1").arg(ring.join(QLatin1String(" -> "))));
+  }
+  FVariablesBeingCalculated.append(key);
+  const kbo::ScopeGuard done([this] { FVariablesBeingCalculated.removeLast(); });
+  return Calc(text);
+}
+
+Variant TkboReport::Calc(const QString& expr, TzqScript* script) { return CalcIn(expr, script, false); }
+
+Variant TkboReport::CalcFromScript(const QString& expr) { return CalcIn(expr, nullptr, true); }
+
+Variant TkboReport::CalcIn(const QString& expr, TzqScript* script, bool fromScript) {
+  Variant result;
+  QString error;
+  try {
+    if (LookupValue(expr, result)) return result;
+  } catch (const EkboCircularReference& e) {
+    error = e.Message();
+  }
+  if (error.isEmpty()) {
+    std::exception_ptr failure;
+    result = FExpressionCache->Calc(expr, error, script ? script : FScript, &failure);
+    if (error.isEmpty()) return result;
+    if (failure) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const EDivByZero&) {
+        if (FEngineOptions->IgnoreDevByZero()) return result;
+      } catch (const EkboExpressionError&) {
+        // Reported where it failed: once is enough.
+        if (!fromScript) throw;
+      } catch (...) {
+      }
+    }
+  }
+  if (fromScript) throw Exception(kboResources().Get(QStringLiteral("clErrorInExp")) + error);
+  if (!FCurrentObjectName.isEmpty()) error = FCurrentObjectName + QStringLiteral(": ") + error;
+  if (FQuietCalcs == 0) FErrors.Add(error);
+  throw EkboExpressionError(error);
+}
+
+TzqCustomVariable* TkboReport::BoundItem(TzqCustomVariable* const& item) const {
+  // Items the script has since freed are not touched.
+  return FScript && FBoundItemsVersion == FScript->ItemsVersion() ? item : nullptr;
+}
+
+Variant TkboReport::LocalValue() const {
+  TzqCustomVariable* item = BoundItem(FValueItem);
+  return item ? item->GetValue() : FLocalValue;
+}
+
+void TkboReport::SetLocalValue(const Variant& value) {
+  FLocalValue = value;
+  if (TzqCustomVariable* item = BoundItem(FValueItem)) item->SetValue(value);
+}
+
+TkboView* TkboReport::SelfValue() const {
+  TzqCustomVariable* item = BoundItem(FSelfItem);
+  return item ? kbo::As<TkboView>(zqFindObject(item->GetValue())) : FSelfValue;
+}
+
+void TkboReport::SetSelfValue(TkboView* value) {
+  FSelfValue = value;
+  if (TzqCustomVariable* item = BoundItem(FSelfItem)) item->SetValue(zqObjectToVariant(value));
+}
+
+bool TkboReport::ExpressionCaseSensitive() const { return FExpressionCache->CaseSensitive(); }
+
+void TkboReport::SetExpressionCaseSensitive(bool value) { FExpressionCache->SetCaseSensitive(value); }
