@@ -24,6 +24,31 @@ int BchCode(int value, int poly) {
   return value;
 }
 
+template <int Mask>
+bool MaskBit(int x, int y) {
+  const int i = y, j = x;
+  switch (Mask) {
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    case 7:
+      return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+    default:
+      return false;
+  }
+}
+
 // Function patterns go only into empty cells; a taken cell marks the build failed.
 struct TFunctionWriter {
   TByteMatrix& M;
@@ -112,127 +137,150 @@ void EmbedFormatInfo(const TErrorCorrectionLevel& level, int mask, TByteMatrix& 
   }
 }
 
-// The cells left for data, in placement order: column pairs from the right,
-// upwards and downwards in turn, right cell before left, skipping the
-// vertical timing column.
-std::vector<int> DataCells(const TByteMatrix& m) {
-  const int n = m.Width();
-  std::vector<int> cells;
-  cells.reserve(size_t(n) * n);
-  int direction = -1;
-  int y = n - 1;
-  for (int x = n - 1; x > 0; x -= 2) {
-    if (x == 6) x = 5;
-    for (; y >= 0 && y < n; y += direction) {
-      for (int xx = x; xx > x - 2; --xx) {
-        if (m.Get(xx, y) == -1) cells.push_back(y * n + xx);
-      }
-    }
-    direction = -direction;
-    y += direction;
-  }
-  return cells;
-}
+// The data cells of a matrix in placement order (column pairs from the
+// right, upwards and downwards in turn, right cell before left, skipping the
+// vertical timing column), each with the codeword bit it takes (0 after the
+// last bit).
+struct TDataCells {
+  // Sides are at most 177: a coordinate fits a byte.
+  std::vector<uint8_t> X, Y, Bit;
+  // False when the cells cannot take every codeword bit.
+  bool Fits = true;
 
-// Puts the codeword bits (0 after the last) into Cells under Mask. False when
-// the cells cannot take every bit.
-bool PlaceData(const TBitArray& bits, int mask, const std::vector<int>& cells, TByteMatrix& m) {
-  const int n = m.Width();
-  const int count = static_cast<int>(cells.size());
-  for (int k = 0; k < count; ++k) {
-    const int x = cells[k] % n, y = cells[k] / n;
-    int bit = k < bits.Size() && bits.Get(k) ? 1 : 0;
-    if (DataMaskBit(mask, x, y)) bit ^= 1;
-    m.Set(x, y, bit);
-  }
-  return count >= bits.Size();
-}
-
-// Rule 1 along rows (Horizontal) or columns.
-int RunPenalty(const TByteMatrix& m, bool horizontal) {
-  const int n = m.Width();
-  int penalty = 0;
-  for (int i = 0; i < n; ++i) {
-    int run = 0, prev = -1;
-    for (int j = 0; j < n; ++j) {
-      const int v = horizontal ? m.Get(j, i) : m.Get(i, j);
-      if (v == prev) {
-        ++run;
-      } else {
-        if (run >= 5) penalty += 3 + (run - 5);
-        run = 1;
-        prev = v;
+  TDataCells(const TByteMatrix& m, const TBitArray& bits) {
+    const int n = m.Width();
+    X.reserve(size_t(n) * n);
+    Y.reserve(size_t(n) * n);
+    int direction = -1;
+    int y = n - 1;
+    for (int x = n - 1; x > 0; x -= 2) {
+      if (x == 6) x = 5;
+      for (; y >= 0 && y < n; y += direction) {
+        for (int xx = x; xx > x - 2; --xx) {
+          if (m.Get(xx, y) != -1) continue;
+          X.push_back(static_cast<uint8_t>(xx));
+          Y.push_back(static_cast<uint8_t>(y));
+        }
       }
+      direction = -direction;
+      y += direction;
     }
-    if (run >= 5) penalty += 3 + (run - 5);
+    const int count = static_cast<int>(X.size());
+    Bit.resize(count);
+    for (int k = 0; k < count && k < bits.Size(); ++k) Bit[k] = bits.Get(k) ? 1 : 0;
+    Fits = count >= bits.Size();
   }
-  return penalty;
+
+  template <int Mask>
+  void PlaceMasked(TByteMatrix& m) const {
+    for (size_t k = 0; k < Bit.size(); ++k) m.Set(X[k], Y[k], Bit[k] ^ (MaskBit<Mask>(X[k], Y[k]) ? 1 : 0));
+  }
+
+  // Puts the bits into the matrix under Mask.
+  void Place(int mask, TByteMatrix& m) const {
+    switch (mask) {
+      case 0:
+        return PlaceMasked<0>(m);
+      case 1:
+        return PlaceMasked<1>(m);
+      case 2:
+        return PlaceMasked<2>(m);
+      case 3:
+        return PlaceMasked<3>(m);
+      case 4:
+        return PlaceMasked<4>(m);
+      case 5:
+        return PlaceMasked<5>(m);
+      case 6:
+        return PlaceMasked<6>(m);
+      case 7:
+        return PlaceMasked<7>(m);
+      default:
+        return PlaceMasked<-1>(m);
+    }
+  }
+};
+
+// Calls F with every row and then every column of the matrix as a line of cells.
+template <class F>
+void ForEachLine(const TByteMatrix& m, F f) {
+  const int n = m.Width();
+  for (int y = 0; y < n; ++y) f(m.Row(y), n);
+  std::vector<uint8_t> column(n);
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) column[y] = m.Row(y)[x];
+    f(column.data(), n);
+  }
 }
 
 }  // namespace
 
 bool DataMaskBit(int mask, int x, int y) {
-  const int i = y, j = x;
   switch (mask) {
     case 0:
-      return (i + j) % 2 == 0;
+      return MaskBit<0>(x, y);
     case 1:
-      return i % 2 == 0;
+      return MaskBit<1>(x, y);
     case 2:
-      return j % 3 == 0;
+      return MaskBit<2>(x, y);
     case 3:
-      return (i + j) % 3 == 0;
+      return MaskBit<3>(x, y);
     case 4:
-      return (i / 2 + j / 3) % 2 == 0;
+      return MaskBit<4>(x, y);
     case 5:
-      return (i * j) % 2 + (i * j) % 3 == 0;
+      return MaskBit<5>(x, y);
     case 6:
-      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+      return MaskBit<6>(x, y);
     case 7:
-      return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+      return MaskBit<7>(x, y);
     default:
       return false;
   }
 }
 
-int PenaltyRule1(const TByteMatrix& m) { return RunPenalty(m, true) + RunPenalty(m, false); }
+// The rules below take no branch on the module values where it would be
+// hard to predict: the data modules are random.
 
-int PenaltyRule2(const TByteMatrix& m) {
+int PenaltyRule1(const TByteMatrix& m) {
   int penalty = 0;
-  for (int y = 0; y + 1 < m.Height(); ++y) {
-    const uint8_t* r0 = m.Row(y);
-    const uint8_t* r1 = m.Row(y + 1);
-    for (int x = 0; x + 1 < m.Width(); ++x) {
-      const uint8_t v = r0[x];
-      if (v == r0[x + 1] && v == r1[x] && v == r1[x + 1]) penalty += 3;
+  ForEachLine(m, [&](const uint8_t* line, int n) {
+    // A run of L >= 5 costs 3 when it reaches 5 and 1 for each module beyond.
+    int run = 1;
+    for (int j = 1; j < n; ++j) {
+      run = run * (line[j] == line[j - 1]) + 1;
+      penalty += 3 * (run == 5) + (run > 5);
     }
-  }
+  });
   return penalty;
 }
 
-int PenaltyRule3(const TByteMatrix& m) {
-  static constexpr int Finder[7] = {1, 0, 1, 1, 1, 0, 1};
-  const int n = m.Width();
-  int penalty = 0;
-  for (int horizontal = 0; horizontal < 2; ++horizontal) {
-    for (int i = 0; i < n; ++i) {
-      auto at = [&](int p) { return horizontal ? m.Get(p, i) : m.Get(i, p); };
-      // Four light modules from P on, all inside the symbol.
-      auto lightRun = [&](int p) {
-        if (p < 0 || p + 4 > n) return false;
-        for (int k = p; k < p + 4; ++k) {
-          if (at(k) != 0) return false;
-        }
-        return true;
-      };
-      for (int p = 0; p + 6 < n; ++p) {
-        bool match = true;
-        for (int k = 0; k < 7 && match; ++k) match = at(p + k) == Finder[k];
-        if (match && (lightRun(p + 7) || lightRun(p - 4))) penalty += 40;
-      }
-    }
+int PenaltyRule2(const TByteMatrix& m) {
+  int blocks = 0;
+  for (int y = 0; y + 1 < m.Height(); ++y) {
+    const uint8_t* r0 = m.Row(y);
+    const uint8_t* r1 = m.Row(y + 1);
+    for (int x = 0; x + 1 < m.Width(); ++x)
+      blocks += !((r0[x] ^ r0[x + 1]) | (r0[x] ^ r1[x]) | (r0[x] ^ r1[x + 1]));
   }
-  return penalty;
+  return 3 * blocks;
+}
+
+int PenaltyRule3(const TByteMatrix& m) {
+  // The last 15 modules of the line as bits, the newest lowest. Ending at J:
+  // dark-light-dark-dark-dark-light-dark with four light modules after it
+  // (0x5D0, the pattern at J - 10) or before it (0x05D, the pattern at J - 6);
+  // a pattern with light modules on both sides (0x05D0 in 15 bits) counts once.
+  int patterns = 0;
+  ForEachLine(m, [&](const uint8_t* line, int n) {
+    uint32_t w = 0;
+    for (int j = 0; j < n; ++j) {
+      w = ((w << 1) | line[j]) & 0x7FFF;
+      // Rare in data: this branch is well predicted.
+      if ((w & 0x7F) != 0x5D && ((w >> 4) & 0x7F) != 0x5D) continue;
+      patterns += (j >= 10) * (((w & 0x7FF) == 0x5D0) + ((w & 0x7FF) == 0x05D)) - (j >= 14) * (w == 0x05D0);
+    }
+  });
+  return 40 * patterns;
 }
 
 int PenaltyRule4(const TByteMatrix& m) {
@@ -259,9 +307,11 @@ int VersionInfoBits(int version) { return (version << 12) | BchCode(version, 0x1
 
 bool BuildMatrix(const TBitArray& bits, const TErrorCorrectionLevel& level, int version, int mask,
                  TByteMatrix& matrix) {
-  bool ok = EmbedFixedPatterns(version, matrix);
+  const bool ok = EmbedFixedPatterns(version, matrix);
   EmbedFormatInfo(level, mask, matrix);
-  return PlaceData(bits, mask, DataCells(matrix), matrix) && ok;
+  const TDataCells cells(matrix, bits);
+  cells.Place(mask, matrix);
+  return ok && cells.Fits;
 }
 
 int ChooseMask(const TBitArray& bits, const TErrorCorrectionLevel& level, int version, TByteMatrix& matrix) {
@@ -269,13 +319,13 @@ int ChooseMask(const TBitArray& bits, const TErrorCorrectionLevel& level, int ve
   // out once and place the data eight times.
   EmbedFixedPatterns(version, matrix);
   EmbedFormatInfo(level, 0, matrix);
-  const std::vector<int> cells = DataCells(matrix);
+  const TDataCells cells(matrix, bits);
   const TByteMatrix fixed = matrix;
   int best = INT_MAX, bestMask = -1;
   for (int mask = 0; mask < 8; ++mask) {
     matrix = fixed;
     EmbedFormatInfo(level, mask, matrix);
-    PlaceData(bits, mask, cells, matrix);
+    cells.Place(mask, matrix);
     const int penalty = MaskPenalty(matrix);
     if (penalty < best) {
       best = penalty;

@@ -2,33 +2,26 @@
 
 #include "barcode/twod/kboQREncoder.h"
 
-void TTesselQRCode::SetText(const QString& value) {
-  if (value == FText) return;
-  FText = value;
+template <class T>
+void TTesselQRCode::Change(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   Rebuild();
 }
 
-void TTesselQRCode::SetEncoding(TQRCodeEncoding value) {
-  if (value == FEncoding) return;
-  FEncoding = value;
-  Rebuild();
-}
+void TTesselQRCode::SetText(const QString& value) { Change(FText, value); }
+
+void TTesselQRCode::SetEncoding(TQRCodeEncoding value) { Change(FEncoding, value); }
 
 void TTesselQRCode::SetErrorLevels(TQRErrorLevels value) {
   FErrorLevels = value;
   Rebuild();
 }
 
-void TTesselQRCode::SetCodepage(int value) {
-  if (value == FCodepage) return;
-  FCodepage = value;
-  Rebuild();
-}
+void TTesselQRCode::SetCodepage(int value) { Change(FCodepage, value); }
 
 void TTesselQRCode::SetQuietZone(int value) {
-  if (value == FQuietZone || value < 0 || value > MaxQuietZone) return;
-  FQuietZone = value;
-  Rebuild();
+  if (value >= 0 && value <= MaxQuietZone) Change(FQuietZone, value);
 }
 
 bool TTesselQRCode::IsDark(int row, int column) const {

@@ -44,6 +44,10 @@ class TTesselQRCode {
   void Rebuild();
 
  private:
+  // Stores a changed value and encodes again.
+  template <class T>
+  void Change(T& field, const T& value);
+
   QString FText;
   TQRCodeEncoding FEncoding = qrAuto;
   TQRErrorLevels FErrorLevels = ecL;

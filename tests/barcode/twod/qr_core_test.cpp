@@ -255,6 +255,71 @@ TEST(QRMatrix, RunBlockAndFinderPenalties) {
   EXPECT_EQ(PenaltyRule3(g), 0);
 }
 
+// The rules as plainly as they are stated, module by module.
+int PlainRule1(const TByteMatrix& m) {
+  int penalty = 0;
+  for (int horizontal = 0; horizontal < 2; ++horizontal) {
+    for (int i = 0; i < m.Width(); ++i) {
+      int run = 0, prev = -1;
+      for (int j = 0; j <= m.Width(); ++j) {
+        const int v = j == m.Width() ? -2 : horizontal ? m.Get(j, i) : m.Get(i, j);
+        if (v == prev) {
+          ++run;
+          continue;
+        }
+        if (run >= 5) penalty += 3 + (run - 5);
+        run = 1;
+        prev = v;
+      }
+    }
+  }
+  return penalty;
+}
+
+int PlainRule3(const TByteMatrix& m) {
+  const int n = m.Width();
+  const int finder[7] = {1, 0, 1, 1, 1, 0, 1};
+  int penalty = 0;
+  for (int horizontal = 0; horizontal < 2; ++horizontal) {
+    for (int i = 0; i < n; ++i) {
+      auto at = [&](int p) { return horizontal ? m.Get(p, i) : m.Get(i, p); };
+      auto light = [&](int from) {
+        if (from < 0 || from + 4 > n) return false;
+        for (int k = from; k < from + 4; ++k) {
+          if (at(k) != 0) return false;
+        }
+        return true;
+      };
+      for (int p = 0; p + 6 < n; ++p) {
+        bool match = true;
+        for (int k = 0; k < 7; ++k) match = match && at(p + k) == finder[k];
+        if (match && (light(p + 7) || light(p - 4))) penalty += 40;
+      }
+    }
+  }
+  return penalty;
+}
+
+TEST(QRMatrix, PenaltiesOfWholeSymbolsMatchThePlainRules) {
+  for (int v : {1, 2, 10, 40}) {
+    const TVersion& version = TVersion::Get(v);
+    std::vector<int> data(version.TotalCodewords());
+    for (size_t i = 0; i < data.size(); ++i) data[i] = int((i * 37 + i / 7) % 256);
+    for (int mask = 0; mask < 8; ++mask) {
+      TByteMatrix m(version.Dimension(), version.Dimension());
+      BuildMatrix(BitsOf(data), H, v, mask, m);
+      EXPECT_EQ(PenaltyRule1(m), PlainRule1(m)) << v << " mask " << mask;
+      EXPECT_EQ(PenaltyRule3(m), PlainRule3(m)) << v << " mask " << mask;
+    }
+  }
+  // Light modules on both sides count a pattern once.
+  TByteMatrix both(15, 1);
+  const int run[7] = {1, 0, 1, 1, 1, 0, 1};
+  for (int x = 0; x < 7; ++x) both.Set(4 + x, 0, run[x]);
+  EXPECT_EQ(PenaltyRule3(both), 40);
+  EXPECT_EQ(PlainRule3(both), 40);
+}
+
 TEST(QRMatrix, ChoosesTheFirstMaskOfLowestPenalty) {
   for (int v : {1, 7, 21}) {
     const TVersion& version = TVersion::Get(v);

@@ -159,6 +159,8 @@ TEST(QREncoder, EciMarkers) {
       {"&ECI26;caf\xC3\xA9", {{26, BytesOf("caf\xC3\xA9")}}},
       // Not a number: ECI 3, the marker itself is no data.
       {"&ECIab;x", {{3, BytesOf("x")}}},
+      // A sign is no digit: a negative designator would corrupt the symbol.
+      {"&ECI-5;x", {{3, BytesOf("x")}}},
       {"a&ECI22;\xD0\x96&ECI26;b", {{3, BytesOf("a")}, {22, {0xC6}}, {26, BytesOf("b")}}},
       {"&ECI26;&ECI22;", {}},
   };
