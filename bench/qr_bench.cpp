@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = gSeconds["qr_v40_H/kobalo"], theirs = gSeconds["qr_v40_H/libqrencode"];
   if (ours > 0 && theirs > 0) {
-    std::printf("\nVersion 40-H: %.3f ms against libqrencode %.3f ms: %.2fx (target at most 2x) %s\n", ours * 1e3,
-                theirs * 1e3, ours / theirs, ours <= 2 * theirs ? "ok" : "MISSED");
+    std::printf("\nVersion 40-H: %.3f ms against libqrencode %.3f ms: %.2fx (target at most 2x) %s\n",
+                ours * 1e3, theirs * 1e3, ours / theirs, ours <= 2 * theirs ? "ok" : "MISSED");
   }
   benchmark::Shutdown();
   return 0;
