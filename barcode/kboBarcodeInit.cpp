@@ -4,6 +4,7 @@
 #include "barcode/linear/kboBarcodeRTTI.h"
 #include "barcode/twod/kboBarcode2D.h"
 #include "barcode/twod/kboBarcode2DRTTI.h"
+#include "barcode/twod/kboQRProperties.h"
 #include "pages/kboPagesInit.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "script/core/zq_imodules.h"
@@ -19,6 +20,7 @@ void StartBarcode() {
   RegisterClass(TkboBarcode::StaticClassInfo());
   kboBarcodeClass = MakeBarcode;
   InitBarcode2DView();
+  RegisterBarcodeQR();
   zqRegisterRTTIModule(zmrReportObjects, zqMakeModule<kboBarcodeRTTI::TFunctions>);
   zqRegisterRTTIModule(zmrReportObjects, zqMakeModule<kboBarcode2DRTTI::TFunctions>);
 }

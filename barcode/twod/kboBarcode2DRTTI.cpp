@@ -1,6 +1,7 @@
 #include "barcode/twod/kboBarcode2DRTTI.h"
 
 #include "barcode/twod/kboBarcode2D.h"
+#include "barcode/twod/kboQRProperties.h"
 
 namespace kboBarcode2DRTTI {
 
@@ -15,10 +16,8 @@ QString NamesOf() {
 
 TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   script->AddEnum(QStringLiteral("TkboBarcode2DType"), NamesOf<TkboBarcode2DType>());
-  script->AddEnum(
-      QStringLiteral("TQRCodeEncoding"),
-      QStringLiteral("qrAuto, qrNumeric, qrAlphanumeric, qrISO88591, qrUTF8NoBOM, qrUTF8BOM, qrShift_JIS"));
-  script->AddEnum(QStringLiteral("TQRErrorLevels"), QStringLiteral("ecL, ecM, ecQ, ecH"));
+  script->AddEnum(QStringLiteral("TQRCodeEncoding"), NamesOf<TQRCodeEncoding>());
+  script->AddEnum(QStringLiteral("TQRErrorLevels"), NamesOf<TQRErrorLevels>());
   script->AddEnum(QStringLiteral("DatamatrixEncoding"),
                   QStringLiteral("Auto, Ascii, C40, Txt, Base256, X12, Edifact"));
   script->AddEnum(
@@ -32,6 +31,7 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   script->AddEnum(QStringLiteral("PDF417CompactionMode"), NamesOf<PDF417CompactionMode>());
   script->AddClass(TkboBarcode2DProperties::StaticClassInfo(), QStringLiteral("TPersistent"));
   script->AddClass(TkboPDF417Properties::StaticClassInfo(), QStringLiteral("TkboBarcode2DProperties"));
+  script->AddClass(TkboQRProperties::StaticClassInfo(), QStringLiteral("TkboBarcode2DProperties"));
   script->AddClass(TkboBarcode2DView::StaticClassInfo(), QStringLiteral("TkboView"));
 }
 

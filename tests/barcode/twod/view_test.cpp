@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "barcode/twod/kboBarcode2D.h"
+#include "barcode/twod/kboQRProperties.h"
 #include "model/bases/kboRegistries.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboStreams.h"
@@ -14,6 +15,7 @@
 #include "tests/barcode/barcode_testutil.h"
 #include "tests/barcode/report_testutil.h"
 #include "tests/barcode/twod/twod_testutil.h"
+#include "tests/barcode/twod/view_testutil.h"
 
 namespace {
 
@@ -44,45 +46,19 @@ KBO_CLASS_INFO(TOneModuleProperties, c) {}
 
 namespace {
 
-using ReportWith2D = kbotest::ReportWith<TkboBarcode2DView>;
+using kbotest::Reloaded;
+using kbotest::Render;
+using kbotest::ReportWith2D;
+using kbotest::Saved;
 
-// The band of Saved read into the band of a new report.
-struct Reloaded : ReportWith2D {
-  explicit Reloaded(const QByteArray& band) {
-    kbo::RegisterClass(kbotest::TBarcodeBand::StaticClassInfo());
-    const auto unregister =
-        kbo::ScopeGuard([] { kbo::UnRegisterClass(kbotest::TBarcodeBand::StaticClassInfo()); });
-    TObject::Free(View);
-    View = nullptr;
-    TMemoryStream stream(band);
-    Band->LoadFromStream(stream);
-    View = kbo::As<TkboBarcode2DView>(Report->FindObject("Barcode1"));
-  }
-};
-
-QByteArray Saved(TkboBand* band) {
-  TMemoryStream stream;
-  band->SaveToStream(stream);
-  return stream.Data();
-}
-
-// The view drawn at Scale on a white image with room around it.
-QImage Render(TkboBarcode2DView* view, double scale = 1) {
-  const QRectF bounds = view->GetRealBounds();
-  kbotest::Surface s(int((bounds.right() + 20) * scale), int((bounds.bottom() + 20) * scale));
-  view->Draw(s.Canvas.get(), scale, scale, 0, 0);
-  s.Canvas->ReleaseHandle();
-  return s.Image;
-}
-
-// A second kind registered for QR while a test runs.
+// A second kind registered for QR while a test runs; QR comes back after it.
 struct SecondKind {
   SecondKind() {
     kbo::RegisterBarcode2DKind(
         bcCodeQR, {[]() -> TkboBarcode2DBase* { return kbo::Create<TOneModule>(); },
                    []() -> TkboBarcode2DProperties* { return kbo::Create<TOneModuleProperties>(); }});
   }
-  ~SecondKind() { kbo::RegisterBarcode2DKind(bcCodeQR, {}); }
+  ~SecondKind() { kbo::RegisterBarcodeQR(); }
 };
 
 }  // namespace
