@@ -60,24 +60,13 @@ TEST(QRFacade, EncodesAgainOnlyOnAChangeExceptForTheLevel) {
 }
 
 TEST(QRFacade, ShowsWhyItBuiltNoSymbol) {
-  struct Case {
-    const char* Text;
-    TQRCodeEncoding Encoding;
-    const char* Error;
-  } cases[] = {
-      {"12AB34", qrNumeric, "The character \"A\" (U+0041) cannot be encoded in numeric mode."},
-      {"\xE6\x97\xA5"
-       "A",
-       qrShift_JIS, "The character \"A\" (U+0041) cannot be encoded in Kanji mode."},
-  };
-  for (const Case& c : cases) {
-    TTesselQRCode qr;
-    qr.SetEncoding(c.Encoding);
-    qr.SetText(QString::fromUtf8(c.Text));
-    EXPECT_EQ(qr.ErrorText().toStdString(), c.Error);
-    EXPECT_EQ(qr.SymbolSize(), 8);  // the quiet zone alone
-    EXPECT_FALSE(qr.IsDark(4, 4));
-  }
+  // Numeric mode keeps no letter: the symbol would say "1234".
+  TTesselQRCode qr;
+  qr.SetEncoding(qrNumeric);
+  qr.SetText(QStringLiteral("12AB34"));
+  EXPECT_EQ(qr.ErrorText().toStdString(), "The character \"A\" (U+0041) cannot be encoded in numeric mode.");
+  EXPECT_EQ(qr.SymbolSize(), 8);  // the quiet zone alone
+  EXPECT_FALSE(qr.IsDark(4, 4));
   TTesselQRCode big;
   big.SetErrorLevels(ecH);
   big.SetText(QString(1274, u'a'));

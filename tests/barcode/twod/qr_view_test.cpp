@@ -7,7 +7,6 @@
 #include "tests/barcode/barcode_testutil.h"
 #include "tests/barcode/twod/twod_testutil.h"
 #include "tests/barcode/twod/view_testutil.h"
-#include "tests/platform/canvas_testutil.h"
 
 using kbotest::Reloaded;
 using kbotest::Render;
@@ -109,12 +108,7 @@ TEST(QRView, ATextTheEncodingCannotCarryShowsTheErrorInRed) {
   r.View->SetText(QStringLiteral("12AB34"));  // no exception
   EXPECT_EQ(r.View->ErrorText().toStdString(),
             "The character \"A\" (U+0041) cannot be encoded in numeric mode.");
-  kbotest::Surface s(300, 100);
-  r.View->SetBounds(0, 0, 300, 100);
-  r.View->Draw(s.Canvas.get(), 1, 1, 0, 0);
-  const QString pixels = s.Rows();
-  EXPECT_EQ(pixels.count(u'#'), 0) << "no module";
-  EXPECT_GT(pixels.count(u'r') + pixels.count(u'o'), 0) << "the message in red";
+  EXPECT_TRUE(kbotest::DrawsOnlyItsErrorText(r.View, 300, 100));
 }
 
 }  // namespace

@@ -191,12 +191,7 @@ TEST(Barcode2DView, AFailedEncodingInAFileShowsItsMessageAndNoSymbol) {
   EXPECT_EQ(loaded.Report->Errors().Count(), 0) << loaded.Report->Errors().Text().toStdString();
   EXPECT_EQ(loaded.View->ErrorText(), QStringLiteral("Text cannot be null."));
   EXPECT_EQ(loaded.View->Generator()->RowCount(), 0);
-  kbotest::Surface s(200, 100);
-  loaded.View->SetBounds(0, 0, 200, 100);
-  loaded.View->Draw(s.Canvas.get(), 1, 1, 0, 0);
-  const QString pixels = s.Rows();
-  EXPECT_EQ(pixels.count(u'#'), 0) << "no module";
-  EXPECT_GT(pixels.count(u'r') + pixels.count(u'o'), 0) << "the message in red";
+  EXPECT_TRUE(kbotest::DrawsOnlyItsErrorText(loaded.View, 200, 100));
   // Outside a file the failure reaches the caller, and is shown too.
   EXPECT_ANY_THROW(saved.View->SetText(QString()));
   EXPECT_EQ(saved.View->ErrorText(), QStringLiteral("Text cannot be null."));

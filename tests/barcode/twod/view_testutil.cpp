@@ -30,4 +30,12 @@ QImage Render(TkboBarcode2DView* view, double scale) {
   return s.Image;
 }
 
+bool DrawsOnlyItsErrorText(TkboBarcode2DView* view, int w, int h) {
+  Surface s(w, h);
+  view->SetBounds(0, 0, w, h);
+  view->Draw(s.Canvas.get(), 1, 1, 0, 0);
+  const QString pixels = s.Rows();
+  return pixels.count(u'#') == 0 && pixels.count(u'r') + pixels.count(u'o') > 0;
+}
+
 }  // namespace kbotest

@@ -22,4 +22,8 @@ QByteArray Saved(TkboBand* band);
 // The view drawn at Scale on a white image with room around it.
 QImage Render(TkboBarcode2DView* view, double scale = 1);
 
+// Whether the view, set to W x H pixels and drawn, shows no module and some
+// red text: its ErrorText in place of the symbol.
+bool DrawsOnlyItsErrorText(TkboBarcode2DView* view, int w, int h);
+
 }  // namespace kbotest
