@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 
 namespace kbo::qr {
 
@@ -46,6 +47,32 @@ bool MaskBit(int x, int y) {
       return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
     default:
       return false;
+  }
+}
+
+// Calls F with Mask as a compile-time constant (-1 for no mask), so that the
+// mask's condition is worked out without a switch per module.
+template <class F>
+auto WithMask(int mask, F f) {
+  switch (mask) {
+    case 0:
+      return f(std::integral_constant<int, 0>{});
+    case 1:
+      return f(std::integral_constant<int, 1>{});
+    case 2:
+      return f(std::integral_constant<int, 2>{});
+    case 3:
+      return f(std::integral_constant<int, 3>{});
+    case 4:
+      return f(std::integral_constant<int, 4>{});
+    case 5:
+      return f(std::integral_constant<int, 5>{});
+    case 6:
+      return f(std::integral_constant<int, 6>{});
+    case 7:
+      return f(std::integral_constant<int, 7>{});
+    default:
+      return f(std::integral_constant<int, -1>{});
   }
 }
 
@@ -178,64 +205,27 @@ struct TDataCells {
 
   // Puts the bits into the matrix under Mask.
   void Place(int mask, TByteMatrix& m) const {
-    switch (mask) {
-      case 0:
-        return PlaceMasked<0>(m);
-      case 1:
-        return PlaceMasked<1>(m);
-      case 2:
-        return PlaceMasked<2>(m);
-      case 3:
-        return PlaceMasked<3>(m);
-      case 4:
-        return PlaceMasked<4>(m);
-      case 5:
-        return PlaceMasked<5>(m);
-      case 6:
-        return PlaceMasked<6>(m);
-      case 7:
-        return PlaceMasked<7>(m);
-      default:
-        return PlaceMasked<-1>(m);
-    }
+    WithMask(mask, [&](auto k) { PlaceMasked<decltype(k)::value>(m); });
   }
 };
 
 // Calls F with every row and then every column of the matrix as a line of cells.
 template <class F>
 void ForEachLine(const TByteMatrix& m, F f) {
-  const int n = m.Width();
-  for (int y = 0; y < n; ++y) f(m.Row(y), n);
-  std::vector<uint8_t> column(n);
-  for (int x = 0; x < n; ++x) {
-    for (int y = 0; y < n; ++y) column[y] = m.Row(y)[x];
-    f(column.data(), n);
+  const int w = m.Width(), h = m.Height();
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y) f(m.Row(y), w);
+  std::vector<uint8_t> column(static_cast<size_t>(h));
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) column[y] = m.Row(y)[x];
+    f(column.data(), h);
   }
 }
 
 }  // namespace
 
 bool DataMaskBit(int mask, int x, int y) {
-  switch (mask) {
-    case 0:
-      return MaskBit<0>(x, y);
-    case 1:
-      return MaskBit<1>(x, y);
-    case 2:
-      return MaskBit<2>(x, y);
-    case 3:
-      return MaskBit<3>(x, y);
-    case 4:
-      return MaskBit<4>(x, y);
-    case 5:
-      return MaskBit<5>(x, y);
-    case 6:
-      return MaskBit<6>(x, y);
-    case 7:
-      return MaskBit<7>(x, y);
-    default:
-      return false;
-  }
+  return WithMask(mask, [&](auto k) { return MaskBit<decltype(k)::value>(x, y); });
 }
 
 // The rules below take no branch on the module values where it would be

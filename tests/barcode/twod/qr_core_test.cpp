@@ -249,7 +249,11 @@ TEST(QRMatrix, RunBlockAndFinderPenalties) {
   const int run[7] = {1, 0, 1, 1, 1, 0, 1};
   for (int x = 0; x < 7; ++x) f.Set(x, 0, run[x]);
   EXPECT_EQ(PenaltyRule3(f), 40);
-  // The same run without room on either side counts nothing.
+  // The same run without room on either side counts nothing, and a column
+  // counts like a row.
+  TByteMatrix column(1, 11);
+  for (int y = 0; y < 7; ++y) column.Set(0, y, run[y]);
+  EXPECT_EQ(PenaltyRule3(column), 40);
   TByteMatrix g(7, 1);
   for (int x = 0; x < 7; ++x) g.Set(x, 0, run[x]);
   EXPECT_EQ(PenaltyRule3(g), 0);
@@ -313,7 +317,7 @@ TEST(QRMatrix, PenaltiesOfWholeSymbolsMatchThePlainRules) {
     }
   }
   // Light modules on both sides count a pattern once.
-  TByteMatrix both(15, 1);
+  TByteMatrix both(15, 15);
   const int run[7] = {1, 0, 1, 1, 1, 0, 1};
   for (int x = 0; x < 7; ++x) both.Set(4 + x, 0, run[x]);
   EXPECT_EQ(PenaltyRule3(both), 40);
