@@ -4,7 +4,7 @@
 #include <QLoggingCategory>
 #include <cstring>
 
-#include "pages/kboPagesInit.h"
+#include "barcode/kboBarcodeInit.h"
 
 namespace kbofuzz {
 
@@ -22,7 +22,8 @@ void Start() {
   // The readers log what they skip; at thousands of inputs a second that
   // is only noise.
   QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-  kbo::InitPages();
+  // The barcode layer starts the pages layer below it.
+  kbo::InitBarcode();
 }
 
 uint8_t Input::Byte() {

@@ -130,14 +130,7 @@ void TkboBarCodeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
   BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawBackground();
   if (!error.isEmpty()) {
-    // The size in points at the scale, as pixels of a 96 dpi screen: the
-    // scale already holds the device's resolution.
-    TFont* font = canvas->Font();
-    font->SetName(QStringLiteral("Arial"));
-    font->SetHeight(-MulDiv(int(Round(scaleY * 8)), 96, 72));
-    font->SetColor(clRed);
-    TRect r(X() + 2, Y() + 2, X1(), Y1());
-    canvas->DrawText(error, r, DT_WORDBREAK);
+    kboDrawBarcodeError(canvas, error, TRect(X() + 2, Y() + 2, X1(), Y1()), scaleY);
   } else {
     const int left = LeftDigitRoom(FBarType), right = RightDigitRoom(FBarType);
     FBarcode->DrawBarcode(
@@ -188,6 +181,16 @@ QRectF TkboBarCodeView::GetRealBounds() {
       break;
   }
   return r;
+}
+
+void kboDrawBarcodeError(TCanvas* canvas, const QString& text, TRect r, double scaleY) {
+  // The size in points at the scale, as pixels of a 96 dpi screen: the scale
+  // already holds the device's resolution.
+  TFont* font = canvas->Font();
+  font->SetName(QStringLiteral("Arial"));
+  font->SetHeight(-MulDiv(int(Round(scaleY * 8)), 96, 72));
+  font->SetColor(clRed);
+  canvas->DrawText(text, r, DT_WORDBREAK);
 }
 
 namespace kbo {

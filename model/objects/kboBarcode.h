@@ -79,6 +79,10 @@ class TkboBarCodeView : public TkboView {
   bool FFontClamping = false;
 };
 
+// The message of a symbol that can't be drawn, in red Arial of 8 points at
+// the scale, word-wrapped into R.
+void kboDrawBarcodeError(TCanvas* canvas, const QString& text, TRect r, double scaleY);
+
 namespace kbo {
 // Registers the "Barcode" category and an entry for each symbology in the
 // object registry; Done takes them out again.

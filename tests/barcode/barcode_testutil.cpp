@@ -1,5 +1,8 @@
 #include "tests/barcode/barcode_testutil.h"
 
+#include "platform/kernel/kboClassBuilder.h"
+#include "tests/barcode/report_testutil.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +13,8 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 #endif
+
+KBO_CLASS_INFO(kbotest::TBarcodeBand, c) {}
 
 namespace kbotest {
 

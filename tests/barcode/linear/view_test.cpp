@@ -3,45 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "model/objects/kboBarcode.h"
-#include "model/report/kboBand.h"
-#include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/vector/lmf4.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/barcode/barcode_testutil.h"
+#include "tests/barcode/report_testutil.h"
 
 namespace {
 
-class TViewBand : public TkboBand {
-  KBO_CLASS(TViewBand, TkboBand)
- public:
-  using TkboBand::TkboBand;
-  void Draw(TCanvas*, double, double, double, double) override {}
-};
-
-}  // namespace
-
-KBO_CLASS_INFO(TViewBand, c) {}
-
-namespace {
-
-// A report with one page holding a band with one barcode.
-struct ReportWithBarcode {
-  TkboReport* Report = kbo::Create<TkboReport>(nullptr);
-  TkboPage* Page = kbo::Create<TkboPage>(Report);
-  TViewBand* Band = kbo::Create<TViewBand>(Page);
-  TkboBarCodeView* View = kbo::Create<TkboBarCodeView>(Band);
-  ReportWithBarcode() {
-    Band->SetName("Band1");
-    View->SetName("Barcode1");
-    View->SetBounds(24, 10, 90, 90);
-  }
-  ~ReportWithBarcode() { TObject::Free(Report); }
-  ReportWithBarcode(const ReportWithBarcode&) = delete;
-  ReportWithBarcode& operator=(const ReportWithBarcode&) = delete;
-};
+using ReportWithBarcode = kbotest::ReportWith<TkboBarCodeView>;
 
 // The view drawn at scale 1 on a white image with room around it.
 QImage Render(TkboBarCodeView* view) {
@@ -98,8 +70,9 @@ TEST(BarcodeViewDrawing, ATemplateKeepsTheSymbol) {
   EXPECT_TRUE(stream.Data().contains("BarType=\"bcCodeEAN13\"")) << stream.Data().constData();
 
   // Into the band of another report, whose barcode goes first.
-  kbo::RegisterClass(TViewBand::StaticClassInfo());
-  const auto unregister = kbo::ScopeGuard([] { kbo::UnRegisterClass(TViewBand::StaticClassInfo()); });
+  kbo::RegisterClass(kbotest::TBarcodeBand::StaticClassInfo());
+  const auto unregister =
+      kbo::ScopeGuard([] { kbo::UnRegisterClass(kbotest::TBarcodeBand::StaticClassInfo()); });
   ReportWithBarcode loaded;
   TObject::Free(loaded.View);
   stream.SetPosition(0);
