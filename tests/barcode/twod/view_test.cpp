@@ -155,7 +155,8 @@ TEST(Barcode2DView, ChangingBarTypeStartsTheNewKindWithItsDefaults) {
   EXPECT_EQ(r.View->Zoom(), 1);
   EXPECT_EQ(kbo::As<TkboPDF417Properties>(r.View->BarProperties())->Columns(), 0);
   // Kinds without a generator, and values past the last, change nothing.
-  r.View->SetBarType(bcCodeDataMatrix);
+  kbo::RegisterBarcode2DKind(bcCodeQR, {});
+  r.View->SetBarType(bcCodeQR);
   r.View->SetBarType(TkboBarcode2DType(7));
   EXPECT_EQ(r.View->BarType(), bcCodePDF417);
   EXPECT_NE(kbo::As<TkboBarcodePDF417>(r.View->Generator()), nullptr);
