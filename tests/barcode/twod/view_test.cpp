@@ -6,6 +6,7 @@
 
 #include "barcode/twod/kboBarcode2D.h"
 #include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -250,6 +251,27 @@ TEST(Barcode2DView, HugeSizesFromAFileAreHeldAndDrawWithoutRunningAway) {
   EXPECT_TRUE(loaded.View->ErrorText().isEmpty());
   loaded.View->SetZoom(1);
   loaded.View->GetRealBounds();
+}
+
+TEST(Barcode2DView, PrintingTakesTheTextOfTheBoundField) {
+  ReportWith2D r;
+  Variant field = QStringLiteral("from the field");
+  auto* dataSet = kbo::Create<TkboUserDataSet>(r.Report);
+  dataSet->OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == QLatin1String("F")) value = field;
+  };
+  r.View->SetDataSet(dataSet);
+  r.View->SetDataField(QStringLiteral("F"));
+  r.View->GetData();
+  EXPECT_EQ(r.View->Text(), QStringLiteral("from the field"));
+  // PDF417 raises to the print run; Data Matrix keeps its failure.
+  field = Null();
+  EXPECT_ANY_THROW(r.View->GetData());
+  EXPECT_EQ(r.View->ErrorText(), QStringLiteral("Text cannot be null."));
+  r.View->SetBarType(bcCodeDataMatrix);
+  field = QString(3000, u'A');
+  r.View->GetData();
+  EXPECT_EQ(r.View->ErrorText(), QStringLiteral("The text is too big."));
 }
 
 TEST(Barcode2DView, RegistrationsAndScriptNames) {
