@@ -155,6 +155,9 @@ void InitBarcode2DView() {
   RegisterBarcode2DKind(bcCodePDF417,
                         {[]() -> TkboBarcode2DBase* { return Create<TkboBarcodePDF417>(); },
                          []() -> TkboBarcode2DProperties* { return Create<TkboPDF417Properties>(); }});
+  RegisterBarcode2DKind(bcCodeDataMatrix,
+                        {[]() -> TkboBarcode2DBase* { return Create<TkboBarcodeDataMatrix>(); },
+                         []() -> TkboBarcode2DProperties* { return Create<TkboDataMatrixProperties>(); }});
   RegisterClass(TkboBarcode2DView::StaticClassInfo());
   TkboObjectCollection& objects = kboObjects();
   for (int typ = bcCodePDF417; typ <= bcCodeQR; ++typ)

@@ -86,8 +86,8 @@ class TkboBarcode2DPropertiesProperty : public TkboClassProperty {
 };
 
 namespace kbo {
-// The generator and property object of a kind; DataMatrix and QR have none
-// until their generators register.
+// The generator and property object of a kind; QR has none until its
+// generator registers.
 struct TkboBarcode2DKind {
   TkboBarcode2DBase* (*MakeGenerator)() = nullptr;
   TkboBarcode2DProperties* (*MakeProperties)() = nullptr;

@@ -17,6 +17,14 @@ KBO_CLASS_INFO(TkboPDF417Properties, c) {
   c.prop("PixelHeight", &P::PixelHeight, &P::SetPixelHeight);
 }
 
+KBO_CLASS_INFO(TkboDataMatrixProperties, c) {
+  using P = TkboDataMatrixProperties;
+  c.prop("CodePage", &P::CodePage, &P::SetCodePage);
+  c.prop("PixelSize", &P::PixelSize, &P::SetPixelSize);
+  c.prop("SymbolSize", &P::SymbolSize, &P::SetSymbolSize);
+  c.prop("Encoding", &P::Encoding, &P::SetEncoding);
+}
+
 namespace kbo {
 
 void ApplyBarcodeSetting(const TkboComponent* object, const std::function<void()>& set) {
@@ -73,4 +81,13 @@ void TkboPDF417Properties::Assign(TPersistent* source) {
   SetCompactionMode(s->CompactionMode());
   SetPixelWidth(s->PixelWidth());
   SetPixelHeight(s->PixelHeight());
+}
+
+void TkboDataMatrixProperties::Assign(TPersistent* source) {
+  auto* s = kbo::As<TkboDataMatrixProperties>(source);
+  if (!s) return;
+  SetCodePage(s->CodePage());
+  SetPixelSize(s->PixelSize());
+  SetSymbolSize(s->SymbolSize());
+  SetEncoding(s->Encoding());
 }

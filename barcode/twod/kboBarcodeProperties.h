@@ -4,8 +4,10 @@
 // through the generator's setters, which re-encode.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
+#include "barcode/twod/kboBarcodeDataMatrix.h"
 #include "barcode/twod/kboBarcodePDF417.h"
 
 class TkboComponent;
@@ -58,6 +60,28 @@ class TkboPDF417Properties : public TkboBarcode2DProperties {
 
  private:
   TkboBarcodePDF417* PDF417() const { return static_cast<TkboBarcodePDF417*>(BoundGenerator()); }
+};
+
+class TkboDataMatrixProperties : public TkboBarcode2DProperties {
+  KBO_CLASS(TkboDataMatrixProperties, TkboBarcode2DProperties)
+ public:
+  TkboDataMatrixProperties() = default;
+  // Copies from another Data Matrix property object only, through the
+  // setters.
+  void Assign(TPersistent* source) override;
+
+  int CodePage() const { return DataMatrix()->CodePage(); }
+  void SetCodePage(int value) { DataMatrix()->SetCodePage(value); }
+  // Both module sides, at least 2.
+  int PixelSize() const { return DataMatrix()->PixelSize(); }
+  void SetPixelSize(int value) { DataMatrix()->SetPixelSize(std::max(value, 2)); }
+  DatamatrixSymbolSize SymbolSize() const { return DataMatrix()->SymbolSize(); }
+  void SetSymbolSize(DatamatrixSymbolSize value) { DataMatrix()->SetSymbolSize(value); }
+  DatamatrixEncoding Encoding() const { return DataMatrix()->Encoding(); }
+  void SetEncoding(DatamatrixEncoding value) { DataMatrix()->SetEncoding(value); }
+
+ private:
+  TkboBarcodeDataMatrix* DataMatrix() const { return static_cast<TkboBarcodeDataMatrix*>(BoundGenerator()); }
 };
 
 namespace kbo {

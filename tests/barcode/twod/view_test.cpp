@@ -7,6 +7,7 @@
 #include "barcode/twod/kboBarcode2D.h"
 #include "barcode/twod/kboQRProperties.h"
 #include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -131,7 +132,8 @@ TEST(Barcode2DView, ChangingBarTypeStartsTheNewKindWithItsDefaults) {
   EXPECT_EQ(r.View->Zoom(), 1);
   EXPECT_EQ(kbo::As<TkboPDF417Properties>(r.View->BarProperties())->Columns(), 0);
   // Kinds without a generator, and values past the last, change nothing.
-  r.View->SetBarType(bcCodeDataMatrix);
+  kbo::RegisterBarcode2DKind(bcCodeQR, {});
+  r.View->SetBarType(bcCodeQR);
   r.View->SetBarType(TkboBarcode2DType(7));
   EXPECT_EQ(r.View->BarType(), bcCodePDF417);
   EXPECT_NE(kbo::As<TkboBarcodePDF417>(r.View->Generator()), nullptr);
@@ -220,6 +222,27 @@ TEST(Barcode2DView, HugeSizesFromAFileAreHeldAndDrawWithoutRunningAway) {
   EXPECT_TRUE(loaded.View->ErrorText().isEmpty());
   loaded.View->SetZoom(1);
   loaded.View->GetRealBounds();
+}
+
+TEST(Barcode2DView, PrintingTakesTheTextOfTheBoundField) {
+  ReportWith2D r;
+  Variant field = QStringLiteral("from the field");
+  auto* dataSet = kbo::Create<TkboUserDataSet>(r.Report);
+  dataSet->OnGetValue = [&](const QString& name, Variant& value) {
+    if (name == QLatin1String("F")) value = field;
+  };
+  r.View->SetDataSet(dataSet);
+  r.View->SetDataField(QStringLiteral("F"));
+  r.View->GetData();
+  EXPECT_EQ(r.View->Text(), QStringLiteral("from the field"));
+  // PDF417 raises to the print run; Data Matrix keeps its failure.
+  field = Null();
+  EXPECT_ANY_THROW(r.View->GetData());
+  EXPECT_EQ(r.View->ErrorText(), QStringLiteral("Text cannot be null."));
+  r.View->SetBarType(bcCodeDataMatrix);
+  field = QString(3000, u'A');
+  r.View->GetData();
+  EXPECT_EQ(r.View->ErrorText(), QStringLiteral("The text is too big."));
 }
 
 TEST(Barcode2DView, RegistrationsAndScriptNames) {
