@@ -84,7 +84,7 @@ void Appends(int count) {
 const Workload kWorkloads[] = {
     {"loop", "sum of 1..10^7",
      "var i: Integer; s: Int64;\nbegin\n  s := 0;\n  for i := 1 to 10000000 do s := s + i;\nend.",
-     "int i, s;\n{\n  s = 0;\n  for (i = 1; i <= 10000000; i++) s = s + i;\n}",
+     "int i; Int64 s;\n{\n  s = 0;\n  for (i = 1; i <= 10000000; i++) s = s + i;\n}",
      "dim s\ns = 0\nfor i = 1 to 10000000\n  s = s + i\nnext\n",
      "var s = 0;\nfor (var i = 1; i <= 10000000; i++) s = s + i;\n",
      "local s = 0 for i = 1, 10000000 do s = s + i end",
@@ -145,7 +145,12 @@ TzqScript* Compiled(const char* language, const char* source) {
 double ScriptSeconds(const char* language, const char* source) {
   TzqScript* s = Compiled(language, source);
   if (!s) return -1;
-  const double t = Best([s] { s->Execute(); });
+  double t = -1;
+  try {
+    t = Best([s] { s->Execute(); });
+  } catch (const Exception& e) {
+    std::printf("  %s: %s\n", language, qPrintable(e.Message()));
+  }
   TObject::Free(s);
   return t;
 }
