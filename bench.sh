@@ -33,4 +33,4 @@ callgrind_annotate "$out" | sed -n '/PROGRAM TOTALS/,$p' | head -30 || true
 total=$(sed -n 's/^totals: \([0-9]*\).*/\1/p' "$out")
 read -r units unit < <(sed -n 's/^counted: //p' "$out.stdout")
 awk -v t="$total" -v n="$units" -v u="${unit%s}" -v what="$name $count" \
-  'BEGIN { printf "%s: %d instructions, %.2f per %s (%d %ss)\n", what, t, t / n, u, n, u }'
+  'BEGIN { printf "%s: %.0f instructions, %.2f per %s (%d %ss)\n", what, t, t / n, u, n, u }'

@@ -1,8 +1,13 @@
 // Script speed in the four languages against Lua 5.4 (run as a child
-// process, "lua5.4") and plain C++: a numeric loop of 10^7 additions,
-// recursive Fibonacci(27) and 10^5 string concatenations. Prints each time,
-// its ratio to Lua and the C++ time; then Evaluate("1 + 2") and compiling a
-// 10,000-line script. Each figure is the best of three runs.
+// process, "lua5.4") and plain C++: the sum of 1..10^7 in a loop, recursive
+// Fibonacci(27) and building a text by 100k, 200k and 400k appends. Prints
+// each time, its ratio to Lua and the C++ time; then Evaluate("1 + 2") and
+// compiling a 10,000-line script. Each figure is the best of three runs.
+//
+// --count=CASE (bench.sh --count script CASE) counts one run of a compiled
+// program, CASE being a workload's key and a language's ("loop_pascal",
+// "fib_jscript", "append400k_pascal"...); --lua=KEY prints the workload's
+// Lua chunk, which bench/script_counts.sh counts under callgrind.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -13,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_count.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/kboScriptInit.h"
@@ -34,8 +40,11 @@ double Best(const std::function<void()>& run, int times = 3) {
 // The types the system library would register.
 TzqScript* NewScript() {
   TzqScript* s = kbo::Create<TzqScript>(nullptr);
-  const std::pair<const char*, TzqVarType> types[] = {
-      {"Integer", fvtInt}, {"String", fvtString}, {"Variant", fvtVariant}, {"Boolean", fvtBool}};
+  const std::pair<const char*, TzqVarType> types[] = {{"Integer", fvtInt},
+                                                      {"Int64", fvtInt64},
+                                                      {"String", fvtString},
+                                                      {"Variant", fvtVariant},
+                                                      {"Boolean", fvtBool}};
   for (const auto& [name, typ] : types) s->AddType(QLatin1String(name), typ);
   s->AddMethod(QStringLiteral("procedure Print(v: Variant)"),
                [](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) { return Null(); });
@@ -43,6 +52,7 @@ TzqScript* NewScript() {
 }
 
 struct Workload {
+  const char* Key;
   const char* Name;
   const char* Pascal;
   const char* Cpp;
@@ -54,17 +64,35 @@ struct Workload {
 
 int FibNative(int n) { return n < 2 ? n : FibNative(n - 1) + FibNative(n - 2); }
 
+void Appends(int count) {
+  std::string s;
+  for (int i = 1; i <= count; ++i) s += "x";
+  benchmark::DoNotOptimize(s);
+}
+
+#define ZQ_APPENDS(N, TEXT)                                                                             \
+  {                                                                                                     \
+    "append" TEXT, TEXT " appends",                                                                     \
+        "var i: Integer; s: String;\nbegin\n  s := '';\n  for i := 1 to " #N " do s := s + 'x';\nend.", \
+        "int i; string s;\n{\n  s = \"\";\n  for (i = 1; i <= " #N "; i++) s = s + \"x\";\n}",          \
+        "dim s\ns = \"\"\nfor i = 1 to " #N "\n  s = s & \"x\"\nnext\n",                                \
+        "var s = \"\";\nfor (var i = 1; i <= " #N "; i++) s = s + \"x\";\n",                            \
+        "local t = {} for i = 1, " #N " do t[#t + 1] = 'x' end local s = table.concat(t)",              \
+        [] { Appends(N); }                                                                              \
+  }
+
 const Workload kWorkloads[] = {
-    {"loop 10^7", "var i, s: Integer;\nbegin\n  s := 0;\n  for i := 1 to 10000000 do s := s + 1;\nend.",
-     "int i, s;\n{\n  s = 0;\n  for (i = 1; i <= 10000000; i++) s = s + 1;\n}",
-     "dim s\ns = 0\nfor i = 1 to 10000000\n  s = s + 1\nnext\n",
-     "var s = 0;\nfor (var i = 1; i <= 10000000; i++) s = s + 1;\n",
-     "local s = 0 for i = 1, 10000000 do s = s + 1 end",
+    {"loop", "sum of 1..10^7",
+     "var i: Integer; s: Int64;\nbegin\n  s := 0;\n  for i := 1 to 10000000 do s := s + i;\nend.",
+     "int i; Int64 s;\n{\n  s = 0;\n  for (i = 1; i <= 10000000; i++) s = s + i;\n}",
+     "dim s\ns = 0\nfor i = 1 to 10000000\n  s = s + i\nnext\n",
+     "var s = 0;\nfor (var i = 1; i <= 10000000; i++) s = s + i;\n",
+     "local s = 0 for i = 1, 10000000 do s = s + i end",
      [] {
-       int s = 0;
-       for (int i = 1; i <= 10000000; ++i) benchmark::DoNotOptimize(s = s + 1);
+       int64_t s = 0;
+       for (int i = 1; i <= 10000000; ++i) benchmark::DoNotOptimize(s = s + i);
      }},
-    {"fib(27)",
+    {"fib", "fib(27)",
      "function Fib(n: Integer): Integer;\nbegin\n  if n < 2 then Result := n else Result := Fib(n - 1) + "
      "Fib(n - "
      "2);\nend;\nbegin\n  Fib(27);\nend.",
@@ -74,17 +102,19 @@ const Workload kWorkloads[] = {
      "function Fib(n) { if (n < 2) return n; return Fib(n - 1) + Fib(n - 2); }\nFib(27);\n",
      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end fib(27)",
      [] { benchmark::DoNotOptimize(FibNative(27)); }},
-    {"strings 10^5", "var i: Integer; s: String;\nbegin\n  for i := 1 to 100000 do s := s + 'x';\nend.",
-     "int i; string s;\n{\n  for (i = 1; i <= 100000; i++) s = s + \"x\";\n}",
-     "dim s\ns = \"\"\nfor i = 1 to 100000\n  s = s & \"x\"\nnext\n",
-     "var s = \"\";\nfor (var i = 1; i <= 100000; i++) s = s + \"x\";\n",
-     "local t = {} local s = '' for i = 1, 100000 do s = s .. 'x' end",
-     [] {
-       std::string s;
-       for (int i = 1; i <= 100000; ++i) s = s + "x";
-       benchmark::DoNotOptimize(s);
-     }},
+    ZQ_APPENDS(100000, "100k"),
+    ZQ_APPENDS(200000, "200k"),
+    ZQ_APPENDS(400000, "400k"),
 };
+#undef ZQ_APPENDS
+
+const std::pair<const char*, const char*> kLanguages[] = {
+    {"pascal", "PascalScript"}, {"cpp", "C++Script"}, {"basic", "BasicScript"}, {"jscript", "JScript"}};
+
+const char* SourceOf(const Workload& w, int language) {
+  const char* const sources[] = {w.Pascal, w.Cpp, w.Basic, w.JScript};
+  return sources[language];
+}
 
 // Lua's time for the chunk, measured inside the child so that its start-up
 // is not counted.
@@ -101,18 +131,46 @@ double LuaSeconds(const char* chunk) {
   return best;
 }
 
-double ScriptSeconds(const char* language, const char* source) {
+// The program compiled, null (with the error printed) when it does not.
+TzqScript* Compiled(const char* language, const char* source) {
   TzqScript* s = NewScript();
   s->SetSyntaxType(QLatin1String(language));
   s->Lines()->SetText(QString::fromUtf8(source));
-  if (!s->Compile()) {
-    std::printf("  %s: %s at %s\n", language, qPrintable(s->ErrorMsg), qPrintable(s->ErrorPos));
-    TObject::Free(s);
-    return -1;
+  if (s->Compile()) return s;
+  std::printf("  %s: %s at %s\n", language, qPrintable(s->ErrorMsg), qPrintable(s->ErrorPos));
+  TObject::Free(s);
+  return nullptr;
+}
+
+double ScriptSeconds(const char* language, const char* source) {
+  TzqScript* s = Compiled(language, source);
+  if (!s) return -1;
+  double t = -1;
+  try {
+    t = Best([s] { s->Execute(); });
+  } catch (const Exception& e) {
+    std::printf("  %s: %s\n", language, qPrintable(e.Message()));
   }
-  const double t = Best([s] { s->Execute(); });
   TObject::Free(s);
   return t;
+}
+
+// Counts one run of the case "KEY_LANGUAGE"; false for an unknown case.
+bool Count(const std::string& name) {
+  for (const Workload& w : kWorkloads) {
+    for (int l = 0; l < 4; ++l) {
+      if (name != std::string(w.Key) + '_' + kLanguages[l].first) continue;
+      TzqScript* s = Compiled(kLanguages[l].second, SourceOf(w, l));
+      if (!s) return false;
+      kbo::bench::CountOnce(1, "run", [s] {
+        s->Execute();
+        return QByteArray();
+      });
+      TObject::Free(s);
+      return true;
+    }
+  }
+  return false;
 }
 
 void RunWorkloads() {
@@ -120,10 +178,9 @@ void RunWorkloads() {
     const double lua = LuaSeconds(w.Lua);
     const double native = Best(w.Native);
     std::printf("%s: Lua 5.4 %.4f s, C++ %.6f s\n", w.Name, lua, native);
-    const std::pair<const char*, const char*> languages[] = {
-        {"PascalScript", w.Pascal}, {"C++Script", w.Cpp}, {"BasicScript", w.Basic}, {"JScript", w.JScript}};
-    for (const auto& [language, source] : languages) {
-      const double t = ScriptSeconds(language, source);
+    for (int l = 0; l < 4; ++l) {
+      const char* language = kLanguages[l].second;
+      const double t = ScriptSeconds(language, SourceOf(w, l));
       std::printf("  %-12s %.4f s  %.1fx Lua  %.0fx C++\n", language, t, lua > 0 ? t / lua : 0.0,
                   native > 0 ? t / native : 0.0);
     }
@@ -164,8 +221,21 @@ void RunCompile() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string lua = kbo::bench::TakeOption(argc, argv, "lua");
+  if (!lua.empty()) {
+    for (const Workload& w : kWorkloads)
+      if (lua == w.Key) return std::printf("%s", w.Lua) < 0;
+    return 2;
+  }
   kbo::InitScript();
+  const std::string count = kbo::bench::TakeOption(argc, argv, "count");
+  if (!count.empty()) {
+    const bool known = Count(count);
+    kbo::DoneScript();
+    if (!known) std::fprintf(stderr, "no case %s\n", count.c_str());
+    return known ? 0 : 2;
+  }
   RunWorkloads();
   RunEvaluate();
   RunCompile();

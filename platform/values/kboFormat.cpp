@@ -62,11 +62,11 @@ Arg ToArg(const Variant& v) {
 
 class Formatter {
   static constexpr int64_t kMaxIndex = 1000000;
-  static constexpr qsizetype kMaxResult = qsizetype(1) << 26;
 
  public:
-  Formatter(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs)
-      : FFmt(fmt), FArgs(args), FFs(fs) {}
+  Formatter(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs,
+            qsizetype maxLength)
+      : FFmt(fmt), FArgs(args), FFs(fs), FMaxLength(maxLength) {}
 
   QString Run() {
     QString out;
@@ -88,7 +88,7 @@ class Formatter {
       out += Directive(pct, i);
       // Each directive may pad to a large width: a long format of them must
       // not grow without end.
-      if (out.size() > kMaxResult) throw EConvertError(QStringLiteral("Format: the result is too long"));
+      if (out.size() > FMaxLength) throw EConvertError(QStringLiteral("Format: the result is too long"));
     }
     return out;
   }
@@ -256,13 +256,15 @@ class Formatter {
   const QString& FFmt;
   const std::vector<Variant>& FArgs;
   const TFormatSettings& FFs;
+  const qsizetype FMaxLength;
   qsizetype FArgIndex = 0;
 };
 
 }  // namespace
 
-QString Format(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs) {
-  return Formatter(fmt, args, fs).Run();
+QString Format(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs,
+               qsizetype maxLength) {
+  return Formatter(fmt, args, fs, maxLength).Run();
 }
 
 QString Format(const QString& fmt, const std::vector<Variant>& args) {

@@ -95,7 +95,10 @@ TFormatSettings LocaleFormatSettings();
 // halves away from zero.
 QString Format(const QString& fmt, const std::vector<Variant>& args);
 QString Format(const QString& fmt, std::initializer_list<Variant> args);
-QString Format(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs);
+// A result longer than MaxLength characters (64 Mi by default) raises
+// EConvertError as soon as a directive passes it.
+QString Format(const QString& fmt, const std::vector<Variant>& args, const TFormatSettings& fs,
+               qsizetype maxLength = qsizetype(1) << 26);
 
 // ---- Numbers to text -----------------------------------------------------
 // FloatToStr is declared in kboMath.h (15 significant digits, "1E-5").

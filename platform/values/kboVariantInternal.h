@@ -22,12 +22,20 @@ struct VariantAccess {
   static double Dbl(const Variant& v) { return v.FValue.d; }
   static bool Bool(const Variant& v) { return v.FValue.b; }
   static const QByteArray& Str(const Variant& v) { return v.FStr; }
+  // The text of a string, for changing it in place.
+  static QByteArray& StrRef(Variant& v) { return v.FStr; }
   static VarArrayData* Arr(const Variant& v) { return v.FArr.get(); }
   static Variant MakeInt(int64_t i, TVarType t) {
     Variant v;
     v.FType = t;
     v.FValue.i = i;
     return v;
+  }
+  // Overwrites an integer in place; only for a value that holds no text or
+  // array (an integer, float, Boolean, Empty or Null kind).
+  static void SetInt(Variant& v, int64_t i, TVarType t) {
+    v.FType = t;
+    v.FValue.i = i;
   }
   static Currency Cur(const Variant& v) { return Currency::FromScaled(v.FValue.i); }
   static Variant MakeCur(Currency c) { return MakeInt(c.Scaled, varCurrency); }

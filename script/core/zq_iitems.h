@@ -56,6 +56,10 @@ class TzqItemList : public TObject {
     return FItems[size_t(index)];
   }
 
+ protected:
+  // The children themselves, for the walks that run most.
+  const std::vector<TObject*>& ItemVector() const { return FItems; }
+
  private:
   [[noreturn]] static void OutOfBounds(int index);
 
@@ -158,13 +162,4 @@ bool zqIsStoredValue(const TzqCustomVariable* item);
 // null for any other item (and for none).
 inline const Variant* zqDirectValue(const TzqCustomVariable* item) {
   return item && item->DirectValue && !item->OnGetVarValue ? &item->Value : nullptr;
-}
-
-// Stores an Integer in place when that is all the item's SetValue would do;
-// false, storing nothing, otherwise.
-inline bool zqStoreInteger(TzqCustomVariable* item, int32_t value) {
-  if (!item || !item->DirectValue || item->IsReadOnly) return false;
-  if (item->Typ == fvtBool || item->Typ == fvtFloat || item->Typ == fvtString) return false;
-  item->Value = Variant(value);
-  return true;
 }

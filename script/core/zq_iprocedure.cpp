@@ -60,7 +60,10 @@ size_t TzqProcVariable::SaveLocals() {
 
 void TzqProcVariable::RestoreLocals(size_t depth) {
   for (SavedValue& saved : FSaved[depth]) {
-    saved.Of.Item->Value = std::move(saved.Value);
+    if (zqIsWideInteger(saved.Value))
+      zqStore(saved.Of.Item->Value, saved.Value);
+    else
+      saved.Of.Item->Value = std::move(saved.Value);
     if (saved.Of.Text) saved.Of.Text->Str = std::move(saved.Str);
   }
   FSavedDepth = depth;

@@ -9,10 +9,13 @@ TzqStatement::TzqStatement(TzqScript* program, const QString& unitName, const QS
     : Program(program), UnitName(unitName), SourcePos(sourcePos) {}
 
 void TzqStatement::Execute() {
-  for (int i = 0; i < Count(); ++i) {
-    if (Program->Stopped()) break;
-    Statements(i)->Execute();
-    if (Program->BreakCalled || Program->ContinueCalled || Program->ExitCalled) break;
+  // By index into the list as it stands, without a bounds check per step.
+  TzqScript* const program = Program;
+  const std::vector<TObject*>& statements = ItemVector();
+  for (size_t i = 0; i < statements.size(); ++i) {
+    if (program->Stopped()) break;
+    static_cast<TzqStatement*>(statements[i])->Execute();
+    if (program->BreakCalled || program->ContinueCalled || program->ExitCalled) break;
   }
 }
 

@@ -1,7 +1,8 @@
-// The operators scripts use most, with a direct path for two Integers (the
-// common case of counters and indices) that skips the Variant's general
-// dispatch. Results are the Variant's own: a sum, difference or product is
-// an Integer when it fits, else an Int64; comparisons are exact.
+// The operators scripts use most, with a direct path for two integers
+// (Integer or Int64: counters, indices, sums) that skips the Variant's
+// general dispatch. Results are the Variant's own: a sum, difference or
+// product is an Integer when it fits, else an Int64, and one that overflows
+// 64 bits takes the general path; comparisons are exact.
 #pragma once
 
 #include <cstdint>
@@ -9,29 +10,52 @@
 
 #include "platform/values/kboVariant.h"
 #include "platform/values/kboVariantInternal.h"
+#include "script/core/zq_iitems.h"
 #include "script/core/zq_ilimits.h"
 
 inline bool zqIsInteger(const Variant& v) { return VA::Type(v) == varInteger; }
 
-// Dest = Value; an Integer is rebuilt in place of a copy, which saves the
+// The integer kinds the engine's arithmetic makes: Integer, and Int64 for
+// what leaves its range.
+inline bool zqIsWideInteger(const Variant& v) {
+  const TVarType t = VA::Type(v);
+  return t == varInteger || t == varInt64;
+}
+
+// Dest = the integer I of kind Type (varInteger or varInt64), overwritten in
+// place when Dest already holds an integer of those kinds.
+inline void zqSetInteger(Variant& dest, int64_t i, TVarType type) {
+  if (zqIsWideInteger(dest))
+    VA::SetInt(dest, i, type);
+  else
+    dest = VA::MakeInt(i, type);
+}
+
+// Dest = Value; an integer is set in place of a copy, which saves the
 // general copy of the text and array parts.
 inline void zqStore(Variant& dest, const Variant& value) {
-  if (zqIsInteger(value))
-    dest = Variant(int32_t(VA::Int(value)));
+  if (zqIsWideInteger(value))
+    zqSetInteger(dest, VA::Int(value), VA::Type(value));
   else
     dest = value;
+}
+
+// The kind of an integer result: Integer when it fits, else Int64.
+inline TVarType zqIntKind(int64_t r) {
+  return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max() ? varInteger
+                                                                                              : varInt64;
 }
 
 inline bool zqBothIntegers(const Variant& a, const Variant& b) {
   return VA::Type(a) == varInteger && VA::Type(b) == varInteger;
 }
 
-// Two Integers never overflow 64 bits under + - *.
-inline Variant zqIntResult(int64_t r) {
-  if (r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())
-    return Variant(int32_t(r));
-  return Variant(static_cast<long long>(r));
+inline bool zqBothWideIntegers(const Variant& a, const Variant& b) {
+  return zqIsWideInteger(a) && zqIsWideInteger(b);
 }
+
+// An integer result as the Variant's arithmetic gives it.
+inline Variant zqIntResult(int64_t r) { return VA::MakeInt(r, zqIntKind(r)); }
 
 // Two values about to be joined as text: their texts' sizes checked first,
 // so that a doubling text meets the cap before it is made.
@@ -39,30 +63,41 @@ inline void zqCheckJoinedText(const Variant& a, const Variant& b) {
   if (a.IsString() || b.IsString()) zqCheckTextSize(int64_t(VA::Str(a).size()) + VA::Str(b).size());
 }
 
+// The integer operations; true when the result overflows 64 bits, which
+// the Variant's general arithmetic continues in double precision.
+inline bool zqAddOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_add_overflow(a, b, r); }
+inline bool zqSubOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_sub_overflow(a, b, r); }
+inline bool zqMulOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_mul_overflow(a, b, r); }
+
 inline Variant zqAdd(const Variant& a, const Variant& b) {
-  if (zqBothIntegers(a, b)) return zqIntResult(VA::Int(a) + VA::Int(b));
+  int64_t r;
+  if (zqBothWideIntegers(a, b) && !zqAddOverflows(VA::Int(a), VA::Int(b), &r)) return zqIntResult(r);
   zqCheckJoinedText(a, b);
   return a + b;
 }
 
 inline Variant zqSub(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? zqIntResult(VA::Int(a) - VA::Int(b)) : a - b;
+  int64_t r;
+  if (zqBothWideIntegers(a, b) && !zqSubOverflows(VA::Int(a), VA::Int(b), &r)) return zqIntResult(r);
+  return a - b;
 }
 
 inline Variant zqMul(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? zqIntResult(VA::Int(a) * VA::Int(b)) : a * b;
+  int64_t r;
+  if (zqBothWideIntegers(a, b) && !zqMulOverflows(VA::Int(a), VA::Int(b), &r)) return zqIntResult(r);
+  return a * b;
 }
 
 inline bool zqEqual(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? VA::Int(a) == VA::Int(b) : a == b;
+  return zqBothWideIntegers(a, b) ? VA::Int(a) == VA::Int(b) : a == b;
 }
 
 inline bool zqLess(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? VA::Int(a) < VA::Int(b) : a < b;
+  return zqBothWideIntegers(a, b) ? VA::Int(a) < VA::Int(b) : a < b;
 }
 
 inline bool zqLessEq(const Variant& a, const Variant& b) {
-  return zqBothIntegers(a, b) ? VA::Int(a) <= VA::Int(b) : a <= b;
+  return zqBothWideIntegers(a, b) ? VA::Int(a) <= VA::Int(b) : a <= b;
 }
 
 inline bool zqGreater(const Variant& a, const Variant& b) { return zqLess(b, a); }
@@ -72,4 +107,25 @@ inline bool zqGreaterEq(const Variant& a, const Variant& b) { return zqLessEq(b,
 inline bool zqIsTrue(const Variant& v) {
   if (VA::Type(v) == varBoolean) return VA::Bool(v);
   return v.AsBoolean();
+}
+
+// Stores the integer Value of kind Type (varInteger or varInt64) in place
+// when that is what the item's SetValue would store; false, storing
+// nothing, otherwise (an Integer variable converts an Int64, and refuses one
+// beyond its range, the general way).
+inline bool zqStoreInteger(TzqCustomVariable* item, int64_t value, TVarType type) {
+  if (!item || !item->DirectValue || item->IsReadOnly) return false;
+  switch (item->Typ) {
+    case fvtBool:
+    case fvtFloat:
+    case fvtString:
+      return false;
+    case fvtInt:
+      if (type != varInteger) return false;
+      break;
+    default:
+      break;
+  }
+  zqSetInteger(item->Value, value, type);
+  return true;
 }

@@ -105,7 +105,8 @@ class TzqOperatorNode : public TzqExpressionNode {
   // when the operator needs it.
   virtual Variant Apply(Variant left) = 0;
 
-  // Both operands are Integers that need no evaluation: their values.
+  // Both operands are integers (Integer or Int64) that need no evaluation:
+  // their values.
   bool DirectIntegers(int64_t& left, int64_t& right) const;
   Variant L() const {
     if (!Left) MissingOperand();

@@ -185,7 +185,7 @@ int TzqOperatorNode::Priority() const {
 inline bool TzqOperatorNode::DirectIntegers(int64_t& left, int64_t& right) const {
   const Variant* l = Left ? Left->InPlaceValue() : nullptr;
   const Variant* r = l && Right ? Right->InPlaceValue() : nullptr;
-  if (!r || !zqBothIntegers(*l, *r)) return false;
+  if (!r || !zqBothWideIntegers(*l, *r)) return false;
   left = VA::Int(*l);
   right = VA::Int(*r);
   return true;
@@ -213,22 +213,23 @@ Variant Num(Variant left) { return left.IsEmpty() ? Variant(0) : left; }
 
 Variant TNoneNode::Apply(Variant left) { return left; }
 
-// Two Integers read in place are combined directly; anything else is
-// evaluated, left first, and goes through the Variant's operators.
-#define ZQ_ARITHMETIC(Node, IntExpr, Expr)    \
-  Variant Node::Evaluate() {                  \
-    int64_t a, b;                             \
-    if (DirectIntegers(a, b)) return IntExpr; \
-    return Apply(L());                        \
-  }                                           \
-  Variant Node::Apply(Variant left) {         \
-    const Variant l = Num(std::move(left));   \
-    const Variant r = R();                    \
-    return Expr;                              \
+// Two integers read in place are combined directly unless that overflows;
+// anything else is evaluated, left first, and goes through the Variant's
+// operators.
+#define ZQ_ARITHMETIC(Node, Overflows, Expr)                                 \
+  Variant Node::Evaluate() {                                                 \
+    int64_t a, b, r;                                                         \
+    if (DirectIntegers(a, b) && !Overflows(a, b, &r)) return zqIntResult(r); \
+    return Apply(L());                                                       \
+  }                                                                          \
+  Variant Node::Apply(Variant left) {                                        \
+    const Variant l = Num(std::move(left));                                  \
+    const Variant r = R();                                                   \
+    return Expr;                                                             \
   }
-ZQ_ARITHMETIC(TPlusNode, zqIntResult(a + b), zqAdd(l, r))
-ZQ_ARITHMETIC(TMinusNode, zqIntResult(a - b), zqSub(l, r))
-ZQ_ARITHMETIC(TMulNode, zqIntResult(a* b), zqMul(l, r))
+ZQ_ARITHMETIC(TPlusNode, zqAddOverflows, zqAdd(l, r))
+ZQ_ARITHMETIC(TMinusNode, zqSubOverflows, zqSub(l, r))
+ZQ_ARITHMETIC(TMulNode, zqMulOverflows, zqMul(l, r))
 #undef ZQ_ARITHMETIC
 
 // A comparison is a Boolean, as a value or as a condition.

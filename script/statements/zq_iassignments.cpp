@@ -34,8 +34,8 @@ void TzqAssignmentStmt::Optimize() {
 inline bool TzqAssignmentStmt::StoreInteger() {
   const Variant* source = zqDirectValue(Source);
   int64_t result;
-  if (!source || !zqIsInteger(*source) || !NewInteger(VA::Int(*source), result)) return false;
-  return result == int32_t(result) && zqStoreInteger(Target, int32_t(result));
+  if (!source || !zqIsWideInteger(*source) || !NewInteger(*source, result)) return false;
+  return zqStoreInteger(Target, result, zqIntKind(result));
 }
 
 void TzqAssignmentStmt::Execute() {
@@ -44,17 +44,19 @@ void TzqAssignmentStmt::Execute() {
   if (!StoreInteger()) Store();
 }
 
-void TzqAssignmentStmt::Store() {
-  const Variant value = NewValue();
-  if (zqIsInteger(value) && zqStoreInteger(Target, int32_t(VA::Int(value)))) return;
+void TzqAssignmentStmt::Store() { StoreValue(NewValue()); }
+
+void TzqAssignmentStmt::StoreValue(const Variant& value) {
+  if (zqIsWideInteger(value) && zqStoreInteger(Target, VA::Int(value), VA::Type(value))) return;
   Target->SetValue(value);
 }
 
 Variant TzqAssignmentStmt::NewValue() { return Source->GetValue(); }
 
-bool TzqAssignmentStmt::NewInteger(int64_t source, int64_t& result) {
-  result = source;
-  return true;
+bool TzqAssignmentStmt::NewInteger(const Variant& source, int64_t& result) {
+  // An Int64 that would fit an Integer keeps its kind the general way.
+  result = VA::Int(source);
+  return zqIsInteger(source) || zqIntKind(result) == varInt64;
 }
 
 namespace {
@@ -72,32 +74,58 @@ Variant Combined(TzqCustomVariable* target, TzqCustomVariable* source) {
   return Op(t, e);
 }
 
-// Target op Source for two Integers read in place (none overflows 64 bits).
-template <int64_t (*Op)(int64_t, int64_t)>
-bool CombinedIntegers(TzqCustomVariable* target, int64_t source, int64_t& result) {
+// Target op Source for two integers read in place; false when the result
+// overflows 64 bits.
+template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
+bool CombinedIntegers(TzqCustomVariable* target, const Variant& source, int64_t& result) {
   const Variant* t = zqDirectValue(target);
-  if (!t || !zqIsInteger(*t)) return false;
-  result = Op(VA::Int(*t), source);
-  return true;
+  return t && zqIsWideInteger(*t) && !Overflows(VA::Int(*t), VA::Int(source), &result);
 }
-
-int64_t Plus(int64_t a, int64_t b) { return a + b; }
-int64_t Minus(int64_t a, int64_t b) { return a - b; }
-int64_t Times(int64_t a, int64_t b) { return a * b; }
 
 }  // namespace
 
 Variant TzqAssignPlusStmt::NewValue() { return Combined<zqAdd>(Target, Source); }
+
+namespace {
+
+// The text a plain text variable holds, for growing it in place: a String
+// variable's, or a Variant's that holds a String now; null for any other
+// target and for one a host's hook answers.
+QByteArray* AppendableText(TzqCustomVariable* target) {
+  if (target->OnGetVarValue) return nullptr;
+  if (&target->ClassType() == &TzqStringVariable::StaticClassInfo())
+    return &static_cast<TzqStringVariable*>(target)->Str;
+  if (!zqDirectValue(target) || target->IsReadOnly || VA::Type(target->Value) != varString) return nullptr;
+  return target->Typ == fvtVariant || target->Typ == fvtString ? &VA::StrRef(target->Value) : nullptr;
+}
+
+}  // namespace
+
+void TzqAssignPlusStmt::Store() {
+  if (!AppendableText(Target)) {
+    TzqAssignmentStmt::Store();
+    return;
+  }
+  // The right side first, as always: it may change the target.
+  const Variant e = Source->GetValue();
+  QByteArray* text = AppendableText(Target);
+  if (!text || VA::Type(e) != varString) {
+    StoreValue(zqAdd(Target->GetValue(), e));
+    return;
+  }
+  zqCheckTextSize(int64_t(text->size()) + VA::Str(e).size());
+  zqWithMemoryErrors([&] { text->append(VA::Str(e)); });
+}
 Variant TzqAssignMinusStmt::NewValue() { return Combined<zqSub>(Target, Source); }
 Variant TzqAssignMulStmt::NewValue() { return Combined<zqMul>(Target, Source); }
-bool TzqAssignPlusStmt::NewInteger(int64_t source, int64_t& result) {
-  return CombinedIntegers<Plus>(Target, source, result);
+bool TzqAssignPlusStmt::NewInteger(const Variant& source, int64_t& result) {
+  return CombinedIntegers<zqAddOverflows>(Target, source, result);
 }
-bool TzqAssignMinusStmt::NewInteger(int64_t source, int64_t& result) {
-  return CombinedIntegers<Minus>(Target, source, result);
+bool TzqAssignMinusStmt::NewInteger(const Variant& source, int64_t& result) {
+  return CombinedIntegers<zqSubOverflows>(Target, source, result);
 }
-bool TzqAssignMulStmt::NewInteger(int64_t source, int64_t& result) {
-  return CombinedIntegers<Times>(Target, source, result);
+bool TzqAssignMulStmt::NewInteger(const Variant& source, int64_t& result) {
+  return CombinedIntegers<zqMulOverflows>(Target, source, result);
 }
 Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
 
@@ -120,12 +148,12 @@ void TzqCallStmt::Execute() {
   }
   if (!FPrepared) Prepare();
   if (!FStep) return;
-  // A counter in a plain variable steps in place while it stays an Integer.
+  // A counter in a plain variable steps in place while it stays an integer.
   const Variant* counter = zqDirectValue(FCounter);
-  if (counter && zqIsInteger(*counter)) {
-    const int64_t next = VA::Int(*counter) + FStep;
-    if (next == int32_t(next) && zqStoreInteger(FCounter, int32_t(next))) return;
-  }
+  int64_t next;
+  if (counter && zqIsWideInteger(*counter) && !zqAddOverflows(VA::Int(*counter), FStep, &next) &&
+      zqStoreInteger(FCounter, next, zqIntKind(next)))
+    return;
   Step();
 }
 

@@ -119,7 +119,7 @@ void TzqForStmt::Execute() {
   // Counted in 64 bits: a bound of the largest Int32 must not overflow.
   const int64_t step = Down ? -1 : 1;
   for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
-    Variable->Value = Variant(int32_t(k));
+    zqSetInteger(Variable->Value, k, varInteger);
     TzqStatement::Execute();
     if (!LoopEnd()) return;
   }

@@ -30,15 +30,19 @@ class TzqAssignmentStmt : public TzqStatement {
  protected:
   // The value to store; the compound kinds read the source, then the target.
   virtual Variant NewValue();
-  // NewValue for an Integer source read in place: false when the result
+  // NewValue for an integer source read in place: false when the result
   // needs the general path.
-  virtual bool NewInteger(int64_t source, int64_t& result);
+  virtual bool NewInteger(const Variant& source, int64_t& result);
 
  private:
-  // Stores an Integer result in place; false when the general path must run.
+  // Stores an integer result in place; false when the general path must run.
   bool StoreInteger();
+
+ protected:
   // The general path: NewValue through the target's SetValue.
-  void Store();
+  virtual void Store();
+  // Stores Value through the target's SetValue, an integer in place.
+  void StoreValue(const Variant& value);
 };
 
 // Target := Target + Source in place, and the other three.
@@ -48,8 +52,11 @@ class TzqAssignPlusStmt : public TzqAssignmentStmt {
   using TzqAssignmentStmt::TzqAssignmentStmt;
 
  protected:
+  // A text joined to a text variable grows it in place: appending in a
+  // loop is linear while the variable holds the only reference.
+  void Store() override;
   Variant NewValue() override;
-  bool NewInteger(int64_t source, int64_t& result) override;
+  bool NewInteger(const Variant& source, int64_t& result) override;
 };
 class TzqAssignMinusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMinusStmt, TzqAssignmentStmt)
@@ -58,7 +65,7 @@ class TzqAssignMinusStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
-  bool NewInteger(int64_t source, int64_t& result) override;
+  bool NewInteger(const Variant& source, int64_t& result) override;
 };
 class TzqAssignMulStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMulStmt, TzqAssignmentStmt)
@@ -67,7 +74,7 @@ class TzqAssignMulStmt : public TzqAssignmentStmt {
 
  protected:
   Variant NewValue() override;
-  bool NewInteger(int64_t source, int64_t& result) override;
+  bool NewInteger(const Variant& source, int64_t& result) override;
 };
 class TzqAssignDivStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignDivStmt, TzqAssignmentStmt)
@@ -77,7 +84,7 @@ class TzqAssignDivStmt : public TzqAssignmentStmt {
  protected:
   Variant NewValue() override;
   // A quotient is no Integer.
-  bool NewInteger(int64_t, int64_t&) override { return false; }
+  bool NewInteger(const Variant&, int64_t&) override { return false; }
 };
 
 // A call for its effect; AssignOperator "+" or "-" increments or decrements.

@@ -1,8 +1,10 @@
 // The format functions: Format over an array of arguments, the numeric and
 // date-time pictures, and the edit mask.
+#include <algorithm>
 #include <vector>
 
 #include "platform/values/kboSysUtils.h"
+#include "script/core/zq_ilimits.h"
 #include "script/sysfuncs/zq_imasktext.h"
 #include "script/sysfuncs/zq_isysargs.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
@@ -45,7 +47,13 @@ std::vector<Variant> FormatArguments(const Variant& args) {
 }
 
 const NamedOperation Operations[] = {
-    {"FORMAT", [](TzqMethodHelper* c) { return Variant(Format(TextArg(c, 0), FormatArguments(Arg(c, 1)))); }},
+    // A script's result stops at the script's text cap, long before the
+    // library's own: a format of many wide directives costs what it makes.
+    {"FORMAT",
+     [](TzqMethodHelper* c) {
+       return Variant(Format(TextArg(c, 0), FormatArguments(Arg(c, 1)), DefaultFormatSettings(),
+                             qsizetype(std::min<int64_t>(zqScriptLimits().TextBytes, qsizetype(1) << 26))));
+     }},
     {"FORMATFLOAT", [](TzqMethodHelper* c) { return Variant(FormatFloat(TextArg(c, 0), FloatArg(c, 1))); }},
     {"FORMATDATETIME",
      [](TzqMethodHelper* c) { return Variant(FormatDateTime(TextArg(c, 0), DateArg(c, 1))); }},

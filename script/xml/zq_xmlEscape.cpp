@@ -41,6 +41,8 @@ QByteArray zqEscapeValue(const QByteArray& value) {
 }
 
 QByteArray zqUnescapeValue(const QByteArray& value) {
+  // Most values hold no reference: they are shared, not copied.
+  if (!value.contains('&')) return value;
   const char* s = value.constData();
   const qsizetype size = value.size();
   QByteArray out;

@@ -84,10 +84,18 @@ TzqXMLItem* TzqXMLItem::Root() {
 }
 
 qsizetype TzqXMLItem::FindAttribute(const QByteArray& name) const {
-  // " NAME=\"" in " TEXT", both folded (ASCII only, so that the offsets hold
-  // in the text); the copy's offset of the blank is the text's of the name.
-  const QByteArray key = ' ' + zqAsciiUpper(name) + "=\"";
-  return (' ' + zqAsciiUpper(FText)).indexOf(key);
+  // The first NAME=" (ASCII letters without case) at the start of the text
+  // or after a blank. Nothing is copied: the builder asks every element of
+  // a program for its attributes.
+  const qsizetype n = name.size();
+  const qsizetype last = FText.size() - n - 2;
+  for (qsizetype at = 0; at <= last; ++at) {
+    if (at > 0 && FText[at - 1] != ' ') continue;
+    if (FText[at + n] == '=' && FText[at + n + 1] == '"' &&
+        zqAsciiSameText(QByteArrayView(FText).sliced(at, n), name))
+      return at;
+  }
+  return -1;
 }
 
 bool TzqXMLItem::HasProp(const QByteArray& name) const { return FindAttribute(name) >= 0; }

@@ -2,6 +2,7 @@
 // parameters and constants holding Integers) behave as when read and written
 // through the items: hooks answer, conversions apply, results that leave the
 // Integer range go the general way, recursion keeps each call's values.
+#include "platform/values/kboVariantInternal.h"
 #include "tests/script/builder/zq_build_fixture.h"
 
 namespace {
@@ -81,6 +82,57 @@ TEST_F(ZqInPlaceValues, RecursiveCallsKeepTheirOwnValues) {
           "  k := n * 10;\n  loc := t + 'x';\n  if n > 0 then Result := F(n - 1, loc) + '|' + loc\n"
           "  else Result := loc;\n  Print(k);\nend;\nbegin\n  Print(F(3, 'a'));\nend."));
   EXPECT_EQ(Printed(), QStringList({"0", "10", "20", "30", "axxxx|axxx|axx|ax"}));
+}
+
+// Joining a text to a text variable gives what the join gives, whoever else
+// holds the old text, and the variable that holds the only copy grows it in
+// place instead of copying it per append.
+TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
+  const struct {
+    const char* Language;
+    const char* Text;
+    QStringList Printed;
+  } cases[] = {
+      {"PascalScript",
+       "var s, t: String; v: Variant;\nbegin\n  s := 'ab';\n  t := s;\n  s := s + 'c';\n  v := s;\n"
+       "  s := s + 'd';\n  Print(t);\n  Print(v);\n  Print(s);\n  s := s + v;\n  Print(s);\nend.",
+       {"ab", "abc", "abcd", "abcdabc"}},
+      {"JScript",
+       "var s = \"a\"; var t = s; s = s + \"b\"; Print(t); Print(s); s = 2; s = s + 3; Print(s);",
+       {"a", "ab", "5"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    Run(c.Language, QString::fromUtf8(c.Text));
+    EXPECT_EQ(Printed(), c.Printed) << c.Language;
+  }
+
+  const struct {
+    const char* Language;
+    const char* Text;
+  } appends[] = {{"PascalScript", "var s: String;\nbegin\n  s := s + 'x';\nend."},
+                 {"JScript", "s = s + \"x\";"}};
+  for (const auto& a : appends) {
+    SCOPED_TRACE(a.Language);
+    Fresh();
+    if (QLatin1String(a.Language) == QLatin1String("JScript"))
+      S->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), Variant(""));
+    ASSERT_TRUE(Compile(a.Language, QString::fromUtf8(a.Text))) << S->ErrorMsg.toStdString();
+    TzqCustomVariable* s = S->Find(QStringLiteral("s"));
+    ASSERT_TRUE(s);
+    const auto text = [s]() -> const QByteArray& {
+      if (auto* string = kbo::As<TzqStringVariable>(s)) return string->Str;
+      return VA::Str(s->Value);
+    };
+    // Until the text has room for one more byte, then one more append.
+    for (int i = 0; i < 1000 && text().capacity() <= text().size() + 1; ++i) S->Execute();
+    ASSERT_GT(text().capacity(), text().size());
+    const char* const before = text().constData();
+    const qsizetype size = text().size();
+    S->Execute();
+    EXPECT_EQ(text().size(), size + 1);
+    EXPECT_EQ(text().constData(), before);
+  }
 }
 
 }  // namespace

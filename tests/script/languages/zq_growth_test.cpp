@@ -78,6 +78,9 @@ TEST_F(ZqGrowth, GrowthMeetsItsCap) {
       {"ms.Write('abcd', 4);", "while True do begin ms2.CopyFrom(ms, 0); ms.CopyFrom(ms2, 0); end;",
        "EOutOfMemory", "A memory stream of"},
       {"sl.Add('x');", "while True do sl.Add(sl.Text);", "EOutOfMemory", "A text of"},
+      // Each Format result stops at the text cap, not at the library's far larger one.
+      {"f := '%0:1000d';", "while True do begin f := f + f; s := Format(f, [1]); end;", "EConvertError",
+       "Format: the result is too long"},
       {"s := Chr(10);", "while True do begin s := s + s; sl.Text := s; end;", "EOutOfMemory",
        "A list of 4097 entries"},
       {"s := ',';", "while True do begin s := s + s; sl.CommaText := s; end;", "EOutOfMemory",

@@ -105,6 +105,11 @@ TEST(ZqXMLItem, PropAndHasPropFindNamesWithoutAsciiCase) {
   EXPECT_EQ(item.Prop("open"), "z \xc3\xa4=");
   EXPECT_TRUE(item.HasProp("\xc3\xa4"));
   EXPECT_FALSE(item.HasProp("\xc3\x84"));  // only ASCII letters fold
+  // Only a whole name counts, the first one wins, and a name needs its ="
+  item.SetText("xpos=\"1\" pos1=\"2\" pos=\"3\" pos=\"4\"");
+  EXPECT_EQ(item.Prop("pos"), "3");
+  item.SetText("b=\"1\" pos=");
+  EXPECT_FALSE(item.HasProp("pos"));
   item.SetText("a=\"unclosed");
   EXPECT_EQ(item.Prop("a"), "");
   // Set directly, Text is kept and written as it stands.
