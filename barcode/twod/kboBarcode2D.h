@@ -7,7 +7,7 @@
 
 #include "barcode/twod/kboBarcode2DBase.h"
 #include "barcode/twod/kboBarcodeProperties.h"
-#include "model/bases/kboPropertyEditor.h"
+#include "model/propedit/kboPropertyEditors.h"
 #include "model/objects/kboMemoView.h"
 
 KBO_ENUM(TkboBarcode2DType, bcCodePDF417, bcCodeDataMatrix, bcCodeQR)
