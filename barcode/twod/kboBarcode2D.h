@@ -7,8 +7,8 @@
 
 #include "barcode/twod/kboBarcode2DBase.h"
 #include "barcode/twod/kboBarcodeProperties.h"
-#include "model/propedit/kboPropertyEditors.h"
 #include "model/objects/kboMemoView.h"
+#include "model/propedit/kboPropertyEditors.h"
 
 KBO_ENUM(TkboBarcode2DType, bcCodePDF417, bcCodeDataMatrix, bcCodeQR)
 
