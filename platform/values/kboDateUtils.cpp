@@ -74,8 +74,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime d = 0;
   if (!TryEncodeDate(year, month, day, d))
-    throw EConvertError(
-        QStringLiteral("%1-%2-%3 is not a valid date specification").arg(year).arg(month).arg(day));
+    throw EConvertError(QStringLiteral("%1-%2-%3 is not a valid date").arg(year).arg(month).arg(day));
   return d;
 }
 
@@ -89,11 +88,8 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) {
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   TDateTime t = 0;
   if (!TryEncodeTime(hour, min, sec, msec, t))
-    throw EConvertError(QStringLiteral("%1:%2:%3.%4 is not a valid time specification")
-                            .arg(hour)
-                            .arg(min)
-                            .arg(sec)
-                            .arg(msec));
+    throw EConvertError(
+        QStringLiteral("%1:%2:%3.%4 is not a valid time").arg(hour).arg(min).arg(sec).arg(msec));
   return t;
 }
 

@@ -152,10 +152,10 @@ constexpr double MSecsPerDay = 86400000.0;
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
-// EConvertError "y-m-d is not a valid date specification".
+// EConvertError "y-m-d is not a valid date".
 TDateTime EncodeDate(int year, int month, int day);
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time);
-// EConvertError "h:n:s.z is not a valid time specification".
+// EConvertError "h:n:s.z is not a valid time".
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
 void DecodeDate(TDateTime date, int& year, int& month, int& day);
 void DecodeTime(TDateTime time, int& hour, int& min, int& sec, int& msec);

@@ -15,10 +15,10 @@ TEST(SysUtils, EncodeAndDecodeDates) {
   EXPECT_EQ(EncodeDate(9999, 12, 31), 2958465);
   EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
   EXPECT_EQ(MessageOf<EConvertError>([] { EncodeDate(2024, 13, 1); }),
-            QStringLiteral("2024-13-1 is not a valid date specification"));
+            QStringLiteral("2024-13-1 is not a valid date"));
   EXPECT_DOUBLE_EQ(EncodeTime(13, 30, 0, 0), 0.5625);
   EXPECT_EQ(MessageOf<EConvertError>([] { EncodeTime(24, 0, 0, 0); }),
-            QStringLiteral("24:0:0.0 is not a valid time specification"));
+            QStringLiteral("24:0:0.0 is not a valid time"));
   int y, m, d, h, n, s, z;
   DecodeDateTime(-1.25, y, m, d, h, n, s, z);
   EXPECT_EQ(QString::asprintf("%04d-%02d-%02d %02d:%02d", y, m, d, h, n), QStringLiteral("1899-12-29 06:00"));
