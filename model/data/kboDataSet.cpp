@@ -23,7 +23,7 @@ KBO_CLASS_INFO(TkboDataSet, c) {
   c.method("OnPrior", "TNotifyEvent");
 }
 
-bool kboSameDataName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool kboSameDataName(QStringView a, QStringView b) { return kboSameName(a, b); }
 
 TkboDataSet::TkboDataSet(TComponent* owner) : TkboDialogComponent(owner) {}
 

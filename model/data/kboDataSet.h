@@ -23,7 +23,7 @@ using TkboNewGetValueEvent = std::function<void(TObject* sender, const QString& 
 
 // True when two user names or field aliases are the same text regardless of
 // letter case (full Unicode case folding).
-bool kboSameDataName(const QString& a, const QString& b);
+bool kboSameDataName(QStringView a, QStringView b);
 
 // The base of every dataset. Every dataset is listed in kboGlobalDataSetList
 // while it exists.

@@ -49,7 +49,7 @@ TkboDataSetItem* TkboReportDataSets::Find(const TkboDataSet* dataSet) const {
   return nullptr;
 }
 
-TkboDataSetItem* TkboReportDataSets::FindByName(const QString& name) const {
+TkboDataSetItem* TkboReportDataSets::FindByName(QStringView name) const {
   for (int i = 0; i < Count(); ++i) {
     TkboDataSet* ds = GetItem(i)->DataSet();
     if (ds && kboSameDataName(ds->UserName(), name)) return GetItem(i);

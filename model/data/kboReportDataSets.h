@@ -36,7 +36,7 @@ class TkboReportDataSets : public TCollection {
   TkboDataSetItem* Find(const TkboDataSet* dataSet) const;
   // The first item whose dataset's user name is Name (letter case ignored,
   // as every dataset lookup by name); null when none.
-  TkboDataSetItem* FindByName(const QString& name) const;
+  TkboDataSetItem* FindByName(QStringView name) const;
   // Frees the first item whose dataset has that user name.
   void Delete(const QString& name);
   // Drops every item holding the dataset (it is going away).

@@ -13,8 +13,6 @@
 
 namespace {
 bool IsHeader(const QString& name) { return name.startsWith(u' '); }
-// Names compare without regard to case, without copying either text.
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -46,7 +44,7 @@ TkboVariables::TkboVariables() : TkboCollection(TkboVariable::StaticClassInfo())
 
 int TkboVariables::IndexOf(const QString& name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameName(Items(i)->Name(), name)) return i;
+    if (kboSameName(Items(i)->Name(), name)) return i;
   return -1;
 }
 
@@ -167,7 +165,7 @@ TkboArray::TkboArray() : TCollection(TkboVariable::StaticClassInfo()) {}
 
 TkboVariable* TkboArray::Find(const QString& key) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameName(Items(i)->Name(), key)) return Items(i);
+    if (kboSameName(Items(i)->Name(), key)) return Items(i);
   return nullptr;
 }
 

@@ -222,7 +222,9 @@ int TkboReport::PagesCount() const {
                            [](TkboComponent* child) { return kbo::As<TkboPage>(child) != nullptr; }));
 }
 
-TkboDataSet* TkboReport::GetDataset(const QString& alias) const {
+TkboDataSet* TkboReport::GetDataset(const QString& alias) const { return DatasetNamed(alias); }
+
+TkboDataSet* TkboReport::DatasetNamed(QStringView alias) const {
   const TkboDataSetItem* item = FDataSets->FindByName(alias);
   return item ? item->DataSet() : nullptr;
 }
@@ -236,9 +238,14 @@ QString TkboReport::GetAlias(TkboDataSet* dataSet) const {
 void TkboReport::GetDatasetAndField(const QString& complexName, TkboDataSet*& dataSet, QString& field) const {
   dataSet = nullptr;
   field.clear();
-  const int pair = complexName.indexOf(QStringLiteral(".\""));
+  // The first quote after a full stop; one character is searched for, which
+  // is much cheaper than a two-character text.
+  qsizetype pair = -1;
+  for (qsizetype quote = complexName.indexOf(u'"', 1); quote > 0 && pair < 0;
+       quote = complexName.indexOf(u'"', quote + 1))
+    if (complexName[quote - 1] == u'.') pair = quote - 1;
   if (pair < 0) return;
-  dataSet = GetDataset(complexName.left(pair));
+  dataSet = DatasetNamed(QStringView(complexName).left(pair));
   // The closing quote is dropped with the last character, whatever it is.
   field = complexName.mid(pair + 2, complexName.size() - pair - 3);
 }

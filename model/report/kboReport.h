@@ -385,6 +385,8 @@ class TkboReport : public TkboComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // GetDataset without copying the name.
+  TkboDataSet* DatasetNamed(QStringView alias) const;
   // Progress windows and the preview's progress: only while a user watches,
   // windows only in a program with widgets.
   bool ShowsProgressWindow(TkboProgressType progressType) const;

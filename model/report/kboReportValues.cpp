@@ -98,6 +98,8 @@ bool TkboReport::LookupValue(const QString& name, Variant& value) {
   // 3. System variables.
   for (int i = 0; i < int(std::size(kboSysVariableNames)); ++i)
     if (kboSysVariableNames[i].size() == name.size() &&
+        // The names start with ASCII letters that no other character folds to.
+        (name.front().unicode() | 0x20) == (kboSysVariableNames[i].front().unicode() | 0x20) &&
         QStringView(name).compare(kboSysVariableNames[i], Qt::CaseInsensitive) == 0) {
       value = SysVariable(i);
       return true;

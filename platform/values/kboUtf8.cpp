@@ -153,6 +153,11 @@ int Utf8CompareText(const QString& a, const QString& b) { return Utf8CompareStr(
 
 bool Utf8SameText(const QString& a, const QString& b) { return Utf8CompareText(a, b) == 0; }
 
+bool kboSameName(QStringView a, QStringView b) {
+  // Folding keeps one unit per unit, so texts of other lengths never match.
+  return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
 std::u32string kboToCodePoints(QStringView text) {
   std::u32string result;
   result.reserve(size_t(text.size()));

@@ -50,6 +50,10 @@ QString Utf8TrimRight(const QString& s);
 int Utf8CompareStr(const QString& a, const QString& b);
 int Utf8CompareText(const QString& a, const QString& b);
 bool Utf8SameText(const QString& a, const QString& b);
+// Names (of variables, datasets, fields) compared without regard to case,
+// unit by unit, without copying either: the cheap exact match first, since
+// names are mostly written as they were declared.
+bool kboSameName(QStringView a, QStringView b);
 
 // The code points of a text. An unpaired surrogate stays as its own code
 // point, so that the conversion back gives the same text.

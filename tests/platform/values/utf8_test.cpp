@@ -92,6 +92,18 @@ TEST(Utf8, CaseTrimCompare) {
   EXPECT_TRUE(Utf8SameText(QStringLiteral("Hello"), QStringLiteral("hELLO")));
 }
 
+TEST(Utf8, SameNameIgnoresCaseBeyondAscii) {
+  const struct {
+    QStringView A, B;
+    bool Same;
+  } cases[] = {
+      {u"Rate", u"Rate", true},   {u"Rate", u"rATE", true},  {u"\u00c4pfel", u"\u00e4PFEL", true},
+      {u"Rate", u"Rates", false}, {u"Rate", u"Date", false}, {u"", u"", true},
+      {u"\u212a", u"k", true},  // the Kelvin sign folds to k, as the name lists always matched it
+  };
+  for (const auto& c : cases) EXPECT_EQ(kboSameName(c.A, c.B), c.Same) << c.A.toString().toStdString();
+}
+
 // The code points of a text and back: a pair is one code point, an unpaired
 // surrogate stays a code point of its own, so the way back gives the text.
 TEST(Utf8, CodePointsAndUtf16Units) {
