@@ -115,14 +115,26 @@ void TkboBarcodeDataMatrix::Encode() {
   std::vector<int> data;
   if (!EncodeBest(FEncoding, bytes, fnc1, dm::Symbol(LargestSize).DataCodewords - m, data))
     throw Exception(QStringLiteral("The text is too big."));
+  // The codewords for the capacity of one size (an EDIFACT stretch ends
+  // differently in a full symbol).
+  auto encodeFor = [&](int sizeIndex) {
+    data.clear();
+    return EncodeBest(FEncoding, bytes, fnc1, dm::Symbol(sizeIndex).DataCodewords - m, data);
+  };
   int index = FSymbolSize;
   if (FSymbolSize > AutoSize && FSymbolSize <= Size144x144) {
-    data.clear();
-    if (!EncodeBest(FEncoding, bytes, fnc1, dm::Symbol(index).DataCodewords - m, data))
-      throw Exception(QStringLiteral(" The text is too big."));
+    if (!encodeFor(index)) throw Exception(QStringLiteral(" The text is too big."));
   } else {
     index = 1;
     while (dm::Symbol(index).DataCodewords < int(data.size())) ++index;
+    // Ending in a full symbol saves at most one codeword: the size below
+    // (the first of its capacity) may fit.
+    int below = index - 1;
+    while (below > 1 && dm::Symbol(below - 1).DataCodewords == dm::Symbol(below).DataCodewords) --below;
+    if (below >= 1 && encodeFor(below))
+      index = below;
+    else
+      encodeFor(index);
   }
   const dm::SymbolInfo& size = dm::Symbol(index);
   // Padding: 129, then the 253-state randomised pad by place, from 1.

@@ -148,9 +148,16 @@ bool EncodeEdifact(const uint8_t* data, int length, int capacity, std::vector<in
     for (int k = 0; k < bytes; ++k) out.push_back(int(bits >> (16 - 8 * k) & 0xFF));
     group.clear();
   };
+  // Decoders read a group that would start in the symbol's last two
+  // codewords as ASCII: no group starts (and no latch leads) there; the
+  // stretch ends without an unlatch and the rest of the data is ASCII.
+  bool asciiTail = false;
+  auto inTail = [&](int more) { return capacity - int(out.size() - start) - more <= 2; };
   for (int i = 0; i < length; ++i) {
     const uint8_t b = data[i];
-    if (b >= 32 && b <= 94) {
+    const bool edifactByte = b >= 32 && b <= 94;
+    if (edifact ? group.empty() && inTail(0) : edifactByte && inTail(1)) edifact = false, asciiTail = true;
+    if (!asciiTail && edifactByte) {
       if (!edifact) out.push_back(LatchEdifact);
       edifact = true;
       group.push_back(b & 0x3F);
@@ -161,7 +168,7 @@ bool EncodeEdifact(const uint8_t* data, int length, int capacity, std::vector<in
       AsciiByte(b, out);
     }
   }
-  if (edifact) flush(true);
+  if (edifact && !(group.empty() && inTail(0))) flush(true);
   return int(out.size() - start) <= capacity;
 }
 

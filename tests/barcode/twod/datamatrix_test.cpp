@@ -201,6 +201,34 @@ TEST(DataMatrixDecode, EveryEncodationReadsBack) {
   }
 }
 
+TEST(DataMatrixDecode, AnEdifactStretchEndsAnywhereInTheSymbol) {
+  const bool zxing = kbotest::HaveZXing(), dmtx = kbotest::HaveProgram("dmtxread");
+  if (!zxing && !dmtx) GTEST_SKIP() << "neither libzxing-dev nor dmtxread (dmtx-utils) is installed";
+  // Every length, alone and followed by ASCII, so that the stretch ends in
+  // every place of the symbols, the last two codewords of full ones included.
+  const std::string edifact = "EDIFACT/0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t n = 1; n <= 30; ++n)
+    for (const char* after : {"", "a", "ab", "\x7f"}) {
+      const std::string text = edifact.substr(0, n) + after;
+      DataMatrix g;
+      g->SetEncoding(Edifact);
+      g->SetText(QString::fromLatin1(text));
+      ASSERT_TRUE(g->ErrorText().isEmpty()) << text;
+      const QImage image = Render(g.G);
+      if (zxing) {
+        EXPECT_EQ(kbotest::ReadZXing(image, "DataMatrix"), text) << "ZXing: " << text;
+      }
+      if (dmtx) {
+        EXPECT_EQ(ReadDmtx(image), text) << "dmtxread: " << text;
+      }
+    }
+  // Ending in the tail saves a codeword: "AB" fits the smallest symbol.
+  DataMatrix small;
+  small->SetEncoding(Edifact);
+  small->SetText(QStringLiteral("AB"));
+  EXPECT_EQ(kbotest::ModuleRows(small.G).size(), 10u);
+}
+
 TEST(DataMatrixDecode, TheLargestSizeMatchesZintsSymbol) {
   if (!kbotest::HaveProgram("zint")) GTEST_SKIP() << "zint is not installed";
   // Digit pairs are ASCII for both encoders, so the symbols must be equal
