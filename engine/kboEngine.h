@@ -103,6 +103,9 @@ class TkboEngine : public TkboCustomEngine {
   void UpdateEndlessPageSize();
   // Raises when the run would pass the page limit of the engine options.
   void CheckPageLimit();
+  // Raises unless a page is being built: a script may ask for bands and
+  // breaks at any time.
+  void CheckInPage(const char* operation) const;
 
   // ---- Bands (kboEngineBands.cpp)
   void OutputBand(TkboBand* band);
@@ -133,6 +136,8 @@ class TkboEngine : public TkboCustomEngine {
   bool FTitleAtTop = false;
   bool FIsFirstPage = false;
   bool FPageFinished = false;
+  // From the start of a report page's copy to its end.
+  bool FInPage = false;
   bool FInSummary = false;
   bool FReprintingHeaders = false;
   bool FPrintingPageHeader = false;

@@ -14,6 +14,7 @@
 
 void TkboEngine::ShowBand(TkboBand* band) {
   if (!band) return;
+  CheckInPage("ShowBand");
   OutputBand(band);
   TkboBand* child = band->Child();
   auto* dataBand = kbo::As<TkboDataBand>(band);

@@ -12,8 +12,15 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
+void TkboEngine::CheckInPage(const char* operation) const {
+  if (!FInPage)
+    throw EkboEngineError(
+        QStringLiteral("%1 is possible only while a page is being built").arg(QLatin1String(operation)));
+}
+
 void TkboEngine::StartPage() {
   TkboReportPage* page = FCurPage;
+  FInPage = true;
   TkboBand* title = page->FindBand(TkboReportTitle::StaticClassInfo());
   TkboBand* header = page->FindBand(TkboPageHeader::StaticClassInfo());
   FHeaderList.Clear();
@@ -130,6 +137,7 @@ void TkboEngine::AddPageOutline() {
 }
 
 void TkboEngine::EndPage() {
+  CheckInPage("EndPage");
   TkboReportPage* page = FCurPage;
   if (!FInSummary) ShowColumnFooter();
   if (!FPageFinished) {
@@ -189,6 +197,7 @@ void TkboEngine::ShowColumnFooter() {
 }
 
 void TkboEngine::NewPage() {
+  CheckInPage("NewPage");
   FBreakBand = FCurBand;
   const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
   EndPage();
@@ -200,6 +209,7 @@ void TkboEngine::NewPage() {
 }
 
 void TkboEngine::NewColumn() {
+  CheckInPage("NewColumn");
   TkboReportPage* page = FCurPage;
   if (CurColumn() >= page->Columns()) {
     NewPage();

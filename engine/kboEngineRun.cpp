@@ -179,6 +179,7 @@ void TkboEngine::RunPageOnce() {
   TkboReportPage* page = FCurPage;
   TkboReport* report = Report();
   if (!HasData(page, page->PrintIfEmpty && report->EngineOptions()->PrintIfEmpty())) return;
+  const kbo::ScopeGuard ended([this] { FInPage = false; });
   StartPage();
   ShowPageObjects();
   if (report->OnManualBuild)

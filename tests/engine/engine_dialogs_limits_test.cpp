@@ -2,6 +2,7 @@
 // language, the page limit, and Cancel reaching a run through the events it
 // processes.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "model/report/kboDialogForm.h"
@@ -184,4 +185,23 @@ TEST_F(EngineTest, ThePreviewsProgressReachesTheRunThroughPageStarts) {
   };
   EXPECT_TRUE(Run());
   EXPECT_EQ(progress, (QList<int>{1, 2, 3}));
+}
+
+TEST_F(EngineTest, ArrowsAndTabReachTheControlsOfADialogPage) {
+  TkboDialogForm* form = AddDialog(report.get(), "Dialog1", false)->Form();
+  auto* first = new QLineEdit(form);
+  auto* second = new QLineEdit(form);
+  first->setText(QStringLiteral("abc"));
+  form->show();
+  first->setFocus();
+  first->setCursorPosition(3);
+  const auto press = [](QWidget* to, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &event);
+  };
+  press(first, Qt::Key_Left);
+  EXPECT_EQ(first->cursorPosition(), 2);
+  press(first, Qt::Key_Tab);
+  EXPECT_EQ(form->focusWidget(), second);
+  form->hide();
 }
