@@ -293,24 +293,28 @@ TEST_F(EngineTest, ARecordingScriptSeesTheEventsOfAWholeRunInOrder) {
   TkboMemoView* memo = AddMemo(title, "Memo1", "Sales");
   auto* footer = AddBand<TkboPageFooter>(page, "Footer1", 200, 30);
   report->SetScriptLanguage(QStringLiteral("PascalScript"));
-  report->GetScriptText()->SetText(QStringLiteral(
-      "var Log: String;\n"
-      "procedure Note(Text: String);\nbegin\n  Log := Log + Text + ' ';\nend;\n"
-      "procedure Start(Sender: Variant);\nbegin\n  Note('start');\nend;\n"
-      "procedure Stop(Sender: Variant);\nbegin\n  Note('stop');\nend;\n"
-      "procedure PageBefore(Sender: Variant);\nbegin\n  Note('page<');\nend;\n"
-      "procedure PageAfter(Sender: Variant);\nbegin\n  Note('page>');\nend;\n"
-      "procedure Before(Sender: Variant);\nbegin\n  Note(TkboComponent(Sender).Name + '<');\nend;\n"
-      "procedure After(Sender: Variant);\nbegin\n  Note(TkboComponent(Sender).Name + '>');\nend;\n"
-      "begin\nend."));
+  report->GetScriptText()->SetText(
+      QStringLiteral("var Log: String;\n"
+                     "procedure Note(Text: String);\nbegin\n  Log := Log + Text + ' ';\nend;\n"
+                     "procedure Start(Sender: Variant);\nbegin\n  Note('start');\nend;\n"
+                     "procedure Stop(Sender: Variant);\nbegin\n  Note('stop');\nend;\n"
+                     "procedure PageBefore(Sender: Variant);\nbegin\n  Note('page<');\nend;\n"
+                     "procedure PageAfter(Sender: Variant);\nbegin\n  Note('page>');\nend;\n"
+                     "procedure Title1Before(Sender: Variant);\nbegin\n  Note('Title1<');\nend;\n"
+                     "procedure Title1After(Sender: Variant);\nbegin\n  Note('Title1>');\nend;\n"
+                     "procedure Memo1Before(Sender: Variant);\nbegin\n  Note('Memo1<');\nend;\n"
+                     "procedure Memo1After(Sender: Variant);\nbegin\n  Note('Memo1>');\nend;\n"
+                     "procedure Footer1Before(Sender: Variant);\nbegin\n  Note('Footer1<');\nend;\n"
+                     "procedure Footer1After(Sender: Variant);\nbegin\n  Note('Footer1>');\nend;\n"
+                     "begin\nend."));
   ASSERT_TRUE(report->PrepareScript()) << report->Errors().Text().toStdString();
   report->OnStartReport = QStringLiteral("Start");
   report->OnStopReport = QStringLiteral("Stop");
   page->OnBeforePrint = QStringLiteral("PageBefore");
   page->OnAfterPrint = QStringLiteral("PageAfter");
   for (TkboReportComponent* obj : std::initializer_list<TkboReportComponent*>{title, memo, footer}) {
-    obj->OnBeforePrint = QStringLiteral("Before");
-    obj->OnAfterPrint = QStringLiteral("After");
+    obj->OnBeforePrint = obj->Name() + "Before";
+    obj->OnAfterPrint = obj->Name() + "After";
   }
   report->EngineOptions()->SetDoublePass(true);
   EXPECT_TRUE(Run());
@@ -319,7 +323,7 @@ TEST_F(EngineTest, ARecordingScriptSeesTheEventsOfAWholeRunInOrder) {
 }
 
 TEST_F(EngineTest, BandsAndBreaksOutsideAPageAreRefused) {
-  auto* title = AddBand<TkboReportTitle>(page, "Title1", 0, 40);
+  TkboBand* title = nullptr;
   const std::pair<const char*, std::function<void()>> calls[] = {
       {"NewPage", [&] { engine->NewPage(); }},
       {"NewColumn", [&] { engine->NewColumn(); }},
@@ -328,17 +332,21 @@ TEST_F(EngineTest, BandsAndBreaksOutsideAPageAreRefused) {
   };
   for (const auto& [name, call] : calls) {
     SCOPED_TRACE(name);
+    SetUp();
+    title = AddBand<TkboReportTitle>(page, "Title1", 0, 40);
     const QString expected = QString::fromLatin1(name) + " is possible only while a page is being built";
     EXPECT_EQ(MessageOf<EkboEngineError>(call), expected);
     // Also while the run has not reached its first page.
-    report->OnBeforePrint = [](TkboReportComponent*) {};
     bool refused = false;
-    report->DataSets()->Add(AddDataSet("DS", 1));
-    datasets.back()->OnFirst = [&](TObject*) { refused = MessageOf<EkboEngineError>(call) == expected; };
+    AddDataSet("DS", 1);
+    // The first First of the run asks whether the page has data.
+    int firsts = 0;
+    datasets.back()->OnFirst = [&](TObject*) {
+      if (firsts++ == 0) refused = MessageOf<EkboEngineError>(call) == expected;
+    };
     page->PrintIfEmpty = false;
     report->EngineOptions()->SetPrintIfEmpty(false);
-    AddBand<TkboMasterData>(page, QStringLiteral("Master%1").arg(datasets.size()), 100, 20)
-        ->SetDataSet(datasets.back().get());
+    AddBand<TkboMasterData>(page, "Master1", 100, 20)->SetDataSet(datasets.back().get());
     EXPECT_TRUE(Run());
     EXPECT_TRUE(refused);
   }
