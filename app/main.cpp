@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "barcode/kboBarcodeInit.h"
+#include "engine/kboEngineInit.h"
 #include "model/util/kboErrorGuard.h"
 #include "preview/kboPreviewInit.h"
 #include "preview/kboViewerMain.h"
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORMTHEME", "gtk3");
 #endif
   TkboApplication app(argc, argv);
+  kbo::InitEngine();
   kbo::InitPreview();
   kbo::InitBarcode();
   const int rc = kboRunViewer(std::make_unique<TkboProgramPrinterBackend>());
   kbo::DoneBarcode();
   kbo::DonePreview();
+  kbo::DoneEngine();
   return rc;
 }

@@ -216,6 +216,8 @@ class TkboComponent : public TComponent {
   // and children that follow it take the new font.
   virtual void FontChanged(TObject* sender);
   void ChangeName(const QString& newName) override;
+  // The child list itself, for an object that holds others it does not own.
+  QList<TkboComponent*>& ChildList() { return FObjects; }
 
   double FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
 

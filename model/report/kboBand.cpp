@@ -1,6 +1,7 @@
 #include "model/report/kboBand.h"
 
 #include <cmath>
+#include <utility>
 
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboMemoView.h"
@@ -43,6 +44,17 @@ KBO_CLASS_INFO(TkboBand, c) {
 }
 
 KBO_CLASS_INFO(TkboNullBand, c) {}
+
+void TkboNullBand::Borrow(const QList<TkboComponent*>& objects) {
+  for (TkboComponent* obj : std::as_const(FBorrowed)) ChildList().removeOne(obj);
+  FBorrowed = objects;
+  ChildList().append(objects);
+}
+
+void TkboNullBand::BeforeDestruction() {
+  Borrow({});
+  TkboBand::BeforeDestruction();
+}
 
 TkboBand::TkboBand(TComponent* owner)
     : TkboReportComponent(owner),

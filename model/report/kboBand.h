@@ -117,12 +117,23 @@ class TkboBand : public TkboReportComponent {
 
 // A plain container of objects for the engine and the prepared pages: no
 // fields of its own, no fill memo, nothing drawn.
+// A band without a kind: the engine outputs the objects of a page that lie
+// on no band through one, which lists them as its children for the output
+// while they stay the page's.
 class TkboNullBand : public TkboBand {
   KBO_CLASS(TkboNullBand, TkboBand)
  public:
   using TkboBand::TkboBand;
+  // Lists Objects among its children without owning them or becoming their
+  // parent, in place of those it listed before; an empty list gives them
+  // back. Borrowed objects are never freed with the band.
+  void Borrow(const QList<TkboComponent*>& objects);
+  void BeforeDestruction() override;
   bool AllDiffWritesPosition() const override { return true; }
   void Draw(TCanvas*, double, double, double, double) override {}
+
+ private:
+  QList<TkboComponent*> FBorrowed;
 };
 
 // The eighteen band kinds in the order of their band numbers.

@@ -15,7 +15,7 @@ class TkboEngineOptions : public TPersistent {
   TkboEngineOptions();
   // Resets ConvertNulls, IgnoreDevByZero and DoublePass; everything else stays.
   void Clear();
-  // Copies the published options; the three unpublished fields stay.
+  // Copies the published options; the unpublished fields stay.
   void Assign(TPersistent* source) override;
 
   bool ConvertNulls() const { return FConvertNulls; }
@@ -50,6 +50,11 @@ class TkboEngineOptions : public TPersistent {
   // then holds the library's global lock.
   bool Unattended() const { return FUnattended; }
   void SetUnattended(bool value) { FUnattended = value; }
+  // The most pages a run may produce: a dataset without end or a script
+  // that adds pages without end stops there with an error. Not stored in
+  // templates; 100,000 unless the host sets it.
+  int MaxPages() const { return FMaxPages; }
+  void SetMaxPages(int value) { FMaxPages = value; }
 
  private:
   bool FConvertNulls = true;
@@ -63,4 +68,5 @@ class TkboEngineOptions : public TPersistent {
   bool FDestroyForms = true;
   bool FUseGlobalDataSetList = true;
   bool FUnattended = false;
+  int FMaxPages = 100000;
 };

@@ -1,0 +1,81 @@
+#include "engine/kboEngine.h"
+
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TkboEngine, c) {}
+
+namespace {
+
+// A band and the chain of child bands below it.
+double ChainHeight(TkboBand* band) {
+  double height = 0;
+  for (TkboBand* b = band; b; b = b->Child()) height += b->Height();
+  return height;
+}
+
+double BandHeight(const TkboReportPage* page, const kbo::ClassInfo& bandClass) {
+  const TkboBand* band = page ? page->FindBand(bandClass) : nullptr;
+  return band ? band->Height() : 0;
+}
+
+double FootersHeight(const TkboReportPage* page) {
+  return BandHeight(page, TkboColumnFooter::StaticClassInfo()) +
+         BandHeight(page, TkboPageFooter::StaticClassInfo());
+}
+
+// Room that counts as unlimited on an endless page.
+constexpr double kboEndlessFreeSpace = 1000000;
+
+}  // namespace
+
+TkboEngine::TkboEngine(TkboReport* report) : TkboCustomEngine(report) {}
+
+TkboEngine::~TkboEngine() = default;
+
+TkboPreviewPages& TkboEngine::Pages() const {
+  auto* pages = kbo::As<TkboPreviewPages>(PreviewPages());
+  if (!pages) throw EkboEngineError(QStringLiteral("The report has no prepared pages to write to"));
+  return *pages;
+}
+
+double TkboEngine::GetPageHeight() const {
+  if (FCurPage && FCurPage->EndlessHeight) return FootersHeight(FCurPage) + CurY();
+  return FPageHeight;
+}
+
+double TkboEngine::HeaderHeight() {
+  if (!FCurPage) return 0;
+  return ChainHeight(FCurPage->FindBand(TkboColumnHeader::StaticClassInfo())) +
+         ChainHeight(FCurPage->FindBand(TkboPageHeader::StaticClassInfo()));
+}
+
+double TkboEngine::FooterHeight() { return FootersHeight(FCurPage); }
+
+double TkboEngine::FreeSpace() {
+  if (FCurPage && FCurPage->EndlessHeight) return kboEndlessFreeSpace;
+  if (FLastFooterHeight != 0) return GetPageHeight() - FLastFooterHeight - CurY();
+  return GetPageHeight() - FooterHeight() - CurY();
+}
+
+void TkboEngine::ResetVerticalPass() {
+  TkboCustomEngine::ResetVerticalPass();
+  FKeepCurY = 0;
+  FKeeping = false;
+  FKeepBand = nullptr;
+  FKeepingHeader = false;
+}
+
+void TkboEngine::ShowBandOfClass(const kbo::ClassInfo& bandClass) {
+  if (FCurPage) ShowBand(FCurPage->FindBand(bandClass));
+}
+
+Variant TkboEngine::GetAggregateValue(const QString& name, const QString&, TkboBand*, int) {
+  throw EkboEngineError(QStringLiteral("The aggregate function %1 is not available yet").arg(name));
+}
+
+void TkboEngine::AddAnchor(const QString& text) { Pages().AddAnchor(text); }
+
+int TkboEngine::GetAnchorPage(const QString& text) { return Pages().GetAnchorPage(text); }

@@ -1,0 +1,147 @@
+// The report engine: turns a report's pages, bands and datasets into
+// prepared pages. A run checks the template, opens the datasets, shows the
+// dialog pages, then runs every report page in one or two passes
+// (kboEngineRun.cpp); pages start and end in kboEnginePages.cpp, bands are
+// output in kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp.
+//
+// Not built yet, and so absent rather than approximated: the connecting of
+// headers, footers, groups and detail bands to their data bands (the
+// structure check reports nothing), stretching and shifting of views,
+// splitting of bands, keep-together blocks, vertical bands, subreports and
+// aggregates (GetAggregateValue raises). Master data bands print each record
+// of their dataset, one band after the other; a band that does not fit goes
+// to the next column or page whole.
+#pragma once
+
+#include <QList>
+
+#include "engine/kboHeaderList.h"
+#include "model/bases/kboCustomEngine.h"
+#include "platform/kernel/kboException.h"
+
+class TkboBand;
+class TkboDataBand;
+class TkboPreviewPages;
+class TkboReportPage;
+
+KBO_EXCEPTION(EkboEngineError, Exception);
+
+class TkboEngine : public TkboCustomEngine {
+  KBO_CLASS(TkboEngine, TkboCustomEngine)
+ public:
+  explicit TkboEngine(TkboReport* report);
+  ~TkboEngine() override;
+
+  // ---- The virtual operations
+  // On an endless page as high as what it holds so far.
+  double GetPageHeight() const override;
+  void EndPage() override;
+  // Ends any keep-together block in progress.
+  void ResetVerticalPass() override;
+  void NewColumn() override;
+  void NewPage() override;
+  void ShowBand(TkboBand* band) override;
+  // The current page's first band of that class; nothing without one.
+  void ShowBandOfClass(const kbo::ClassInfo& bandClass) override;
+  // Column header and page header, each with its chain of child bands.
+  double HeaderHeight() override;
+  // Column footer and page footer, without child bands.
+  double FooterHeight() override;
+  double FreeSpace() override;
+  Variant GetAggregateValue(const QString& name, const QString& expression, TkboBand* band,
+                            int flags) override;
+  // Prepares every report page, or Page alone; the dialog pages are shown
+  // first unless RunDialogs is off (preparing one page again). True when
+  // the template passed its checks and the dialogs were not cancelled. A
+  // run that is already going raises.
+  bool Run(bool runDialogs, bool clearLastReport, TkboPage* page) override;
+
+  // ---- Operations for scripts, forwarded to the prepared pages
+  void AddAnchor(const QString& text);
+  // The page (from 1) of the last anchor of that text; 1 for none.
+  int GetAnchorPage(const QString& text);
+
+  // ---- State a run keeps
+  TkboReportPage* CurPage() const { return FCurPage; }
+  TkboBand* CurBand() const { return FCurBand; }
+  bool TitleAtTop() const { return FTitleAtTop; }
+  bool FirstReportPage() const { return FFirstReportPage; }
+  TkboHeaderList& HeaderList() { return FHeaderList; }
+  double DataTop() const { return FDataTop; }
+  double LastFooterHeight() const { return FLastFooterHeight; }
+
+ private:
+  // ---- The run (kboEngineRun.cpp)
+  // Resets the run and checks the template; true when it found no errors.
+  bool PrepareRun();
+  // The datasets shared by the report, a page and its master bands.
+  void CheckDataSets();
+  void FinishRun();
+  // The report once, or once per record of the report's dataset.
+  void RunPass(TkboPage* page);
+  void RunPages(TkboPage* page);
+  void RunPage(TkboReportPage* page);
+  // One copy of the current page.
+  void RunPageOnce();
+  // Outputs the page's own objects (those on no band) through a null band
+  // that lends them its place without owning them.
+  void ShowPageObjects();
+  // Lets the viewer answer while the run goes on: the progress window's
+  // Cancel stops the report.
+  void ProcessMessages();
+
+  // ---- Dialog pages (kboEngineDialogs.cpp); false cancels the run.
+  bool RunDialogs();
+
+  // ---- Pages and columns (kboEnginePages.cpp)
+  void StartPage();
+  void AddPageAndHeaders();
+  void AddPageOutline();
+  void ShowFooterBand(TkboBand* band);
+  void ShowColumnFooter();
+  // The page size of an endless page as far as it is filled.
+  void UpdateEndlessPageSize();
+  // Raises when the run would pass the page limit of the engine options.
+  void CheckPageLimit();
+  // Raises unless a page is being built: a script may ask for bands and
+  // breaks at any time.
+  void CheckInPage(const char* operation) const;
+
+  // ---- Bands (kboEngineBands.cpp)
+  void OutputBand(TkboBand* band);
+  // The print-time evaluation of the band and its views.
+  void PrepareBand(TkboBand* band);
+  void FinishBand(TkboBand* band);
+  // The top-level master data bands of the current page, in band order.
+  void CollectMasterBands();
+  bool HasData(TkboReportPage* page, bool printIfEmpty);
+  void ShowDataBands(TkboReportPage* page);
+
+  TkboPreviewPages& Pages() const;
+
+  TkboHeaderList FHeaderList;
+  TkboReportPage* FCurPage = nullptr;
+  TkboBand* FCurBand = nullptr;
+  TkboBand* FBreakBand = nullptr;
+  TkboBand* FNewPageBand = nullptr;
+  // Keep-together state; no block opens until keeping is built.
+  bool FKeeping = false;
+  TkboBand* FKeepBand = nullptr;
+  double FKeepCurY = 0;
+  bool FInFooter = false;
+  bool FKeepingHeader = false;
+
+  bool FFirstReportPage = false;
+  bool FRunStart = false;
+  bool FTitleAtTop = false;
+  bool FIsFirstPage = false;
+  bool FPageFinished = false;
+  // From the start of a report page's copy to its end.
+  bool FInPage = false;
+  bool FInSummary = false;
+  bool FReprintingHeaders = false;
+  bool FPrintingPageHeader = false;
+  double FDataTop = 0;
+  double FLastFooterHeight = 0;
+  double FBaseX = 0;
+};

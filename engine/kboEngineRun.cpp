@@ -1,0 +1,226 @@
+// A run: the checks of the template, the datasets, the dialog pages, one or
+// two passes over the report pages, and the end of the run on every path.
+#include <QCoreApplication>
+
+#include "engine/kboEngine.h"
+#include "model/data/kboDataSet.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/kernel/kboUnits.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+namespace {
+
+// The report pages of a report, in page order.
+QList<TkboReportPage*> ReportPages(const TkboReport& report) {
+  QList<TkboReportPage*> pages;
+  for (int i = 0; i < report.PagesCount(); ++i)
+    if (auto* page = kbo::As<TkboReportPage>(report.Pages(i))) pages << page;
+  return pages;
+}
+
+}  // namespace
+
+bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
+  // Events processed during a run may ask for another one.
+  if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
+  TkboReport* report = Report();
+  const kbo::ScopeGuard finish([this] { FinishRun(); });
+  if (!PrepareRun()) return false;
+  const kbo::ScopeGuard stop([report] { report->DoNotifyEvent(report, report->OnStopReport); });
+  report->DataSets()->Initialize();
+  report->DoNotifyEvent(report, report->OnStartReport);
+  if (runDialogs && !RunDialogs()) return false;
+
+  auto* reportPage = kbo::As<TkboReportPage>(page);
+  for (TkboReportPage* p : page ? QList<TkboReportPage*>{reportPage} : ReportPages(*report)) {
+    if (!p) continue;
+    FCurPage = p;
+    Pages().AddSourcePage(p);
+  }
+
+  const bool doublePass = GetDoublePass();
+  SetFinalPass(!doublePass);
+  SetTotalPages(0);
+  Pages().BeginPass();
+  // A run that appends to earlier output puts the column state of the page
+  // it started on back before the second pass.
+  int columnNo = 0;
+  double columnPos = 0;
+  if (doublePass && Pages().Count() > 0) Pages().RestoreColumnState(columnNo, columnPos);
+
+  RunPass(page);
+  if (doublePass) {
+    SetTotalPages(Pages().Count());
+    Pages().SetCurPage(Pages().Count() - 1);
+    Pages().ClearFirstPassPages();
+    if (Pages().CurPage() != -1) Pages().SaveColumnState(columnNo, columnPos, true);
+    SetFinalPass(true);
+    RunPass(page);
+  }
+  return true;
+}
+
+bool TkboEngine::PrepareRun() {
+  FLastFooterHeight = 0;
+  Pages().Initialize();
+  Pages().SetAddPageAction(apAdd);
+  SetStartDate(Date());
+  SetStartTime(Now());
+  SetRunning(true);
+  FKeeping = false;
+  SetCurVColumn(0);
+  // A second run starts as the first did.
+  FTitleAtTop = false;
+  for (TkboReportPage* page : ReportPages(*Report())) {
+    FCurPage = page;
+    CollectMasterBands();
+  }
+  CheckDataSets();
+  return Report()->Errors().Count() == 0;
+}
+
+void TkboEngine::CheckDataSets() {
+  TkboReport* report = Report();
+  TkboDataSet* reportDataSet = report->DataSet();
+  const auto error = [report](const char* text) { report->Errors().Add(QString::fromLatin1(text)); };
+  for (TkboReportPage* page : ReportPages(*report)) {
+    FCurPage = page;
+    if (reportDataSet && reportDataSet == page->DataSet()) {
+      error("Cannot use the same dataset for Report.DataSet and Page.DataSet");
+      return;
+    }
+    for (TkboBand* band : page->MasterBands()) {
+      TkboDataSet* dataSet = static_cast<TkboDataBand*>(band)->DataSet();
+      if (dataSet && dataSet == reportDataSet) {
+        error("Cannot use the same dataset for Report.DataSet and Band.DataSet");
+        break;
+      }
+      if (dataSet && dataSet == page->DataSet()) {
+        error("Cannot use the same dataset for Page.DataSet and Band.DataSet");
+        break;
+      }
+    }
+  }
+}
+
+void TkboEngine::FinishRun() {
+  const kbo::ScopeGuard stopped([this] {
+    SetRunning(false);
+    FCurPage = nullptr;
+    FCurBand = nullptr;
+  });
+  Report()->DataSets()->Finalize();
+  Pages().Finish();
+}
+
+void TkboEngine::RunPass(TkboPage* page) {
+  FFirstReportPage = true;
+  TkboDataSet* dataSet = Report()->DataSet();
+  if (!dataSet) {
+    RunPages(page);
+    return;
+  }
+  dataSet->First();
+  while (!dataSet->Eof()) {
+    ProcessMessages();
+    if (Report()->Terminated()) break;
+    RunPages(page);
+    dataSet->Next();
+  }
+}
+
+void TkboEngine::RunPages(TkboPage* page) {
+  if (page) {
+    FCurPage = kbo::As<TkboReportPage>(page);
+    if (FCurPage) RunPage(FCurPage);
+    FFirstReportPage = false;
+    return;
+  }
+  for (TkboReportPage* p : ReportPages(*Report())) {
+    if (p->IsSubReport() || !p->Visible()) continue;
+    FCurPage = p;
+    RunPage(p);
+    if (Report()->Terminated()) break;
+    FFirstReportPage = false;
+  }
+}
+
+void TkboEngine::RunPage(TkboReportPage* page) {
+  if (page->IsSubReport()) {
+    ShowDataBands(page);
+    return;
+  }
+  TkboReport* report = Report();
+  FRunStart = true;
+  report->DoNotifyEvent(page, page->OnBeforePrint);
+  if (TkboDataSet* dataSet = page->DataSet()) {
+    dataSet->First();
+    while (!dataSet->Eof() && !report->Terminated()) {
+      RunPageOnce();
+      ProcessMessages();
+      dataSet->Next();
+    }
+  } else {
+    for (int i = 0; i < page->PageCount() && !report->Terminated(); ++i) {
+      RunPageOnce();
+      ProcessMessages();
+    }
+  }
+  report->DoNotifyEvent(page, page->OnAfterPrint);
+}
+
+void TkboEngine::RunPageOnce() {
+  TkboReportPage* page = FCurPage;
+  TkboReport* report = Report();
+  if (!HasData(page, page->PrintIfEmpty && report->EngineOptions()->PrintIfEmpty())) return;
+  const kbo::ScopeGuard ended([this] { FInPage = false; });
+  StartPage();
+  ShowPageObjects();
+  if (report->OnManualBuild)
+    report->OnManualBuild(page);
+  else if (!page->OnManualBuild.trimmed().isEmpty())
+    report->DoNotifyEvent(page, page->OnManualBuild);
+  else
+    ShowDataBands(page);
+  FPageFinished = true;
+  if (page->EndlessHeight || page->EndlessWidth) UpdateEndlessPageSize();
+  EndPage();
+  FPageFinished = false;
+}
+
+void TkboEngine::UpdateEndlessPageSize() {
+  TkboReportPage* page = FCurPage;
+  const double width = page->EndlessWidth ? PageWidth() + (page->LeftMargin + page->RightMargin) * kb01cm
+                                          : page->PaperWidth() * kb01cm;
+  if (page->EndlessHeight) SetPageHeight(FooterHeight() + CurY());
+  const double height = page->EndlessHeight
+                            ? GetPageHeight() + (page->TopMargin + page->BottomMargin) * kb01cm
+                            : page->PaperHeight() * kb01cm;
+  Pages().UpdatePageDimensions(page, width, height);
+}
+
+void TkboEngine::ShowPageObjects() {
+  QList<TkboComponent*> objects;
+  for (TkboComponent* obj : FCurPage->Objects())
+    if (!kbo::As<TkboBand>(obj)) objects << obj;
+  kbo::Owned<TkboNullBand> band(kbo::Create<TkboNullBand>(nullptr));
+  band->SetWidth(PageWidth());
+  band->SetHeight(GetPageHeight());
+  // The band gives the objects back however the output ends, before it goes.
+  band->Borrow(objects);
+  const kbo::ScopeGuard giveBack([&band] { band->Borrow({}); });
+  band->AlignChildren();
+  const double savedY = CurY();
+  const kbo::ScopeGuard restoreY([this, savedY] { SetCurY(savedY); });
+  ShowBand(band.get());
+}
+
+void TkboEngine::ProcessMessages() {
+  if (!Report()->EngineOptions()->Unattended()) QCoreApplication::processEvents();
+}

@@ -1,0 +1,111 @@
+// A report run by the real engine into the real store of prepared pages: a
+// report page of A4 with 10 mm margins, bands and memos made by name, user
+// datasets of a given length, and what a run put onto each prepared page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "engine/kboEngine.h"
+#include "model/data/kboDataSet.h"
+#include "model/kernel/kboUnits.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/ui/kboDialogs.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iitems.h"
+
+class EngineTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    report = kbo::MakeOwned<TkboReport>(nullptr);
+    engine = kbo::As<TkboEngine>(report->Engine());
+    ASSERT_NE(engine, nullptr);
+    pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
+    ASSERT_NE(pages, nullptr);
+    page = AddPage(QStringLiteral("Page1"));
+  }
+
+  template <class T>
+  static T* Make(TkboComponent* parent, const QString& name) {
+    T* obj = kbo::Create<T>(parent);
+    obj->SetName(name);
+    return obj;
+  }
+  TkboReportPage* AddPage(const QString& name) {
+    auto* p = Make<TkboReportPage>(report.get(), name);
+    p->SetSizeAndDimensions(256, 210, 297);
+    p->LeftMargin = p->RightMargin = p->TopMargin = p->BottomMargin = 10;
+    return p;
+  }
+  // A band of that class at Top, as high as Height, across the page.
+  template <class T>
+  T* AddBand(TkboReportPage* on, const QString& name, double top, double height) {
+    T* band = Make<T>(on, name);
+    band->SetBounds(0, top, 718, height);
+    return band;
+  }
+  TkboMemoView* AddMemo(TkboComponent* on, const QString& name, const QString& text) {
+    auto* memo = Make<TkboMemoView>(on, name);
+    memo->SetBounds(0, 0, 200, 20);
+    memo->SetText(text);
+    return memo;
+  }
+  // A dataset of Count records; -1 for one that never ends.
+  TkboUserDataSet* AddDataSet(const QString& name, int count) {
+    datasets.push_back(kbo::MakeOwned<TkboUserDataSet>(nullptr));
+    TkboUserDataSet* ds = datasets.back().get();
+    ds->SetUserName(name);
+    if (count >= 0) {
+      ds->SetRangeEnd(reCount);
+      ds->SetRangeEndCount(count);
+    } else {
+      ds->OnCheckEOF = [](TObject*, bool& eof) { eof = false; };
+    }
+    return ds;
+  }
+  bool Run(bool runDialogs = true, TkboPage* only = nullptr) {
+    report->Errors().Clear();
+    pages->Clear();
+    return engine->Run(runDialogs, true, only);
+  }
+  // Per prepared page, the names of the objects on it, each memo with its
+  // text: "Title1 TitleText=Sales". The band of the page's own objects has
+  // no name and is left out.
+  std::vector<std::string> Output() {
+    std::vector<std::string> out;
+    for (int i = 0; i < pages->Count(); ++i) {
+      QStringList names;
+      const TkboPageHandle built = pages->GetPage(i);
+      if (built)
+        for (TkboComponent* obj : built->AllObjects()) {
+          auto* memo = kbo::As<TkboCustomMemoView>(obj);
+          if (!obj->Name().isEmpty())
+            names << (memo ? obj->Name() + u'=' + memo->GetText().trimmed() : obj->Name());
+        }
+      out.push_back(names.join(u' ').toStdString());
+    }
+    return out;
+  }
+  // The band of that name on prepared page Index.
+  TkboComponent* Printed(int index, const QString& name) {
+    held = pages->GetPage(index);
+    return held ? held->FindObject(name) : nullptr;
+  }
+
+  kbo::Owned<TkboReport> report;
+  TkboEngine* engine = nullptr;
+  TkboPreviewPages* pages = nullptr;
+  TkboReportPage* page = nullptr;
+  std::vector<kbo::Owned<TkboUserDataSet>> datasets;
+  TkboPageHandle held;
+  TestDialogService dialogs;
+};
