@@ -122,10 +122,12 @@ bool TkboReport::RunOnInternalCopy() {
     failure = std::current_exception();
   }
   {
-    const QString errors = FErrors.Text();
+    // The run's errors, each kept whole: the load starts with none.
+    TStringList errors;
+    errors.Assign(&FErrors);
     const kbo::ScopeGuard reloaded([&] {
       FReloading = false;
-      FErrors.SetText(errors);
+      FErrors.Assign(&errors);
     });
     copy->SetPosition(0);
     FReloading = true;

@@ -139,15 +139,16 @@ TEST_F(PrepareReportTest, LibraryErrorsOfTheRunAreReportedOnceSortedAndTheTempla
   EXPECT_FALSE(report->Reloading());
 }
 
-TEST_F(PrepareReportTest, ErrorsReachTheCallerBySilentMode) {
-  OnRun([](TTestEngine&) -> bool { throw Exception(QStringLiteral("engine broke")); });
+TEST_F(PrepareReportTest, ErrorsReachTheCallerBySilentModeAndOutliveTheReloadWhole) {
+  OnRun([](TTestEngine&) -> bool { throw Exception(QStringLiteral("engine broke\non page 2")); });
   report->EngineOptions()->SetNewSilentMode(simReThrow);
   EXPECT_EQ(MessageOf<Exception>([&] { report->PrepareReport(); }),
-            Heading + "engine broke" + report->Errors().LineBreak());
+            Heading + "engine broke\non page 2" + report->Errors().LineBreak());
   report->EngineOptions()->SetNewSilentMode(simSilent);
   EXPECT_FALSE(report->PrepareReport());
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_EQ(report->Errors().Text(), "engine broke" + report->Errors().LineBreak());
+  ASSERT_EQ(report->Errors().Count(), 1);
+  EXPECT_EQ(report->Errors()[0], "engine broke\non page 2");
 }
 
 TEST_F(PrepareReportTest, PasswordAndSheetGapComeBackAfterTheReload) {
