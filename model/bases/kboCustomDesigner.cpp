@@ -11,3 +11,8 @@ void TkboCustomDesigner::SetModified(bool value) {
   FModified = value;
   if (value) FReport->SetModified(true);
 }
+
+QEvent::Type kboDesignerStartEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}

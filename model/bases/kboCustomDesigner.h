@@ -3,6 +3,7 @@
 // in kboDesignerClass at start-up.
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +34,9 @@ class TkboCustomDesigner : public QWidget {
   virtual void UpdateInspector() = 0;
   virtual void DisableInspectorUpdate() = 0;
   virtual void EnableInspectorUpdate() = 0;
+  // What the window does as it shows; run by hand when its controls are
+  // moved into a panel instead.
+  virtual void FormShow() {}
 
   TkboReport* Report() const { return FReport; }
   bool IsPreviewDesigner() const { return FIsPreviewDesigner; }
@@ -55,6 +59,10 @@ class TkboCustomDesigner : public QWidget {
   QList<TkboComponent*> FSelectedObjects;
   QPointer<QWidget> FHostForm;
 };
+
+// Sent to a new designer window before it shows or gives its controls to a
+// panel: the window's cue to set itself up on its report.
+QEvent::Type kboDesignerStartEvent();
 
 // Makes the designer window of a report; installed by the designer layer's
 // start-up, null until then.

@@ -18,6 +18,7 @@
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
+#include "model/util/kboErrorGuard.h"
 #include "model/util/kboProgress.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -83,9 +84,12 @@ TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
   FVariables = kbo::MakeOwned<TkboVariables>();
   FTimer = std::make_unique<QTimer>();
   FTimer->setInterval(50);
-  // Showing a report enables it; the preparation it then starts belongs to
-  // the report's run.
-  QObject::connect(FTimer.get(), &QTimer::timeout, [timer = FTimer.get()] { timer->stop(); });
+  // Showing a report enables it; its first tick prepares the report that
+  // the preview already shows.
+  QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
+    FTimer->stop();
+    kboGuarded([this] { PrepareReport(false); });
+  });
   FEngineOptions = kbo::MakeOwned<TkboEngineOptions>();
   FPreviewOptions = kbo::MakeOwned<TkboPreviewOptions>();
   FPrintOptions = kbo::MakeOwned<TkboPrintOptions>();

@@ -23,6 +23,7 @@ class TIniFile;
 class TkboCustomDesigner;
 class TkboCustomDrawText;
 class TkboCustomEngine;
+class TkboCustomExportFilter;
 class TkboCustomPreviewPages;
 class TkboEngineOptions;
 class TkboHyperlink;
@@ -250,15 +251,36 @@ class TkboReport : public TkboComponent {
   void SetPreview(TkboCustomPreview* value);
   TkboCustomDesigner* Designer() const;
   void SetDesigner(TkboCustomDesigner* value);
-  // The designer on the template, modal or not (kboReportDesign.cpp);
-  // nothing happens while no designer class is installed.
+  // ---- The designer (kboReportDesign.cpp). Nothing happens while a
+  // designer is open or no designer class is installed.
+  // The designer on the template, modal or not.
   void DesignReport(bool modal = true, bool mdiChild = false);
+  // The designer with its controls moved into Panel; its host form is the
+  // window around Panel.
+  void DesignReportInPanel(QWidget* panel);
+  // For a host's component editor of the report: an open designer comes to
+  // the front, else the designer opens modally.
+  void DesignReportFromEditor(void* host, TObject* editor);
   // The designer, modal, on the prepared page this report holds: true when
-  // the page was changed; false while no designer class is installed.
+  // the page was changed; false when no designer could be opened.
   bool DesignPreviewPage();
   // The window of the attached preview control, or the report's own.
   QWidget* PreviewForm() const { return FPreviewForm; }
   void SetPreviewForm(QWidget* value) { FPreviewForm = value; }
+
+  // ---- Showing and output (kboReportShow.cpp).
+  // Prepares the report and shows it; nothing happens while it is being
+  // prepared. Without OldStyleProgress the preview shows first and the
+  // report's timer starts the preparation; with it, the preview shows only
+  // once a preparation succeeded.
+  void ShowReport(bool clearLastReport = true);
+  // Shows the prepared pages in the attached preview control, else in a new
+  // preview window of the report's own: modal (freed when it closes) or
+  // freeing itself when it closes, by PreviewOptions.
+  void ShowPreparedReport();
+  // The prepared pages printed and exported; false without prepared pages.
+  bool Print();
+  bool Export(TkboCustomExportFilter* filter);
   // The window of an old-style progress, while it shows.
   TkboProgress* ProgressWindow() const { return FProgressWindow.get(); }
 
@@ -363,11 +385,25 @@ class TkboReport : public TkboComponent {
   bool Reloading() const { return FReloading; }
   void SetReloading(bool value) { FReloading = value; }
 
-  // ---- Preparing, as drill-down asks for it; not here yet: raises.
-  // True when a report was produced without errors.
+  // ---- Preparing (kboReportPrepare.cpp).
+  // Checks the datasets, runs the report script and the engine into the
+  // prepared pages and reports the errors collected, once. With DestroyForms
+  // the template is saved to an internal copy first and reloaded from it
+  // afterwards, whatever happened. True when a report was produced without
+  // errors. Raises while the report is being prepared.
   virtual bool PrepareReport(bool clearLastReport = true);
-  // Runs the engine for Page alone; raises without an engine.
+  // Runs the engine for Page alone; raises without an engine and while the
+  // report is being prepared.
   virtual bool PreparePage(TkboPage* page);
+  // The engine run of a preparation, a page or a refresh: refused, with a
+  // clear error, while the report is being prepared (a script event or an
+  // event that the running engine lets through asking again); raises
+  // without an engine.
+  bool RunEngine(bool runDialogs, bool clearLastReport, TkboPage* page);
+  // A preparation or an engine run of this report is under way.
+  bool Preparing() const;
+  // Lists in Errors each dataset item that has no dataset; true when none.
+  bool CheckDataSets();
   // The empty report a detail report is loaded into: of the report's own
   // kind, so that a host's report makes its detail reports alike.
   virtual kbo::Owned<TkboReport> CreateDetailReport();
@@ -418,6 +454,23 @@ class TkboReport : public TkboComponent {
   Variant CalcIn(const QString& expr, TzqScript* script, bool fromScript);
   // Item while the script still holds the items it was bound from.
   TzqCustomVariable* BoundItem(TzqCustomVariable* const& item) const;
+  // kboReportDesign.cpp
+  bool CanOpenDesigner() const;
+  // A new designer window, which becomes Designer.
+  TkboCustomDesigner* OpenDesigner(bool previewDesigner);
+  // Shows it modally and frees it; Designer is null after.
+  void ShowDesignerModal(TkboCustomDesigner* designer);
+  // kboReportPrepare.cpp: raises while the report is being prepared.
+  void CheckNotPreparing() const;
+  // The events, the script and the engine of a preparation; true when the
+  // engine produced the report. Library errors go to Errors.
+  bool RunPreparation();
+  // RunEngine inside a preparation.
+  bool RunEngineOnce(bool runDialogs, bool clearLastReport, TkboPage* page);
+  // The run with the template kept in the internal copy and reloaded from it.
+  bool RunOnInternalCopy();
+  // Closes the report's own preview window after a failed or stopped run.
+  void CloseOwnPreviewForm();
   // LoadFromStream, answering whether the report now holds the template.
   bool LoadTemplate(TStream& stream);
   // Adds Error and reports the errors; the load ends with false.
@@ -483,6 +536,10 @@ class TkboReport : public TkboComponent {
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;
   QPointer<QWidget> FPreviewForm;
+  // The preview window ShowPreparedReport made, while it lives.
+  QPointer<QWidget> FOwnPreviewForm;
+  bool FPreparing = false;
+  bool FEngineRunning = false;
   std::unique_ptr<TkboProgress> FProgressWindow;
   Variant FLocalValue = Variant::MakeNull();
   TkboView* FSelfValue = nullptr;

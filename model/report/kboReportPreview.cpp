@@ -35,11 +35,6 @@ void TkboReport::SetPreviewPages(TkboCustomPreviewPages* value) {
   if (value) value->SetEngine(FEngine.get());
 }
 
-bool TkboReport::PreparePage(TkboPage* page) {
-  if (!FEngine) throw Exception(QStringLiteral("The report has no engine to prepare a page"));
-  return FEngine->Run(false, false, page);
-}
-
 std::unique_ptr<TIniFile> TkboReport::GetIniFile() const {
   // A relative name lies in the user's configuration folder, not wherever
   // the program happened to be started.

@@ -1,5 +1,5 @@
 // What the preview asks of a report: its mouse events over the views of
-// prepared pages, and preparing for drill-down.
+// prepared pages, and the report a drill-down loads.
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboView.h"
@@ -45,10 +45,6 @@ void TkboReport::DoMouseUp(TkboView* obj, int x, int y, TMouseButton button, TSh
   // The handler starts from the template's modified flag, not the caller's.
   RunModifyingEvent(*this, obj->OnMouseUp,
                     {zqObjectToVariant(obj), x, y, int(button), kboShiftToByte(shift), FModified}, modified);
-}
-
-bool TkboReport::PrepareReport(bool) {
-  throw Exception(QStringLiteral("Preparing report \"%1\" is not available").arg(Name()));
 }
 
 kbo::Owned<TkboReport> TkboReport::CreateDetailReport() { return kbo::MakeOwned<TkboReport>(nullptr); }

@@ -59,6 +59,9 @@ void TkboReport::AddFunction(const QString& syntax, const QString& category, con
 }
 
 void TkboReport::RegisterUserFunction(TzqScript& script, const TkboUserFunction& function) {
+  // The declaration's types must be those the script compiles with: the
+  // library's, which a script not yet prepared does not hold.
+  script.AddRTTI();
   script.AddMethodWithArgs(
       function.Syntax,
       [this](TObject*, const kbo::ClassInfo*, const QString& methodName, Variant& params) {

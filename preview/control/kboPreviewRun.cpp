@@ -117,8 +117,9 @@ void TkboPreview::RefreshReport() {
       pages->Clear();
       report->SetPreviewPages(pages);
       if (auto* detail = kbo::As<TkboPage>(report->FindObject(tab->DetailPage))) report->PreparePage(detail);
-    } else if (TkboCustomEngine* engine = report->Engine()) {
-      engine->Run(true, true, nullptr);
+    } else if (report->Engine()) {
+      // Refused while the report is being prepared.
+      report->RunEngine(true, true, nullptr);
     }
     unlock.Dismiss();
     FLocked = false;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "model/bases/kboCustomPreviewForm.h"
 #include "model/report/kboReport.h"
 #include "preview/control/kboPreview.h"
 
@@ -24,15 +25,17 @@ namespace Ui {
 class TkboPreviewForm;
 }
 
-class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public TkboMessageTextForm {
+class TkboPreviewForm : public QWidget,
+                        public TkboCustomPreviewForm,
+                        public TkboPreviewOwnerForm,
+                        public TkboMessageTextForm {
  public:
   // Builds the controls, then sets them up (FormCreate).
   explicit TkboPreviewForm(QWidget* parent = nullptr);
   ~TkboPreviewForm() override;
 
-  TkboPreview* Preview() const;
-  // Closing frees the window; set by the report's show-report path only.
-  bool FreeOnClose = false;
+  QWidget* Window() override { return this; }
+  TkboPreview* Preview() const override;
   bool FullScreen() const { return FFullScreen; }
   // The registered PDF and e-mail filters Init found; null when absent.
   TkboCustomExportFilter* PDFExportFilter = nullptr;
@@ -40,7 +43,7 @@ class TkboPreviewForm : public QWidget, public TkboPreviewOwnerForm, public Tkbo
 
   // Sets the window up from the preview options of the control's report:
   // zoom, visible commands, export menu, caption and the right-click menu.
-  void Init();
+  void Init() override;
   // Panel 1 shows progress texts, panel 2 hints; pending events run after.
   void SetMessageText(const QString& text, bool isHint) override;
   // The commands' enabled state follows the control's running state and

@@ -195,10 +195,21 @@ class TTestPreview : public TkboCustomPreview {
 };
 
 // Keeps the inspector-update lock as the designer window does: while it is
-// set, UpdateInspector does nothing.
+// set, UpdateInspector does nothing. The start event and FormShow are
+// recorded; OnShown runs when the window shows.
 class TTestDesigner : public TkboCustomDesigner {
  public:
   using TkboCustomDesigner::TkboCustomDesigner;
+
+  bool event(QEvent* e) override {
+    if (e->type() != kboDesignerStartEvent()) return TkboCustomDesigner::event(e);
+    Calls << QStringLiteral("Start");
+    return true;
+  }
+  void showEvent(QShowEvent*) override {
+    if (OnShown) OnShown(*this);
+  }
+  void FormShow() override { Calls << QStringLiteral("FormShow"); }
 
   TStrings* GetCode() override { return &Code; }
   QString InsertExpression(const QString& expr) override { return expr; }
@@ -216,6 +227,7 @@ class TTestDesigner : public TkboCustomDesigner {
   QStringList Calls;
   TStringList Code;
   bool InspectorLocked = false;
+  std::function<void(TTestDesigner& designer)> OnShown;
 };
 
 // Installs the engine and prepared-pages doubles while it lives; reports

@@ -35,6 +35,7 @@ bool TTestEngine::Run(bool runDialogs, bool clearLastReport, TkboPage* page) {
   Calls << QStringLiteral("Run(%1,%2,%3)").arg(runDialogs).arg(clearLastReport).arg(page != nullptr);
   SetRunning(true);
   const kbo::ScopeGuard running([this] { SetRunning(false); });
+  if (OnRun) return OnRun(*this);
   Output.clear();
   PagesMade = 0;
   if (runDialogs && !RunDialogs()) return false;

@@ -6,10 +6,12 @@
 // header through FindBand, each record of the page's master bands, each
 // object through BeforePrint, GetData, into the page and AfterPrint, and a
 // band that does not fit and may split through the split protocol with its
-// page change. What goes onto the pages is kept in Output.
+// page change. What goes onto the pages is kept in Output. A test that
+// needs another run sets OnRun, which then runs in its place.
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "model/bases/kboCustomEngine.h"
@@ -58,6 +60,8 @@ class TTestEngine : public TkboCustomEngine {
   int PagesMade = 0;
   // Pages a run may make before it gives up.
   int MaxPages = 50;
+  // Runs, while Running, in place of the pages; its answer is Run's.
+  std::function<bool(TTestEngine& engine)> OnRun;
 
  private:
   bool RunDialogs();

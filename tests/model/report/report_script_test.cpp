@@ -349,6 +349,20 @@ TEST_F(ReportScript, ScriptErrorsAndTheHostsFunctions) {
   EXPECT_NE(report->Script()->FindLocal("Memo1"), nullptr);
 }
 
+TEST_F(ReportScript, AHostFunctionAddedBeforeTheFirstPreparationTakesTheScriptsTypes) {
+  kbo::Owned<TkboReport> fresh = kbo::MakeOwned<TkboReport>(nullptr);
+  fresh->AddFunction("procedure Note(Text: String)");
+  QString noted;
+  fresh->OnUserFunction = [&](const QString&, Variant& params) {
+    noted = VarArrayGet(params, {0}).AsString();
+    return Variant();
+  };
+  fresh->GetScriptText()->SetText("begin\n  Note('main');\nend.");
+  ASSERT_TRUE(fresh->PrepareScript()) << fresh->Errors().Text().toStdString();
+  fresh->Script()->Execute();
+  EXPECT_EQ(noted, "main");
+}
+
 TEST_F(ReportScript, AnEndlessExpressionStopsWhenTheReportIsTerminated) {
   // The loop asks the report to stop, as the viewer's Cancel does.
   report->Script()->AddMethod("procedure StopReport",

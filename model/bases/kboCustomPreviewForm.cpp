@@ -1,0 +1,3 @@
+#include "model/bases/kboCustomPreviewForm.h"
+
+TkboPreviewFormClass kboPreviewFormClass = nullptr;

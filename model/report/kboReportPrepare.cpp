@@ -1,0 +1,143 @@
+// Preparing a report: the dataset check, the internal copy of the template,
+// the events, the script and the engine run, and the one report of the
+// errors collected.
+#include <exception>
+
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPrintOptions.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "platform/io/kboFiles.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/values/kboSysUtils.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_istatement.h"
+
+namespace {
+
+Exception AlreadyPreparing(const TkboReport& report) {
+  return Exception(
+      QStringLiteral("The report \"%1\" is being prepared: it cannot be prepared again before that ends")
+          .arg(report.Name()));
+}
+
+}  // namespace
+
+bool TkboReport::Preparing() const { return FPreparing || FEngineRunning || (FEngine && FEngine->Running()); }
+
+void TkboReport::CheckNotPreparing() const {
+  if (Preparing()) throw AlreadyPreparing(*this);
+}
+
+bool TkboReport::RunEngine(bool runDialogs, bool clearLastReport, TkboPage* page) {
+  CheckNotPreparing();
+  return RunEngineOnce(runDialogs, clearLastReport, page);
+}
+
+bool TkboReport::RunEngineOnce(bool runDialogs, bool clearLastReport, TkboPage* page) {
+  if (!FEngine) throw Exception(QStringLiteral("The report has no engine to prepare it"));
+  if (FEngineRunning || FEngine->Running()) throw AlreadyPreparing(*this);
+  FEngineRunning = true;
+  const kbo::ScopeGuard ran([this] { FEngineRunning = false; });
+  return FEngine->Run(runDialogs, clearLastReport, page);
+}
+
+bool TkboReport::PreparePage(TkboPage* page) { return RunEngine(false, false, page); }
+
+bool TkboReport::CheckDataSets() {
+  for (int i = 0; i < FDataSets->Count(); ++i)
+    if (const TkboDataSetItem* item = FDataSets->GetItem(i); !item->DataSet())
+      FErrors.Add(Format(kboResources().Get(QStringLiteral("clDSNotExist")), {Variant(item->DataSetName())}));
+  return FErrors.Count() == 0;
+}
+
+bool TkboReport::PrepareReport(bool clearLastReport) {
+  CheckNotPreparing();
+  FPreparing = true;
+  const kbo::ScopeGuard prepared([this] { FPreparing = false; });
+  if (clearLastReport && FPreviewPages) FPreviewPages->Clear();
+  if (FPreview) FPreview->Init(this, FPreviewPages);
+  FErrors.Clear();
+  FTerminated = false;
+  bool done = false;
+  if (CheckDataSets()) done = FEngineOptions->DestroyForms() ? RunOnInternalCopy() : RunPreparation();
+  if (FErrors.Count() > 0) {
+    kboReportErrors(this);
+    return false;
+  }
+  return done;
+}
+
+bool TkboReport::RunPreparation() {
+  try {
+    if (OnBeginDoc) OnBeginDoc(this);
+    if (!PrepareScript()) return false;
+    if (OnAfterScriptCompile) OnAfterScriptCompile(this);
+    if (const TzqStatement* main = FScript->RootStatement(); main && main->Count() > 0) FScript->Execute();
+    if (!FTerminated && RunEngineOnce(true, false, nullptr)) {
+      if (OnEndDoc) OnEndDoc(this);
+      return true;
+    }
+    CloseOwnPreviewForm();
+  } catch (const Exception& e) {
+    FErrors.Add(e.Message());
+  }
+  return false;
+}
+
+bool TkboReport::RunOnInternalCopy() {
+  // The copy holds no password: it may lie in a file. What the save and the
+  // reload change of the password and the sheet gap is put back at the end.
+  TkboReportOptions& options = *FReportOptions;
+  const QString password = options.Password, acceptedPassword = options.AcceptedPassword;
+  const int sheetGap = FPrintOptions->SheetGap;
+  const kbo::ScopeGuard putBack([&] {
+    options.Password = password;
+    options.AcceptedPassword = acceptedPassword;
+    FPrintOptions->SheetGap = sheetGap;
+  });
+  // A temporary file is made private and unguessable, and goes with the
+  // stream however the run ends.
+  kbo::Owned<TStream> copy;
+  if (FEngineOptions->UseFileCache())
+    copy = kboCreateTempFileStream(FEngineOptions->TempDir());
+  else
+    copy = kbo::MakeOwned<TMemoryStream>();
+  options.Password.clear();
+  SaveToStream(*copy, true, false, false);
+  // A copy that did not reach the disk whole would reload a broken template.
+  if (auto* file = kbo::As<TFileStream>(copy.get()); file && !file->Flush())
+    throw EWriteError(QStringLiteral("Cannot write the report's internal copy"));
+
+  bool done = false;
+  std::exception_ptr failure;
+  try {
+    done = RunPreparation();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    // The run's errors, each kept whole: the load starts with none.
+    TStringList errors;
+    errors.Assign(&FErrors);
+    const kbo::ScopeGuard reloaded([&] {
+      FReloading = false;
+      FErrors.Assign(&errors);
+    });
+    copy->SetPosition(0);
+    FReloading = true;
+    LoadFromStream(*copy);
+  }
+  copy.reset();
+  if (failure) std::rethrow_exception(failure);
+  return done;
+}
+
+void TkboReport::CloseOwnPreviewForm() {
+  if (FOwnPreviewForm) FOwnPreviewForm->close();
+}
