@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <span>
+#include <utility>
 
 #include "platform/kernel/kboClasses.h"
 #include "platform/values/kboVariant.h"
@@ -12,6 +15,7 @@
 #include "script/core/zq_iobjects.h"
 
 class TzqScript;
+class TzqClassVariable;
 
 namespace zq_iclassesrtti {
 
@@ -25,6 +29,52 @@ struct TClassMembers {
   TCallMember Call;
   TGetMember Get;
   TSetMember Set;
+};
+
+// The handlers of a module over its table of classes: the entry of the class
+// the member was registered under answers; with none (or no function) the
+// result is 0 and a write does nothing. The other library modules (graphics,
+// forms) dispatch the same way.
+using TClassTable = std::span<const TClassMembers>;
+Variant CallIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
+               TzqMethodHelper* caller);
+Variant GetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name);
+void SetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
+           const Variant& value);
+
+// Registers a module's constants and classes into a script, every member
+// served by the module's one method handler, reader and writer.
+class TMemberRegistrar {
+ public:
+  TMemberRegistrar(TzqScript* script, TzqCallMethodNewEvent call, TzqGetValueEvent get, TzqSetValueEvent set)
+      : FScript(script), FCall(std::move(call)), FGet(std::move(get)), FSet(std::move(set)) {}
+
+  void IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const;
+  // A class already known (a host registered it first) keeps its members.
+  template <class Members>
+  void Add(const kbo::ClassInfo& cls, const char* ancestor, Members members) const {
+    if (TzqClassVariable* c = AddClass(cls, ancestor)) members(*c);
+  }
+  void Add(const kbo::ClassInfo& cls, const char* ancestor) const { AddClass(cls, ancestor); }
+  // Constructors ("constructor ...") and methods, by their declarations.
+  void Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const;
+  void ReadOnly(TzqClassVariable& c, const char* name, const char* type) const;
+  void ReadWrite(TzqClassVariable& c, const char* name, const char* type) const;
+  void Indexed(TzqClassVariable& c, const char* name, const char* index, const char* type,
+               bool isReadOnly) const;
+  void ByDefault(TzqClassVariable& c, const char* name, const char* index, const char* type,
+                 bool isReadOnly) const;
+  // Events with the adapter kind that serves them.
+  void Events(TzqClassVariable& c,
+              std::initializer_list<std::pair<const char*, TzqEventFactory>> events) const;
+
+ private:
+  TzqClassVariable* AddClass(const kbo::ClassInfo& cls, const char* ancestor) const;
+
+  TzqScript* FScript;
+  TzqCallMethodNewEvent FCall;
+  TzqGetValueEvent FGet;
+  TzqSetValueEvent FSet;
 };
 
 // ---- per theme ----
