@@ -78,22 +78,8 @@ const EnumType kEnumTypes[] = {
 
 }  // namespace
 
-Variant TFunctions::CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
-                               TzqMethodHelper* caller) {
-  return CallIn(kMembers, instance, classType, methodName, caller);
-}
-
-Variant TFunctions::GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName) {
-  return GetIn(kMembers, instance, classType, propName);
-}
-
-void TFunctions::SetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName,
-                         const Variant& value) {
-  SetIn(kMembers, instance, classType, propName, value);
-}
-
 TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
-  const TMemberRegistrar r(script, &TFunctions::CallMethod, &TFunctions::GetProp, &TFunctions::SetProp);
+  const TMemberRegistrar r(script, kMembers);
   r.IntConstants({{"mrNone", 0},
                   {"mrOk", 1},
                   {"mrCancel", 2},

@@ -12,13 +12,6 @@ namespace zq_iformsrtti {
 class TFunctions : public TzqRTTIModule {
  public:
   explicit TFunctions(TzqScript* script);
-
- private:
-  static Variant CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
-                            TzqMethodHelper* caller);
-  static Variant GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName);
-  static void SetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName,
-                      const Variant& value);
 };
 
 }  // namespace zq_iformsrtti

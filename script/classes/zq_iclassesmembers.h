@@ -7,7 +7,6 @@
 #include <QString>
 #include <initializer_list>
 #include <span>
-#include <utility>
 
 #include "platform/kernel/kboClasses.h"
 #include "platform/values/kboVariant.h"
@@ -31,23 +30,18 @@ struct TClassMembers {
   TSetMember Set;
 };
 
-// The handlers of a module over its table of classes: the entry of the class
-// the member was registered under answers; with none (or no function) the
-// result is 0 and a write does nothing. The other library modules (graphics,
-// forms) dispatch the same way.
+// The classes of a module with what their members do.
 using TClassTable = std::span<const TClassMembers>;
-Variant CallIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
-               TzqMethodHelper* caller);
-Variant GetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name);
-void SetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
-           const Variant& value);
 
-// Registers a module's constants and classes into a script, every member
-// served by the module's one method handler, reader and writer.
+// Registers a module's constants and classes into a script. Every member is
+// served by one method handler, reader and writer over the module's table:
+// the entry of the class the member was registered under answers (an
+// inherited member arrives with its ancestor's class), by the member's
+// upper-case name; with no entry or function the result is 0 and a write
+// does nothing.
 class TMemberRegistrar {
  public:
-  TMemberRegistrar(TzqScript* script, TzqCallMethodNewEvent call, TzqGetValueEvent get, TzqSetValueEvent set)
-      : FScript(script), FCall(std::move(call)), FGet(std::move(get)), FSet(std::move(set)) {}
+  TMemberRegistrar(TzqScript* script, TClassTable table);
 
   void IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const;
   // A class already known (a host registered it first) keeps its members.

@@ -14,22 +14,21 @@ const TClassMembers* Find(TClassTable table, const kbo::ClassInfo* cls) {
 
 }  // namespace
 
-Variant CallIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
-               TzqMethodHelper* caller) {
-  const TClassMembers* m = Find(table, cls);
-  return m && m->Call ? m->Call(instance, name, caller) : Variant(0);
-}
-
-Variant GetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name) {
-  const TClassMembers* m = Find(table, cls);
-  return m && m->Get ? m->Get(instance, name) : Variant(0);
-}
-
-void SetIn(TClassTable table, TObject* instance, const kbo::ClassInfo* cls, const QString& name,
-           const Variant& value) {
-  const TClassMembers* m = Find(table, cls);
-  if (m && m->Set) m->Set(instance, name, value);
-}
+TMemberRegistrar::TMemberRegistrar(TzqScript* script, TClassTable table)
+    : FScript(script),
+      FCall([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name,
+                    TzqMethodHelper* caller) {
+        const TClassMembers* m = Find(table, cls);
+        return m && m->Call ? m->Call(instance, name, caller) : Variant(0);
+      }),
+      FGet([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name) {
+        const TClassMembers* m = Find(table, cls);
+        return m && m->Get ? m->Get(instance, name) : Variant(0);
+      }),
+      FSet([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name, const Variant& value) {
+        const TClassMembers* m = Find(table, cls);
+        if (m && m->Set) m->Set(instance, name, value);
+      }) {}
 
 void TMemberRegistrar::IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const {
   for (const auto& [name, value] : constants)

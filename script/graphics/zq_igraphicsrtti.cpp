@@ -32,22 +32,8 @@ constexpr int ScriptColorCount = 53;
 
 }  // namespace
 
-Variant TFunctions::CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
-                               TzqMethodHelper* caller) {
-  return CallIn(kMembers, instance, classType, methodName, caller);
-}
-
-Variant TFunctions::GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName) {
-  return GetIn(kMembers, instance, classType, propName);
-}
-
-void TFunctions::SetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName,
-                         const Variant& value) {
-  SetIn(kMembers, instance, classType, propName, value);
-}
-
 TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
-  const TMemberRegistrar r(script, &TFunctions::CallMethod, &TFunctions::GetProp, &TFunctions::SetProp);
+  const TMemberRegistrar r(script, kMembers);
   for (int i = 0; i < std::min(ScriptColorCount, ColorNameCount()); ++i) {
     TColor value = 0;
     const QString name = ColorNameAt(i, &value);

@@ -11,6 +11,9 @@
 
 #include "model/controls/kboForms.h"
 #include "model/controls/kboStdCtrls.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
+#include "platform/graphics/kboPicture.h"
 #include "tests/exception_message.h"
 #include "tests/model/scriptforms/zq_forms_fixture.h"
 
@@ -152,6 +155,45 @@ TEST_F(ZqFormsLib, AFormFreedOnCloseLeavesAnInvalidHandle) {
   EXPECT_TRUE(
       QApplication::topLevelWidgets().isEmpty() ||
       std::ranges::none_of(QApplication::topLevelWidgets(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+// OnPaint draws on the form's canvas, which has a surface only then.
+TEST_F(ZqFormsLib, AFormPaintsThroughItsCanvas) {
+  QRgb painted = 0;
+  Dialogs.OnShowModal = [&](QDialog& dialog) {
+    painted = dialog.grab().toImage().pixel(5, 5);
+    return mrOk;
+  };
+  EXPECT_EQ(Pascal("var F: TForm;\n"
+                   "procedure Paint(Sender: TObject); begin F.Canvas.Brush.Color := clRed;"
+                   " F.Canvas.Rectangle(0, 0, 20, 20) end;\n"
+                   "begin F := TForm.Create(nil); F.SetBounds(0, 0, 50, 50); F.OnPaint := 'Paint';"
+                   " Print(F.ShowModal); F.Free end."),
+            QStringList{"1"});
+  EXPECT_EQ(painted & 0xFFFFFF, 0xFF0000u);
+}
+
+// A script draws a bitmap into a picture view's picture and sets a memo's
+// font, through the objects' published properties.
+TEST_F(ZqFormsLib, ReportObjectsTakeFontsAndPictures) {
+  Owned<TkboPictureView> picture(kbo::Create<TkboPictureView>(nullptr));
+  Owned<TkboMemoView> memo(kbo::Create<TkboMemoView>(nullptr));
+  S->AddClass(TkboPictureView::StaticClassInfo(), QStringLiteral("TComponent"));
+  S->AddClass(TkboMemoView::StaticClassInfo(), QStringLiteral("TComponent"));
+  S->AddObject(QStringLiteral("Pic"), picture.get());
+  S->AddObject(QStringLiteral("Memo"), memo.get());
+  EXPECT_EQ(
+      Pascal("var B: TBitmap; begin B := TBitmap.Create; B.Width := 4; B.Height := 3;"
+             " B.Canvas.Pixels[1, 1] := clRed; Pic.Picture.Assign(B); B.Free; Print(Pic.Picture.Width);"
+             " Memo.Font.Name := 'Courier New'; Memo.Font.Size := 14; Memo.Font.Style := fsBold + fsItalic;"
+             " Memo.Font.Color := clBlue end."),
+      QStringList{"4"});
+  ASSERT_TRUE(picture->Picture()->Graphic());
+  EXPECT_EQ(picture->Picture()->Bitmap()->Canvas()->GetPixel(1, 1), clRed);
+  EXPECT_EQ(memo->Font()->Name(), QStringLiteral("Courier New"));
+  EXPECT_EQ(memo->Font()->Size(), 14);
+  EXPECT_EQ(memo->Font()->Style(), (TFontStyles{fsBold, fsItalic}));
+  EXPECT_EQ(memo->Font()->Color(), clBlue);
 }
 
 TEST_F(ZqFormsLib, ApplicationObject) {
