@@ -124,18 +124,24 @@ bool TCustomForm::CloseQuery() {
     case caMinimize:
       if (Window()) Window()->showMinimized();
       return false;
-    case caFree: {
-      // The form ends once the event that closed it is over; its window
-      // going first tells the queued call not to free it twice.
-      QPointer<QWidget> window = Window();
-      QTimer::singleShot(0, qApp, [window, this] {
-        if (window) TObject::Free(this);
-      });
+    case caFree:
+      // A modal form ends once its modal run is over.
+      if (FModal)
+        FReleasePending = true;
+      else
+        Release();
       return true;
-    }
     default:
       return true;
   }
+}
+
+void TCustomForm::Release() {
+  // The form ends once the event that closed it is over; its window going
+  // first tells the queued call not to free it twice.
+  QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(Window()), this] {
+    if (window) TObject::Free(this);
+  });
 }
 
 void TCustomForm::Close() {
@@ -152,7 +158,10 @@ int TCustomForm::ShowModal() {
   if (FModal) throw EInvalidOperation(QStringLiteral("The form is already shown modally"));
   FModalResult = mrNone;
   FModal = true;
-  const auto done = kbo::ScopeGuard([this] { FModal = false; });
+  const auto done = kbo::ScopeGuard([this] {
+    FModal = false;
+    if (FReleasePending) Release();
+  });
   const int result = Dialogs().ShowModal(*Window());
   // A button or the script set the result; otherwise the service's answer.
   return FModalResult != mrNone ? FModalResult : FModalResult = result;

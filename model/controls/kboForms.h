@@ -44,7 +44,9 @@ class TCustomForm : public TScrollingWinControl {
   // What the window does when asked to close; answers whether it may.
   bool CloseQuery();
   TkboFormWindow* Window() const;
+  void Release();
   int FModalResult = 0;
+  bool FReleasePending = false;
   bool FModal = false;
   bool FClosing = false;
   kbo::Owned<TCanvas> FCanvas;

@@ -196,6 +196,23 @@ TEST_F(ZqFormsLib, ReportObjectsTakeFontsAndPictures) {
   EXPECT_EQ(memo->Font()->Color(), clBlue);
 }
 
+// Freed on closing while shown modally: the form ends after its modal run,
+// not inside the click that closed it.
+TEST_F(ZqFormsLib, AModalFormFreedOnCloseEndsAfterItsRun) {
+  Dialogs.OnShowModal = [](QDialog& dialog) {
+    dialog.findChild<QPushButton*>()->click();
+    return mrCancel;
+  };
+  EXPECT_EQ(
+      Pascal(
+          "var F: TForm; B: TButton;\n"
+          "procedure Closing(Sender: TObject; var Action: TCloseAction); begin Action := caFree end;\n"
+          "begin F := TForm.Create(nil); B := TButton.Create(F); B.Parent := F; B.ModalResult := mrYes;"
+          " F.OnClose := 'Closing'; Print(F.ShowModal); Print(F.ModalResult); Application.ProcessMessages;\n"
+          " try Print(F.ModalResult) except Print(ExceptionMessage) end end."),
+      (QStringList{"6", "6", "Invalid object reference"}));
+}
+
 TEST_F(ZqFormsLib, ApplicationObject) {
   EXPECT_EQ(Pascal("begin Print(Application.ExeName); Application.ProcessMessages end."),
             QStringList{QCoreApplication::applicationFilePath()});
