@@ -6,6 +6,7 @@
 #include <array>
 
 #include "model/bases/kboRegistries.h"
+#include "model/controls/kboForms.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboGlobalDataSetList.h"
 #include "model/data/kboParentForm.h"
@@ -26,10 +27,12 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboStyles.h"
 #include "model/report/kboSubreport.h"
+#include "model/scriptforms/zq_iformsrtti.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCursors.h"
+#include "script/core/zq_imodules.h"
 #include "script/kboScriptInit.h"
 
 namespace kbo {
@@ -121,9 +124,13 @@ void StartModel() {
   for (const ClassInfo* c : ModelClasses()) RegisterClass(*c);
   kboResources().UpdateScriptErrorTexts();
   kboCreateKB2Events();
+  InitApplicationObject();
+  zqRegisterRTTIModule(zmrForms, zqMakeModule<zq_iformsrtti::TFunctions>);
 }
 
 void StopModel() {
+  zqUnregisterRTTIModule(zqMakeModule<zq_iformsrtti::TFunctions>);
+  DoneApplicationObject();
   kboFreeKB2Events();
   for (const ClassInfo* c : ModelClasses()) UnRegisterClass(*c);
   FreeCursors();

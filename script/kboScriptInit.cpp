@@ -8,6 +8,7 @@
 #include "script/core/zq_iobjects.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/grammar/zq_languages.h"
+#include "script/graphics/zq_igraphicsrtti.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 #include "script/tools/zq_itools.h"
 #include "script/translator/zq_iilparser.h"
@@ -24,9 +25,11 @@ void StartScript() {
   zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
   TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
   zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
+  zqRegisterRTTIModule(zmrGraphics, zqMakeModule<zq_igraphicsrtti::TFunctions>);
 }
 
 void StopScript() {
+  zqUnregisterRTTIModule(zqMakeModule<zq_igraphicsrtti::TFunctions>);
   zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
   TzqDesignator::SetLateBinder(nullptr);
   zqDoneObjectTable();

@@ -253,7 +253,12 @@ void DrawCosmeticRoundRect(QPainter* p, const QRectF& box, qreal rx, qreal ry) {
 // ---------------------------------------------------------------------------
 // The canvas
 
-KBO_CLASS_INFO(TCanvas, c) {}
+// The drawing tools, as scripts set them.
+KBO_CLASS_INFO(TCanvas, c) {
+  c.prop("Brush", &TCanvas::Brush, &TCanvas::SetBrush);
+  c.prop("Font", &TCanvas::Font, &TCanvas::SetFont);
+  c.prop("Pen", &TCanvas::Pen, &TCanvas::SetPen);
+}
 
 TCanvas::TCanvas() { Init(); }
 

@@ -84,6 +84,7 @@ const QImage& TBitmap::Image() const {
 
 void TBitmap::SetImage(const QImage& image) {
   if (FCanvas) FCanvas->SetDevice(nullptr);
+  FEmptySize = QSize();
   FImage = image.isNull()
                ? QImage()
                : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -105,22 +106,23 @@ void TBitmap::Changed() {
 void TBitmap::SetSize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
-  if (width == FImage.width() && height == FImage.height()) return;
-  if (FCanvas) FCanvas->SetDevice(nullptr);
-  if (width == 0 || height == 0) {
-    FImage = QImage();
-  } else {
-    QImage image(width, height, ImageFormat());
+  if (width == Width() && height == Height()) return;
+  QImage image;
+  if (width > 0 && height > 0) {
+    image = QImage(width, height, ImageFormat());
+    if (image.isNull()) return;  // no memory for the pixels
     image.fill(Qt::white);
     image.setDotsPerMeterX(3780);  // 96 pixels per inch
     image.setDotsPerMeterY(3780);
-    if (!FImage.isNull()) {
-      QPainter p(&image);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, FImage);
-    }
-    FImage = image;
   }
+  if (FCanvas) FCanvas->SetDevice(nullptr);
+  if (!image.isNull() && !FImage.isNull()) {
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, FImage);
+  }
+  FImage = image;
+  FEmptySize = image.isNull() ? QSize(width, height) : QSize();
   if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
   Changed();
 }
@@ -163,6 +165,7 @@ void TBitmap::Assign(TPersistent* source) {
     if (FCanvas) FCanvas->SetDevice(nullptr);
     FImage = src->Image();
     FImage.detach();
+    FEmptySize = src->FEmptySize;
     FPixelFormat = src->FPixelFormat;
     FTransparentColor = src->FTransparentColor;
     if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);

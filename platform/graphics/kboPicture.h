@@ -75,11 +75,13 @@ class TBitmap : public TGraphic {
   // text but draws nothing.
   TCanvas* Canvas();
   void Draw(TCanvas* canvas, const TRect& rect) override;
-  int Width() const override { return FImage.width(); }
-  int Height() const override { return FImage.height(); }
+  int Width() const override { return FImage.isNull() ? FEmptySize.width() : FImage.width(); }
+  int Height() const override { return FImage.isNull() ? FEmptySize.height() : FImage.height(); }
   void SetWidth(int value) override { SetSize(value, Height()); }
   void SetHeight(int value) override { SetSize(Width(), value); }
-  // Keeps the pixels that still fit; new pixels are white.
+  // Keeps the pixels that still fit; new pixels are white. A size with a
+  // side of 0 has no pixels but keeps the other side. When the pixels can't
+  // be had, the bitmap stays as it was.
   void SetSize(int width, int height);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat value);
@@ -117,6 +119,7 @@ class TBitmap : public TGraphic {
  private:
   QImage::Format ImageFormat() const;
   QImage FImage;
+  QSize FEmptySize;  // the size while FImage is null
   QByteArray FKeptBytes;
   mutable kbo::Owned<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pf24bit;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <span>
 
 #include "platform/kernel/kboClasses.h"
 #include "platform/values/kboVariant.h"
@@ -12,6 +14,7 @@
 #include "script/core/zq_iobjects.h"
 
 class TzqScript;
+class TzqClassVariable;
 
 namespace zq_iclassesrtti {
 
@@ -25,6 +28,47 @@ struct TClassMembers {
   TCallMember Call;
   TGetMember Get;
   TSetMember Set;
+};
+
+// The classes of a module with what their members do.
+using TClassTable = std::span<const TClassMembers>;
+
+// Registers a module's constants and classes into a script. Every member is
+// served by one method handler, reader and writer over the module's table:
+// the entry of the class the member was registered under answers (an
+// inherited member arrives with its ancestor's class), by the member's
+// upper-case name; with no entry or function the result is 0 and a write
+// does nothing.
+class TMemberRegistrar {
+ public:
+  TMemberRegistrar(TzqScript* script, TClassTable table);
+
+  void IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const;
+  // A class already known (a host registered it first) keeps its members.
+  template <class Members>
+  void Add(const kbo::ClassInfo& cls, const char* ancestor, Members members) const {
+    if (TzqClassVariable* c = AddClass(cls, ancestor)) members(*c);
+  }
+  void Add(const kbo::ClassInfo& cls, const char* ancestor) const { AddClass(cls, ancestor); }
+  // Constructors ("constructor ...") and methods, by their declarations.
+  void Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const;
+  void ReadOnly(TzqClassVariable& c, const char* name, const char* type) const;
+  void ReadWrite(TzqClassVariable& c, const char* name, const char* type) const;
+  void Indexed(TzqClassVariable& c, const char* name, const char* index, const char* type,
+               bool isReadOnly) const;
+  void ByDefault(TzqClassVariable& c, const char* name, const char* index, const char* type,
+                 bool isReadOnly) const;
+  // Events with the adapter kind that serves them.
+  void Events(TzqClassVariable& c,
+              std::initializer_list<std::pair<const char*, TzqEventFactory>> events) const;
+
+ private:
+  TzqClassVariable* AddClass(const kbo::ClassInfo& cls, const char* ancestor) const;
+
+  TzqScript* FScript;
+  TzqCallMethodNewEvent FCall;
+  TzqGetValueEvent FGet;
+  TzqSetValueEvent FSet;
 };
 
 // ---- per theme ----

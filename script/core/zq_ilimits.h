@@ -13,7 +13,8 @@
 struct TzqScriptLimits {
   int64_t ArrayElements = int64_t(1) << 22;  // of an array, lines of a list
   int64_t TextBytes = int64_t(1) << 26;
-  int64_t StreamBytes = int64_t(1) << 28;  // held by a memory stream
+  int64_t StreamBytes = int64_t(1) << 28;    // held by a memory stream
+  int64_t PicturePixels = int64_t(1) << 26;  // of a bitmap a script sizes
 };
 inline TzqScriptLimits& zqScriptLimits() {
   static TzqScriptLimits limits;
