@@ -40,14 +40,14 @@ bool TkboReport::PreparePage(TkboPage* page) {
   return FEngine->Run(false, false, page);
 }
 
-std::unique_ptr<TIniFile> TkboReport::GetIniFile() const {
+kbo::Owned<TIniFile> TkboReport::GetIniFile() const {
   // A relative name lies in the user's configuration folder, not wherever
   // the program happened to be started.
   const QString name =
       QDir::isAbsolutePath(FIniFile)
           ? FIniFile
           : QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FIniFile);
-  return std::make_unique<TIniFile>(name);
+  return kbo::MakeOwned<TIniFile>(name);
 }
 
 QString TkboReport::GetApplicationFolder() const {

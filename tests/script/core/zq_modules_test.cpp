@@ -3,6 +3,8 @@
 #include "script/classes/zq_iclassesrtti.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_imodules.h"
+#include "script/dialogs/zq_idialogsrtti.h"
+#include "script/inifiles/zq_iinirtti.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 #include "tests/script/zq_test_util.h"
 
@@ -24,9 +26,11 @@ class ZqModules : public ::testing::Test {
  protected:
   void SetUp() override {
     Made.clear();
-    // Only the modules of the test: the system and classes libraries step aside.
+    // Only the modules of the test: the script engine's own libraries step aside.
     zqUnregisterRTTIModule(zqMakeModule<TzqSysFunctions>);
     zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
+    zqUnregisterRTTIModule(zqMakeModule<zq_idialogsrtti::TFunctions>);
+    zqUnregisterRTTIModule(zqMakeModule<zq_iinirtti::TFunctions>);
     // Registered out of rank order, one twice.
     zqRegisterRTTIModule(zmrReport, zqMakeModule<RankModule<5>>);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<RankModule<1>>);
@@ -40,6 +44,8 @@ class ZqModules : public ::testing::Test {
       zqUnregisterRTTIModule(f);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
     zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
+    zqRegisterRTTIModule(zmrDialogs, zqMakeModule<zq_idialogsrtti::TFunctions>);
+    zqRegisterRTTIModule(zmrIniFile, zqMakeModule<zq_iinirtti::TFunctions>);
   }
 };
 
