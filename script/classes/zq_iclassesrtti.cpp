@@ -37,6 +37,17 @@ const TClassMembers* MembersOf(const kbo::ClassInfo* cls) {
 
 }  // namespace
 
+void AddMethods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes,
+                const TzqCallMethodNewEvent& handler) {
+  for (const char* syntax : syntaxes) {
+    const QString text = QLatin1String(syntax);
+    if (text.startsWith(QLatin1String("constructor ")))
+      c.AddConstructor(text, handler);
+    else
+      c.AddMethod(text, handler);
+  }
+}
+
 Variant TFunctions::CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
                                TzqMethodHelper* caller) {
   const TClassMembers* m = MembersOf(classType);
@@ -82,13 +93,7 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
     if (TzqClassVariable* c = s->AddClass(cls, QLatin1String(ancestor))) members(*c);
   };
   const auto methods = [&](TzqClassVariable& c, std::initializer_list<const char*> syntaxes) {
-    for (const char* syntax : syntaxes) {
-      const QString text = QLatin1String(syntax);
-      if (text.startsWith(QLatin1String("constructor ")))
-        c.AddConstructor(text, call);
-      else
-        c.AddMethod(text, call);
-    }
+    AddMethods(c, syntaxes, call);
   };
   const auto readOnly = [&](TzqClassVariable& c, const char* name, const char* type) {
     c.AddProperty(QLatin1String(name), QLatin1String(type), get);

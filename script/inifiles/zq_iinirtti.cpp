@@ -2,6 +2,7 @@
 #include "script/inifiles/zq_iinirtti.h"
 
 #include "platform/io/kboIniFile.h"
+#include "script/classes/zq_iclassesmembers.h"
 #include "script/inifiles/zq_iinimembers.h"
 
 namespace zq_iinirtti {
@@ -23,13 +24,7 @@ Variant TFunctions::GetProp(TObject* instance, const kbo::ClassInfo* classType, 
 TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   const TzqCallMethodNewEvent call = &TFunctions::CallMethod;
   const auto methods = [&](TzqClassVariable& c, std::initializer_list<const char*> syntaxes) {
-    for (const char* syntax : syntaxes) {
-      const QString text = QLatin1String(syntax);
-      if (text.startsWith(QLatin1String("constructor ")))
-        c.AddConstructor(text, call);
-      else
-        c.AddMethod(text, call);
-    }
+    zq_iclassesrtti::AddMethods(c, syntaxes, call);
   };
   // What TMemIniFile and TIniFile share, after the constructor.
   const auto sharedHead = {"procedure WriteString(const Section, Ident, Value: String)",

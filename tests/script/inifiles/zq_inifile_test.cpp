@@ -17,17 +17,6 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes);
-}
-
 // Scripts whose base folder is a temporary one, writable without asking;
 // the user refuses whatever is asked.
 class ZqIniFiles : public ZqClassesLib {
