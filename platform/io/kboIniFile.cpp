@@ -45,7 +45,7 @@ void TCustomIniFile::Open(const QString& fileName) {
 
 void TCustomIniFile::SetText(const QString& text) {
   Parse(text);
-  Changed();
+  Modified();
 }
 
 void TCustomIniFile::Parse(const QString& text) {
@@ -75,10 +75,21 @@ QString TCustomIniFile::Text() const {
   return text;
 }
 
+void TCustomIniFile::Modified() {
+  FModified = FUpdateCount > 0;
+  if (!FModified) Changed();
+}
+
+void TCustomIniFile::EndUpdate() {
+  if (--FUpdateCount > 0 || !FModified) return;
+  FModified = false;
+  Changed();
+}
+
 void TCustomIniFile::Clear() {
   FPreamble.clear();
   FSections.clear();
-  Changed();
+  Modified();
 }
 
 void TCustomIniFile::GetStrings(TStrings& lines) const { lines.SetText(Text()); }
@@ -132,7 +143,7 @@ void TCustomIniFile::WriteStored(const QString& section, const QString& ident, c
     s->Lines.push_back(line);
   else
     s->Lines[size_t(i)] = line;
-  Changed();
+  Modified();
 }
 
 bool TCustomIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
@@ -166,7 +177,7 @@ void TCustomIniFile::EraseSection(const QString& section) {
   const Section* s = FindSection(section);
   if (!s) return;
   FSections.erase(FSections.begin() + (s - FSections.data()));
-  Changed();
+  Modified();
 }
 
 void TCustomIniFile::DeleteKey(const QString& section, const QString& ident) {
@@ -174,5 +185,5 @@ void TCustomIniFile::DeleteKey(const QString& section, const QString& ident) {
   const int i = s ? FindKey(*s, ident) : -1;
   if (i < 0) return;
   s->Lines.erase(s->Lines.begin() + i);
-  Changed();
+  Modified();
 }

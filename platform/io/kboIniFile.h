@@ -85,9 +85,12 @@ class TCustomIniFile : public TObject {
   void SetStrings(const TStrings& lines);
   // Saves to FileName; raises when the file can't be written.
   void UpdateFile() const;
+  // The changes between them count as one, at the last EndUpdate.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
 
  protected:
-  // After every change.
+  // After a change, or after the changes of an update.
   virtual void Changed() {}
 
  private:
@@ -104,7 +107,12 @@ class TCustomIniFile : public TObject {
   QString StoredValue(const QString& section, const QString& ident, bool& found) const;
   void WriteStored(const QString& section, const QString& ident, const QString& stored);
 
+  // Changed now, or at the end of the update.
+  void Modified();
+
   QString FFileName;
+  int FUpdateCount = 0;
+  bool FModified = false;
   std::vector<QString> FPreamble;  // lines before the first section
   std::vector<Section> FSections;
 };

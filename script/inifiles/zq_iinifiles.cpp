@@ -36,7 +36,7 @@ QByteArray RemainingBytes(TStream& stream) {
 
 void OpenForScript(const TzqScript* script, TCustomIniFile& ini, const QString& fileName) {
   if (fileName.isEmpty()) {
-    ini.SetText(QString());
+    ini.Open(QString());
     return;
   }
   // A file that isn't there yet is not read, only named.

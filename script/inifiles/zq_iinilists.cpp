@@ -1,5 +1,6 @@
 // The module's operations on string lists: a list kept in a section as
 // "Items0", "Items1" ... with "Count", and the values of a section.
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_ilimits.h"
 #include "script/inifiles/zq_iinimembers.h"
@@ -14,6 +15,8 @@ QString ItemKey(int index) { return QStringLiteral("Items") + QString::number(in
 }  // namespace
 
 void WriteTStrings(TCustomIniFile& ini, const QString& section, const TStrings& list, bool isClear) {
+  // A TIniFile saves once, not once a line.
+  const auto update = kbo::UpdateScope(ini);
   if (isClear) ini.EraseSection(section);
   for (int i = 0; i < list.Count(); ++i) ini.WriteString(section, ItemKey(i), list[i]);
   ini.WriteInteger(section, QStringLiteral("Count"), list.Count());

@@ -202,4 +202,29 @@ TEST_F(IniFile, MemoryIniFile) {
   EXPECT_EQ(ini.Text(), "");
 }
 
+// Changes inside an update count as one: a TIniFile saves once.
+TEST_F(IniFile, AnUpdateIsOneChange) {
+  class Counting : public TMemIniFile {
+   public:
+    int Changes = 0;
+
+   protected:
+    void Changed() override { ++Changes; }
+  } ini;
+  ini.WriteString("A", "x", "1");
+  EXPECT_EQ(ini.Changes, 1);
+  ini.BeginUpdate();
+  ini.BeginUpdate();
+  ini.WriteString("A", "y", "2");
+  ini.EraseSection("A");
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 1);
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 2);
+  // An update without a change is none.
+  ini.BeginUpdate();
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 2);
+}
+
 }  // namespace

@@ -197,6 +197,14 @@ TEST_F(ZqIniFiles, PolicyRefusesPathsOutside) {
             QStringLiteral("Access to file \"%1\" denied").arg(fresh));
   EXPECT_EQ(Printed(), QStringList{fresh});
   EXPECT_FALSE(QFile::exists(fresh));
+  // Without a name there is no file to write.
+  EXPECT_EQ(MessageOf<EzqFileAccessDenied>([&] {
+              Pascal(
+                  "var I: TIniFile; begin I := TIniFile.Create(''); try I.WriteString('S', 'k', 'v')"
+                  " finally I.Free end end.");
+            }),
+            "Access to file \"\" denied");
+  EXPECT_EQ(QDir(Base.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
   // A TMemIniFile changes nothing on disk, so nothing is asked.
   const size_t asked = Dialogs.Messages.size();
   EXPECT_EQ(With("var I: TMemIniFile; begin I := TMemIniFile.Create(%1); I.WriteString('S', 'k', 'v');"
