@@ -6,9 +6,11 @@
 #include "script/core/zq_iconst.h"
 #include "script/core/zq_imodules.h"
 #include "script/core/zq_iobjects.h"
+#include "script/dialogs/zq_idialogsrtti.h"
 #include "script/expr/zq_idesignator.h"
 #include "script/grammar/zq_languages.h"
 #include "script/graphics/zq_igraphicsrtti.h"
+#include "script/inifiles/zq_iinirtti.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 #include "script/tools/zq_itools.h"
 #include "script/translator/zq_iilparser.h"
@@ -26,11 +28,15 @@ void StartScript() {
   TzqDesignator::SetLateBinder(&TzqILParser::BuildLateDesignator);
   zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
   zqRegisterRTTIModule(zmrGraphics, zqMakeModule<zq_igraphicsrtti::TFunctions>);
+  zqRegisterRTTIModule(zmrDialogs, zqMakeModule<zq_idialogsrtti::TFunctions>);
+  zqRegisterRTTIModule(zmrIniFile, zqMakeModule<zq_iinirtti::TFunctions>);
 }
 
 void StopScript() {
   zqUnregisterRTTIModule(zqMakeModule<zq_igraphicsrtti::TFunctions>);
   zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
+  zqUnregisterRTTIModule(zqMakeModule<zq_idialogsrtti::TFunctions>);
+  zqUnregisterRTTIModule(zqMakeModule<zq_iinirtti::TFunctions>);
   TzqDesignator::SetLateBinder(nullptr);
   zqDoneObjectTable();
   zqClearLanguages();

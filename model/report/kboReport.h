@@ -286,7 +286,7 @@ class TkboReport : public TkboComponent {
 
   // The settings file, opened on IniFile; a relative name lies in the user's
   // configuration folder.
-  std::unique_ptr<TIniFile> GetIniFile() const;
+  kbo::Owned<TIniFile> GetIniFile() const;
   // The program's folder with a trailing separator; while designed in a
   // host's form designer, the current folder.
   QString GetApplicationFolder() const;

@@ -35,14 +35,14 @@ void TkboReport::SetPreviewPages(TkboCustomPreviewPages* value) {
   if (value) value->SetEngine(FEngine.get());
 }
 
-std::unique_ptr<TIniFile> TkboReport::GetIniFile() const {
+kbo::Owned<TIniFile> TkboReport::GetIniFile() const {
   // A relative name lies in the user's configuration folder, not wherever
   // the program happened to be started.
   const QString name =
       QDir::isAbsolutePath(FIniFile)
           ? FIniFile
           : QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FIniFile);
-  return std::make_unique<TIniFile>(name);
+  return kbo::MakeOwned<TIniFile>(name);
 }
 
 QString TkboReport::GetApplicationFolder() const {

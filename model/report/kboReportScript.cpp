@@ -178,6 +178,8 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   FScript->OwnerTag = activeReport;
   const kbo::ScopeGuard restoreTag([&] { FScript->OwnerTag = ownerTag; });
   FScript->MainProgram = true;
+  // A script's dialogs would wait for ever for a user who isn't there.
+  FScript->Unattended = FEngineOptions->Unattended();
   FScript->SetParent(parent ? parent->Script() : FSavedParentScript);
   // 6. The objects, or the active report's of the same names.
   QHash<QString, TkboComponent*> activeObjects;

@@ -1,3 +1,4 @@
+// The sections and lines of a settings file, its text, and saving it.
 #include "platform/io/kboIniFile.h"
 
 #include <QDir>
@@ -5,7 +6,13 @@
 #include <QFileInfo>
 
 #include "platform/io/kboFiles.h"
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboStringList.h"
+
+KBO_CLASS_INFO(TCustomIniFile, c) {}
+KBO_CLASS_INFO(TMemIniFile, c) {}
+KBO_CLASS_INFO(TIniFile, c) {}
 
 namespace {
 
@@ -19,16 +26,33 @@ QString KeyOf(const QString& line) {
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// Section names and keys are written as they stand, so a line break in one
+// would start a line of its own.
+QString CheckedName(const QString& name, const char* what) {
+  if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+    throw EIniFileError(
+        QStringLiteral("%1 \"%2\" holds a line break").arg(QLatin1String(what), name.trimmed()));
+  return name.trimmed();
+}
+
 }  // namespace
 
-TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) { Load(); }
+void TCustomIniFile::Open(const QString& fileName) {
+  FFileName = fileName;
+  QFile file(fileName);
+  Parse(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+}
 
-void TIniFile::Load() {
-  QFile file(FFileName);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+void TCustomIniFile::SetText(const QString& text) {
+  Parse(text);
+  Modified();
+}
+
+void TCustomIniFile::Parse(const QString& text) {
+  FPreamble.clear();
+  FSections.clear();
   Section* current = nullptr;
-  for (QString line : lines) {
+  for (QString line : text.split(QLatin1Char('\n'))) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
@@ -40,7 +64,7 @@ void TIniFile::Load() {
   }
 }
 
-void TIniFile::Save() const {
+QString TCustomIniFile::Text() const {
   QString text;
   for (const QString& line : FPreamble) text += line + QLatin1Char('\n');
   for (const Section& section : FSections) {
@@ -48,98 +72,118 @@ void TIniFile::Save() const {
     text += QLatin1Char('[') + section.Name + QStringLiteral("]\n");
     for (const QString& line : section.Lines) text += line + QLatin1Char('\n');
   }
+  return text;
+}
+
+void TCustomIniFile::Modified() {
+  FModified = FUpdateCount > 0;
+  if (!FModified) Changed();
+}
+
+void TCustomIniFile::EndUpdate() {
+  if (--FUpdateCount > 0 || !FModified) return;
+  FModified = false;
+  Changed();
+}
+
+void TCustomIniFile::Clear() {
+  FPreamble.clear();
+  FSections.clear();
+  Modified();
+}
+
+void TCustomIniFile::GetStrings(TStrings& lines) const { lines.SetText(Text()); }
+
+void TCustomIniFile::SetStrings(const TStrings& lines) { SetText(lines.Text()); }
+
+void TCustomIniFile::UpdateFile() const {
   // The settings folder of a fresh installation does not exist yet.
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
-  const QByteArray bytes = text.toUtf8();
+  const QByteArray bytes = Text().toUtf8();
   kboSaveFileSafely(FFileName, [&bytes](TStream& stream) { stream.WriteBuffer(bytes); });
 }
 
-const TIniFile::Section* TIniFile::FindSection(const QString& name) const {
+const TCustomIniFile::Section* TCustomIniFile::FindSection(const QString& name) const {
   for (const Section& section : FSections)
     if (SameText(section.Name, name.trimmed())) return &section;
   return nullptr;
 }
 
-TIniFile::Section* TIniFile::FindSection(const QString& name) {
-  return const_cast<Section*>(static_cast<const TIniFile*>(this)->FindSection(name));
+TCustomIniFile::Section* TCustomIniFile::FindSection(const QString& name) {
+  return const_cast<Section*>(static_cast<const TCustomIniFile*>(this)->FindSection(name));
 }
 
-int TIniFile::FindKey(const Section& section, const QString& ident) {
+int TCustomIniFile::FindKey(const Section& section, const QString& ident) {
   for (size_t i = 0; i < section.Lines.size(); ++i)
     if (SameText(KeyOf(section.Lines[i]), ident.trimmed())) return int(i);
   return -1;
 }
 
-QString TIniFile::ReadString(const QString& section, const QString& ident,
-                             const QString& defaultValue) const {
+QString TCustomIniFile::StoredValue(const QString& section, const QString& ident, bool& found) const {
   const Section* s = FindSection(section);
   const int i = s ? FindKey(*s, ident) : -1;
-  if (i < 0) return defaultValue;
+  found = i >= 0;
+  if (!found) return QString();
   const QString& line = s->Lines[size_t(i)];
-  return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+  return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
-  const QString text = ReadString(section, ident, QString());
-  bool ok = false;
-  const int value = text.startsWith(QLatin1Char('$')) ? text.mid(1).toInt(&ok, 16) : text.toInt(&ok, 10);
-  return ok ? value : defaultValue;
-}
-
-bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {
-  return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
-}
-
-void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
-  Section* s = FindSection(section);
+void TCustomIniFile::WriteStored(const QString& section, const QString& ident, const QString& stored) {
+  const QString sectionName = CheckedName(section, "The section name");
+  const QString keyName = CheckedName(ident, "The key");
+  Section* s = FindSection(sectionName);
   if (!s) {
-    FSections.push_back({section.trimmed(), {}});
+    FSections.push_back({sectionName, {}});
     s = &FSections.back();
   }
-  // A key that exists keeps its spelling.
-  const int i = FindKey(*s, ident);
-  const QString key = i < 0 ? ident.trimmed() : KeyOf(s->Lines[size_t(i)]);
-  const QString line = key + QLatin1Char('=') + value.trimmed();
+  const int i = FindKey(*s, keyName);
+  const QString key = i < 0 ? keyName : KeyOf(s->Lines[size_t(i)]);
+  const QString line = key + QLatin1Char('=') + stored;
   if (i < 0)
     s->Lines.push_back(line);
   else
     s->Lines[size_t(i)] = line;
-  Save();
+  Modified();
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
-  WriteString(section, ident, QString::number(value));
-}
+bool TCustomIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
 
-void TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
-  WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-bool TIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
-
-bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
+bool TCustomIniFile::ValueExists(const QString& section, const QString& ident) const {
   const Section* s = FindSection(section);
   return s && FindKey(*s, ident) >= 0;
 }
 
-void TIniFile::ReadSection(const QString& section, TStrings& keys) const {
+void TCustomIniFile::ReadSection(const QString& section, TStrings& keys) const {
   keys.Clear();
   if (const Section* s = FindSection(section))
     for (const QString& line : s->Lines)
       if (!KeyOf(line).isEmpty()) keys.Add(KeyOf(line));
 }
 
-void TIniFile::EraseSection(const QString& section) {
+void TCustomIniFile::ReadSections(TStrings& sections) const {
+  sections.Clear();
+  for (const Section& s : FSections) sections.Add(s.Name);
+}
+
+void TCustomIniFile::ReadSectionValues(const QString& section, TStrings& lines) const {
+  lines.Clear();
+  if (const Section* s = FindSection(section))
+    for (const QString& line : s->Lines)
+      if (const QString key = KeyOf(line); !key.isEmpty())
+        lines.Add(key + QLatin1Char('=') + kboIniDecodeValue(line.mid(line.indexOf(QLatin1Char('=')) + 1)));
+}
+
+void TCustomIniFile::EraseSection(const QString& section) {
   const Section* s = FindSection(section);
   if (!s) return;
   FSections.erase(FSections.begin() + (s - FSections.data()));
-  Save();
+  Modified();
 }
 
-void TIniFile::DeleteKey(const QString& section, const QString& ident) {
+void TCustomIniFile::DeleteKey(const QString& section, const QString& ident) {
   Section* s = FindSection(section);
   const int i = s ? FindKey(*s, ident) : -1;
   if (i < 0) return;
   s->Lines.erase(s->Lines.begin() + i);
-  Save();
+  Modified();
 }

@@ -39,14 +39,19 @@ TzqClassVariable* TMemberRegistrar::AddClass(const kbo::ClassInfo& cls, const ch
   return FScript->AddClass(cls, QLatin1String(ancestor));
 }
 
-void TMemberRegistrar::Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const {
+void AddMethods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes,
+                const TzqCallMethodNewEvent& handler) {
   for (const char* syntax : syntaxes) {
     const QString text = QLatin1String(syntax);
     if (text.startsWith(QLatin1String("constructor ")))
-      c.AddConstructor(text, FCall);
+      c.AddConstructor(text, handler);
     else
-      c.AddMethod(text, FCall);
+      c.AddMethod(text, handler);
   }
+}
+
+void TMemberRegistrar::Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const {
+  AddMethods(c, syntaxes, FCall);
 }
 
 void TMemberRegistrar::ReadOnly(TzqClassVariable& c, const char* name, const char* type) const {

@@ -276,6 +276,12 @@ void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
   });
 }
 
+bool TzqScript::IsUnattended() const {
+  for (const TzqScript* s = this; s; s = s->Parent())
+    if (s->Unattended) return true;
+  return false;
+}
+
 void TzqScript::Terminate() {
   TzqRuns& runs = Runs();
   const auto stopped = [&] {

@@ -87,6 +87,12 @@ class TzqScript : public TComponent {
   // What the user allowed or refused this script as the report's host;
   // Clear forgets it with the program.
   mutable TzqFileAccessAnswers FileAccessAnswers;
+  // No one is there to answer (the report runs unattended): the scripts'
+  // dialogs and message boxes give their cancel answer at once, and no file
+  // access is asked for. It holds for the scripts below this one too.
+  bool Unattended = false;
+  // This script's Unattended, or a parent's.
+  bool IsUnattended() const;
   bool ModulesAdded = false;
   bool IsRunning = false;
   bool Terminated = false;

@@ -171,7 +171,7 @@ bool TzqFolderFileAccess::Allows(const TzqScript* script, const QString& path, T
   const TDecision decision = kind == TzqFileAccessKind::Write ? WriteDecision(script, path, OutputFolder)
                                                               : ReadDecision(script, path);
   if (decision != TDecision::Ask) return decision == TDecision::Allowed;
-  if (Unattended || !script) return false;
+  if (Unattended || !script || script->IsUnattended()) return false;
   // Writes are asked for the file, reads for its folder.
   const QString subject = kind == TzqFileAccessKind::Write ? path : FolderOfPath(path);
   TzqFileAccessAnswers& answers = zqFileAccessAnswersOf(script);

@@ -33,9 +33,9 @@ class TzqFileAccessPolicy {
 // the unit folders, unless hidden below them; any other folder is asked
 // once. Writing: the user is asked for each file, except inside
 // OutputFolder; hidden files and folders and the report's own file never.
-// Without a user (Unattended) nothing is asked and the answer is no. The
-// answers are kept by the host script (zqFileAccessAnswersOf), so they end
-// with the report that was asked.
+// Without a user (Unattended here or on the script) nothing is asked and
+// the answer is no. The answers are kept by the host script
+// (zqFileAccessAnswersOf), so they end with the report that was asked.
 class TzqFolderFileAccess : public TzqFileAccessPolicy {
  public:
   // OutputFolder starts as the setting KBO_SCRIPT_OUTPUT_FOLDER.

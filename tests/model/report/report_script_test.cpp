@@ -19,6 +19,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
@@ -401,4 +402,18 @@ TEST_F(ReportScript, AParentTemplatesScriptErrorNamesTheParent) {
   ASSERT_EQ(report->Errors().Count(), 1);
   EXPECT_TRUE(report->Errors()[0].startsWith("Script error at Parent report: parent.kbt Line: 2:"))
       << report->Errors()[0].toStdString();
+}
+
+// An unattended report's script gets the cancel answer of a message box at
+// once: nobody would ever press a button.
+TEST_F(ReportScript, AnUnattendedReportsDialogsAnswerAtOnce) {
+  TestDialogService dialogs;
+  dialogs.OnShowModal = [](QDialog&) { return mrOk; };
+  dialogs.DefaultAnswer = IDYES;
+  for (const bool unattended : {true, false}) {
+    report->EngineOptions()->SetUnattended(unattended);
+    Prepare("PascalScript", "begin\nend.");
+    EXPECT_EQ(report->Script()->IsUnattended(), unattended);
+    EXPECT_EQ(Calc("InputQuery('C', 'P', Value)").AsBoolean(), !unattended);
+  }
 }

@@ -8,6 +8,7 @@
 #include "platform/io/kboIniFile.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
+#include "platform/values/kboSysUtils.h"
 
 namespace {
 
@@ -100,6 +101,130 @@ TEST_F(IniFile, AFailedSaveKeepsTheOldFile) {
   TIniFile ini(name);
   EXPECT_THROW(ini.WriteString("A", "x", "2"), EStreamError);
   EXPECT_EQ(ReadAll(name), "[A]\nx=1\n");
+}
+
+// Values read back as they were written, and none starts a line of its own.
+TEST_F(IniFile, ValuesReadBackAsWritten) {
+  const QString name = Name("values.ini");
+  struct Case {
+    const char* Value;
+    const char* Stored;  // after "Key="
+  } cases[] = {
+      {"plain", "plain"},
+      {R"(x\n[Other]\nKey=y)", R"(x\n[Other]\nKey=y)"},  // backslashes only: as they stand
+      {"x\n[Other]\nKey=y", R"("x\n[Other]\nKey=y")"},
+      {"a\r\nb", R"("a\r\nb")"},
+      {" padded ", R"(" padded ")"},
+      {R"("quoted")", R"("\"quoted\"")"},
+      {R"("c:\dir\)", R"("\"c:\\dir\\")"},
+      {R"(ends")", R"(ends")"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    TIniFile ini(name);
+    ini.EraseSection("S");
+    ini.WriteString("S", "Key", QString::fromUtf8(c.Value));
+    EXPECT_EQ(ReadAll(name), QByteArray("[S]\nKey=") + c.Stored + "\n") << c.Value;
+    EXPECT_EQ(TIniFile(name).ReadString("S", "Key", "default"), QString::fromUtf8(c.Value)) << c.Value;
+    EXPECT_FALSE(TIniFile(name).SectionExists("Other")) << c.Value;
+  }
+  // Names that would break a line are refused; the file stays.
+  TIniFile ini(name);
+  EXPECT_THROW(ini.WriteString("S\n[T]", "Key", "v"), EIniFileError);
+  EXPECT_THROW(ini.WriteString("S", "Key\rX", "v"), EIniFileError);
+  EXPECT_EQ(ReadAll(name), "[S]\nKey=\n");
+}
+
+// Values others wrote in quotes read without them; a lone quote stays.
+TEST_F(IniFile, ReadsQuotedValues) {
+  const QString name = Name("quoted.ini");
+  WriteAll(name, "[S]\nA=\"two words\"\nB=\"\nC=\"x\\ty\"\nD=\"\"\n");
+  TIniFile ini(name);
+  EXPECT_EQ(ini.ReadString("S", "A", ""), "two words");
+  EXPECT_EQ(ini.ReadString("S", "B", ""), "\"");
+  EXPECT_EQ(ini.ReadString("S", "C", ""), "x\\ty");  // an unknown escape stands for itself
+  EXPECT_EQ(ini.ReadString("S", "D", "default"), "");
+}
+
+TEST_F(IniFile, TypedValues) {
+  const QString name = Name("typed.ini");
+  const TDateTime date = EncodeDate(2024, 2, 29);
+  const TDateTime time = EncodeTime(13, 45, 30, 0);
+  {
+    TIniFile ini(name);
+    ini.WriteFloat("Numbers.Float", "Pi", 3.25);
+    ini.WriteDate("Dates", "D", date);
+    ini.WriteTime("Dates", "T", time);
+    ini.WriteDateTime("Dates", "DT", date + time);
+    ini.WriteBinary("Bin", "B", QByteArray("\x00\xff\x10", 3));
+  }
+  EXPECT_EQ(ReadAll(name), "[Numbers.Float]\nPi=3.25\n\n[Dates]\nD=" + DateToStr(date).toUtf8() +
+                               "\nT=" + TimeToStr(time).toUtf8() +
+                               "\nDT=" + DateTimeToStr(date + time).toUtf8() + "\n\n[Bin]\nB=00FF10\n");
+  TIniFile ini(name);
+  EXPECT_EQ(ini.ReadFloat("numbers.float", "pi", 0), 3.25);
+  EXPECT_EQ(ini.ReadDate("Dates", "D", 0), date);
+  EXPECT_DOUBLE_EQ(ini.ReadTime("Dates", "T", 0), time);
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime("Dates", "DT", 0), date + time);
+  EXPECT_EQ(ini.ReadBinary("Bin", "B"), QByteArray("\x00\xff\x10", 3));
+  // What is not of the kind read gives the default, or no bytes.
+  ini.WriteString("Bad", "X", "1x");
+  EXPECT_EQ(ini.ReadFloat("Bad", "X", -1), -1);
+  EXPECT_EQ(ini.ReadDate("Bad", "X", 7), 7);
+  EXPECT_EQ(ini.ReadTime("Bad", "Missing", 8), 8);
+  EXPECT_EQ(ini.ReadBinary("Bad", "X"), QByteArray());
+  ini.WriteString("Bad", "Odd", "ABC");
+  EXPECT_EQ(ini.ReadBinary("Bad", "Odd"), QByteArray());
+}
+
+// A TMemIniFile writes nothing until UpdateFile; its text is the file's.
+TEST_F(IniFile, MemoryIniFile) {
+  const QString name = Name("mem.ini");
+  WriteAll(name, "; top\n[A]\nx=1\n[B.C]\ny=2\nz=3\n");
+  TMemIniFile ini(name);
+  ini.WriteString("A", "x", "changed");
+  ini.DeleteKey("B.C", "y");
+  EXPECT_EQ(ReadAll(name), "; top\n[A]\nx=1\n[B.C]\ny=2\nz=3\n");
+  TStringList lines;
+  ini.GetStrings(lines);
+  EXPECT_EQ(lines.Text(), "; top\n\n[A]\nx=changed\n\n[B.C]\nz=3\n");
+  ini.ReadSections(lines);
+  EXPECT_EQ(lines.Text(), "A\nB.C\n");
+  ini.ReadSectionValues("b.c", lines);
+  EXPECT_EQ(lines.Text(), "z=3\n");
+  lines.SetText("[N]\nk=v\n");
+  ini.SetStrings(lines);
+  EXPECT_FALSE(ini.SectionExists("A"));
+  EXPECT_EQ(ini.ReadString("n", "K", ""), "v");
+  ini.UpdateFile();
+  EXPECT_EQ(ReadAll(name), "[N]\nk=v\n");
+  ini.Clear();
+  EXPECT_EQ(ini.Text(), "");
+}
+
+// Changes inside an update count as one: a TIniFile saves once.
+TEST_F(IniFile, AnUpdateIsOneChange) {
+  class Counting : public TMemIniFile {
+   public:
+    int Changes = 0;
+
+   protected:
+    void Changed() override { ++Changes; }
+  } ini;
+  ini.WriteString("A", "x", "1");
+  EXPECT_EQ(ini.Changes, 1);
+  ini.BeginUpdate();
+  ini.BeginUpdate();
+  ini.WriteString("A", "y", "2");
+  ini.EraseSection("A");
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 1);
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 2);
+  // An update without a change is none.
+  ini.BeginUpdate();
+  ini.EndUpdate();
+  EXPECT_EQ(ini.Changes, 2);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "script/classes/zq_iclassesrtti.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_imodules.h"
+#include "script/dialogs/zq_idialogsrtti.h"
 #include "script/graphics/zq_igraphicsrtti.h"
+#include "script/inifiles/zq_iinirtti.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 #include "tests/script/zq_test_util.h"
 
@@ -29,6 +31,8 @@ class ZqModules : public ::testing::Test {
     zqUnregisterRTTIModule(zqMakeModule<TzqSysFunctions>);
     zqUnregisterRTTIModule(zqMakeModule<zq_iclassesrtti::TFunctions>);
     zqUnregisterRTTIModule(zqMakeModule<zq_igraphicsrtti::TFunctions>);
+    zqUnregisterRTTIModule(zqMakeModule<zq_idialogsrtti::TFunctions>);
+    zqUnregisterRTTIModule(zqMakeModule<zq_iinirtti::TFunctions>);
     // Registered out of rank order, one twice.
     zqRegisterRTTIModule(zmrReport, zqMakeModule<RankModule<5>>);
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<RankModule<1>>);
@@ -43,6 +47,8 @@ class ZqModules : public ::testing::Test {
     zqRegisterRTTIModule(zmrSystem, zqMakeModule<TzqSysFunctions>);
     zqRegisterRTTIModule(zmrClasses, zqMakeModule<zq_iclassesrtti::TFunctions>);
     zqRegisterRTTIModule(zmrGraphics, zqMakeModule<zq_igraphicsrtti::TFunctions>);
+    zqRegisterRTTIModule(zmrDialogs, zqMakeModule<zq_idialogsrtti::TFunctions>);
+    zqRegisterRTTIModule(zmrIniFile, zqMakeModule<zq_iinirtti::TFunctions>);
   }
 };
 

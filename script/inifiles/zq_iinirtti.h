@@ -1,0 +1,25 @@
+// The ini-file library of scripts: the settings-file classes of the
+// platform (TCustomIniFile, TMemIniFile, TIniFile) with typed reads and
+// writes, and four operations of its own: a string list saved into a
+// section and read back, and an ini file's text copied to and from a
+// stream. Every file an ini object reads or writes passes the scripts'
+// file-access policy first.
+#pragma once
+
+#include "script/core/zq_iinterpreter.h"
+
+namespace zq_iinirtti {
+
+class TFunctions : public TzqRTTIModule {
+ public:
+  explicit TFunctions(TzqScript* script);
+
+ private:
+  // By the class the member was registered under, then by its upper-case
+  // name; calls start with the result 0.
+  static Variant CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
+                            TzqMethodHelper* caller);
+  static Variant GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName);
+};
+
+}  // namespace zq_iinirtti
