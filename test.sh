@@ -10,7 +10,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir="$top/build/sanitize"
   opts=(-DCMAKE_BUILD_TYPE=Debug -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=ON)
-  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  # Memory that can't be had fails as it does without the sanitizer (new
+  # raises, malloc answers null), so that those paths are tested too.
+  export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 fi
 "$top/scripts/setup.sh"

@@ -288,6 +288,7 @@ TEST_F(PrepareReportTest, PreparingWhilePreparingIsRefused) {
       EXPECT_EQ(Engine().Calls.size(), inEngine ? 1 : 0);
     }
   }
+  report->OnBeginDoc = nullptr;  // it refers to the loops' variables
   // Showing it meanwhile does nothing.
   OnRun([&](TTestEngine&) {
     report->ShowReport();

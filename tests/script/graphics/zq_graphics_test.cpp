@@ -133,8 +133,10 @@ TEST_F(ZqGraphicsLib, OutOfRangeAndSurfacelessAreScriptErrors) {
       {"B.Canvas.Draw(0, 0, nil);", "A TGraphic is needed, not nil"},
   };
   for (const auto& c : cases)
-    ExpectPrinted("var C: TCanvas; begin try %1 except Print(ExceptionMessage) end; Print('alive') end.",
-                  {{c.Body, {QLatin1String(c.Message), "alive"}}});
+    ExpectPrinted(
+        "var C: TCanvas; begin C := nil; try %1 except Print(ExceptionMessage) end; "
+        "if C <> nil then C.Free; Print('alive') end.",
+        {{c.Body, {QLatin1String(c.Message), "alive"}}});
   // The bitmap kept its size through the refused resize.
   Pascal("begin Print(B.Width) end.");
   EXPECT_EQ(Printed(), QStringList{"100000"});
