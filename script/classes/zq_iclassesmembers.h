@@ -103,10 +103,6 @@ Variant CallXMLDocument(TObject* instance, const QString& name, TzqMethodHelper*
 Variant GetXMLDocument(TObject* instance, const QString& name);
 
 // ---- shared helpers ----
-// Adds each declaration to C with Handler, "constructor ..." ones as
-// constructors.
-void AddMethods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes,
-                const TzqCallMethodNewEvent& handler);
 // The object a member works on; raises EzqObjectError for nil. The handle
 // was checked against the registered class before the handler was reached.
 TObject& SelfObject(TObject* instance);

@@ -39,19 +39,14 @@ TzqClassVariable* TMemberRegistrar::AddClass(const kbo::ClassInfo& cls, const ch
   return FScript->AddClass(cls, QLatin1String(ancestor));
 }
 
-void AddMethods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes,
-                const TzqCallMethodNewEvent& handler) {
+void TMemberRegistrar::Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const {
   for (const char* syntax : syntaxes) {
     const QString text = QLatin1String(syntax);
     if (text.startsWith(QLatin1String("constructor ")))
-      c.AddConstructor(text, handler);
+      c.AddConstructor(text, FCall);
     else
-      c.AddMethod(text, handler);
+      c.AddMethod(text, FCall);
   }
-}
-
-void TMemberRegistrar::Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const {
-  AddMethods(c, syntaxes, FCall);
 }
 
 void TMemberRegistrar::ReadOnly(TzqClassVariable& c, const char* name, const char* type) const {

@@ -1,4 +1,4 @@
-// The ini-file library's registrations and its two handlers.
+// The ini-file library's registrations and what serves its members.
 #include "script/inifiles/zq_iinirtti.h"
 
 #include "platform/io/kboIniFile.h"
@@ -7,24 +7,35 @@
 
 namespace zq_iinirtti {
 
-Variant TFunctions::CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
-                               TzqMethodHelper* caller) {
-  if (classType == &TCustomIniFile::StaticClassInfo()) return CallCustomIniFile(instance, methodName, caller);
-  if (classType == &TMemIniFile::StaticClassInfo()) return CallIniFile(instance, methodName, caller, true);
-  if (classType == &TIniFile::StaticClassInfo()) return CallIniFile(instance, methodName, caller, false);
+namespace {
+
+using zq_iclassesrtti::TClassMembers;
+
+Variant CallMemIniFile(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  return CallIniFile(instance, name, caller, true);
+}
+
+Variant CallFileIniFile(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  return CallIniFile(instance, name, caller, false);
+}
+
+Variant GetCustomIniFile(TObject* instance, const QString& name) {
+  if (name == u"FILENAME" && instance) return Variant(static_cast<TCustomIniFile*>(instance)->FileName());
   return 0;
 }
 
-Variant TFunctions::GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName) {
-  if (classType == &TCustomIniFile::StaticClassInfo() && propName == u"FILENAME" && instance)
-    return Variant(static_cast<TCustomIniFile*>(instance)->FileName());
-  return 0;
-}
+const TClassMembers kMembers[] = {
+    {&TCustomIniFile::StaticClassInfo, CallCustomIniFile, GetCustomIniFile, nullptr},
+    {&TMemIniFile::StaticClassInfo, CallMemIniFile, nullptr, nullptr},
+    {&TIniFile::StaticClassInfo, CallFileIniFile, nullptr, nullptr},
+};
+
+}  // namespace
 
 TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
-  const TzqCallMethodNewEvent call = &TFunctions::CallMethod;
-  const auto methods = [&](TzqClassVariable& c, std::initializer_list<const char*> syntaxes) {
-    zq_iclassesrtti::AddMethods(c, syntaxes, call);
+  const zq_iclassesrtti::TMemberRegistrar r(script, kMembers);
+  const auto methods = [&r](TzqClassVariable& c, std::initializer_list<const char*> syntaxes) {
+    r.Methods(c, syntaxes);
   };
   // What TMemIniFile and TIniFile share, after the constructor.
   const auto sharedHead = {"procedure WriteString(const Section, Ident, Value: String)",
@@ -38,9 +49,9 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   const auto sharedTail = {"procedure SaveIniFileToStream(oStream: TStream)",
                            "procedure LoadIniFileFromStream(oStream: TStream)"};
 
-  if (TzqClassVariable* c = script->AddClass(TCustomIniFile::StaticClassInfo(), QStringLiteral("TObject"))) {
+  r.Add(TCustomIniFile::StaticClassInfo(), "TObject", [&](TzqClassVariable& c) {
     methods(
-        *c,
+        c,
         {"constructor Create(const FileName: String)",
          "function ReadInteger(const Section, Ident: String; Default: LongInt): LongInt",
          "procedure WriteInteger(const Section, Ident: String; Value: LongInt)",
@@ -60,20 +71,19 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
          "function ValueExists(const Section, Ident: String): Boolean",
          "procedure WriteTStrings(const Section :String; Value :TStrings; IsClear :Boolean = True)",
          "function ReadTStrings(const Section :String; Value :TStrings; IsClear :Boolean = True): String;"});
-    c->AddProperty(QStringLiteral("FileName"), QStringLiteral("String"), &TFunctions::GetProp);
-  }
-  if (TzqClassVariable* c =
-          script->AddClass(TMemIniFile::StaticClassInfo(), QStringLiteral("TCustomIniFile"))) {
-    methods(*c, {"constructor Create(const FileName: String)"});
-    methods(*c, sharedHead);
-    methods(*c, {"procedure Clear", "procedure GetStrings(List: TStrings)",
-                 "procedure SetStrings(List: TStrings)"});
-    methods(*c, sharedTail);
-  }
-  if (TzqClassVariable* c = script->AddClass(TIniFile::StaticClassInfo(), QStringLiteral("TCustomIniFile"))) {
-    methods(*c, sharedHead);
-    methods(*c, sharedTail);
-  }
+    r.ReadOnly(c, "FileName", "String");
+  });
+  r.Add(TMemIniFile::StaticClassInfo(), "TCustomIniFile", [&](TzqClassVariable& c) {
+    methods(c, {"constructor Create(const FileName: String)"});
+    methods(c, sharedHead);
+    methods(c, {"procedure Clear", "procedure GetStrings(List: TStrings)",
+                "procedure SetStrings(List: TStrings)"});
+    methods(c, sharedTail);
+  });
+  r.Add(TIniFile::StaticClassInfo(), "TCustomIniFile", [&](TzqClassVariable& c) {
+    methods(c, sharedHead);
+    methods(c, sharedTail);
+  });
 }
 
 }  // namespace zq_iinirtti

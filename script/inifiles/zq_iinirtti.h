@@ -13,13 +13,6 @@ namespace zq_iinirtti {
 class TFunctions : public TzqRTTIModule {
  public:
   explicit TFunctions(TzqScript* script);
-
- private:
-  // By the class the member was registered under, then by its upper-case
-  // name; calls start with the result 0.
-  static Variant CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
-                            TzqMethodHelper* caller);
-  static Variant GetProp(TObject* instance, const kbo::ClassInfo* classType, const QString& propName);
 };
 
 }  // namespace zq_iinirtti
