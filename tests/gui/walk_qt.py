@@ -2,12 +2,13 @@
 """The walk of kobalo-viewer-qt: what a user does in its window, each step
 checked on the screen."""
 
+import glob
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from kbowalk import WalkFailure, main, wait_until, xdotool  # noqa: E402
 from viewer import FRAME, GREY, TITLE, Viewer, expect  # noqa: E402
 from view_steps import outline_menu, walk_the_view  # noqa: E402
 
@@ -288,6 +289,46 @@ def open_and_save(v, native=False):
     walk.step("Open the saved report: the same pages and texts", reopen)
 
 
+def restart_keeps_layout(walk):
+    """The viewer keeps its window layout in its settings file: the window
+    opens where the file puts it, and where the user left it."""
+    v = Viewer(walk)
+    sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
+
+    def settings_file():
+        # The windows closed before wrote it into the walk's own home.
+        found = glob.glob(os.path.join(walk.home, "config", "**", "kb5.ini"), recursive=True)
+        expect(len(found) == 1, f"settings files: {found}")
+        return found[0]
+
+    def near(got, want, what):
+        expect(all(abs(g - w) <= 2 for g, w in zip(got, want)), f"{what}: {got}, not {want}")
+
+    def opens_from_the_file():
+        with open(settings_file(), "w") as f:
+            f.write("[Form5.TkboPreviewForm]\nLeft=120\nTop=90\nWidth=900\nHeight=650\nMaximized=0\nVisible=1\n")
+        v.start(sample)
+        wait_until(lambda: not v.maximized(), "the window to open as saved, not maximized")
+        wait_until(lambda: walk.geometry(v.wid)[2:] == (900, 650), "the saved size")
+        near(walk.geometry(v.wid), (120, 90, 900, 650), "the window's place")
+
+    walk.step("the window opens where the settings file puts it", opens_from_the_file)
+
+    def restarted():
+        xdotool("windowsize", "--sync", v.wid, "1000", "700", check=False)
+        xdotool("windowmove", "--sync", v.wid, "60", "50", check=False)
+        wait_until(lambda: walk.geometry(v.wid)[2:] == (1000, 700), "the window to take its new size")
+        left = walk.geometry(v.wid)
+        v.close_by("Escape")
+        v.start(sample)
+        wait_until(lambda: walk.geometry(v.wid)[2:] == (1000, 700), "the size it was left with")
+        near(walk.geometry(v.wid), left, "the restarted window's place")
+        expect(not v.maximized(), "the restarted window is maximized")
+
+    walk.step("moved, resized, closed and restarted: the window keeps its size and place", restarted)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
 def start_up(walk):
     """The program started without a file, with a missing one and with a
     broken one."""
@@ -300,6 +341,7 @@ def steps(walk):
     start_up(walk)
     walk_the_sample(walk)
     outline_menu(walk)
+    restart_keeps_layout(walk)
 
 
 if __name__ == "__main__":
