@@ -131,6 +131,13 @@ void TkboPreviewTabs::DeleteTab(int index) {
       other = candidate.get();
       break;
     }
+  // The control lets go of what goes before it goes.
+  if (item->OwnedReport && !other && FPreview->Report() == item->Report) {
+    FPreview->SetReport(nullptr);
+    FPreview->SetPreviewPages(nullptr);
+  }
+  if (item->OwnedPages && FPreview->PreviewPages() == item->OwnedPages.get())
+    FPreview->SetPreviewPages(nullptr);
   if (other && item->OwnedReport) other->OwnedReport = std::move(item->OwnedReport);
   // A report whose store goes never keeps it as its current one: it shows
   // the store of its other tab again (alone, it falls back on its own store

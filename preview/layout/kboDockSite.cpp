@@ -160,21 +160,9 @@ void TDockSplitter::mouseMoveEvent(QMouseEvent* event) {
   }
   // The site grows towards the splitter's side of it.
   const QPoint moved = mapToParent(pos) - FPressPos;
-  int delta = 0;
-  switch (FSite->Side()) {
-    case TkboDockSide::Left:
-      delta = moved.x();
-      break;
-    case TkboDockSide::Right:
-      delta = -moved.x();
-      break;
-    case TkboDockSide::Top:
-      delta = moved.y();
-      break;
-    case TkboDockSide::Bottom:
-      delta = -moved.y();
-      break;
-  }
+  const int along = FSite->Vertical() ? moved.x() : moved.y();
+  const bool nearSide = FSite->Side() == TkboDockSide::Left || FSite->Side() == TkboDockSide::Top;
+  const int delta = nearSide ? along : -along;
   const QWidget* room = FSite->parentWidget();
   const int most = room ? (FSite->Vertical() ? room->width() : room->height()) : FPressExtent + delta;
   FSite->SetExtent(qBound(0, FPressExtent + delta, most));

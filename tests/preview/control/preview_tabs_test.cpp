@@ -30,6 +30,17 @@ class TrackedPages : public TTestPreviewPages {
   QString FName;
 };
 
+// A report that tells when it starts to go.
+class WatchedReport : public TkboReport {
+ public:
+  using TkboReport::TkboReport;
+  std::function<void()> OnFree;
+  void BeforeDestruction() override {
+    if (OnFree) OnFree();
+    TkboReport::BeforeDestruction();
+  }
+};
+
 class PreviewTabs : public PreviewTest {
  protected:
   void SetUp() override {
@@ -219,6 +230,25 @@ TEST_F(PreviewTabs, EachReportInItsTab) {
   EXPECT_EQ(P->TabItems()->Count(), 1);
   EXPECT_EQ(P->Report(), Report);
   EXPECT_EQ(P->PageCount(), 10);
+}
+
+// A tab's report that another control shows too goes only after this
+// control has let go of it.
+TEST_F(PreviewTabs, AReportATabOwnsIsLetGoBeforeItIsFreed) {
+  Attach(10);
+  kbo::Owned<TkboReport> owned(kbo::Create<WatchedReport>(nullptr));
+  auto* detail = static_cast<WatchedReport*>(owned.get());
+  kbo::Owned<TkboCustomPreviewPages> pages = DetailPages(detail, "detail");
+  P->AddPreviewTab(detail, "r", "", true, "", std::move(owned), std::move(pages));
+  auto other = std::make_unique<TkboPreview>();
+  detail->SetPreview(other.get());
+  ASSERT_EQ(P->Report(), detail);
+  bool stillShown = true;
+  detail->OnFree = [&] { stillShown = P->Report() == detail || P->PreviewPages() == detail->PreviewPages(); };
+  P->TabItems()->DeleteTab(1);
+  EXPECT_FALSE(stillShown);
+  EXPECT_EQ(Freed, QStringList{"detail"});
+  EXPECT_EQ(other->Report(), nullptr);
 }
 
 // The glyph's zone of the selected tab, from its left edge and the bar's top.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -250,6 +251,19 @@ TEST_F(DockSites, TheGripCollapsesAndExpandsTheSite) {
   EXPECT_EQ(Site->Size, 150);
   splitter->Toggle();
   EXPECT_EQ(Site->width(), 150);
+  // Pressed off the grip, a drag resizes the site; on it, a press collapses it.
+  const auto mouse = [&](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, QPointF(at), splitter->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &event);
+  };
+  mouse(QEvent::MouseButtonPress, QPoint(2, 10));
+  mouse(QEvent::MouseMove, QPoint(32, 10));
+  mouse(QEvent::MouseButtonRelease, QPoint(32, 10));
+  EXPECT_EQ(Site->width(), 180);
+  mouse(QEvent::MouseButtonPress, QPoint(2, 100));
+  EXPECT_EQ(Site->width(), 0);
+  EXPECT_EQ(Site->Size, 180);
 }
 
 TEST_F(DockSites, TheSplitterShowsWhileAToolWindowIsDocked) {
