@@ -39,9 +39,24 @@ QRect ReadBounds(const TCustomIniFile& ini, const QString& section, const QRect&
                width, height);
 }
 
-// A widget's bounds in the coordinates it is placed by.
+// A window's left and top are those of its frame, as the window manager
+// places it; its width and height those of its inside. So a restored window
+// opens where it was, not a title bar lower each time.
+QRect WindowBounds(const QWidget& window) {
+  if (!window.isWindow()) return window.geometry();
+  const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
+  const QPoint frame = window.isMaximized() ? inside.topLeft() : window.pos();
+  return QRect(frame, inside.size());
+}
+
 void PlaceWindow(QWidget& window, const QRect& bounds) {
-  window.setGeometry(window.isWindow() ? kboFitToScreens(bounds, kboAvailableScreens()) : bounds);
+  if (!window.isWindow()) {
+    window.setGeometry(bounds);
+    return;
+  }
+  const QRect fitted = kboFitToScreens(bounds, kboAvailableScreens());
+  window.move(fitted.topLeft());
+  window.resize(fitted.size());
 }
 
 }  // namespace
@@ -83,7 +98,7 @@ void kboSaveFormState(TCustomIniFile& ini, const QWidget& form) {
   const QString section = QStringLiteral("Form5.") + kboFormClassName(form);
   const auto update = kbo::UpdateScope(ini);
   // A maximized window keeps the bounds it opens with again.
-  WriteBounds(ini, section, form.isMaximized() ? form.normalGeometry() : form.geometry());
+  WriteBounds(ini, section, WindowBounds(form));
   ini.WriteBool(section, QStringLiteral("Maximized"), form.isMaximized());
   ini.WriteBool(section, kVisible, form.isVisible());
   const auto* site = qobject_cast<const TkboDockSite*>(form.parentWidget());
@@ -98,7 +113,7 @@ void kboRestoreFormState(TCustomIniFile& ini, QWidget& form) {
       form.setWindowState(form.windowState() | Qt::WindowMaximized);
     } else {
       form.setWindowState(form.windowState() & ~Qt::WindowMaximized);
-      PlaceWindow(form, ReadBounds(ini, section, form.geometry()));
+      PlaceWindow(form, ReadBounds(ini, section, WindowBounds(form)));
     }
   }
   // A name of no site, or of something else, leaves the form where it is.
@@ -115,14 +130,14 @@ void kboSaveToolbarState(TCustomIniFile& ini, const QWidget& toolbar) {
   const auto* bar = qobject_cast<const QToolBar*>(&toolbar);
   ini.WriteBool(section, QStringLiteral("Float"), bar && bar->isFloating());
   ini.WriteBool(section, kVisible, toolbar.isVisible());
-  WriteBounds(ini, section, toolbar.geometry());
+  WriteBounds(ini, section, WindowBounds(toolbar));
   if (const auto* main = qobject_cast<const QMainWindow*>(toolbar.parentWidget()); main && bar)
     ini.WriteString(section, kDock, main->objectName());
 }
 
 void kboRestoreToolbarState(TCustomIniFile& ini, QWidget& toolbar) {
   const QString section = QStringLiteral("ToolBar5.") + toolbar.objectName();
-  const QRect bounds = ReadBounds(ini, section, toolbar.geometry());
+  const QRect bounds = ReadBounds(ini, section, WindowBounds(toolbar));
   // In a main window, or floating from one, the main window's layout places it.
   if (!qobject_cast<QToolBar*>(&toolbar) && !toolbar.isWindow()) PlaceWindow(toolbar, bounds);
   toolbar.setVisible(ini.ReadBool(section, kVisible, true));
@@ -152,7 +167,7 @@ void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
     const int size = ini.ReadInteger(section, QStringLiteral("Size"), 100);
     dockSite->Size = size > 0 ? size : 100;
   }
-  const QRect bounds = ReadBounds(ini, section, site.geometry());
+  const QRect bounds = ReadBounds(ini, section, WindowBounds(site));
   if (site.isWindow()) {
     PlaceWindow(site, bounds);
     return;

@@ -310,7 +310,9 @@ def restart_keeps_layout(walk):
         v.start(sample)
         wait_until(lambda: not v.maximized(), "the window to open as saved, not maximized")
         wait_until(lambda: walk.geometry(v.wid)[2:] == (900, 650), "the saved size")
-        near(walk.geometry(v.wid), (120, 90, 900, 650), "the window's place")
+        # Left and top are the frame's; the inside lies within its border.
+        x, y, _, _ = walk.geometry(v.wid)
+        expect(120 <= x <= 130 and 90 <= y <= 130, f"the window's inside at {x}, {y}: its frame is not at 120, 90")
 
     walk.step("the window opens where the settings file puts it", opens_from_the_file)
 

@@ -17,10 +17,13 @@
 
 namespace {
 
-// Whether Rect lies whole inside one of the available screens.
+// Whether a window at Rect is within reach: its top-left corner on one of
+// the available screens and no larger than that screen (the window
+// manager's frame comes around it).
 bool OnAScreen(const QRect& rect) {
   for (const QRect& screen : kboAvailableScreens())
-    if (screen.contains(rect)) return true;
+    if (screen.contains(rect.topLeft()) && rect.width() <= screen.width() && rect.height() <= screen.height())
+      return true;
   return false;
 }
 
