@@ -8,6 +8,8 @@
 #include "model/report/kboPreviewOptions.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
+#include "platform/io/kboIniFile.h"
+#include "preview/layout/kboDock.h"
 
 namespace {
 
@@ -30,6 +32,25 @@ void ShowReport(TkboPreviewForm& form, TkboReport& report) {
   form.Preview()->SetPreviewPages(report.PreviewPages());
   report.SetPreview(form.Preview());
   form.Init();
+}
+
+// The viewer's window and its tool bar as they were left, from the
+// report's settings file; a first run keeps the window as Init set it.
+void RestoreLayout(TkboPreviewForm& form, const TkboReport& report) {
+  kbo::Owned<TIniFile> ini = report.GetIniFile();
+  if (!ini->SectionExists(QStringLiteral("Form5.") + kboFormClassName(form))) return;
+  kboRestoreFormState(*ini, form);
+  if (auto* toolbar = form.findChild<QWidget*>(QStringLiteral("ToolBar")))
+    kboRestoreToolbarState(*ini, *toolbar);
+}
+
+void SaveLayout(const TkboPreviewForm& form, const TkboReport& report) {
+  // Full screen is no layout to come back to.
+  if (form.FullScreen()) return;
+  kbo::Owned<TIniFile> ini = report.GetIniFile();
+  kboSaveFormState(*ini, form);
+  if (auto* toolbar = form.findChild<QWidget*>(QStringLiteral("ToolBar")))
+    kboSaveToolbarState(*ini, *toolbar);
 }
 
 }  // namespace
@@ -63,6 +84,10 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
     }
   }
   form->setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
+  // The viewer keeps its window layout between runs. The window always
+  // shows, whatever the file says.
+  kboGuarded([&] { RestoreLayout(*form, *report); });
+  report->OnClosePreview = [form, report](QWidget*) { SaveLayout(*form, *report); };
   form->show();
   // Start-up goes on: the failure is told in the status bar, not in a box.
   if (!failure.isEmpty()) form->SetMessageText(viewer->StartFileName + QStringLiteral(": ") + failure, false);

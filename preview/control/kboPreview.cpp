@@ -93,7 +93,7 @@ void TkboPreview::CreateChildren() {
   QObject::connect(collapse, &QAction::triggered, this, kboGuardedSlot([this] { OutlineExpandAll(false); }));
   QObject::connect(expand, &QAction::triggered, this, kboGuardedSlot([this] { OutlineExpandAll(true); }));
 
-  FTabs = new QTabBar(this);
+  FTabs = new TkboPreviewTabBar(this);
   FTabs->hide();
   FTabs->setFocusPolicy(Qt::NoFocus);
   QObject::connect(FTabs, &QTabBar::currentChanged, this, kboGuardedSlot([this](int index) {

@@ -139,6 +139,12 @@ class TkboPreview : public TkboCustomPreview {
                              bool ownsPages, const QString& detailPage);
   bool HasTabForReport(TkboReport* report);
   void SwitchToReport(TkboReport* report);
+  // Closes tab Index and shows the one before it (the second when the
+  // first goes); the tab bar hides with one tab left.
+  void CloseTab(int index);
+  // A button released at X, Y over the tab bar: the left button on the
+  // close glyph of the selected tab closes it, unless it is the first.
+  void TabMouseUp(Qt::MouseButton button, int x, int y);
 
   // ---- Commands on the prepared report as a whole (kboPreviewCommands*.cpp).
   // All but Edit, EditTemplate and Cancel do nothing while a report runs;

@@ -1,14 +1,38 @@
 #include "preview/control/kboPreviewTabs.h"
 
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTabBar>
 
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboReportOptions.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/control/kboPreview.h"
+
+namespace {
+
+// The close glyph of the preview's glyph strip.
+constexpr int kCloseGlyph = 17;
+
+}  // namespace
+
+TkboPreviewTabBar::TkboPreviewTabBar(TkboPreview* preview) : QTabBar(preview), FPreview(preview) {
+  setIconSize(QSize(16, 16));
+}
+
+bool TkboPreviewTabBar::OnCloseGlyph(int index, const QPoint& pos) const {
+  const QRect r = tabRect(index);
+  return pos.x() >= r.left() + 8 && pos.x() <= r.left() + 18 && pos.y() >= 6 && pos.y() <= 18;
+}
+
+void TkboPreviewTabBar::mouseReleaseEvent(QMouseEvent* event) {
+  QTabBar::mouseReleaseEvent(event);
+  const QPoint pos = event->position().toPoint();
+  kboGuarded([&] { FPreview->TabMouseUp(event->button(), pos.x(), pos.y()); });
+}
 
 TkboPreviewTabs::TkboPreviewTabs(TkboPreview* preview)
     : FPreview(preview), FWorkspace(preview->Workspace()), FThumbnail(preview->Thumbnail()) {}
@@ -22,10 +46,8 @@ TkboPreviewTabItem& TkboPreviewTabs::AddTab(TkboReport* report, const QString& d
   item->Report = report;
   item->PreviewPages = report ? report->PreviewPages() : nullptr;
   item->DetailPage = detailPage;
-  if (FPreview->ZoomMode() == zmDefault)
-    item->SavedZoom = FPreview->Zoom();
-  else
-    item->SavedZoomMode = FPreview->ZoomMode();
+  item->SavedZoom = FPreview->Zoom();
+  item->SavedZoomMode = FPreview->ZoomMode();
   item->OwnsPages = ownsPages;
   FItems.push_back(std::move(item));
   return *FItems.back();
@@ -34,12 +56,10 @@ TkboPreviewTabItem& TkboPreviewTabs::AddTab(TkboReport* report, const QString& d
 void TkboPreviewTabs::SwitchTo(int index) {
   if (index < 0 || index >= Count()) return;
   if (index != ActiveIndex && ActiveIndex >= 0 && ActiveIndex < Count()) {
-    // Saving a zoom leaves a saved mode as it was.
+    // Both, so that a zoom chosen after a fitting mode is not lost to it.
     TkboPreviewTabItem& active = Items(ActiveIndex);
-    if (FPreview->ZoomMode() != zmDefault)
-      active.SavedZoomMode = FPreview->ZoomMode();
-    else
-      active.SavedZoom = FPreview->Zoom();
+    active.SavedZoomMode = FPreview->ZoomMode();
+    active.SavedZoom = FPreview->Zoom();
     active.SavedHorzPosition = FWorkspace->HorzPosition();
     active.SavedVertPosition = FWorkspace->VertPosition();
     active.SavedPageNo = FPreview->PageNo();
@@ -104,15 +124,19 @@ void TkboPreviewTabs::DeleteTab(int index) {
     (void)item->OwnedPages.release();
     return;
   }
-  // A report another tab shows stays, and that tab owns it now; a report
-  // whose store goes shows the store of its other tab again.
-  for (const auto& other : FItems) {
-    if (other->Report != item->Report) continue;
-    if (item->OwnedReport) other->OwnedReport = std::move(item->OwnedReport);
-    if (item->Report && item->Report->PreviewPages() == item->OwnedPages.get())
-      item->Report->SetPreviewPages(other->PreviewPages);
-    break;
-  }
+  // A report another tab shows stays, and that tab owns it now.
+  TkboPreviewTabItem* other = nullptr;
+  for (const auto& candidate : FItems)
+    if (candidate->Report == item->Report) {
+      other = candidate.get();
+      break;
+    }
+  if (other && item->OwnedReport) other->OwnedReport = std::move(item->OwnedReport);
+  // A report whose store goes never keeps it as its current one: it shows
+  // the store of its other tab again (alone, it falls back on its own store
+  // when this one ends).
+  if (other && item->OwnedPages && item->Report->PreviewPages() == item->OwnedPages.get())
+    item->Report->SetPreviewPages(other->PreviewPages);
   // The store before the report it belongs to.
   item->OwnedPages.reset();
   item->OwnedReport.reset();
@@ -145,7 +169,8 @@ void TkboPreview::AddPreviewTab(TkboReport* report, const QString& name, const Q
   item.OwnedPages = std::move(ownedPages);
   {
     const QSignalBlocker blocker(FTabs);
-    FTabs->addTab(tabCaption.isEmpty() ? name : tabCaption);
+    const int index = FTabs->addTab(tabCaption.isEmpty() ? name : tabCaption);
+    FTabs->setTabIcon(index, QIcon(kboResources().PreviewButtonImages().Pixmap(kCloseGlyph)));
   }
   FTabs->setVisible(FTabs->count() > 1);
   LayoutChildren();
@@ -183,6 +208,34 @@ bool TkboPreview::HasTabs() { return FTabs->count() > 1; }
 bool TkboPreview::HasTab(const QString& name) { return FTabItems->IndexOfName(name) >= 0; }
 
 void TkboPreview::SwitchToTab(const QString& name) { SelectTab(FTabItems->IndexOfName(name)); }
+
+void TkboPreview::CloseTab(int index) {
+  if (index < 0 || index >= FTabItems->Count()) return;
+  // Out of the bar and the list first, so that nothing is saved into it;
+  // the tab before it (or the next, for the first) is shown as it was left.
+  FTabItems->DeleteTab(index);
+  const int shown = index == 0 ? 0 : index - 1;
+  FTabItems->ActiveIndex = shown;
+  {
+    const QSignalBlocker blocker(FTabs);
+    FTabs->setCurrentIndex(shown);
+  }
+  if (shown < FTabItems->Count()) {
+    TkboPreviewTabItem& item = FTabItems->Items(shown);
+    Attaching = true;
+    const kbo::ScopeGuard attached([this] { Attaching = false; });
+    if (item.Report) item.Report->SetPreview(this);
+  }
+  FTabItems->SwitchTo(shown);
+  FTabs->setVisible(FTabs->count() > 1);
+  LayoutChildren();
+}
+
+void TkboPreview::TabMouseUp(Qt::MouseButton button, int x, int y) {
+  const int index = FTabs->currentIndex();
+  if (index < 1 || button != Qt::LeftButton) return;
+  if (static_cast<TkboPreviewTabBar*>(FTabs)->OnCloseGlyph(index, QPoint(x, y))) CloseTab(index);
+}
 
 void TkboPreview::RemoveTabs(TkboCustomPreviewPages* previewPages) {
   // The report that goes takes its store; what a drill-down made for a tab

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QTabBar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,21 @@ class TkboPreviewTabItem {
   // What a drill-down made for the tab and handed over: freed with it.
   kbo::Owned<TkboReport> OwnedReport;
   kbo::Owned<TkboCustomPreviewPages> OwnedPages;
+};
+
+// The preview control's tab bar: each tab carries the close glyph at its
+// left, and a left-button release on the glyph of the selected tab closes it.
+class TkboPreviewTabBar : public QTabBar {
+ public:
+  explicit TkboPreviewTabBar(TkboPreview* preview);
+  // Whether a release at Pos (in the bar) falls on the glyph of tab Index.
+  bool OnCloseGlyph(int index, const QPoint& pos) const;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  TkboPreview* FPreview;
 };
 
 class TkboPreviewTabs {

@@ -1,6 +1,8 @@
 // The preview control's tabs: the first report, further reports and the
 // drill-down tabs, switching with the saved view, what a tab frees when it
 // goes, re-attaching, and the control and its report going in either order.
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include "model/report/kboReportOptions.h"
@@ -93,7 +95,7 @@ TEST_F(PreviewTabs, SwitchingSavesAndRestoresTheView) {
   EXPECT_EQ(P->Tabs()->currentIndex(), 0);
 }
 
-TEST_F(PreviewTabs, ASavedModeOutlivesASavedZoom) {
+TEST_F(PreviewTabs, ATabComesBackWithTheZoomOrModeItWasLeftWith) {
   Attach(10);
   P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
   P->SetZoomMode(zmPageWidth);
@@ -101,11 +103,18 @@ TEST_F(PreviewTabs, ASavedModeOutlivesASavedZoom) {
   P->SetZoom(0.75);
   Select(1);
   EXPECT_EQ(P->ZoomMode(), zmPageWidth);
+  // A zoom chosen after the fitting mode is what the tab keeps.
   P->SetZoom(1.5);
   Select(0);
   EXPECT_EQ(P->Zoom(), 0.75);
+  EXPECT_EQ(P->ZoomMode(), zmDefault);
   Select(1);
-  EXPECT_EQ(P->ZoomMode(), zmPageWidth);
+  EXPECT_EQ(P->ZoomMode(), zmDefault);
+  EXPECT_EQ(P->Zoom(), 1.5);
+  P->SetZoomMode(zmWholePage);
+  Select(0);
+  Select(1);
+  EXPECT_EQ(P->ZoomMode(), zmWholePage);
 }
 
 TEST_F(PreviewTabs, TabsFreeWhatDrillDownHandedThem) {
@@ -210,6 +219,67 @@ TEST_F(PreviewTabs, EachReportInItsTab) {
   EXPECT_EQ(P->TabItems()->Count(), 1);
   EXPECT_EQ(P->Report(), Report);
   EXPECT_EQ(P->PageCount(), 10);
+}
+
+// The glyph's zone of the selected tab, from its left edge and the bar's top.
+TEST_F(PreviewTabs, TheCloseGlyphClosesTheSelectedTabWithTheLeftButton) {
+  struct Case {
+    int dx, y;
+    Qt::MouseButton button;
+    bool closes;
+  };
+  const Case cases[] = {
+      {10, 12, Qt::LeftButton, true},  {8, 6, Qt::LeftButton, true},     {18, 18, Qt::LeftButton, true},
+      {7, 12, Qt::LeftButton, false},  {19, 12, Qt::LeftButton, false},  {10, 5, Qt::LeftButton, false},
+      {10, 19, Qt::LeftButton, false}, {10, 12, Qt::RightButton, false}, {10, 12, Qt::MiddleButton, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.y << " button " << int(c.button));
+    TearDown();
+    SetUp();
+    Attach(10);
+    P->SetPageNo(6);
+    const int vert = W()->VertPosition();
+    P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
+    const QRect r = P->Tabs()->tabRect(1);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(r.left() + c.dx, c.y),
+                        P->Tabs()->mapToGlobal(QPointF(r.left() + c.dx, c.y)), c.button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(P->Tabs(), &release);
+    EXPECT_EQ(P->TabItems()->Count(), c.closes ? 1 : 2);
+    EXPECT_EQ(P->Tabs()->count(), c.closes ? 1 : 2);
+    if (!c.closes) continue;
+    EXPECT_EQ(Freed, QStringList{"detail"});
+    EXPECT_TRUE(P->Tabs()->isHidden());
+    EXPECT_EQ(P->PreviewPages(), Pages);
+    EXPECT_EQ(Report->PreviewPages(), Pages);
+    EXPECT_EQ(Report->Preview(), P.get());
+    EXPECT_EQ(P->PageNo(), 6);
+    EXPECT_EQ(W()->VertPosition(), vert);
+  }
+}
+
+TEST_F(PreviewTabs, TheFirstTabIsNeverClosedByItsGlyph) {
+  Attach(10);
+  P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
+  Select(0);
+  const QRect r = P->Tabs()->tabRect(0);
+  P->TabMouseUp(Qt::LeftButton, r.left() + 10, 12);
+  EXPECT_EQ(P->TabItems()->Count(), 2);
+  // Closing the first by code shows the next one in its place.
+  P->CloseTab(0);
+  EXPECT_EQ(P->TabItems()->Count(), 1);
+  EXPECT_EQ(P->TabItems()->Items(0).Name, "d");
+  EXPECT_EQ(P->Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(P->Tabs()->isHidden());
+  P->CloseTab(5);
+  EXPECT_EQ(P->TabItems()->Count(), 1);
+}
+
+TEST_F(PreviewTabs, EachTabCarriesTheCloseGlyph) {
+  Attach(10);
+  P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(P->Tabs()->tabIcon(i).isNull()) << i;
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ class ViewerFactories : public TTestFactories {
   TkboPreviewPagesClass FPrevious;
 };
 
+// The user's configuration folder inside a folder of the test's own while
+// it lives, so that the viewer's settings file is the test's.
+class ScopedConfigHome {
+ public:
+  explicit ScopedConfigHome(const QString& folder)
+      : FHad(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), FOld(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+  }
+  ~ScopedConfigHome() {
+    if (FHad)
+      qputenv("XDG_CONFIG_HOME", FOld);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+  }
+
+ private:
+  bool FHad;
+  QByteArray FOld;
+};
+
 class ViewerTest : public ::testing::Test {
  protected:
   // Starts the viewer on a file holding Content; a null Content starts it
@@ -122,6 +142,7 @@ class ViewerTest : public ::testing::Test {
   TestDialogService Dialogs;
   ViewerFactories Factories;
   QTemporaryDir Dir;
+  ScopedConfigHome Config{Dir.filePath(QStringLiteral("config"))};
   std::unique_ptr<TkboViewer> Viewer;
   TkboPreviewForm* Form = nullptr;
 };

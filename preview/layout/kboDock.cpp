@@ -1,0 +1,168 @@
+#include "preview/layout/kboDock.h"
+
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolBar>
+
+#include "model/bases/kboCustomDesigner.h"
+#include "platform/io/kboIniFile.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "preview/layout/kboDockSite.h"
+
+namespace {
+
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kVisible = QStringLiteral("Visible");
+const QString kDock = QStringLiteral("Dock5");
+
+void WriteBounds(TCustomIniFile& ini, const QString& section, const QRect& r) {
+  ini.WriteInteger(section, kLeft, r.left());
+  ini.WriteInteger(section, kTop, r.top());
+  ini.WriteInteger(section, kWidth, r.width());
+  ini.WriteInteger(section, kHeight, r.height());
+}
+
+// The bounds saved in Section, Current's where a value is missing and
+// Current's size where a saved one is no size.
+QRect ReadBounds(const TCustomIniFile& ini, const QString& section, const QRect& current) {
+  int width = ini.ReadInteger(section, kWidth, current.width());
+  int height = ini.ReadInteger(section, kHeight, current.height());
+  if (width <= 0) width = current.width();
+  if (height <= 0) height = current.height();
+  return QRect(ini.ReadInteger(section, kLeft, current.left()), ini.ReadInteger(section, kTop, current.top()),
+               width, height);
+}
+
+// A widget's bounds in the coordinates it is placed by.
+void PlaceWindow(QWidget& window, const QRect& bounds) {
+  window.setGeometry(window.isWindow() ? kboFitToScreens(bounds, kboAvailableScreens()) : bounds);
+}
+
+}  // namespace
+
+QList<QRect> kboAvailableScreens() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
+}
+
+QRect kboFitToScreens(const QRect& rect, const QList<QRect>& screens) {
+  if (screens.isEmpty()) return rect;
+  QRect area = screens.first();
+  qint64 best = 0;
+  for (const QRect& s : screens) {
+    const QRect common = s.intersected(rect);
+    const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+    if (overlap > best) {
+      best = overlap;
+      area = s;
+    }
+  }
+  const int width = qBound(1, rect.width(), area.width());
+  const int height = qBound(1, rect.height(), area.height());
+  // In 64 bits: a saved position may lie anywhere an integer reaches.
+  const auto fit = [](qint64 pos, int size, int start, int extent) {
+    return int(qBound(qint64(start), pos, qint64(start) + extent - size));
+  };
+  return QRect(fit(rect.left(), width, area.left(), area.width()),
+               fit(rect.top(), height, area.top(), area.height()), width, height);
+}
+
+QString kboFormClassName(const QWidget& form) {
+  return form.objectName().isEmpty() ? QString::fromLatin1(form.metaObject()->className())
+                                     : form.objectName();
+}
+
+void kboSaveFormState(TCustomIniFile& ini, const QWidget& form) {
+  const QString section = QStringLiteral("Form5.") + kboFormClassName(form);
+  const auto update = kbo::UpdateScope(ini);
+  // A maximized window keeps the bounds it opens with again.
+  WriteBounds(ini, section, form.isMaximized() ? form.normalGeometry() : form.geometry());
+  ini.WriteBool(section, QStringLiteral("Maximized"), form.isMaximized());
+  ini.WriteBool(section, kVisible, form.isVisible());
+  const auto* site = qobject_cast<const TkboDockSite*>(form.parentWidget());
+  ini.WriteString(section, kDock, site ? site->objectName() : QString());
+}
+
+void kboRestoreFormState(TCustomIniFile& ini, QWidget& form) {
+  const QString section = QStringLiteral("Form5.") + kboFormClassName(form);
+  if (!qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
+    // Missing, the state stays as it is.
+    if (ini.ReadBool(section, QStringLiteral("Maximized"), form.isMaximized())) {
+      form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    } else {
+      form.setWindowState(form.windowState() & ~Qt::WindowMaximized);
+      PlaceWindow(form, ReadBounds(ini, section, form.geometry()));
+    }
+  }
+  // A name of no site, or of something else, leaves the form where it is.
+  const QString siteName = ini.ReadString(section, kDock, QString());
+  auto* dock = qobject_cast<QDockWidget*>(&form);
+  if (dock && !siteName.isEmpty() && form.window())
+    if (auto* site = form.window()->findChild<TkboDockSite*>(siteName)) site->Dock(dock);
+  if (!dynamic_cast<TkboCustomDesigner*>(&form)) form.setVisible(ini.ReadBool(section, kVisible, true));
+}
+
+void kboSaveToolbarState(TCustomIniFile& ini, const QWidget& toolbar) {
+  const QString section = QStringLiteral("ToolBar5.") + toolbar.objectName();
+  const auto update = kbo::UpdateScope(ini);
+  const auto* bar = qobject_cast<const QToolBar*>(&toolbar);
+  ini.WriteBool(section, QStringLiteral("Float"), bar && bar->isFloating());
+  ini.WriteBool(section, kVisible, toolbar.isVisible());
+  WriteBounds(ini, section, toolbar.geometry());
+  if (const auto* main = qobject_cast<const QMainWindow*>(toolbar.parentWidget()); main && bar)
+    ini.WriteString(section, kDock, main->objectName());
+}
+
+void kboRestoreToolbarState(TCustomIniFile& ini, QWidget& toolbar) {
+  const QString section = QStringLiteral("ToolBar5.") + toolbar.objectName();
+  const QRect bounds = ReadBounds(ini, section, toolbar.geometry());
+  // In a main window, or floating from one, the main window's layout places it.
+  if (!qobject_cast<QToolBar*>(&toolbar) && !toolbar.isWindow()) PlaceWindow(toolbar, bounds);
+  toolbar.setVisible(ini.ReadBool(section, kVisible, true));
+}
+
+void kboSaveDockSiteState(TCustomIniFile& ini, const QMainWindow& site) {
+  const QString section = QStringLiteral("Dock5.") + site.objectName();
+  const auto update = kbo::UpdateScope(ini);
+  ini.WriteBinary(section, QStringLiteral("Data"), site.saveState());
+  ini.WriteInteger(section, kWidth, site.width());
+  ini.WriteInteger(section, kHeight, site.height());
+  const auto* dockSite = qobject_cast<const TkboDockSite*>(&site);
+  ini.WriteInteger(section, QStringLiteral("Size"), dockSite ? dockSite->Size : 100);
+}
+
+void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
+  const QString section = QStringLiteral("Dock5.") + site.objectName();
+  const QString data = ini.ReadString(section, QStringLiteral("Data"), QString());
+  // Longer than any layout: not read at all. Not hex, or a layout Qt does
+  // not know: the docks stay as they are.
+  if (!data.isEmpty() && data.size() <= 2 * kboMaxDockLayoutBytes) {
+    const QByteArray layout = ini.ReadBinary(section, QStringLiteral("Data"));
+    if (!layout.isEmpty()) site.restoreState(layout);
+  }
+  auto* dockSite = qobject_cast<TkboDockSite*>(&site);
+  if (dockSite) {
+    const int size = ini.ReadInteger(section, QStringLiteral("Size"), 100);
+    dockSite->Size = size > 0 ? size : 100;
+  }
+  const QRect bounds = ReadBounds(ini, section, site.geometry());
+  if (site.isWindow()) {
+    PlaceWindow(site, bounds);
+    return;
+  }
+  // Inside a form no larger than the form.
+  const QSize room = site.parentWidget() ? site.parentWidget()->size() : bounds.size();
+  const int width = qMin(bounds.width(), qMax(room.width(), 1));
+  const int height = qMin(bounds.height(), qMax(room.height(), 1));
+  if (dockSite)
+    dockSite->SetExtent(dockSite->Vertical() ? width : height);
+  else
+    site.resize(width, height);
+}
