@@ -1,0 +1,40 @@
+// The dialogs the designer window opens but a layer above it supplies: the
+// report-level dialogs and those of single properties. The design tools and
+// editors libraries install an opener per dialog at start-up; a dialog
+// without one is not available, and its command stays hidden or disabled.
+#pragma once
+
+#include <functional>
+
+class TObject;
+class TkboCustomDesigner;
+
+enum class TkboDesignerDialog {
+  ddPageOptions,
+  ddReportData,
+  ddVariables,
+  ddStyles,
+  ddReportOptions,
+  ddTabOrder,
+  ddDesignerOptions,
+  ddNewItem,
+  ddAbout,
+  ddConnections,
+  ddFrame,
+  ddFill,
+  ddFont,
+  ddHighlight,
+  ddExpression,
+  ddEvaluate,
+};
+
+// Shows its dialog for the designer on Object (null for the report-level
+// ones); true when the user confirmed it.
+using TkboDialogOpener = std::function<bool(TkboCustomDesigner& designer, TObject* object)>;
+
+// Installs the opener of a dialog; an empty one removes it.
+void kboSetDialogOpener(TkboDesignerDialog dialog, TkboDialogOpener opener);
+bool kboDialogAvailable(TkboDesignerDialog dialog);
+// Runs the dialog's opener; false, and nothing shown, when it has none.
+bool kboOpenDialog(TkboDesignerDialog dialog, TkboCustomDesigner& designer, TObject* object = nullptr);
+void kboClearDialogOpeners();

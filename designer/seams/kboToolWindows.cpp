@@ -1,0 +1,6 @@
+#include "designer/seams/kboToolWindows.h"
+
+TkboToolFactories& kboToolFactories() {
+  static TkboToolFactories factories;
+  return factories;
+}

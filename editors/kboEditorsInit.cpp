@@ -1,0 +1,29 @@
+#include "editors/kboEditorsInit.h"
+
+#include "designer/seams/kboDialogOpeners.h"
+#include "designtools/kboDesignToolsInit.h"
+#include "editors/about/kboAboutForm.h"
+#include "platform/kernel/kboLayerStartup.h"
+
+namespace kbo {
+
+namespace {
+
+void StartEditors() {
+  InitDesignTools();
+  kboSetDialogOpener(TkboDesignerDialog::ddAbout, kboOpenAboutForm);
+}
+
+void StopEditors() {
+  kboSetDialogOpener(TkboDesignerDialog::ddAbout, nullptr);
+  DoneDesignTools();
+}
+
+TkboLayerStartup EditorsLayer(StartEditors, StopEditors);
+
+}  // namespace
+
+void InitEditors() { EditorsLayer.Init(); }
+void DoneEditors() { EditorsLayer.Done(); }
+
+}  // namespace kbo

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "designer/seams/kboDialogOpeners.h"
+#include "editors/kboEditorsInit.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/bases/kboCustomEngine.h"
+#include "model/bases/kboCustomPreviewForm.h"
+
+namespace {
+
+TkboCustomDesigner* NoDesigner(QWidget*, TkboReport*, bool) { return nullptr; }
+
+// One InitEditors starts every layer beneath it; starting twice and ending
+// twice leaves every registry as it was, and the last end clears them all.
+TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
+  EXPECT_TRUE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+  EXPECT_NE(kboEngineClass, nullptr);
+  EXPECT_NE(kboPreviewFormClass, nullptr);
+
+  kbo::InitEditors();
+  kbo::InitEditors();
+  kbo::DoneEditors();
+  kbo::DoneEditors();
+  EXPECT_TRUE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+  EXPECT_NE(kboEngineClass, nullptr);
+
+  kboDesignerClass = NoDesigner;
+  kbo::DoneEditors();
+  EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+  EXPECT_EQ(kboDesignerClass, nullptr);
+  EXPECT_EQ(kboEngineClass, nullptr);
+  EXPECT_EQ(kboPreviewFormClass, nullptr);
+  kbo::InitEditors();
+  EXPECT_TRUE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+}
+
+}  // namespace
