@@ -87,6 +87,8 @@ Variant CallArray(TObject* instance, const QString& name, TzqMethodHelper* calle
 
 // Items has no writer: assigning an item does nothing.
 Variant CallStyles(TObject* instance, const QString& name, TzqMethodHelper* caller) {
+  // A script's own collection belongs to no report: the report it names
+  // could be freed before it, so its Apply changes nothing.
   if (name == u"CREATE") return zqObjectToVariant(instance);
   auto& styles = Self<TkboStyles>(instance);
   if (name == u"ITEMS.GET") return zqObjectToVariant(styles.GetItem(IntArg(caller, 0)));

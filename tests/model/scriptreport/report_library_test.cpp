@@ -166,17 +166,18 @@ TEST_F(ReportLibrary, IIFAndAggregatesAreTheReportsOwn) {
 TEST_F(ReportLibrary, VariablesArraysAndStyles) {
   EXPECT_EQ(
       RunHost(
-          "var A: TkboArray; V: TkboVariables; begin Report.Variables['a'] := 1;"
+          "var A: TkboArray; V: TkboVariables; S: TkboStyles; begin Report.Variables['a'] := 1;"
           " Print(Report.Variables['a']); Print(Report.Variables['none'] = Null);"
           " kboGlobalVariables['g'] := 'shared';"
           " A := TkboArray.Create; A['k'] := 5; Print(A['K']); Print(A[7] = Null); A.Free;"
           " V := TkboVariables.Create; V['x'] := 2; Print(V['x']); V.Free;"
+          " S := TkboStyles.Create(Report); S.Add.Name := 'Own'; S.Apply; Print(S.Count); S.Free;"
           " Report.Styles.Add.Name := 'S1'; Report.Styles.Items[0] := nil;"
           " Print(Report.Styles.Count); Print(Report.Styles.Items[0].Name);"
           " Print(Report.Styles.Find('S1') = Report.Styles.Items[0]); Print(Report.Styles.Find('x') = nil);"
           " Print(Report.Calc('1 + 2')); Report.Terminated := True; Print(Report.Terminated) end."),
       "");
-  EXPECT_EQ(Output(), "1|True|5|True|2|1|S1|True|True|3|True");
+  EXPECT_EQ(Output(), "1|True|5|True|2|1|1|S1|True|True|3|True");
   EXPECT_EQ(report->Variables()->GetVariable(QStringLiteral("a")).AsInteger(), 1);
   EXPECT_EQ(kboGlobalVariables().GetVariable(QStringLiteral("g")).AsString(), "shared");
   EXPECT_EQ(report->Styles()->Count(), 1);
