@@ -28,6 +28,7 @@
 #include "model/report/kboStyles.h"
 #include "model/report/kboSubreport.h"
 #include "model/scriptforms/zq_iformsrtti.h"
+#include "model/scriptreport/kboClassRTTI.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -126,9 +127,11 @@ void StartModel() {
   kboCreateKB2Events();
   InitApplicationObject();
   zqRegisterRTTIModule(zmrForms, zqMakeModule<zq_iformsrtti::TFunctions>);
+  zqRegisterRTTIModule(zmrReport, zqMakeModule<kboclassrtti::TFunctions>);
 }
 
 void StopModel() {
+  zqUnregisterRTTIModule(zqMakeModule<kboclassrtti::TFunctions>);
   zqUnregisterRTTIModule(zqMakeModule<zq_iformsrtti::TFunctions>);
   DoneApplicationObject();
   kboFreeKB2Events();

@@ -89,6 +89,10 @@ class TkboCustomPreviewPages : public TObject {
   virtual bool BandExists(TkboBand* band) = 0;
   virtual int GetCurPosition() = 0;
   virtual int GetAnchorCurPosition() = 0;
+  // An anchor of Text at the current position; the page (from 1) of the
+  // last anchor of Text, 1 for none.
+  virtual void AddAnchor(const QString& text) = 0;
+  virtual int GetAnchorPage(const QString& text) = 0;
   virtual double GetLastY(double columnPosition) = 0;
   virtual int GetLogicalPageNo() = 0;
   virtual int GetLogicalTotalPages() = 0;

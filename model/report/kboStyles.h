@@ -70,8 +70,9 @@ bool kboIsStyleElement(const TkboXMLItem* item, const char* name);
 class TkboStyles : public TkboCollection {
   KBO_CLASS(TkboStyles, TkboCollection)
  public:
-  // The report may be null (a collection of a style sheet).
-  explicit TkboStyles(TkboReport* report);
+  // The report may be null (a collection of a style sheet, or one a script
+  // made).
+  explicit TkboStyles(TkboReport* report = nullptr);
 
   TkboReport* Report() const { return FReport; }
   const QString& Name() const { return FName; }

@@ -51,12 +51,7 @@ const std::initializer_list<std::pair<const char*, int>> kVirtualKeys = {
 };
 
 // The sets (bits 1, 2, 4 ...) and enumerations (0, 1, 2 ...), in order.
-struct EnumType {
-  const char* Name;
-  bool IsSet;
-  const char* Members;
-};
-const EnumType kEnumTypes[] = {
+const TEnumType kEnumTypes[] = {
     {"TShiftState", true, "ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble"},
     {"TAlign", false, "alNone, alTop, alBottom, alLeft, alRight, alClient"},
     {"TMouseButton", false, "mbLeft, mbRight, mbMiddle"},
@@ -103,13 +98,7 @@ TFunctions::TFunctions(TzqScript* script) : TzqRTTIModule(script) {
   r.IntConstants(kCursors);
   r.IntConstants({{"taLeftJustify", 0}, {"taRightJustify", 1}, {"taCenter", 2}});
 
-  for (const EnumType& e : kEnumTypes) {
-    const QString name = QLatin1String(e.Name), members = QLatin1String(e.Members);
-    if (e.IsSet)
-      script->AddEnumSet(name, members);
-    else
-      script->AddEnum(name, members);
-  }
+  r.Enums(kEnumTypes);
 
   const auto notify = zqMakeEvent<TzqNotifyEvent>;
   r.Add(TControl::StaticClassInfo(), "TComponent", [&](TzqClassVariable& c) {

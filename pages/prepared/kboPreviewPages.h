@@ -98,11 +98,11 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   bool Export(TkboCustomExportFilter* filter) override;
 
   // ---- Anchors, page dimensions and columns (the engine and scripts)
-  void AddAnchor(const QString& text);
+  void AddAnchor(const QString& text) override;
   // The last anchor of that text (case ignored); null when none.
   TkboXMLItem* FindAnchor(const QString& text);
   // The anchor's page from 1; 1 for an unknown anchor.
-  int GetAnchorPage(const QString& text);
+  int GetAnchorPage(const QString& text) override;
   // Pixels in, millimetres on the source page of Page.
   void UpdatePageDimensions(TkboReportPage* page, double width, double height);
   void SaveColumnState(int columnNo, double columnPos, bool force);

@@ -33,6 +33,14 @@ struct TClassMembers {
 // The classes of a module with what their members do.
 using TClassTable = std::span<const TClassMembers>;
 
+// An enumeration (its members 0, 1, 2 ...) or a set (1, 2, 4 ...), with its
+// members in order.
+struct TEnumType {
+  const char* Name;
+  bool IsSet;
+  const char* Members;
+};
+
 // Registers a module's constants and classes into a script. Every member is
 // served by one method handler, reader and writer over the module's table:
 // the entry of the class the member was registered under answers (an
@@ -44,6 +52,7 @@ class TMemberRegistrar {
   TMemberRegistrar(TzqScript* script, TClassTable table);
 
   void IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const;
+  void Enums(std::span<const TEnumType> types) const;
   // A class already known (a host registered it first) keeps its members.
   template <class Members>
   void Add(const kbo::ClassInfo& cls, const char* ancestor, Members members) const {

@@ -35,6 +35,16 @@ void TMemberRegistrar::IntConstants(std::initializer_list<std::pair<const char*,
     FScript->AddConst(QLatin1String(name), QStringLiteral("Integer"), value);
 }
 
+void TMemberRegistrar::Enums(std::span<const TEnumType> types) const {
+  for (const TEnumType& e : types) {
+    const QString name = QLatin1String(e.Name), members = QLatin1String(e.Members);
+    if (e.IsSet)
+      FScript->AddEnumSet(name, members);
+    else
+      FScript->AddEnum(name, members);
+  }
+}
+
 TzqClassVariable* TMemberRegistrar::AddClass(const kbo::ClassInfo& cls, const char* ancestor) const {
   return FScript->AddClass(cls, QLatin1String(ancestor));
 }

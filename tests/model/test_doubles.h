@@ -88,6 +88,10 @@ class TTestPreviewPages : public TkboCustomPreviewPages {
   bool BandExists(TkboBand* band) override { return Record(QStringLiteral("BandExists"), false); }
   int GetCurPosition() override { return 0; }
   int GetAnchorCurPosition() override { return -1; }
+  void AddAnchor(const QString& text) override { Calls << QStringLiteral("AddAnchor(%1)").arg(text); }
+  int GetAnchorPage(const QString& text) override {
+    return Record(QStringLiteral("GetAnchorPage(%1)").arg(text), AnchorPage);
+  }
   double GetLastY(double columnPosition) override { return LastY; }
   int GetLogicalPageNo() override { return CurPage() - FirstPage() + 1; }
   int GetLogicalTotalPages() override { return PageCount; }
@@ -127,6 +131,7 @@ class TTestPreviewPages : public TkboCustomPreviewPages {
   QPoint PageSize;
   double LastY = 0;
   bool LoadResult = true, PrintResult = true, ExportResult = true;
+  int AnchorPage = 1;
 
  private:
   template <class R>
