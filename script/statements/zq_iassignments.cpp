@@ -11,6 +11,7 @@ KBO_CLASS_INFO(TzqAssignPlusStmt, c) {}
 KBO_CLASS_INFO(TzqAssignMinusStmt, c) {}
 KBO_CLASS_INFO(TzqAssignMulStmt, c) {}
 KBO_CLASS_INFO(TzqAssignDivStmt, c) {}
+KBO_CLASS_INFO(TzqAssignJoinStmt, c) {}
 KBO_CLASS_INFO(TzqCallStmt, c) {}
 KBO_CLASS_INFO(TzqBreakStmt, c) {}
 KBO_CLASS_INFO(TzqContinueStmt, c) {}
@@ -128,6 +129,25 @@ bool TzqAssignMulStmt::NewInteger(const Variant& source, int64_t& result) {
   return CombinedIntegers<zqMulOverflows>(Target, source, result);
 }
 Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
+Variant TzqAssignJoinStmt::NewValue() { return Combined<zqJoin>(Target, Source); }
+
+void TzqAssignJoinStmt::Store() {
+  if (!AppendableText(Target)) {
+    TzqAssignmentStmt::Store();
+    return;
+  }
+  // The source reads no call (the builder makes sure), so reading it first
+  // changes nothing.
+  const Variant e = Source->GetValue();
+  QByteArray* text = AppendableText(Target);
+  if (!text) {
+    StoreValue(zqJoin(Target->GetValue(), e));
+    return;
+  }
+  zqCheckTextSize(int64_t(text->size()) + VA::Str(e).size());
+  const QByteArray tail = VarToStr(e).toUtf8();
+  zqWithMemoryErrors([&] { text->append(tail); });
+}
 
 // ---- calls ----
 
@@ -142,12 +162,11 @@ void TzqCallStmt::Prepare() {
 
 void TzqCallStmt::Execute() {
   if (!Enter()) return;
-  if (AssignOperator.isEmpty()) {
-    Designator->GetValue();
+  if (!FPrepared) Prepare();
+  if (!FStep) {
+    if (AssignOperator.isEmpty()) Designator->GetValue();
     return;
   }
-  if (!FPrepared) Prepare();
-  if (!FStep) return;
   // A counter in a plain variable steps in place while it stays an integer.
   const Variant* counter = zqDirectValue(FCounter);
   int64_t next;

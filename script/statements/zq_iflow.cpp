@@ -47,7 +47,7 @@ void TzqIfStmt::Execute() {
   if (Condition->IsTrue())
     TzqStatement::Execute();
   else
-    ElseStmt->Execute();
+    ElseStmt->TzqStatement::Execute();
 }
 
 TzqCaseSelector::~TzqCaseSelector() { TObject::Free(SetExpression); }
@@ -72,7 +72,7 @@ void TzqCaseStmt::Execute() {
       return;
     }
   }
-  ElseStmt->Execute();
+  ElseStmt->TzqStatement::Execute();
 }
 
 // ---- loops ----
@@ -158,13 +158,13 @@ TzqCppForStmt::~TzqCppForStmt() {
 
 void TzqCppForStmt::Execute() {
   if (!EnterLoop()) return;
-  FirstStmt->Execute();
+  FirstStmt->TzqStatement::Execute();
   if (Program->Terminated) return;
   const LoopScope loop(Program);
   while (!Expression || Expression->IsTrue()) {
     TzqStatement::Execute();
     if (!LoopEnd()) return;
-    SecondStmt->Execute();
+    SecondStmt->TzqStatement::Execute();
   }
 }
 

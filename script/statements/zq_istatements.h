@@ -87,6 +87,20 @@ class TzqAssignDivStmt : public TzqAssignmentStmt {
   bool NewInteger(const Variant&, int64_t&) override { return false; }
 };
 
+// Target := Target & Source, BasicScript's join: a text target grows in
+// place by the source as text.
+class TzqAssignJoinStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignJoinStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  void Store() override;
+  Variant NewValue() override;
+  // A join is never an integer.
+  bool NewInteger(const Variant&, int64_t&) override { return false; }
+};
+
 // A call for its effect; AssignOperator "+" or "-" increments or decrements.
 class TzqCallStmt : public TzqStatement {
   KBO_CLASS(TzqCallStmt, TzqStatement)
