@@ -8,7 +8,7 @@ KBO_CLASS_INFO(TzqStatement, c) {}
 TzqStatement::TzqStatement(TzqScript* program, const QString& unitName, const QString& sourcePos)
     : Program(program), UnitName(unitName), SourcePos(sourcePos) {}
 
-void TzqStatement::ExecuteAll() {
+void TzqStatement::Execute() {
   // By index into the list as it stands, without a bounds check per step.
   TzqScript* const program = Program;
   const std::vector<TObject*>& statements = ItemVector();

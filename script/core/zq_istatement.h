@@ -15,24 +15,22 @@ class TzqStatement : public TzqItemList {
 
   // Runs the children in order: a stop request ends the block before the
   // next one (unless a finally block cleans up), a break, continue or exit
-  // after the one that set it. A block of one statement (most loop bodies
-  // and branches) calls it without the walk.
-  virtual void Execute() {
+  // after the one that set it.
+  virtual void Execute();
+  // Execute of a plain block for a loop's body or step: one statement (the
+  // common case) is called without the walk.
+  void ExecuteBlock() {
     const std::vector<TObject*>& statements = ItemVector();
-    if (statements.size() != 1) {
-      ExecuteAll();
-    } else if (!Program->Stopped()) {
+    if (statements.size() != 1)
+      TzqStatement::Execute();
+    else if (!Program->Stopped())
       static_cast<TzqStatement*>(statements[0])->Execute();
-    }
   }
   TzqStatement* Statements(int index) const { return static_cast<TzqStatement*>(Items(index)); }
 
   TzqScript* const Program;  // the script whose flags the statement obeys
   const QString UnitName;    // empty for the main text
   const QString SourcePos;   // "line:column"
-
- private:
-  void ExecuteAll();
 
  protected:
   // The line hook, then the stop check: false when the statement must do
