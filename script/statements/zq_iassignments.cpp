@@ -102,7 +102,7 @@ QByteArray* AppendableText(TzqCustomVariable* target) {
 
 }  // namespace
 
-void TzqAssignPlusStmt::Store() {
+void TzqAssignmentStmt::StoreAppended(const TzqAppend& append) {
   if (!AppendableText(Target)) {
     TzqAssignmentStmt::Store();
     return;
@@ -110,12 +110,19 @@ void TzqAssignPlusStmt::Store() {
   // The right side first, as always: it may change the target.
   const Variant e = Source->GetValue();
   QByteArray* text = AppendableText(Target);
-  if (!text || VA::Type(e) != varString) {
-    StoreValue(zqAdd(Target->GetValue(), e));
+  if (!text || !append.Takes(e)) {
+    StoreValue(append.Join(Target->GetValue(), e));
     return;
   }
   zqCheckTextSize(int64_t(text->size()) + VA::Str(e).size());
-  zqWithMemoryErrors([&] { text->append(VA::Str(e)); });
+  const QByteArray tail = append.Bytes(e);
+  zqWithMemoryErrors([&] { text->append(tail); });
+}
+
+void TzqAssignPlusStmt::Store() {
+  static constexpr TzqAppend plus{zqAdd, [](const Variant& e) { return VA::Type(e) == varString; },
+                                  [](const Variant& e) { return VA::Str(e); }};
+  StoreAppended(plus);
 }
 Variant TzqAssignMinusStmt::NewValue() { return Combined<zqSub>(Target, Source); }
 Variant TzqAssignMulStmt::NewValue() { return Combined<zqMul>(Target, Source); }
@@ -131,22 +138,12 @@ bool TzqAssignMulStmt::NewInteger(const Variant& source, int64_t& result) {
 Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
 Variant TzqAssignJoinStmt::NewValue() { return Combined<zqJoin>(Target, Source); }
 
+// The source reads no call (the builder makes sure), so reading it before
+// the target changes nothing.
 void TzqAssignJoinStmt::Store() {
-  if (!AppendableText(Target)) {
-    TzqAssignmentStmt::Store();
-    return;
-  }
-  // The source reads no call (the builder makes sure), so reading it first
-  // changes nothing.
-  const Variant e = Source->GetValue();
-  QByteArray* text = AppendableText(Target);
-  if (!text) {
-    StoreValue(zqJoin(Target->GetValue(), e));
-    return;
-  }
-  zqCheckTextSize(int64_t(text->size()) + VA::Str(e).size());
-  const QByteArray tail = VarToStr(e).toUtf8();
-  zqWithMemoryErrors([&] { text->append(tail); });
+  static constexpr TzqAppend join{zqJoin, [](const Variant&) { return true; },
+                                  [](const Variant& e) { return VarToStr(e).toUtf8(); }};
+  StoreAppended(join);
 }
 
 // ---- calls ----
