@@ -154,6 +154,8 @@ void TzqILParser::BuildAssignment(TzqXMLItem* e, TzqScript* s, TzqStatement* lis
     stmt = NewStatement<TzqAssignMulStmt>(s, FCurrentUnit, e);
   else if (op == u'/')
     stmt = NewStatement<TzqAssignDivStmt>(s, FCurrentUnit, e);
+  else if (op == u'&')
+    stmt = NewStatement<TzqAssignJoinStmt>(s, FCurrentUnit, e);
   else
     stmt = NewStatement<TzqAssignmentStmt>(s, FCurrentUnit, e);
   stmt->Designator = d.release();

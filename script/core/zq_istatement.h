@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
@@ -16,6 +17,15 @@ class TzqStatement : public TzqItemList {
   // next one (unless a finally block cleans up), a break, continue or exit
   // after the one that set it.
   virtual void Execute();
+  // Execute of a plain block for a loop's body or step: one statement (the
+  // common case) is called without the walk.
+  void ExecuteBlock() {
+    const std::vector<TObject*>& statements = ItemVector();
+    if (statements.size() != 1)
+      TzqStatement::Execute();
+    else if (!Program->Stopped())
+      static_cast<TzqStatement*>(statements[0])->Execute();
+  }
   TzqStatement* Statements(int index) const { return static_cast<TzqStatement*>(Items(index)); }
 
   TzqScript* const Program;  // the script whose flags the statement obeys

@@ -63,6 +63,14 @@ inline void zqCheckJoinedText(const Variant& a, const Variant& b) {
   if (a.IsString() || b.IsString()) zqCheckTextSize(int64_t(VA::Str(a).size()) + VA::Str(b).size());
 }
 
+// Left & Right as BasicScript joins them: a text on the left takes the right
+// operand as text, whatever it is; else the Variant's addition.
+inline Variant zqJoin(const Variant& left, const Variant& right) {
+  zqCheckJoinedText(left, right);
+  if (VarType(left) == varString) return Variant(VarToStr(left) + VarToStr(right));
+  return left + right;
+}
+
 // The integer operations; true when the result overflows 64 bits, which
 // the Variant's general arithmetic continues in double precision.
 inline bool zqAddOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_add_overflow(a, b, r); }

@@ -280,8 +280,13 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
   const QString none = QStringLiteral(" ");
   TzqCustomVariable* var = PlainVariable(dest);
   auto* root = kbo::As<TzqOperatorNode>(FRoot);
-  // A string concatenation is no addition: s := s & i must stay a join.
-  if (!var || !root || kbo::As<TStrCatNode>(root)) return none;
+  if (!var || !root) return none;
+  // A join is no addition: s := s & e appends e as text.
+  if (kbo::As<TStrCatNode>(root)) {
+    if (PlainVariable(root->Left) != var || !root->Right || !ReadsOnly(root->Right)) return none;
+    ReduceTo(root->Right);
+    return QStringLiteral("&");
+  }
   static const char* const texts[] = {"+", "-", "*", "/"};
   int which;
   switch (root->Op) {

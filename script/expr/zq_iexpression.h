@@ -210,7 +210,7 @@ class TzqExpression : public TzqCustomExpression {
   // A one-operand expression's operand (a designator's variable), else null.
   TzqCustomVariable* SingleItem() const;
   // For Dest := Dest op E (or E op Dest for + and * on a number): reduces the
-  // expression to E and returns "+", "-", "*" or "/"; " " when it cannot.
+  // expression to E and returns "+", "-", "*", "/" or "&"; " " when it cannot.
   QString Optimize(TzqCustomVariable* dest);
 
   Variant GetValue() override;

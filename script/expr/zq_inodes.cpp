@@ -271,9 +271,7 @@ Variant TUnMinusNode::Apply(Variant left) { return VarNeg(left); }
 
 Variant TStrCatNode::Apply(Variant left) {
   const Variant r = R();
-  zqCheckJoinedText(left, r);
-  if (VarType(left) == varString) return Variant(VarToStr(left) + VarToStr(r));
-  return left + r;
+  return zqJoin(left, r);
 }
 
 // With two Boolean operands the left one may decide alone, and is the result.

@@ -11,6 +11,7 @@ KBO_CLASS_INFO(TzqAssignPlusStmt, c) {}
 KBO_CLASS_INFO(TzqAssignMinusStmt, c) {}
 KBO_CLASS_INFO(TzqAssignMulStmt, c) {}
 KBO_CLASS_INFO(TzqAssignDivStmt, c) {}
+KBO_CLASS_INFO(TzqAssignJoinStmt, c) {}
 KBO_CLASS_INFO(TzqCallStmt, c) {}
 KBO_CLASS_INFO(TzqBreakStmt, c) {}
 KBO_CLASS_INFO(TzqContinueStmt, c) {}
@@ -101,7 +102,7 @@ QByteArray* AppendableText(TzqCustomVariable* target) {
 
 }  // namespace
 
-void TzqAssignPlusStmt::Store() {
+void TzqAssignmentStmt::StoreAppended(const TzqAppend& append) {
   if (!AppendableText(Target)) {
     TzqAssignmentStmt::Store();
     return;
@@ -109,12 +110,19 @@ void TzqAssignPlusStmt::Store() {
   // The right side first, as always: it may change the target.
   const Variant e = Source->GetValue();
   QByteArray* text = AppendableText(Target);
-  if (!text || VA::Type(e) != varString) {
-    StoreValue(zqAdd(Target->GetValue(), e));
+  if (!text || !append.Takes(e)) {
+    StoreValue(append.Join(Target->GetValue(), e));
     return;
   }
   zqCheckTextSize(int64_t(text->size()) + VA::Str(e).size());
-  zqWithMemoryErrors([&] { text->append(VA::Str(e)); });
+  const QByteArray tail = append.Bytes(e);
+  zqWithMemoryErrors([&] { text->append(tail); });
+}
+
+void TzqAssignPlusStmt::Store() {
+  static constexpr TzqAppend plus{zqAdd, [](const Variant& e) { return VA::Type(e) == varString; },
+                                  [](const Variant& e) { return VA::Str(e); }};
+  StoreAppended(plus);
 }
 Variant TzqAssignMinusStmt::NewValue() { return Combined<zqSub>(Target, Source); }
 Variant TzqAssignMulStmt::NewValue() { return Combined<zqMul>(Target, Source); }
@@ -128,6 +136,15 @@ bool TzqAssignMulStmt::NewInteger(const Variant& source, int64_t& result) {
   return CombinedIntegers<zqMulOverflows>(Target, source, result);
 }
 Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
+Variant TzqAssignJoinStmt::NewValue() { return Combined<zqJoin>(Target, Source); }
+
+// The source reads no call (the builder makes sure), so reading it before
+// the target changes nothing.
+void TzqAssignJoinStmt::Store() {
+  static constexpr TzqAppend join{zqJoin, [](const Variant&) { return true; },
+                                  [](const Variant& e) { return VarToStr(e).toUtf8(); }};
+  StoreAppended(join);
+}
 
 // ---- calls ----
 
@@ -142,12 +159,11 @@ void TzqCallStmt::Prepare() {
 
 void TzqCallStmt::Execute() {
   if (!Enter()) return;
-  if (AssignOperator.isEmpty()) {
-    Designator->GetValue();
+  if (!FPrepared) Prepare();
+  if (!FStep) {
+    if (AssignOperator.isEmpty()) Designator->GetValue();
     return;
   }
-  if (!FPrepared) Prepare();
-  if (!FStep) return;
   // A counter in a plain variable steps in place while it stays an integer.
   const Variant* counter = zqDirectValue(FCounter);
   int64_t next;

@@ -83,7 +83,7 @@ void TzqRepeatStmt::Execute() {
   if (!EnterLoop()) return;
   const LoopScope loop(Program);
   do {
-    TzqStatement::Execute();
+    ExecuteBlock();
     if (!LoopEnd()) return;
   } while (Condition->IsTrue() == InverseCondition);
 }
@@ -94,7 +94,7 @@ void TzqWhileStmt::Execute() {
   if (!EnterLoop()) return;
   const LoopScope loop(Program);
   while (Condition->IsTrue()) {
-    TzqStatement::Execute();
+    ExecuteBlock();
     if (!LoopEnd()) return;
   }
 }
@@ -120,7 +120,7 @@ void TzqForStmt::Execute() {
   const int64_t step = Down ? -1 : 1;
   for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
     zqSetInteger(Variable->Value, k, varInteger);
-    TzqStatement::Execute();
+    ExecuteBlock();
     if (!LoopEnd()) return;
   }
 }
@@ -140,7 +140,7 @@ void TzqVbForStmt::Execute() {
   const LoopScope loop(Program);
   for (Variant i = first; downward ? zqGreaterEq(i, last) : zqLessEq(i, last); i = zqAdd(i, step)) {
     zqStore(Variable->Value, i);
-    TzqStatement::Execute();
+    ExecuteBlock();
     if (!LoopEnd()) return;
   }
 }
@@ -162,9 +162,9 @@ void TzqCppForStmt::Execute() {
   if (Program->Terminated) return;
   const LoopScope loop(Program);
   while (!Expression || Expression->IsTrue()) {
-    TzqStatement::Execute();
+    ExecuteBlock();
     if (!LoopEnd()) return;
-    SecondStmt->Execute();
+    SecondStmt->ExecuteBlock();
   }
 }
 

@@ -4,6 +4,7 @@
 // break, continue and exit travel as flags of the statement's Program.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "script/core/zq_istatement.h"
@@ -43,6 +44,19 @@ class TzqAssignmentStmt : public TzqStatement {
   virtual void Store();
   // Stores Value through the target's SetValue, an integer in place.
   void StoreValue(const Variant& value);
+
+  // How a compound assignment grows a target's own text in place: Takes
+  // says whether the source's value is appended, Bytes gives its bytes;
+  // Join is the result of the general path.
+  struct TzqAppend {
+    Variant (*Join)(const Variant&, const Variant&);
+    bool (*Takes)(const Variant&);
+    QByteArray (*Bytes)(const Variant&);
+  };
+  // Evaluates the source, then appends it to a target holding a text of
+  // its own (linear in a loop while the variable holds the only reference),
+  // or stores Join of the two; the general Store for any other target.
+  void StoreAppended(const TzqAppend& append);
 };
 
 // Target := Target + Source in place, and the other three.
@@ -52,8 +66,7 @@ class TzqAssignPlusStmt : public TzqAssignmentStmt {
   using TzqAssignmentStmt::TzqAssignmentStmt;
 
  protected:
-  // A text joined to a text variable grows it in place: appending in a
-  // loop is linear while the variable holds the only reference.
+  // A text joined to a text variable grows it in place.
   void Store() override;
   Variant NewValue() override;
   bool NewInteger(const Variant& source, int64_t& result) override;
@@ -84,6 +97,20 @@ class TzqAssignDivStmt : public TzqAssignmentStmt {
  protected:
   Variant NewValue() override;
   // A quotient is no Integer.
+  bool NewInteger(const Variant&, int64_t&) override { return false; }
+};
+
+// Target := Target & Source, BasicScript's join: a text target grows in
+// place by the source as text.
+class TzqAssignJoinStmt : public TzqAssignmentStmt {
+  KBO_CLASS(TzqAssignJoinStmt, TzqAssignmentStmt)
+ public:
+  using TzqAssignmentStmt::TzqAssignmentStmt;
+
+ protected:
+  void Store() override;
+  Variant NewValue() override;
+  // A join is never an integer.
   bool NewInteger(const Variant&, int64_t&) override { return false; }
 };
 

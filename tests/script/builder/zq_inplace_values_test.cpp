@@ -100,6 +100,12 @@ TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
       {"JScript",
        "var s = \"a\"; var t = s; s = s + \"b\"; Print(t); Print(s); s = 2; s = s + 3; Print(s);",
        {"a", "ab", "5"}},
+      // BasicScript's & takes the right side as text after a text, and adds
+      // after anything else.
+      {"BasicScript",
+       "dim s, t, n\ns = \"a\"\nt = s\ns = s & \"b\"\ns = s & 1\nn = 2\ns = s & n\nPrint(t)\nPrint(s)\n"
+       "n = n & 3\nPrint(n)\n",
+       {"a", "ab12", "5"}},
   };
   for (const auto& c : cases) {
     Fresh();
@@ -111,11 +117,12 @@ TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
     const char* Language;
     const char* Text;
   } appends[] = {{"PascalScript", "var s: String;\nbegin\n  s := s + 'x';\nend."},
-                 {"JScript", "s = s + \"x\";"}};
+                 {"JScript", "s = s + \"x\";"},
+                 {"BasicScript", "s = s & \"x\"\n"}};
   for (const auto& a : appends) {
     SCOPED_TRACE(a.Language);
     Fresh();
-    if (QLatin1String(a.Language) == QLatin1String("JScript"))
+    if (QLatin1String(a.Language) != QLatin1String("PascalScript"))
       S->AddVariable(QStringLiteral("s"), QStringLiteral("Variant"), Variant(""));
     ASSERT_TRUE(Compile(a.Language, QString::fromUtf8(a.Text))) << S->ErrorMsg.toStdString();
     TzqCustomVariable* s = S->Find(QStringLiteral("s"));
@@ -132,6 +139,48 @@ TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
     S->Execute();
     EXPECT_EQ(text().size(), size + 1);
     EXPECT_EQ(text().constData(), before);
+  }
+}
+
+// What the direct paths must keep: a sum that leaves an Integer variable's
+// range in a counted loop fails as a general store does, an Integer and a
+// Double give a Double, and operands and arguments are evaluated left first.
+TEST_F(ZqInPlaceValues, OverflowWideningAndOrderStayAsTheGeneralPathHasThem) {
+  Fresh();
+  ASSERT_TRUE(
+      Compile("PascalScript",
+              QStringLiteral("var i, s: Integer;\nbegin\n  s := 2147483640;\n  for i := 1 to 10 do s := "
+                             "s + i;\nend.")))
+      << S->ErrorMsg.toStdString();
+  EXPECT_THROW(S->Execute(), EVariantOverflowError);
+  EXPECT_EQ(S->Variables(QStringLiteral("s")).AsInteger(), 2147483640 + 1 + 2 + 3);
+
+  const struct {
+    const char* Language;
+    const char* Text;
+    QStringList Printed;
+  } cases[] = {
+      {"PascalScript",
+       "var v: Variant; i: Integer;\nbegin\n  v := 1;\n  for i := 1 to 2 do v := v + 0.25;\n  "
+       "Print(v);\nend.",
+       {"1.5"}},
+      {"JScript", "var a = 1; for (var i = 0; i < 2; i++) a = a + 0.25; Print(a);", {"1.5"}},
+      {"BasicScript", "dim a\na = 1\nfor i = 1 to 2\n  a = a + 0.25\nnext\nPrint(a)\n", {"1.5"}},
+      {"PascalScript",
+       "var n: Integer;\nfunction Next: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n"
+       "function Both(a, b: Integer): Integer;\nbegin\n  Result := a * 10 + b;\nend;\n"
+       "begin\n  n := 0;\n  Print(Both(Next, Next));\n  Print(Next - Next);\n  Print(Next * 10 + "
+       "Next);\nend.",
+       {"12", "-1", "56"}},
+      {"JScript",
+       "var n = 0; function Next() { n++; return n; } function Both(a, b) { return a * 10 + b; }\n"
+       "Print(Both(Next(), Next())); Print(Next() - Next());",
+       {"12", "-1"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    Run(c.Language, QString::fromUtf8(c.Text));
+    EXPECT_EQ(Printed(), c.Printed) << c.Language << ": " << c.Text;
   }
 }
 

@@ -289,14 +289,11 @@ TEST_F(ZqExpression, OptimizeTurnsSelfUpdatesIntoCompoundOnes) {
     const char* op;
     Variant rest;  // the value of what remains
   } cases[] = {
-      {"a", "a + 1", "+", 1},         {"a", "1 + a", "+", 1},
-      {"a", "a - 2", "-", 2},         {"a", "a * 3", "*", 3},
-      {"a", "a / 4", "/", 4},         {"a", "2 * a", "*", 2},
-      {"a", "1 - a", " ", -2},        {"str", "1 + str", " ", 6.0},
-      {"e", "1 + e", " ", Variant()}, {"str", "str strcat i", " ", QStringLiteral("55")},
-      {"a", "b + 1", " ", 5},         {"a", "a", " ", 3},
-      {"a", "a + One", " ", 4},       {"a", "a * ( b - One )", " ", 9},
-      {"a", "a - ( b + 1 )", "-", 5},
+      {"a", "a + 1", "+", 1},          {"a", "1 + a", "+", 1},           {"a", "a - 2", "-", 2},
+      {"a", "a * 3", "*", 3},          {"a", "a / 4", "/", 4},           {"a", "2 * a", "*", 2},
+      {"a", "1 - a", " ", -2},         {"str", "1 + str", " ", 6.0},     {"e", "1 + e", " ", Variant()},
+      {"str", "str strcat i", "&", 5}, {"a", "b + 1", " ", 5},           {"a", "a", " ", 3},
+      {"a", "a + One", " ", 4},        {"a", "a * ( b - One )", " ", 9}, {"a", "a - ( b + 1 )", "-", 5},
   };
   for (const auto& c : cases) {
     const Owned<TzqDesignator> dest(Designate(S.get(), S->Find(QLatin1String(c.dest))));
