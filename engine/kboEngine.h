@@ -1,16 +1,19 @@
 // The report engine: turns a report's pages, bands and datasets into
-// prepared pages. A run checks the template, opens the datasets, shows the
-// dialog pages, then runs every report page in one or two passes
+// prepared pages. A run checks the template and connects each page's band
+// structure (kboEngineStructure.cpp), opens the datasets, shows the dialog
+// pages, then runs every report page in one or two passes
 // (kboEngineRun.cpp); pages start and end in kboEnginePages.cpp, bands are
-// output in kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp.
+// evaluated, stretched, shifted (kboShiftTree.*) and output in
+// kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp.
 //
-// Not built yet, and so absent rather than approximated: the connecting of
-// headers, footers, groups and detail bands to their data bands (the
-// structure check reports nothing), stretching and shifting of views,
-// splitting of bands, keep-together blocks, vertical bands, subreports and
-// aggregates (GetAggregateValue raises). Master data bands print each record
-// of their dataset, one band after the other; a band that does not fit goes
-// to the next column or page whole.
+// Not built yet, and so absent rather than approximated: splitting of bands
+// (a band that may split moves to the next column or page whole when it
+// fits there, and a band taller than a page prints whole), keep-together
+// blocks (KeepChild included), the printing of data headers and footers,
+// groups and detail bands (they are connected and checked, but only master
+// data bands print, each record one band after the other), vertical bands
+// and the views over them, subreports and aggregates (GetAggregateValue
+// raises).
 #pragma once
 
 #include <QList>
@@ -107,13 +110,22 @@ class TkboEngine : public TkboCustomEngine {
   // breaks at any time.
   void CheckInPage(const char* operation) const;
 
+  // ---- The band structure (kboEngineStructure.cpp)
+  // Connects the current page's bands of one orientation and reports those
+  // that find no place.
+  void PreparePageBands(bool vertical);
+
   // ---- Bands (kboEngineBands.cpp)
   void OutputBand(TkboBand* band);
-  // The print-time evaluation of the band and its views.
+  // Moves a band that does not fit to the next column or page.
+  void FitBand(TkboBand* band);
+  // The print-time evaluation of the band and its views: their data, their
+  // growth, the shifting of what lies below and the band's height.
   void PrepareBand(TkboBand* band);
   void FinishBand(TkboBand* band);
-  // The top-level master data bands of the current page, in band order.
-  void CollectMasterBands();
+  // A band about to move to a new page evaluates again when it repeats no
+  // values there.
+  void RecalcForNewPage(TkboBand* band);
   bool HasData(TkboReportPage* page, bool printIfEmpty);
   void ShowDataBands(TkboReportPage* page);
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "engine/kboEngine.h"
+#include "engine/kboShiftTree.h"
 #include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
@@ -16,27 +18,37 @@ void TkboEngine::ShowBand(TkboBand* band) {
   if (!band) return;
   CheckInPage("ShowBand");
   OutputBand(band);
-  TkboBand* child = band->Child();
+  // The other columns of a data band print beside its first, not under it.
   auto* dataBand = kbo::As<TkboDataBand>(band);
-  if (child && !(dataBand && dataBand->CurColumn() > 1) && (band->Visible() || band->PrintChildIfInvisible()))
-    ShowBand(child);
+  if (!(dataBand && dataBand->CurColumn() > 1) && (band->Visible() || band->PrintChildIfInvisible()))
+    ShowBand(band->Child());
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {
   // Vertical bands are laid out across the horizontal ones, which is not
   // built yet: they are left out.
   if (band->Vertical()) return;
+  auto* dataBand = kbo::As<TkboDataBand>(band);
+  auto* groupHeader = kbo::As<TkboGroupHeader>(band);
+  if (!FReprintingHeaders && band->Visible() && band->StartNewPage() &&
+      // The first record or group of a run starts where it stands.
+      !((dataBand || groupHeader) && band->LineN == 1)) {
+    FNewPageBand = band;
+    const kbo::ScopeGuard broken([this] { FNewPageBand = nullptr; });
+    if (groupHeader && groupHeader->ResetPageNumbers) Pages().ResetLogicalPageNumber();
+    NewPage();
+  }
   const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
   PrepareBand(band);
-  const bool placed = !kbo::As<TkboOverlay>(band) && !kbo::As<TkboNullBand>(band);
-  // A band that fits on an empty page moves there; a taller one stays,
-  // since splitting is not built yet.
-  if (band->Visible() && placed && band->Height() > FreeSpace() &&
-      band->Height() <= GetPageHeight() - FooterHeight() &&
-      !(kbo::As<TkboChild>(band) && FPrintingPageHeader))
-    NewColumn();
-  if (placed) {
-    band->SetLeft(CurX());
+  band->OutputHeight = band->Height();
+  // A hidden band takes no room on the page.
+  if (!band->Visible()) return;
+  const bool multiColumn = dataBand && dataBand->Columns > 1;
+  const bool nullBand = kbo::As<TkboNullBand>(band) != nullptr;
+  // Columns of a data band move as a row, not one by one.
+  if (!multiColumn && !nullBand && !kbo::As<TkboOverlay>(band) && band->Height() > FreeSpace()) FitBand(band);
+  if (!nullBand) {
+    band->SetLeft(multiColumn ? band->Left() + CurX() : CurX());
     band->SetTop(CurY());
   }
   band->CreateFillMemo();
@@ -44,13 +56,35 @@ void TkboEngine::OutputBand(TkboBand* band) {
   SetCurY(CurY() + band->Height());
 }
 
+void TkboEngine::FitBand(TkboBand* band) {
+  if (band->Height() <= GetPageHeight() - FooterHeight() || band->HasCrossObjects) {
+    // Until bands split, one that may split but fits on a fresh page moves
+    // there whole too.
+    if (!FKeeping) RecalcForNewPage(band);
+    // A child of the page header would wait for a page that never has room.
+    if (!(kbo::As<TkboChild>(band) && FPrintingPageHeader)) NewColumn();
+    return;
+  }
+  // Taller than a page: a band that may not split starts on a fresh page
+  // unless it is the first of its run. It then prints whole, since bands do
+  // not split yet.
+  if (!band->AllowSplit() && band->LineThrough > 1 && !band->StartNewPage()) {
+    FCurBand = band;
+    NewColumn();
+  }
+}
+
 void TkboEngine::PrepareBand(TkboBand* band) {
   TkboReport* report = Report();
   FCurBand = band;
+  kbo::BuildShiftTree(band);
   report->SetCurrentObjectName(band->Name());
   band->BeforePrint();
   report->DoBeforePrint(band);
-  for (TkboComponent* c : band->Objects()) {
+  bool grew = false;
+  // The script may add objects to the band while it prints.
+  const QList<TkboComponent*> objects = band->Objects();
+  for (TkboComponent* c : objects) {
     auto* obj = kbo::As<TkboReportComponent>(c);
     if (!obj) continue;
     report->SetCurrentObjectName(obj->Name());
@@ -60,10 +94,25 @@ void TkboEngine::PrepareBand(TkboBand* band) {
     if (!obj->Visible()) continue;
     obj->GetData();
     report->DoNotifyEvent(obj, obj->OnAfterData);
+    auto* view = kbo::As<TkboStretcheable>(obj);
+    if (!view || view->StretchMode() == smDontStretch) continue;
+    const double height = view->CalcHeight();
+    view->Growth = height > view->Height() ? height - view->Height() : 0;
+    if (view->Growth > 0) {
+      view->SetHeight(height);
+      grew = true;
+    }
   }
   if (!band->Visible()) return;
+  if (grew) kbo::ShiftObjects(band);
+  double bottom = 0;
+  for (TkboComponent* c : band->Objects()) bottom = std::max(bottom, c->Top() + c->Height());
+  if (band->Stretched()) band->SetHeight(bottom);
   report->SetCurrentObjectName(band->Name());
   report->DoNotifyEvent(band, band->OnAfterCalcHeight);
+  for (TkboComponent* c : band->Objects())
+    if (auto* view = kbo::As<TkboStretcheable>(c); view && view->StretchMode() == smMaxHeight)
+      view->SetHeight(bottom - view->Top());
 }
 
 void TkboEngine::FinishBand(TkboBand* band) {
@@ -80,25 +129,33 @@ void TkboEngine::FinishBand(TkboBand* band) {
   report->SetCurrentObjectName(band->Name());
   report->DoAfterPrint(band);
   band->AfterPrint();
+  // Objects added while printing go with the print, newest first.
+  if (band->OwnCount == -1) return;
+  const qsizetype own = std::max(band->OwnCount, 0);
+  band->OwnCount = -1;
+  if (band->Objects().size() <= own) return;
+  while (band->Objects().size() > own) TObject::Free(band->Objects().last());
+  // The shift tree may have taken them in: the next print builds it anew.
+  band->ShiftChildren().clear();
 }
 
-void TkboEngine::CollectMasterBands() {
-  TkboReportPage* page = FCurPage;
-  page->AlignChildren();
-  QList<TkboBand*>& masters = page->MasterBands();
-  masters.clear();
-  for (TkboComponent* c : page->Objects()) {
-    auto* band = kbo::As<TkboMasterData>(c);
-    if (!band || band->Vertical()) continue;
-    // A band that counts its own rows reads them from its record counter.
-    if (!band->DataSet() && band->RowCount() > 0 && band->VirtualDataSet()) {
-      band->SetDataSet(band->VirtualDataSet());
-      band->VirtualDataSet()->Initialize();
+void TkboEngine::RecalcForNewPage(TkboBand* band) {
+  bool suppressed = false;
+  for (TkboComponent* c : band->Objects())
+    if (auto* memo = kbo::As<TkboCustomMemoView>(c); memo && memo->SuppressRepeated()) {
+      memo->ResetSuppress();
+      suppressed = true;
     }
-    if (band->DataSet()) masters << band;
+  if (!suppressed || band->HasCrossObjects) return;
+  FinishBand(band);
+  // Bands without line counters leave the current line as it is.
+  if (band->LineThrough > 0) {
+    SetCurLine(band->LineN);
+    SetCurLineThrough(band->LineThrough);
   }
-  std::stable_sort(masters.begin(), masters.end(),
-                   [](const TkboBand* a, const TkboBand* b) { return a->Top() < b->Top(); });
+  SetSecondScriptCall(true);
+  const kbo::ScopeGuard called([this] { SetSecondScriptCall(false); });
+  PrepareBand(band);
 }
 
 bool TkboEngine::HasData(TkboReportPage* page, bool printIfEmpty) {
@@ -124,12 +181,14 @@ void TkboEngine::ShowDataBands(TkboReportPage* page) {
     TkboDataSet* dataSet = static_cast<TkboDataBand*>(band)->DataSet();
     if (!dataSet) continue;
     dataSet->First();
-    for (int line = 1; !dataSet->Eof() && !report->Terminated(); ++line) {
-      SetCurLine(line);
-      SetCurLineThrough(line);
+    band->LineN = band->LineThrough = 1;
+    for (; !dataSet->Eof() && !report->Terminated(); dataSet->Next()) {
+      SetCurLine(band->LineN);
+      SetCurLineThrough(band->LineThrough);
       ShowBand(band);
+      ++band->LineN;
+      ++band->LineThrough;
       FRunStart = false;
-      dataSet->Next();
     }
   }
 }

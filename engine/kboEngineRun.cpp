@@ -79,7 +79,8 @@ bool TkboEngine::PrepareRun() {
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
     FCurPage = page;
-    CollectMasterBands();
+    PreparePageBands(false);
+    PreparePageBands(true);
   }
   CheckDataSets();
   return Report()->Errors().Count() == 0;

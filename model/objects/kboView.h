@@ -79,6 +79,10 @@ class TkboView : public TkboReportComponent {
   QString GetURL() const { return QString(); }
   void SetURL(const QString& value);
 
+  // How much the view grew in the current print; the engine shifts the
+  // views below by it.
+  double Growth = 0;
+
   // Names of script procedures run for preview mouse events.
   QString OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove, OnMouseUp;
 

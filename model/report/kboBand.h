@@ -93,6 +93,13 @@ class TkboBand : public TkboReportComponent {
   // The count of own children before the engine added print-time objects;
   // -1 when it added none.
   int OwnCount = -1;
+  // The height after stretching in the band's last output.
+  double OutputHeight = 0;
+  // Some of its views were moved into vertical bands.
+  bool HasCrossObjects = false;
+  // The number of the record (or group) within the current group or run,
+  // and the number across groups within the run.
+  int LineN = 0, LineThrough = 0;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -61,6 +61,9 @@ class TkboGroupHeader : public TkboBand {
   bool KeepTogether = false;
   bool ReprintOnNewPage = false;
   bool ResetPageNumbers = false;
+
+  // Connected by the engine before a run.
+  TkboBand* Footer = nullptr;
 };
 
 class TkboGroupFooter : public TkboBand {

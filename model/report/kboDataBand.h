@@ -6,6 +6,7 @@
 #include "model/report/kboBand.h"
 
 class TkboDataSet;
+class TkboGroupHeader;
 class TkboUserDataSet;
 
 class TkboDataBand : public TkboBand {
@@ -48,6 +49,12 @@ class TkboDataBand : public TkboBand {
   int CurColumn() const { return FCurColumn; }
   // The bottom the columns of the current row reached.
   double MaxColumnBottom = 0;
+
+  // ---- The band structure the engine connects before a run
+  TkboBand* Header = nullptr;
+  TkboBand* Footer = nullptr;
+  // The outermost group header of the chain that groups the records.
+  TkboGroupHeader* Group = nullptr;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -95,6 +95,22 @@ class EngineTest : public ::testing::Test {
     }
     return out;
   }
+  // The tops of every object of that name on prepared page Index, in
+  // output order.
+  std::vector<double> Tops(int index, const QString& name) {
+    std::vector<double> tops;
+    const TkboPageHandle built = pages->GetPage(index);
+    if (built)
+      for (TkboComponent* obj : built->AllObjects())
+        if (obj->Name() == name) tops.push_back(obj->Top());
+    return tops;
+  }
+  // The errors of the last run, in order.
+  QStringList Errors() const {
+    QStringList errors;
+    for (int i = 0; i < report->Errors().Count(); ++i) errors << report->Errors().Strings(i);
+    return errors;
+  }
   // The band of that name on prepared page Index.
   TkboComponent* Printed(int index, const QString& name) {
     held = pages->GetPage(index);
