@@ -80,6 +80,7 @@ const QString& TkboClipboard::Marker() {
 }
 
 void TkboClipboard::Copy() {
+  if (!FDesigner->Page()) return;
   const QList<TkboComponent*>& selected = FDesigner->SelectedObjects();
   double minLeft = NoMinimum, minTop = NoMinimum;
   for (TkboComponent* c : selected) {
