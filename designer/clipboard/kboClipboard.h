@@ -1,0 +1,61 @@
+// The designer's copy and paste. The clipboard holds plain text: the
+// marker line, then one empty XML element per object in the serializer's
+// attribute form, positions relative to the copied selection, pictures by
+// their index in the designer's picture cache.
+//
+// The text may come from any program. Paste reads it one element at a time
+// and stops cleanly at its end, at a class it does not know, or at text it
+// cannot read; it creates only objects the current page may hold, so what
+// was pasted before a stop stays and is consistent.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "designer/clipboard/kboClipboardText.h"
+
+class TkboComponent;
+class TkboCustomDesigner;
+class TkboPictureCache;
+class TkboBand;
+namespace kbo {
+class ClassInfo;
+}
+
+class TkboClipboard {
+ public:
+  // Text null: the system clipboard. The text is not owned.
+  explicit TkboClipboard(TkboCustomDesigner* designer, TkboClipboardText* text = nullptr);
+  ~TkboClipboard();
+  TkboClipboard(const TkboClipboard&) = delete;
+  TkboClipboard& operator=(const TkboClipboard&) = delete;
+
+  static const QString& Marker();
+
+  // Not owned; the designer assigns its cache.
+  TkboPictureCache* PictureCache() const { return FPictureCache; }
+  void SetPictureCache(TkboPictureCache* value) { FPictureCache = value; }
+
+  // Writes the designer's selection to the clipboard.
+  void Copy();
+  // Reads the clipboard into the current page; the pasted objects that lie
+  // on the page itself are selected (else the page is).
+  void Paste();
+  // The clipboard holds text starting with the marker.
+  bool PasteAvailable() const;
+
+ private:
+  QByteArray ObjectElement(TkboComponent* c, double minLeft, double minTop) const;
+  // Whether the current page takes objects of this class.
+  bool PageAccepts(const kbo::ClassInfo& cls) const;
+  // Reads, checks and places one element; false when the paste ends there.
+  bool PasteElement(const QByteArray& name, const QByteArray& attrs, QList<TkboBand*>& bands);
+  void Place(TkboComponent* c, const QList<TkboBand*>& bands);
+  void GiveName(TkboComponent* c, const QString& keptName);
+
+  TkboCustomDesigner* FDesigner;
+  std::unique_ptr<TkboSystemClipboardText> FSystemText;
+  TkboClipboardText* FText;
+  TkboPictureCache* FPictureCache = nullptr;
+};

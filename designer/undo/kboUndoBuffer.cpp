@@ -1,0 +1,89 @@
+#include "designer/undo/kboUndoBuffer.h"
+
+#include "designer/undo/kboSnapshot.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboReport.h"
+#include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+void TkboUndoBuffer::SetMemoryLimit(int64_t value) {
+  FMemoryLimit = value;
+  Trim();
+}
+
+void TkboUndoBuffer::AddUndo(TkboComponent* component) { Add(FUndoList, component); }
+
+void TkboUndoBuffer::AddRedo(TkboComponent* component) { Add(FRedoList, component); }
+
+void TkboUndoBuffer::Add(QList<QByteArray>& list, TkboComponent* component) {
+  // Written aside first: a failed write leaves no partial entry to load.
+  QByteArray snapshot = kboTakeSnapshot(component);
+  FMemoryUsed += snapshot.size();
+  list.append(std::move(snapshot));
+  Trim();
+}
+
+void TkboUndoBuffer::GetUndo(TkboComponent* component) {
+  if (FUndoList.size() < 2) return;
+  Load(component, FUndoList.at(FUndoList.size() - 2));
+  Drop(FUndoList, FUndoList.size() - 1);
+}
+
+void TkboUndoBuffer::GetRedo(TkboComponent* component) {
+  if (FRedoList.isEmpty()) return;
+  Load(component, FRedoList.last());
+  Drop(FRedoList, FRedoList.size() - 1);
+}
+
+void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) {
+  TkboReport* report = component->AsReport();
+  const auto read = [&](const QByteArray& bytes) {
+    TMemoryStream stream(bytes);
+    if (!report) return component->LoadFromStream(stream);
+    // The report asks for no password while it reloads its own state, and
+    // raises its load errors instead of showing them, so that a snapshot
+    // it refuses is seen here.
+    TkboEngineOptions& options = *report->EngineOptions();
+    const bool reloading = report->Reloading();
+    const TkboSilentMode silentMode = options.NewSilentMode();
+    report->SetReloading(true);
+    options.SetNewSilentMode(simReThrow);
+    const kbo::ScopeGuard restore([&] {
+      report->SetReloading(reloading);
+      options.SetNewSilentMode(silentMode);
+    });
+    report->LoadFromStream(stream);
+  };
+  try {
+    read(snapshot);
+  } catch (...) {
+    // A load that stopped half-way: back to the state shown.
+    if (!FUndoList.isEmpty() && &snapshot != &FUndoList.last()) {
+      try {
+        read(FUndoList.last());
+      } catch (...) {  // the first failure is the one to report
+      }
+    }
+    kboRestorePictures(component, FPictureCache);
+    throw;
+  }
+  kboRestorePictures(component, FPictureCache);
+}
+
+void TkboUndoBuffer::Drop(QList<QByteArray>& list, qsizetype index) {
+  FMemoryUsed -= list.at(index).size();
+  list.removeAt(index);
+}
+
+void TkboUndoBuffer::ClearUndo() { Clear(FUndoList); }
+
+void TkboUndoBuffer::ClearRedo() { Clear(FRedoList); }
+
+void TkboUndoBuffer::Clear(QList<QByteArray>& list) {
+  while (!list.isEmpty()) Drop(list, 0);
+}
+
+void TkboUndoBuffer::Trim() {
+  while (FMemoryUsed > FMemoryLimit && FUndoList.size() > 1) Drop(FUndoList, 0);
+  while (FMemoryUsed > FMemoryLimit && !FRedoList.isEmpty()) Drop(FRedoList, 0);
+}

@@ -1,0 +1,67 @@
+// Clipboard text from any program pasted into the designer: onto a report
+// page, a dialog page or a dot-matrix page, whose objects are then copied
+// and pasted again. Whatever the text, the paste ends cleanly and the page
+// holds only objects it may hold.
+#include "designer/clipboard/kboClipboard.h"
+#include "fuzz/kboFuzz.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboStringList.h"
+
+namespace {
+
+// A designer without a window: the page and the selection are all a paste
+// needs.
+class TFuzzDesigner : public TkboCustomDesigner {
+ public:
+  using TkboCustomDesigner::TkboCustomDesigner;
+  TStrings* GetCode() override { return &FCode; }
+  QString InsertExpression(const QString& expr) override { return expr; }
+  void Lock() override {}
+  void ReloadPages(int) override {}
+  void ReloadReport() override {}
+  void UpdateDataTree() override {}
+  void UpdatePage() override {}
+  void UpdateInspector() override {}
+  void DisableInspectorUpdate() override {}
+  void EnableInspectorUpdate() override {}
+
+ private:
+  TStringList FCode;
+};
+
+TkboPage* MakePage(TkboReport* report, int kind) {
+  switch (kind) {
+    case 1:
+      return kbo::Create<TkboDialogPage>(report);
+    case 2:
+      return kbo::Create<TkboDMPPage>(report);
+    default:
+      return kbo::Create<TkboReportPage>(report);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kbofuzz::Start();
+  kbofuzz::Input input(data, size);
+  const int kind = input.Int(0, 2);
+  const bool previewMode = input.Byte() & 1;
+  kbo::Owned<TkboReport> report = kbo::MakeOwned<TkboReport>(nullptr);
+  TFuzzDesigner designer(nullptr, report.get(), previewMode);
+  designer.SetPage(MakePage(report.get(), kind));
+  TkboMemoryClipboardText text;
+  TkboClipboard clipboard(&designer, &text);
+  text.SetText(TkboClipboard::Marker() + QStringLiteral("\n\r") + input.RestText());
+  try {
+    clipboard.Paste();
+    designer.SelectedObjects() = designer.Page()->Objects();
+    clipboard.Copy();
+    clipboard.Paste();
+  } catch (const Exception&) {
+  }
+  return 0;
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "designer/clipboard/kboClipboard.h"
+#include "model/data/kboDialogComponent.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "pages/prepared/kboPictureCache.h"
+#include "platform/graphics/kboPicture.h"
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "tests/designer/test_designer.h"
+
+namespace {
+
+class TTestButton : public TkboDialogControl {
+  KBO_CLASS(TTestButton, TkboDialogControl)
+ public:
+  using TkboDialogControl::TkboDialogControl;
+};
+
+}  // namespace
+
+KBO_CLASS_INFO(TTestButton, c) {}
+
+namespace {
+
+const QString Marker = QStringLiteral("#KBT clipboard#\n\r");
+
+template <class T>
+T* Make(TkboComponent* parent, const QString& name, double left, double top, double width, double height) {
+  auto* c = kbo::Create<T>(parent);
+  c->SetName(name);
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+class ClipboardTest : public ::testing::Test {
+ protected:
+  ClipboardTest() {
+    Clipboard.SetPictureCache(&Cache);
+    Target.SetPictureCache(&Cache);
+  }
+  TkboReportPage* Page() { return Designer.ReportPage(); }
+  void Select(const QList<TkboComponent*>& objects) {
+    Designer.UpdateObjects();
+    Designer.SelectedObjects() = objects;
+  }
+  // Name, class, parent, left and top of each object of the page.
+  static QStringList Layout(TkboPage* page) {
+    QStringList layout;
+    for (TkboComponent* c : page->AllObjects())
+      layout << QStringLiteral("%1:%2 in %3 at %4,%5")
+                    .arg(c->Name(), c->ClassName(), c->Parent()->Name())
+                    .arg(c->Left())
+                    .arg(c->Top());
+    return layout;
+  }
+  QStringList PasteIntoEmptyPage() {
+    Target.Paste();
+    return Layout(Other.ReportPage());
+  }
+
+  TestDesigner Designer;
+  TkboMemoryClipboardText Text;
+  TkboPictureCache Cache;
+  TkboClipboard Clipboard{&Designer, &Text};
+  // A second designer the tests paste into.
+  TestDesigner Other;
+  TkboClipboard Target{&Other, &Text};
+};
+
+TEST_F(ClipboardTest, OneTextOnABandIsCopiedAtTheCorner) {
+  auto* band = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 100, 718, 40);
+  auto* memo = Make<TkboMemoView>(band, QStringLiteral("Memo1"), 40, 5, 100, 20);
+  Select({memo});
+  Clipboard.Copy();
+  EXPECT_TRUE(Text.Text().startsWith(Marker + QStringLiteral("<TkboMemoView Name=\"Memo1\"")));
+  EXPECT_TRUE(Text.Text().endsWith(QStringLiteral("/>")));
+  EXPECT_TRUE(Target.PasteAvailable());
+  EXPECT_EQ(PasteIntoEmptyPage(), QStringList({"Memo1:TkboMemoView in Page1 at 0,0"}));
+  EXPECT_EQ(Other.SelectedObjects().size(), 1);
+}
+
+TEST_F(ClipboardTest, BandAloneBringsItsChildrenOtherwiseOnlyTheSelection) {
+  auto* band = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 100, 718, 40);
+  auto* a = Make<TkboMemoView>(band, QStringLiteral("A"), 0, 5, 100, 20);
+  Make<TkboMemoView>(band, QStringLiteral("B"), 200, 10, 100, 20);
+  Select({band});
+  Clipboard.Copy();
+  EXPECT_EQ(PasteIntoEmptyPage(),
+            QStringList({"MasterData1:TkboMasterData in Page1 at 0,0", "A:TkboMemoView in MasterData1 at 0,5",
+                         "B:TkboMemoView in MasterData1 at 200,10"}));
+  // Only the band is selected: its children came inside it.
+  EXPECT_EQ(Other.SelectedObjects().size(), 1);
+
+  Select({band, a});
+  Clipboard.Copy();
+  EXPECT_EQ(Text.Text().count(QStringLiteral("<Tkbo")), 2);
+}
+
+TEST_F(ClipboardTest, SecondPageHeaderIsDroppedTheRestKept) {
+  auto* header = Make<TkboPageHeader>(Page(), QStringLiteral("PageHeader1"), 0, 0, 718, 40);
+  auto* data = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 60, 718, 40);
+  Make<TkboMemoView>(data, QStringLiteral("Memo1"), 0, 5, 100, 20);
+  Select({header, data});
+  Clipboard.Copy();
+  Clipboard.Paste();
+  // The header is refused; the data band and its memo come in renamed, the
+  // memo in the pasted band.
+  EXPECT_EQ(Layout(Page()),
+            QStringList(
+                {"PageHeader1:TkboPageHeader in Page1 at 0,0", "MasterData1:TkboMasterData in Page1 at 0,60",
+                 "Memo1:TkboMemoView in MasterData1 at 0,5", "MasterData2:TkboMasterData in Page1 at 0,60",
+                 "Memo2:TkboMemoView in MasterData2 at 0,5"}));
+}
+
+TEST_F(ClipboardTest, TextOutsideThePastedBandsGoesOnThePageAndRenamesOnSecondPaste) {
+  auto* data = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 0, 718, 40);
+  auto* inside = Make<TkboMemoView>(data, QStringLiteral("Inside"), 8, 5, 100, 20);
+  auto* outside = Make<TkboMemoView>(Page(), QStringLiteral("Outside"), 8, 300, 100, 20);
+  Select({data, inside, outside});
+  Clipboard.Copy();
+  EXPECT_EQ(PasteIntoEmptyPage(), QStringList({"MasterData1:TkboMasterData in Page1 at 0,0",
+                                               "Inside:TkboMemoView in MasterData1 at 8,5",
+                                               "Outside:TkboMemoView in Page1 at 8,300"}));
+  Target.Paste();
+  QStringList names;
+  for (TkboComponent* c : Other.ReportPage()->AllObjects()) names << c->Name();
+  EXPECT_EQ(names, QStringList({"MasterData1", "Inside", "Outside", "MasterData2", "Memo1", "Memo2"}));
+  for (TkboComponent* c : Other.ReportPage()->AllObjects()) EXPECT_EQ(c->GroupIndex(), 0);
+}
+
+// Lefts are taken from absolute lefts on both sides: an object inside a
+// band that stands at Left 30 keeps its offset to the others.
+TEST_F(ClipboardTest, ObjectInsideAnOffsetParentPastesAtItsTrueOffset) {
+  auto* band = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 0, 718, 40);
+  band->SetLeft(28.8);  // a character cell wide: bands snap to it
+  auto* inner = Make<TkboMemoView>(band, QStringLiteral("Inner"), 10, 5, 100, 20);
+  auto* outer = Make<TkboMemoView>(Page(), QStringLiteral("Outer"), 30.8, 100, 100, 20);
+  Select({inner, outer});
+  Clipboard.Copy();
+  const QStringList layout = PasteIntoEmptyPage();
+  EXPECT_EQ(layout,
+            QStringList({"Inner:TkboMemoView in Page1 at 8,0", "Outer:TkboMemoView in Page1 at 0,95"}));
+  EXPECT_DOUBLE_EQ(inner->AbsLeft() - outer->AbsLeft(), 8);
+}
+
+TEST_F(ClipboardTest, PageKindsRefuseWhatTheyCannotHold) {
+  kbo::RegisterClass(TTestButton::StaticClassInfo());
+  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TTestButton::StaticClassInfo()); });
+  auto* dialog = kbo::Create<TkboDialogPage>(Designer.Report());
+  dialog->SetName(QStringLiteral("Dialog1"));
+  Make<TTestButton>(dialog, QStringLiteral("Button1"), 10, 10, 75, 25);
+  Make<TkboMemoView>(Page(), QStringLiteral("Memo1"), 10, 10, 75, 25);
+
+  Designer.SetPage(dialog);
+  Designer.SelectedObjects() = {dialog->Objects().first()};
+  Clipboard.Copy();
+  EXPECT_EQ(PasteIntoEmptyPage(), QStringList());
+  EXPECT_EQ(Other.SelectedObjects(), QList<TkboComponent*>({Other.ReportPage()}));
+
+  Designer.SetPage(Page());
+  Select({Page()->Objects().first()});
+  Clipboard.Copy();
+  Designer.SetPage(dialog);
+  Clipboard.Paste();
+  EXPECT_EQ(dialog->Objects().size(), 1);
+  Designer.SetPage(Page());
+}
+
+TEST_F(ClipboardTest, TextWithoutTheMarkerIsNotOffered) {
+  for (const QString& text :
+       {QString(), QStringLiteral("hello"), QStringLiteral(" #KBT clipboard#\n\r<TkboMemoView/>"),
+        QStringLiteral("#KBT clipboar")}) {
+    SCOPED_TRACE(text.toStdString());
+    Text.SetText(text);
+    EXPECT_FALSE(Target.PasteAvailable());
+    EXPECT_EQ(PasteIntoEmptyPage(), QStringList());
+  }
+}
+
+// Text from another program: each ends cleanly with exactly the objects
+// before the point where reading stopped, minus what the page refuses.
+TEST_F(ClipboardTest, HostileTextsEndCleanly) {
+  const QString memo = QStringLiteral("<TkboMemoView Name=\"%1\" Top=\"%2\" Width=\"10\" Height=\"10\"/>");
+  struct Case {
+    const char* What;
+    QString Elements;
+    QStringList Names;
+  };
+  const Case cases[] = {
+      {"a report page", QStringLiteral("<TkboReportPage Name=\"P\"/>") + memo.arg("A").arg(0), {"A"}},
+      {"a report", QStringLiteral("<TkboReport Name=\"R\"/>") + memo.arg("A").arg(0), {"A"}},
+      {"a data page and a data set",
+       QStringLiteral("<TkboDataPage Name=\"D\"/><TkboUserDataSet Name=\"U\"/>") + memo.arg("A").arg(0),
+       {"A"}},
+      {"an unknown class after two good objects",
+       memo.arg("A").arg(0) + memo.arg("B").arg(50) + QStringLiteral("<TNoSuchClass Name=\"X\"/>") +
+           memo.arg("C").arg(100),
+       {"A", "B"}},
+      {"something that is no report object", memo.arg("A").arg(0) + QStringLiteral("<TStringList/>"), {"A"}},
+      {"truncated XML", memo.arg("A").arg(0) + QStringLiteral("<TkboMemoView Name=\"B\" Left=\"1"), {"A"}},
+      {"garbage", QStringLiteral("\x01\x02 no xml at all <<>>"), {}},
+      {"an element with children",
+       QStringLiteral("<TkboMemoView Name=\"A\"><TkboReport/></TkboMemoView>"),
+       {"A"}},
+      {"a name taken by the page", QStringLiteral("<TkboMemoView Name=\"Page1\"/>"), {"Memo1"}},
+      {"absurd numbers",
+       QStringLiteral(
+           "<TkboMemoView Name=\"A\" Left=\"1e308\" Top=\"-1e308\" Width=\"nan\" GroupIndex=\"7\"/>"),
+       {"A"}},
+      {"10 MB of attributes",
+       QStringLiteral("<TkboMemoView Name=\"A\"") + QStringLiteral(" Left=\"1\"").repeated(1 << 20) +
+           QStringLiteral("/>") + memo.arg("B").arg(50),
+       {"A", "B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestDesigner designer;
+    TkboClipboard clipboard(&designer, &Text);
+    Text.SetText(Marker + c.Elements);
+    ASSERT_TRUE(clipboard.PasteAvailable());
+    clipboard.Paste();
+    QStringList names;
+    for (TkboComponent* o : designer.ReportPage()->AllObjects()) names << o->Name();
+    EXPECT_EQ(names, c.Names);
+    // Nothing went elsewhere in the report.
+    EXPECT_EQ(designer.Report()->Objects().size(), 1);
+    for (TkboComponent* o : designer.ReportPage()->AllObjects()) EXPECT_EQ(o->GroupIndex(), 0);
+  }
+}
+
+TEST_F(ClipboardTest, PicturesTravelByCacheIndex) {
+  auto* picture = Make<TkboPictureView>(Page(), QStringLiteral("Picture1"), 0, 0, 50, 50);
+  picture->Picture()->Bitmap()->SetSize(37, 23);
+  Cache.AddPicture(picture);
+  Select({picture});
+  Clipboard.Copy();
+  EXPECT_TRUE(Text.Text().contains(QStringLiteral("ImageIndex=\"1\"")));
+  EXPECT_FALSE(Text.Text().contains(QStringLiteral("Picture=")));
+  EXPECT_TRUE(picture->IsPictureStored());
+  EXPECT_FALSE(picture->IsImageIndexStored());
+  Target.Paste();
+  auto* pasted = kbo::As<TkboPictureView>(Other.ReportPage()->FindObject(QStringLiteral("Picture1")));
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(pasted->Picture()->Width(), 37);
+}
+
+// The designer's clipboard is the system's: a copy is there as plain text.
+TEST_F(ClipboardTest, SystemClipboardCarriesTheText) {
+  Make<TkboMemoView>(Page(), QStringLiteral("Memo1"), 0, 0, 50, 20);
+  Select({Page()->Objects().first()});
+  TkboClipboard system(&Designer);
+  system.Copy();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(Marker));
+  EXPECT_TRUE(TkboClipboard(&Other).PasteAvailable());
+  QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+  EXPECT_FALSE(TkboClipboard(&Other).PasteAvailable());
+}
+
+}  // namespace
