@@ -31,12 +31,15 @@ void WriteBounds(TCustomIniFile& ini, const QString& section, const QRect& r) {
 // The bounds saved in Section, Current's where a value is missing and
 // Current's size where a saved one is no size.
 QRect ReadBounds(const TCustomIniFile& ini, const QString& section, const QRect& current) {
+  // Far beyond any screen, yet a rectangle whose edges stay integers.
+  constexpr int most = 1 << 24;
   int width = ini.ReadInteger(section, kWidth, current.width());
   int height = ini.ReadInteger(section, kHeight, current.height());
   if (width <= 0) width = current.width();
   if (height <= 0) height = current.height();
-  return QRect(ini.ReadInteger(section, kLeft, current.left()), ini.ReadInteger(section, kTop, current.top()),
-               width, height);
+  return QRect(qBound(-most, ini.ReadInteger(section, kLeft, current.left()), most),
+               qBound(-most, ini.ReadInteger(section, kTop, current.top()), most), qMin(width, most),
+               qMin(height, most));
 }
 
 // A window's left and top are those of its frame, as the window manager
