@@ -74,6 +74,30 @@ TEST_F(EngineTest, AViewAtANegativeTopThatGrowsShiftsTheViewsBelowIt) {
   ExpectPlaced(Printed(0, "Below"), 20 + growth, 10);
 }
 
+TEST_F(EngineTest, AViewBelowSeveralGrowingViewsMovesOnceAsFarAsTheFurthestSendsIt) {
+  auto* title = AddBand<TkboReportTitle>(page, "Title1", 0, 1000);
+  const auto growing = [&](const char* name, double left, const char* text) {
+    TkboMemoView* memo = AddMemo(title, QString::fromLatin1(name), QString::fromLatin1(text));
+    memo->SetBounds(left, 0, 100, 20);
+    memo->SetStretchMode(smActualHeight);
+    return memo->CalcHeight() - 20;
+  };
+  const double small = growing("Small", 0, "1\n2\n3");
+  const double large = growing("Large", 100, "1\n2\n3\n4\n5\n6");
+  ASSERT_GT(large, small);
+  // Rows of two views side by side, each under both of the row above: a
+  // view is reached through 2^40 paths.
+  const int rows = 40;
+  for (int r = 0; r < rows; ++r)
+    for (int side = 0; side < 2; ++side) {
+      TkboMemoView* memo = AddMemo(title, QStringLiteral("Row%1_%2").arg(r).arg(side), QString());
+      memo->SetBounds(50 + 100 * side, 30 + 20 * r, 150, 10);
+    }
+  EXPECT_TRUE(Run());
+  ExpectPlaced(Printed(0, "Row0_0"), 30 + large, 10);
+  ExpectPlaced(Printed(0, "Row39_1"), 30 + 20 * (rows - 1) + large, 10);
+}
+
 TEST_F(EngineTest, StretchModesAndStretchedBandsTakeTheHeightOfTheirContent) {
   struct Case {
     const char* Name;
