@@ -100,7 +100,7 @@ class TkboCustomSyntaxMemo : public TkboScrollWin {
   // The language whose highlighting applies.
   virtual QString Syntax() const = 0;
   virtual void SetSyntax(const QString& language) = 0;
-  // ---- Caret and selection (columns and lines from 0)
+  // ---- Caret and selection (columns and lines from 1)
   virtual QPoint GetPos() const = 0;
   virtual void SetPos(int x, int y) = 0;
   virtual QString GetSelText() const = 0;

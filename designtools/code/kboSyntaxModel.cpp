@@ -216,7 +216,11 @@ void TkboSyntaxModel::SetSelText(const QString& text) {
   QString first = FLines.Get(p1.y() - 1);
   // Virtual space becomes blanks, two more than needed: saving drops them.
   const int firstLength = Utf8Length(first);
-  if (p1.x() > firstLength + 1) first += QString(p1.x() - firstLength + 1, u' ');
+  if (p1.x() > firstLength + 1) {
+    // No further than the caret can go, whatever selection was set.
+    p1.setX(std::min(p1.x(), std::max(MaxLength, firstLength + 1)));
+    if (p1.x() > firstLength + 1) first += QString(p1.x() - firstLength + 1, u' ');
+  }
   const QString last = p2.y() == p1.y() ? first : FLines.Get(p2.y() - 1);
   const int end = std::clamp(p2.x(), p1.y() == p2.y() ? p1.x() : 1, Utf8Length(last) + 1);
   QStringList parts = SplitInserted(text);

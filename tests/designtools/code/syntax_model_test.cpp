@@ -86,6 +86,10 @@ TEST_F(SyntaxModel, InsertingInVirtualSpacePadsTwoBlanksMore) {
   model.SetSelText(QStringLiteral("d"));
   model.SetSelText(QStringLiteral("e"));
   EXPECT_EQ(model.GetLines().Get(0), "abcde");
+  // A selection set far out pads no further than the last caret column.
+  Select({1 << 30, 1}, {1 << 30, 1});
+  model.SetSelText(QStringLiteral("Z"));
+  EXPECT_EQ(model.GetLines().Get(0), "abcde" + QString(1018, u' ') + "Z");
 }
 
 // The selected text runs from the earlier point to the later one, which is
