@@ -10,13 +10,16 @@ namespace {
 
 Owned<TkboCustomEngine> MakeEngine(TkboReport* report) { return MakeOwned<TkboEngine>(report); }
 
+// Scripts know the engine by its class name.
 void StartEngine() {
   InitPages();
+  RegisterClass(TkboEngine::StaticClassInfo());
   kboEngineClass = MakeEngine;
 }
 
 void StopEngine() {
   kboEngineClass = nullptr;
+  UnRegisterClass(TkboEngine::StaticClassInfo());
   DonePages();
 }
 

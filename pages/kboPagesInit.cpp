@@ -2,6 +2,7 @@
 
 #include "model/kboModelInit.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "pages/prepared/kboOutline.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/text/kboDrawText.h"
@@ -24,11 +25,14 @@ void StartPages() {
   kboPrinterPaperFunc = kboPrinterPaper;
   kboSelectPrinterFunc = kboSelectPrinterByName;
   InitDMPClass();
+  // Scripts know the outline by its class name.
+  RegisterClass(TkboOutline::StaticClassInfo());
   kboPreviewPagesClass = kboCreatePreviewPages;
 }
 
 void StopPages() {
   kboPreviewPagesClass = nullptr;
+  UnRegisterClass(TkboOutline::StaticClassInfo());
   DoneDMPClass();
   // The printers hold texts of the resources and the backend the program installed.
   kboSelectPrinterFunc = nullptr;
