@@ -113,7 +113,8 @@ TEST_F(ReportLibrary, FilesGoThroughTheFileAccessPolicy) {
         "Report.Styles.SaveToFile('denied.kbs')", "Report.Styles.LoadFromFile('styles.kbs')",
         "Memo1.Lines.SaveToFile('denied.txt')", "Memo1.Lines.LoadFromFile('lines.txt')",
         "Picture1.LoadFromFile('lines.txt')"}) {
-    auto* picture = kbo::Create<TkboPictureView>(band);
+    // The band of the report as reloaded from copy.kbt above.
+    auto* picture = kbo::Create<TkboPictureView>(report->FindObject(QStringLiteral("MasterData1")));
     picture->SetName(QStringLiteral("Picture1"));
     const QString error = RunHostScript(QStringLiteral("begin %1 end.").arg(QLatin1String(statement)));
     EXPECT_TRUE(error.startsWith(QLatin1String("Access to file")))
