@@ -11,8 +11,20 @@
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/kernel/kboScopeGuard.h"
+
+namespace {
+
+// A dot-matrix text whose frame has a bottom line takes one text row more
+// than its height: the line prints on a row of its own.
+double DotMatrixUnderline(TkboComponent* c) {
+  const auto* memo = kbo::As<TkboDMPMemoView>(c);
+  return memo && memo->Frame()->Typ().Contains(ftBottom) ? 17 : 0;
+}
+
+}  // namespace
 
 void TkboEngine::ShowBand(TkboBand* band) {
   if (!band) return;
@@ -105,14 +117,21 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   }
   if (!band->Visible()) return;
   if (grew) kbo::ShiftObjects(band);
+  // A later child reaches the bottom only when it lies strictly lower.
   double bottom = 0;
-  for (TkboComponent* c : band->Objects()) bottom = std::max(bottom, c->Top() + c->Height());
+  TkboComponent* lowest = nullptr;
+  for (TkboComponent* c : band->Objects())
+    if (c->Top() + c->Height() > bottom) {
+      bottom = c->Top() + c->Height();
+      lowest = c;
+    }
+  if (lowest) bottom += DotMatrixUnderline(lowest);
   if (band->Stretched()) band->SetHeight(bottom);
   report->SetCurrentObjectName(band->Name());
   report->DoNotifyEvent(band, band->OnAfterCalcHeight);
   for (TkboComponent* c : band->Objects())
     if (auto* view = kbo::As<TkboStretcheable>(c); view && view->StretchMode() == smMaxHeight)
-      view->SetHeight(bottom - view->Top());
+      view->SetHeight(bottom - view->Top() - DotMatrixUnderline(view));
 }
 
 void TkboEngine::FinishBand(TkboBand* band) {

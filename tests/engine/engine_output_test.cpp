@@ -2,6 +2,7 @@
 // move to the next page or take no room at all, and where each band of a list
 // report lands on the prepared pages.
 #include "model/objects/kboStretcheable.h"
+#include "pages/dotmatrix/kboDMPClass.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -129,6 +130,29 @@ TEST_F(EngineTest, StretchModesAndStretchedBandsTakeTheHeightOfTheirContent) {
     // Reaches the bottom of the lowest view; the band's own height does not
     // count.
     ExpectPlaced(Printed(0, "Max"), 5, std::max(height(c.GrowHeight), 15.0) - 5);
+  }
+}
+
+// A dot-matrix text with a bottom frame line prints that line on a row of
+// its own: the band reaching down to it takes 17 px more, a view reaching to
+// the band's bottom stops a row above it.
+TEST_F(EngineTest, ADotMatrixTextUnderlinedTakesARowMore) {
+  for (const bool underlined : {false, true}) {
+    SCOPED_TRACE(underlined ? "bottom line" : "no line");
+    SetUp();
+    auto* title = AddBand<TkboReportTitle>(page, "Title1", 0, 100);
+    title->SetStretched(true);
+    auto* text = Make<TkboDMPMemoView>(title, "Text");
+    text->SetBounds(0, 0, 200, 34);
+    if (underlined) text->Frame()->SetTyp(TkboFrameTypes{ftBottom});
+    auto* under = Make<TkboDMPMemoView>(title, "Under");
+    under->SetBounds(300, 0, 100, 17);
+    under->SetStretchMode(smMaxHeight);
+    under->Frame()->SetTyp(TkboFrameTypes{ftBottom});
+    EXPECT_TRUE(Run());
+    const double row = underlined ? 17 : 0;
+    ExpectPlaced(Printed(0, "Title1"), 0, 34 + row);
+    ExpectPlaced(Printed(0, "Under"), 0, 34 + row - 17);
   }
 }
 
