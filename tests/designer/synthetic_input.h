@@ -22,13 +22,16 @@ inline void KeyClicks(QWidget* w, const QString& text) {
   for (const QChar c : text) KeyClick(w, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
-inline void MouseClick(QWidget* w, Qt::MouseButton button) {
-  const QPointF local(w->width() / 2.0, w->height() / 2.0);
+inline void MouseClick(QWidget* w, Qt::MouseButton button, QPointF local) {
   QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), button, button, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), button, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(w, &release);
+}
+
+inline void MouseClick(QWidget* w, Qt::MouseButton button) {
+  MouseClick(w, button, QPointF(w->width() / 2.0, w->height() / 2.0));
 }
 
 }  // namespace synthetic_input
