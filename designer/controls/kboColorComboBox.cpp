@@ -22,9 +22,7 @@ TkboColorComboBox::TkboColorComboBox(QWidget* parent) : QWidget(parent), FCombo(
   setFixedHeight(FCombo->sizeHint().height());
 }
 
-QSize TkboColorComboBox::sizeHint() const {
-  return QSize(FCombo->sizeHint().width(), FCombo->sizeHint().height());
-}
+QSize TkboColorComboBox::sizeHint() const { return FCombo->sizeHint(); }
 
 void TkboColorComboBox::SetColor(TColor value) {
   FColor = value;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int VK_F1 = 112;
-
 // Filters the key presses of the form and its children. Qt sends a key the
 // focused control ignores on to its parent, which this filter then sees
 // again: a handler that acted answers true, so nothing runs twice.

@@ -5,11 +5,10 @@
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboVirtualKeys.h"
 
 namespace {
 
-constexpr int VK_RETURN = 13;
-constexpr int VK_ESCAPE = 27;
 constexpr int CancelImage = 55;
 constexpr int OkImage = 56;
 

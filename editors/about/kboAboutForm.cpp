@@ -6,10 +6,9 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/ui/kboUrlOpener.h"
+#include "platform/ui/kboVirtualKeys.h"
 
 namespace {
-
-constexpr int VK_ESCAPE = 27;
 
 constexpr TkboCaption AboutCaptions[] = {
     {"", "2600"},

@@ -23,7 +23,6 @@ constexpr std::pair<int, int> KeyTable[] = {
     {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},  {Qt::Key_BracketRight, 221},
     {Qt::Key_Apostrophe, 222},
 };
-constexpr int VK_F1 = 112;
 
 int Lookup(int key, bool fromQt, int none) {
   for (const auto& [qt, vk] : KeyTable)
