@@ -31,7 +31,7 @@ constexpr double kboEndlessFreeSpace = 1000000;
 
 }  // namespace
 
-TkboEngine::TkboEngine(TkboReport* report) : TkboCustomEngine(report) {}
+TkboEngine::TkboEngine(TkboReport* report) : TkboCustomEngine(report), FAggregates(report) {}
 
 TkboEngine::~TkboEngine() = default;
 
@@ -72,8 +72,9 @@ void TkboEngine::ShowBandOfClass(const kbo::ClassInfo& bandClass) {
   if (FCurPage) ShowBand(FCurPage->FindBand(bandClass));
 }
 
-Variant TkboEngine::GetAggregateValue(const QString& name, const QString&, TkboBand*, int) {
-  throw EkboEngineError(QStringLiteral("The aggregate function %1 is not available yet").arg(name));
+Variant TkboEngine::GetAggregateValue(const QString& name, const QString& expression, TkboBand* band,
+                                      int flags) {
+  return FAggregates.GetValue(FCurBand, 0, name, expression, band, flags);
 }
 
 void TkboEngine::AddAnchor(const QString& text) { Pages().AddAnchor(text); }

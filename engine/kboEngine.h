@@ -18,6 +18,7 @@
 
 #include <QList>
 
+#include "engine/kboAggregates.h"
 #include "engine/kboHeaderList.h"
 #include "model/bases/kboCustomEngine.h"
 #include "platform/kernel/kboException.h"
@@ -70,6 +71,7 @@ class TkboEngine : public TkboCustomEngine {
   bool TitleAtTop() const { return FTitleAtTop; }
   bool FirstReportPage() const { return FFirstReportPage; }
   TkboHeaderList& HeaderList() { return FHeaderList; }
+  TkboAggregateList& Aggregates() { return FAggregates; }
   double DataTop() const { return FDataTop; }
   double LastFooterHeight() const { return FLastFooterHeight; }
 
@@ -132,6 +134,7 @@ class TkboEngine : public TkboCustomEngine {
   TkboPreviewPages& Pages() const;
 
   TkboHeaderList FHeaderList;
+  TkboAggregateList FAggregates;
   TkboReportPage* FCurPage = nullptr;
   TkboBand* FCurBand = nullptr;
   TkboBand* FBreakBand = nullptr;
