@@ -24,6 +24,8 @@ TkboColorComboBox::TkboColorComboBox(QWidget* parent) : QWidget(parent), FCombo(
 
 QSize TkboColorComboBox::sizeHint() const { return FCombo->sizeHint(); }
 
+TkboColorSelector* TkboColorComboBox::Selector() const { return FSelector; }
+
 void TkboColorComboBox::SetColor(TColor value) {
   FColor = value;
   update();

@@ -21,7 +21,7 @@ class TkboColorComboBox : public QWidget {
   bool ShowColorName() const { return FShowColorName; }
   void SetShowColorName(bool value);
   // The selector while it is open.
-  TkboColorSelector* Selector() const { return FSelector; }
+  TkboColorSelector* Selector() const;
 
   QSize sizeHint() const override;
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The walk of the designer's own controls in their gallery window: the
+colour box drops its selector down and a second click on the box closes
+it for good; a chosen cell colours the swatch; "Other..." cancelled leaves
+no popup behind."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from viewer import Viewer, expect  # noqa: E402
+
+TITLE = "Designer controls"
+# Where the selector's cells and its "Other..." button lie in its popup.
+CELL, CELL_ORIGIN = 18, 8
+OTHER = (77, 125)
+# Row 1, column 3 of the colour table: red.
+RED_CELL = (1, 3)
+
+
+class Gallery:
+    def __init__(self, walk):
+        self.walk = walk
+        self.screen = Viewer(walk)
+
+    def start(self):
+        self.walk.start()
+        self.wid = self.walk.wait_window(TITLE)
+        self.screen.wid = self.wid
+        wait_until(self.locate, "the colour box and its label in the accessibility tree")
+
+    def locate(self):
+        self.box = self.node("Colour box")
+        return self.box is not None and self.chosen() == "No colour chosen"
+
+    def node(self, name):
+        found = self.walk.nodes(name=name)
+        return found[0] if found else None
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(0)
+        return e.x, e.y, e.width, e.height
+
+    def popups(self):
+        return [w for w in self.walk.all_windows() if w != self.wid]
+
+    def click_box(self):
+        self.walk.click(*self.screen.center(self.box))
+
+    def open_selector(self):
+        self.click_box()
+        popup = wait_until(lambda: (self.popups() or [None])[0], "the colour selector")
+        x, y, _, _ = self.walk.geometry(popup)
+        return x, y
+
+    def wait_closed(self, what):
+        wait_until(lambda: not self.popups(), what)
+
+    def chosen(self):
+        """The text of the label under the colour box."""
+        found = self.walk.nodes(role="label", name=r"No colour chosen|Chosen: .*")
+        return found[0].name if found else ""
+
+    def showing_frames(self):
+        """The program's windows the accessibility tree shows."""
+        import pyatspi
+
+        frames = []
+        for app in self.walk.apps():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                try:
+                    if w is not None and w.getState().contains(pyatspi.STATE_SHOWING):
+                        frames.append(w.name)
+                except Exception:
+                    continue
+        return frames
+
+
+def steps(walk):
+    g = Gallery(walk)
+    walk.step("start the gallery", g.start)
+
+    walk.step("a click on the colour box drops the selector down", g.open_selector)
+
+    def second_click_closes():
+        g.click_box()
+        g.wait_closed("the selector to close")
+        # The click that closed the popup must not open it again.
+        time.sleep(0.5)
+        expect(not g.popups(), "the click that closed the selector opened it again")
+
+    walk.step("a second click on the box closes it and it stays closed", second_click_closes)
+
+    def choose_red():
+        x, y = g.open_selector()
+        row, column = RED_CELL
+        walk.click(x + CELL_ORIGIN + column * CELL + 5, y + CELL_ORIGIN + row * CELL + 5)
+        g.wait_closed("the selector to close after the choice")
+        wait_until(lambda: g.chosen() == "Chosen: Red", 'the label to say "Chosen: Red"')
+        bx, by, _, bh = g.extents(g.box)
+        wait_until(lambda: g.screen.pixel(bx + 12, by + bh // 2) == "#FF0000", "a red swatch")
+
+    walk.step("a cell colours the swatch", choose_red)
+
+    def other_cancelled():
+        x, y = g.open_selector()
+        walk.click(x + OTHER[0], y + OTHER[1])
+        dialog = wait_until(lambda: (walk.windows("Select Color") or [None])[0], "the colour dialog")
+        walk.key("Escape", wid=dialog)
+        g.wait_closed("the dialog and the selector to close")
+        frames = wait_until(lambda: (lambda f: f if len(f) == 1 else None)(g.showing_frames()), "one window showing")
+        expect(frames == [TITLE], f"windows left showing: {frames}")
+        expect(g.chosen() == "Chosen: Red", f"the cancelled dialog changed the colour: {g.chosen()}")
+
+    walk.step('"Other..." cancelled leaves no popup', other_cancelled)
+    if walk.proc.poll() is not None:
+        raise WalkFailure(f"the gallery ended with status {walk.proc.returncode}")
+
+
+if __name__ == "__main__":
+    sys.exit(main(steps, __doc__))
