@@ -1,28 +1,28 @@
 // Routes a dialog control's widget events to the control's handlers.
 #pragma once
 
-#include <QObject>
-
 #include "model/data/kboDialogComponent.h"
-#include "model/data/kboKeyEmulation.h"
+#include "model/data/kboEventRouter.h"
 
-class QMouseEvent;
-
-// Keys go through the key emulation, so that a script may change or drop them.
-class TkboDialogControl::TEventRouter : public QObject {
+class TkboDialogControl::TEventRouter : public TkboEventRouter {
  public:
   TEventRouter(TkboDialogControl* owner, bool windowed);
-  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void Click() override { FOwner->DoClick(); }
+  void DblClick() override { FOwner->DoDblClick(); }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    FOwner->DoMouseDown(button, shift, x, y);
+  }
+  void MouseMove(TShiftState shift, int x, int y) override { FOwner->DoMouseMove(shift, x, y); }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    FOwner->DoMouseUp(button, shift, x, y);
+  }
+  void Enter() override { FOwner->DoEnter(); }
+  void Exit() override { FOwner->DoExit(); }
+  // A control without ShowHint shows no tool tip.
+  bool RouteOther(QEvent* event) override { return event->type() == QEvent::ToolTip && !FOwner->ShowHint(); }
 
  private:
-  // Each answers whether the event is swallowed.
-  bool Route(QEvent* event);
-  bool MouseDown(QMouseEvent* event, bool doubleClick);
-  bool MouseUp(QMouseEvent* event);
-
   TkboDialogControl* FOwner;
-  bool FWindowed;
-  TkboKeyHandlers FKeys;
-  bool FClickPending = false;  // a left press that a release makes a click
-  bool FButton = false;        // buttons click through their own signal
 };
