@@ -68,10 +68,12 @@ TEST_F(AggregateTest, ASummaryAndAPageFooterTotalTheMasterBandInOneAndTwoPasses)
   Put(summary, "Count", "[COUNT(MasterData1)]");
   Put(summary, "Min", "[MIN(<Orders.\"Amount\">)]");
   Put(summary, "Max", "[ MAX( <Orders.\"Amount\"> ) ]");
+  // A condition that holds counts 1.
+  Put(summary, "Above1", "[SUM(<Orders.\"Amount\"> > 1)]");
   Put(footer, "PageSum", "[SUM(<Orders.\"Amount\">)]");
   const Pages expected = {
       "MasterData1 Amount=1 MasterData1 Amount=2 MasterData1 Amount=3 "
-      "Summary1 Sum=6 Avg=2 Count=3 Min=1 Max=3 PageFooter1 PageSum=6"};
+      "Summary1 Sum=6 Avg=2 Count=3 Min=1 Max=3 Above1=2 PageFooter1 PageSum=6"};
   for (const bool doublePass : {false, true}) {
     SCOPED_TRACE(doublePass ? "two passes" : "one pass");
     report->EngineOptions()->SetDoublePass(doublePass);
