@@ -43,7 +43,7 @@ class TkboAggregateScan {
   static constexpr int MaxDepth = 100;
   // Character steps of bracket matching allowed for one text: unclosed
   // brackets are matched to the end of the text again and again.
-  static constexpr qint64 MaxSteps = 20'000'000;
+  static constexpr qint64 MaxSteps = 4'000'000;
 
   TkboAggregateScan(VariableText variableText, IsField isField)
       : FVariableText(std::move(variableText)), FIsField(std::move(isField)) {}
