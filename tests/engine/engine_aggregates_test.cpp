@@ -135,6 +135,15 @@ TEST_F(AggregateTest, AHiddenBandCountsOnlyWithFlagOne) {
   EXPECT_EQ(Output(), (Pages{"Summary1 Count=0 Invisible=3 Sum=6 PageFooter1"}));
 }
 
+TEST_F(AggregateTest, TheChildBandsOfAFooterAreScannedWithIt) {
+  MakeReport({Variant(4), Variant(5)});
+  auto* child = AddBand<TkboChild>(page, "Child1", 250, 20);
+  summary->SetChild(child);
+  Put(child, "ChildSum", "[SUM(<Orders.\"Amount\">)]");
+  EXPECT_TRUE(Run()) << Errors().join(u'\n').toStdString();
+  EXPECT_EQ(Shown("ChildSum"), (Pages{"ChildSum=9"}));
+}
+
 TEST_F(AggregateTest, AnAggregateInAReportVariableTotalsForTheBandThatPrintsIt) {
   MakeReport({Variant(2), Variant(5)});
   report->Variables()->SetVariable(QStringLiteral("Total"), QStringLiteral("SUM(<Orders.\"Amount\">)"));
