@@ -4,7 +4,8 @@
 // pages, then runs every report page in one or two passes
 // (kboEngineRun.cpp); pages start and end in kboEnginePages.cpp, bands are
 // evaluated, stretched, shifted (kboShiftTree.*) and output in
-// kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp.
+// kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp. The
+// totals of footers and summaries are gathered by kboAggregates.*.
 //
 // Not built yet, and so absent rather than approximated: splitting of bands
 // (a band that may split moves to the next column or page whole when it
@@ -12,8 +13,7 @@
 // blocks (KeepChild included), the printing of data headers and footers,
 // groups and detail bands (they are connected and checked, but only master
 // data bands print, each record one band after the other), vertical bands
-// and the views over them, subreports and aggregates (GetAggregateValue
-// raises).
+// and the views over them, and subreports.
 #pragma once
 
 #include <QList>

@@ -30,10 +30,13 @@ void TkboEngine::ShowBand(TkboBand* band) {
   if (!band) return;
   CheckInPage("ShowBand");
   OutputBand(band);
+  // A vertical band keeps its totals until its footer.
+  if (!band->Vertical()) FAggregates.ResetBand(band);
   // The other columns of a data band print beside its first, not under it.
   auto* dataBand = kbo::As<TkboDataBand>(band);
   if (!(dataBand && dataBand->CurColumn() > 1) && (band->Visible() || band->PrintChildIfInvisible()))
     ShowBand(band->Child());
+  if (dataBand) FAggregates.AddValue(band, 0);
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {

@@ -169,14 +169,20 @@ void TkboEngine::EndPage() {
 
 void TkboEngine::ShowFooterBand(TkboBand* band) {
   if (!band) return;
+  // A page footer left off its page carries its totals over to the next.
+  bool carried = false;
+  const kbo::ScopeGuard reset([this, band, &carried] {
+    if (!carried) FAggregates.ResetBand(band);
+  });
   const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
   PrepareBand(band);
   if (!band->Visible()) return;
   band->SetLeft(0);
   band->SetTop(CurY());
   if (auto* footer = kbo::As<TkboPageFooter>(band)) {
-    if (FIsFirstPage && !footer->PrintOnFirstPage) return;
-    if (FPageFinished && !footer->PrintOnLastPage && !FInSummary) return;
+    carried = (FIsFirstPage && !footer->PrintOnFirstPage) ||
+              (FPageFinished && !footer->PrintOnLastPage && !FInSummary);
+    if (carried) return;
   }
   band->CreateFillMemo();
   if (!Pages().BandExists(band)) Pages().AddObject(band);
@@ -186,6 +192,7 @@ void TkboEngine::ShowFooterBand(TkboBand* band) {
 void TkboEngine::ShowColumnFooter() {
   TkboBand* footer = FCurPage->FindBand(TkboColumnFooter::StaticClassInfo());
   if (!footer) return;
+  const kbo::ScopeGuard reset([this, footer] { FAggregates.ResetBand(footer); });
   const kbo::ScopeGuard finish([this, footer] { FinishBand(footer); });
   PrepareBand(footer);
   if (!footer->Visible()) return;

@@ -42,6 +42,7 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
     if (!p) continue;
     FCurPage = p;
     Pages().AddSourcePage(p);
+    FAggregates.CollectPage(p);
   }
 
   const bool doublePass = GetDoublePass();
@@ -60,6 +61,7 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
     Pages().SetCurPage(Pages().Count() - 1);
     Pages().ClearFirstPassPages();
     if (Pages().CurPage() != -1) Pages().SaveColumnState(columnNo, columnPos, true);
+    FAggregates.ClearValues();
     SetFinalPass(true);
     RunPass(page);
   }
@@ -75,6 +77,7 @@ bool TkboEngine::PrepareRun() {
   SetRunning(true);
   FKeeping = false;
   SetCurVColumn(0);
+  FAggregates.Clear();
   // A second run starts as the first did.
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
