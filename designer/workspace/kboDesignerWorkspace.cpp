@@ -93,6 +93,7 @@ void TkboDesignerWorkspace::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TkboDesignerWorkspace::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (FModel->Locked()) return;
   QWidget::mouseDoubleClickEvent(event);
   kboGuarded([&] {
     FModel->EditObject();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "designer/workspace/kboWorkspaceModel.h"
 #include "model/data/kboDialogComponent.h"
@@ -20,9 +21,15 @@ namespace {
 constexpr int InheritedImage = 99;
 constexpr TColor RightBottomHandleColor = 0x808000;
 
-// The first k >= 0 whose pixel round(k * step) may reach From.
-int64_t FirstStep(int from, double step) {
-  return std::max<int64_t>(0, int64_t(std::floor(from / step)) - 1);
+// Calls F(k, pixel) for each k >= 0 below Limit / Step whose pixel
+// round(k * Step) lies in From..To, so that only the exposed part is walked.
+template <class F>
+void ForEachStep(int from, int to, double step, double limit, F f) {
+  for (int64_t k = std::max<int64_t>(0, int64_t(std::floor(from / step)) - 1); k * step < limit; ++k) {
+    const int pixel = int(Round(k * step));
+    if (pixel > to) break;
+    if (pixel >= from) f(k, pixel);
+  }
 }
 
 bool HasScriptEvents(TkboComponent* obj) {
@@ -45,6 +52,15 @@ bool HasScriptEvents(TkboComponent* obj) {
 TkboWorkspacePainter::TkboWorkspacePainter(TkboWorkspaceModel& model, const QRect& area,
                                            const QSize& clientSize)
     : FModel(model), FArea(area), FClientSize(clientSize) {}
+
+TCanvas& TkboWorkspacePainter::SolidPen(TColor color, TPenMode mode) {
+  TPen* pen = FCanvas->Pen();
+  pen->SetMode(mode);
+  pen->SetStyle(psSolid);
+  pen->SetWidth(1);
+  pen->SetColor(color);
+  return *FCanvas;
+}
 
 int TkboWorkspacePainter::X(double x) const { return int(Round(x * FModel.Scale())) - FArea.left(); }
 int TkboWorkspacePainter::Y(double y) const { return int(Round(y * FModel.Scale())) - FArea.top(); }
@@ -98,34 +114,18 @@ void TkboWorkspacePainter::DrawLineGrid() {
   const TColor major = FModel.GridLCD ? 0xE2E2E2 : 0xE8E8E8;
   const TColor minor = FModel.GridLCD ? 0xF2F2F2 : 0xF8F8F8;
   const double limit = std::max(FClientSize.width(), FClientSize.height());
-  TPen* pen = FCanvas->Pen();
-  pen->SetWidth(1);
-  pen->SetStyle(psSolid);
-  pen->SetMode(pmCopy);
   const auto colorOf = [&](int64_t k) -> std::optional<TColor> {
     if (k % 10 == 0) return major;
     if (k % 5 == 0 || !cm) return minor;
     return std::nullopt;
   };
-  // Vertical lines over the exposed columns, then horizontal ones over its rows.
-  for (int64_t k = FirstStep(FArea.left(), step); k * step < limit; ++k) {
-    const int x = int(Round(k * step));
-    if (x > FArea.right()) break;
-    if (x < FArea.left()) continue;
-    if (const auto color = colorOf(k)) {
-      pen->SetColor(*color);
-      FCanvas->Line(x - FArea.left(), 0, x - FArea.left(), FArea.height());
-    }
-  }
-  for (int64_t k = FirstStep(FArea.top(), step); k * step < limit; ++k) {
-    const int y = int(Round(k * step));
-    if (y > FArea.bottom()) break;
-    if (y < FArea.top()) continue;
-    if (const auto color = colorOf(k)) {
-      pen->SetColor(*color);
-      FCanvas->Line(0, y - FArea.top(), FArea.width(), y - FArea.top());
-    }
-  }
+  const int w = FArea.width(), h = FArea.height();
+  ForEachStep(FArea.left(), FArea.right(), step, limit, [&](int64_t k, int x) {
+    if (const auto color = colorOf(k)) SolidPen(*color).Line(x - FArea.left(), 0, x - FArea.left(), h);
+  });
+  ForEachStep(FArea.top(), FArea.bottom(), step, limit, [&](int64_t k, int y) {
+    if (const auto color = colorOf(k)) SolidPen(*color).Line(0, y - FArea.top(), w, y - FArea.top());
+  });
 }
 
 // One prepared row of dots stamped at every grid row.
@@ -135,17 +135,11 @@ void TkboWorkspacePainter::DrawDotGrid() {
   const QRgb dot = FModel.GridType() == gtDialog ? qRgb(0, 0, 0) : qRgb(0x80, 0x80, 0x80);
   QImage row(FArea.width(), 1, QImage::Format_RGB32);
   row.fill(ToQColor(FModel.Color()));
-  for (int64_t i = FirstStep(FArea.left(), stepX);; ++i) {
-    const int x = int(Round(i * stepX));
-    if (x > FArea.right() || x >= FClientSize.width()) break;
-    if (x >= FArea.left()) row.setPixel(x - FArea.left(), 0, dot);
-  }
+  ForEachStep(FArea.left(), std::min(FArea.right(), FClientSize.width() - 1), stepX, FClientSize.width(),
+              [&](int64_t, int x) { row.setPixel(x - FArea.left(), 0, dot); });
   QPainter* painter = FCanvas->Handle();
-  for (int64_t j = FirstStep(FArea.top(), stepY);; ++j) {
-    const int y = int(Round(j * stepY));
-    if (y > FArea.bottom() || y >= FClientSize.height()) break;
-    if (y >= FArea.top()) painter->drawImage(0, y - FArea.top(), row);
-  }
+  ForEachStep(FArea.top(), std::min(FArea.bottom(), FClientSize.height() - 1), stepY, FClientSize.height(),
+              [&](int64_t, int y) { painter->drawImage(0, y - FArea.top(), row); });
 }
 
 void TkboWorkspacePainter::DrawObjects() {
@@ -183,11 +177,7 @@ void TkboWorkspacePainter::DrawObject(TkboComponent* obj) {
 void TkboWorkspacePainter::DrawErrorMark(TkboComponent* obj) {
   const int l = X(obj->AbsLeft()), t = Y(obj->AbsTop());
   const int r = X(obj->AbsLeft() + obj->Width()), b = Y(obj->AbsTop() + obj->Height());
-  TPen* pen = FCanvas->Pen();
-  pen->SetMode(pmCopy);
-  pen->SetStyle(psSolid);
-  pen->SetWidth(1);
-  pen->SetColor(clRed);
+  SolidPen(clRed);
   FCanvas->Brush()->SetStyle(bsClear);
   FCanvas->Rectangle(l, t, r + 1, b + 1);
   FCanvas->Line(l, t, r, b);
@@ -202,11 +192,7 @@ void TkboWorkspacePainter::DrawCornerMarks(TkboComponent* obj) {
   const TkboFrameTypes typ = view->Frame()->Typ();
   if (typ.Contains(ftLeft) && typ.Contains(ftRight) && typ.Contains(ftTop) && typ.Contains(ftBottom)) return;
   const double l = obj->AbsLeft(), t = obj->AbsTop(), r = l + obj->Width(), b = t + obj->Height();
-  TPen* pen = FCanvas->Pen();
-  pen->SetMode(pmCopy);
-  pen->SetStyle(psSolid);
-  pen->SetWidth(1);
-  pen->SetColor(clBlack);
+  SolidPen(clBlack);
   const auto stroke = [this](double x1, double y1, double x2, double y2) {
     FCanvas->Line(X(x1), Y(y1), X(x2), Y(y2));
   };
@@ -226,11 +212,7 @@ void TkboWorkspacePainter::DrawEventMarker(TkboComponent* obj) {
   if (!HasScriptEvents(obj)) return;
   auto* band = kbo::As<TkboBand>(obj);
   const double e = band && !band->Vertical() ? 2 - FModel.BandCaptionHeight() : 0;
-  TPen* pen = FCanvas->Pen();
-  pen->SetMode(pmCopy);
-  pen->SetStyle(psSolid);
-  pen->SetWidth(1);
-  pen->SetColor(clRed);
+  SolidPen(clRed);
   const double l = obj->AbsLeft(), t = obj->AbsTop();
   for (int i = 0; i < 4; ++i) {
     const double y = t + e + 1 + i;
@@ -243,12 +225,9 @@ void TkboWorkspacePainter::DrawSelectionHandles(TkboComponent* obj) {
   const int n = s > 1.7 ? 7 : s < 0.7 ? 3 : 5;
   const bool line = kbo::As<TkboCustomLineView>(obj) != nullptr;
   const double l = obj->AbsLeft(), t = obj->AbsTop(), r = l + obj->Width(), b = t + obj->Height();
-  TPen* pen = FCanvas->Pen();
-  pen->SetMode(pmXor);
-  pen->SetStyle(psSolid);
-  pen->SetWidth(1);
+  // XOR keeps the handles visible on any colour.
   const auto handle = [&](double x, double y, TColor color) {
-    pen->SetColor(color);
+    SolidPen(color, pmXor);
     const int px = X(x) - n / 2, py = Y(y) - n / 2;
     for (int i = 0; i < n; ++i) FCanvas->Line(px, py + i, px + n, py + i);
   };
@@ -265,20 +244,15 @@ void TkboWorkspacePainter::DrawSelectionHandles(TkboComponent* obj) {
     handle(l, (t + b) / 2, clWhite);
     handle(r, (t + b) / 2, clWhite);
   }
-  pen->SetMode(pmCopy);
+  SolidPen(clWhite);
 }
 
 void TkboWorkspacePainter::DrawSelectionRect() {
   const TkboRect& r = FModel.SelectionRect;
   if (r.Left == r.Right && r.Top == r.Bottom) return;
-  TPen* pen = FCanvas->Pen();
-  pen->SetMode(pmXor);
-  pen->SetColor(clSilver);
-  pen->SetWidth(1);
-  pen->SetStyle(psDot);
+  SolidPen(clSilver, pmXor).Pen()->SetStyle(psDot);
   FCanvas->Brush()->SetStyle(bsClear);
   FCanvas->Rectangle(int(Round(r.Left)) - FArea.left(), int(Round(r.Top)) - FArea.top(),
                      int(Round(r.Right)) - FArea.left(), int(Round(r.Bottom)) - FArea.top());
-  pen->SetMode(pmCopy);
-  pen->SetStyle(psSolid);
+  SolidPen(clBlack);
 }

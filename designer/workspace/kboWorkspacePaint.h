@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QRect>
 
-class TCanvas;
+#include "platform/graphics/kboCanvas.h"
+
 class TkboComponent;
 class TkboWorkspaceModel;
 
@@ -35,6 +36,8 @@ class TkboWorkspacePainter {
   // Marks an object whose drawing failed: a red frame and cross.
   void DrawErrorMark(TkboComponent* obj);
 
+  // A solid one-pixel pen in that colour and mode.
+  TCanvas& SolidPen(TColor color, TPenMode mode = pmCopy);
   // A report coordinate as a pixel of the image.
   int X(double x) const;
   int Y(double y) const;

@@ -50,7 +50,11 @@ TEST(WorkspaceModel, ScaleSizesPanelAndWorkspaceRoundingHalvesToEven) {
 
 TEST(WorkspaceModel, OriginMovesPanelAndWorkspaceTogether) {
   WorkspaceWindow w;
+  w.Host.show();  // hidden widgets hear of moves only when shown
+  int moves = 0;
+  w.Model().OnMoved = [&moves] { ++moves; };
   w.Model().SetOrigin({10, 20});
+  EXPECT_EQ(moves, 1);
   EXPECT_EQ(w.Model().GetOrigin(), QPoint(10, 20));
   EXPECT_EQ(w.Workspace->MarginsPanel()->pos(), QPoint(10, 20));
   EXPECT_EQ(w.Workspace->pos(), QPoint(86, 96));

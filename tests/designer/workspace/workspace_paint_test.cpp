@@ -2,13 +2,17 @@
 // grids, corner marks, locking, failing objects and the size of the image.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include "designer/workspace/kboWorkspacePaint.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboShapeView.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
+
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
 #include "tests/designer/workspace/workspace_window.h"
 
@@ -201,6 +205,62 @@ TEST(WorkspacePaint, AligningDuringPaintIsNoUserChange) {
   w.Model().NotifyModified();
   EXPECT_EQ(modifications, 0);
   EXPECT_FALSE(w.Designer.Modified());
+}
+
+}  // namespace
+
+namespace {
+
+// The widget paints what it is asked to, through an image of that size: a
+// whole client area at scale 20 would take over a gigabyte.
+TEST(WorkspaceWidget, PaintsTheExposedRectangleAtLargeScale) {
+  WorkspaceWindow w;
+  w.Model().SetScale(20);
+  const QImage image = w.Workspace->grab(QRect(7550, 20000, 20, 10)).toImage();
+  ASSERT_EQ(image.size(), QSize(20, 10));
+  EXPECT_EQ(At(image, 9, 5), qRgb(0xE8, 0xE8, 0xE8));
+  EXPECT_EQ(At(image, 8, 5), White);
+}
+
+TEST(WorkspaceWidget, FailingObjectIsReportedOnceAfterThePaint) {
+  TestDialogService dialogs;
+  WorkspaceWindow w;
+  TBrokenView* broken = kbo::Create<TBrokenView>(w.Designer.ReportPage());
+  broken->SetName(QStringLiteral("Broken1"));
+  broken->SetBounds(0, 200, 50, 50);
+  w.Designer.UpdateObjects();
+  const QRect area(0, 380, 120, 140);
+  w.Workspace->grab(area);
+  EXPECT_TRUE(dialogs.Messages.empty());  // not during the paint
+  QCoreApplication::processEvents();
+  w.Workspace->grab(area);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_EQ(dialogs.Messages.front().Text, QStringLiteral("Broken1: broken"));
+}
+
+TEST(WorkspaceWidget, DoubleClickEditsAndAPressHidesTheHandles) {
+  WorkspaceWindow w;
+  int edits = 0;
+  w.Model().OnEdit = [&edits] { ++edits; };
+  w.Select({w.Shape});
+  const QPointF at(410, 110);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.Workspace->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Workspace, &press);
+  EXPECT_TRUE(w.Model().MouseButtonDown);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, w.Workspace->mapToGlobal(at), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Workspace, &dbl);
+  EXPECT_EQ(edits, 1);
+  EXPECT_FALSE(w.Model().MouseButtonDown);
+
+  // Locked, the workspace takes no input.
+  w.Model().Lock();
+  QApplication::sendEvent(w.Workspace, &press);
+  QApplication::sendEvent(w.Workspace, &dbl);
+  EXPECT_FALSE(w.Model().MouseButtonDown);
+  EXPECT_EQ(edits, 1);
 }
 
 }  // namespace
