@@ -7,7 +7,6 @@
 
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/kernel/kboComponent.h"
-#include "platform/values/kboMath.h"
 
 namespace {
 
@@ -42,8 +41,8 @@ class ObjectAccessible : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!isValid()) return {};
-    const double s = FWorkspace->Model().Scale();
-    const auto px = [s](double v) { return int(Round(v * s)); };
+    const TkboWorkspaceModel& m = FWorkspace->Model();
+    const auto px = [&m](double v) { return m.ToPixel(v); };
     const QPoint topLeft(px(FObject->AbsLeft()), px(FObject->AbsTop()));
     const QPoint bottomRight(px(FObject->AbsLeft() + FObject->Width()),
                              px(FObject->AbsTop() + FObject->Height()));

@@ -1,5 +1,8 @@
 #include "designer/workspace/kboWorkspaceModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/kboModelInit.h"
 #include "model/kernel/kboComponent.h"
 #include "model/objects/kboLineView.h"
@@ -32,6 +35,12 @@ QRect TkboWorkspaceModel::WorkspaceRect() const {
   return QRect(FPanelRect.left() + RoundToInt(m.Left * FScale), FPanelRect.top() + RoundToInt(m.Top * FScale),
                FPanelRect.width() - RoundToInt((m.Left + m.Right - 1) * FScale),
                FPanelRect.height() - RoundToInt((m.Top + m.Bottom - 1) * FScale));
+}
+
+int TkboWorkspaceModel::ToPixel(double value) const {
+  const double pixel = value * FScale;
+  if (std::isnan(pixel)) return 0;
+  return RoundToInt(std::clamp(pixel, -1e9, 1e9));
 }
 
 void TkboWorkspaceModel::SetOrigin(const QPoint& value) {

@@ -82,6 +82,9 @@ class TkboWorkspaceModel {
   bool HasPaper() const { return FPageWidth > 0 && FPageHeight > 0; }
   QRect PanelRect() const { return FPanelRect; }
   QRect WorkspaceRect() const;
+  // The client pixel of a report coordinate, held within the range of a
+  // pixel: objects of a damaged file may lie anywhere.
+  int ToPixel(double value) const;
   QPoint GetOrigin() const { return FPanelRect.topLeft(); }
   void SetOrigin(const QPoint& value);
 

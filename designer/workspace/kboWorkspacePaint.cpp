@@ -62,8 +62,8 @@ TCanvas& TkboWorkspacePainter::SolidPen(TColor color, TPenMode mode) {
   return *FCanvas;
 }
 
-int TkboWorkspacePainter::X(double x) const { return int(Round(x * FModel.Scale())) - FArea.left(); }
-int TkboWorkspacePainter::Y(double y) const { return int(Round(y * FModel.Scale())) - FArea.top(); }
+int TkboWorkspacePainter::X(double x) const { return FModel.ToPixel(x) - FArea.left(); }
+int TkboWorkspacePainter::Y(double y) const { return FModel.ToPixel(y) - FArea.top(); }
 
 QImage TkboWorkspacePainter::Paint() {
   QImage image(FArea.size(), QImage::Format_RGB32);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cmath>
 #include "designer/workspace/kboWorkspacePaint.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
@@ -182,6 +183,17 @@ TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
   EXPECT_EQ(At(image, 23, 100), Black);             // the memo's corner mark
   w.Paint(QRect(0, 0, 200, 600));
   EXPECT_EQ(reports, QStringList{QStringLiteral("Broken1: broken")});
+}
+
+// Coordinates no pixel can hold, as a damaged file may have them.
+TEST(WorkspacePaint, ObjectFarOutsideStillLetsTheOthersDraw) {
+  WorkspaceWindow w;
+  w.Model().SetShowGrid(false);
+  w.Shape->SetBounds(1e300, -1e300, 1e300, std::nan(""));
+  w.Select({w.Shape});
+  QImage image;
+  EXPECT_NO_THROW(image = w.Paint(QRect(10, 90, 20, 20)));
+  EXPECT_EQ(At(image, 13, 10), Black);  // the memo's corner mark
 }
 
 TEST(WorkspacePaint, LargeScalePaintsOnlyTheExposedArea) {
