@@ -75,8 +75,10 @@ QImage TkboWorkspacePainter::Paint() {
   if (!FModel.Locked()) {
     if (auto* page = kbo::As<TkboReportPage>(FModel.Page())) {
       const double s = FModel.Scale();
-      page->DrawBackground(FCanvas, s, s, -FModel.Margins().Left * s - FArea.left(),
-                           -FModel.Margins().Top * s - FArea.top());
+      Guarded(page, [&] {
+        page->DrawBackground(FCanvas, s, s, -FModel.Margins().Left * s - FArea.left(),
+                             -FModel.Margins().Top * s - FArea.top());
+      });
     }
     DrawObjects();
   }
@@ -143,7 +145,7 @@ void TkboWorkspacePainter::DrawDotGrid() {
 }
 
 void TkboWorkspacePainter::DrawObjects() {
-  if (auto* page = kbo::As<TkboReportPage>(FModel.Page())) page->AlignChildren();
+  if (auto* page = kbo::As<TkboReportPage>(FModel.Page())) Guarded(page, [page] { page->AlignChildren(); });
   for (TkboComponent* c : FModel.Objects())
     if (kbo::As<TkboReportComponent>(c)) DrawObject(c);
   if (FModel.MouseButtonDown) return;
@@ -152,10 +154,22 @@ void TkboWorkspacePainter::DrawObjects() {
     DrawSelectionHandles(FModel.SelectedObjects().at(i));
 }
 
-// A failing object is drawn as an error mark and reported once; the others
-// still draw.
-void TkboWorkspacePainter::DrawObject(TkboComponent* obj) {
+bool TkboWorkspacePainter::Guarded(TkboComponent* obj, const std::function<void()>& draw) {
   try {
+    draw();
+    return true;
+  } catch (...) {
+    const QString text = kboCurrentExceptionText();
+    FCanvas->Refresh();
+    if (!text.isEmpty() && FModel.FirstDrawFailure(obj) && FModel.ReportDrawError)
+      FModel.ReportDrawError(QStringLiteral("%1: %2").arg(obj->Name(), text));
+    return false;
+  }
+}
+
+// A failing object is drawn as an error mark; the others still draw.
+void TkboWorkspacePainter::DrawObject(TkboComponent* obj) {
+  const bool drawn = Guarded(obj, [&] {
     const double s = FModel.Scale();
     obj->SetIsDesigning(true);
     static_cast<TkboReportComponent*>(obj)->Draw(FCanvas, s, s, -FArea.left(), -FArea.top());
@@ -165,13 +179,8 @@ void TkboWorkspacePainter::DrawObject(TkboComponent* obj) {
       const QImage image = kboResources().DesignButtonImages().Image(InheritedImage);
       if (!image.isNull()) FCanvas->Handle()->drawImage(X(obj->AbsLeft() + 2), Y(obj->AbsTop() + 1), image);
     }
-  } catch (...) {
-    const QString text = kboCurrentExceptionText();
-    FCanvas->Refresh();
-    DrawErrorMark(obj);
-    if (!text.isEmpty() && FModel.FirstDrawFailure(obj) && FModel.ReportDrawError)
-      FModel.ReportDrawError(QStringLiteral("%1: %2").arg(obj->Name(), text));
-  }
+  });
+  if (!drawn) DrawErrorMark(obj);
 }
 
 void TkboWorkspacePainter::DrawErrorMark(TkboComponent* obj) {

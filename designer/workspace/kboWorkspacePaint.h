@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <functional>
 
 #include "platform/graphics/kboCanvas.h"
 
@@ -33,6 +34,9 @@ class TkboWorkspacePainter {
   void DrawEventMarker(TkboComponent* obj);
   void DrawSelectionHandles(TkboComponent* obj);
   void DrawSelectionRect();
+  // Runs Draw; a failure is reported once for Obj and answers false, so
+  // that one broken object does not end every paint.
+  bool Guarded(TkboComponent* obj, const std::function<void()>& draw);
   // Marks an object whose drawing failed: a red frame and cross.
   void DrawErrorMark(TkboComponent* obj);
 
