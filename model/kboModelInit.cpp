@@ -67,14 +67,16 @@ const std::array<const ClassInfo*, 34>& ModelClasses() {
 }
 
 // The library's own cursors: the pointing hand for hyperlinks, the lens and
-// the format brush of the preview and the designer.
+// the format brush of the preview and the designer, and the designer's pencil.
 struct CursorResource {
   TCursor Number;
   const char* File;  // below :/kbo/cursors/; null for Qt's own shape
   int HotX, HotY;
 };
-constexpr CursorResource Cursors[] = {
-    {crHand, nullptr, 0, 0}, {crZoom, "kboZOOM", 12, 12}, {crFormat, "kboFORMAT", 0, 0}};
+constexpr CursorResource Cursors[] = {{crHand, nullptr, 0, 0},
+                                      {crZoom, "kboZOOM", 12, 12},
+                                      {crFormat, "kboFORMAT", 0, 0},
+                                      {crPencil, "kboPENCIL", 0, 31}};
 
 void LoadCursors() {
   for (const CursorResource& c : Cursors) {

@@ -1,0 +1,102 @@
+#include "designer/workspace/kboDesignerWorkspace.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "designer/workspace/kboWorkspaceAccessible.h"
+#include "designer/workspace/kboWorkspacePaint.h"
+#include "model/util/kboErrorGuard.h"
+#include "platform/ui/kboDialogs.h"
+
+TMarginsPanel::TMarginsPanel(QWidget* parent, TkboDesignerWorkspace* workspace)
+    : QWidget(parent), FWorkspace(workspace) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TMarginsPanel::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(event->rect(), ToQColor(FWorkspace->Model().Color()));
+}
+
+TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
+                                             QList<TkboComponent*>& selectedObjects)
+    : QWidget(parent), FModel(std::make_unique<TkboWorkspaceModel>(objects, selectedObjects)) {
+  kboInstallWorkspaceAccessible();
+  // Every pixel comes from the off-screen image: no erasing, no flicker.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FMarginsPanel = new TMarginsPanel(parent, this);
+  FMarginsPanel->stackUnder(this);
+  TkboWorkspaceModel& m = *FModel;
+  m.Repaint = [this] {
+    update();
+    if (FMarginsPanel) FMarginsPanel->update();
+  };
+  m.UpdateControl = [this] { repaint(); };
+  m.GeometryChanged = [this] { ApplyGeometry(); };
+  m.ColorChanged = [this] {
+    if (FMarginsPanel) FMarginsPanel->update();
+  };
+  m.SetCursor = [this](TCursor cursor) { setCursor(kboScreenCursor(cursor)); };
+  // An error box during a paint would cause the next paint: report later.
+  m.ReportDrawError = [this](const QString& text) {
+    QTimer::singleShot(0, this, [text] { Dialogs().MessageBox(text, QString(), MB_OK | MB_ICONERROR); });
+  };
+}
+
+TkboDesignerWorkspace::~TkboDesignerWorkspace() { delete FMarginsPanel.data(); }
+
+void TkboDesignerWorkspace::SetParent(QWidget* parent) {
+  if (FMarginsPanel) FMarginsPanel->setParent(parent);
+  setParent(parent);
+  if (FMarginsPanel) {
+    FMarginsPanel->show();
+    FMarginsPanel->stackUnder(this);
+  }
+  ApplyGeometry();
+}
+
+void TkboDesignerWorkspace::ApplyGeometry() {
+  if (!FModel->HasPaper()) return;
+  if (FMarginsPanel) FMarginsPanel->setGeometry(FModel->PanelRect());
+  setGeometry(FModel->WorkspaceRect());
+  update();
+}
+
+void TkboDesignerWorkspace::paintEvent(QPaintEvent* event) {
+  kboGuarded([&] {
+    TkboWorkspacePainter painter(*FModel, event->rect(), size());
+    const QImage image = painter.Paint();
+    QPainter(this).drawImage(event->rect().topLeft(), image);
+  });
+}
+
+void TkboDesignerWorkspace::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  kboGuarded([&] {
+    if (FModel->OnMoved) FModel->OnMoved();
+  });
+}
+
+void TkboDesignerWorkspace::mousePressEvent(QMouseEvent* event) {
+  if (FModel->Locked()) return;
+  FModel->MouseButtonDown = true;
+  QWidget::mousePressEvent(event);
+}
+
+void TkboDesignerWorkspace::mouseReleaseEvent(QMouseEvent* event) {
+  if (FModel->Locked()) return;
+  FModel->MouseButtonDown = false;
+  update();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TkboDesignerWorkspace::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (FModel->Locked()) return;
+  QWidget::mouseDoubleClickEvent(event);
+  kboGuarded([&] {
+    FModel->EditObject();
+    FModel->MouseButtonDown = false;
+  });
+}

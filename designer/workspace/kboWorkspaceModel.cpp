@@ -1,0 +1,139 @@
+#include "designer/workspace/kboWorkspaceModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/kboModelInit.h"
+#include "model/kernel/kboComponent.h"
+#include "model/objects/kboLineView.h"
+#include "platform/values/kboMath.h"
+
+namespace {
+int RoundToInt(double value) { return int(Round(value)); }
+}  // namespace
+
+TkboWorkspaceModel::TkboWorkspaceModel(QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects)
+    : FObjects(objects), FSelectedObjects(selectedObjects) {}
+
+void TkboWorkspaceModel::SetPageDimensions(int paperWidth, int paperHeight, const TkboPageMargins& margins) {
+  FPageWidth = paperWidth;
+  FPageHeight = paperHeight;
+  FMargins = margins;
+  SetScale(FScale);
+  AdjustBands(true);
+}
+
+void TkboWorkspaceModel::SetScale(double value) {
+  FScale = value;
+  FPanelRect.setSize(QSize(RoundToInt(FPageWidth * value), RoundToInt(FPageHeight * value)));
+  Call(GeometryChanged);
+  Call(Repaint);
+}
+
+QRect TkboWorkspaceModel::WorkspaceRect() const {
+  const TkboPageMargins& m = FMargins;
+  return QRect(FPanelRect.left() + RoundToInt(m.Left * FScale), FPanelRect.top() + RoundToInt(m.Top * FScale),
+               FPanelRect.width() - RoundToInt((m.Left + m.Right - 1) * FScale),
+               FPanelRect.height() - RoundToInt((m.Top + m.Bottom - 1) * FScale));
+}
+
+int TkboWorkspaceModel::ToPixel(double value) const {
+  const double pixel = value * FScale;
+  if (std::isnan(pixel)) return 0;
+  return RoundToInt(std::clamp(pixel, -1e9, 1e9));
+}
+
+void TkboWorkspaceModel::SetOrigin(const QPoint& value) {
+  FPanelRect.moveTopLeft(value);
+  Call(GeometryChanged);
+}
+
+void TkboWorkspaceModel::SetColor(TColor value) {
+  FColor = value;
+  Call(ColorChanged);
+  Call(Repaint);
+}
+
+void TkboWorkspaceModel::SetGridType(TkboGridType value) {
+  FGridType = value;
+  UpdateBandCaptionHeight();
+  AdjustBands(true);
+  Call(Repaint);
+}
+
+void TkboWorkspaceModel::SetShowGrid(bool value) {
+  FShowGrid = value;
+  Call(Repaint);
+}
+
+void TkboWorkspaceModel::SetShowBandCaptions(bool value) {
+  FShowBandCaptions = value;
+  UpdateBandCaptionHeight();
+  AdjustBands(true);
+  Call(Repaint);
+}
+
+void TkboWorkspaceModel::UpdateBandCaptionHeight() {
+  switch (FGridType) {
+    case gt1pt:
+    case gtDialog:
+      FBandCaptionHeight = 16;
+      break;
+    case gt1cm:
+      FBandCaptionHeight = 5 * kboMillimetre;
+      break;
+    case gt1in:
+      FBandCaptionHeight = 2 * 9.6;
+      break;
+    case gtChar:
+      FBandCaptionHeight = 17;
+      break;
+    case gtNone:
+      break;
+  }
+  if (!FShowBandCaptions) FBandCaptionHeight = 0;
+}
+
+void TkboWorkspaceModel::Lock() {
+  FLocked = true;
+  Mode = dmSelect;
+  MouseMode = TkboDesignMode1::dmNone;
+  // The report is about to be replaced: its objects may come back at the
+  // same addresses.
+  FDrawFailures.clear();
+}
+
+void TkboWorkspaceModel::Unlock() { FLocked = false; }
+
+void TkboWorkspaceModel::SetInsertion(TkboClassRef cls, uint16_t flags, double width, double height) {
+  FInsertion = TkboInsertion{cls, FInsertion.Left, FInsertion.Top, width, height, width, height, flags};
+  Mode = dmInsert;
+  if (!cls) {
+    Mode = dmSelect;
+    MouseMode = TkboDesignMode1::dmNone;
+    return;
+  }
+  if (cls->InheritsFrom(TkboCustomLineView::StaticClassInfo())) {
+    if (SetCursor) SetCursor(crPencil);
+    MouseMode = TkboDesignMode1::dmInsertLine;
+    const double part = FGridType == gtChar ? 0.5 : 1;
+    FInsertion.Left = -GridX * part;
+    FInsertion.Top = -GridY * part;
+  } else {
+    if (SetCursor) SetCursor(crCross);
+    MouseMode = TkboDesignMode1::dmInsertObject;
+    FInsertion.Left = -1000 * GridX;
+    FInsertion.Top = -1000 * GridY;
+  }
+}
+
+void TkboWorkspaceModel::NotifyModified() {
+  if (Modified && OnModify) OnModify();
+  Modified = false;
+}
+
+bool TkboWorkspaceModel::FirstDrawFailure(TkboComponent* obj) {
+  if (FDrawFailures.contains(obj)) return false;
+  FDrawFailures.insert(obj);
+  return true;
+}

@@ -1,0 +1,189 @@
+// The design workspace without its widget: page geometry at a zoom factor,
+// grid, modes, the pending insertion, and the selection operations on the
+// designer's shared object lists. The widget forwards input here and paints
+// what it holds; everything a view must do is asked through hooks.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "model/bases/kboRegistries.h"
+#include "model/kernel/kboGeometry.h"
+#include "platform/graphics/kboGraphics.h"
+#include "platform/ui/kboCursors.h"
+
+class TkboComponent;
+class TkboPage;
+
+KBO_ENUM(TkboGridType, gt1pt, gt1cm, gt1in, gtDialog, gtChar, gtNone)
+KBO_ENUM(TkboDesignMode, dmSelect, dmInsert, dmDrag)
+// Scoped: its dmNone would clash with the page's duplex mode of that name.
+enum class TkboDesignMode1 {
+  dmNone,
+  dmMove,
+  dmSize,
+  dmSizeBand,
+  dmScale,
+  dmInsertObject,
+  dmInsertLine,
+  dmSelectionRect,
+  dmMoveGuide,
+  dmContainer,
+  dmInplaceEdit
+};
+KBO_ENUM(TkboCursorType, ct0, ct1, ct2, ct3, ct4, ct5, ct6, ct7, ct8, ct9, ct10)
+
+// The object being inserted; ComponentClass null when none is pending.
+struct TkboInsertion {
+  TkboClassRef ComponentClass = nullptr;
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  double DefaultWidth = 0, DefaultHeight = 0;
+  uint16_t Flags = 0;
+};
+
+// Margins of the paper in pixels.
+struct TkboPageMargins {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// One millimetre in report pixels.
+constexpr double kboMillimetre = 3.77953;
+
+class TkboWorkspaceModel {
+ public:
+  // The lists are the designer's: shared, never owned.
+  TkboWorkspaceModel(QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects);
+  virtual ~TkboWorkspaceModel() = default;
+  TkboWorkspaceModel(const TkboWorkspaceModel&) = delete;
+  TkboWorkspaceModel& operator=(const TkboWorkspaceModel&) = delete;
+
+  QList<TkboComponent*>& Objects() const { return FObjects; }
+  QList<TkboComponent*>& SelectedObjects() const { return FSelectedObjects; }
+  TkboPage* Page() const { return FPage; }
+  void SetPage(TkboPage* value) { FPage = value; }
+
+  // ---- Geometry
+  int PageWidth() const { return FPageWidth; }
+  int PageHeight() const { return FPageHeight; }
+  const TkboPageMargins& Margins() const { return FMargins; }
+  // Paper and margins in pixels; then SetScale and AdjustBands(true).
+  void SetPageDimensions(int paperWidth, int paperHeight, const TkboPageMargins& margins);
+  double Scale() const { return FScale; }
+  // Sizes the margins panel and the workspace on it.
+  void SetScale(double value);
+  // The margins panel (the whole sheet) in the common parent, and the
+  // workspace in the same coordinates; the workspace is one scaled pixel
+  // wider and taller than the printable area. Without paper (dialog and
+  // data pages) the workspace takes what its parent gives it.
+  bool HasPaper() const { return FPageWidth > 0 && FPageHeight > 0; }
+  QRect PanelRect() const { return FPanelRect; }
+  QRect WorkspaceRect() const;
+  // The client pixel of a report coordinate, held within the range of a
+  // pixel: objects of a damaged file may lie anywhere.
+  int ToPixel(double value) const;
+  QPoint GetOrigin() const { return FPanelRect.topLeft(); }
+  void SetOrigin(const QPoint& value);
+
+  // ---- Look
+  TColor Color() const { return FColor; }
+  // The margins panel takes the same colour.
+  void SetColor(TColor value);
+  TkboGridType GridType() const { return FGridType; }
+  void SetGridType(TkboGridType value);
+  double GridX = kboMillimetre, GridY = kboMillimetre;
+  bool ShowGrid() const { return FShowGrid; }
+  void SetShowGrid(bool value);
+  bool GridAlign = true;
+  bool GridLCD = false;
+  bool ShowBandCaptions() const { return FShowBandCaptions; }
+  void SetShowBandCaptions(bool value);
+  double BandCaptionHeight() const { return FBandCaptionHeight; }
+  bool FreeBands = false;
+  int BandsGap = 0;
+
+  // ---- State
+  bool Locked() const { return FLocked; }
+  // Locked, the workspace ignores input and shows only background and grid.
+  void Lock();
+  void Unlock();
+  TkboDesignMode Mode = dmSelect;
+  TkboDesignMode1 MouseMode = TkboDesignMode1::dmNone;
+  TkboCursorType CursorType = ct0;
+  bool MouseButtonDown = false;
+  bool Modified = false;
+  const TkboInsertion& Insertion() const { return FInsertion; }
+  // Enters insertion mode for Cls (leaves it for null) and parks the frame
+  // out of sight until the mouse comes over the workspace.
+  virtual void SetInsertion(TkboClassRef cls, uint16_t flags, double width, double height);
+  TkboPoint LastMousePoint{0, 0};
+  TkboRect ScaleRect{0, 0, 0, 0}, SavedScaleRect{0, 0, 0, 0};
+  // The rubber band in client pixels.
+  TkboRect SelectionRect{0, 0, 0, 0};
+
+  // ---- Selection
+  // The selection's count, but 0 when it is only the page or the report.
+  int SelectedCount() const;
+  // One object: its own Left, Top, Width, Height; several: the smallest
+  // absolute left and top and the width and height of their bounding box.
+  TkboRect GetSelectionBounds() const;
+  // The selected object with the largest right edge, then bottom; the first
+  // of equals; null when none lies right of and below the origin.
+  TkboComponent* RightBottomObject() const;
+  // Repaints and announces the selection's rectangle.
+  void UpdateSelection();
+  // Adds every unselected member of the selected objects' groups.
+  void SelectGroups();
+  // Deletes the selected objects with their descendants (Algorithms of the
+  // class comment in the .cpp).
+  virtual void DeleteObjects();
+  virtual void EditObject();
+  void GroupSelection();
+  void UngroupSelection();
+  // Re-lays out the bands; the band layout comes with the report-page
+  // workspace.
+  virtual void AdjustBands(bool stick) {}
+  // Announces a change once: OnModify when Modified, then clears it.
+  void NotifyModified();
+  // An object whose drawing failed, so that it is reported only once.
+  bool FirstDrawFailure(TkboComponent* obj);
+
+  // ---- Events
+  std::function<void()> OnModify, OnEdit, OnInsert, OnSelectionChanged, OnMoved;
+  std::function<void(const TkboRect&)> OnNotifyPosition;
+
+  // ---- What the view does
+  std::function<void()> Repaint;           // schedule a repaint
+  std::function<void()> UpdateControl;     // process the pending paint now
+  std::function<void()> GeometryChanged;   // PanelRect or WorkspaceRect changed
+  std::function<void()> ColorChanged;      // the panel takes Color
+  std::function<void(TCursor)> SetCursor;  // the mouse cursor over the workspace
+  // The failure of an object's drawing, once per object; painting goes on.
+  std::function<void(const QString&)> ReportDrawError;
+
+ private:
+  void Call(const std::function<void()>& f) const {
+    if (f) f();
+  }
+  void UpdateBandCaptionHeight();
+  void RemoveFromLists(TkboComponent* obj);
+
+  QList<TkboComponent*>& FObjects;
+  QList<TkboComponent*>& FSelectedObjects;
+  TkboPage* FPage = nullptr;
+  int FPageWidth = 0, FPageHeight = 0;
+  TkboPageMargins FMargins;
+  double FScale = 1;
+  QRect FPanelRect;
+  TColor FColor = clWhite;
+  TkboGridType FGridType = gt1cm;
+  bool FShowGrid = true;
+  bool FShowBandCaptions = false;
+  double FBandCaptionHeight = 5 * kboMillimetre;
+  bool FLocked = false;
+  TkboInsertion FInsertion;
+  QSet<TkboComponent*> FDrawFailures;
+};
