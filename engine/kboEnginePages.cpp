@@ -36,7 +36,8 @@ double TkboEngine::ColumnX(int column) const {
   double x = 0;
   if (column - 1 >= page->ColumnPositions()->Count() ||
       !TryStrToFloatLenient(page->ColumnPositions()->Strings(column - 1), x))
-    x = (column - 1) * (page->PaperWidth() - page->LeftMargin - page->RightMargin) / std::max(page->Columns(), 1);
+    x = (column - 1) * (page->PaperWidth() - page->LeftMargin - page->RightMargin) /
+        std::max(page->Columns(), 1);
   return x * kb01cm;
 }
 

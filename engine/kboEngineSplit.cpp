@@ -31,7 +31,8 @@ struct TkboPendingViews {
   void ShiftBelow(TkboComponent* w, double amount) {
     for (TkboComponent* r : Views) {
       if (r == w || Shifted.count(r) || r->Top() < w->Top() + w->Height()) continue;
-      if (r->Left() >= w->Left() + w->Width() - kTolerance || w->Left() >= r->Left() + r->Width() - kTolerance)
+      if (r->Left() >= w->Left() + w->Width() - kTolerance ||
+          w->Left() >= r->Left() + r->Width() - kTolerance)
         continue;
       r->SetTop(r->Top() + amount);
       Shifted.insert(r);

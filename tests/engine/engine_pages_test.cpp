@@ -83,10 +83,16 @@ TEST_F(EnginePagesTest, PageHeadersAndFootersPrintOnTheFirstAndLastPageByTheirFl
     Pages Expected;
   };
   const Case cases[] = {
-      {"on every page", true, true, true,
+      {"on every page",
+       true,
+       true,
+       true,
        {"PageHeader1 MasterData1 PageFooter1", "PageHeader1 MasterData1 PageFooter1"}},
       {"not on the first page", false, false, true, {"MasterData1", "PageHeader1 MasterData1 PageFooter1"}},
-      {"footer not on the last page", true, true, false,
+      {"footer not on the last page",
+       true,
+       true,
+       false,
        {"PageHeader1 MasterData1 PageFooter1", "PageHeader1 MasterData1"}},
   };
   for (const Case& c : cases) {
@@ -226,7 +232,7 @@ TEST_F(EnginePagesTest, AHeaderRepeatedOnEveryPageThatDoesNotFitEndsTheRun) {
   auto* master = AddBand<TkboMasterData>(page, "MasterData1", 1400, 20);
   master->SetRowCount(3);
   EXPECT_TRUE(Run());
-  EXPECT_EQ(Output(), (Pages{"PageHeader1", "PageHeader1 ColumnHeader1",
-                             "PageHeader1 ColumnHeader1 MasterData1", "PageHeader1 ColumnHeader1 MasterData1",
-                             "PageHeader1 ColumnHeader1 MasterData1"}));
+  EXPECT_EQ(Output(),
+            (Pages{"PageHeader1", "PageHeader1 ColumnHeader1", "PageHeader1 ColumnHeader1 MasterData1",
+                   "PageHeader1 ColumnHeader1 MasterData1", "PageHeader1 ColumnHeader1 MasterData1"}));
 }

@@ -73,15 +73,26 @@ TEST_F(EngineSubreportsTest, ASubreportPrintedOnItsParentBecomesPartOfTheBand) {
   TkboReportPage* embedded = AddSubreport(master, "Inner", 100, 10);
   auto* data = AddBand<TkboMasterData>(embedded, "InnerData", 0, 20);
   data->SetRowCount(2);
-  AddMemo(data, "InnerText", "[Line#]");
+  AddMemo(data, "InnerText", "[Line]");
   kbo::As<TkboSubreport>(master->FindObject(QStringLiteral("SubInner")))->PrintOnParent = true;
   EXPECT_TRUE(Run());
   ASSERT_EQ(pages->Count(), 1);
   ExpectPositions(Tops(0, "MasterData1"), {0, 50});
-  // No band of the subreport's own; its views lie in the parent band.
+  // No band of the subreport's own; its views lie in the parent band, as
+  // objects of their own (stored whole, without names).
   ExpectPositions(Tops(0, "InnerData"), {});
-  ExpectPositions(Tops(0, "InnerText"), {10, 30, 10, 30});
-  ExpectPositions(Lefts(0, "InnerText"), {100, 100, 100, 100});
+  std::vector<std::string> printed;
+  const TkboPageHandle built = pages->GetPage(0);
+  for (TkboComponent* band : built->Objects())
+    for (TkboComponent* obj : band->Objects())
+      if (auto* memo = kbo::As<TkboCustomMemoView>(obj))
+        printed.push_back(QStringLiteral("%1 %2 %3 %4")
+                              .arg(band->Name(), memo->GetText().trimmed())
+                              .arg(obj->Left())
+                              .arg(obj->Top())
+                              .toStdString());
+  EXPECT_EQ(printed, (std::vector<std::string>{"MasterData1 1 100 10", "MasterData1 2 100 30",
+                                               "MasterData1 1 100 10", "MasterData1 2 100 30"}));
   // The band lets them go after each print.
   EXPECT_EQ(master->Objects().size(), 1);
 }
