@@ -9,22 +9,10 @@ namespace {
 using Pages = std::vector<std::string>;
 using Positions = std::vector<double>;
 
-void ExpectPositions(const Positions& actual, const Positions& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01) << "at " << i;
-}
-
 }  // namespace
 
 class EngineKeepTest : public EngineTest {
  public:
-  Positions Lefts(int index, const QString& name) {
-    Positions lefts;
-    const TkboPageHandle built = pages->GetPage(index);
-    for (TkboComponent* obj : built->AllObjects())
-      if (obj->Name() == name) lefts.push_back(obj->Left());
-    return lefts;
-  }
   // A title filling the page down to Bottom, then one record.
   void FillTo(double bottom) {
     AddBand<TkboReportTitle>(page, "Title1", 0, bottom - 20);

@@ -12,31 +12,10 @@ using Positions = std::vector<double>;
 
 const double kPageHeight = 277 * kb01cm;
 
-void ExpectPositions(const Positions& actual, const Positions& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01) << "at " << i;
-}
-
-// Tops from First on, Step apart.
-Positions Rows(double first, double step, int count) {
-  Positions rows;
-  for (int i = 0; i < count; ++i) rows.push_back(first + step * i);
-  return rows;
-}
-
 }  // namespace
 
 class EnginePagesTest : public EngineTest {
  public:
-  // The lefts of every object of that name on prepared page Index.
-  Positions Lefts(int index, const QString& name) {
-    Positions lefts;
-    const TkboPageHandle built = pages->GetPage(index);
-    if (built)
-      for (TkboComponent* obj : built->AllObjects())
-        if (obj->Name() == name) lefts.push_back(obj->Left());
-    return lefts;
-  }
   TkboMasterData* AddList(TkboReportPage* on, const QString& name, double top, int count) {
     auto* master = AddBand<TkboMasterData>(on, name, top, 20);
     master->SetDataSet(AddDataSet(name + QStringLiteral("Lines"), count));

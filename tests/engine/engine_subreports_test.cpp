@@ -11,17 +11,6 @@ namespace {
 using Pages = std::vector<std::string>;
 using Positions = std::vector<double>;
 
-void ExpectPositions(const Positions& actual, const Positions& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01) << "at " << i;
-}
-
-Positions Rows(double first, double step, int count) {
-  Positions rows;
-  for (int i = 0; i < count; ++i) rows.push_back(first + step * i);
-  return rows;
-}
-
 }  // namespace
 
 class EngineSubreportsTest : public EngineTest {
@@ -33,13 +22,6 @@ class EngineSubreportsTest : public EngineTest {
     TkboReportPage* embedded = AddPage(name);
     subreport->SetPage(embedded);
     return embedded;
-  }
-  Positions Lefts(int index, const QString& name) {
-    Positions lefts;
-    const TkboPageHandle built = pages->GetPage(index);
-    for (TkboComponent* obj : built->AllObjects())
-      if (obj->Name() == name) lefts.push_back(obj->Left());
-    return lefts;
   }
 };
 
