@@ -215,3 +215,22 @@ TEST_F(EnginePagesTest, AHeaderRepeatedOnEveryPageThatDoesNotFitEndsTheRun) {
             (Pages{"PageHeader1", "PageHeader1 ColumnHeader1", "PageHeader1 ColumnHeader1 MasterData1",
                    "PageHeader1 ColumnHeader1 MasterData1", "PageHeader1 ColumnHeader1 MasterData1"}));
 }
+
+TEST_F(EnginePagesTest, ARepeatedDataHeaderPrintsOnEachNewPageButNotWhileCrossPaging) {
+  for (bool crossPaging : {false, true}) {
+    SCOPED_TRACE(crossPaging);
+    SetUp();
+    auto* header = AddBand<TkboHeader>(page, "Header1", 0, 30);
+    header->ReprintOnNewPage = true;
+    auto* master = AddBand<TkboMasterData>(page, "MasterData1", 100, 600);
+    master->SetRowCount(2);
+    report->OnBeforePrint = [&](TkboReportComponent* sender) {
+      if (sender != master || master->LineN != 1) return;
+      engine->AddHeader(header);
+      engine->SetCrossPaging(crossPaging);
+    };
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Output(), crossPaging ? Pages{"MasterData1", "MasterData1"}
+                                    : Pages{"MasterData1", "Header1 MasterData1"});
+  }
+}
