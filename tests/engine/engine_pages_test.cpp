@@ -230,7 +230,8 @@ TEST_F(EnginePagesTest, ARepeatedDataHeaderPrintsOnEachNewPageButNotWhileCrossPa
       engine->SetCrossPaging(crossPaging);
     };
     EXPECT_TRUE(Run());
-    EXPECT_EQ(Output(), crossPaging ? Pages{"MasterData1", "MasterData1"}
-                                    : Pages{"MasterData1", "Header1 MasterData1"});
+    const Pages expected =
+        crossPaging ? Pages{"MasterData1", "MasterData1"} : Pages{"MasterData1", "Header1 MasterData1"};
+    EXPECT_EQ(Output(), expected);
   }
 }
