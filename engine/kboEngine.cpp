@@ -65,6 +65,7 @@ void TkboEngine::ResetVerticalPass() {
   FKeepCurY = 0;
   FKeeping = false;
   FKeepBand = nullptr;
+  FAggregates.EndKeep();
   FKeepingHeader = false;
 }
 

@@ -7,13 +7,15 @@
 // kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp. The
 // totals of footers and summaries are gathered by kboAggregates.*.
 //
-// Not built yet, and so absent rather than approximated: splitting of bands
-// (a band that may split moves to the next column or page whole when it
-// fits there, and a band taller than a page prints whole), keep-together
-// blocks (KeepChild included), the printing of data headers and footers,
-// groups and detail bands (they are connected and checked, but only master
-// data bands print, each record one band after the other), vertical bands
-// and the views over them, and subreports.
+// Bands taller than the space left split over pages (kboEngineSplit.cpp),
+// keep-together blocks move whole to the next column or page
+// (kboEngineKeep.cpp), and subreports print side by side or on their parent
+// band (kboEngineSubreports.cpp).
+//
+// Not built yet, and so absent rather than approximated: the printing of
+// data headers and footers, groups and detail bands (they are connected and
+// checked, but only master data bands print, each record one band after the
+// other), vertical bands and the views over them.
 #pragma once
 
 #include <QList>
@@ -27,6 +29,8 @@ class TkboBand;
 class TkboDataBand;
 class TkboPreviewPages;
 class TkboReportPage;
+class TkboSubreport;
+class TkboXMLItem;
 
 KBO_EXCEPTION(EkboEngineError, Exception);
 
@@ -64,6 +68,27 @@ class TkboEngine : public TkboCustomEngine {
   void AddAnchor(const QString& text);
   // The page (from 1) of the last anchor of that text; 1 for none.
   int GetAnchorPage(const QString& text);
+
+  // ---- Keep-together blocks and repeated headers (kboEngineKeep.cpp)
+  // Opens a block at page object Position (0: the page's current count);
+  // nothing while a block is open or at the start of a run.
+  void StartKeep(TkboBand* band, int position = 0);
+  // Closes the block that Band opened.
+  void EndKeep(TkboBand* band);
+  // A data or group header that repeats on each new page and column.
+  void AddHeader(TkboBand* band);
+  void RemoveHeader(TkboBand* band);
+  bool Keeping() const { return FKeeping; }
+  TkboBand* KeepBand() const { return FKeepBand; }
+  // A data footer is being output: a moved block takes its values along.
+  void SetInFooter(bool value) { FInFooter = value; }
+  // The data header is inside the open block.
+  void SetKeepingHeader(bool value) { FKeepingHeader = value; }
+  // Output moves along the horizontal pages of a band with vertical
+  // columns: NewPage reuses the following page and repeats no data or group
+  // headers.
+  bool CrossPaging() const { return FCrossPaging; }
+  void SetCrossPaging(bool value) { FCrossPaging = value; }
 
   // ---- State a run keeps
   TkboReportPage* CurPage() const { return FCurPage; }
@@ -112,6 +137,17 @@ class TkboEngine : public TkboCustomEngine {
   // breaks at any time.
   void CheckInPage(const char* operation) const;
 
+  // Template errors of the page layout: no room between the margins, column
+  // positions that are not numbers.
+  void CheckPageLayout(TkboReportPage* page);
+  // The left edge of page column Column (from 1) in pixels; equal columns
+  // where the page lists no position for it.
+  double ColumnX(int column) const;
+  // Moves the open keep-together block to the current position (NewPage,
+  // NewColumn): cut before the break, pasted after it.
+  void CutKeptBlock();
+  void PasteKeptBlock(double x);
+
   // ---- The band structure (kboEngineStructure.cpp)
   // Connects the current page's bands of one orientation and reports those
   // that find no place.
@@ -119,8 +155,9 @@ class TkboEngine : public TkboCustomEngine {
 
   // ---- Bands (kboEngineBands.cpp)
   void OutputBand(TkboBand* band);
-  // Moves a band that does not fit to the next column or page.
-  void FitBand(TkboBand* band);
+  // A band that does not fit moves to the next column or page, or splits
+  // over them; true when it split, and so is output already.
+  bool FitBand(TkboBand* band);
   // The print-time evaluation of the band and its views: their data, their
   // growth, the shifting of what lies below and the band's height.
   void PrepareBand(TkboBand* band);
@@ -129,6 +166,22 @@ class TkboEngine : public TkboCustomEngine {
   // values there.
   void RecalcForNewPage(TkboBand* band);
   bool HasData(TkboReportPage* page, bool printIfEmpty);
+
+  // ---- Bands split over pages (kboEngineSplit.cpp). The band's views are
+  // printed in parts, each part as one output of the band.
+  void SplitBand(TkboBand* band);
+
+  // ---- Subreports (kboEngineSubreports.cpp)
+  // The band's subreports side by side; the output goes on below the one
+  // that reached furthest.
+  void ShowSubreports(TkboBand* band);
+  // The band's PrintOnParent subreports become views of the band itself.
+  void PrintSubreportsOnParent(TkboBand* band);
+  // Runs a subreport's page; a page that is already being run (a subreport
+  // holding its own page, or a ring of them) raises.
+  void RunSubreportPage(TkboSubreport* subreport);
+  // Reports subreports that lead back to a page that holds them.
+  void CheckSubreportRings(TkboReportPage* page);
   void ShowDataBands(TkboReportPage* page);
 
   TkboPreviewPages& Pages() const;
@@ -139,10 +192,22 @@ class TkboEngine : public TkboCustomEngine {
   TkboBand* FCurBand = nullptr;
   TkboBand* FBreakBand = nullptr;
   TkboBand* FNewPageBand = nullptr;
-  // Keep-together state; no block opens until keeping is built.
+  // Keep-together state.
   bool FKeeping = false;
   TkboBand* FKeepBand = nullptr;
   double FKeepCurY = 0;
+  // The page's object count, the outline's last entry and the last anchor
+  // when the block opened.
+  int FKeepPosition = 0;
+  TkboXMLItem* FKeepOutline = nullptr;
+  int FKeepAnchor = 0;
+  // The data header taken out of the header list while its block moves.
+  TkboBand* FKeptHeader = nullptr;
+  bool FCrossPaging = false;
+  // When set, bands are copied into it in place of the prepared pages.
+  TkboBand* FOutputContainer = nullptr;
+  // The subreport pages being run, outermost first.
+  QList<TkboPage*> FSubreportChain;
   bool FInFooter = false;
   bool FKeepingHeader = false;
 

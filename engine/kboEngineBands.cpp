@@ -11,6 +11,7 @@
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -29,13 +30,13 @@ double DotMatrixUnderline(TkboComponent* c) {
 void TkboEngine::ShowBand(TkboBand* band) {
   if (!band) return;
   CheckInPage("ShowBand");
+  if (band->KeepChild()) StartKeep(band);
   OutputBand(band);
-  // A vertical band keeps its totals until its footer.
-  if (!band->Vertical()) FAggregates.ResetBand(band);
   // The other columns of a data band print beside its first, not under it.
   auto* dataBand = kbo::As<TkboDataBand>(band);
   if (!(dataBand && dataBand->CurColumn() > 1) && (band->Visible() || band->PrintChildIfInvisible()))
     ShowBand(band->Child());
+  if (band->KeepChild()) EndKeep(band);
   if (dataBand) FAggregates.AddValue(band, 0);
 }
 
@@ -45,7 +46,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
   if (band->Vertical()) return;
   auto* dataBand = kbo::As<TkboDataBand>(band);
   auto* groupHeader = kbo::As<TkboGroupHeader>(band);
-  if (!FReprintingHeaders && band->Visible() && band->StartNewPage() &&
+  if (!FReprintingHeaders && band->Visible() && band->StartNewPage() && !FOutputContainer &&
       // The first record or group of a run starts where it stands.
       !((dataBand || groupHeader) && band->LineN == 1)) {
     FNewPageBand = band;
@@ -53,40 +54,66 @@ void TkboEngine::OutputBand(TkboBand* band) {
     if (groupHeader && groupHeader->ResetPageNumbers) Pages().ResetLogicalPageNumber();
     NewPage();
   }
-  const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
-  PrepareBand(band);
-  band->OutputHeight = band->Height();
-  // A hidden band takes no room on the page.
-  if (!band->Visible()) return;
-  const bool multiColumn = dataBand && dataBand->Columns > 1;
-  const bool nullBand = kbo::As<TkboNullBand>(band) != nullptr;
-  // Columns of a data band move as a row, not one by one.
-  if (!multiColumn && !nullBand && !kbo::As<TkboOverlay>(band) && band->Height() > FreeSpace()) FitBand(band);
-  if (!nullBand) {
-    band->SetLeft(multiColumn ? band->Left() + CurX() : CurX());
-    band->SetTop(CurY());
-  }
-  band->CreateFillMemo();
-  if (!(FReprintingHeaders && Pages().BandExists(band))) Pages().AddObject(band);
-  SetCurY(CurY() + band->Height());
+  [&] {
+    const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
+    PrepareBand(band);
+    band->OutputHeight = band->Height();
+    // A hidden band takes no room on the page.
+    if (!band->Visible()) return;
+    const bool multiColumn = dataBand && dataBand->Columns > 1;
+    const bool nullBand = kbo::As<TkboNullBand>(band) != nullptr;
+    // Columns of a data band move as a row, not one by one. Headers printed
+    // again on a new page are not tested: one that did not fit would start
+    // yet another page, and print again there. A title prints once.
+    const bool reprinted = FReprintingHeaders && !kbo::As<TkboReportTitle>(band);
+    if (!multiColumn && !nullBand && !kbo::As<TkboOverlay>(band) && !FOutputContainer && !reprinted &&
+        band->Height() > FreeSpace() && FitBand(band))
+      return;
+    if (!nullBand) {
+      band->SetLeft(multiColumn ? band->Left() + CurX() : CurX());
+      band->SetTop(CurY());
+    }
+    if (FOutputContainer) {
+      TkboBand* copy = kbo::Create<TkboBand>(FOutputContainer);
+      copy->AssignWithChildren(band);
+      copy->CreateFillMemo();
+    } else {
+      band->CreateFillMemo();
+      if (!(FReprintingHeaders && Pages().BandExists(band))) Pages().AddObject(band);
+    }
+    SetCurY(CurY() + band->Height());
+  }();
+  FAggregates.ResetBand(band);
+  if (band->Visible()) ShowSubreports(band);
 }
 
-void TkboEngine::FitBand(TkboBand* band) {
-  if (band->Height() <= GetPageHeight() - FooterHeight() || band->HasCrossObjects) {
-    // Until bands split, one that may split but fits on a fresh page moves
-    // there whole too.
+bool TkboEngine::FitBand(TkboBand* band) {
+  // A band with nothing to split is moved whole like one that may not split.
+  const bool splits = band->AllowSplit() && !FKeeping && band->Objects().size() > (band->FillMemo() ? 1 : 0);
+  if (!splits && (band->Height() <= GetPageHeight() - FooterHeight() || band->HasCrossObjects)) {
     if (!FKeeping) RecalcForNewPage(band);
     // A child of the page header would wait for a page that never has room.
     if (!(kbo::As<TkboChild>(band) && FPrintingPageHeader)) NewColumn();
-    return;
+    return false;
   }
-  // Taller than a page: a band that may not split starts on a fresh page
-  // unless it is the first of its run. It then prints whole, since bands do
-  // not split yet.
+  // A band taller than a page that may not split starts on a fresh page
+  // unless it is the first of its run.
   if (!band->AllowSplit() && band->LineThrough > 1 && !band->StartNewPage()) {
     FCurBand = band;
     NewColumn();
   }
+  // A block cannot be kept together around a band that splits: it is given
+  // up, and what it holds stays where it printed.
+  if (FKeeping && band == FKeepBand) {
+    EndKeep(band);
+  } else if (FKeeping) {
+    FKeeping = false;
+    FAggregates.EndKeep();
+  }
+  // Nothing to split: the band prints whole where it stands.
+  if (band->Objects().size() <= (band->FillMemo() ? 1 : 0)) return false;
+  SplitBand(band);
+  return true;
 }
 
 void TkboEngine::PrepareBand(TkboBand* band) {
@@ -97,11 +124,13 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   band->BeforePrint();
   report->DoBeforePrint(band);
   bool grew = false;
+  bool onParent = false;
   // The script may add objects to the band while it prints.
   const QList<TkboComponent*> objects = band->Objects();
   for (TkboComponent* c : objects) {
     auto* obj = kbo::As<TkboReportComponent>(c);
     if (!obj) continue;
+    if (auto* subreport = kbo::As<TkboSubreport>(c); subreport && subreport->PrintOnParent) onParent = true;
     report->SetCurrentObjectName(obj->Name());
     obj->BeforePrint();
     if (!band->Visible()) continue;
@@ -120,6 +149,7 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   }
   if (!band->Visible()) return;
   if (grew) kbo::ShiftObjects(band);
+  if (onParent) PrintSubreportsOnParent(band);
   // A later child reaches the bottom only when it lies strictly lower.
   double bottom = 0;
   TkboComponent* lowest = nullptr;

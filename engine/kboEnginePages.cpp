@@ -1,16 +1,45 @@
 // Pages and columns: a report page's first prepared page with its title and
 // headers, the footers at the end of a page, and the moves to the next
-// column or page. Keep-together blocks are not built yet: no block opens,
-// so a break carries nothing along.
+// column or page, which carry an open keep-together block along.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/kboEngine.h"
 #include "model/kernel/kboUnits.h"
 #include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
+
+void TkboEngine::CheckPageLayout(TkboReportPage* page) {
+  TkboReport* report = Report();
+  // Nothing could ever fit on such a page: every band would break forever.
+  if (page->PaperHeight() - page->TopMargin - page->BottomMargin <= 0 ||
+      page->PaperWidth() - page->LeftMargin - page->RightMargin <= 0)
+    report->Errors().Add(QStringLiteral("%1: the margins leave no room to print on").arg(page->Name()));
+  for (int i = 0; i < std::min(page->Columns(), page->ColumnPositions()->Count()); ++i) {
+    double x = 0;
+    const QString text = page->ColumnPositions()->Strings(i);
+    if (!TryStrToFloatLenient(text, x))
+      report->Errors().Add(
+          QStringLiteral("%1: the column position \"%2\" is not a number").arg(page->Name(), text));
+  }
+}
+
+double TkboEngine::ColumnX(int column) const {
+  const TkboReportPage* page = FCurPage;
+  double x = 0;
+  if (column - 1 >= page->ColumnPositions()->Count() ||
+      !TryStrToFloatLenient(page->ColumnPositions()->Strings(column - 1), x))
+    x = (column - 1) * (page->PaperWidth() - page->LeftMargin - page->RightMargin) /
+        std::max(page->Columns(), 1);
+  return x * kb01cm;
+}
 
 void TkboEngine::CheckInPage(const char* operation) const {
   if (!FInPage)
@@ -108,7 +137,10 @@ void TkboEngine::AddPageAndHeaders() {
     const bool isHeader = kbo::As<TkboHeader>(band) != nullptr;
     if (((FKeepingHeader && isHeader) || item.IsInKeepList) && !FInFooter) continue;
     if (isHeader && band == FBreakBand) continue;
+    if (FCrossPaging && (isHeader || kbo::As<TkboGroupHeader>(band))) continue;
     const int line = CurLine(), lineThrough = CurLineThrough();
+    SetCurLine(band->LineN);
+    SetCurLineThrough(band->LineThrough);
     FReprintingHeaders = true;
     FPrintingPageHeader = kbo::As<TkboPageHeader>(band) != nullptr;
     const kbo::ScopeGuard reprinted([this, line, lineThrough] {
@@ -205,10 +237,33 @@ void TkboEngine::ShowColumnFooter() {
 
 void TkboEngine::NewPage() {
   CheckInPage("NewPage");
-  FBreakBand = FCurBand;
-  const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
-  EndPage();
-  AddPageAndHeaders();
+  // A block that would not fit even on an empty page is given up, and so
+  // splits where it stands.
+  if (FKeepBand && CurY() - FKeepCurY + FKeepBand->Height() > GetPageHeight() - FooterHeight()) {
+    FKeeping = false;
+    FAggregates.EndKeep();
+  }
+  if (FKeeping) {
+    CutKeptBlock();
+    // The block's own header moves with it: it must not print above it
+    // again on the new page.
+    auto* data = kbo::As<TkboDataBand>(FCurBand);
+    if (std::abs(Pages().GetLastY(0) - CurY()) >= 0.0001 && data && data->KeepHeader && data->Header) {
+      FKeptHeader = data->Header;
+      RemoveHeader(FKeptHeader);
+    }
+  }
+  {
+    FBreakBand = FCurBand;
+    const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
+    EndPage();
+    AddPageAndHeaders();
+  }
+  if (FKeeping) {
+    PasteKeptBlock(0);
+    SetCurY(Pages().GetLastY(0));
+    if (FKeptHeader) AddHeader(std::exchange(FKeptHeader, nullptr));
+  }
   FKeeping = false;
   FKeepingHeader = false;
   FKeepCurY = 0;
@@ -222,14 +277,16 @@ void TkboEngine::NewColumn() {
     NewPage();
     return;
   }
+  if (FKeeping) {
+    CutKeptBlock();
+    // The column footer goes right under what stays in the column.
+    SetCurY(Pages().GetLastY(CurX()));
+  }
   FBreakBand = FCurBand;
   const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
   ShowColumnFooter();
   SetCurColumn(CurColumn() + 1);
-  double x = 0;
-  if (CurColumn() - 1 < page->ColumnPositions()->Count())
-    TryStrToFloatLenient(page->ColumnPositions()->Strings(CurColumn() - 1), x);
-  x *= kb01cm;
+  const double x = ColumnX(CurColumn());
   SetCurY(FDataTop);
   for (int i = 0; i < FHeaderList.Count() && !FKeepingHeader; ++i) {
     const TkboHeaderListItem& item = FHeaderList.Items(i);
@@ -247,6 +304,10 @@ void TkboEngine::NewColumn() {
     }
   }
   SetCurX(FBaseX + x);
+  if (FKeeping) {
+    PasteKeptBlock(CurX());
+    SetCurY(Pages().GetLastY(CurX()));
+  }
   FKeeping = false;
   FKeepingHeader = false;
 }

@@ -84,6 +84,8 @@ bool TkboEngine::PrepareRun() {
     FCurPage = page;
     PreparePageBands(false);
     PreparePageBands(true);
+    CheckPageLayout(page);
+    if (!page->IsSubReport()) CheckSubreportRings(page);
   }
   CheckDataSets();
   return Report()->Errors().Count() == 0;

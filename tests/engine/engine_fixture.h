@@ -105,6 +105,27 @@ class EngineTest : public ::testing::Test {
         if (obj->Name() == name) tops.push_back(obj->Top());
     return tops;
   }
+  // The lefts of every object of that name on prepared page Index, in
+  // output order.
+  std::vector<double> Lefts(int index, const QString& name) {
+    std::vector<double> lefts;
+    const TkboPageHandle built = pages->GetPage(index);
+    if (built)
+      for (TkboComponent* obj : built->AllObjects())
+        if (obj->Name() == name) lefts.push_back(obj->Left());
+    return lefts;
+  }
+  // Positions compared at 0.01 px.
+  static void ExpectPositions(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01) << "at " << i;
+  }
+  // Count rows from First on, Step apart.
+  static std::vector<double> Rows(double first, double step, int count) {
+    std::vector<double> rows;
+    for (int i = 0; i < count; ++i) rows.push_back(first + step * i);
+    return rows;
+  }
   // The errors of the last run, in order.
   QStringList Errors() const {
     QStringList errors;
