@@ -45,9 +45,9 @@ TzqIfStmt::~TzqIfStmt() {
 void TzqIfStmt::Execute() {
   if (!Enter()) return;
   if (Condition->IsTrue())
-    TzqStatement::Execute();
+    ExecuteBlock();
   else
-    ElseStmt->Execute();
+    ElseStmt->ExecuteBlock();
 }
 
 TzqCaseSelector::~TzqCaseSelector() { TObject::Free(SetExpression); }
