@@ -336,8 +336,8 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
 Variant TzqExpression::GetValue() {
   // Two integers read in place, as the operator's node combines them.
   if (FArithmetic != opNone) {
-    const Variant* l = zqDirectValue(FCompareLeft);
-    const Variant* r = l ? zqDirectValue(FCompareRight) : nullptr;
+    const Variant* l = zqDirectValue(*FCompareLeft);
+    const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
     if (r && zqBothWideIntegers(*l, *r)) {
       int64_t result;
       const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)

@@ -222,8 +222,8 @@ class TzqExpression : public TzqCustomExpression {
   // two integers without a call.
   bool IsTrue() {
     if (FCompare != opNone) {
-      const Variant* l = zqDirectValue(FCompareLeft);
-      const Variant* r = l ? zqDirectValue(FCompareRight) : nullptr;
+      const Variant* l = zqDirectValue(*FCompareLeft);
+      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
       if (r && zqIsWideInteger(*l) && zqIsWideInteger(*r)) return Compare(FCompare, VA::Int(*l), VA::Int(*r));
     }
     return FRoot->IsTrue();
@@ -269,6 +269,7 @@ class TzqExpression : public TzqCustomExpression {
 
   TzqExpressionNode* FRoot;
   TzqExpressionNode* FCurNode;
+  // Either is set only with both operands' items.
   TzqOperatorType FCompare = opNone;
   TzqOperatorType FArithmetic = opNone;
   TzqCustomVariable* FCompareLeft = nullptr;

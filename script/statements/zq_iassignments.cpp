@@ -37,7 +37,7 @@ void TzqAssignmentStmt::Execute() {
   if (!Begin()) return;
   // An integer read in place is stored in place; an Int64 that would fit
   // an Integer keeps its kind the general way.
-  if (const Variant* source = zqDirectValue(Source); source && zqIsWideInteger(*source)) {
+  if (const Variant* source = zqDirectValue(*Source); source && zqIsWideInteger(*source)) {
     const int64_t i = VA::Int(*source);
     const TVarType kind = VA::Type(*source);
     if ((kind == varInteger || zqIntKind(i) == varInt64) && zqStoreInteger(Target, FStore, i, kind)) return;
@@ -47,7 +47,7 @@ void TzqAssignmentStmt::Execute() {
 
 template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
 inline bool TzqAssignmentStmt::UpdateInteger() {
-  const Variant* source = zqDirectValue(Source);
+  const Variant* source = zqDirectValue(*Source);
   return source && zqIsWideInteger(*source) && zqUpdateInteger<Overflows>(Target, FStore, VA::Int(*source));
 }
 
@@ -157,18 +157,11 @@ void TzqCallStmt::Prepare() {
   FPrepared = true;
 }
 
-void TzqCallStmt::Execute() {
-  if (!Enter()) return;
-  if (!FPrepared) Prepare();
+void TzqCallStmt::Call() {
   if (!FStep) {
     if (AssignOperator.isEmpty()) Designator->GetValue();
     return;
   }
-  // A counter in a plain variable steps in place while it stays an integer.
-  if (!zqUpdateInteger<zqAddOverflows>(FCounter, FStore, FStep)) Step();
-}
-
-void TzqCallStmt::Step() {
   const Variant one(1);
   Designator->SetValue(FStep > 0 ? zqAdd(Designator->GetValue(), one) : zqSub(Designator->GetValue(), one));
 }

@@ -33,7 +33,7 @@ class TzqAssignmentStmt : public TzqStatement {
   // The line hook and the stop check, then Optimize when it has not run.
   bool Begin() {
     if (!Enter()) return false;
-    if (!Target || !Source) Optimize();
+    if (!Source) Optimize();  // which sets Target too
     return true;
   }
   // Target := Target op Source in place for two integers read in place:
@@ -119,12 +119,19 @@ class TzqAssignJoinStmt : public TzqAssignmentStmt {
 };
 
 // A call for its effect; AssignOperator "+" or "-" increments or decrements.
-class TzqCallStmt : public TzqStatement {
+// Final, so that a loop whose step it is calls it directly.
+class TzqCallStmt final : public TzqStatement {
   KBO_CLASS(TzqCallStmt, TzqStatement)
  public:
   using TzqStatement::TzqStatement;
   ~TzqCallStmt() override;
-  void Execute() override;
+  void Execute() override {
+    if (!Enter()) return;
+    if (!FPrepared) Prepare();
+    // A counter in a plain variable steps in place while it stays an integer.
+    if (FStep && zqUpdateInteger<zqAddOverflows>(FCounter, FStore, FStep)) return;
+    Call();
+  }
 
   TzqDesignator* Designator = nullptr;  // owned
   QString AssignOperator;
@@ -132,8 +139,8 @@ class TzqCallStmt : public TzqStatement {
  private:
   // Worked out from the two fields above at the first run.
   void Prepare();
-  // The increment or decrement through the designator.
-  void Step();
+  // The call, or the increment or decrement through the designator.
+  void Call();
   bool FPrepared = false;
   int FStep = 0;                                   // +1 or -1 for an increment or decrement
   TzqCustomVariable* FCounter = nullptr;           // the plain variable stepped, if it is one
@@ -239,6 +246,10 @@ class TzqCppForStmt : public TzqStatement {
   TzqStatement* const FirstStmt;        // owned
   TzqExpression* Expression = nullptr;  // owned; none loops until break
   TzqStatement* const SecondStmt;       // owned
+
+ private:
+  // SecondStmt's one statement when it is a call or step (i++), else null.
+  TzqCallStmt* StepStmt() const;
 };
 
 // try ... except (IsExcept) or try ... finally; the children are the
