@@ -284,6 +284,9 @@ TzqDesignator* TzqILParser::CompleteDesignator(TzqDesignator* built, TzqScript* 
     case dkArray:
       direct = kbo::Create<TzqArrayDesignator>(s);
       break;
+    case dkCall:
+      direct = kbo::Create<TzqCallDesignator>(s);
+      break;
     default:
       break;
   }

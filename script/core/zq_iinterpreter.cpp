@@ -272,7 +272,7 @@ void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
   } flags(this, recursive, stopped);
   zqWithMemoryErrors([&] {
     if (called) RunLine(called->SourceUnit, called->SourcePos);
-    FRootStatement->Execute();
+    FRootStatement->ExecuteBlock();
   });
 }
 

@@ -160,6 +160,9 @@ bool zqIsStoredValue(const TzqCustomVariable* item);
 
 // The value of an item whose reading runs nothing and no host hook answers;
 // null for any other item (and for none).
+inline const Variant* zqDirectValue(const TzqCustomVariable& item) {
+  return item.DirectValue && !item.OnGetVarValue ? &item.Value : nullptr;
+}
 inline const Variant* zqDirectValue(const TzqCustomVariable* item) {
-  return item && item->DirectValue && !item->OnGetVarValue ? &item->Value : nullptr;
+  return item ? zqDirectValue(*item) : nullptr;
 }

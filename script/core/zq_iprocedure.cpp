@@ -31,8 +31,11 @@ TzqProcVariable::~TzqProcVariable() {
   TObject::Free(FLocalScript);
 }
 
-const std::vector<TzqProcVariable::Local>& TzqProcVariable::Locals() {
-  if (FLocalsVersion == FLocalScript->ItemsVersion()) return FLocals;
+inline const std::vector<TzqProcVariable::Local>& TzqProcVariable::Locals() {
+  return FLocalsVersion == FLocalScript->ItemsVersion() ? FLocals : FindLocals();
+}
+
+const std::vector<TzqProcVariable::Local>& TzqProcVariable::FindLocals() {
   FLocals.clear();
   for (int i = 0; i < FLocalScript->Count(); ++i) {
     TObject* item = FLocalScript->Items(i);
@@ -47,7 +50,7 @@ size_t TzqProcVariable::SaveLocals() {
   const std::vector<Local>& locals = Locals();
   if (FSavedDepth == FSaved.size()) FSaved.emplace_back();
   std::vector<SavedValue>& frame = FSaved[FSavedDepth];
-  frame.resize(locals.size());
+  if (frame.size() != locals.size()) frame.resize(locals.size());
   SavedValue* saved = frame.data();
   for (const Local& local : locals) {
     saved->Of = local;
@@ -108,9 +111,17 @@ Variant TzqProcVariable::GetValue() {
     }
   } restore{this, wasExecuting, main, wasRunning};
 
-  if (IsFunc) RefItem->SetValue(Unassigned());
+  if (IsFunc) {
+    // An Integer Result starts at 0, as its SetValue(Unassigned) gives.
+    if (RefItem->Typ == fvtInt && RefItem->DirectValue && !RefItem->IsReadOnly)
+      zqSetInteger(RefItem->Value, 0, varInteger);
+    else
+      RefItem->SetValue(Unassigned());
+  }
   if (main) main->RunningProgram = FLocalScript;
   // Every call passes the line hook, whatever its body holds.
   FLocalScript->RunRootStatement(this);
-  return IsFunc ? RefItem->GetValue() : Null();
+  if (!IsFunc) return Null();
+  const Variant* result = zqDirectValue(RefItem);
+  return result ? *result : RefItem->GetValue();
 }

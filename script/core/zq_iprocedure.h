@@ -48,6 +48,7 @@ class TzqProcVariable : public TzqCustomVariable {
   // The variables and parameters of the local scope, found again when its
   // items change.
   const std::vector<Local>& Locals();
+  const std::vector<Local>& FindLocals();  // Locals worked out afresh
 
   TzqScript* FLocalScript;
   std::vector<Local> FLocals;

@@ -19,12 +19,18 @@ class TzqStatement : public TzqItemList {
   virtual void Execute();
   // Execute of a plain block for a loop's body or step: one statement (the
   // common case) is called without the walk.
-  void ExecuteBlock() {
-    const std::vector<TObject*>& statements = ItemVector();
-    if (statements.size() != 1)
+  void ExecuteBlock() { ExecuteBlock(Single()); }
+  // The same with Single() worked out beforehand, once per loop.
+  void ExecuteBlock(TzqStatement* single) {
+    if (!single)
       TzqStatement::Execute();
     else if (!Program->Stopped())
-      static_cast<TzqStatement*>(statements[0])->Execute();
+      single->Execute();
+  }
+  // The one statement of a block of one, else null.
+  TzqStatement* Single() const {
+    const std::vector<TObject*>& statements = ItemVector();
+    return statements.size() == 1 ? static_cast<TzqStatement*>(statements[0]) : nullptr;
   }
   TzqStatement* Statements(int index) const { return static_cast<TzqStatement*>(Items(index)); }
 

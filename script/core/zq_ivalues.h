@@ -117,23 +117,54 @@ inline bool zqIsTrue(const Variant& v) {
   return v.AsBoolean();
 }
 
-// Stores the integer Value of kind Type (varInteger or varInt64) in place
-// when that is what the item's SetValue would store; false, storing
-// nothing, otherwise (an Integer variable converts an Int64, and refuses one
-// beyond its range, the general way).
-inline bool zqStoreInteger(TzqCustomVariable* item, int64_t value, TVarType type) {
-  if (!item || !item->DirectValue || item->IsReadOnly) return false;
+// The integer kinds a plain variable or parameter of a static type stores
+// as they come (its SetValue would keep them unchanged): none for Boolean,
+// Float and String (SetValue converts), Integer alone for an Integer (which
+// converts an Int64, and refuses one beyond its range, the general way),
+// both for the rest. Worked out when a statement is built: an item's type
+// does not change.
+enum class TzqIntegerStore : uint8_t { None, IntegerOnly, Wide };
+
+inline TzqIntegerStore zqIntegerStoreOf(const TzqCustomVariable* item) {
+  if (!item || !item->DirectValue) return TzqIntegerStore::None;
   switch (item->Typ) {
     case fvtBool:
     case fvtFloat:
     case fvtString:
-      return false;
+      return TzqIntegerStore::None;
     case fvtInt:
-      if (type != varInteger) return false;
-      break;
+      return TzqIntegerStore::IntegerOnly;
     default:
-      break;
+      return TzqIntegerStore::Wide;
   }
+}
+
+// Stores the integer Value of kind Type (varInteger or varInt64) in place
+// when that is what the item's SetValue would store; false, storing
+// nothing, otherwise.
+inline bool zqStoreInteger(TzqCustomVariable* item, TzqIntegerStore store, int64_t value, TVarType type) {
+  if (store == TzqIntegerStore::None || (store == TzqIntegerStore::IntegerOnly && type != varInteger) ||
+      item->IsReadOnly)
+    return false;
   zqSetInteger(item->Value, value, type);
+  return true;
+}
+
+inline bool zqStoreInteger(TzqCustomVariable* item, int64_t value, TVarType type) {
+  return zqStoreInteger(item, zqIntegerStoreOf(item), value, type);
+}
+
+// Item := Item op Operand for an item of that store kind that holds an
+// integer in place and is read without a hook: false, changing nothing,
+// when the result overflows 64 bits or is not what SetValue would store.
+template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
+inline bool zqUpdateInteger(TzqCustomVariable* item, TzqIntegerStore store, int64_t operand) {
+  if (store == TzqIntegerStore::None || item->OnGetVarValue || item->IsReadOnly) return false;
+  Variant& value = item->Value;
+  int64_t r;
+  if (!zqIsWideInteger(value) || Overflows(VA::Int(value), operand, &r)) return false;
+  const TVarType kind = zqIntKind(r);
+  if (store == TzqIntegerStore::IntegerOnly && kind != varInteger) return false;
+  VA::SetInt(value, r, kind);
   return true;
 }

@@ -18,6 +18,7 @@
 KBO_CLASS_INFO(TzqDesignatorItem, c) {}
 KBO_CLASS_INFO(TzqDesignator, c) {}
 KBO_CLASS_INFO(TzqVariableDesignator, c) {}
+KBO_CLASS_INFO(TzqCallDesignator, c) {}
 KBO_CLASS_INFO(TzqStringDesignator, c) {}
 KBO_CLASS_INFO(TzqArrayDesignator, c) {}
 KBO_CLASS_INFO(TzqSetExpression, c) {}
@@ -105,6 +106,10 @@ void TzqDesignator::Finalize() {
 
   Kind = dkOther;
   TzqCustomVariable* first = Links(0)->Ref;
+  if (Count() == 1 && IsPlainCall(Links(0))) {
+    Kind = dkCall;
+    return;
+  }
   if (!kbo::As<TzqVariable>(first)) return;
   if (Count() == 1) {
     Kind = dkVariable;
@@ -119,6 +124,14 @@ void TzqDesignator::Finalize() {
     ArrayHelper = kbo::As<TzqArrayHelper>(first->RefItem);
     IndexItem = Links(1);
   }
+}
+
+bool TzqDesignator::IsPlainCall(const TzqDesignatorItem* link) {
+  TzqProcVariable* proc = link->Proc;
+  if (!proc || proc->IsMacro || link->Indexed || link->Count() > proc->Count()) return false;
+  for (int a = 0; a < link->Count(); ++a)
+    if (proc->Params(a)->IsVarParam) return false;
+  return true;
 }
 
 void TzqDesignator::Borrow(TzqDesignator* other) {
@@ -287,6 +300,42 @@ Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
 }
 
 // ---- the direct kinds ----
+
+namespace {
+
+// A parameter takes its argument as it is (TzqCustomVariable::SetValue).
+inline void Pass(TzqParamItem* param, const Variant& value) {
+  if (param->DirectValue)
+    param->TzqCustomVariable::SetValue(value);
+  else
+    param->SetValue(value);
+}
+
+}  // namespace
+
+Variant TzqCallDesignator::GetValue() {
+  const TzqDesignatorItem* link = Links(0);
+  TzqProcVariable* proc = link->Proc;
+  const int argCount = link->Count();
+  SavedLocals saved(proc);
+  if (argCount == 1) {
+    Pass(proc->Params(0), link->Expressions(0)->GetValue());
+  } else if (argCount > 1) {
+    // Every argument first, left to right: they may read the parameters
+    // about to change. A few are held on the stack.
+    constexpr int held = 4;
+    Variant few[held];
+    std::vector<Variant> many;
+    Variant* args = few;
+    if (argCount > held) {
+      many.resize(size_t(argCount));
+      args = many.data();
+    }
+    for (int a = 0; a < argCount; ++a) args[a] = link->Expressions(a)->GetValue();
+    for (int a = 0; a < argCount; ++a) Pass(proc->Params(a), args[a]);
+  }
+  return proc->GetValue();
+}
 
 Variant TzqVariableDesignator::GetValue() { return RefItem->GetValue(); }
 

@@ -16,7 +16,7 @@ class TzqCustomHelper;
 class TzqProcVariable;
 class TzqXMLItem;
 
-KBO_ENUM(TzqDesignatorKind, dkOther, dkVariable, dkStringArray, dkArray)
+KBO_ENUM(TzqDesignatorKind, dkOther, dkVariable, dkStringArray, dkArray, dkCall)
 
 // One link of the chain: the item it names and its argument or index
 // expressions (owned, in source order).
@@ -76,6 +76,10 @@ class TzqDesignator : public TzqCustomVariable {
   // the links compute.
   TzqXMLItem* LateBindingSource = nullptr;
 
+ protected:
+  // A link that calls a script procedure with by-value arguments alone.
+  static bool IsPlainCall(const TzqDesignatorItem* link);
+
  private:
   // The rest for the value the links computed, built again when the value
   // is of another kind (another class, a text, an array) than last time.
@@ -97,6 +101,15 @@ class TzqVariableDesignator : public TzqDesignator {
   using TzqDesignator::TzqDesignator;
   Variant GetValue() override;
   void SetValue(const Variant& value) override;
+};
+
+// A call of a script procedure that takes every argument by value: the
+// arguments go straight to the parameters, without the chain's walk.
+class TzqCallDesignator : public TzqDesignator {
+  KBO_CLASS(TzqCallDesignator, TzqDesignator)
+ public:
+  using TzqDesignator::TzqDesignator;
+  Variant GetValue() override;
 };
 
 // A character of a string variable, by code point from 1.

@@ -227,7 +227,21 @@ QString TzqExpression::Finalize() {
   TypeName = type.TypeName;
   auto* single = kbo::As<TzqDesignatorNode>(FRoot);
   IsReadOnly = !single || single->Designator->IsReadOnly;
+  FindComparison();
   return misfit;
+}
+
+void TzqExpression::FindComparison() {
+  FCompare = FArithmetic = opNone;
+  auto* root = kbo::As<TzqOperatorNode>(FRoot);
+  if (!root || !root->Left || !root->Right) return;
+  FCompareLeft = root->Left->DirectItem();
+  FCompareRight = root->Right->DirectItem();
+  if (!FCompareLeft || !FCompareRight) return;
+  if (root->Op >= opGreat && root->Op <= opEq)
+    FCompare = root->Op;
+  else if (kbo::As<TPlusNode>(root) || kbo::As<TMinusNode>(root) || kbo::As<TMulNode>(root))
+    FArithmetic = root->Op;
 }
 
 TzqCustomVariable* TzqExpression::SingleItem() const {
@@ -240,6 +254,7 @@ void TzqExpression::ReduceTo(TzqExpressionNode* operand) {
   TObject::Free(FRoot);
   FRoot = FCurNode = operand;
   operand->Parent = nullptr;
+  FindComparison();
 }
 
 namespace {
@@ -318,7 +333,21 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
   return QLatin1String(texts[which]);
 }
 
-Variant TzqExpression::GetValue() { return FRoot->GetValue(); }
+Variant TzqExpression::GetValue() {
+  // Two integers read in place, as the operator's node combines them.
+  if (FArithmetic != opNone) {
+    const Variant* l = zqDirectValue(*FCompareLeft);
+    const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
+    if (r && zqBothWideIntegers(*l, *r)) {
+      int64_t result;
+      const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
+                             : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
+                                                      : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
+      if (!overflows) return zqIntResult(result);
+    }
+  }
+  return FRoot->GetValue();
+}
 
 void TzqExpression::SetValue(const Variant& value) {
   if (IsReadOnly) return;

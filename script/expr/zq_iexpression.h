@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "script/core/zq_iitems.h"
+#include "script/core/zq_ivalues.h"
 
 class TzqScript;
 class TzqDesignator;
@@ -44,6 +45,8 @@ class TzqExpressionNode : public TzqCustomVariable {
   // The value without evaluating anything: a constant's, or that of a plain
   // variable or parameter read without a hook; null otherwise.
   const Variant* InPlaceValue() const { return zqDirectValue(FDirect); }
+  // The item InPlaceValue reads; null when there is none.
+  TzqCustomVariable* DirectItem() const { return FDirect; }
   bool IsOperator() const { return FOperator; }
 
   TzqExpressionNode* Left = nullptr;   // owned
@@ -215,7 +218,16 @@ class TzqExpression : public TzqCustomExpression {
 
   Variant GetValue() override;
   // The value as a condition (a Boolean, else converted as AsBoolean does).
-  bool IsTrue() { return FRoot->IsTrue(); }
+  // A comparison of two values read in place (a loop's i <= n) compares
+  // two integers without a call.
+  bool IsTrue() {
+    if (FCompare != opNone) {
+      const Variant* l = zqDirectValue(*FCompareLeft);
+      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
+      if (r && zqIsWideInteger(*l) && zqIsWideInteger(*r)) return Compare(FCompare, VA::Int(*l), VA::Int(*r));
+    }
+    return FRoot->IsTrue();
+  }
   // Writes through the one designator; ignored when read-only.
   void SetValue(const Variant& value) override;
 
@@ -235,7 +247,31 @@ class TzqExpression : public TzqCustomExpression {
   TzqTypeDesc TypeOf(TzqOperatorNode* op, const TzqTypeDesc& t1, const TzqTypeDesc& t2, QString& misfit);
   // Replaces the root by one of its operands, freeing the rest.
   void ReduceTo(TzqExpressionNode* operand);
+  // Sets FCompare (or FArithmetic) and its operands when the root compares
+  // (or adds, subtracts or multiplies) two values read in place.
+  void FindComparison();
+  static bool Compare(TzqOperatorType op, int64_t a, int64_t b) {
+    switch (op) {
+      case opGreat:
+        return a > b;
+      case opLess:
+        return a < b;
+      case opLessEq:
+        return a <= b;
+      case opGreatEq:
+        return a >= b;
+      case opNonEq:
+        return a != b;
+      default:
+        return a == b;
+    }
+  }
 
   TzqExpressionNode* FRoot;
   TzqExpressionNode* FCurNode;
+  // Either is set only with both operands' items.
+  TzqOperatorType FCompare = opNone;
+  TzqOperatorType FArithmetic = opNone;
+  TzqCustomVariable* FCompareLeft = nullptr;
+  TzqCustomVariable* FCompareRight = nullptr;
 };

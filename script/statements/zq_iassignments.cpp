@@ -30,35 +30,51 @@ void TzqAssignmentStmt::Optimize() {
   if (auto* plain = kbo::As<TzqVariableDesignator>(Designator)) Target = plain->RefItem;
   Source = Expression;
   if (TzqCustomVariable* single = Expression ? Expression->SingleItem() : nullptr) Source = single;
-}
-
-inline bool TzqAssignmentStmt::StoreInteger() {
-  const Variant* source = zqDirectValue(Source);
-  int64_t result;
-  if (!source || !zqIsWideInteger(*source) || !NewInteger(*source, result)) return false;
-  return zqStoreInteger(Target, result, zqIntKind(result));
+  FStore = zqIntegerStoreOf(Target);
 }
 
 void TzqAssignmentStmt::Execute() {
-  if (!Enter()) return;
-  if (!Target || !Source) Optimize();
-  if (!StoreInteger()) Store();
+  if (!Begin()) return;
+  // An integer read in place is stored in place; an Int64 that would fit
+  // an Integer keeps its kind the general way.
+  if (const Variant* source = zqDirectValue(*Source); source && zqIsWideInteger(*source)) {
+    const int64_t i = VA::Int(*source);
+    const TVarType kind = VA::Type(*source);
+    if ((kind == varInteger || zqIntKind(i) == varInt64) && zqStoreInteger(Target, FStore, i, kind)) return;
+  }
+  Store();
+}
+
+template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
+inline bool TzqAssignmentStmt::UpdateInteger() {
+  const Variant* source = zqDirectValue(*Source);
+  return source && zqIsWideInteger(*source) && zqUpdateInteger<Overflows>(Target, FStore, VA::Int(*source));
+}
+
+void TzqAssignPlusStmt::Execute() {
+  if (Begin() && !UpdateInteger<zqAddOverflows>()) Store();
+}
+void TzqAssignMinusStmt::Execute() {
+  if (Begin() && !UpdateInteger<zqSubOverflows>()) Store();
+}
+void TzqAssignMulStmt::Execute() {
+  if (Begin() && !UpdateInteger<zqMulOverflows>()) Store();
+}
+void TzqAssignDivStmt::Execute() {
+  if (Begin()) Store();
+}
+void TzqAssignJoinStmt::Execute() {
+  if (Begin()) Store();
 }
 
 void TzqAssignmentStmt::Store() { StoreValue(NewValue()); }
 
 void TzqAssignmentStmt::StoreValue(const Variant& value) {
-  if (zqIsWideInteger(value) && zqStoreInteger(Target, VA::Int(value), VA::Type(value))) return;
+  if (zqIsWideInteger(value) && zqStoreInteger(Target, FStore, VA::Int(value), VA::Type(value))) return;
   Target->SetValue(value);
 }
 
 Variant TzqAssignmentStmt::NewValue() { return Source->GetValue(); }
-
-bool TzqAssignmentStmt::NewInteger(const Variant& source, int64_t& result) {
-  // An Int64 that would fit an Integer keeps its kind the general way.
-  result = VA::Int(source);
-  return zqIsInteger(source) || zqIntKind(result) == varInt64;
-}
 
 namespace {
 
@@ -73,14 +89,6 @@ Variant Combined(TzqCustomVariable* target, TzqCustomVariable* source) {
   const Variant e = source->GetValue();
   const Variant t = target->GetValue();
   return Op(t, e);
-}
-
-// Target op Source for two integers read in place; false when the result
-// overflows 64 bits.
-template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
-bool CombinedIntegers(TzqCustomVariable* target, const Variant& source, int64_t& result) {
-  const Variant* t = zqDirectValue(target);
-  return t && zqIsWideInteger(*t) && !Overflows(VA::Int(*t), VA::Int(source), &result);
 }
 
 }  // namespace
@@ -126,15 +134,6 @@ void TzqAssignPlusStmt::Store() {
 }
 Variant TzqAssignMinusStmt::NewValue() { return Combined<zqSub>(Target, Source); }
 Variant TzqAssignMulStmt::NewValue() { return Combined<zqMul>(Target, Source); }
-bool TzqAssignPlusStmt::NewInteger(const Variant& source, int64_t& result) {
-  return CombinedIntegers<zqAddOverflows>(Target, source, result);
-}
-bool TzqAssignMinusStmt::NewInteger(const Variant& source, int64_t& result) {
-  return CombinedIntegers<zqSubOverflows>(Target, source, result);
-}
-bool TzqAssignMulStmt::NewInteger(const Variant& source, int64_t& result) {
-  return CombinedIntegers<zqMulOverflows>(Target, source, result);
-}
 Variant TzqAssignDivStmt::NewValue() { return Combined<VarDivide>(Target, Source); }
 Variant TzqAssignJoinStmt::NewValue() { return Combined<zqJoin>(Target, Source); }
 
@@ -154,26 +153,15 @@ void TzqCallStmt::Prepare() {
   FStep = AssignOperator == u'+' ? 1 : AssignOperator == u'-' ? -1 : 0;
   auto* plain = kbo::As<TzqVariableDesignator>(Designator);
   FCounter = plain ? plain->RefItem : nullptr;
+  FStore = zqIntegerStoreOf(FCounter);
   FPrepared = true;
 }
 
-void TzqCallStmt::Execute() {
-  if (!Enter()) return;
-  if (!FPrepared) Prepare();
+void TzqCallStmt::Call() {
   if (!FStep) {
     if (AssignOperator.isEmpty()) Designator->GetValue();
     return;
   }
-  // A counter in a plain variable steps in place while it stays an integer.
-  const Variant* counter = zqDirectValue(FCounter);
-  int64_t next;
-  if (counter && zqIsWideInteger(*counter) && !zqAddOverflows(VA::Int(*counter), FStep, &next) &&
-      zqStoreInteger(FCounter, next, zqIntKind(next)))
-    return;
-  Step();
-}
-
-void TzqCallStmt::Step() {
   const Variant one(1);
   Designator->SetValue(FStep > 0 ? zqAdd(Designator->GetValue(), one) : zqSub(Designator->GetValue(), one));
 }

@@ -45,9 +45,9 @@ TzqIfStmt::~TzqIfStmt() {
 void TzqIfStmt::Execute() {
   if (!Enter()) return;
   if (Condition->IsTrue())
-    TzqStatement::Execute();
+    ExecuteBlock();
   else
-    ElseStmt->Execute();
+    ElseStmt->ExecuteBlock();
 }
 
 TzqCaseSelector::~TzqCaseSelector() { TObject::Free(SetExpression); }
@@ -93,8 +93,9 @@ TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
 void TzqWhileStmt::Execute() {
   if (!EnterLoop()) return;
   const LoopScope loop(Program);
+  TzqStatement* const body = Single();
   while (Condition->IsTrue()) {
-    ExecuteBlock();
+    ExecuteBlock(body);
     if (!LoopEnd()) return;
   }
 }
@@ -118,9 +119,10 @@ void TzqForStmt::Execute() {
   const LoopScope loop(Program);
   // Counted in 64 bits: a bound of the largest Int32 must not overflow.
   const int64_t step = Down ? -1 : 1;
+  TzqStatement* const body = Single();
   for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
     zqSetInteger(Variable->Value, k, varInteger);
-    ExecuteBlock();
+    ExecuteBlock(body);
     if (!LoopEnd()) return;
   }
 }
@@ -156,15 +158,26 @@ TzqCppForStmt::~TzqCppForStmt() {
   TObject::Free(SecondStmt);
 }
 
+TzqCallStmt* TzqCppForStmt::StepStmt() const {
+  return SecondStmt->Count() == 1 ? kbo::As<TzqCallStmt>(SecondStmt->Items(0)) : nullptr;
+}
+
 void TzqCppForStmt::Execute() {
   if (!EnterLoop()) return;
   FirstStmt->Execute();
   if (Program->Terminated) return;
   const LoopScope loop(Program);
+  // The step (i++ in the common case) called directly, as ExecuteBlock
+  // would: LoopEnd has just found no stop request.
+  TzqCallStmt* const step = StepStmt();
+  TzqStatement* const body = Single();
   while (!Expression || Expression->IsTrue()) {
-    ExecuteBlock();
+    ExecuteBlock(body);
     if (!LoopEnd()) return;
-    SecondStmt->ExecuteBlock();
+    if (step)
+      step->Execute();
+    else
+      SecondStmt->ExecuteBlock();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "script/core/zq_istatement.h"
+#include "script/core/zq_ivalues.h"
 
 class TzqCustomVariable;
 class TzqDesignator;
@@ -29,17 +30,18 @@ class TzqAssignmentStmt : public TzqStatement {
   TzqCustomVariable* Source = nullptr;
 
  protected:
+  // The line hook and the stop check, then Optimize when it has not run.
+  bool Begin() {
+    if (!Enter()) return false;
+    if (!Source) Optimize();  // which sets Target too
+    return true;
+  }
+  // Target := Target op Source in place for two integers read in place:
+  // false, changing nothing, when the general path must run.
+  template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
+  bool UpdateInteger();
   // The value to store; the compound kinds read the source, then the target.
   virtual Variant NewValue();
-  // NewValue for an integer source read in place: false when the result
-  // needs the general path.
-  virtual bool NewInteger(const Variant& source, int64_t& result);
-
- private:
-  // Stores an integer result in place; false when the general path must run.
-  bool StoreInteger();
-
- protected:
   // The general path: NewValue through the target's SetValue.
   virtual void Store();
   // Stores Value through the target's SetValue, an integer in place.
@@ -57,6 +59,9 @@ class TzqAssignmentStmt : public TzqStatement {
   // its own (linear in a loop while the variable holds the only reference),
   // or stores Join of the two; the general Store for any other target.
   void StoreAppended(const TzqAppend& append);
+
+  // The integer kinds the target stores in place (set by Optimize).
+  TzqIntegerStore FStore = TzqIntegerStore::None;
 };
 
 // Target := Target + Source in place, and the other three.
@@ -64,40 +69,40 @@ class TzqAssignPlusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignPlusStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
+  void Execute() override;
 
  protected:
   // A text joined to a text variable grows it in place.
   void Store() override;
   Variant NewValue() override;
-  bool NewInteger(const Variant& source, int64_t& result) override;
 };
 class TzqAssignMinusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMinusStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
+  void Execute() override;
 
  protected:
   Variant NewValue() override;
-  bool NewInteger(const Variant& source, int64_t& result) override;
 };
 class TzqAssignMulStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMulStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
+  void Execute() override;
 
  protected:
   Variant NewValue() override;
-  bool NewInteger(const Variant& source, int64_t& result) override;
 };
+// A quotient is no integer: always the general path.
 class TzqAssignDivStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignDivStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
+  void Execute() override;
 
  protected:
   Variant NewValue() override;
-  // A quotient is no Integer.
-  bool NewInteger(const Variant&, int64_t&) override { return false; }
 };
 
 // Target := Target & Source, BasicScript's join: a text target grows in
@@ -106,21 +111,27 @@ class TzqAssignJoinStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignJoinStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
+  void Execute() override;
 
  protected:
   void Store() override;
   Variant NewValue() override;
-  // A join is never an integer.
-  bool NewInteger(const Variant&, int64_t&) override { return false; }
 };
 
 // A call for its effect; AssignOperator "+" or "-" increments or decrements.
-class TzqCallStmt : public TzqStatement {
+// Final, so that a loop whose step it is calls it directly.
+class TzqCallStmt final : public TzqStatement {
   KBO_CLASS(TzqCallStmt, TzqStatement)
  public:
   using TzqStatement::TzqStatement;
   ~TzqCallStmt() override;
-  void Execute() override;
+  void Execute() override {
+    if (!Enter()) return;
+    if (!FPrepared) Prepare();
+    // A counter in a plain variable steps in place while it stays an integer.
+    if (FStep && zqUpdateInteger<zqAddOverflows>(FCounter, FStore, FStep)) return;
+    Call();
+  }
 
   TzqDesignator* Designator = nullptr;  // owned
   QString AssignOperator;
@@ -128,11 +139,12 @@ class TzqCallStmt : public TzqStatement {
  private:
   // Worked out from the two fields above at the first run.
   void Prepare();
-  // The increment or decrement through the designator.
-  void Step();
+  // The call, or the increment or decrement through the designator.
+  void Call();
   bool FPrepared = false;
-  int FStep = 0;                          // +1 or -1 for an increment or decrement
-  TzqCustomVariable* FCounter = nullptr;  // the plain variable stepped, if it is one
+  int FStep = 0;                                   // +1 or -1 for an increment or decrement
+  TzqCustomVariable* FCounter = nullptr;           // the plain variable stepped, if it is one
+  TzqIntegerStore FStore = TzqIntegerStore::None;  // what the counter stores in place
 };
 
 // The children are the then-branch.
@@ -234,6 +246,10 @@ class TzqCppForStmt : public TzqStatement {
   TzqStatement* const FirstStmt;        // owned
   TzqExpression* Expression = nullptr;  // owned; none loops until break
   TzqStatement* const SecondStmt;       // owned
+
+ private:
+  // SecondStmt's one statement when it is a call or step (i++), else null.
+  TzqCallStmt* StepStmt() const;
 };
 
 // try ... except (IsExcept) or try ... finally; the children are the

@@ -2,19 +2,36 @@
 // parameters and constants holding Integers) behave as when read and written
 // through the items: hooks answer, conversions apply, results that leave the
 // Integer range go the general way, recursion keeps each call's values.
+#include <functional>
+#include <initializer_list>
+
 #include "platform/values/kboVariantInternal.h"
 #include "tests/script/builder/zq_build_fixture.h"
 
 namespace {
 
-using ZqInPlaceValues = ZqBuild;
+// A program in a language and what it prints.
+struct PrintCase {
+  const char* Language;
+  const char* Text;
+  QStringList Printed;
+};
+
+class ZqInPlaceValues : public ZqBuild {
+ protected:
+  // Runs each case in a fresh script, Prepare having set it up.
+  void ExpectPrinted(std::initializer_list<PrintCase> cases, const std::function<void()>& prepare = {}) {
+    for (const PrintCase& c : cases) {
+      Fresh();
+      if (prepare) prepare();
+      Run(c.Language, QString::fromUtf8(c.Text));
+      EXPECT_EQ(Printed(), c.Printed) << c.Language << ": " << c.Text;
+    }
+  }
+};
 
 TEST_F(ZqInPlaceValues, CountersAndSumsLeavingTheIntegerRange) {
-  const struct {
-    const char* Language;
-    const char* Text;
-    QStringList Printed;
-  } cases[] = {
+  ExpectPrinted({
       // Variants go on as Int64 ...
       {"JScript",
        "var x = 2147483647; x++; Print(x);\n"
@@ -32,12 +49,7 @@ TEST_F(ZqInPlaceValues, CountersAndSumsLeavingTheIntegerRange) {
        "var k: Integer;\nbegin\n  k := 5;\n  k := k - 7;\n  k := k * k;\n  Print(k);\n  Print(k > 5);\n  "
        "Print(3 * k = 12);\nend.",
        {"4", "False", "True"}},
-  };
-  for (const auto& c : cases) {
-    Fresh();
-    Run(c.Language, QString::fromUtf8(c.Text));
-    EXPECT_EQ(Printed(), c.Printed) << c.Language;
-  }
+  });
 }
 
 TEST_F(ZqInPlaceValues, AnIntegerVariableRefusesAValueBeyondItsRange) {
@@ -88,11 +100,7 @@ TEST_F(ZqInPlaceValues, RecursiveCallsKeepTheirOwnValues) {
 // holds the old text, and the variable that holds the only copy grows it in
 // place instead of copying it per append.
 TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
-  const struct {
-    const char* Language;
-    const char* Text;
-    QStringList Printed;
-  } cases[] = {
+  ExpectPrinted({
       {"PascalScript",
        "var s, t: String; v: Variant;\nbegin\n  s := 'ab';\n  t := s;\n  s := s + 'c';\n  v := s;\n"
        "  s := s + 'd';\n  Print(t);\n  Print(v);\n  Print(s);\n  s := s + v;\n  Print(s);\nend.",
@@ -106,12 +114,7 @@ TEST_F(ZqInPlaceValues, AppendsGrowTheOnlyCopyInPlace) {
        "dim s, t, n\ns = \"a\"\nt = s\ns = s & \"b\"\ns = s & 1\nn = 2\ns = s & n\nPrint(t)\nPrint(s)\n"
        "n = n & 3\nPrint(n)\n",
        {"a", "ab12", "5"}},
-  };
-  for (const auto& c : cases) {
-    Fresh();
-    Run(c.Language, QString::fromUtf8(c.Text));
-    EXPECT_EQ(Printed(), c.Printed) << c.Language;
-  }
+  });
 
   const struct {
     const char* Language;
@@ -155,11 +158,7 @@ TEST_F(ZqInPlaceValues, OverflowWideningAndOrderStayAsTheGeneralPathHasThem) {
   EXPECT_THROW(S->Execute(), EVariantOverflowError);
   EXPECT_EQ(S->Variables(QStringLiteral("s")).AsInteger(), 2147483640 + 1 + 2 + 3);
 
-  const struct {
-    const char* Language;
-    const char* Text;
-    QStringList Printed;
-  } cases[] = {
+  ExpectPrinted({
       {"PascalScript",
        "var v: Variant; i: Integer;\nbegin\n  v := 1;\n  for i := 1 to 2 do v := v + 0.25;\n  "
        "Print(v);\nend.",
@@ -176,12 +175,93 @@ TEST_F(ZqInPlaceValues, OverflowWideningAndOrderStayAsTheGeneralPathHasThem) {
        "var n = 0; function Next() { n++; return n; } function Both(a, b) { return a * 10 + b; }\n"
        "Print(Both(Next(), Next())); Print(Next() - Next());",
        {"12", "-1"}},
-  };
-  for (const auto& c : cases) {
-    Fresh();
-    Run(c.Language, QString::fromUtf8(c.Text));
-    EXPECT_EQ(Printed(), c.Printed) << c.Language << ": " << c.Text;
-  }
+  });
+}
+
+// A condition comparing two values read in place compares integers
+// directly; anything else (a Double, a text, a hooked variable, an Int64
+// bound) answers as the comparison operators do.
+TEST_F(ZqInPlaceValues, ConditionsReadInPlaceCompareAsTheOperatorsDo) {
+  ExpectPrinted(
+      {
+          {"JScript",
+           "var big = 3000000000; var n = 0;\nfor (var i = 2999999998; i <= big; i++) n++;\nPrint(n); "
+           "Print(i);",
+           {"3", "3000000001"}},
+          {"JScript",
+           "var x = 1.5; var c = 0; while (c < x) c++; Print(c); if (c != 2) Print(\"no\");",
+           {"2"}},
+          {"JScript", "var a = \"b\"; var b = \"a\"; if (a > b) Print(1); if (a == b) Print(2);", {"1"}},
+          {"PascalScript",
+           "var i: Integer;\nbegin\n  i := 0;\n  while i < H do i := i + 10;\n  Print(i);\nend.",
+           {"100"}},
+          {"PascalScript",
+           "var i, n: Integer;\nbegin\n  n := 0;\n  i := 5;\n  repeat i := i - 1; n := n + 1 until i <= 0;\n"
+           "  Print(n);\n  if i >= 0 then Print(i = 0);\nend.",
+           {"5", "True"}},
+      },
+      [this] {
+        // H reads 100 through the host's hook, whatever it holds.
+        S->OnGetVarValue = [](const QString& name, TzqVarType, const Variant& stored) {
+          return name == QStringLiteral("H") ? Variant(100) : stored;
+        };
+        S->AddVariable(QStringLiteral("H"), QStringLiteral("Integer"), 1);
+      });
+}
+
+// A call of a script function with value parameters takes its arguments
+// left first, all of them before any parameter changes (however many), and
+// endless recursion through it still ends in the error scripts can catch.
+TEST_F(ZqInPlaceValues, CallsTakeEveryArgumentFirstAndStayBounded) {
+  ExpectPrinted({
+      {"PascalScript",
+       "function Rot(a, b, c, d, e, n: Integer): Integer;\nbegin\n  if n = 0 then Result := a * 10000 + b * "
+       "1000 + c * 100 + d * 10 + e\n  else Result := Rot(b, c, d, e, a, n - 1);\nend;\n"
+       "function Swap(a, b, n: Integer): Integer;\nbegin\n  if n = 0 then Result := a * 10 + b\n"
+       "  else Result := Swap(b, a, n - 1);\nend;\nbegin\n  Print(Rot(1, 2, 3, 4, 5, 2));\n"
+       "  Print(Swap(1, 2, 3));\nend.",
+       {"34512", "21"}},
+      {"JScript",
+       "var n = 0; function Next() { n++; return n; }\n"
+       "function Five(a, b, c, d, e) { return a * 10000 + b * 1000 + c * 100 + d * 10 + e; }\n"
+       "Print(Five(Next(), Next(), Next(), Next(), Next())); Print(Five(1, 2, 3, 4, Five(0, 0, 0, 0, "
+       "Next())));",
+       {"12345", "12346"}},
+      {"PascalScript",
+       "function Deep(n: Integer): Integer;\nbegin\n  if n = 0 then Result := 0 else Result := Deep(n - 1) + "
+       "1;\nend;\nbegin\n  try\n    Deep(5000);\n  except\n    Print(ExceptionMessage);\n  end;\n"
+       "  Print(Deep(900));\nend.",
+       {"Too many nested calls (more than 1000)", "900"}},
+  });
+}
+
+// The line hook hears every call at the function's declaration and every
+// iteration of a loop, and a stop from it ends a recursion.
+TEST_F(ZqInPlaceValues, TheLineHookHearsEveryCallAndIteration) {
+  int calls = 0;
+  int steps = 0;
+  ASSERT_TRUE(
+      Compile("JScript",
+              QStringLiteral("function F(n) { if (n > 0) F(n - 1); }\nfor (var i = 0; i < 4; i++) F(i);")));
+  const QString declared = S->Find(QStringLiteral("F"))->SourcePos;
+  S->SetOnRunLine([&](TzqScript*, const QString&, const QString& pos) {
+    if (pos == declared) ++calls;
+    if (pos.startsWith(QStringLiteral("2:"))) ++steps;
+  });
+  S->Execute();
+  EXPECT_EQ(calls, 0 + 1 + 2 + 3 + 4);
+  EXPECT_GE(steps, 4 * 3);
+
+  Fresh();
+  int heard = 0;
+  S->SetOnRunLine([&](TzqScript* sender, const QString&, const QString&) {
+    if (++heard == 5000) sender->Terminate();
+  });
+  ASSERT_TRUE(
+      Compile("JScript", QStringLiteral("function F(n) { if (n < 1) return 0; return F(n - 1) + F(n - 1); }\n"
+                                        "F(40);")));
+  S->Execute();
+  EXPECT_LT(heard, 6000);
 }
 
 }  // namespace
