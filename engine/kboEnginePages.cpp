@@ -243,3 +243,18 @@ void TkboEngine::NewColumn() {
   FKeeping = false;
   FKeepingHeader = false;
 }
+
+void TkboEngine::AddHeader(TkboBand* band) {
+  auto* header = kbo::As<TkboHeader>(band);
+  auto* groupHeader = kbo::As<TkboGroupHeader>(band);
+  if ((header && header->ReprintOnNewPage) || (groupHeader && groupHeader->ReprintOnNewPage))
+    FHeaderList.Add(band, FBaseX, FKeeping && !header);
+}
+
+void TkboEngine::RemoveHeader(TkboBand* band) {
+  if (band) FHeaderList.Remove(band);
+}
+
+// No keep-together block opens yet: a band that does not fit moves alone.
+void TkboEngine::StartKeep(TkboBand*, int) {}
+void TkboEngine::EndKeep(TkboBand*) {}

@@ -75,6 +75,8 @@ bool TkboEngine::PrepareRun() {
   SetRunning(true);
   FKeeping = false;
   SetCurVColumn(0);
+  FDrillPath.clear();
+  FOutlined.clear();
   // A second run starts as the first did.
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
