@@ -124,3 +124,23 @@ TEST_F(GroupsTest, LineRestartsInEachGroupAndLineThroughRunsOn) {
             "GroupHeader1 G1=A MasterData1 M=1/1 MasterData1 M=2/2 "
             "GroupHeader1 G1=B MasterData1 M=1/3 MasterData1 M=2/4 MasterData1 M=3/5");
 }
+
+TEST_F(GroupsTest, HeadersThatReprintOnANewPageComeBackUntilTheirGroupEnds) {
+  auto* dataHeader = AddBand<TkboHeader>(page, "Header1", 0, 20);
+  dataHeader->ReprintOnNewPage = true;
+  auto* header = AddBandWithMemo<TkboGroupHeader>("GroupHeader1", 30, "G1", "[O]");
+  header->Condition = QStringLiteral("O");
+  header->ReprintOnNewPage = true;
+  master = AddBandWithMemo<TkboMasterData>("MasterData1", 60, "M", "[Line]");
+  // Group A fills the first page and goes on; group B starts on the second.
+  QStringList keys;
+  for (int i = 0; i < 60; ++i) keys << (i < 55 ? QStringLiteral("A") : QStringLiteral("B"));
+  master->SetDataSet(AddFields("Masters", {{"O", keys}}));
+  AddBandWithMemo<TkboGroupFooter>("GroupFooter1", 90, "F1", "[O]");
+  EXPECT_TRUE(Run());
+  const std::vector<std::string> out = Output();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].rfind("Header1 GroupHeader1 G1=A MasterData1 M=1 ", 0), 0u) << out[0];
+  EXPECT_EQ(out[1].rfind("Header1 GroupHeader1 G1=A MasterData1 M=", 0), 0u) << out[1];
+  EXPECT_NE(out[1].find("GroupFooter1 F1=A GroupHeader1 G1=B MasterData1 M=1 "), std::string::npos);
+}
