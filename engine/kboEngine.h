@@ -4,7 +4,10 @@
 // pages, then runs every report page in one or two passes
 // (kboEngineRun.cpp); pages start and end in kboEnginePages.cpp, bands are
 // evaluated, stretched, shifted (kboShiftTree.*) and output in
-// kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp. The
+// kboEngineBands.cpp, dialog pages shown in kboEngineDialogs.cpp. Data bands
+// print record by record with their details, headers, footers and band
+// columns in kboEngineData.cpp, their groups and drill-down in
+// kboEngineGroups.cpp, their outline items in kboEngineOutline.cpp. The
 // totals of footers and summaries are gathered by kboAggregates.*.
 //
 // Bands taller than the space left split over pages (kboEngineSplit.cpp),
@@ -12,13 +15,13 @@
 // (kboEngineKeep.cpp), and subreports print side by side or on their parent
 // band (kboEngineSubreports.cpp).
 //
-// Not built yet, and so absent rather than approximated: the printing of
-// data headers and footers, groups and detail bands (they are connected and
-// checked, but only master data bands print, each record one band after the
-// other), vertical bands and the views over them.
+// Not built yet, and so absent rather than approximated: vertical bands and
+// the views over them, and the cross bands they make.
 #pragma once
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 
 #include "engine/kboAggregates.h"
 #include "engine/kboHeaderList.h"
@@ -26,7 +29,9 @@
 #include "platform/kernel/kboException.h"
 
 class TkboBand;
+class TkboComponent;
 class TkboDataBand;
+class TkboGroupHeader;
 class TkboPreviewPages;
 class TkboReportPage;
 class TkboSubreport;
@@ -165,7 +170,6 @@ class TkboEngine : public TkboCustomEngine {
   // A band about to move to a new page evaluates again when it repeats no
   // values there.
   void RecalcForNewPage(TkboBand* band);
-  bool HasData(TkboReportPage* page, bool printIfEmpty);
 
   // ---- Bands split over pages (kboEngineSplit.cpp). The band's views are
   // printed in parts, each part as one output of the band.
@@ -182,7 +186,44 @@ class TkboEngine : public TkboCustomEngine {
   void RunSubreportPage(TkboSubreport* subreport);
   // Reports subreports that lead back to a page that holds them.
   void CheckSubreportRings(TkboReportPage* page);
-  void ShowDataBands(TkboReportPage* page);
+
+  // ---- Data bands (kboEngineData.cpp)
+  // Whether a report page or a data band has something to print. Moves the
+  // datasets of the bands below it.
+  bool HasData(TkboComponent* parent, bool printIfEmpty);
+  // The master bands of a report page, or the detail bands of a data band,
+  // once per record.
+  void ShowDataBands(TkboComponent* parent);
+  struct DataRow;
+  void ShowDataBand(TkboDataBand* band, DataRow& row);
+  void ShowRecord(TkboDataBand* band, DataRow& row, bool first, bool& headerBlock);
+  void ShowDataFooter(TkboDataBand* band, const DataRow& row, bool headerBlock);
+  // Every text of the band starts without a value: a value repeated from
+  // the last run or group is not suppressed.
+  static void ResetMemoValues(TkboBand* band);
+  // Ends a record in the band's row of columns: the next one prints beside
+  // it, or under the longest column once the row is full.
+  void NextBandColumn(TkboDataBand* band, int rowPosition, double savedY);
+
+  // ---- Groups (kboEngineGroups.cpp); First's SubBands is the chain.
+  void ShowGroupHeaders(TkboDataBand* band, TkboGroupHeader* first, qsizetype from, bool reset);
+  // Before each record after the first: closes and opens the groups whose
+  // condition changed.
+  void CheckGroups(TkboDataBand* band, TkboGroupHeader* first, double savedY, int rowPosition);
+  // The footers from the innermost header down to From.
+  void ShowGroupFooters(TkboGroupHeader* first, qsizetype from, TkboDataBand* band);
+  // Names the drill-down groups being printed and hides what a collapsed
+  // group holds.
+  void UpdateDrillDown(TkboDataBand* band, TkboGroupHeader* first);
+
+  // The visibility of the band and its groups' bands, which a drill-down
+  // changes while it prints and which goes back to the template afterwards.
+  static QList<QPair<TkboBand*, bool>> GroupVisibility(TkboDataBand* band);
+
+  // ---- The outline of bands (kboEngineOutline.cpp)
+  void AddBandOutline(TkboBand* band);
+  // Back to the level above the band's item; nothing when it added none.
+  void OutlineLevelUp(TkboBand* band);
 
   TkboPreviewPages& Pages() const;
 
@@ -224,4 +265,8 @@ class TkboEngine : public TkboCustomEngine {
   double FDataTop = 0;
   double FLastFooterHeight = 0;
   double FBaseX = 0;
+  // The records the details being printed belong to, outermost first.
+  QList<QPair<QString, int>> FDrillPath;
+  // The bands whose outline item is the current level or above it.
+  QSet<TkboBand*> FOutlined;
 };

@@ -1,11 +1,10 @@
 // Band output: a band with its child chain, evaluated at print time, moved
 // to the next column or page when it does not fit, and copied into the
-// prepared pages; the master data bands of a page, once per record.
+// prepared pages.
 #include <algorithm>
 
 #include "engine/kboEngine.h"
 #include "engine/kboShiftTree.h"
-#include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
@@ -208,39 +207,4 @@ void TkboEngine::RecalcForNewPage(TkboBand* band) {
   SetSecondScriptCall(true);
   const kbo::ScopeGuard called([this] { SetSecondScriptCall(false); });
   PrepareBand(band);
-}
-
-bool TkboEngine::HasData(TkboReportPage* page, bool printIfEmpty) {
-  if (printIfEmpty) return true;
-  bool result = false;
-  for (TkboBand* band : page->MasterBands()) {
-    auto* master = static_cast<TkboDataBand*>(band);
-    TkboDataSet* dataSet = master->DataSet();
-    if (!dataSet) continue;
-    Report()->DoNotifyEvent(master, master->OnMasterDetail);
-    dataSet->First();
-    // Without connected detail bands, any record has data.
-    if (!dataSet->Eof()) result = true;
-  }
-  return result;
-}
-
-void TkboEngine::ShowDataBands(TkboReportPage* page) {
-  ProcessMessages();
-  TkboReport* report = Report();
-  if (report->Terminated()) return;
-  for (TkboBand* band : page->MasterBands()) {
-    TkboDataSet* dataSet = static_cast<TkboDataBand*>(band)->DataSet();
-    if (!dataSet) continue;
-    dataSet->First();
-    band->LineN = band->LineThrough = 1;
-    for (; !dataSet->Eof() && !report->Terminated(); dataSet->Next()) {
-      SetCurLine(band->LineN);
-      SetCurLineThrough(band->LineThrough);
-      ShowBand(band);
-      ++band->LineN;
-      ++band->LineThrough;
-      FRunStart = false;
-    }
-  }
 }

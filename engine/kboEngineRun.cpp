@@ -78,6 +78,8 @@ bool TkboEngine::PrepareRun() {
   FKeeping = false;
   SetCurVColumn(0);
   FAggregates.Clear();
+  FDrillPath.clear();
+  FOutlined.clear();
   // A second run starts as the first did.
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {

@@ -113,6 +113,7 @@ class TkboCustomMemoView : public TkboStretcheable {
   // ---- Print time
   // The value of the last data field or expression GetData evaluated.
   const Variant& Value() const { return FValue; }
+  void SetValue(const Variant& value) { FValue = value; }
   // Set by the prepared pages before they draw or export the memo.
   void SetTotalPages(int value) { FTotalPages = value; }
   void SetCopyNo(int value) { FCopyNo = value; }

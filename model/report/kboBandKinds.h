@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/report/kboBand.h"
+#include "platform/values/kboVariant.h"
 
 class TkboReportTitle : public TkboBand {
   KBO_CLASS(TkboReportTitle, TkboBand)
@@ -64,6 +65,8 @@ class TkboGroupHeader : public TkboBand {
 
   // Connected by the engine before a run.
   TkboBand* Footer = nullptr;
+  // The condition's value for the group being printed.
+  Variant LastValue;
 };
 
 class TkboGroupFooter : public TkboBand {

@@ -118,7 +118,10 @@ void TkboPreview::RefreshReport() {
       report->SetPreviewPages(pages);
       if (auto* detail = kbo::As<TkboPage>(report->FindObject(tab->DetailPage))) report->PreparePage(detail);
     } else if (report->Engine()) {
-      // Refused while the report is being prepared.
+      // The engine adds to the pages it is given: the earlier output goes
+      // first, unless a run is going, which refuses this one.
+      TkboCustomPreviewPages* pages = report->PreviewPages();
+      if (pages && !report->Preparing()) pages->Clear();
       report->RunEngine(true, true, nullptr);
     }
     unlock.Dismiss();

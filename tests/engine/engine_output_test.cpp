@@ -222,14 +222,14 @@ TEST_F(EngineTest, ABandThatDoesNotFitMovesToTheNextPageOrStaysByItsKind) {
          header->SetChild(t.AddBand<TkboChild>(t.page, "Child1", 1100, 100));
        },
        {"PageHeader1 Child1"}},
-      {"the columns of a data band are not moved one by one",
+      {"the columns of a data band are not moved one by one, but as a row",
        [](EngineTest& t) {
          t.AddBand<TkboReportTitle>(t.page, "Title1", 0, 1000);
          auto* master = t.AddBand<TkboMasterData>(t.page, "MasterData1", 1100, 100);
          master->SetRowCount(1);
          master->Columns = 2;
        },
-       {"Title1 MasterData1"}},
+       {"Title1", "MasterData1"}},
       {"an overlay is never tested",
        [](EngineTest& t) {
          t.AddBand<TkboOverlay>(t.page, "Overlay1", 0, 2000);
