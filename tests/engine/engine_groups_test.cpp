@@ -144,3 +144,29 @@ TEST_F(GroupsTest, HeadersThatReprintOnANewPageComeBackUntilTheirGroupEnds) {
   EXPECT_EQ(out[1].rfind("Header1 GroupHeader1 G1=A MasterData1 M=", 0), 0u) << out[1];
   EXPECT_NE(out[1].find("GroupFooter1 F1=A GroupHeader1 G1=B MasterData1 M=1 "), std::string::npos);
 }
+
+TEST_F(GroupsTest, GroupFootersTotalTheirGroupAndTheSummaryTheWholeReport) {
+  AddBandWithMemo<TkboGroupHeader>("GroupHeader1", 0, "G1", "[O]")->Condition = QStringLiteral("O");
+  master = AddBandWithMemo<TkboMasterData>("MasterData1", 30, "M", "[V]");
+  master->SetDataSet(
+      AddFields("Masters", {{"O", {"A", "A", "A", "B", "B"}}, {"V", {"1", "2", "3", "4", "5"}}}));
+  // Per group: the sum, the count and the running total that flag 2 keeps.
+  AddBandWithMemo<TkboGroupFooter>(
+      "GroupFooter1", 60, "F1",
+      "[O] [SUM(StrToInt(<V>))] [COUNT(MasterData1)] [SUM(StrToInt(<V>), MasterData1, 2)]");
+  AddMemo(AddBand<TkboReportSummary>(page, "Summary1", 90, 20), "S",
+          "[SUM(StrToInt(<V>))] [AVG(StrToInt(<V>))]");
+  // Scripts name the bands.
+  report->SetScriptLanguage(QStringLiteral("PascalScript"));
+  report->GetScriptText()->SetText(QStringLiteral("begin\nend."));
+  ASSERT_TRUE(report->PrepareScript());
+  for (const bool doublePass : {false, true}) {
+    SCOPED_TRACE(doublePass ? "two passes" : "one pass");
+    report->EngineOptions()->SetDoublePass(doublePass);
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Errors(), QStringList());
+    EXPECT_EQ(Flat(),
+              "GroupHeader1 G1=A MasterData1 M=1 MasterData1 M=2 MasterData1 M=3 GroupFooter1 F1=A 6 3 6 "
+              "GroupHeader1 G1=B MasterData1 M=4 MasterData1 M=5 GroupFooter1 F1=B 9 2 15 Summary1 S=15 3");
+  }
+}

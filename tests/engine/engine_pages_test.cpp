@@ -225,13 +225,11 @@ TEST_F(EnginePagesTest, ARepeatedDataHeaderPrintsOnEachNewPageButNotWhileCrossPa
     auto* master = AddBand<TkboMasterData>(page, "MasterData1", 100, 600);
     master->SetRowCount(2);
     report->OnBeforePrint = [&](TkboReportComponent* sender) {
-      if (sender != master || master->LineN != 1) return;
-      engine->AddHeader(header);
-      engine->SetCrossPaging(crossPaging);
+      if (sender == master && master->LineN == 1) engine->SetCrossPaging(crossPaging);
     };
     EXPECT_TRUE(Run());
-    const Pages expected =
-        crossPaging ? Pages{"MasterData1", "MasterData1"} : Pages{"MasterData1", "Header1 MasterData1"};
+    const Pages expected = crossPaging ? Pages{"Header1 MasterData1", "MasterData1"}
+                                       : Pages{"Header1 MasterData1", "Header1 MasterData1"};
     EXPECT_EQ(Output(), expected);
   }
 }
