@@ -1,9 +1,9 @@
 // A click on a drill-down group header in the preview prepares the report
 // again through the engine, with that group expanded, and a second click
 // collapses it.
-#include "preview/control/kboPreview.h"
 #include "preview/kboPreviewInit.h"
 #include "tests/engine/data_bands_fixture.h"
+#include "tests/engine/preview_host.h"
 
 namespace {
 
@@ -18,10 +18,7 @@ class EnginePreviewDrillDown : public DataBandsTest {
     auto* master = AddBandWithMemo<TkboMasterData>("MasterData1", 30, "M", "[Line]");
     master->SetDataSet(AddFields("Masters", {{"O", {"A", "A", "B"}}}));
     ASSERT_TRUE(report->PrepareReport());
-    preview = std::make_unique<TkboPreview>();
-    preview->resize(800, 600);
-    preview->show();
-    report->SetPreview(preview.get());
+    preview = ShowInPreview(report.get());
   }
   void TearDown() override {
     preview.reset();

@@ -5,10 +5,10 @@
 
 #include "model/objects/kboHyperlink.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "preview/control/kboPreview.h"
 #include "preview/control/kboPreviewTabs.h"
 #include "preview/kboPreviewInit.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/preview_host.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ class EnginePreviewTabs : public EngineTest {
     AddMemo(AddBand<TkboReportTitle>(detail, "DetailTitle", 0, 40), "DetailText", "Orders");
     ASSERT_TRUE(report->PrepareReport());
     main = report->PreviewPages();
-    preview = std::make_unique<TkboPreview>();
-    preview->resize(800, 600);
-    preview->show();
-    report->SetPreview(preview.get());
+    preview = ShowInPreview(report.get());
   }
   void TearDown() override {
     preview.reset();
