@@ -73,3 +73,29 @@ TEST_F(EngineKeepTest, ABlockTallerThanAPageIsGivenUpAndSplits) {
   ExpectPositions(Tops(1, "Summary1"), {});
   ExpectPositions(Tops(1, "Child1"), {0});
 }
+
+// A header that prints again on each new page is not printed a second
+// time on the page its own kept block is pasted on.
+TEST_F(EngineKeepTest, ADataHeaderKeptWithItsFirstRecordMovesWithIt) {
+  const struct {
+    bool Keep, Reprint;
+    Pages Expected;
+  } cases[] = {
+      {false, false, {"Title1 Header1", "MasterData1 MasterData1"}},
+      {false, true, {"Title1 Header1", "Header1 MasterData1 MasterData1"}},
+      {true, false, {"Title1", "Header1 MasterData1 MasterData1"}},
+      {true, true, {"Title1", "Header1 MasterData1 MasterData1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Keep ? "KeepHeader" : "alone") + (c.Reprint ? ", reprinted" : ""));
+    SetUp();
+    // Room for the header under the title, not for the first record too.
+    AddBand<TkboReportTitle>(page, "Title1", 0, 980);
+    AddBand<TkboHeader>(page, "Header1", 1000, 20)->ReprintOnNewPage = c.Reprint;
+    auto* master = AddBand<TkboMasterData>(page, "MasterData1", 1100, 60);
+    master->SetRowCount(2);
+    master->KeepHeader = c.Keep;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Output(), c.Expected);
+  }
+}
