@@ -62,11 +62,7 @@ double TkboEngine::FreeSpace() {
 
 void TkboEngine::ResetVerticalPass() {
   TkboCustomEngine::ResetVerticalPass();
-  FKeepCurY = 0;
-  FKeeping = false;
-  FKeepBand = nullptr;
-  FAggregates.EndKeep();
-  FKeepingHeader = false;
+  CloseKeep();
 }
 
 void TkboEngine::ShowBandOfClass(const kbo::ClassInfo& bandClass) {

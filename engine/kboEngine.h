@@ -152,6 +152,8 @@ class TkboEngine : public TkboCustomEngine {
   // NewColumn): cut before the break, pasted after it.
   void CutKeptBlock();
   void PasteKeptBlock(double x);
+  // Ends the open block, whichever band opened it.
+  void CloseKeep();
 
   // ---- The band structure (kboEngineStructure.cpp)
   // Connects the current page's bands of one orientation and reports those

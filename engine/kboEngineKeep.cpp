@@ -20,7 +20,10 @@ void TkboEngine::StartKeep(TkboBand* band, int position) {
 }
 
 void TkboEngine::EndKeep(TkboBand* band) {
-  if (band != FKeepBand) return;
+  if (band == FKeepBand) CloseKeep();
+}
+
+void TkboEngine::CloseKeep() {
   FKeepCurY = 0;
   FKeeping = false;
   FKeepBand = nullptr;
