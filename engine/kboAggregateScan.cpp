@@ -90,10 +90,8 @@ TkboAggregateCall kboParseAggregateCall(const QString& callText) {
 }
 
 void TkboAggregateScan::ScanText(const QString& text, const QString& delimiters) {
-  const qsizetype comma = delimiters.indexOf(u',');
-  // Without a comma the opening delimiter is empty, which is never found.
-  const QString open = comma < 0 ? QString() : delimiters.left(comma);
-  const QString close = delimiters.mid(comma + 1, 255);
+  QString open, close;
+  kboSplitDelimiters(delimiters, open, close);
   if (open.isEmpty()) return;
   qsizetype from = 0;
   for (;;) {

@@ -123,10 +123,8 @@ bool TkboCustomMemoView::IsHiddenZero(const Variant& value) const {
 }
 
 void TkboCustomMemoView::ExpandExpressions() {
-  const qsizetype comma = FExpressionDelimiters.indexOf(u',');
-  // Without a comma the opening delimiter is empty, which is never found.
-  const QString open = comma < 0 ? QString() : FExpressionDelimiters.left(comma);
-  const QString close = FExpressionDelimiters.mid(comma + 1, 255);
+  QString open, close;
+  kboSplitDelimiters(FExpressionDelimiters, open, close);
   QString s = GetText();
   if (open.isEmpty() || !s.contains(open)) return;
   // Positions count from 1, as kboFindBracketedExpression's do.

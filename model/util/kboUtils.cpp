@@ -89,6 +89,12 @@ QStringList kboSetCommaText(const QString& text, QChar separator) {
   return list;
 }
 
+void kboSplitDelimiters(const QString& delimiters, QString& open, QString& close) {
+  const qsizetype comma = delimiters.indexOf(u',');
+  open = comma < 0 ? QString() : delimiters.left(comma);
+  close = delimiters.mid(comma + 1, 255);
+}
+
 QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
                                    const QString& closeBracket, int& start, int& finish, bool* closed) {
   finish = start;

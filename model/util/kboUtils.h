@@ -37,6 +37,10 @@ QStringList kboSetCommaText(const QString& text, QChar separator);
 QString kboFindBracketedExpression(const QString& text, const QString& openBracket,
                                    const QString& closeBracket, int& start, int& finish,
                                    bool* closed = nullptr);
+// A text object's expression delimiters ("[,]"): the opening one before the
+// comma, the closing one after it (at most 255 characters). Without a comma
+// the opening one is empty, which no text contains.
+void kboSplitDelimiters(const QString& delimiters, QString& open, QString& close);
 // Text without its enclosing double quotes (only when longer than two characters).
 QString kboRemoveQuotes(const QString& text);
 QString kboReverseString(const QString& text);
