@@ -3,19 +3,45 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/fill/kboEditFill.h"
+#include "editors/frame/kboEditFrame.h"
+#include "editors/highlight/kboEditHighlight.h"
 #include "platform/kernel/kboLayerStartup.h"
+#include "platform/ui/kboCommonDialogs.h"
 
 namespace kbo {
 
 namespace {
 
+// The font dialog on a TFont, which takes the chosen font.
+bool OpenFontDialog(TkboCustomDesigner&, TObject* object) {
+  auto* font = kbo::As<TFont>(object);
+  if (!font) return false;
+  TFontDialog dialog(nullptr);
+  dialog.SetFont(font);
+  if (!dialog.Execute()) return false;
+  font->Assign(dialog.Font());
+  return true;
+}
+
+const struct {
+  TkboDesignerDialog Dialog;
+  TkboDialogOpener Opener;
+} Openers[] = {
+    {TkboDesignerDialog::ddAbout, kboOpenAboutForm},
+    {TkboDesignerDialog::ddFrame, kboOpenFrameEditor},
+    {TkboDesignerDialog::ddFill, kboOpenFillEditor},
+    {TkboDesignerDialog::ddFont, OpenFontDialog},
+    {TkboDesignerDialog::ddHighlight, kboOpenHighlightEditor},
+};
+
 void StartEditors() {
   InitDesignTools();
-  kboSetDialogOpener(TkboDesignerDialog::ddAbout, kboOpenAboutForm);
+  for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, entry.Opener);
 }
 
 void StopEditors() {
-  kboSetDialogOpener(TkboDesignerDialog::ddAbout, nullptr);
+  for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, nullptr);
   DoneDesignTools();
 }
 

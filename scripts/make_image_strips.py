@@ -144,6 +144,20 @@ def minus(d):
     d.line([10, 12, 14, 12], fill=INK, width=2)
 
 
+# The frame editor's sides: a faint square with the chosen sides drawn.
+def frame_sides(*sides):
+    def paint(d):
+        box = {'top': [2, 2, 13, 2], 'bottom': [2, 13, 13, 13], 'left': [2, 2, 2, 13], 'right': [13, 2, 13, 13]}
+        for name, xy in box.items():
+            d.line(xy, fill=INK if name in sides else (186, 189, 182, 255), width=2 if name in sides else 1)
+    return paint
+
+
+def bucket(d):
+    d.rectangle([2, 2, 13, 13], outline=INK, fill=FILL)
+    d.rectangle([4, 4, 11, 11], fill=BLUE)
+
+
 def lightning(d): d.polygon([(9, 1), (3, 9), (7, 9), (5, 15), (13, 6), (9, 6), (11, 1)], fill=(237, 212, 0, 255),
                             outline=(196, 160, 0, 255))
 
@@ -240,7 +254,11 @@ def main():
         81: t16('actions/edit-delete'), 82: t16('actions/edit-clear'), 85: drawn(sigma), 88: t16('actions/list-remove'),
         89: t16('actions/list-add'), 97: overlay(search, plus), 98: overlay(search, minus),
         99: t16('actions/system-lock-screen'), 102: drawn(letters('ab')), 104: drawn(letters('12')),
-        106: t16('actions/appointment-new'), 107: drawn(checkbox)})
+        106: t16('actions/appointment-new'), 107: drawn(checkbox),
+        32: drawn(frame_sides('top')), 33: drawn(frame_sides('bottom')), 34: drawn(frame_sides('left')),
+        35: drawn(frame_sides('right')), 36: drawn(frame_sides('top', 'bottom', 'left', 'right')),
+        37: drawn(frame_sides()), 38: drawn(bucket), 59: t16('apps/preferences-desktop-font'),
+        100: t16('actions/go-up'), 101: t16('actions/go-down')})
     compose('WizardButtons', 6, 1, 32, {
         0: tango('mimetypes/x-office-document', 32), 1: tango('mimetypes/x-office-document-template', 32),
         2: tango('mimetypes/x-office-spreadsheet', 32), 3: tango('mimetypes/x-office-presentation', 32),

@@ -13,7 +13,10 @@ TkboCustomDesigner* NoDesigner(QWidget*, TkboReport*, bool) { return nullptr; }
 // One InitEditors starts every layer beneath it; starting twice and ending
 // twice leaves every registry as it was, and the last end clears them all.
 TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
-  EXPECT_TRUE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+  for (const auto dialog :
+       {TkboDesignerDialog::ddAbout, TkboDesignerDialog::ddFrame, TkboDesignerDialog::ddFill,
+        TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight})
+    EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
   EXPECT_NE(kboPreviewFormClass, nullptr);
 
@@ -27,6 +30,7 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
   kboDesignerClass = NoDesigner;
   kbo::DoneEditors();
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
+  EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddHighlight));
   EXPECT_EQ(kboDesignerClass, nullptr);
   EXPECT_EQ(kboEngineClass, nullptr);
   EXPECT_EQ(kboPreviewFormClass, nullptr);
