@@ -3,9 +3,13 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/databand/kboEditDataBand.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/frame/kboEditFrame.h"
+#include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
+#include "editors/picture/kboEditPicture.h"
+#include "editors/taborder/kboEditTabOrder.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCommonDialogs.h"
 
@@ -33,6 +37,10 @@ const struct {
     {TkboDesignerDialog::ddFill, kboOpenFillEditor},
     {TkboDesignerDialog::ddFont, OpenFontDialog},
     {TkboDesignerDialog::ddHighlight, kboOpenHighlightEditor},
+    {TkboDesignerDialog::ddPicture, kboOpenPictureEditor},
+    {TkboDesignerDialog::ddDataBand, kboOpenDataBandEditor},
+    {TkboDesignerDialog::ddGroup, kboOpenGroupEditor},
+    {TkboDesignerDialog::ddTabOrder, kboOpenTabOrderEditor},
 };
 
 void StartEditors() {

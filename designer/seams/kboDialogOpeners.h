@@ -26,6 +26,9 @@ enum class TkboDesignerDialog {
   ddHighlight,
   ddExpression,
   ddEvaluate,
+  ddPicture,
+  ddDataBand,
+  ddGroup,  // the last: the openers are counted up to it
 };
 
 // Shows its dialog for the designer on Object (null for the report-level

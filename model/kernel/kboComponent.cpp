@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRectF>
+#include <QSet>
 #include <cmath>
 
 #include "model/util/kboRes.h"
@@ -142,6 +143,17 @@ void TkboComponent::SetParent(TkboComponent* value) {
 void TkboComponent::MoveChildToFront(TkboComponent* child) {
   const qsizetype i = FObjects.indexOf(child);
   if (i > 0) FObjects.move(i, 0);
+}
+
+bool TkboComponent::SetChildOrder(const QList<TkboComponent*>& order) {
+  if (order.size() != FObjects.size()) return false;
+  QSet<TkboComponent*> seen;
+  for (TkboComponent* child : order) {
+    if (!child || child->FParent != this || seen.contains(child)) return false;
+    seen.insert(child);
+  }
+  FObjects = order;
+  return true;
 }
 
 void TkboComponent::DetachChild(TkboComponent* child) {

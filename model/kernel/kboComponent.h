@@ -63,6 +63,9 @@ class TkboComponent : public TComponent {
   const QList<TkboComponent*>& Objects() const { return FObjects; }
   // Moves a child to the front of the child list, so that it is drawn first.
   void MoveChildToFront(TkboComponent* child);
+  // Puts the children in Order, which must hold each of them once; false,
+  // and nothing changed, for any other list.
+  bool SetChildOrder(const QList<TkboComponent*>& order);
   // Every descendant, depth-first, each child before its own children.
   QList<TkboComponent*> AllObjects() const;
   // The first object of AllObjects with that name (ASCII case-insensitive).

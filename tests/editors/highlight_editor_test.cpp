@@ -1,28 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <deque>
-
 #include "editors/highlight/kboEditHighlight.h"
 #include "model/objects/kboMemoView.h"
 #include "platform/ui/kboDialogs.h"
-#include "tests/designer/test_designer.h"
+#include "tests/editors/answering_designer.h"
 
 namespace {
-
-// Answers the expression dialog from a queue; records what it was offered.
-class AnsweringDesigner : public TestDesigner {
- public:
-  QString InsertExpression(const QString& expr) override {
-    Offered << expr;
-    if (Answers.empty()) return QString();
-    const QString answer = Answers.front();
-    Answers.pop_front();
-    return answer;
-  }
-  std::deque<QString> Answers;
-  QStringList Offered;
-};
 
 QStringList Conditions(const TkboHighlightCollection& highlights) {
   QStringList result;

@@ -1,0 +1,50 @@
+// The "Picture" dialog: loads, copies, pastes or clears one picture, shown
+// at its size or, when larger than the view, scaled down to fit. It edits
+// its own copy; the caller takes Picture() after OK.
+#pragma once
+
+#include <QDialog>
+#include <span>
+
+#include "designer/dialogs/kboDialogBase.h"
+#include "platform/graphics/kboPicture.h"
+#include "ui_kboEditPicture.h"
+
+class TObject;
+class TkboCustomDesigner;
+
+class TkboPictureEditorForm : public QDialog, public Ui::kboEditPicture {
+ public:
+  explicit TkboPictureEditorForm(QWidget* parent = nullptr);
+
+  TPicture* Picture() { return &FPicture; }
+  // Whether the picture is drawn scaled down to the view.
+  bool Stretched() const { return FStretched; }
+
+  // Loads a file by its content; a file the picture cannot read raises and
+  // leaves the picture as it was.
+  void LoadFile(const QString& fileName);
+  void LoadBClick();
+  void CopyBClick();
+  void PasteBClick();
+  void ClearBClick();
+  // The status line and the view, after every change.
+  void UpdateImage();
+
+  static std::span<const TkboCaption> Captions();
+  // The open dialog's filter: the formats the picture reads, then all files.
+  static QString FileFilter();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TPicture FPicture;
+  bool FStretched = false;
+};
+
+// Shows the dialog on Picture, which takes the result on OK.
+bool kboEditPicture(TPicture& picture, QWidget* parent = nullptr);
+// The designer's picture dialog on an object with a Picture property (a
+// picture object) or on a TPicture itself.
+bool kboOpenPictureEditor(TkboCustomDesigner& designer, TObject* object);
