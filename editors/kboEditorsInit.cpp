@@ -3,6 +3,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/expr/kboExprEditor.h"
 #include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
@@ -12,10 +13,12 @@ namespace {
 void StartEditors() {
   InitDesignTools();
   kboSetDialogOpener(TkboDesignerDialog::ddAbout, kboOpenAboutForm);
+  kboSetExpressionOpener(kboEditExpression);
 }
 
 void StopEditors() {
   kboSetDialogOpener(TkboDesignerDialog::ddAbout, nullptr);
+  kboSetExpressionOpener(nullptr);
   DoneDesignTools();
 }
 

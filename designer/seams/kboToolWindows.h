@@ -12,10 +12,12 @@
 #include "platform/graphics/kboGraphics.h"
 #include "preview/widgets/kboCtrls.h"
 
+class QMenu;
 class TObject;
 class TStrings;
 class TkboCustomDesigner;
 class TkboReport;
+class TkboWorkspaceModel;
 class TzqScript;
 
 // The object inspector: the properties and events of the selection.
@@ -73,6 +75,15 @@ class TkboCustomReportTree : public QDockWidget {
   virtual void SetColor(TColor color) = 0;
 
   std::function<void(TObject* sender)> OnSelectionChanged;
+  // What the designer window gives the tree: its options' restriction
+  // against editing internal data sets (the data page then stays out), the
+  // workspace whose deletion the Delete key runs, the workspace's context
+  // menu, and the rebuild of the page's object list after objects moved to
+  // another band or page.
+  bool HideInternalDatasets = false;
+  TkboWorkspaceModel* Workspace = nullptr;
+  QMenu* PopupMenu = nullptr;
+  std::function<void()> UpdateObjects;
 };
 
 // The watch list of the script debugger.
