@@ -1,15 +1,9 @@
 #include "designtools/trees/kboDataTree.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QSplitter>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
+#include "designer/dialogs/kboDialogBase.h"
 #include "designtools/trees/kboDataTreeNodes.h"
 #include "model/data/kboDataSet.h"
 #include "model/report/kboReport.h"
@@ -21,150 +15,63 @@ using namespace kbo::datatree;
 
 namespace {
 
-// A tree of the data tree: read-only, draggable, dragging what the window's
-// insert texts say.
-class TkboDataTreeView : public QTreeWidget {
- public:
-  TkboDataTreeView(TkboDataTreeForm* form, QWidget* parent) : QTreeWidget(parent), FForm(form) {
-    setHeaderHidden(true);
-    setEditTriggers(NoEditTriggers);
-    setDragEnabled(true);
-    setDragDropMode(DragOnly);
-    setFrameShape(QFrame::Box);
-  }
-
- protected:
-  QStringList mimeTypes() const override { return {QString::fromLatin1(kboDataTreeMimeType)}; }
-
-  QMimeData* mimeData(const QList<QTreeWidgetItem*>&) const override {
-    QStringList texts;
-    for (int i = 0, n = std::max(FForm->GetSelectionCount(), 1); i < n; ++i) {
-      const QString text = FForm->GetInsertText(i);
-      if (!text.isEmpty()) texts << text;
-    }
-    const QString dataSet = FForm->GetSelectedDataSetName();
-    if (texts.isEmpty() && dataSet.isEmpty()) return nullptr;
-    auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kboDataTreeMimeType), texts.join(u'\n').toUtf8());
-    if (!dataSet.isEmpty()) mime->setData(QString::fromLatin1(kboDataSetMimeType), dataSet.toUtf8());
-    if (!texts.isEmpty()) mime->setText(texts.join(u'\n'));
-    return mime;
-  }
-
- private:
-  TkboDataTreeForm* FForm;
-};
-
 constexpr int PageCount = 4;
+
+constexpr TkboCaption DataTreeCaptions[] = {
+    {"", "2100"},
+    {"InsFieldCB", "2104"},
+    {"InsCaptionCB", "2105"},
+    {"SortCB", "6004"},
+};
 
 }  // namespace
 
 TkboDataTreeForm::TkboDataTreeForm(QWidget* parent, bool keepsCollapsed)
     : QWidget(parent), FKeepsCollapsed(keepsCollapsed), FContents(kbo::MakeOwned<TzqXMLDocument>()) {
-  setObjectName(QStringLiteral("kboDataTreeForm"));
-  setWindowTitle(kboGet(2100));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Tabs = new QTabBar(this);
-  Tabs->setObjectName(QStringLiteral("TabControl"));
-  for (int key : {2101, 2102, 2103, 2106}) Tabs->addTab(kboGet(key));
-  Pages = new QStackedWidget(this);
-  layout->addWidget(Tabs);
-  layout->addWidget(Pages, 1);
+  setupUi(this);
+  kboApplyCaptions(*this, DataTreeCaptions);
+  kboMirrorForLanguage(*this);
+  const int tabKeys[] = {2101, 2102, 2103, 2106};
+  for (int i = 0; i < PageCount; ++i) TabControl->setTabText(i, kboGet(tabKeys[i]));
+  QPalette hint = HintPanel->palette();
+  hint.setColor(QPalette::Window, hint.color(QPalette::ToolTipBase));
+  HintPanel->setPalette(hint);
+  Splitter1->setStretchFactor(0, 1);
+  NoDataPn->hide();
+  CBPanel->hide();
+  NoDataL->installEventFilter(this);
 
-  auto makeTree = [this](const char* name, QWidget* page) {
-    auto* tree = new TkboDataTreeView(this, page);
-    tree->setObjectName(QString::fromLatin1(name));
+  for (TkboDataTreeView* tree : {DataTree, VariablesTree, FunctionsTree, ClassesTree}) {
+    tree->MakeMimeData = [this] { return DragData(); };
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] {
       kboGuarded([&] {
         if (OnDblClick) OnDblClick();
       });
     });
-    return tree;
-  };
-
-  DataPn = new QWidget(Pages);
-  DataPn->setObjectName(QStringLiteral("DataPn"));
-  auto* dataLayout = new QVBoxLayout(DataPn);
-  dataLayout->setContentsMargins(0, 0, 0, 0);
-  DataTree = makeTree("DataTree", DataPn);
-  NoDataPn = new QWidget(DataPn);
-  NoDataPn->setObjectName(QStringLiteral("NoDataPn"));
-  auto* noDataLayout = new QVBoxLayout(NoDataPn);
-  noDataLayout->setContentsMargins(10, 20, 10, 0);
-  NoDataL = new QLabel(NoDataPn);
-  NoDataL->setObjectName(QStringLiteral("NoDataL"));
-  NoDataL->setWordWrap(true);
-  NoDataL->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  noDataLayout->addWidget(NoDataL, 1);
-  NoDataPn->hide();
-  NoDataL->installEventFilter(this);
-  CBPanel = new QWidget(DataPn);
-  CBPanel->setObjectName(QStringLiteral("CBPanel"));
-  auto* cbLayout = new QVBoxLayout(CBPanel);
-  InsFieldCB = new QCheckBox(kboGet(2104), CBPanel);
-  InsFieldCB->setObjectName(QStringLiteral("InsFieldCB"));
-  InsFieldCB->setChecked(true);
-  InsCaptionCB = new QCheckBox(kboGet(2105), CBPanel);
-  InsCaptionCB->setObjectName(QStringLiteral("InsCaptionCB"));
-  SortCB = new QCheckBox(kboGet(6004), CBPanel);
-  SortCB->setObjectName(QStringLiteral("SortCB"));
-  for (QCheckBox* box : {InsFieldCB, InsCaptionCB, SortCB}) cbLayout->addWidget(box);
-  CBPanel->hide();
-  dataLayout->addWidget(DataTree, 1);
-  dataLayout->addWidget(NoDataPn, 1);
-  dataLayout->addWidget(CBPanel);
+  }
   connect(SortCB, &QCheckBox::clicked, this, [this] { kboGuarded([&] { FillDataTree(); }); });
-
-  auto* variablesPn = new QWidget(Pages);
-  variablesPn->setObjectName(QStringLiteral("VariablesPn"));
-  auto* variablesLayout = new QVBoxLayout(variablesPn);
-  variablesLayout->setContentsMargins(0, 0, 0, 0);
-  VariablesTree = makeTree("VariablesTree", variablesPn);
-  variablesLayout->addWidget(VariablesTree);
-
-  auto* functionsPn = new QWidget(Pages);
-  functionsPn->setObjectName(QStringLiteral("FunctionsPn"));
-  auto* functionsLayout = new QVBoxLayout(functionsPn);
-  functionsLayout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Vertical, functionsPn);
-  FunctionsTree = makeTree("FunctionsTree", splitter);
-  FunctionHintPn = new QWidget(splitter);
-  FunctionHintPn->setObjectName(QStringLiteral("HintPanel"));
-  FunctionHintPn->setAutoFillBackground(true);
-  QPalette hint = FunctionHintPn->palette();
-  hint.setColor(QPalette::Window, hint.color(QPalette::ToolTipBase));
-  FunctionHintPn->setPalette(hint);
-  auto* hintLayout = new QVBoxLayout(FunctionHintPn);
-  FunctionNameL = new QLabel(FunctionHintPn);
-  FunctionNameL->setObjectName(QStringLiteral("FunctionNameL"));
-  QFont bold = FunctionNameL->font();
-  bold.setBold(true);
-  FunctionNameL->setFont(bold);
-  FunctionDescL = new QLabel(FunctionHintPn);
-  FunctionDescL->setObjectName(QStringLiteral("FunctionDescL"));
-  FunctionDescL->setWordWrap(true);
-  hintLayout->addWidget(FunctionNameL);
-  hintLayout->addWidget(FunctionDescL, 1);
-  splitter->addWidget(FunctionsTree);
-  splitter->addWidget(FunctionHintPn);
-  splitter->setStretchFactor(0, 1);
-  functionsLayout->addWidget(splitter);
   connect(FunctionsTree, &QTreeWidget::currentItemChanged, this, [this] { ShowFunction(); });
-
-  auto* classesPn = new QWidget(Pages);
-  classesPn->setObjectName(QStringLiteral("ClassesPn"));
-  auto* classesLayout = new QVBoxLayout(classesPn);
-  classesLayout->setContentsMargins(0, 0, 0, 0);
-  ClassesTree = makeTree("ClassesTree", classesPn);
-  classesLayout->addWidget(ClassesTree);
   connect(ClassesTree, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { kboGuarded([&] { ExpandClass(node); }); });
-
-  for (QWidget* page : {DataPn, variablesPn, functionsPn, classesPn}) Pages->addWidget(page);
-  connect(Tabs, &QTabBar::currentChanged, this, [this](int index) { kboGuarded([&] { SetPage(index); }); });
+  connect(TabControl, &QTabWidget::currentChanged, this,
+          [this](int index) { kboGuarded([&] { SetPage(index); }); });
   SetPage(0);
+}
+
+// The insert texts of the dragged items and the data set dragged whole.
+QMimeData* TkboDataTreeForm::DragData() const {
+  QStringList texts;
+  for (int i = 0, n = std::max(GetSelectionCount(), 1); i < n; ++i) {
+    const QString text = GetInsertText(i);
+    if (!text.isEmpty()) texts << text;
+  }
+  const QString dataSet = GetSelectedDataSetName();
+  if (texts.isEmpty() && dataSet.isEmpty()) return nullptr;
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(kboDataTreeMimeType), texts.join(u'\n').toUtf8());
+  if (!dataSet.isEmpty()) mime->setData(QString::fromLatin1(kboDataSetMimeType), dataSet.toUtf8());
+  if (!texts.isEmpty()) mime->setText(texts.join(u'\n'));
+  return mime;
 }
 
 TkboDataTreeForm::~TkboDataTreeForm() {
@@ -216,15 +123,14 @@ void TkboDataTreeForm::SetColor(TColor color) {
   }
 }
 
-int TkboDataTreeForm::GetActivePage() const { return Tabs->currentIndex(); }
+int TkboDataTreeForm::GetActivePage() const { return TabControl->currentIndex(); }
 
 void TkboDataTreeForm::SetPage(int index) {
   if (index < 0 || index >= PageCount) return;
   {
-    const QSignalBlocker blocker(Tabs);
-    Tabs->setCurrentIndex(index);
+    const QSignalBlocker blocker(TabControl);
+    TabControl->setCurrentIndex(index);
   }
-  Pages->setCurrentIndex(index);
   UpdateMultiSelect();
   if (index < 2) return;
   BuildContents();

@@ -6,16 +6,15 @@
 
 #include <QPoint>
 #include <QSet>
-#include <QTreeWidget>
+#include <QWidget>
 #include <functional>
 
+#include "designtools/trees/kboDataTreeView.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClasses.h"
+#include "ui_kboDataTree.h"
 
-class QCheckBox;
-class QLabel;
-class QStackedWidget;
-class QTabBar;
+class QMimeData;
 class TkboComponent;
 class TkboDataSet;
 class TkboReport;
@@ -32,7 +31,7 @@ inline constexpr char kboDataSetMimeType[] = "application/x-kobalo-data-set";
 // name without parameters, else the name and an empty argument list.
 QString kboFunctionInsertText(const QString& declaration);
 
-class TkboDataTreeForm : public QWidget {
+class TkboDataTreeForm : public QWidget, public Ui::kboDataTree {
  public:
   // KeepsCollapsed: the window is the designer's, whose collapsed data sets
   // the program remembers for the next one.
@@ -74,28 +73,12 @@ class TkboDataTreeForm : public QWidget {
   // A double click on a node or on the no-data message.
   std::function<void()> OnDblClick;
 
-  QTabBar* Tabs;
-  QStackedWidget* Pages;
-  QWidget* DataPn;
-  QTreeWidget* DataTree;
-  QWidget* CBPanel;
-  QCheckBox* InsFieldCB;
-  QCheckBox* InsCaptionCB;
-  QCheckBox* SortCB;
-  QWidget* NoDataPn;
-  QLabel* NoDataL;
-  QTreeWidget* VariablesTree;
-  QTreeWidget* FunctionsTree;
-  QWidget* FunctionHintPn;
-  QLabel* FunctionNameL;
-  QLabel* FunctionDescL;
-  QTreeWidget* ClassesTree;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTreeWidget* PageTree(int page) const;
+  QMimeData* DragData() const;
   // The Index-th selected node, or the current one outside the selection.
   QTreeWidgetItem* SelectedNode(int index) const;
   QSet<QString> ExpandedLessDataSets() const;

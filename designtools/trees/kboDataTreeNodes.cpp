@@ -2,8 +2,25 @@
 
 #include <functional>
 
+#include "designtools/trees/kboDataTree.h"
+#include "designtools/trees/kboDataTreeView.h"
+
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
+
+TkboDataTreeView::TkboDataTreeView(QWidget* parent) : QTreeWidget(parent) {
+  setHeaderHidden(true);
+  setEditTriggers(NoEditTriggers);
+  setDragEnabled(true);
+  setDragDropMode(DragOnly);
+  setFrameShape(QFrame::Box);
+}
+
+QStringList TkboDataTreeView::mimeTypes() const { return {QString::fromLatin1(kboDataTreeMimeType)}; }
+
+QMimeData* TkboDataTreeView::mimeData(const QList<QTreeWidgetItem*>&) const {
+  return MakeMimeData ? MakeMimeData() : nullptr;
+}
 
 namespace kbo::datatree {
 

@@ -32,7 +32,7 @@ TkboExprEditorForm::TkboExprEditorForm(TkboReport* report, QWidget* parent)
   ExprMemo->setFont(memoFont);
   ExprMemo->setAcceptDrops(true);
   ExprMemo->viewport()->installEventFilter(this);
-  FDataTree->FunctionHintPn->setFixedHeight(60);
+  FDataTree->HintPanel->setFixedHeight(60);
   FDataTree->SetReport(report);
   FDataTree->OnDblClick = [this] { InsertFromTree(); };
   FDataTree->UpdateItems();

@@ -99,6 +99,8 @@ TEST_F(DataTreeTest, ShapeOfDataAndVariables) {
   EXPECT_EQ(Shape(*tree->DataTree), QStringList({"Data", "  Orders", "    Customer", "    Amount",
                                                  "  MyOrders", "    Id", "  Order Lines", "    Qty"}));
   EXPECT_TRUE(tree->NoDataPn->isHidden());
+  EXPECT_EQ(tree->TabControl->tabText(3), QStringLiteral("Classes"));
+  EXPECT_EQ(tree->SortCB->text(), QStringLiteral("Sort by Name"));
   EXPECT_EQ(Shape(*tree->VariablesTree),
             QStringList({"Variables", "  Totals", "    Net", "  Empty", "  System variables", "    Date",
                          "    Time", "    Page", "    Page#", "    TotalPages", "    TotalPages#", "    Line",
