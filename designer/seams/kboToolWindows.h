@@ -16,6 +16,7 @@ class QMenu;
 class TObject;
 class TStrings;
 class TkboCustomDesigner;
+class TkboDataSet;
 class TkboReport;
 class TkboWorkspaceModel;
 class TzqScript;
@@ -59,6 +60,13 @@ class TkboCustomDataTree : public QDockWidget {
   virtual int GetSelectionCount() const = 0;
   // The text a double click or a drop inserts for the Index-th selected item.
   virtual QString GetInsertText(int index) const = 0;
+  // On the data page: the data set of the Index-th selected item, and the
+  // alias of a data set whose own node is selected (empty otherwise).
+  virtual TkboDataSet* GetDataSet(int index) const = 0;
+  virtual QString GetSelectedDataSetName() const = 0;
+  // "Create field" and "Create caption", for a field dropped on a page.
+  virtual bool InsertsField() const = 0;
+  virtual bool InsertsCaption() const = 0;
   virtual QPoint GetLastPosition() const = 0;
   virtual void SetLastPosition(QPoint position) = 0;
 

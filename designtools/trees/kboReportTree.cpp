@@ -113,14 +113,10 @@ void TkboReportTreeForm::showEvent(QShowEvent* event) {
 }
 
 TkboComponent* TkboReportTreeForm::ObjectOf(const QTreeWidgetItem* node) const {
-  const qsizetype i = FNodes.indexOf(const_cast<QTreeWidgetItem*>(node));
-  return i < 0 ? nullptr : FComponents[i];
+  return FObjectOf.value(node);
 }
 
-QTreeWidgetItem* TkboReportTreeForm::NodeOf(const TkboComponent* obj) const {
-  const qsizetype i = FComponents.indexOf(const_cast<TkboComponent*>(obj));
-  return i < 0 ? nullptr : FNodes[i];
-}
+QTreeWidgetItem* TkboReportTreeForm::NodeOf(const TkboComponent* obj) const { return FNodeOf.value(obj); }
 
 void TkboReportTreeForm::UpdateItems() {
   {
@@ -130,6 +126,8 @@ void TkboReportTreeForm::UpdateItems() {
     FTree->clear();
     FComponents.clear();
     FNodes.clear();
+    FNodeOf.clear();
+    FObjectOf.clear();
     FSelectedNodes.clear();
     if (FDesigner && FDesigner->Report()) AddObject(FTree->invisibleRootItem(), FDesigner->Report());
     FTree->expandAll();
@@ -145,6 +143,8 @@ void TkboReportTreeForm::AddObject(QTreeWidgetItem* parent, TkboComponent* obj) 
   node->setIcon(0, ObjectIcon(obj));
   FComponents << obj;
   FNodes << node;
+  FNodeOf.insert(obj, node);
+  FObjectOf.insert(node, obj);
   for (TkboComponent* child : obj->Objects())
     if (!dataPage || kbo::As<TkboDialogComponent>(child)) AddObject(node, child);
 }

@@ -5,6 +5,7 @@
 // in the workspace.
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 #include "designer/seams/kboToolWindows.h"
@@ -47,6 +48,9 @@ class TkboReportTreeForm : public TkboCustomReportTree {
   QTreeWidget* FTree;
   QList<TkboComponent*> FComponents;
   QList<QTreeWidgetItem*> FNodes;
+  // The same pairs by either side, for the selection of large pages.
+  QHash<const TkboComponent*, QTreeWidgetItem*> FNodeOf;
+  QHash<const QTreeWidgetItem*, TkboComponent*> FObjectOf;
   QList<QTreeWidgetItem*> FSelectedNodes;
   // The tree's selection is being set by code.
   bool FUpdating = false;

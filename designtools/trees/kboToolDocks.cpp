@@ -32,6 +32,10 @@ void TkboDataTreeDock::SetColor(TColor color) { FForm->SetColor(color); }
 int TkboDataTreeDock::GetActivePage() const { return FForm->GetActivePage(); }
 int TkboDataTreeDock::GetSelectionCount() const { return FForm->GetSelectionCount(); }
 QString TkboDataTreeDock::GetInsertText(int index) const { return FForm->GetInsertText(index); }
+TkboDataSet* TkboDataTreeDock::GetDataSet(int index) const { return FForm->GetDataSet(index); }
+QString TkboDataTreeDock::GetSelectedDataSetName() const { return FForm->GetSelectedDataSetName(); }
+bool TkboDataTreeDock::InsertsField() const { return FForm->InsFieldCB->isChecked(); }
+bool TkboDataTreeDock::InsertsCaption() const { return FForm->InsCaptionCB->isChecked(); }
 QPoint TkboDataTreeDock::GetLastPosition() const { return FForm->GetLastPosition(); }
 void TkboDataTreeDock::SetLastPosition(QPoint position) { FForm->SetLastPosition(position); }
 

@@ -22,6 +22,10 @@ class TkboDataTreeDock : public TkboCustomDataTree {
   int GetActivePage() const override;
   int GetSelectionCount() const override;
   QString GetInsertText(int index) const override;
+  TkboDataSet* GetDataSet(int index) const override;
+  QString GetSelectedDataSetName() const override;
+  bool InsertsField() const override;
+  bool InsertsCaption() const override;
   QPoint GetLastPosition() const override;
   void SetLastPosition(QPoint position) override;
 

@@ -278,6 +278,8 @@ TEST_F(DataTreeTest, DockInstallsThroughTheFactory) {
   EXPECT_EQ(dock->objectName(), QStringLiteral("kboDataTreeForm"));
   dock->UpdateItems();
   EXPECT_EQ(dock->GetActivePage(), 0);
+  EXPECT_TRUE(dock->InsertsField());
+  EXPECT_FALSE(dock->InsertsCaption());
   int clicks = 0;
   dock->OnDblClick = [&](TObject*) { ++clicks; };
   auto& form = static_cast<TkboDataTreeDock&>(*dock).Form();
