@@ -1,14 +1,27 @@
 #include "designtools/kboDesignToolsInit.h"
 
 #include "designer/kboDesignerInit.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designtools/trees/kboDataTree.h"
+#include "designtools/trees/kboToolDocks.h"
 #include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
 
 namespace {
 
-void StartDesignTools() { InitDesigner(); }
-void StopDesignTools() { DoneDesigner(); }
+void StartDesignTools() {
+  InitDesigner();
+  kboToolFactories().DataTree = kboCreateDataTree;
+  kboToolFactories().ReportTree = kboCreateReportTree;
+}
+
+void StopDesignTools() {
+  kboToolFactories().DataTree = nullptr;
+  kboToolFactories().ReportTree = nullptr;
+  TkboDataTreeForm::CollapsedDataSets().clear();
+  DoneDesigner();
+}
 
 TkboLayerStartup DesignToolsLayer(StartDesignTools, StopDesignTools);
 

@@ -4,6 +4,7 @@
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
 #include "editors/databand/kboEditDataBand.h"
+#include "editors/expr/kboExprEditor.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/frame/kboEditFrame.h"
 #include "editors/group/kboEditGroup.h"
@@ -46,10 +47,12 @@ const struct {
 void StartEditors() {
   InitDesignTools();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, entry.Opener);
+  kboSetExpressionOpener(kboEditExpression);
 }
 
 void StopEditors() {
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, nullptr);
+  kboSetExpressionOpener(nullptr);
   DoneDesignTools();
 }
 

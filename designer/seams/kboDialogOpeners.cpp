@@ -11,6 +11,11 @@ std::array<TkboDialogOpener, DialogCount>& Openers() {
   return openers;
 }
 
+TkboExpressionOpener& ExpressionOpener() {
+  static TkboExpressionOpener opener;
+  return opener;
+}
+
 }  // namespace
 
 void kboSetDialogOpener(TkboDesignerDialog dialog, TkboDialogOpener opener) {
@@ -25,4 +30,16 @@ bool kboOpenDialog(TkboDesignerDialog dialog, TkboCustomDesigner& designer, TObj
   return opener && opener(designer, object);
 }
 
-void kboClearDialogOpeners() { Openers().fill(TkboDialogOpener()); }
+void kboSetExpressionOpener(TkboExpressionOpener opener) { ExpressionOpener() = std::move(opener); }
+
+bool kboExpressionEditorAvailable() { return bool(ExpressionOpener()); }
+
+QString kboInsertExpression(TkboCustomDesigner& designer, const QString& expr) {
+  const TkboExpressionOpener opener = ExpressionOpener();
+  return opener ? opener(designer, expr) : QString();
+}
+
+void kboClearDialogOpeners() {
+  Openers().fill(TkboDialogOpener());
+  ExpressionOpener() = nullptr;
+}

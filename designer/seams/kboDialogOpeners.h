@@ -4,6 +4,7 @@
 // without one is not available, and its command stays hidden or disabled.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class TObject;
@@ -24,7 +25,6 @@ enum class TkboDesignerDialog {
   ddFill,
   ddFont,
   ddHighlight,
-  ddExpression,
   ddEvaluate,
   ddPicture,
   ddDataBand,
@@ -40,4 +40,13 @@ void kboSetDialogOpener(TkboDesignerDialog dialog, TkboDialogOpener opener);
 bool kboDialogAvailable(TkboDesignerDialog dialog);
 // Runs the dialog's opener; false, and nothing shown, when it has none.
 bool kboOpenDialog(TkboDesignerDialog dialog, TkboCustomDesigner& designer, TObject* object = nullptr);
+// The expression editor, behind the designer's InsertExpression: it starts
+// from Expr and answers the expression written, empty when cancelled.
+using TkboExpressionOpener = std::function<QString(TkboCustomDesigner& designer, const QString& expr)>;
+void kboSetExpressionOpener(TkboExpressionOpener opener);
+bool kboExpressionEditorAvailable();
+// Empty, and nothing shown, without an opener.
+QString kboInsertExpression(TkboCustomDesigner& designer, const QString& expr);
+
+// Removes every opener, the expression editor's too.
 void kboClearDialogOpeners();

@@ -12,10 +12,13 @@
 #include "platform/graphics/kboGraphics.h"
 #include "preview/widgets/kboCtrls.h"
 
+class QMenu;
 class TObject;
 class TStrings;
 class TkboCustomDesigner;
+class TkboDataSet;
 class TkboReport;
+class TkboWorkspaceModel;
 class TzqScript;
 
 // The object inspector: the properties and events of the selection.
@@ -57,6 +60,13 @@ class TkboCustomDataTree : public QDockWidget {
   virtual int GetSelectionCount() const = 0;
   // The text a double click or a drop inserts for the Index-th selected item.
   virtual QString GetInsertText(int index) const = 0;
+  // On the data page: the data set of the Index-th selected item, and the
+  // alias of a data set whose own node is selected (empty otherwise).
+  virtual TkboDataSet* GetDataSet(int index) const = 0;
+  virtual QString GetSelectedDataSetName() const = 0;
+  // "Create field" and "Create caption", for a field dropped on a page.
+  virtual bool InsertsField() const = 0;
+  virtual bool InsertsCaption() const = 0;
   virtual QPoint GetLastPosition() const = 0;
   virtual void SetLastPosition(QPoint position) = 0;
 
@@ -73,6 +83,15 @@ class TkboCustomReportTree : public QDockWidget {
   virtual void SetColor(TColor color) = 0;
 
   std::function<void(TObject* sender)> OnSelectionChanged;
+  // What the designer window gives the tree: its options' restriction
+  // against editing internal data sets (the data page then stays out), the
+  // workspace whose deletion the Delete key runs, the workspace's context
+  // menu, and the rebuild of the page's object list after objects moved to
+  // another band or page.
+  bool HideInternalDatasets = false;
+  TkboWorkspaceModel* Workspace = nullptr;
+  QMenu* PopupMenu = nullptr;
+  std::function<void()> UpdateObjects;
 };
 
 // The watch list of the script debugger.

@@ -1,0 +1,208 @@
+// The report tree on the test designer's report: its shape, the selection
+// in both directions, drops onto bands and pages, Delete and the context
+// menu.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "designer/workspace/kboWorkspaceModel.h"
+#include "designtools/trees/kboReportTree.h"
+#include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboShapeView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "tests/designer/synthetic_input.h"
+#include "tests/designer/test_designer.h"
+
+namespace {
+
+template <class T>
+T* Add(TkboComponent* parent, const char* name) {
+  T* obj = kbo::Create<T>(parent);
+  obj->SetName(QLatin1String(name));
+  return obj;
+}
+
+QStringList Shape(const QTreeWidget& tree) {
+  QStringList lines;
+  std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int level) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      lines << QString(level * 2, u' ') + node->child(i)->text(0);
+      walk(node->child(i), level + 1);
+    }
+  };
+  walk(tree.invisibleRootItem(), 0);
+  return lines;
+}
+
+struct ReportTreeTest : ::testing::Test {
+  ReportTreeTest() {
+    TkboReportPage* page = Designer.ReportPage();
+    Header = Add<TkboPageHeader>(page, "PageHeader1");
+    Title = Add<TkboMemoView>(Header, "Title");
+    Master = Add<TkboMasterData>(page, "MasterData1");
+    Memo = Add<TkboMemoView>(Master, "Memo1");
+    Shape1 = Add<TkboShapeView>(Master, "Shape1");
+    DataPage = Add<TkboDataPage>(Designer.Report(), "Data");
+    Add<TkboUserDataSet>(DataPage, "Orders");
+    Designer.UpdateObjects();
+    Tree = std::make_unique<TkboReportTreeForm>(&Designer);
+    Tree->OnSelectionChanged = [this](TObject*) { ++SelectionChanges; };
+    Tree->UpdateObjects = [this] {
+      Designer.Calls << QStringLiteral("UpdateObjects");
+      Designer.UpdateObjects();
+    };
+    Tree->UpdateItems();
+  }
+  QTreeWidgetItem* Node(const TkboComponent* obj) const { return Tree->NodeOf(obj); }
+  // Selects the objects' nodes as a user would.
+  void SelectNodes(const QList<TkboComponent*>& objects) {
+    Tree->Tree()->clearSelection();
+    for (TkboComponent* obj : objects) Node(obj)->setSelected(true);
+  }
+  void Drop(const TkboComponent* target) {
+    ASSERT_TRUE(Tree->CanDropOn(Node(target)));
+    Tree->DropOn(Node(target));
+  }
+
+  TestDesigner Designer;
+  TkboPageHeader* Header;
+  TkboMemoView* Title;
+  TkboMasterData* Master;
+  TkboMemoView* Memo;
+  TkboShapeView* Shape1;
+  TkboDataPage* DataPage;
+  std::unique_ptr<TkboReportTreeForm> Tree;
+  int SelectionChanges = 0;
+};
+
+TEST_F(ReportTreeTest, ShapeFollowsOwnership) {
+  EXPECT_EQ(Shape(*Tree->Tree()),
+            QStringList({"Report", "  Page1", "    PageHeader1", "      Title", "    MasterData1",
+                         "      Memo1", "      Shape1", "  Data", "    Orders"}));
+  EXPECT_EQ(Tree->Components().size(), Tree->Nodes().size());
+  EXPECT_EQ(Tree->windowTitle(), QStringLiteral("Report Tree"));
+  Tree->HideInternalDatasets = true;
+  Tree->UpdateItems();
+  EXPECT_EQ(Shape(*Tree->Tree()).size(), 7);
+  EXPECT_EQ(Node(DataPage), nullptr);
+  EXPECT_EQ(Tree->Components().size(), Tree->Nodes().size());
+}
+
+TEST_F(ReportTreeTest, ImagesFromTheObjectRegistryOrNone) {
+  EXPECT_FALSE(Node(Designer.Report())->icon(0).isNull());
+  EXPECT_FALSE(Node(Master)->icon(0).isNull());
+  EXPECT_TRUE(Node(Memo)->icon(0).isNull());  // no registry entry
+  kboObjects().RegisterObject(&TkboShapeView::StaticClassInfo(), nullptr, QString(), QString(), 0, 3);
+  Tree->UpdateItems();
+  EXPECT_FALSE(Node(Shape1)->icon(0).isNull());
+  kboObjects().Unregister(&TkboShapeView::StaticClassInfo());
+}
+
+TEST_F(ReportTreeTest, SelectionMirrorsBothWays) {
+  SelectNodes({Memo, Shape1});
+  EXPECT_EQ(QSet<TkboComponent*>(Designer.SelectedObjects().begin(), Designer.SelectedObjects().end()),
+            (QSet<TkboComponent*>{Memo, Shape1}));
+  EXPECT_GT(SelectionChanges, 0);
+
+  const int before = SelectionChanges;
+  Designer.SelectedObjects() = {Title, Master};
+  Tree->UpdateSelection();
+  EXPECT_EQ(SelectionChanges, before);  // no echo back to the designer
+  EXPECT_TRUE(Node(Title)->isSelected());
+  EXPECT_TRUE(Node(Master)->isSelected());
+  EXPECT_FALSE(Node(Memo)->isSelected());
+  EXPECT_EQ(Designer.SelectedObjects(), (QList<TkboComponent*>{Title, Master}));
+}
+
+TEST_F(ReportTreeTest, RebuildKeepsNodesAndObjectsInStep) {
+  SelectNodes({Memo});
+  Designer.SelectedObjects() = {Memo};
+  TObject::Free(Shape1);
+  Designer.UpdateObjects();
+  Tree->UpdateItems();
+  EXPECT_EQ(Shape(*Tree->Tree()).size(), 8);
+  for (int i = 0; i < Tree->Nodes().size(); ++i)
+    EXPECT_EQ(Tree->NodeOf(Tree->Components()[i]), Tree->Nodes()[i]);
+}
+
+TEST_F(ReportTreeTest, MemoDroppedOnAnotherBandMovesThere) {
+  SelectNodes({Memo});
+  Drop(Header);
+  EXPECT_EQ(Memo->Parent(), Header);
+  EXPECT_EQ(Header->Objects(), (QList<TkboComponent*>{Title, Memo}));
+  EXPECT_EQ(Node(Memo)->parent(), Node(Header));
+  EXPECT_EQ(Designer.Calls, QStringList({"UpdateObjects", "SetModified(1)"}));
+}
+
+TEST_F(ReportTreeTest, BandDroppedOnABandGivesItsChildrenAndStays) {
+  SelectNodes({Master});
+  Drop(Header);
+  EXPECT_EQ(Header->Objects(), (QList<TkboComponent*>{Title, Memo, Shape1}));
+  EXPECT_TRUE(Master->Objects().isEmpty());
+  EXPECT_EQ(Master->Parent(), Designer.ReportPage());
+  EXPECT_EQ(Node(Master)->parent(), Node(Designer.ReportPage()));
+}
+
+TEST_F(ReportTreeTest, MemoMovesToAnotherPageAndTheObjectListIsRebuilt) {
+  auto* page2 = Add<TkboReportPage>(Designer.Report(), "Page2");
+  Tree->UpdateItems();
+  SelectNodes({Memo});
+  Drop(page2);
+  EXPECT_EQ(Memo->Parent(), page2);
+  EXPECT_FALSE(Designer.Objects().contains(Memo));
+}
+
+TEST_F(ReportTreeTest, RefusedTargets) {
+  SelectNodes({Memo});
+  EXPECT_FALSE(Tree->CanDropOn(Node(Title)));              // a memo
+  EXPECT_FALSE(Tree->CanDropOn(Node(Designer.Report())));  // the report
+  EXPECT_FALSE(Tree->CanDropOn(Node(DataPage)));           // not a report page
+  SelectNodes({Master});
+  EXPECT_FALSE(Tree->CanDropOn(Node(Master)));  // itself
+  SelectNodes({Designer.ReportPage()});
+  EXPECT_FALSE(Tree->CanDropOn(Node(Header)));  // one of its own bands
+  EXPECT_FALSE(Tree->CanDropOn(Node(Designer.ReportPage())));
+  EXPECT_TRUE(Designer.Calls.isEmpty());
+}
+
+TEST_F(ReportTreeTest, ObjectThatMayNotMoveStays) {
+  Memo->SetRestrictions(TkboRestrictions{rfDontMove});
+  SelectNodes({Master});
+  Drop(Header);
+  EXPECT_EQ(Memo->Parent(), Master);
+  EXPECT_EQ(Shape1->Parent(), Header);
+  SelectNodes({Memo});
+  Drop(Header);
+  EXPECT_EQ(Memo->Parent(), Master);
+}
+
+TEST_F(ReportTreeTest, DeleteKeyDeletesThroughTheWorkspace) {
+  TkboWorkspaceModel workspace(Designer.Objects(), Designer.SelectedObjects());
+  workspace.SetPage(Designer.ReportPage());
+  Tree->Workspace = &workspace;
+  SelectNodes({Memo});
+  synthetic_input::KeyClick(Tree->Tree(), Qt::Key_Delete);
+  EXPECT_EQ(Master->Objects(), QList<TkboComponent*>{Shape1});
+  EXPECT_EQ(Tree->Tree()->findItems(QStringLiteral("Memo1"), Qt::MatchExactly | Qt::MatchRecursive).size(),
+            0);
+}
+
+TEST_F(ReportTreeTest, ContextMenuOnNodesButNotOnTheReport) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("Cut"));
+  Tree->PopupMenu = &menu;
+  SelectNodes({Designer.Report()});
+  Tree->ShowPopup(QPoint(10, 10));
+  EXPECT_FALSE(menu.isVisible());
+  SelectNodes({Memo});
+  Tree->ShowPopup(QPoint(10, 10));
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
+}
+
+}  // namespace
