@@ -51,7 +51,9 @@ class SavedLocals {
   explicit SavedLocals(TzqProcVariable* proc) : FProc(proc && proc->Executing ? proc : nullptr) {
     if (FProc) FMark = FProc->SaveLocals();
   }
-  ~SavedLocals() { Restore(); }
+  ~SavedLocals() {
+    if (FProc) FProc->RestoreLocals(FMark);
+  }
   void Restore() {
     if (FProc) FProc->RestoreLocals(FMark);
     FProc = nullptr;
@@ -308,10 +310,8 @@ namespace {
 inline void Pass(TzqParamItem* param, Variant&& value) {
   if (!param->DirectValue)
     param->SetValue(value);
-  else if (zqIsWideInteger(value))
-    param->TzqCustomVariable::SetValue(value);
   else if (!param->IsReadOnly)
-    param->Value = std::move(value);
+    zqMove(param->Value, value);
 }
 
 }  // namespace
