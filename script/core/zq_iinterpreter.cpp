@@ -228,10 +228,9 @@ struct TzqRuns {
   int Cleanups = 0;
   bool CleanupEnded = false;  // by a further stop request
 };
-TzqRuns& Runs() {
-  static TzqRuns runs;
-  return runs;
-}
+// Initialised before any code runs: every call reaches it twice.
+constinit TzqRuns AllRuns;
+inline TzqRuns& Runs() { return AllRuns; }
 
 // Whether Inner is Outer or lies below it.
 bool IsWithin(const TzqScript* inner, const TzqScript* outer) {

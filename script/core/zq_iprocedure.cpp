@@ -31,45 +31,30 @@ TzqProcVariable::~TzqProcVariable() {
   TObject::Free(FLocalScript);
 }
 
-inline const std::vector<TzqProcVariable::Local>& TzqProcVariable::Locals() {
-  return FLocalsVersion == FLocalScript->ItemsVersion() ? FLocals : FindLocals();
-}
-
-const std::vector<TzqProcVariable::Local>& TzqProcVariable::FindLocals() {
+void TzqProcVariable::FindLocals() {
   FLocals.clear();
+  FTexts.clear();
   for (int i = 0; i < FLocalScript->Count(); ++i) {
     TObject* item = FLocalScript->Items(i);
     if (!kbo::As<TzqVariable>(item) && !kbo::As<TzqParamItem>(item)) continue;
-    FLocals.push_back({static_cast<TzqCustomVariable*>(item), kbo::As<TzqStringVariable>(item)});
+    FLocals.push_back(static_cast<TzqCustomVariable*>(item));
+    if (auto* text = kbo::As<TzqStringVariable>(item)) FTexts.push_back(text);
   }
   FLocalsVersion = FLocalScript->ItemsVersion();
-  return FLocals;
 }
 
-size_t TzqProcVariable::SaveLocals() {
-  const std::vector<Local>& locals = Locals();
-  if (FSavedDepth == FSaved.size()) FSaved.emplace_back();
-  std::vector<SavedValue>& frame = FSaved[FSavedDepth];
-  if (frame.size() != locals.size()) frame.resize(locals.size());
-  SavedValue* saved = frame.data();
-  for (const Local& local : locals) {
-    saved->Of = local;
-    zqStore(saved->Value, local.Item->Value);
-    if (local.Text) saved->Str = local.Text->Str;
-    ++saved;
-  }
-  return FSavedDepth++;
+void TzqProcVariable::GrowFrames() { FSavedValues.resize(FLocals.size() * (FSavedDepth + 1)); }
+
+void TzqProcVariable::SaveTexts() {
+  if (FSavedTexts.size() < FTexts.size() * (FSavedDepth + 1))
+    FSavedTexts.resize(FTexts.size() * (FSavedDepth + 1));
+  QByteArray* saved = FSavedTexts.data() + FTexts.size() * FSavedDepth;
+  for (TzqStringVariable* local : FTexts) *saved++ = local->Str;
 }
 
-void TzqProcVariable::RestoreLocals(size_t depth) {
-  for (SavedValue& saved : FSaved[depth]) {
-    if (zqIsWideInteger(saved.Value))
-      zqStore(saved.Of.Item->Value, saved.Value);
-    else
-      saved.Of.Item->Value = std::move(saved.Value);
-    if (saved.Of.Text) saved.Of.Text->Str = std::move(saved.Str);
-  }
-  FSavedDepth = depth;
+void TzqProcVariable::RestoreTexts() {
+  QByteArray* saved = FSavedTexts.data() + FTexts.size() * FSavedDepth;
+  for (TzqStringVariable* local : FTexts) local->Str = std::move(*saved++);
 }
 
 namespace {
@@ -95,6 +80,7 @@ struct DepthGuard {
 Variant TzqProcVariable::GetValue() {
   const DepthGuard depth;
   const bool wasExecuting = Executing;
+  if (!wasExecuting && FLocalsVersion != FLocalScript->ItemsVersion()) FindLocals();
   Executing = true;
   TzqScript* main = nullptr;
   for (TzqScript* s = FLocalScript; s && !main; s = s->Parent())
@@ -112,9 +98,14 @@ Variant TzqProcVariable::GetValue() {
   } restore{this, wasExecuting, main, wasRunning};
 
   if (IsFunc) {
-    // An Integer Result starts at 0, as its SetValue(Unassigned) gives.
-    if (RefItem->Typ == fvtInt && RefItem->DirectValue && !RefItem->IsReadOnly)
+    // Result starts as its SetValue(Unassigned) leaves it: an Integer at 0,
+    // a Variant (or a value of a type without conversion) Empty.
+    if (!RefItem->DirectValue || RefItem->IsReadOnly)
+      RefItem->SetValue(Unassigned());
+    else if (RefItem->Typ == fvtInt)
       zqSetInteger(RefItem->Value, 0, varInteger);
+    else if (RefItem->Typ == fvtVariant)
+      zqSetEmpty(RefItem->Value);
     else
       RefItem->SetValue(Unassigned());
   }

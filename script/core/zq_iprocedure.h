@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "script/core/zq_iitems.h"
+#include "script/core/zq_ivalues.h"
 
 class TzqScript;
 class TzqStringVariable;
 
-class TzqProcVariable : public TzqCustomVariable {
+class TzqProcVariable final : public TzqCustomVariable {
   KBO_CLASS(TzqProcVariable, TzqCustomVariable)
  public:
   // The local scope's parent is the declaring script; a function gets its
@@ -29,32 +30,43 @@ class TzqProcVariable : public TzqCustomVariable {
   TzqScript* LocalScript() const { return FLocalScript; }
 
   // While a recursive call runs, the values the running call keeps in the
-  // local scope (locals, parameters, Result) are put aside: SaveLocals
-  // returns the depth that RestoreLocals brings them back from, innermost
-  // first.
-  size_t SaveLocals();
-  void RestoreLocals(size_t depth);
+  // local scope (locals, parameters, Result) are put aside as a frame:
+  // SaveLocals returns the depth that RestoreLocals brings them back from.
+  size_t SaveLocals() {
+    const size_t depth = FSavedDepth;
+    if (FSavedValues.size() < FLocals.size() * (depth + 1)) GrowFrames();
+    Variant* saved = FSavedValues.data() + FLocals.size() * depth;
+    for (TzqCustomVariable* local : FLocals) zqStore(*saved++, local->Value);
+    if (!FTexts.empty()) SaveTexts();
+    return FSavedDepth++;
+  }
+  void RestoreLocals(size_t depth) {
+    FSavedDepth = depth;
+    Variant* saved = FSavedValues.data() + FLocals.size() * depth;
+    for (TzqCustomVariable* local : FLocals) zqMove(local->Value, *saved++);
+    if (!FTexts.empty()) RestoreTexts();
+  }
 
  private:
-  struct Local {
-    TzqCustomVariable* Item = nullptr;
-    TzqStringVariable* Text = nullptr;  // the same item when it keeps its value as text
-  };
-  struct SavedValue {
-    Local Of;
-    Variant Value;
-    QByteArray Str;
-  };
-  // The variables and parameters of the local scope, found again when its
-  // items change.
-  const std::vector<Local>& Locals();
-  const std::vector<Local>& FindLocals();  // Locals worked out afresh
+  // The variables and parameters of the local scope, and those of them that
+  // keep their values as text, found again when its items change (between
+  // runs, while no frame is put aside).
+  void FindLocals();
+  // Room for the values of one more frame.
+  void GrowFrames();
+  // The texts of the frame at FSavedDepth, put aside (with room made for
+  // them) and brought back.
+  void SaveTexts();
+  void RestoreTexts();
 
   TzqScript* FLocalScript;
-  std::vector<Local> FLocals;
+  std::vector<TzqCustomVariable*> FLocals;
+  std::vector<TzqStringVariable*> FTexts;
   uint64_t FLocalsVersion = ~uint64_t(0);
-  // The values put aside, one frame per depth, innermost call last; kept
-  // allocated between calls.
-  std::vector<std::vector<SavedValue>> FSaved;
+  // The frames put aside, one after another, innermost last: a frame is a
+  // slot per local (and per text) in the order above. The stacks grow with
+  // the depth and stay allocated between calls.
+  std::vector<Variant> FSavedValues;
+  std::vector<QByteArray> FSavedTexts;
   size_t FSavedDepth = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "platform/values/kboVariant.h"
 #include "platform/values/kboVariantInternal.h"
@@ -31,6 +32,14 @@ inline void zqSetInteger(Variant& dest, int64_t i, TVarType type) {
     dest = VA::MakeInt(i, type);
 }
 
+// Dest = Unassigned(), in place when it holds no text or array.
+inline void zqSetEmpty(Variant& dest) {
+  if (zqIsWideInteger(dest) || dest.IsEmpty() || dest.IsNull())
+    VA::Type(dest) = varEmpty;
+  else
+    dest = Unassigned();
+}
+
 // Dest = Value; an integer is set in place of a copy, which saves the
 // general copy of the text and array parts.
 inline void zqStore(Variant& dest, const Variant& value) {
@@ -38,6 +47,17 @@ inline void zqStore(Variant& dest, const Variant& value) {
     zqSetInteger(dest, VA::Int(value), VA::Type(value));
   else
     dest = value;
+}
+
+// Dest = Source, which is left empty or as it was; an integer or an Empty
+// value is set in place.
+inline void zqMove(Variant& dest, Variant& source) {
+  if (zqIsWideInteger(source))
+    zqSetInteger(dest, VA::Int(source), VA::Type(source));
+  else if (source.IsEmpty())
+    zqSetEmpty(dest);
+  else
+    dest = std::move(source);
 }
 
 // The kind of an integer result: Integer when it fits, else Int64.

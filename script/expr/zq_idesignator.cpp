@@ -51,7 +51,9 @@ class SavedLocals {
   explicit SavedLocals(TzqProcVariable* proc) : FProc(proc && proc->Executing ? proc : nullptr) {
     if (FProc) FMark = FProc->SaveLocals();
   }
-  ~SavedLocals() { Restore(); }
+  ~SavedLocals() {
+    if (FProc) FProc->RestoreLocals(FMark);
+  }
   void Restore() {
     if (FProc) FProc->RestoreLocals(FMark);
     FProc = nullptr;
@@ -303,12 +305,13 @@ Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
 
 namespace {
 
-// A parameter takes its argument as it is (TzqCustomVariable::SetValue).
-inline void Pass(TzqParamItem* param, const Variant& value) {
-  if (param->DirectValue)
-    param->TzqCustomVariable::SetValue(value);
-  else
+// A parameter takes its argument as it is (TzqCustomVariable::SetValue),
+// a plain one by a move of the value made for it.
+inline void Pass(TzqParamItem* param, Variant&& value) {
+  if (!param->DirectValue)
     param->SetValue(value);
+  else if (!param->IsReadOnly)
+    zqMove(param->Value, value);
 }
 
 }  // namespace
@@ -332,7 +335,7 @@ Variant TzqCallDesignator::GetValue() {
       args = many.data();
     }
     for (int a = 0; a < argCount; ++a) args[a] = link->Expressions(a)->GetValue();
-    for (int a = 0; a < argCount; ++a) Pass(proc->Params(a), args[a]);
+    for (int a = 0; a < argCount; ++a) Pass(proc->Params(a), std::move(args[a]));
   }
   return proc->GetValue();
 }

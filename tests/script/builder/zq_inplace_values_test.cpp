@@ -96,6 +96,35 @@ TEST_F(ZqInPlaceValues, RecursiveCallsKeepTheirOwnValues) {
   EXPECT_EQ(Printed(), QStringList({"0", "10", "20", "30", "axxxx|axxx|axx|ax"}));
 }
 
+// Each activation keeps its locals while the calls it makes run (texts in
+// Variants too), a var parameter handed down two levels writes back through
+// both to the caller's variable, and a function's Result starts Empty on
+// every call, whatever the previous call left in it.
+TEST_F(ZqInPlaceValues, RecursionKeepsEachActivationApart) {
+  ExpectPrinted({
+      {"JScript",
+       "function F(n, s) { var k = n * 10; var t = s + \"x\"; if (n > 0) F(n - 1, t); Print(k); Print(t); "
+       "}\nF(2, \"a\");",
+       {"0", "axxx", "10", "axx", "20", "ax"}},
+      {"C++Script",
+       "int F(int n) { int k; k = n * 10; if (n > 0) F(n - 1); Print(k); return k; }\n{ Print(F(2)); }",
+       {"0", "10", "20", "20"}},
+      {"BasicScript",
+       "function F(n)\n  dim k\n  k = n * 10\n  if n > 0 then\n    F(n - 1)\n  end if\n  Print(k)\n"
+       "  return k\nend function\nPrint(F(2))\n",
+       {"0", "10", "20", "20"}},
+      {"PascalScript",
+       "procedure Add(var x: Integer; n: Integer);\nbegin\n  if n > 0 then Add(x, n - 1);\n  x := x * 10 + "
+       "n;\nend;\nvar v: Integer;\nbegin\n  v := 7;\n  Add(v, 2);\n  Print(v);\nend.",
+       {"7012"}},
+      {"JScript",
+       "function G(n) { if (n > 0) return n * 2; }\nPrint(G(3)); Print(VarType(G(0))); Print(G(4) + G(5));\n"
+       "function H(n) { if (n > 1) { var r = H(n - 1); return r + \"|\" + r; } if (n == 1) return \"s\"; }\n"
+       "Print(H(3)); Print(VarType(H(0)));",
+       {"6", "0", "18", "s|s|s|s", "0"}},
+  });
+}
+
 // Joining a text to a text variable gives what the join gives, whoever else
 // holds the old text, and the variable that holds the only copy grows it in
 // place instead of copying it per append.
