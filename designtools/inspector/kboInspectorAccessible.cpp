@@ -73,28 +73,37 @@ class GridAccessible : public QAccessibleWidget {
     for (const QAccessible::Id id : std::as_const(FChildren)) QAccessible::deleteAccessibleInterface(id);
   }
 
-  int childCount() const override {
-    const TkboObjectInspector* inspector = InspectorOf(widget());
-    return inspector ? inspector->Count() : 0;
-  }
+  // The rows, then the edit and its buttons lying on them.
+  int childCount() const override { return Rows() + QAccessibleWidget::childCount(); }
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= childCount()) return nullptr;
+    const int rows = Rows();
+    if (index >= rows) return QAccessibleWidget::child(index - rows);
+    if (index < 0) return nullptr;
     while (FChildren.size() <= index)
       FChildren << QAccessible::registerAccessibleInterface(
           new RowAccessible(static_cast<TkboInspectorGrid*>(widget()), int(FChildren.size())));
     return QAccessible::accessibleInterface(FChildren.at(index));
   }
   int indexOfChild(const QAccessibleInterface* c) const override {
+    const int rows = Rows();
     const int at = int(FChildren.indexOf(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(c))));
-    return at < childCount() ? at : -1;
+    if (at >= 0) return at < rows ? at : -1;
+    const int widgetAt = QAccessibleWidget::indexOfChild(c);
+    return widgetAt >= 0 ? rows + widgetAt : -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    for (int i = 0; i < childCount(); ++i)
+    if (QAccessibleInterface* onTop = QAccessibleWidget::childAt(x, y)) return onTop;
+    for (int i = 0; i < Rows(); ++i)
       if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
     return nullptr;
   }
 
  private:
+  int Rows() const {
+    const TkboObjectInspector* inspector = InspectorOf(widget());
+    return inspector ? inspector->Count() : 0;
+  }
+
   mutable QList<QAccessible::Id> FChildren;
 };
 

@@ -246,11 +246,19 @@ void TkboInspectorGrid::leaveEvent(QEvent* e) {
   QWidget::leaveEvent(e);
 }
 
+// The border starts in the middle of the grid as it is first shown.
 void TkboInspectorGrid::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   kboGuarded([&] {
-    if (FInspector->SplitPos() <= 0) FInspector->SetSplitPos(width() / 2);
+    if (FInspector->SplitPos() <= 0 && isVisible()) FInspector->SetSplitPos(width() / 2);
     FInspector->UpdateEditor();
+  });
+}
+
+void TkboInspectorGrid::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  kboGuarded([&] {
+    if (FInspector->SplitPos() <= 0) FInspector->SetSplitPos(width() / 2);
   });
 }
 

@@ -40,6 +40,7 @@ class TkboInspectorGrid : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void DrawOneLine(QPainter& painter, int index, bool selected);

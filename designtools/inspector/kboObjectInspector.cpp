@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "designtools/inspector/kboInspectorAccessible.h"
 #include "designtools/inspector/kboInspectorEdit.h"
@@ -25,6 +26,12 @@
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
+
+// Sets Flag for the scope: the inspector's re-entrancy guards.
+[[nodiscard]] auto FlagScope(bool& flag) {
+  const bool was = std::exchange(flag, true);
+  return kbo::ScopeGuard([&flag, was] { flag = was; });
+}
 
 QString EntryText(TObject* obj) {
   const TComponent* c = kbo::As<TComponent>(obj);
@@ -101,6 +108,9 @@ TkboObjectInspector::TkboObjectInspector(TkboCustomDesigner* designer)
   FDescrL->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   hints->addWidget(FPropL);
   hints->addWidget(FDescrL, 1);
+  // The hint panel keeps its height; the rows take what is left.
+  FSplitter->setStretchFactor(0, 1);
+  FSplitter->setStretchFactor(1, 0);
   layout->addWidget(FSplitter, 1);
   setWidget(body);
 
@@ -118,8 +128,7 @@ TkboObjectInspector::~TkboObjectInspector() = default;
 // ---- Selection
 
 void TkboObjectInspector::SetObjects(const QList<TObject*>& objects) {
-  const auto guard = kbo::ScopeGuard([this, was = FUpdatingObjectsBox] { FUpdatingObjectsBox = was; });
-  FUpdatingObjectsBox = true;
+  const auto guard = FlagScope(FUpdatingObjectsBox);
   FObjectsCB->clear();
   for (TObject* obj : objects) AddEntry(obj);
   FObjectsCB->setCurrentIndex(-1);
@@ -157,8 +166,7 @@ void TkboObjectInspector::SetSelectedObjects(const QList<TObject*>& objects) {
   }
   FCurrentList = ActiveTab() == 0 ? FPropertyList.get() : FEventList.get();
   {
-    const auto guard = kbo::ScopeGuard([this, was = FUpdatingObjectsBox] { FUpdatingObjectsBox = was; });
-    FUpdatingObjectsBox = true;
+    const auto guard = FlagScope(FUpdatingObjectsBox);
     int entry = -1;
     if (objects.size() == 1) {
       entry = EntryOf(objects.first());
@@ -209,8 +217,7 @@ void TkboObjectInspector::Lock() {
   DropRows();
   FSelectedObjects.clear();
   FInspected.clear();
-  const auto guard = kbo::ScopeGuard([this, was = FUpdatingObjectsBox] { FUpdatingObjectsBox = was; });
-  FUpdatingObjectsBox = true;
+  const auto guard = FlagScope(FUpdatingObjectsBox);
   FObjectsCB->clear();
   FPropL->clear();
   FDescrL->clear();
@@ -253,7 +260,6 @@ const TkboInspectorRow* TkboObjectInspector::Row(int index) const {
 void TkboObjectInspector::Relayout() {
   FRows = kboVisibleRows(FCurrentList);
   FGrid->setMinimumHeight(Count() * FRowHeight);
-  if (FSplitterPos <= 0) FSplitterPos = FGrid->width() / 2;
   UpdateEditor();
   kboNotifyInspectorRows(*this);
 }
@@ -298,8 +304,7 @@ template <typename F>
 bool TkboObjectInspector::RunEditor(F&& write) {
   bool changed = false;
   {
-    const auto guard = kbo::ScopeGuard([this] { FEditorRunning = false; });
-    FEditorRunning = true;
+    const auto guard = FlagScope(FEditorRunning);
     changed = write();
   }
   if (FRebuildPending) {
@@ -346,8 +351,7 @@ void TkboObjectInspector::DoModify() {
     TObject* obj = FSelectedObjects.first();
     const int entry = EntryOf(obj);
     if (entry >= 0) {
-      const auto guard = kbo::ScopeGuard([this, was = FUpdatingObjectsBox] { FUpdatingObjectsBox = was; });
-      FUpdatingObjectsBox = true;
+      const auto guard = FlagScope(FUpdatingObjectsBox);
       FObjectsCB->removeItem(entry);
       FObjectsCB->setCurrentIndex(AddEntry(obj));
     }
@@ -410,8 +414,7 @@ void TkboObjectInspector::UpdateEditor() {
     FGrid->update();
     return;
   }
-  const auto guard = kbo::ScopeGuard([this] { FPositioningEditor = false; });
-  FPositioningEditor = true;
+  const auto guard = FlagScope(FPositioningEditor);
   const TkboPropertyEditor& editor = *row->Item->Editor();
   const TkboPropertyAttributes attrs = editor.GetAttributes();
   const int y = FItemIndex * FRowHeight + 1;

@@ -5,6 +5,7 @@
 #include "designtools/inspector/kboObjectInspector.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "model/objects/kboMemoView.h"
+#include "model/propedit/kboPropertyList.h"
 #include "model/report/kboDataBand.h"
 #include "model/util/kboErrorGuard.h"
 #include "tests/designer/test_designer.h"
@@ -29,6 +30,9 @@ int RunWindow(TkboApplication& app) {
   inspector->SetObjects(QList<TObject*>(designer.Objects().begin(), designer.Objects().end()));
   inspector->SetSelectedObjects({memo});
   designer.show();
+  // The walk's row, scrolled into view.
+  for (int i = 0; i < inspector->Count(); ++i)
+    if (inspector->Row(i)->Item->Editor()->GetName() == QLatin1String("HAlign")) inspector->SetItemIndex(i);
   const int rc = app.exec();
   delete inspector;
   return rc;

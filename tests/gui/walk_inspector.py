@@ -70,7 +70,7 @@ class Inspector:
 def steps(walk):
     ins = Inspector(walk)
     walk.step("start the inspector window", ins.start)
-    walk.step("the HAlign row becomes current", lambda: ins.choose_row("HAlign"))
+    walk.step("a click on the HAlign row's value keeps it current", lambda: ins.choose_row("HAlign"))
     walk.step("the list button opens the value list", ins.open_list)
 
     def second_click_closes():
@@ -84,9 +84,12 @@ def steps(walk):
 
     def choose_right():
         time.sleep(0.3)
-        ins.open_list()
-        item = wait_until(lambda: ins.node("haRight", role="list item"), "the haRight entry")
-        walk.click(*ins.center(item))
+        popup = ins.open_list()
+        # The entries, sorted, each one row high under a one-pixel frame.
+        x, y, w, h = walk.geometry(popup)
+        entries = ["haBlock", "haCenter", "haLeft", "haRight"]
+        row = (h - 2) // len(entries)
+        walk.click(x + w // 2, y + 1 + row * entries.index("haRight") + row // 2)
         wait_until(lambda: not ins.popups(), "the value list to close after the choice")
         wait_until(lambda: ins.value("HAlign") == "haRight", "the HAlign row to read haRight")
 

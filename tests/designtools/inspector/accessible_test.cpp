@@ -9,7 +9,9 @@ TEST_F(InspectorTest, TheGridIsATableOfNamedRowsWithTheirValues) {
   QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->role(), QAccessible::Table);
-  ASSERT_EQ(grid->childCount(), Inspector->Count());
+  // The rows, then the edit and its buttons.
+  ASSERT_GT(grid->childCount(), Inspector->Count());
+  EXPECT_EQ(grid->child(Inspector->Count())->role(), QAccessible::EditableText);
   const int width = RowOf(QStringLiteral("Width"));
   QAccessibleInterface* row = grid->child(width);
   ASSERT_NE(row, nullptr);
@@ -24,7 +26,7 @@ TEST_F(InspectorTest, TheGridIsATableOfNamedRowsWithTheirValues) {
 
   // Rows are read as they are now: a smaller selection leaves none behind.
   Select({});
-  EXPECT_EQ(grid->childCount(), 0);
+  EXPECT_EQ(grid->child(0)->role(), QAccessible::EditableText);
   EXPECT_FALSE(row->isValid());
   EXPECT_TRUE(row->text(QAccessible::Name).isEmpty());
 }

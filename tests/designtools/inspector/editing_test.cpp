@@ -135,6 +135,13 @@ TEST_F(InspectorTest, TypedTextIsCommittedWhenTheEditLosesTheFocus) {
   EXPECT_EQ(Memo->Width(), 42);
 }
 
+TEST_F(InspectorTest, TypedTextIsCommittedWhenTheWindowCloses) {
+  Select({Memo});
+  Type(QStringLiteral("Width"), QStringLiteral("24"));
+  Inspector->close();
+  EXPECT_EQ(Memo->Width(), 24);
+}
+
 TEST_F(InspectorTest, TypedTextReachesTheOldObjectWhenTheSelectionChanges) {
   Select({Memo});
   Type(QStringLiteral("Width"), QStringLiteral("33"));

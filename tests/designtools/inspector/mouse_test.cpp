@@ -196,6 +196,15 @@ TEST_F(InspectorTest, TheHintWindowShowsOnlyCutTexts) {
   EXPECT_FALSE(Grid()->HintShowing());
 }
 
+TEST_F(InspectorTest, TheHintPanelKeepsItsHeightAsTheWindowGrows) {
+  EXPECT_EQ(Inspector->Split1Pos(), 65);
+  Inspector->SetSplit1Pos(80);
+  Inspector->resize(320, 800);
+  EXPECT_EQ(Inspector->Split1Pos(), 80);
+  Inspector->SetSplitPos(120);
+  EXPECT_EQ(Inspector->SplitPos(), 120);
+}
+
 TEST_F(InspectorTest, PaintingClearsTheGridOnce) {
   Select({Memo});
   EXPECT_TRUE(Grid()->testAttribute(Qt::WA_OpaquePaintEvent));
