@@ -127,10 +127,12 @@ void TkboInspectorEdit::keyPressEvent(QKeyEvent* e) {
   });
 }
 
-// A docked window is never deactivated: leaving the edit commits.
+// A docked window is never deactivated: leaving the edit commits. A popup
+// (the value list, the edit's own menu) gives the focus back, so typing
+// goes on after it.
 void TkboInspectorEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  kboGuarded([&] { FInspector->CommitEdit(); });
+  if (e->reason() != Qt::PopupFocusReason) kboGuarded([&] { FInspector->CommitEdit(); });
 }
 
 // A press right after the press in the grid that placed the edit is the

@@ -123,7 +123,12 @@ TkboObjectInspector::TkboObjectInspector(TkboCustomDesigner* designer)
   connect(FTabs, &QTabBar::currentChanged, this, kboGuardedSlot([this](int i) { TabChanged(i); }));
 }
 
-TkboObjectInspector::~TkboObjectInspector() = default;
+// The rows go before the edit does: a late focus change commits nothing.
+TkboObjectInspector::~TkboObjectInspector() {
+  FLocked = true;
+  FRows.clear();
+  FItemIndex = -1;
+}
 
 // ---- Selection
 

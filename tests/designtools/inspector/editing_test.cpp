@@ -26,8 +26,8 @@ KBO_CLASS_INFO(TFussyMemo, c) { c.prop("Fragile", &TFussyMemo::Fragile, &TFussyM
 
 namespace {
 
-void FocusOut(QWidget* w) {
-  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+void FocusOut(QWidget* w, Qt::FocusReason reason = Qt::MouseFocusReason) {
+  QFocusEvent out(QEvent::FocusOut, reason);
   QApplication::sendEvent(w, &out);
 }
 
@@ -130,7 +130,11 @@ TEST_F(InspectorTest, AFailingWriteLeavesEveryObjectAndTheUpdatesAsTheyWere) {
 
 TEST_F(InspectorTest, TypedTextIsCommittedWhenTheEditLosesTheFocus) {
   Select({Memo});
-  Type(QStringLiteral("Width"), QStringLiteral("42"));
+  Type(QStringLiteral("Width"), QStringLiteral("4"));
+  // The edit's menu or the value list takes the focus only for a while.
+  FocusOut(Edit(), Qt::PopupFocusReason);
+  EXPECT_EQ(Memo->Width(), 100);
+  synthetic_input::KeyClicks(Edit(), QStringLiteral("2"));
   FocusOut(Edit());
   EXPECT_EQ(Memo->Width(), 42);
 }
