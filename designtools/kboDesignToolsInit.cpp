@@ -2,6 +2,7 @@
 
 #include "designer/kboDesignerInit.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designtools/inspector/kboObjectInspector.h"
 #include "designtools/trees/kboDataTree.h"
 #include "designtools/trees/kboToolDocks.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -14,11 +15,13 @@ void StartDesignTools() {
   InitDesigner();
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
+  kboRegisterObjectInspector();
 }
 
 void StopDesignTools() {
   kboToolFactories().DataTree = nullptr;
   kboToolFactories().ReportTree = nullptr;
+  kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
   DoneDesigner();
 }
