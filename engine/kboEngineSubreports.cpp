@@ -4,6 +4,7 @@
 // through its subreports.
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/kboEngine.h"
@@ -38,6 +39,10 @@ TkboReportPage* EmbeddedPage(const TkboSubreport* subreport) {
 void TkboEngine::ShowSubreports(TkboBand* band) {
   const QList<TkboSubreport*> subreports = Subreports(band, false);
   if (subreports.isEmpty()) return;
+  // A title prints with the page's headers; the lists of its subreports are
+  // no headers printed again, and each of their records goes on the page.
+  const bool reprinting = std::exchange(FReprintingHeaders, false);
+  const kbo::ScopeGuard reprinted([this, reprinting] { FReprintingHeaders = reprinting; });
   const int savedPage = Pages().CurPage(), savedColumn = CurColumn();
   const double savedX = CurX(), savedY = CurY(), savedBaseX = FBaseX;
   // The furthest point reached: page, then column, then height.

@@ -3,7 +3,6 @@
 // designer.
 #include <vector>
 
-#include "model/bases/kboCustomEngine.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
@@ -57,8 +56,9 @@ void TkboPreview::PageSetupDlg() {
     ApplyPageSettingsToPreparedPages(page.get());
     return;
   }
+  // The prepared pages are replaced, not added to.
   ApplyPageSettingsToReport(page.get());
-  if (TkboCustomEngine* engine = report->Engine()) engine->Run(true, true, nullptr);
+  report->PrepareReport(true);
 }
 
 void TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {

@@ -117,12 +117,10 @@ void TkboPreview::RefreshReport() {
       pages->Clear();
       report->SetPreviewPages(pages);
       if (auto* detail = kbo::As<TkboPage>(report->FindObject(tab->DetailPage))) report->PreparePage(detail);
-    } else if (report->Engine()) {
-      // The engine adds to the pages it is given: the earlier output goes
-      // first, unless a run is going, which refuses this one.
-      TkboCustomPreviewPages* pages = report->PreviewPages();
-      if (pages && !report->Preparing()) pages->Clear();
-      report->RunEngine(true, true, nullptr);
+    } else {
+      // The whole preparation again: the script is compiled and its main
+      // block run afresh, the datasets checked, the template restored.
+      report->PrepareReport(true);
     }
     unlock.Dismiss();
     FLocked = false;

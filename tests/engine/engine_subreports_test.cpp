@@ -49,6 +49,19 @@ TEST_F(EngineSubreportsTest, SubreportsSideBySideShareTheirPagesAndTheNextBandGo
   ExpectPositions(Tops(1, "Summary1"), {20.0 * (60 - fit)});
 }
 
+TEST_F(EngineSubreportsTest, ASubreportInTheTitlePrintsEveryRecordOverThePages) {
+  auto* title = AddBand<TkboReportTitle>(page, "Title1", 0, 30);
+  TkboReportPage* embedded = AddSubreport(title, "List", 0, 0);
+  AddBand<TkboMasterData>(embedded, "ListData", 0, 20)->SetRowCount(60);
+  AddBand<TkboReportSummary>(page, "Summary1", 100, 30);
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(pages->Count(), 2);
+  const int fit = int(277 * kb01cm / 20);
+  ExpectPositions(Tops(0, "ListData"), Rows(0, 20, fit));
+  ExpectPositions(Tops(1, "ListData"), Rows(0, 20, 60 - fit));
+  ExpectPositions(Tops(1, "Summary1"), {20.0 * (60 - fit)});
+}
+
 TEST_F(EngineSubreportsTest, ASubreportPrintedOnItsParentBecomesPartOfTheBand) {
   auto* master = AddBand<TkboMasterData>(page, "MasterData1", 0, 50);
   master->SetRowCount(2);

@@ -31,25 +31,6 @@
 
 namespace {
 
-// A logo as an uncompressed 24-bit bitmap, so that its bytes never depend on
-// an image encoder.
-QByteArray LogoBitmap() {
-  constexpr int w = 24, h = 12, row = (w * 3 + 3) / 4 * 4;
-  QByteArray bmp;
-  auto put = [&bmp](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) bmp.append(char(value >> (8 * i) & 0xFF));
-  };
-  bmp.append("BM");
-  put(54 + row * h, 4), put(0, 4), put(54, 4);
-  put(40, 4), put(w, 4), put(h, 4), put(1, 2), put(24, 2), put(0, 4), put(row * h, 4);
-  put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) put(x < y * 2 ? 0x1F4E79 : 0xF2B134, 3);
-    put(0, row - w * 3);
-  }
-  return bmp;
-}
-
 struct TTitledPage {
   TkboReportPage* Page;
   TkboBand* Band;

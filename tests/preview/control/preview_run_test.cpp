@@ -106,7 +106,8 @@ TEST_F(PreviewRefresh, ARefreshRunsTheReportAndKeepsThePlace) {
   P->SetPageNo(12);
   P->RefreshReport();
   ASSERT_TRUE(Engine());
-  EXPECT_EQ(Engine()->Calls.filter("Run"), QStringList{"Run(1,1,0)"});
+  // The whole preparation, which runs the engine once.
+  EXPECT_EQ(Engine()->Calls.filter("Run"), QStringList{"Run(1,0,0)"});
   EXPECT_EQ(P->PageNo(), 8);
   EXPECT_FALSE(P->Locked());
   EXPECT_FALSE(W()->Locked);
@@ -127,7 +128,9 @@ TEST_F(PreviewRefresh, AFailedRunLeavesTheViewUnlocked) {
   RunMakes(8);
   Attach(3);
   Engine()->MaxPages = 0;
-  EXPECT_THROW(P->RefreshReport(), Exception);
+  // The preparation reports its failure to the user.
+  P->RefreshReport();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_FALSE(P->Locked());
   EXPECT_FALSE(W()->Locked);
   EXPECT_FALSE(P->Thumbnail()->Locked);
