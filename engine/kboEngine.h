@@ -19,6 +19,7 @@
 // the views over them, and the cross bands they make.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -122,7 +123,8 @@ class TkboEngine : public TkboCustomEngine {
   // that lends them its place without owning them.
   void ShowPageObjects();
   // Lets the viewer answer while the run goes on: the progress window's
-  // Cancel stops the report.
+  // Cancel stops the report. Called for every record and page, it hands
+  // over to the event loop at most every few milliseconds.
   void ProcessMessages();
 
   // ---- Dialog pages (kboEngineDialogs.cpp); false cancels the run.
@@ -253,6 +255,8 @@ class TkboEngine : public TkboCustomEngine {
   QList<TkboPage*> FSubreportChain;
   bool FInFooter = false;
   bool FKeepingHeader = false;
+  // Since the events were last processed; invalid before the first time.
+  QElapsedTimer FSinceMessages;
 
   bool FFirstReportPage = false;
   bool FRunStart = false;

@@ -92,6 +92,9 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   bool headerBlock = false;
   const bool keepHeader = band->KeepHeader && band->Header;
   while (!dataSet->Eof()) {
+    // A band with no details and nothing that fills the page would never
+    // reach the event loop otherwise.
+    ProcessMessages();
     if (headerBlock && keepHeader) {
       EndKeep(band);
       headerBlock = false;

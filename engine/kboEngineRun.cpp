@@ -230,5 +230,11 @@ void TkboEngine::ShowPageObjects() {
 }
 
 void TkboEngine::ProcessMessages() {
-  if (!Report()->EngineOptions()->Unattended()) QCoreApplication::processEvents();
+  // A record costs microseconds; the event loop is asked often enough for
+  // Cancel and repaints, not for every record.
+  constexpr qint64 IntervalMs = 10;
+  if (Report()->EngineOptions()->Unattended()) return;
+  if (FSinceMessages.isValid() && FSinceMessages.elapsed() < IntervalMs) return;
+  QCoreApplication::processEvents();
+  FSinceMessages.start();
 }

@@ -148,6 +148,11 @@ TEST_F(EngineTest, CancelThroughTheProcessedEventsStopsARunWithoutEnd) {
          t.page->SetDataSet(t.AddDataSet("DS", -1));
          t.page->PrintIfEmpty = false;
        }},
+      // Rows of no height never fill a page; the records keep the events going.
+      {"a master band of no height over records without end",
+       [](EngineTest& t) {
+         t.AddBand<TkboMasterData>(t.page, "Master1", 40, 0)->SetDataSet(t.AddDataSet("DS", -1));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
