@@ -1,14 +1,25 @@
 #include "designtools/kboDesignToolsInit.h"
 
 #include "designer/kboDesignerInit.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designtools/code/kboSyntaxMemo.h"
 #include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
 
 namespace {
 
-void StartDesignTools() { InitDesigner(); }
-void StopDesignTools() { DoneDesigner(); }
+TkboCustomSyntaxMemo* MakeSyntaxMemo(QWidget* parent) { return new TkboSyntaxMemo(parent); }
+
+void StartDesignTools() {
+  InitDesigner();
+  kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
+}
+
+void StopDesignTools() {
+  kboToolFactories().SyntaxMemo = nullptr;
+  DoneDesigner();
+}
 
 TkboLayerStartup DesignToolsLayer(StartDesignTools, StopDesignTools);
 
