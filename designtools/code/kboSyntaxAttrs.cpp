@@ -6,6 +6,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "script/grammar/zq_grammar.h"
 #include "script/tools/zq_itools.h"
 
 namespace {
@@ -77,23 +78,10 @@ void TkboSyntaxAttrs::LoadGrammar(const QString& name) {
   for (int i = 0; i < parser->Count(); ++i) {
     const TkboXMLItem* item = parser->Items(i);
     const QByteArray key = item->Name().toLower();
-    const QByteArray text = item->Prop("text");
     if (key == "keywords")
       for (int k = 0; k < item->Count(); ++k) FLexer.Keywords.Add(QString::fromUtf8(item->Items(k)->Name()));
-    else if (key == "identchars")
-      FLexer.SetIdentifierCharset(text);
-    else if (key == "commentline1")
-      FLexer.CommentLine1 = text;
-    else if (key == "commentline2")
-      FLexer.CommentLine2 = text;
-    else if (key == "commentblock1")
-      FLexer.SetCommentBlock1(text);
-    else if (key == "commentblock2")
-      FLexer.SetCommentBlock2(text);
-    else if (key == "stringquotes")
-      FLexer.StringQuotes = text;
-    else if (key == "hexsequence")
-      FLexer.HexSequence = text;
+    else
+      zqApplyLexerText(key, item->Prop("text"), FLexer);
   }
 }
 
