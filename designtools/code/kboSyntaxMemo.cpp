@@ -46,8 +46,7 @@ TkboSyntaxMemo::TkboSyntaxMemo(QWidget* parent)
   FModel.OnInvalidateAttrs = [this](int line) { InvalidateAttrs(line); };
   FModel.OnChange = [this] {
     if (OnChange) OnChange(nullptr);
-    QAccessibleEvent event(this, QAccessible::TextUpdated);
-    QAccessible::updateAccessibility(&event);
+    TextChangedForAccessibility();
   };
   FModel.OnChangePos = [this] { PosChanged(); };
   FBlink.setInterval(500);
@@ -157,6 +156,16 @@ void TkboSyntaxMemo::PosChanged() {
     QAccessibleTextCursorEvent event(this, kboSyntaxMemoCursorOffset(*this));
     QAccessible::updateAccessibility(&event);
   }
+}
+
+// Screen readers hear the whole text replaced: the model keeps no record
+// of what one edit changed.
+void TkboSyntaxMemo::TextChangedForAccessibility() {
+  if (!QAccessible::isActive()) return;
+  const QString text = FModel.Text();
+  QAccessibleTextUpdateEvent event(this, 0, FAccessibleText, text);
+  FAccessibleText = text;
+  QAccessible::updateAccessibility(&event);
 }
 
 // ---- The caret

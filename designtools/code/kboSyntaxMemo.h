@@ -144,6 +144,7 @@ class TkboSyntaxMemo : public TkboCustomSyntaxMemo {
   void FontChanged();
   void UpdateScrollBars();
   void PosChanged();
+  void TextChangedForAccessibility();
   // ---- Painting
   void SetAttr(TCharAttributes attrs, int lineIndex);
   void DrawRun(int x, int y, const QString& text);
@@ -172,4 +173,6 @@ class TkboSyntaxMemo : public TkboCustomSyntaxMemo {
   bool FMouseDown = false;
   bool FGutterClick = false;
   QPointer<TkboPopupForm> FCompletion;
+  // The text as screen readers last heard it.
+  QString FAccessibleText;
 };
