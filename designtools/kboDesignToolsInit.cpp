@@ -2,6 +2,7 @@
 
 #include "designer/kboDesignerInit.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/inspector/kboObjectInspector.h"
 #include "designtools/trees/kboDataTree.h"
 #include "designtools/trees/kboToolDocks.h"
@@ -11,16 +12,20 @@ namespace kbo {
 
 namespace {
 
+TkboCustomSyntaxMemo* MakeSyntaxMemo(QWidget* parent) { return new TkboSyntaxMemo(parent); }
+
 void StartDesignTools() {
   InitDesigner();
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
+  kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
   kboRegisterObjectInspector();
 }
 
 void StopDesignTools() {
   kboToolFactories().DataTree = nullptr;
   kboToolFactories().ReportTree = nullptr;
+  kboToolFactories().SyntaxMemo = nullptr;
   kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
   DoneDesigner();

@@ -2,8 +2,10 @@
 // handlers listed, located and added in one of the languages (or an unknown
 // one), and the editor's text model driven over the text by a few edits,
 // selections, searches, undos and outside changes taken off the input's
-// front. Nothing may crash, hang or grow without bound.
+// front, its highlighting classes kept up after each edit, and the editor
+// painted on the text. Nothing may crash, hang or grow without bound.
 #include "designtools/code/kboEventCode.h"
+#include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/code/kboSyntaxModel.h"
 #include "fuzz/kboFuzz.h"
 
@@ -72,9 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kboAddEventHandler(lines, language, QStringLiteral("TkboKeyEvent"), QStringLiteral("Fuzz"));
 
   TkboSyntaxModel model;
+  TkboSyntaxAttrs attrs(model);
+  attrs.SetSyntax(steps.size() % 2 ? QStringLiteral("SQL") : language);
+  model.OnInvalidateAttrs = [&](int line) { attrs.InvalidateAttrs(line); };
   model.SetWindowSize(QPoint(80, 25));
   model.SetLines(lines);
   kbofuzz::Input stepInput(reinterpret_cast<const uint8_t*>(steps.constData()), size_t(steps.size()));
-  for (int i = 0; i < edits; ++i) Edit(model, stepInput);
+  for (int i = 0; i < edits; ++i) {
+    Edit(model, stepInput);
+    attrs.UpdateAttrs(stepInput.Int(-1, 300));
+    attrs.GetCharAttrs(stepInput.Int(-2, 1100), stepInput.Int(-2, 300));
+  }
+
+  TkboSyntaxMemo memo;
+  memo.resize(240, 120);
+  memo.SetSyntax(language);
+  memo.SetLines(lines);
+  memo.SetActiveLine(2);
+  memo.Model().SetSelection(QPoint(3, 1), QPoint(2, 4));
+  memo.grab();
   return 0;
 }

@@ -33,6 +33,8 @@ class TkboSyntaxModel {
   // resets caret, scroll, selection and undo, once.
   TStrings& GetLines();
   void SetLines(const TStrings& lines);
+  // The lines for reading, without arming the reset.
+  const TStrings& Lines() const { return FLines; }
   // The reset waits for the next reading or writing of the lines (a key press).
   void DisarmLinesReset() { FResetArmed = false; }
   int LineCount() const { return FLines.Count(); }
@@ -96,6 +98,10 @@ class TkboSyntaxModel {
   void SetModified(bool value) { FModified = value; }
   // Marks the text modified and fires OnChange.
   void DoChange();
+  // Replaces the lines from 0-based Index on (Count of them) by Parts,
+  // keeping the first line's attached mark; the reset stays as it was. The
+  // editing keys use it and take care of undo, marks and highlighting.
+  void ReplaceLines(int index, int count, const QStringList& parts);
 
   // ---- Debugger and marks
   const QString& ErrorText() const { return FErrorText; }
@@ -136,9 +142,6 @@ class TkboSyntaxModel {
   QPoint AtMostLineEnd(QPoint point) const;
   QPoint Earlier() const;
   QPoint Later() const;
-  // Replaces the lines from Index on (Count of them) by Parts, keeping the
-  // first line's attached mark; the reset stays as it was.
-  void ReplaceLines(int index, int count, const QStringList& parts);
 
   TStringList FLines;
   kbo::Owned<TObject> FExecutableMark;  // the attached object of executable lines

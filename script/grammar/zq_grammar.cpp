@@ -82,8 +82,7 @@ void TzqGrammar::LoadGrammar(const QString& name, TzqParser& lexer, bool nationa
   if (nationalLetters) lexer.IncludeNationalLetters();
 }
 
-// Settings with a fixed value ("1" or "0") keep the default for any other value.
-void TzqGrammar::ApplySetting(const QByteArray& name, const QByteArray& value, TzqParser& lexer) {
+bool zqApplyLexerText(const QByteArray& name, const QByteArray& value, TzqParser& lexer) {
   if (name == "identchars")
     lexer.SetIdentifierCharset(value);
   else if (name == "commentline1")
@@ -98,7 +97,15 @@ void TzqGrammar::ApplySetting(const QByteArray& name, const QByteArray& value, T
     lexer.StringQuotes = value;
   else if (name == "hexsequence")
     lexer.HexSequence = value;
-  else if (name == "skipchar")
+  else
+    return false;
+  return true;
+}
+
+// Settings with a fixed value ("1" or "0") keep the default for any other value.
+void TzqGrammar::ApplySetting(const QByteArray& name, const QByteArray& value, TzqParser& lexer) {
+  if (zqApplyLexerText(name, value, lexer)) return;
+  if (name == "skipchar")
     lexer.SkipChar = value;
   else if (name == "specstrchar" && value == "1")
     lexer.SpecStrChar = true;

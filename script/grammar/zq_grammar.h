@@ -15,6 +15,11 @@ class TzqParser;
 class TzqXMLItem;
 struct TzqParsedGrammar;
 
+// The lexer settings a grammar's "parser" item gives as text (lower-cased
+// Name): identifier characters, comment marks, string quotes and the
+// hexadecimal prefix. False for any other name, which changes nothing.
+bool zqApplyLexerText(const QByteArray& name, const QByteArray& value, TzqParser& lexer);
+
 class TzqGrammar {
  public:
   TzqGrammar();
