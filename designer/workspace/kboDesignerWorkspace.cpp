@@ -39,6 +39,7 @@ TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponen
     if (FMarginsPanel) FMarginsPanel->update();
   };
   m.SetCursor = [this](TCursor cursor) { setCursor(kboScreenCursor(cursor)); };
+  m.BringToFront = [this] { raise(); };
   // An error box during a paint would cause the next paint: report later.
   m.ReportDrawError = [this](const QString& text) {
     QTimer::singleShot(0, this, [text] { Dialogs().MessageBox(text, QString(), MB_OK | MB_ICONERROR); });

@@ -16,6 +16,7 @@
 #include "platform/graphics/kboGraphics.h"
 #include "platform/ui/kboCursors.h"
 
+class TkboBand;
 class TkboComponent;
 class TkboPage;
 
@@ -143,9 +144,15 @@ class TkboWorkspaceModel {
   virtual void EditObject();
   void GroupSelection();
   void UngroupSelection();
-  // Re-lays out the bands; the band layout comes with the report-page
-  // workspace.
-  virtual void AdjustBands(bool stick) {}
+  // Stacks the horizontal bands in their fixed order under their caption
+  // strips (unless FreeBands), re-attaches every view to the band under it
+  // (only detaches without Stick, so that a band can be dragged alone),
+  // places dialog controls into the container control under them, and puts
+  // the bands first in Objects. The caller announces the change.
+  virtual void AdjustBands(bool stick);
+  // Grows Band to hold its children, moving them down when some lie above
+  // its top; children aligned to the bottom or the whole band follow it.
+  void FitBandToObjects(TkboBand* band);
   // Announces a change once: OnModify when Modified, then clears it.
   void NotifyModified();
   // An object whose drawing failed, so that it is reported only once.
@@ -161,6 +168,9 @@ class TkboWorkspaceModel {
   std::function<void()> GeometryChanged;   // PanelRect or WorkspaceRect changed
   std::function<void()> ColorChanged;      // the panel takes Color
   std::function<void(TCursor)> SetCursor;  // the mouse cursor over the workspace
+  // Raises the workspace over its parent's live controls, so that it keeps
+  // the mouse over them.
+  std::function<void()> BringToFront;
   // The failure of an object's drawing, once per object; painting goes on.
   std::function<void(const QString&)> ReportDrawError;
 
@@ -170,6 +180,11 @@ class TkboWorkspaceModel {
   }
   void UpdateBandCaptionHeight();
   void RemoveFromLists(TkboComponent* obj);
+  // The steps of AdjustBands (kboWorkspaceBands.cpp).
+  QList<TkboBand*> SortedBands() const;
+  void StackBands(const QList<TkboBand*>& bands);
+  void ReparentBand(TkboBand* band, bool stick);
+  void PlaceDialogControl(qsizetype index);
 
   QList<TkboComponent*>& FObjects;
   QList<TkboComponent*>& FSelectedObjects;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "designer/workspace/kboBandCaptions.h"
 #include "designer/workspace/kboWorkspaceModel.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboLineView.h"
@@ -173,6 +174,7 @@ void TkboWorkspacePainter::DrawObject(TkboComponent* obj) {
     const double s = FModel.Scale();
     obj->SetIsDesigning(true);
     static_cast<TkboReportComponent*>(obj)->Draw(FCanvas, s, s, -FArea.left(), -FArea.top());
+    if (auto* band = kbo::As<TkboBand>(obj)) TkboBandCaptions(FModel, *FCanvas, FArea).Draw(band);
     DrawCornerMarks(obj);
     DrawEventMarker(obj);
     if (obj->IsAncestor()) {

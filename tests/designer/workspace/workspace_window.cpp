@@ -6,25 +6,17 @@
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 
-namespace {
-template <class T>
-T* Add(TkboComponent* parent, const char* name, double l, double t, double w, double h) {
-  T* obj = kbo::Create<T>(parent);
-  obj->SetName(QLatin1String(name));
-  obj->SetBounds(l, t, w, h);
-  return obj;
-}
-}  // namespace
-
 WorkspaceWindow::WorkspaceWindow() {
   TkboReportPage* page = Designer.ReportPage();
-  Band = Add<TkboMasterData>(page, "MasterData1", 0, 20, 718, 100);
-  Memo = Add<TkboMemoView>(Band, "Memo1", 10, 30, 100, 30);
-  Shape = Add<TkboShapeView>(Band, "Shape1", 200, 30, 80, 40);
+  Band = AddObject<TkboMasterData>(page, "MasterData1", 0, 20, 718, 100);
+  Memo = AddObject<TkboMemoView>(Band, "Memo1", 10, 30, 100, 30);
+  Shape = AddObject<TkboShapeView>(Band, "Shape1", 200, 30, 80, 40);
   Designer.UpdateObjects();
   Host.resize(1700, 2400);
   Workspace = new TkboDesignerWorkspace(&Host, Designer.Objects(), Designer.SelectedObjects());
   TkboWorkspaceModel& m = Workspace->Model();
+  // The band stays where the tests put it; its views are still re-attached.
+  m.FreeBands = true;
   m.SetPage(page);
   m.SetPageDimensions(794, 1123, {38, 38, 38, 38});
   m.SetScale(2);

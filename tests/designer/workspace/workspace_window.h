@@ -1,6 +1,7 @@
 // The workspace test window: the test designer's A4 page (10 mm margins) at
-// scale 2 with a master data band holding a memo and a shape, the widget in
-// a host window. Used by the workspace tests and by later walks.
+// scale 2 with a master data band (free bands: it keeps its top of 20)
+// holding a memo and a shape, the widget in a host window. Used by the
+// workspace tests and by later walks.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,15 @@
 class TkboMasterData;
 class TkboMemoView;
 class TkboShapeView;
+
+// A named object of class T made in Parent with these bounds.
+template <class T>
+T* AddObject(TkboComponent* parent, const char* name, double left, double top, double width, double height) {
+  T* obj = kbo::Create<T>(parent);
+  obj->SetName(QLatin1String(name));
+  obj->SetBounds(left, top, width, height);
+  return obj;
+}
 
 class WorkspaceWindow {
  public:
