@@ -63,6 +63,8 @@ class TkboComponent : public TComponent {
   const QList<TkboComponent*>& Objects() const { return FObjects; }
   // Moves a child to the front of the child list, so that it is drawn first.
   void MoveChildToFront(TkboComponent* child);
+  // Moves a child to place Index of the child list (clamped to the list).
+  void MoveChild(TkboComponent* child, qsizetype index);
   // Every descendant, depth-first, each child before its own children.
   QList<TkboComponent*> AllObjects() const;
   // The first object of AllObjects with that name (ASCII case-insensitive).
