@@ -145,6 +145,9 @@ class TkboEngine : public TkboCustomEngine {
   void ShowColumnFooter();
   // The page size of an endless page as far as it is filled.
   void UpdateEndlessPageSize();
+  // The paper of the prepared page just ended on an endless page: as high as
+  // what it holds, a custom size.
+  void WriteEndlessPaperSize();
   // Raises when the run would pass the page limit of the engine options.
   void CheckPageLimit();
   // Raises unless a page is being built: a script may ask for bands and
