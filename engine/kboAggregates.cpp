@@ -81,6 +81,12 @@ void TkboAggregateList::AddAggregateItem(const QString& callText, TkboCustomMemo
   item->DontReset = call.Flags & 2;
   item->Report = FReport;
   item->ParentBand = kbo::As<TkboBand>(memo->Parent());
+  // A total moved from a footer or summary into a vertical band prints with
+  // that footer: its values are asked for and reset there, per column.
+  if (TkboBand* home = memo->HomeBand; home && item->ParentBand && item->ParentBand->Vertical() &&
+                                       (kbo::As<TkboReportSummary>(home) || kbo::As<TkboPageFooter>(home) ||
+                                        kbo::As<TkboFooter>(home) || kbo::As<TkboGroupFooter>(home)))
+    item->ParentBand = home;
   item->IsPageFooter = kbo::As<TkboPageFooter>(item->ParentBand) != nullptr;
   item->CallText = callText;
   item->MemoName = memo->Name();

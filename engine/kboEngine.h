@@ -15,8 +15,12 @@
 // (kboEngineKeep.cpp), and subreports print side by side or on their parent
 // band (kboEngineSubreports.cpp).
 //
-// Not built yet, and so absent rather than approximated: vertical bands and
-// the views over them, and the cross bands they make.
+// Vertical bands lay their records out left to right across a horizontal
+// band (kboEngineCross.cpp): for the run, the views of a horizontal band
+// that lie over a vertical band move into it, and each printed vertical
+// record adds copies of them to the horizontal band, which then prints over
+// as many horizontal pages as its copies need. The views go back to their
+// bands when the run ends.
 #pragma once
 
 #include <QElapsedTimer>
@@ -36,6 +40,7 @@ class TkboGroupHeader;
 class TkboPreviewPages;
 class TkboReportPage;
 class TkboSubreport;
+class TkboView;
 class TkboXMLItem;
 
 KBO_EXCEPTION(EkboEngineError, Exception);
@@ -84,6 +89,10 @@ class TkboEngine : public TkboCustomEngine {
   // A data or group header that repeats on each new page and column.
   void AddHeader(TkboBand* band);
   void RemoveHeader(TkboBand* band);
+  // The same for the vertical headers repeated on each horizontal page of a
+  // cross band.
+  void AddVHeader(TkboBand* band);
+  void RemoveVHeader(TkboBand* band);
   bool Keeping() const { return FKeeping; }
   TkboBand* KeepBand() const { return FKeepBand; }
   // A data footer is being output: a moved block takes its values along.
@@ -138,6 +147,9 @@ class TkboEngine : public TkboCustomEngine {
   void ShowColumnFooter();
   // The page size of an endless page as far as it is filled.
   void UpdateEndlessPageSize();
+  // The paper of the prepared page just ended on an endless page: as high as
+  // what it holds, a custom size.
+  void WriteEndlessPaperSize();
   // Raises when the run would pass the page limit of the engine options.
   void CheckPageLimit();
   // Raises unless a page is being built: a script may ask for bands and
@@ -162,8 +174,36 @@ class TkboEngine : public TkboCustomEngine {
   // that find no place.
   void PreparePageBands(bool vertical);
 
+  // ---- Vertical and cross bands (kboEngineCross.cpp)
+  // Moves the views of a horizontal band that lie over a vertical band into
+  // it, remembering where they came from.
+  void TakeCrossObjects(TkboBand* band);
+  // Puts the template back as it was loaded: each moved view into its home
+  // band at its place and Left, the vertical bands at their Left.
+  void RestoreCrossObjects();
+  // Runs the vertical bands across Band, which collects the copies of its
+  // views they print, and notes where each horizontal page starts.
+  void PrepareCrossBand(TkboBand* band);
+  void OutputVerticalBand(TkboBand* band);
+  // The cross band once per horizontal page, each time with the copies that
+  // belong there.
+  void OutputCrossBand(TkboBand* band, double savedX);
+  // The walk of the vertical data bands, reduced: no filter, keep blocks,
+  // outline or drill path.
+  void RunVerticalBands(const QList<TkboBand*>& bands);
+  // Moves the vertical output to the next horizontal page, which shows the
+  // vertical headers again.
+  void NextCrossPage();
+  // Children of the cross band from Index on are print-time copies.
+  bool IsCrossCopy(const TkboBand* band, qsizetype index) const;
+
+  // A data or group header that asks to be repeated on a new page.
+  static bool RepeatsOnNewPage(const TkboBand* band);
+
   // ---- Bands (kboEngineBands.cpp)
   void OutputBand(TkboBand* band);
+  // Frees the objects added to the band while it printed.
+  static void DropPrintCopies(TkboBand* band);
   // A band that does not fit moves to the next column or page, or splits
   // over them; true when it split, and so is output already.
   bool FitBand(TkboBand* band);
@@ -249,6 +289,24 @@ class TkboEngine : public TkboCustomEngine {
   // The data header taken out of the header list while its block moves.
   TkboBand* FKeptHeader = nullptr;
   bool FCrossPaging = false;
+  // The horizontal band whose vertical columns are being output, and the
+  // child counts at which it crosses to the next horizontal page.
+  TkboBand* FCrossBand = nullptr;
+  QList<qsizetype> FCrossBounds;
+  QList<TkboBand*> FVHeaderList;
+  // The vertical headers are being shown again on a new horizontal page:
+  // one wider than the page must not move on to yet another.
+  bool FReprintingVHeaders = false;
+  // The views moved into vertical bands for the run, in the order they
+  // moved, and the vertical bands' places, which the run changes.
+  struct TkboMovedView {
+    TkboView* View;
+    TkboBand* Home;
+    qsizetype Index;
+    double Left;
+  };
+  QList<TkboMovedView> FMovedViews;
+  QList<QPair<TkboBand*, double>> FVerticalLefts;
   // When set, bands are copied into it in place of the prepared pages.
   TkboBand* FOutputContainer = nullptr;
   // The subreport pages being run, outermost first.

@@ -40,9 +40,38 @@ void TkboEngine::ShowBand(TkboBand* band) {
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {
-  // Vertical bands are laid out across the horizontal ones, which is not
-  // built yet: they are left out.
-  if (band->Vertical()) return;
+  if (band->Vertical()) {
+    OutputVerticalBand(band);
+    return;
+  }
+  // The copies a cross band gathered go with its print, however it ends.
+  const kbo::ScopeGuard dropCopies([band] { DropPrintCopies(band); });
+  const bool cross = band->HasCrossObjects && !kbo::As<TkboPageHeader>(band);
+  const double crossX = CurX();
+  QList<qsizetype> crossBounds;
+  if (cross) {
+    TkboReport* report = Report();
+    report->SetCurrentObjectName(band->Name());
+    band->BeforePrint();
+    report->DoBeforePrint(band);
+    // The vertical records leave the line counters at theirs.
+    const int line = CurLine(), lineThrough = CurLineThrough();
+    PrepareCrossBand(band);
+    crossBounds = FCrossBounds;
+    SetCurX(0);
+    SetCurLine(line);
+    SetCurLineThrough(lineThrough);
+    Pages().SetAddPageAction(apAdd);
+  }
+  // Bands printed meanwhile (the headers of a new page) may cross too.
+  const auto crossAgain = [&] {
+    if (!cross) return;
+    FCrossBand = band;
+    FCrossBounds = crossBounds;
+  };
+  const kbo::ScopeGuard crossed([this, cross] {
+    if (cross) FCrossBand = nullptr;
+  });
   auto* dataBand = kbo::As<TkboDataBand>(band);
   auto* groupHeader = kbo::As<TkboGroupHeader>(band);
   if (!FReprintingHeaders && band->Visible() && band->StartNewPage() && !FOutputContainer &&
@@ -53,6 +82,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
     if (groupHeader && groupHeader->ResetPageNumbers) Pages().ResetLogicalPageNumber();
     NewPage();
   }
+  crossAgain();
   [&] {
     const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
     PrepareBand(band);
@@ -76,6 +106,11 @@ void TkboEngine::OutputBand(TkboBand* band) {
       TkboBand* copy = kbo::Create<TkboBand>(FOutputContainer);
       copy->AssignWithChildren(band);
       copy->CreateFillMemo();
+    } else if (cross) {
+      band->CreateFillMemo();
+      crossAgain();
+      band->SetLeft(0);
+      OutputCrossBand(band, crossX);
     } else {
       band->CreateFillMemo();
       if (!(FReprintingHeaders && Pages().BandExists(band))) Pages().AddObject(band);
@@ -88,7 +123,9 @@ void TkboEngine::OutputBand(TkboBand* band) {
 
 bool TkboEngine::FitBand(TkboBand* band) {
   // A band with nothing to split is moved whole like one that may not split.
-  const bool splits = band->AllowSplit() && !FKeeping && band->Objects().size() > (band->FillMemo() ? 1 : 0);
+  // A cross band moves whole: its copies are laid out for one page height.
+  const bool splits = band->AllowSplit() && !FKeeping && !band->HasCrossObjects &&
+                      band->Objects().size() > (band->FillMemo() ? 1 : 0);
   if (!splits && (band->Height() <= GetPageHeight() - FooterHeight() || band->HasCrossObjects)) {
     if (!FKeeping) RecalcForNewPage(band);
     // A child of the page header would wait for a page that never has room.
@@ -119,17 +156,21 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   TkboReport* report = Report();
   FCurBand = band;
   kbo::BuildShiftTree(band);
-  report->SetCurrentObjectName(band->Name());
-  band->BeforePrint();
-  report->DoBeforePrint(band);
+  // A cross band was evaluated before its vertical bands ran.
+  if (band != FCrossBand) {
+    report->SetCurrentObjectName(band->Name());
+    band->BeforePrint();
+    report->DoBeforePrint(band);
+  }
   bool grew = false;
   bool onParent = false;
   // The script may add objects to the band while it prints.
   const QList<TkboComponent*> objects = band->Objects();
-  for (TkboComponent* c : objects) {
-    auto* obj = kbo::As<TkboReportComponent>(c);
-    if (!obj) continue;
-    if (auto* subreport = kbo::As<TkboSubreport>(c); subreport && subreport->PrintOnParent) onParent = true;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    auto* obj = kbo::As<TkboReportComponent>(objects[i]);
+    // The copies of a cross band were evaluated as they were made.
+    if (!obj || IsCrossCopy(band, i)) continue;
+    if (auto* subreport = kbo::As<TkboSubreport>(obj); subreport && subreport->PrintOnParent) onParent = true;
     report->SetCurrentObjectName(obj->Name());
     obj->BeforePrint();
     if (!band->Visible()) continue;
@@ -169,8 +210,8 @@ void TkboEngine::PrepareBand(TkboBand* band) {
 void TkboEngine::FinishBand(TkboBand* band) {
   TkboReport* report = Report();
   QList<TkboReportComponent*> objects;
-  for (TkboComponent* c : band->Objects())
-    if (auto* obj = kbo::As<TkboReportComponent>(c)) objects << obj;
+  for (qsizetype i = 0; i < band->Objects().size() && !IsCrossCopy(band, i); ++i)
+    if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects << obj;
   if (band->Visible())
     for (TkboReportComponent* obj : objects) {
       report->SetCurrentObjectName(obj->Name());
@@ -180,6 +221,10 @@ void TkboEngine::FinishBand(TkboBand* band) {
   report->SetCurrentObjectName(band->Name());
   report->DoAfterPrint(band);
   band->AfterPrint();
+  DropPrintCopies(band);
+}
+
+void TkboEngine::DropPrintCopies(TkboBand* band) {
   // Objects added while printing go with the print, newest first.
   if (band->OwnCount == -1) return;
   const qsizetype own = std::max(band->OwnCount, 0);

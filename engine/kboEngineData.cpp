@@ -194,7 +194,8 @@ void TkboEngine::ShowDataFooter(TkboDataBand* band, const DataRow& row, bool hea
 }
 
 void TkboEngine::NextBandColumn(TkboDataBand* band, int rowPosition, double savedY) {
-  if (band->Columns <= 1 || !band->Visible()) return;
+  // Band columns lay records out down the page: a vertical band has none.
+  if (band->Columns <= 1 || !band->Visible() || band->Vertical()) return;
   if (CurY() > band->MaxColumnBottom) band->MaxColumnBottom = CurY();
   if (band->CurColumn() >= band->Columns) {
     if (GetPageHeight() - FooterHeight() - band->MaxColumnBottom > 0.0001 || FCurPage->EndlessHeight) {

@@ -47,7 +47,10 @@ void TkboEngine::ShowGroupHeaders(TkboDataBand* band, TkboGroupHeader* first, qs
     if (header->KeepTogether) StartKeep(header, 0);
     ShowBand(header);
     AddBandOutline(header);
-    AddHeader(header);
+    if (header->Vertical())
+      AddVHeader(header);
+    else
+      AddHeader(header);
   }
 }
 
@@ -90,7 +93,10 @@ void TkboEngine::ShowGroupFooters(TkboGroupHeader* first, qsizetype from, TkboDa
         ShowBand(footer);
     }
     OutlineLevelUp(header);
-    RemoveHeader(header);
+    if (header->Vertical())
+      RemoveVHeader(header);
+    else
+      RemoveHeader(header);
     if (header->KeepTogether) EndKeep(header);
   }
 }

@@ -47,11 +47,14 @@ void TkboEngine::PasteKeptBlock(double x) {
   if (FInFooter) FAggregates.AddValue(FKeepBand, 0);
 }
 
+bool TkboEngine::RepeatsOnNewPage(const TkboBand* band) {
+  const auto* header = kbo::As<const TkboHeader>(band);
+  const auto* groupHeader = kbo::As<const TkboGroupHeader>(band);
+  return (header && header->ReprintOnNewPage) || (groupHeader && groupHeader->ReprintOnNewPage);
+}
+
 void TkboEngine::AddHeader(TkboBand* band) {
-  auto* header = kbo::As<TkboHeader>(band);
-  auto* groupHeader = kbo::As<TkboGroupHeader>(band);
-  if ((header && header->ReprintOnNewPage) || (groupHeader && groupHeader->ReprintOnNewPage))
-    FHeaderList.Add(band, FBaseX, FKeeping && !header);
+  if (RepeatsOnNewPage(band)) FHeaderList.Add(band, FBaseX, FKeeping && !kbo::As<TkboHeader>(band));
 }
 
 void TkboEngine::RemoveHeader(TkboBand* band) {

@@ -199,6 +199,16 @@ void TkboEngine::EndPage() {
   FIsFirstPage = false;
 }
 
+void TkboEngine::WriteEndlessPaperSize() {
+  const TkboReportPage* page = FCurPage;
+  const int index = Pages().CurPage();
+  const TkboPageHandle prepared = Pages().GetPage(index);
+  if (!prepared) return;
+  prepared->SetSizeAndDimensions(256, PageWidth() / kb01cm + page->LeftMargin + page->RightMargin,
+                                 (FooterHeight() + CurY()) / kb01cm + page->TopMargin + page->BottomMargin);
+  Pages().ModifyPage(index, prepared.get());
+}
+
 void TkboEngine::ShowFooterBand(TkboBand* band) {
   if (!band) return;
   // A page footer left off its page carries its totals over to the next.
@@ -257,6 +267,7 @@ void TkboEngine::NewPage() {
     FBreakBand = FCurBand;
     const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
     EndPage();
+    if (FCurPage->EndlessHeight) WriteEndlessPaperSize();
     AddPageAndHeaders();
   }
   if (FKeeping) {

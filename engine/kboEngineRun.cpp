@@ -77,6 +77,8 @@ bool TkboEngine::PrepareRun() {
   SetRunning(true);
   FKeeping = false;
   SetCurVColumn(0);
+  FCrossBand = nullptr;
+  RestoreCrossObjects();
   FAggregates.Clear();
   FDrillPath.clear();
   FOutlined.clear();
@@ -122,6 +124,8 @@ void TkboEngine::FinishRun() {
     SetRunning(false);
     FCurPage = nullptr;
     FCurBand = nullptr;
+    FCrossBand = nullptr;
+    RestoreCrossObjects();
   });
   Report()->DataSets()->Finalize();
   Pages().Finish();

@@ -140,11 +140,14 @@ void TkboEngine::PreparePageBands(bool vertical) {
   for (TkboComponent* c : page->Objects()) {
     auto* band = kbo::As<TkboBand>(c);
     if (!band || band->Vertical() != vertical) continue;
+    band->HasCrossObjects = false;
+    // The run moves vertical bands to the left edge of their columns.
+    if (vertical) FVerticalLefts.append({band, band->Left()});
+    if (!vertical && !kbo::As<TkboOverlay>(band)) TakeCrossObjects(band);
     // A template edited since the last run gets its tree anew.
     band->ShiftChildren().clear();
     kbo::BuildShiftTree(band);
     band->SubBands().clear();
-    band->HasCrossObjects = false;
     if (auto* header = kbo::As<TkboGroupHeader>(band)) header->Footer = nullptr;
     if (auto* data = kbo::As<TkboDataBand>(band)) {
       data->Header = data->Footer = nullptr;

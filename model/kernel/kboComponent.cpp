@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRectF>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "model/util/kboRes.h"
@@ -140,9 +141,11 @@ void TkboComponent::SetParent(TkboComponent* value) {
   if (value) SetParentFont(FParentFont);
 }
 
-void TkboComponent::MoveChildToFront(TkboComponent* child) {
+void TkboComponent::MoveChildToFront(TkboComponent* child) { MoveChild(child, 0); }
+
+void TkboComponent::MoveChild(TkboComponent* child, qsizetype index) {
   const qsizetype i = FObjects.indexOf(child);
-  if (i > 0) FObjects.move(i, 0);
+  if (i >= 0) FObjects.move(i, std::clamp<qsizetype>(index, 0, FObjects.size() - 1));
 }
 
 bool TkboComponent::SetChildOrder(const QList<TkboComponent*>& order) {

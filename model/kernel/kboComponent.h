@@ -66,6 +66,8 @@ class TkboComponent : public TComponent {
   // Puts the children in Order, which must hold each of them once; false,
   // and nothing changed, for any other list.
   bool SetChildOrder(const QList<TkboComponent*>& order);
+  // Moves a child to place Index of the child list (clamped to the list).
+  void MoveChild(TkboComponent* child, qsizetype index);
   // Every descendant, depth-first, each child before its own children.
   QList<TkboComponent*> AllObjects() const;
   // The first object of AllObjects with that name (ASCII case-insensitive).

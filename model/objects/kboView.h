@@ -19,6 +19,8 @@ KBO_ENUM(TkboShiftMode, smDontShift, smAlways, smWhenOverlapped)
 KBO_ENUM(TkboVisibilityType, vsPreview, vsExport, vsPrint)
 using TkboVisibilityTypes = kbo::TSet<TkboVisibilityType>;
 
+class TkboBand;
+
 class TkboView : public TkboReportComponent {
   KBO_CLASS(TkboView, TkboReportComponent)
  public:
@@ -82,6 +84,9 @@ class TkboView : public TkboReportComponent {
   // How much the view grew in the current print; the engine shifts the
   // views below by it.
   double Growth = 0;
+  // The horizontal band the view was moved from into a vertical band for
+  // the run; null outside a run and for views that stayed.
+  TkboBand* HomeBand = nullptr;
 
   // Names of script procedures run for preview mouse events.
   QString OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove, OnMouseUp;

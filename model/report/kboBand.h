@@ -97,6 +97,10 @@ class TkboBand : public TkboReportComponent {
   double OutputHeight = 0;
   // Some of its views were moved into vertical bands.
   bool HasCrossObjects = false;
+  // Lists Objects as its children in place of those it lists, their parents
+  // unchanged: the engine stores a cross band one horizontal page of its
+  // children at a time, and lists them all again afterwards.
+  void ListChildren(const QList<TkboComponent*>& objects) { ChildList() = objects; }
   // The number of the record (or group) within the current group or run,
   // and the number across groups within the run.
   int LineN = 0, LineThrough = 0;

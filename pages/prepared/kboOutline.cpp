@@ -8,11 +8,11 @@ KBO_CLASS_INFO(TkboOutline, c) {}
 
 namespace {
 
-// Page + 1 and Top + Delta for the entry and every entry below it.
-void ShiftEntry(TkboXMLItem* item, int delta) {
-  item->SetProp("page", QByteArray::number(kbo::IntProp(item, "page") + 1));
+// Page + PageDelta and Top + Delta for the entry and every entry below it.
+void ShiftEntry(TkboXMLItem* item, int pageDelta, int delta) {
+  item->SetProp("page", QByteArray::number(kbo::IntProp(item, "page") + pageDelta));
   item->SetProp("top", QByteArray::number(kbo::IntProp(item, "top") + delta));
-  for (int i = 0; i < item->Count(); ++i) ShiftEntry(item->Items(i), delta);
+  for (int i = 0; i < item->Count(); ++i) ShiftEntry(item->Items(i), pageDelta, delta);
 }
 
 }  // namespace
@@ -63,7 +63,9 @@ void TkboOutline::ShiftItems(TkboXMLItem* from, int newTop) {
   const int next = parent->IndexOf(from) + 1;
   if (next <= 0 || next >= parent->Count()) return;
   TkboXMLItem* item = parent->Items(next);
-  ShiftEntry(item, newTop - kbo::IntProp(item, "top"));
+  // A block moved to the next column stays on its page.
+  ShiftEntry(item, PreviewPages()->CurPage() - kbo::IntProp(item, "page"),
+             newTop - kbo::IntProp(item, "top"));
 }
 
 TkboXMLItem* TkboOutline::LastItem() {

@@ -25,8 +25,9 @@ class TkboOutline : public TkboCustomOutline {
   void LevelUp() override;
   // A "page" or "top" that is absent or not a number leaves its variable as it was.
   void GetItem(int index, QString& text, int& page, int& top) override;
-  // Moves the entry after From, with its sub-entries, to the next page with
-  // its top at NewTop; the entries after it stay.
+  // Moves the entry after From, with its sub-entries, to the current page
+  // (where a moved block was pasted) with its top at NewTop; the entries
+  // after it stay.
   void ShiftItems(TkboXMLItem* from, int newTop) override;
   TkboXMLItem* LastItem() override;
 

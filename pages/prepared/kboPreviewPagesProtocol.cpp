@@ -257,9 +257,11 @@ void TkboPreviewPages::ShiftAnchors(int from, int newTop) {
   TkboXMLItem* anchors = FindRootChild("anchors");
   if (!anchors || from + 1 < 0 || from + 1 >= anchors->Count()) return;
   const int delta = newTop - kbo::IntProp(anchors->Items(from + 1), "top");
+  // The block moves from its page to the current one: none for a column.
+  const int pageDelta = CurPage() - kbo::IntProp(anchors->Items(from + 1), "page");
   for (int i = from + 1; i < anchors->Count(); ++i) {
     TkboXMLItem* anchor = anchors->Items(i);
-    anchor->SetProp("page", QByteArray::number(kbo::IntProp(anchor, "page") + 1));
+    anchor->SetProp("page", QByteArray::number(kbo::IntProp(anchor, "page") + pageDelta));
     anchor->SetProp("top", QByteArray::number(kbo::IntProp(anchor, "top") + delta));
   }
 }

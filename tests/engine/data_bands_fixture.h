@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -26,8 +27,16 @@ class DataBandsTest : public EngineTest {
   // have as many values.
   TkboUserDataSet* AddFields(const QString& dataSetName, const std::map<QString, QStringList>& columns) {
     TkboUserDataSet* ds = AddDataSet(dataSetName, int(columns.begin()->second.size()));
-    for (const auto& [name, values] : columns) fields[name] = {ds, values};
+    for (const auto& [name, texts] : columns) {
+      std::vector<Variant> values;
+      for (const QString& text : texts) values.emplace_back(text);
+      AddField(ds, name, std::move(values));
+    }
     return ds;
+  }
+  // A field of values of any kind.
+  void AddField(TkboUserDataSet* ds, const QString& name, std::vector<Variant> values) {
+    fields[name] = {ds, std::move(values)};
   }
   // A data band of class T at Top holding a memo "Name=Text".
   template <class T>
@@ -43,5 +52,5 @@ class DataBandsTest : public EngineTest {
     return all;
   }
 
-  std::map<QString, std::pair<TkboUserDataSet*, QStringList>> fields;
+  std::map<QString, std::pair<TkboUserDataSet*, std::vector<Variant>>> fields;
 };

@@ -233,3 +233,21 @@ TEST_F(EnginePagesTest, ARepeatedDataHeaderPrintsOnEachNewPageButNotWhileCrossPa
     EXPECT_EQ(Output(), expected);
   }
 }
+
+TEST_F(EnginePagesTest, EachPageOfAnEndlessPageTakesThePaperItWasFilledTo) {
+  page->EndlessHeight = true;
+  AddBand<TkboReportTitle>(page, "Title1", 0, 50);
+  AddList(page, "MasterData1", 100, 3)->SetStartNewPage(true);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(pages->Count(), 3);
+  // The title and a line, then a line on each page; 20 mm of margins.
+  const double heights[] = {70, 20, 20};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TkboPageHandle prepared = pages->GetPage(i);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->PaperSize(), 256);
+    EXPECT_NEAR(prepared->PaperWidth(), 210, 1e-6);
+    EXPECT_NEAR(prepared->PaperHeight(), heights[i] / kb01cm + 20, 1e-6);
+  }
+}

@@ -81,12 +81,26 @@ TEST_F(OutlineTest, ShiftItemsMovesOnlyTheNextEntryAndItsSubEntries) {
 
   outline->ShiftItems(root->Items(2), 0);  // the last entry: nothing follows
   outline->ShiftItems(nullptr, 0);
+  pages->SetCurPage(1);  // where the block was pasted
   outline->ShiftItems(root->Items(0), 5);
   EXPECT_EQ(Entries(),
             (std::vector<Entry>{
                 {QStringLiteral("A"), 0, 10}, {QStringLiteral("B"), 1, 5}, {QStringLiteral("C"), 0, 90}}));
   outline->LevelDown(1);
   EXPECT_EQ(Entries(), (std::vector<Entry>{{QStringLiteral("B1"), 1, 15}}));
+}
+
+TEST_F(OutlineTest, AnEntryMovedToTheNextColumnStaysOnItsPage) {
+  outline->LevelRoot();
+  Add(QStringLiteral("A"), 2, 10);
+  outline->AddItem(QStringLiteral("B"), 700);
+  Add(QStringLiteral("B1"), 2, 720);
+  outline->LevelUp();
+  TkboXMLItem* root = outline->CurItem();
+  outline->ShiftItems(root->Items(0), 30);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{QStringLiteral("A"), 2, 10}, {QStringLiteral("B"), 2, 30}}));
+  outline->LevelDown(1);
+  EXPECT_EQ(Entries(), (std::vector<Entry>{{QStringLiteral("B1"), 2, 50}}));
 }
 
 TEST_F(OutlineTest, BadNumbersCountAsMissing) {
@@ -96,6 +110,7 @@ TEST_F(OutlineTest, BadNumbersCountAsMissing) {
   EXPECT_EQ(Entries(), (std::vector<Entry>{{QStringLiteral("X"), -1, -1}}));
   outline->ShiftItems(nullptr, 0);
   Add(QStringLiteral("Y"), 0, 0);
+  pages->SetCurPage(1);
   outline->ShiftItems(outline->CurItem()->Items(0), 7);
   EXPECT_EQ(Entries()[1], (Entry{QStringLiteral("Y"), 1, 7}));
 }

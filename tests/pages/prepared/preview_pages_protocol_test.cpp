@@ -306,11 +306,16 @@ TEST_F(PreviewPagesTest, AnchorsAreFoundByTextAndShiftedToTheNextPage) {
   // Nothing follows the last anchor.
   pages->ShiftAnchors(2, 0);
   EXPECT_EQ(RootChild("anchors")->Items(2)->Prop("page"), QByteArray("3"));
+  // A block moved to the next column keeps its page.
+  pages->SetCurPage(3);
+  pages->ShiftAnchors(1, 40);
+  EXPECT_EQ(RootChild("anchors")->Items(2)->Text(), QByteArray("text=\"start\" page=\"3\" top=\"40\""));
 }
 
 TEST_F(PreviewPagesTest, AnchorsWithBrokenNumbersCountTheirPageAsMissing) {
   RootChild("anchors")->Add("item")->SetText("text=\"A\" page=\"two\" top=\"x\"");
   EXPECT_EQ(pages->GetAnchorPage(QStringLiteral("a")), 1);
+  pages->SetCurPage(1);  // where the block was pasted
   pages->ShiftAnchors(-1, 4);
   EXPECT_EQ(RootChild("anchors")->Items(0)->Text(), QByteArray("text=\"A\" page=\"1\" top=\"4\""));
 }

@@ -1,0 +1,234 @@
+// Vertical and cross bands. Vertical bands lay their records out left to
+// right across a horizontal band: the views of the horizontal band that lie
+// over a vertical band move into it for the run, and every vertical record
+// printed adds copies of them to the horizontal band (the cross band), one
+// column further right. A cross band wider than the page prints once per
+// horizontal page, each time with the copies that belong there.
+#include "engine/kboEngine.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboScopeGuard.h"
+
+namespace {
+
+// Views lying on a vertical band's edge still belong to it.
+constexpr double kboCrossTolerance = 0.0001;
+
+bool LiesOver(const TkboView* view, const TkboBand* vertical) {
+  return view->Left() >= vertical->Left() - kboCrossTolerance &&
+         view->Left() + view->Width() <= vertical->Left() + vertical->Width() + kboCrossTolerance;
+}
+
+}  // namespace
+
+bool TkboEngine::IsCrossCopy(const TkboBand* band, qsizetype index) const {
+  return band->HasCrossObjects && band->OwnCount >= 0 && index >= band->OwnCount;
+}
+
+void TkboEngine::TakeCrossObjects(TkboBand* band) {
+  QList<TkboBand*> verticals;
+  for (TkboComponent* c : FCurPage->Objects())
+    if (auto* vertical = kbo::As<TkboBand>(c); vertical && vertical->Vertical()) verticals << vertical;
+  if (verticals.isEmpty()) return;
+  const QList<TkboComponent*> objects = band->Objects();
+  for (TkboComponent* c : objects) {
+    auto* view = kbo::As<TkboView>(c);
+    if (!view || c == band->FillMemo()) continue;
+    for (TkboBand* vertical : verticals) {
+      if (!LiesOver(view, vertical)) continue;
+      FMovedViews.append({view, band, band->Objects().indexOf(view), view->Left()});
+      view->SetParent(vertical);
+      view->HomeBand = band;
+      view->SetLeft(view->Left() - vertical->Left());
+      band->HasCrossObjects = true;
+      break;
+    }
+  }
+}
+
+void TkboEngine::RestoreCrossObjects() {
+  // Last moved first, so that each goes back to the index it left.
+  for (qsizetype i = FMovedViews.size() - 1; i >= 0; --i) {
+    const TkboMovedView& moved = FMovedViews[i];
+    moved.View->SetParent(moved.Home);
+    moved.Home->MoveChild(moved.View, moved.Index);
+    moved.View->SetLeft(moved.Left);
+    moved.View->HomeBand = nullptr;
+  }
+  FMovedViews.clear();
+  for (const auto& [band, left] : std::as_const(FVerticalLefts)) band->SetLeft(left);
+  FVerticalLefts.clear();
+}
+
+void TkboEngine::PrepareCrossBand(TkboBand* band) {
+  FCrossBand = band;
+  // Made before the own children are counted: the copies follow it.
+  band->CreateFillMemo();
+  band->OwnCount = int(band->Objects().size());
+  FVHeaderList.clear();
+  FCrossBounds = {0};
+  SetCurVColumn(0);
+  const int savedPage = Pages().CurPage();
+  const kbo::ScopeGuard back([this, savedPage] { Pages().SetCurPage(savedPage); });
+  RunVerticalBands(FCurPage->VMasterBands());
+  FCrossBounds << band->Objects().size();
+}
+
+void TkboEngine::NextCrossPage() {
+  if (Pages().CurPage() + 1 < Pages().Count()) {
+    Pages().SetCurPage(Pages().CurPage() + 1);
+  } else {
+    CheckPageLimit();
+    Pages().AddPage(FCurPage);
+  }
+  SetCurX(0);
+  FCrossBounds << FCrossBand->Objects().size();
+  FReprintingVHeaders = true;
+  const kbo::ScopeGuard reprinted([this] { FReprintingVHeaders = false; });
+  const QList<TkboBand*> headers = FVHeaderList;
+  for (TkboBand* header : headers) ShowBand(header);
+}
+
+void TkboEngine::OutputVerticalBand(TkboBand* band) {
+  // Outside a cross band there is nothing to print the band across.
+  if (!FCrossBand) return;
+  TkboReport* report = Report();
+  auto* dataBand = kbo::As<TkboDataBand>(band);
+  const bool footer = kbo::As<TkboFooter>(band) || kbo::As<TkboGroupFooter>(band);
+  if (dataBand) SetCurVColumn(CurVColumn() + 1);
+  FCurBand = footer ? band : FCrossBand;
+  report->SetCurrentObjectName(band->Name());
+  band->BeforePrint();
+  report->DoBeforePrint(band);
+  if (band->Visible()) {
+    if (CurX() + band->Width() > PageWidth()) {
+      if (FCurPage->EndlessWidth)
+        SetPageWidth(PageWidth() + band->Width());
+      else if (!FReprintingVHeaders)
+        NextCrossPage();
+    }
+    // The script may add objects to the band while it prints.
+    const QList<TkboComponent*> objects = band->Objects();
+    for (TkboComponent* c : objects) {
+      auto* view = kbo::As<TkboView>(c);
+      if (!view || view->HomeBand != FCrossBand) continue;
+      report->SetCurrentObjectName(view->Name());
+      view->BeforePrint();
+      report->DoBeforePrint(view);
+      view->GetData();
+      report->DoNotifyEvent(view, view->OnAfterData);
+      // Made without a parent, so that its name (the view's) is not refused
+      // as a duplicate; stored as the view it copies.
+      kbo::Owned<TkboComponent> copy(kbo::As<TkboComponent>(view->ClassType().Create(nullptr)));
+      copy->Assign(view);
+      copy->SetCounterpart(view->Counterpart());
+      copy->SetDictionaryKey(view->DictionaryKey());
+      copy->SetLeft(copy->Left() + CurX());
+      copy.release()->SetParent(FCrossBand);
+      view->AfterPrint();
+    }
+    SetCurX(CurX() + band->Width());
+  }
+  report->DoAfterPrint(band);
+  band->AfterPrint();
+  if (dataBand)
+    FAggregates.AddValue(FCrossBand, CurVColumn());
+  else if (footer)
+    FAggregates.ResetBand(band);
+}
+
+void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
+  const QList<TkboComponent*> all = band->Objects();
+  const QList<qsizetype> bounds = FCrossBounds;
+  const int savedPage = Pages().CurPage();
+  const double savedY = CurY();
+  // The horizontal pages follow the current one.
+  Pages().SetAddPageAction(apWriteOver);
+  const kbo::ScopeGuard back([&] {
+    band->ListChildren(all);
+    Pages().SetCurPage(savedPage);
+    SetCurY(savedY);
+    SetCurX(savedX);
+    Pages().SetAddPageAction(apAdd);
+  });
+  const qsizetype segments = bounds.size() - 1;
+  for (qsizetype j = 0; j < segments; ++j) {
+    band->ListChildren(all.mid(bounds[j], bounds[j + 1] - bounds[j]));
+    Pages().AddObject(band);
+    if (j + 1 < segments) {
+      band->ListChildren(all);
+      FCrossPaging = true;
+      const kbo::ScopeGuard paged([this] { FCrossPaging = false; });
+      NewPage();
+    } else if (segments > 1) {
+      // A band that fits on its page leaves the page open: ending it would
+      // print the column footer under every such band.
+      band->ListChildren(all);
+      EndPage();
+    }
+  }
+}
+
+void TkboEngine::RunVerticalBands(const QList<TkboBand*>& bands) {
+  ProcessMessages();
+  TkboReport* report = Report();
+  if (report->Terminated()) return;
+  for (TkboBand* b : bands) {
+    auto* band = static_cast<TkboDataBand*>(b);
+    TkboDataSet* dataSet = band->DataSet();
+    if (!dataSet) continue;
+    const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
+    const kbo::ScopeGuard restore([&shown] {
+      for (const auto& [shownBand, visible] : shown) shownBand->SetVisible(visible);
+    });
+    dataSet->First();
+    band->LineN = band->LineThrough = 1;
+    band->SetCurColumn(1);
+    SetCurLine(band->LineN);
+    SetCurLineThrough(band->LineThrough);
+    ResetMemoValues(band);
+    bool printed = false;
+    while (!dataSet->Eof()) {
+      if (!printed) {
+        ShowBand(band->Header);
+        AddVHeader(band->Header);
+      }
+      if (band->Group) {
+        if (!printed)
+          ShowGroupHeaders(band, band->Group, 0, true);
+        else
+          CheckGroups(band, band->Group, 0, 0);
+      }
+      SetCurLine(band->LineN);
+      SetCurLineThrough(band->LineThrough);
+      ShowBand(band);
+      printed = true;
+      ++band->LineN;
+      ++band->LineThrough;
+      RunVerticalBands(band->SubBands());
+      if (band->FooterAfterEach) ShowBand(band->Footer);
+      dataSet->Next();
+      if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
+    }
+    // An empty run opened no group and showed no header.
+    if (printed) {
+      if (band->Group) ShowGroupFooters(band->Group, 0, band);
+      RemoveVHeader(band->Header);
+      if (!band->FooterAfterEach) ShowBand(band->Footer);
+    }
+    if (report->Terminated()) return;
+  }
+}
+
+void TkboEngine::AddVHeader(TkboBand* band) {
+  if (RepeatsOnNewPage(band)) FVHeaderList << band;
+}
+
+void TkboEngine::RemoveVHeader(TkboBand* band) {
+  if (band) FVHeaderList.removeOne(band);
+}
