@@ -12,12 +12,13 @@ namespace {
 
 // A published property, or one a base class declared without publishing it.
 const PropInfo& PropertyOf(const TObject& obj, const char* name) {
-  const QString key = QString::fromLatin1(name);
+  // Every object a page stores comes through here: the names are ASCII and
+  // looked up as they stand, with no string made for them.
   const ClassInfo& cls = obj.ClassType();
-  const PropInfo* prop = cls.FindProperty(key);
-  if (!prop) prop = cls.FindDeclared(key);
-  if (!prop) throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
-  return *prop;
+  if (const PropInfo* prop = cls.FindPropertyUtf8(QByteArrayView(name))) return *prop;
+  const QString key = QString::fromLatin1(name);
+  if (const PropInfo* prop = cls.FindDeclared(key)) return *prop;
+  throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
 }
 
 QByteArray ValueText(const PropInfo& prop, const TObject& obj) {
