@@ -184,6 +184,10 @@ class TkboEngine : public TkboCustomEngine {
   // Runs the vertical bands across Band, which collects the copies of its
   // views they print, and notes where each horizontal page starts.
   void PrepareCrossBand(TkboBand* band);
+  // The current page's width between its margins, in pixels.
+  double MarginWidth() const;
+  // Widens an endless-width page by By; raises past the page limit.
+  void GrowPageWidth(double by);
   void OutputVerticalBand(TkboBand* band);
   // The cross band once per horizontal page, each time with the copies that
   // belong there.

@@ -94,6 +94,17 @@ void TkboEngine::NextCrossPage() {
   for (TkboBand* header : headers) ShowBand(header);
 }
 
+void TkboEngine::GrowPageWidth(double by) {
+  // As wide as the page limit's pages side by side, and no wider: columns
+  // without end would otherwise take memory without end.
+  const int limit = Report()->EngineOptions()->MaxPages();
+  if (PageWidth() + by > MarginWidth() * limit)
+    throw EkboEngineError(
+        QStringLiteral("The report was stopped at a page %1 pages wide, the widest a page may be")
+            .arg(limit));
+  SetPageWidth(PageWidth() + by);
+}
+
 void TkboEngine::OutputVerticalBand(TkboBand* band) {
   // Outside a cross band there is nothing to print the band across.
   if (!FCrossBand) return;
@@ -108,7 +119,7 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
   if (band->Visible()) {
     if (CurX() + band->Width() > PageWidth()) {
       if (FCurPage->EndlessWidth)
-        SetPageWidth(PageWidth() + band->Width());
+        GrowPageWidth(band->Width());
       else if (!FReprintingVHeaders)
         NextCrossPage();
     }
@@ -194,6 +205,7 @@ void TkboEngine::RunVerticalBands(const QList<TkboBand*>& bands) {
     ResetMemoValues(band);
     bool printed = false;
     while (!dataSet->Eof()) {
+      ProcessMessages();
       if (!printed) {
         ShowBand(band->Header);
         AddVHeader(band->Header);

@@ -41,6 +41,10 @@ double TkboEngine::ColumnX(int column) const {
   return x * kb01cm;
 }
 
+double TkboEngine::MarginWidth() const {
+  return (FCurPage->PaperWidth() - FCurPage->LeftMargin - FCurPage->RightMargin) * kb01cm;
+}
+
 void TkboEngine::CheckInPage(const char* operation) const {
   if (!FInPage)
     throw EkboEngineError(
@@ -57,7 +61,7 @@ void TkboEngine::StartPage() {
   FHeaderList.Add(page->TitleBeforeHeader ? header : title, 0, false);
 
   SetPageHeight((page->PaperHeight() - page->TopMargin - page->BottomMargin) * kb01cm);
-  SetPageWidth((page->PaperWidth() - page->LeftMargin - page->RightMargin) * kb01cm);
+  SetPageWidth(MarginWidth());
   SetCurX(0);
   SetCurY(0);
   SetCurColumn(1);

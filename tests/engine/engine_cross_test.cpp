@@ -213,3 +213,16 @@ TEST_F(CrossTest, TheTemplateIsAsLoadedAfterTheRun) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(Template(), withStray);
 }
+
+// Columns without end on a page of endless width stop at the page limit's
+// width, with or without Cancel.
+TEST_F(CrossTest, EndlessColumnsOnAnEndlessWidthPageStopAtThePageLimit) {
+  MakeCrossTab(1, 1, 60);
+  vdata->SetDataSet(AddDataSet("Endless", -1));
+  page->EndlessWidth = true;
+  report->EngineOptions()->SetUnattended(true);
+  report->EngineOptions()->SetMaxPages(3);
+  EXPECT_EQ(MessageOf<EkboEngineError>([&] { Run(); }),
+            "The report was stopped at a page 3 pages wide, the widest a page may be");
+  EXPECT_FALSE(engine->Running());
+}
