@@ -49,6 +49,11 @@ struct ReportTreeTest : ::testing::Test {
     Shape1 = Add<TkboShapeView>(Master, "Shape1");
     DataPage = Add<TkboDataPage>(Designer.Report(), "Data");
     Add<TkboUserDataSet>(DataPage, "Orders");
+    // Laid out as the workspace stacks them, each object inside its band.
+    Header->SetBounds(0, 0, 700, 40);
+    Master->SetBounds(0, 60, 700, 40);
+    for (TkboComponent* view : std::initializer_list<TkboComponent*>{Title, Memo, Shape1})
+      view->SetBounds(view == Shape1 ? 200 : 10, 5, 100, 20);
     Designer.UpdateObjects();
     Tree = std::make_unique<TkboReportTreeForm>(&Designer);
     Tree->OnSelectionChanged = [this](TObject*) { ++SelectionChanges; };
