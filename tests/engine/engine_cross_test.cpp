@@ -5,7 +5,9 @@
 #include <map>
 
 #include "model/objects/kboView.h"
+#include "model/report/kboEngineOptions.h"
 #include "tests/engine/data_bands_fixture.h"
+#include "tests/exception_message.h"
 
 namespace {
 

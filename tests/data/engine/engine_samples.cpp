@@ -352,6 +352,27 @@ struct TEngineSample {
   std::function<void(TCorpusReport&)> Write;
 };
 
+// A cross-tab: a row per sale, a column per month, over two pages side by
+// side (a 100-pixel label column and twelve of 60 are wider than the page).
+void WriteCrossTab(TCorpusReport& s) {
+  TkboUserDataSet* sales = Sales(s, 8);
+  TkboUserDataSet* months = s.Data(QStringLiteral("Months"), {kName}, 12);
+  const auto vertical = [&s](TkboBand* band, double left, double width) {
+    band->SetVertical(true);
+    band->SetBounds(left, 0, width, 300);
+  };
+  vertical(MakeBand<TkboHeader>(s.Page, QStringLiteral("VHeader1"), 300), 0, 100);
+  auto* columns = MakeBand<TkboMasterData>(s.Page, QStringLiteral("VData1"), 300);
+  vertical(columns, 100, 60);
+  columns->SetDataSet(months);
+  auto* header = s.Band<TkboHeader>(QStringLiteral("Header1"), 20);
+  Memo(header, QStringLiteral("Corner"), 0, 0, 100, kName);
+  Memo(header, QStringLiteral("Month"), 100, 0, 60, QStringLiteral("[Months.\"Name\"]"));
+  auto* rows = s.DataBand<TkboMasterData>(QStringLiteral("MasterData1"), sales, {});
+  Memo(rows, QStringLiteral("RowName"), 0, 0, 100, QStringLiteral("[Sales.\"Name\"]"));
+  Memo(rows, QStringLiteral("Cell"), 100, 0, 60, QStringLiteral("[Sales.\"Amount\"]/[Line#]"));
+}
+
 const TEngineSample kSamples[] = {
     {"bands", WriteBands},
     {"master_detail", WriteMasterDetail},
@@ -379,6 +400,7 @@ const TEngineSample kSamples[] = {
     {"script_jscript", WriteJScript},
     {"barcode", WriteBarcode},
     {"picture", WritePicture},
+    {"cross_tab", WriteCrossTab},
 };
 
 // A field's value in record RecNo (from 0): four records a region.
