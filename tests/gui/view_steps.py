@@ -198,8 +198,16 @@ def thumbnail_click(walk, v):
         # The thumbnails stand one below the other in the strip at the left,
         # at 10 %, 10 pixels apart; each carries its number on grey at its
         # top, so the click goes to the third one's white lower part.
-        column = v.column(x + 20)
-        top = column.index(GREY, y)
+        tops = []
+
+        def shown():
+            column = v.column(x + 20)
+            if GREY in column[y:]:
+                tops.append(column.index(GREY, y))
+            return bool(tops)
+
+        wait_until(shown, "the thumbnails to show")
+        top = tops[0]
         thumb = round(A4_LONG / 10)
         walk.click(x + 75, top + 10 + 2 * (thumb + 10) + thumb - 15)
         v.wait_panel(0, "Page 3 of 3")

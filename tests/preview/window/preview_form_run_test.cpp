@@ -46,8 +46,13 @@ TEST_F(PreviewFormRunTest, CollapseAndExpandRunTheReportAgain) {
   page->SetParent(Report());
   auto* group = kbo::Create<TkboGroupHeader>(page);
   group->SetParent(page);
+  group->SetName(QStringLiteral("GroupHeader1"));
   group->DrillDown = true;
   group->ExpandDrillDown = true;
+  // Each run prepares a fresh copy of the template: the group is found again.
+  const auto current = [this] {
+    return kbo::As<TkboGroupHeader>(Report()->FindObject(QStringLiteral("GroupHeader1")));
+  };
   Pages()->OnAddPage = [this] { Pages()->PageCount = 5; };
   QMenu* menu = Control<QMenu>("RightMenu");
   QAction* collapse = menu->actions().at(0);
@@ -60,14 +65,16 @@ TEST_F(PreviewFormRunTest, CollapseAndExpandRunTheReportAgain) {
   Preview()->SetPageNo(3);
   Report()->DrillState().Add(QStringLiteral("Group1"));
   collapse->trigger();
-  EXPECT_FALSE(group->ExpandDrillDown);
+  ASSERT_NE(current(), nullptr);
+  EXPECT_FALSE(current()->ExpandDrillDown);
   EXPECT_EQ(Report()->DrillState().Count(), 0);
   EXPECT_EQ(Preview()->PageCount(), 5);
   EXPECT_EQ(Preview()->PageNo(), 1);
   EXPECT_FALSE(Preview()->Locked());
   Report()->DrillState().Add(QStringLiteral("Group1"));
   expand->trigger();
-  EXPECT_TRUE(group->ExpandDrillDown);
+  ASSERT_NE(current(), nullptr);
+  EXPECT_TRUE(current()->ExpandDrillDown);
   EXPECT_EQ(Report()->DrillState().Count(), 0);
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
