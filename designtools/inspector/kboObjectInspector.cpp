@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "designtools/inspector/kboInspectorAccessible.h"
-#include "designtools/inspector/kboInspectorEdit.h"
-#include "designtools/inspector/kboInspectorGrid.h"
+#include "designtools/inspector/kboObjectInspectorAccessible.h"
+#include "designtools/inspector/kboObjectInspectorEdit.h"
+#include "designtools/inspector/kboObjectInspectorGrid.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboComponent.h"
 #include "model/propedit/kboPropertyList.h"

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "designtools/inspector/kboInspectorEdit.h"
-#include "designtools/inspector/kboInspectorGrid.h"
 #include "designtools/inspector/kboObjectInspector.h"
+#include "designtools/inspector/kboObjectInspectorEdit.h"
+#include "designtools/inspector/kboObjectInspectorGrid.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"

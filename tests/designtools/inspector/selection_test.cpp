@@ -1,7 +1,7 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "designtools/inspector/kboInspectorRows.h"
+#include "designtools/inspector/kboObjectInspectorRows.h"
 #include "tests/designtools/inspector/inspector_fixture.h"
 #include "tests/exception_message.h"
 

@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboInspectorRows.h"
+#include "designtools/inspector/kboObjectInspectorRows.h"
 
 #include "model/propedit/kboPropertyList.h"
 #include "platform/kernel/kboReflection.h"

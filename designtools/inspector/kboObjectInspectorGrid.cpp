@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboInspectorGrid.h"
+#include "designtools/inspector/kboObjectInspectorGrid.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <QScrollBar>
 
 #include "designer/popup/kboPopupForm.h"
-#include "designtools/inspector/kboInspectorEdit.h"
 #include "designtools/inspector/kboObjectInspector.h"
+#include "designtools/inspector/kboObjectInspectorEdit.h"
 #include "model/propedit/kboPropertyList.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/graphics/kboCanvas.h"

@@ -1,11 +1,11 @@
-#include "designtools/inspector/kboInspectorAccessible.h"
+#include "designtools/inspector/kboObjectInspectorAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
 
-#include "designtools/inspector/kboInspectorGrid.h"
 #include "designtools/inspector/kboObjectInspector.h"
+#include "designtools/inspector/kboObjectInspectorGrid.h"
 #include "model/propedit/kboPropertyList.h"
 
 namespace {
