@@ -18,13 +18,14 @@ def expect(condition, message):
 
 
 class Viewer:
-    def __init__(self, walk):
+    def __init__(self, walk, title=TITLE):
         self.walk = walk
+        self.title = title
         self.wid = None
 
     def start(self, *args):
         self.walk.start(*args)
-        self.wid = self.walk.wait_window(TITLE)
+        self.wid = self.walk.wait_window(self.title)
         # The accessibility tree fills in after the window maps.
         wait_until(self.locate, "the window's status panels, tool bar, zoom box and page box")
         # The window is up when its status bar tells the page.

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <functional>
 
+#include "model/data/kboVariables.h"
 #include "model/objects/kboBarcode.h"
+#include "model/objects/kboFill.h"
 #include "model/objects/kboFrame.h"
+#include "model/objects/kboHyperlink.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
@@ -373,6 +376,30 @@ void WriteCrossTab(TCorpusReport& s) {
   Memo(rows, QStringLiteral("Cell"), 100, 0, 60, QStringLiteral("[Sales.\"Amount\"]/[Line#]"));
 }
 
+// Each row links to the detail template detail_target.kbt in the same
+// folder; its line number, evaluated when the row prints, goes into the
+// detail report's variable Order. Light blue (#C0E0FF on the screen), so
+// that a click finds it.
+void WriteDetailLink(TCorpusReport& s) {
+  auto* rows = s.DataBand<TkboMasterData>(QStringLiteral("MasterData1"), Sales(s, 3), {});
+  TkboMemoView* link = Memo(rows, QStringLiteral("Link"), 0, 0, 400, QStringLiteral("[Sales.\"Name\"]"));
+  kbo::As<TkboBrushFill>(link->Fill())->SetBackColor(0xFFE0C0);
+  TkboHyperlink* hyperlink = link->Hyperlink();
+  hyperlink->SetKind(hkDetailReport);
+  hyperlink->SetDetailReport(QStringLiteral("detail_target.kbt"));
+  hyperlink->SetExpression(QStringLiteral("<Line#>"));
+  hyperlink->SetReportVariable(QStringLiteral("Order"));
+  hyperlink->SetTabCaption(QStringLiteral("Order details"));
+}
+
+// The detail report of detail_link: alone, it shows its variable's default.
+void WriteDetailTarget(TCorpusReport& s) {
+  TkboVariable* order = s.Report->Variables()->Add();
+  order->SetName(QStringLiteral("Order"));
+  order->SetValue(Variant(QStringLiteral("0")));
+  s.Band<TkboReportTitle>(QStringLiteral("ReportTitle1"), 20, {QStringLiteral("Details of order [Order]")});
+}
+
 const TEngineSample kSamples[] = {
     {"bands", WriteBands},
     {"master_detail", WriteMasterDetail},
@@ -401,6 +428,8 @@ const TEngineSample kSamples[] = {
     {"barcode", WriteBarcode},
     {"picture", WritePicture},
     {"cross_tab", WriteCrossTab},
+    {"detail_link", WriteDetailLink},
+    {"detail_target", WriteDetailTarget},
 };
 
 // A field's value in record RecNo (from 0): four records a region.
