@@ -1,6 +1,8 @@
 #include "model/kernel/kboDiffText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXML.h"
@@ -13,14 +15,31 @@ namespace kbo {
 namespace {
 
 // A published property, or one a base class declared without publishing it.
-const PropInfo& PropertyOf(const TObject& obj, const char* name) {
-  // Every object a page stores comes through here: the names are ASCII and
-  // looked up as they stand, with no string made for them.
-  const ClassInfo& cls = obj.ClassType();
+const PropInfo& LookUpProperty(const ClassInfo& cls, const char* name) {
   if (const PropInfo* prop = cls.FindPropertyUtf8(QByteArrayView(name))) return *prop;
   const QString key = QString::fromLatin1(name);
   if (const PropInfo* prop = cls.FindDeclared(key)) return *prop;
   throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
+}
+
+// Every object a page stores comes through here, naming its properties with
+// string literals: what a class and a name's address found is kept, and a
+// hit is checked against the name's bytes, as other text may come to stand
+// at an address.
+const PropInfo& PropertyOf(const TObject& obj, const char* name) {
+  struct TFound {
+    const ClassInfo* Class = nullptr;
+    const char* Name = nullptr;
+    const PropInfo* Prop = nullptr;
+  };
+  thread_local std::array<TFound, 512> found;
+  const ClassInfo& cls = obj.ClassType();
+  const auto key = (reinterpret_cast<uintptr_t>(&cls) >> 4) * 31 + reinterpret_cast<uintptr_t>(name);
+  TFound& slot = found[key % found.size()];
+  if (slot.Class == &cls && slot.Name == name && slot.Prop->Utf8Name == name) return *slot.Prop;
+  const PropInfo& prop = LookUpProperty(cls, name);
+  slot = {&cls, name, &prop};
+  return prop;
 }
 
 QByteArray ValueText(const PropInfo& prop, const TObject& obj) {
