@@ -14,7 +14,7 @@ QByteArray TkboComponent::Diff(TkboComponent* reference) {
   if (!DiffOmitsWidth()) diff.Add("Width", "w");
   diff.Add("Height", "h");
   diff.Add("Visible");
-  if (!FParentFont) diff.Append(DiffFont(Font(), reference->Font(), " "));
+  if (!FParentFont) diff.Append(DiffFont(Font(), reference->Font(), QByteArrayLiteral(" ")));
   diff.Add({"ParentFont", "Tag"});
   return diff.Text();
 }

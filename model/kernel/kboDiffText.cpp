@@ -1,5 +1,9 @@
 #include "model/kernel/kboDiffText.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXML.h"
 #include "platform/kernel/kboClasses.h"
@@ -11,14 +15,31 @@ namespace kbo {
 namespace {
 
 // A published property, or one a base class declared without publishing it.
-const PropInfo& PropertyOf(const TObject& obj, const char* name) {
-  // Every object a page stores comes through here: the names are ASCII and
-  // looked up as they stand, with no string made for them.
-  const ClassInfo& cls = obj.ClassType();
+const PropInfo& LookUpProperty(const ClassInfo& cls, const char* name) {
   if (const PropInfo* prop = cls.FindPropertyUtf8(QByteArrayView(name))) return *prop;
   const QString key = QString::fromLatin1(name);
   if (const PropInfo* prop = cls.FindDeclared(key)) return *prop;
   throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
+}
+
+// Every object a page stores comes through here, naming its properties with
+// string literals: what a class and a name's address found is kept, and a
+// hit is checked against the name's bytes, as other text may come to stand
+// at an address.
+const PropInfo& PropertyOf(const TObject& obj, const char* name) {
+  struct TFound {
+    const ClassInfo* Class = nullptr;
+    const char* Name = nullptr;
+    const PropInfo* Prop = nullptr;
+  };
+  thread_local std::array<TFound, 512> found;
+  const ClassInfo& cls = obj.ClassType();
+  const auto key = (reinterpret_cast<uintptr_t>(&cls) >> 4) * 31 + reinterpret_cast<uintptr_t>(name);
+  TFound& slot = found[key % found.size()];
+  if (slot.Class == &cls && slot.Name == name && slot.Prop->Utf8Name == name) return *slot.Prop;
+  const PropInfo& prop = LookUpProperty(cls, name);
+  slot = {&cls, name, &prop};
+  return prop;
 }
 
 QByteArray ValueText(const PropInfo& prop, const TObject& obj) {
@@ -51,11 +72,17 @@ bool SameValue(const PropInfo& prop, const TObject& obj, const PropInfo& otherPr
   }
 }
 
+// The name as bytes; a property that is declared but published by no class
+// has no UTF-8 name of its own.
+QByteArray NameBytes(const PropInfo& prop) {
+  return prop.Utf8Name.isEmpty() ? prop.Name.toLatin1() : prop.Utf8Name;
+}
+
 bool IsValueKind(TypeKind kind) { return kind != TypeKind::Class && kind != TypeKind::Method; }
 
 }  // namespace
 
-void AppendDiff(QByteArray& out, const QByteArray& prefix, const char* name, const QByteArray& value) {
+void AppendDiff(QByteArray& out, QByteArrayView prefix, const char* name, const QByteArray& value) {
   out += ' ';
   if (!prefix.isEmpty()) {
     out += prefix;
@@ -67,8 +94,9 @@ void AppendDiff(QByteArray& out, const QByteArray& prefix, const char* name, con
   out += '"';
 }
 
-TkboDiffText::TkboDiffText(const TObject& obj, const TObject* ref, QByteArray prefix, TkboFloatCompare floats)
-    : FObj(obj), FRef(ref), FPrefix(std::move(prefix)), FFloats(floats) {}
+TkboDiffText::TkboDiffText(const TObject& obj, const TObject* ref, QByteArrayView prefix,
+                           TkboFloatCompare floats)
+    : FObj(obj), FRef(ref), FPrefix(prefix), FFloats(floats) {}
 
 bool TkboDiffText::Add(const char* name, const char* attr, bool always) {
   return Write(PropertyOf(FObj, name), attr ? attr : name, FRef, always);
@@ -88,22 +116,23 @@ void TkboDiffText::AppendEntry(const char* name, const QByteArray& value) {
 
 void TkboDiffText::AddPublished() {
   for (const PropPtr& p : FObj.ClassType().Properties())
-    if (IsValueKind(p->Kind)) {
-      const QByteArray name = p->Name.toLatin1();
-      Write(*p, name.constData(), FRef, false);
-    }
+    if (IsValueKind(p->Kind)) Write(*p, p->Utf8Name.constData(), FRef, false);
+}
+
+bool TkboDiffText::Wrote(const char* name) const {
+  return std::any_of(FWritten.begin(), FWritten.end(),
+                     [&](const PropInfo* p) { return NameBytes(*p) == name; });
 }
 
 bool TkboDiffText::Write(const PropInfo& prop, const char* attr, const TObject* other, bool always) {
   if (!always && other) {
     // An object of another class may hold the property at another place.
-    const QByteArray name = prop.Name.toLatin1();
     const PropInfo& otherProp =
-        other->InheritsFrom(FObj.ClassType()) ? prop : PropertyOf(*other, name.constData());
+        other->InheritsFrom(FObj.ClassType()) ? prop : PropertyOf(*other, NameBytes(prop).constData());
     if (SameValue(prop, FObj, otherProp, *other, FFloats)) return false;
   }
   AppendDiff(FText, FPrefix, attr, ValueText(prop, FObj));
-  FWritten.insert(prop.Name.toLatin1());
+  FWritten.push_back(&prop);
   return true;
 }
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSet>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/graphics/kboFont.h"
 
@@ -28,7 +28,7 @@ class TkboDiffText {
  public:
   // Obj's values are compared with Ref's, an object of Obj's class (or one
   // with properties of the same names); without Ref every value is written.
-  TkboDiffText(const TObject& obj, const TObject* ref, QByteArray prefix = {},
+  TkboDiffText(const TObject& obj, const TObject* ref, QByteArrayView prefix = {},
                TkboFloatCompare floats = TkboFloatCompare::Tolerant);
 
   // The property Name when it differs from Ref's, or always when Always is
@@ -48,7 +48,7 @@ class TkboDiffText {
   void AppendEntry(const char* name, const QByteArray& value);
 
   // Whether the entry of that property was written.
-  bool Wrote(const char* name) const { return FWritten.contains(QByteArray(name)); }
+  bool Wrote(const char* name) const;
   const QByteArray& Text() const { return FText; }
 
  private:
@@ -56,14 +56,14 @@ class TkboDiffText {
 
   const TObject& FObj;
   const TObject* FRef;
-  QByteArray FPrefix;
+  QByteArrayView FPrefix;  // the caller's, which outlives this text
   TkboFloatCompare FFloats;
   QByteArray FText;
-  QSet<QByteArray> FWritten;
+  std::vector<const PropInfo*> FWritten;
 };
 
 // One entry: ' Prefix.Name="value"', or ' Name="value"' for an empty prefix.
-void AppendDiff(QByteArray& out, const QByteArray& prefix, const char* name, const QByteArray& value);
+void AppendDiff(QByteArray& out, QByteArrayView prefix, const char* name, const QByteArray& value);
 
 // Font.Style of difference texts: bold 1, italic 2, underline 4, strike-out 8,
 // where the style set itself has strike-out 4 and underline 8.

@@ -89,9 +89,9 @@ QByteArray TkboFrame::Diff(TkboFrame* reference) const {
   diff.AddPublished();
   const bool color = diff.Wrote("Color"), style = diff.Wrote("Style"), width = diff.Wrote("Width");
   QByteArray out = diff.Text();
-  out += FLeftLine->Diff(ref->LeftLine(), "Frame.LeftLine", color, style, width);
-  out += FTopLine->Diff(ref->TopLine(), "Frame.TopLine", color, style, width);
-  out += FRightLine->Diff(ref->RightLine(), "Frame.RightLine", color, style, width);
-  out += FBottomLine->Diff(ref->BottomLine(), "Frame.BottomLine", color, style, width);
+  out += FLeftLine->Diff(ref->LeftLine(), QByteArrayLiteral("Frame.LeftLine"), color, style, width);
+  out += FTopLine->Diff(ref->TopLine(), QByteArrayLiteral("Frame.TopLine"), color, style, width);
+  out += FRightLine->Diff(ref->RightLine(), QByteArrayLiteral("Frame.RightLine"), color, style, width);
+  out += FBottomLine->Diff(ref->BottomLine(), QByteArrayLiteral("Frame.BottomLine"), color, style, width);
   return out;
 }

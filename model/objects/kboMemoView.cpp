@@ -166,8 +166,11 @@ void TkboCustomMemoView::InitPart() {
 
 namespace {
 
-// The lines joined by line feeds, none after the last.
-QString JoinedLines(const TWideStrings& lines) { return lines.ToQStringList().join(u'\n'); }
+// The lines joined by line feeds, none after the last; most memos of a
+// prepared page hold one line, which is taken as it stands.
+QString JoinedLines(const TWideStrings& lines) {
+  return lines.Count() == 1 ? lines.Get(0) : lines.ToQStringList().join(u'\n');
+}
 
 }  // namespace
 

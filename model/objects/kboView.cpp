@@ -145,7 +145,7 @@ QByteArray TkboView::Diff(TkboComponent* reference) {
   diff.Add("Align");
   diff.Append(FFrame->Diff(ref ? ref->Frame() : nullptr));
   diff.Add({"Cursor", "Visibility", "TagStr", "FillType"});
-  diff.Append(FFill->Diff(ref ? ref->Fill() : nullptr, "Fill"));
-  diff.Append(FHyperlink->Diff(ref ? ref->Hyperlink() : nullptr, "Hyperlink"));
+  diff.Append(FFill->Diff(ref ? ref->Fill() : nullptr, QByteArrayLiteral("Fill")));
+  diff.Append(FHyperlink->Diff(ref ? ref->Hyperlink() : nullptr, QByteArrayLiteral("Hyperlink")));
   return TkboReportComponent::Diff(reference) + diff.Text();
 }
