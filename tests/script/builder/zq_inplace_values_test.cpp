@@ -295,7 +295,8 @@ TEST_F(ZqInPlaceValues, TheLineHookHearsEveryCallAndIteration) {
 
 // A return with a value is its assignment, then the leaving:
 // the hook hears its line for each, and a stop heard at the assignment
-// leaves before the exit's hook and before anything after it.
+// leaves before the exit's hook, the value unassigned, and nothing runs
+// after the statement that called.
 TEST_F(ZqInPlaceValues, AReturnAssignsThenLeaves) {
   const QString text = QStringLiteral(
       "function F(n) {\n  return n + 1;\n  Print(\"after\");\n}\n"
@@ -305,7 +306,7 @@ TEST_F(ZqInPlaceValues, AReturnAssignsThenLeaves) {
     int Heard;   // hearings of line 2
     QStringList Printed;
   };
-  for (const Case& c : {Case{0, 2, {"2"}}, Case{1, 1, {}}}) {
+  for (const Case& c : {Case{0, 2, {"2"}}, Case{1, 1, {""}}}) {
     Fresh();
     ASSERT_TRUE(Compile("JScript", text));
     int heard = 0;
