@@ -297,8 +297,10 @@ void TzqILParser::BuildTry(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
   Append(list, stmt.release(), s, e);
 }
 
-// "return e" assigns e to Result, then leaves.
+// "return e" assigns e to Result, then leaves: one exit statement that runs
+// the assignment first.
 void TzqILParser::BuildReturn(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
+  Owned<TzqExitStmt> exit(NewStatement<TzqExitStmt>(s, FCurrentUnit, e));
   if (e->Count() == 1) {
     TzqXMLItem* expr = Child(e, 0, "expr");
     auto* dsgn = kbo::Create<TzqXMLItem>();
@@ -309,10 +311,10 @@ void TzqILParser::BuildReturn(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     node->SetProp("pos", expr->Prop("pos"));
     e->InsertItem(0, dsgn);
     e->SetName("assignstmt");
-    BuildAssignment(e, s, list);
+    BuildAssignment(e, s, exit.get());
     e->SetName("return");
   }
-  Append(list, NewStatement<TzqExitStmt>(s, FCurrentUnit, e), s, e);
+  Append(list, exit.release(), s, e);
 }
 
 // Each designator gets a hidden variable that the body's names see first;

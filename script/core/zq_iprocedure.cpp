@@ -41,9 +41,15 @@ void TzqProcVariable::FindLocals() {
     if (auto* text = kbo::As<TzqStringVariable>(item)) FTexts.push_back(text);
   }
   FLocalsVersion = FLocalScript->ItemsVersion();
+  FFrameSize = FLocals.size();
+  FHasTexts = !FTexts.empty();
+  FSavedFrames = FFrameSize ? FSavedValues.size() / FFrameSize : ~size_t(0);
 }
 
-void TzqProcVariable::GrowFrames() { FSavedValues.resize(FLocals.size() * (FSavedDepth + 1)); }
+void TzqProcVariable::GrowFrames() {
+  FSavedValues.resize(FFrameSize * (FSavedDepth + 1));
+  FSavedFrames = FSavedDepth + 1;
+}
 
 void TzqProcVariable::SaveTexts() {
   if (FSavedTexts.size() < FTexts.size() * (FSavedDepth + 1))
@@ -82,9 +88,14 @@ Variant TzqProcVariable::GetValue() {
   const bool wasExecuting = Executing;
   if (!wasExecuting && FLocalsVersion != FLocalScript->ItemsVersion()) FindLocals();
   Executing = true;
-  TzqScript* main = nullptr;
-  for (TzqScript* s = FLocalScript; s && !main; s = s->Parent())
-    if (s->MainProgram) main = s;
+  // The main program is looked up once per outermost call: a recursive call
+  // runs in the same one.
+  if (!wasExecuting) {
+    FMain = nullptr;
+    for (TzqScript* s = FLocalScript; s && !FMain; s = s->Parent())
+      if (s->MainProgram) FMain = s;
+  }
+  TzqScript* const main = FMain;
   TzqScript* const wasRunning = main ? main->RunningProgram : nullptr;
   struct Restore {
     TzqProcVariable* Proc;
@@ -114,5 +125,7 @@ Variant TzqProcVariable::GetValue() {
   FLocalScript->RunRootStatement(this);
   if (!IsFunc) return Null();
   const Variant* result = zqDirectValue(RefItem);
-  return result ? *result : RefItem->GetValue();
+  if (!result) return RefItem->GetValue();
+  // An integer is made afresh, which spares the copy of the text and array parts.
+  return zqIsWideInteger(*result) ? VA::MakeInt(VA::Int(*result), VA::Type(*result)) : *result;
 }

@@ -34,17 +34,17 @@ class TzqProcVariable final : public TzqCustomVariable {
   // SaveLocals returns the depth that RestoreLocals brings them back from.
   size_t SaveLocals() {
     const size_t depth = FSavedDepth;
-    if (FSavedValues.size() < FLocals.size() * (depth + 1)) GrowFrames();
-    Variant* saved = FSavedValues.data() + FLocals.size() * depth;
+    if (FSavedFrames <= depth) GrowFrames();
+    Variant* saved = FSavedValues.data() + FFrameSize * depth;
     for (TzqCustomVariable* local : FLocals) zqStore(*saved++, local->Value);
-    if (!FTexts.empty()) SaveTexts();
+    if (FHasTexts) SaveTexts();
     return FSavedDepth++;
   }
   void RestoreLocals(size_t depth) {
     FSavedDepth = depth;
-    Variant* saved = FSavedValues.data() + FLocals.size() * depth;
+    Variant* saved = FSavedValues.data() + FFrameSize * depth;
     for (TzqCustomVariable* local : FLocals) zqMove(local->Value, *saved++);
-    if (!FTexts.empty()) RestoreTexts();
+    if (FHasTexts) RestoreTexts();
   }
 
  private:
@@ -60,6 +60,7 @@ class TzqProcVariable final : public TzqCustomVariable {
   void RestoreTexts();
 
   TzqScript* FLocalScript;
+  TzqScript* FMain = nullptr;  // the main program of the running call
   std::vector<TzqCustomVariable*> FLocals;
   std::vector<TzqStringVariable*> FTexts;
   uint64_t FLocalsVersion = ~uint64_t(0);
@@ -69,4 +70,9 @@ class TzqProcVariable final : public TzqCustomVariable {
   std::vector<Variant> FSavedValues;
   std::vector<QByteArray> FSavedTexts;
   size_t FSavedDepth = 0;
+  // Worked out with the locals: the slots of a frame, whether texts are
+  // among them, and the frames FSavedValues has room for.
+  size_t FFrameSize = 0;
+  bool FHasTexts = false;
+  size_t FSavedFrames = 0;
 };

@@ -40,11 +40,13 @@ inline void zqSetEmpty(Variant& dest) {
     dest = Unassigned();
 }
 
-// Dest = Value; an integer is set in place of a copy, which saves the
-// general copy of the text and array parts.
+// Dest = Value; an integer or an Empty value is set in place of a copy,
+// which saves the general copy of the text and array parts.
 inline void zqStore(Variant& dest, const Variant& value) {
   if (zqIsWideInteger(value))
     zqSetInteger(dest, VA::Int(value), VA::Type(value));
+  else if (value.IsEmpty())
+    zqSetEmpty(dest);
   else
     dest = value;
 }

@@ -316,7 +316,9 @@ inline void Pass(TzqParamItem* param, Variant&& value) {
 
 }  // namespace
 
-Variant TzqCallDesignator::GetValue() {
+// Flattened: the frame's put-aside and return and the passing of the
+// arguments are the cost of every script call.
+[[gnu::flatten]] Variant TzqCallDesignator::GetValue() {
   const TzqDesignatorItem* link = Links(0);
   TzqProcVariable* proc = link->Proc;
   const int argCount = link->Count();

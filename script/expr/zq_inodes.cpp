@@ -206,8 +206,11 @@ Variant TzqOperatorNode::GetValue() {
 
 namespace {
 
-// Arithmetic counts an Empty left operand as 0.
-Variant Num(Variant left) { return left.IsEmpty() ? Variant(0) : left; }
+// Arithmetic counts an Empty left operand as 0; any other is moved on.
+Variant Num(Variant left) {
+  if (left.IsEmpty()) return Variant(0);
+  return left;
+}
 
 }  // namespace
 
@@ -222,8 +225,8 @@ Variant TNoneNode::Apply(Variant left) { return left; }
     if (DirectIntegers(a, b) && !Overflows(a, b, &r)) return zqIntResult(r); \
     return Apply(L());                                                       \
   }                                                                          \
-  Variant Node::Apply(Variant left) {                                        \
-    const Variant l = Num(std::move(left));                                  \
+  Variant Node::Apply(Variant l) {                                           \
+    if (l.IsEmpty()) l = Variant(0);                                         \
     const Variant r = R();                                                   \
     return Expr;                                                             \
   }

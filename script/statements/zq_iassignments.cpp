@@ -182,6 +182,11 @@ void TzqBreakStmt::Execute() { Program->BreakCalled = true; }
 void TzqContinueStmt::Execute() { Program->ContinueCalled = true; }
 
 void TzqExitStmt::Execute() {
+  // A return's value is assigned first, as a block of the two would.
+  if (TzqStatement* value = Single()) {
+    value->Execute();
+    if (Program->Stopped() || Program->BreakCalled || Program->ContinueCalled || Program->ExitCalled) return;
+  }
   Program->RunLine(UnitName, SourcePos);
   Program->ExitCalled = true;
 }

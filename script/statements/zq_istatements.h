@@ -279,6 +279,8 @@ class TzqContinueStmt : public TzqStatement {
   void Execute() override;
 };
 
+// Leaves the procedure; a return's assignment of its value, when it has
+// one, is its child and runs first.
 class TzqExitStmt : public TzqStatement {
   KBO_CLASS(TzqExitStmt, TzqStatement)
  public:

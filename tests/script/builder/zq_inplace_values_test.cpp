@@ -293,4 +293,33 @@ TEST_F(ZqInPlaceValues, TheLineHookHearsEveryCallAndIteration) {
   EXPECT_LT(heard, 6000);
 }
 
+// A return with a value is its assignment, then the leaving:
+// the hook hears its line for each, and a stop heard at the assignment
+// leaves before the exit's hook, the value unassigned, and nothing runs
+// after the statement that called.
+TEST_F(ZqInPlaceValues, AReturnAssignsThenLeaves) {
+  const QString text = QStringLiteral(
+      "function F(n) {\n  return n + 1;\n  Print(\"after\");\n}\n"
+      "function G() {\n  return;\n}\nPrint(F(1)); G();");
+  struct Case {
+    int StopAt;  // the hearing of line 2 that stops the run, 0 for none
+    int Heard;   // hearings of line 2
+    QStringList Printed;
+  };
+  for (const Case& c : {Case{0, 2, {"2"}}, Case{1, 1, {""}}}) {
+    Fresh();
+    ASSERT_TRUE(Compile("JScript", text));
+    int heard = 0;
+    int returns = 0;
+    S->SetOnRunLine([&](TzqScript* sender, const QString&, const QString& pos) {
+      if (pos.startsWith(QStringLiteral("2:")) && ++heard == c.StopAt) sender->Terminate();
+      if (pos.startsWith(QStringLiteral("6:"))) ++returns;
+    });
+    S->Execute();
+    EXPECT_EQ(heard, c.Heard) << c.StopAt;
+    EXPECT_EQ(Printed(), c.Printed) << c.StopAt;
+    EXPECT_EQ(returns, c.StopAt ? 0 : 1) << c.StopAt;
+  }
+}
+
 }  // namespace
