@@ -28,11 +28,11 @@ constexpr TkboCaption SysMemoCaptions[] = {
     {"CancelB", "2"},
 };
 
-constexpr int SysVariableCount = 6;
+constexpr const char* SysVariableKeys[] = {"vt1", "vt2", "vt3", "vt4", "vt5", "vt6"};
 
 QStringList SysVariables() {
   QStringList names;
-  for (int i = 1; i <= SysVariableCount; ++i) names << kboResources().Get(QStringLiteral("vt%1").arg(i));
+  for (const char* key : SysVariableKeys) names << kboResources().Get(QLatin1String(key));
   return names;
 }
 
