@@ -6,10 +6,13 @@
 #include "editors/databand/kboEditDataBand.h"
 #include "editors/expr/kboExprEditor.h"
 #include "editors/fill/kboEditFill.h"
+#include "editors/format/kboEditFormat.h"
 #include "editors/frame/kboEditFrame.h"
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
+#include "editors/memo/kboEditMemo.h"
 #include "editors/picture/kboEditPicture.h"
+#include "editors/systext/kboEditSysMemo.h"
 #include "editors/taborder/kboEditTabOrder.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCommonDialogs.h"
@@ -42,6 +45,9 @@ const struct {
     {TkboDesignerDialog::ddDataBand, kboOpenDataBandEditor},
     {TkboDesignerDialog::ddGroup, kboOpenGroupEditor},
     {TkboDesignerDialog::ddTabOrder, kboOpenTabOrderEditor},
+    {TkboDesignerDialog::ddMemo, kboOpenMemoEditor},
+    {TkboDesignerDialog::ddDisplayFormat, kboOpenFormatEditor},
+    {TkboDesignerDialog::ddSysMemo, kboOpenSysMemoEditor},
 };
 
 void StartEditors() {

@@ -28,7 +28,10 @@ enum class TkboDesignerDialog {
   ddEvaluate,
   ddPicture,
   ddDataBand,
-  ddGroup,  // the last: the openers are counted up to it
+  ddGroup,
+  ddMemo,
+  ddDisplayFormat,
+  ddSysMemo,  // the last: the openers are counted up to it
 };
 
 // Shows its dialog for the designer on Object (null for the report-level

@@ -1,11 +1,10 @@
 #include "editors/highlight/kboEditHighlight.h"
 
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <utility>
 
+#include "editors/common/kboPanelDialog.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/frame/kboEditFrame.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -183,23 +182,11 @@ void TkboHighlightEditorPanel::UpdateControls() {
 }
 
 TkboHighlightEditorForm::TkboHighlightEditorForm(TkboCustomDesigner* designer, QWidget* parent)
-    : QDialog(parent),
-      FPanel(new TkboHighlightEditorPanel(designer, this)),
-      FOKB(new QPushButton(this)),
-      FCancelB(new QPushButton(this)) {
-  FOKB->setObjectName(QStringLiteral("OKB"));
-  FOKB->setDefault(true);
-  FCancelB->setObjectName(QStringLiteral("CancelB"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(FOKB);
-  buttons->addWidget(FCancelB);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(FPanel);
-  layout->addLayout(buttons);
+    : QDialog(parent), FPanel(new TkboHighlightEditorPanel(designer, this)) {
+  const TkboPanelButtons buttons = kboLayOutPanelDialog(*this, *FPanel, QStringLiteral("OKB"));
+  FOKB = buttons.Ok;
+  FCancelB = buttons.Cancel;
   kboSetupDialog(*this, DialogCaptions);
-  connect(FOKB, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(FCancelB, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 bool kboEditHighlights(TkboCustomMemoView& memo, TkboCustomDesigner* designer, QWidget* parent) {

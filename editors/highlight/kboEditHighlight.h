@@ -68,8 +68,8 @@ class TkboHighlightEditorForm : public QDialog {
 
  private:
   TkboHighlightEditorPanel* FPanel;
-  QPushButton* FOKB;
-  QPushButton* FCancelB;
+  QPushButton* FOKB = nullptr;
+  QPushButton* FCancelB = nullptr;
 };
 
 // Edits Memo's highlights in the dialog; true after OK.

@@ -49,6 +49,13 @@ class TkboCustomDesigner : public QWidget {
   // when it is shown in a panel; null otherwise.
   QWidget* HostForm() const { return FHostForm; }
   void SetHostForm(QWidget* value) { FHostForm = value; }
+  // The font of the memo editor's text: the object's own, or this one.
+  bool UseObjectFont() const { return FUseObjectFont; }
+  void SetUseObjectFont(bool value) { FUseObjectFont = value; }
+  const QString& MemoFontName() const { return FMemoFontName; }
+  void SetMemoFontName(const QString& value) { FMemoFontName = value; }
+  int MemoFontSize() const { return FMemoFontSize; }
+  void SetMemoFontSize(int value) { FMemoFontSize = value; }
 
  private:
   TkboReport* FReport;
@@ -58,6 +65,9 @@ class TkboCustomDesigner : public QWidget {
   QList<TkboComponent*> FObjects;
   QList<TkboComponent*> FSelectedObjects;
   QPointer<QWidget> FHostForm;
+  bool FUseObjectFont = true;
+  QString FMemoFontName = QStringLiteral("Arial");
+  int FMemoFontSize = 10;
 };
 
 // Sent to a new designer window before it shows or gives its controls to a

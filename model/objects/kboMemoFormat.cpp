@@ -2,6 +2,7 @@
 // the expressions of its text.
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboExpressionScan.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboException.h"
 #include "platform/values/kboSysUtils.h"
@@ -127,19 +128,11 @@ void TkboCustomMemoView::ExpandExpressions() {
   kboSplitDelimiters(FExpressionDelimiters, open, close);
   QString s = GetText();
   if (open.isEmpty() || !s.contains(open)) return;
-  // Positions count from 1, as kboFindBracketedExpression's do.
-  int i = 1, j = 0, f = 0;
-  do {
-    while (i < s.size() && !QStringView(s).mid(i - 1).startsWith(open)) ++i;
-    const QString expression = kboFindBracketedExpression(s, open, close, i, j);
-    if (i != j) {
-      s.remove(i - 1, j - i + 1);
-      const QString value = CalcAndFormat(expression, FFormats->Items(f));
-      s.insert(i - 1, value);
-      i += int(value.size());
-      j = 0;
-      if (f < FFormats->Count() - 1) ++f;
-    }
-  } while (i != j);
+  int f = 0;
+  kboReplaceExpressions(s, open, close, [&](const QString& expression) {
+    const QString value = CalcAndFormat(expression, FFormats->Items(f));
+    if (f < FFormats->Count() - 1) ++f;
+    return value;
+  });
   SetText(s);
 }

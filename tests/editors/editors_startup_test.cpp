@@ -15,7 +15,8 @@ TkboCustomDesigner* NoDesigner(QWidget*, TkboReport*, bool) { return nullptr; }
 TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
   for (const auto dialog :
        {TkboDesignerDialog::ddAbout, TkboDesignerDialog::ddFrame, TkboDesignerDialog::ddFill,
-        TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight})
+        TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight, TkboDesignerDialog::ddMemo,
+        TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo})
     EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
   EXPECT_NE(kboPreviewFormClass, nullptr);
@@ -31,6 +32,7 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
   kbo::DoneEditors();
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddAbout));
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddHighlight));
+  EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddSysMemo));
   EXPECT_EQ(kboDesignerClass, nullptr);
   EXPECT_EQ(kboEngineClass, nullptr);
   EXPECT_EQ(kboPreviewFormClass, nullptr);
