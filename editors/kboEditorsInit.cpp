@@ -10,7 +10,9 @@
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/picture/kboEditPicture.h"
+#include "editors/style/kboStyleEditor.h"
 #include "editors/taborder/kboEditTabOrder.h"
+#include "editors/variables/kboVarEditor.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCommonDialogs.h"
 
@@ -42,6 +44,8 @@ const struct {
     {TkboDesignerDialog::ddDataBand, kboOpenDataBandEditor},
     {TkboDesignerDialog::ddGroup, kboOpenGroupEditor},
     {TkboDesignerDialog::ddTabOrder, kboOpenTabOrderEditor},
+    {TkboDesignerDialog::ddVariables, kboOpenVarEditor},
+    {TkboDesignerDialog::ddStyles, kboOpenStyleEditor},
 };
 
 void StartEditors() {
