@@ -204,6 +204,24 @@ TEST_F(VarEditorTest, TheExpressionIsWrittenBackBeforeTheSelectionMoves) {
             QStringLiteral(" Customers=1|Title='Clients'|Total=<Sum>| Orders=|Count=4"));
 }
 
+// Enter breaks no line in the memo; Ctrl+Enter anywhere is OK, Escape
+// Cancel; Enter in the tree starts the rename only where EditB allows it.
+TEST_F(VarEditorTest, Keys) {
+  TkboVarEditorForm form(Designer.Report());
+  form.VarTree->setCurrentItem(Node(form, "Count"));
+  Type(form.ExprMemo, "1");
+  Key(form.ExprMemo, Qt::Key_Return);
+  EXPECT_EQ(form.ExprMemo->toPlainText(), QStringLiteral("1"));
+  QKeyEvent ok(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+  QApplication::sendEvent(form.ExprMemo, &ok);
+  EXPECT_EQ(form.result(), int(mrOk));
+  EXPECT_EQ(Variables().GetVariable(QStringLiteral("Count")).AsString(), QStringLiteral("1"));
+
+  TkboVarEditorForm other(Designer.Report());
+  Key(other.VarTree, Qt::Key_Escape);
+  EXPECT_EQ(other.result(), int(mrCancel));
+}
+
 TEST_F(VarEditorTest, TextFromTheDataTreeCountsAsAnEdit) {
   auto orders = kbo::MakeOwned<TkboUserDataSet>(nullptr);
   orders->SetUserName(QStringLiteral("Orders"));
