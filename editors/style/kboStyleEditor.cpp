@@ -1,8 +1,8 @@
 #include "editors/style/kboStyleEditor.h"
 
 #include <QFileInfo>
-#include <QIcon>
 
+#include "editors/common/kboButtonImages.h"
 #include "editors/common/kboUserFiles.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/frame/kboEditFrame.h"
@@ -44,12 +44,8 @@ TkboStyleEditorForm::TkboStyleEditorForm(TkboReport* report, QWidget* parent)
     : QDialog(parent), FReport(report), FStyles(kbo::MakeOwned<TkboStyles>()) {
   setupUi(this);
   kboSetupDialog(*this, StyleEditorCaptions);
-  const struct {
-    QAction* Button;
-    int Image;
-  } images[] = {{AddB, 89}, {DeleteB, 88}, {EditB, 68}, {LoadB, 1}, {SaveB, 2}, {CancelB, 55}, {OkB, 56}};
-  for (const auto& image : images)
-    image.Button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(image.Image)));
+  kboSetButtonImages(
+      {{AddB, 89}, {DeleteB, 88}, {EditB, 68}, {LoadB, 1}, {SaveB, 2}, {CancelB, 55}, {OkB, 56}});
 
   connect(AddB, &QAction::triggered, this, kboGuardedSlot([this] { AddBClick(); }));
   connect(DeleteB, &QAction::triggered, this, kboGuardedSlot([this] { DeleteBClick(); }));

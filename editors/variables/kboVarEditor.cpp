@@ -5,6 +5,7 @@
 #include "designer/dialogs/kboDialogPlace.h"
 #include "designer/dialogs/kboEditStrings.h"
 #include "designtools/trees/kboDataTree.h"
+#include "editors/common/kboButtonImages.h"
 #include "editors/common/kboDataTreeDrop.h"
 #include "editors/common/kboUserFiles.h"
 #include "editors/variables/kboVarList.h"
@@ -56,13 +57,15 @@ TkboVarEditorForm::TkboVarEditorForm(TkboReport* report, QWidget* parent)
   if (parent) setWindowIcon(parent->windowIcon());
   kboSetupDialog(*this, VarEditorCaptions);
   ExprPanel->setText(u' ' + kboResources().Get(QStringLiteral("2908")));
-  const struct {
-    QAction* Button;
-    int Image;
-  } images[] = {{NewCategoryB, 65}, {NewVarB, 67}, {EditB, 68},   {DeleteB, 81}, {EditListB, 69},
-                {LoadB, 1},         {SaveB, 2},    {CancelB, 55}, {OkB, 56}};
-  for (const auto& image : images)
-    image.Button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(image.Image)));
+  kboSetButtonImages({{NewCategoryB, 65},
+                      {NewVarB, 67},
+                      {EditB, 68},
+                      {DeleteB, 81},
+                      {EditListB, 69},
+                      {LoadB, 1},
+                      {SaveB, 2},
+                      {CancelB, 55},
+                      {OkB, 56}});
   Panel->layout()->addWidget(FDataTree);
   Splitter1->setStretchFactor(0, 1);
   Splitter2->setStretchFactor(0, 1);
