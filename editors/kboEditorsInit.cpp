@@ -12,8 +12,10 @@
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/memo/kboEditMemo.h"
 #include "editors/picture/kboEditPicture.h"
+#include "editors/style/kboStyleEditor.h"
 #include "editors/systext/kboEditSysMemo.h"
 #include "editors/taborder/kboEditTabOrder.h"
+#include "editors/variables/kboVarEditor.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCommonDialogs.h"
 
@@ -48,6 +50,8 @@ const struct {
     {TkboDesignerDialog::ddMemo, kboOpenMemoEditor},
     {TkboDesignerDialog::ddDisplayFormat, kboOpenFormatEditor},
     {TkboDesignerDialog::ddSysMemo, kboOpenSysMemoEditor},
+    {TkboDesignerDialog::ddVariables, kboOpenVarEditor},
+    {TkboDesignerDialog::ddStyles, kboOpenStyleEditor},
 };
 
 void StartEditors() {

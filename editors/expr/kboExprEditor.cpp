@@ -1,9 +1,8 @@
 #include "editors/expr/kboExprEditor.h"
 
-#include <QDropEvent>
-
 #include "designer/dialogs/kboDialogPlace.h"
 #include "designtools/trees/kboDataTree.h"
+#include "editors/common/kboDataTreeDrop.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -30,11 +29,9 @@ TkboExprEditorForm::TkboExprEditorForm(TkboReport* report, QWidget* parent)
   QFont memoFont(QStringLiteral("Courier New"));
   memoFont.setPointSize(10);
   ExprMemo->setFont(memoFont);
-  ExprMemo->setAcceptDrops(true);
-  ExprMemo->viewport()->installEventFilter(this);
   FDataTree->HintPanel->setFixedHeight(60);
   FDataTree->SetReport(report);
-  FDataTree->OnDblClick = [this] { InsertFromTree(); };
+  kboAcceptDataTreeDrops(*ExprMemo, *FDataTree);
   FDataTree->UpdateItems();
   connect(OkB, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelB, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -59,12 +56,7 @@ QPoint& TkboExprEditorForm::LastPosition() {
   return position;
 }
 
-void TkboExprEditorForm::InsertFromTree() {
-  const QString text = FDataTree->GetInsertText(-1);
-  if (text.isEmpty()) return;
-  ExprMemo->textCursor().insertText(text);
-  ExprMemo->setFocus();
-}
+void TkboExprEditorForm::InsertFromTree() { kboInsertFromDataTree(*ExprMemo, *FDataTree); }
 
 void TkboExprEditorForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -74,36 +66,6 @@ void TkboExprEditorForm::showEvent(QShowEvent* event) {
 void TkboExprEditorForm::hideEvent(QHideEvent* event) {
   LastPosition() = FDataTree->GetLastPosition();
   QDialog::hideEvent(event);
-}
-
-QString TkboExprEditorForm::DraggedText(const QObject* source) const {
-  for (const QObject* o = source; o; o = o->parent())
-    if (o == FDataTree) return FDataTree->GetInsertText(-1);
-  return {};
-}
-
-bool TkboExprEditorForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != ExprMemo->viewport()) return QDialog::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDropEvent*>(event);
-      drag->setAccepted(!DraggedText(drag->source()).isEmpty());
-      if (drag->isAccepted()) drag->acceptProposedAction();
-      return true;
-    }
-    case QEvent::Drop: {
-      auto* drop = static_cast<QDropEvent*>(event);
-      kboGuarded([&] {
-        if (DraggedText(drop->source()).isEmpty()) return;
-        InsertFromTree();
-        drop->acceptProposedAction();
-      });
-      return true;
-    }
-    default:
-      return QDialog::eventFilter(watched, event);
-  }
 }
 
 QString kboEditExpression(TkboCustomDesigner& designer, const QString& expr) {

@@ -30,12 +30,8 @@ class TkboExprEditorForm : public QDialog, public Ui::kboExprEditor {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The insert text of a drag that comes from this dialog's data tree.
-  QString DraggedText(const QObject* source) const;
-
   TkboDataTreeForm* FDataTree;
 };
 

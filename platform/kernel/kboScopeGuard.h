@@ -55,6 +55,13 @@ template <class T>
   return PairScope(obj, &T::BeginUpdate, &T::EndUpdate);
 }
 
+// Sets Var to Value now and back to what it held when the scope ends (a
+// form's updating flag, which nested fills must not clear early).
+template <class T>
+[[nodiscard]] auto ValueScope(T& var, T value) {
+  return ScopeGuard([&var, old = std::exchange(var, std::move(value))] { var = old; });
+}
+
 // Lock now, Unlock when the scope ends.
 template <class T>
 [[nodiscard]] auto LockScope(T& obj) {

@@ -20,6 +20,7 @@ constexpr int VK_DOWN = 40;
 constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;
+constexpr int VK_F2 = 113;
 
 // The virtual-key number of a Qt key; 0 for a key that has none.
 int kboQtKeyToVirtualKey(int qtKey);
