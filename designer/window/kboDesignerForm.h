@@ -133,6 +133,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void CreateTabs();
   void CreateToolWindows();
   void DockToolWindows();
+  void ApplyDefaultDockSizes();
   void ApplyRestrictions();
   void ApplyCaptions();
   // ---- Pages

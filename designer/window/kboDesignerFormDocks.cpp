@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
@@ -44,8 +45,14 @@ void TkboDesignerForm::DockToolWindows() {
   if (FWatchWindow) {
     FWatchWindow->setFeatures(FWatchWindow->features() & ~QDockWidget::DockWidgetClosable);
     Dock(*FCodeDockSite, Qt::BottomDockWidgetArea, FWatchWindow, nullptr);
-    FCodeDockSite->resizeDocks({FWatchWindow}, {WatchHeight}, Qt::Vertical);
   }
+  // Sizes take once the window is laid out.
+  QTimer::singleShot(0, this, [this] { ApplyDefaultDockSizes(); });
+}
+
+void TkboDesignerForm::ApplyDefaultDockSizes() {
+  QMainWindow& main = *FMainWindow;
+  if (FWatchWindow) FCodeDockSite->resizeDocks({FWatchWindow}, {WatchHeight}, Qt::Vertical);
   QList<QDockWidget*> left;
   for (QDockWidget* dock : {static_cast<QDockWidget*>(FReportTree), static_cast<QDockWidget*>(FInspector)})
     if (dock) left << dock;

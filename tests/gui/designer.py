@@ -39,18 +39,31 @@ class Designer:
         found = self.nodes(role=role, name=name)
         return found[0] if found else None
 
+    def page_tabs(self):
+        """The page tab nodes: the tab list whose first tab is the code's
+        (the tool windows have tab lists of their own)."""
+        for tab in self.nodes(role="page tab"):
+            if tab.name == "Code" and tab.parent is not None:
+                lst = tab.parent
+                children = (lst.getChildAtIndex(i) for i in range(lst.childCount))
+                return [t for t in children if t is not None and t.getRoleName() == "page tab"]
+        return []
+
     def tabs(self):
         """The captions of the page tabs, in order."""
-        return [n.name for n in self.nodes(role="page tab")]
+        return [n.name for n in self.page_tabs()]
 
     def current_tab(self):
-        for n in self.nodes(role="page tab"):
-            if n.getState().contains(pyatspi.STATE_SELECTED):
+        # Qt 6.4 marks the current tab of a tab bar "focused", not "selected".
+        for n in self.page_tabs():
+            state = n.getState()
+            if state.contains(pyatspi.STATE_SELECTED) or state.contains(pyatspi.STATE_FOCUSED):
                 return n.name
         return None
 
     def tab(self, caption):
-        return self.node(f"^{caption}$", role="page tab")
+        found = [n for n in self.page_tabs() if n.name == caption]
+        return found[0] if found else None
 
     def dock(self, title):
         """A docked tool window by its title."""

@@ -139,7 +139,10 @@ def designer_steps(walk, host):
     walk.step("the host opens the designer on a new report", start)
 
     def tabs():
-        wait_until(lambda: d.tabs() == ["Code", "Data", "Page1"], "the tabs Code, Data, Page1")
+        try:
+            wait_until(lambda: d.tabs() == ["Code", "Data", "Page1"], "the tabs Code, Data, Page1")
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}; they read {d.tabs()}")
         expect(d.current_tab() == "Page1", f"the current tab is {d.current_tab()}")
 
     walk.step("the tabs read Code, Data, Page1", tabs)
@@ -175,7 +178,16 @@ def designer_steps(walk, host):
         walk.click(x + w // 2, y + h // 2)
         wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
         row = wait_until(lambda: d.inspector_row("Name"), "the Name row of the inspector")
-        rx, ry, rw, rh = d.rectangle(row)
+        inspector = d.dock("Object Inspector")
+        ix, iy, iw, ih = d.rectangle(inspector)
+        # The rows are sorted by name: scroll the grid down to Name.
+        for _ in range(20):
+            rx, ry, rw, rh = d.rectangle(row)
+            if iy < ry and ry + rh < iy + ih - 60:
+                break
+            walk.wheel(ix + iw // 2, iy + ih // 2, up=False, count=2)
+            time.sleep(0.2)
+            row = d.inspector_row("Name")
         walk.click(rx + rw * 3 // 4, ry + rh // 2)
         time.sleep(0.3)
         walk.key("ctrl+a")
