@@ -3,6 +3,7 @@
 #include "barcode/kboBarcodeInit.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
 #include "engine/kboEngineInit.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "platform/kernel/kboLayerStartup.h"
@@ -16,6 +17,7 @@ void StartDesigner() {
   InitPreview();
   InitEngine();
   InitBarcode();
+  kboDesignerClass = TkboDesignerForm::Create;
 }
 
 // The window's factory and the seams the layers above filled go with it.

@@ -122,6 +122,7 @@ void TkboReport::BeforeDestruction() {
   // The pages and their objects go first, while everything they reach lives;
   // the report's own Clear stays out of it.
   FTearingDown = true;
+  CloseDesigner();
   TkboComponent::BeforeDestruction();
   if (FPreviewForm) FPreviewForm->close();
   if (FPreview) {

@@ -264,6 +264,9 @@ class TkboReport : public TkboComponent {
   // The designer, modal, on the prepared page this report holds: true when
   // the page was changed; false when no designer could be opened.
   bool DesignPreviewPage();
+  // Frees an open designer without its save question; a report being freed
+  // does so first, so that no window goes on working on its objects.
+  void CloseDesigner();
   // The window of the attached preview control, or the report's own.
   QWidget* PreviewForm() const { return FPreviewForm; }
   void SetPreviewForm(QWidget* value) { FPreviewForm = value; }

@@ -1,6 +1,7 @@
 // Opening the designer on a report. The designer layer installs its window
 // class at start-up; a program without it (the viewer) opens nothing.
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboDataSet.h"
@@ -49,8 +50,15 @@ void TkboReport::DesignReport(bool modal, bool mdiChild) {
     ShowDesignerModal(designer);
   } else {
     designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->setAttribute(Qt::WA_QuitOnClose);
     designer->show();
   }
+}
+
+void TkboReport::CloseDesigner() {
+  QPointer<TkboCustomDesigner> designer = FDesigner;
+  SetDesigner(nullptr);
+  delete designer.data();
 }
 
 void TkboReport::DesignReportInPanel(QWidget* panel) {

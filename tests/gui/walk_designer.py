@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The walk of the designer's own controls in their gallery window: the
-colour box drops its selector down and a second click on the box closes
-it for good; a chosen cell colours the swatch; "Other..." cancelled leaves
-no popup behind."""
+"""The walk of the designer: first its own controls in their gallery
+window (the colour box drops its selector down and a second click on the
+box closes it for good; a chosen cell colours the swatch; "Other..."
+cancelled leaves no popup behind), then the designer window that the host
+program opens through the library's entry (tabs, docks, the report tree,
+Ctrl+E, renaming the page in the inspector, the close question)."""
 
 import os
 import sys
@@ -11,6 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from designer import Designer  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -80,7 +83,7 @@ class Gallery:
         return frames
 
 
-def steps(walk):
+def gallery_steps(walk):
     g = Gallery(walk)
     walk.step("start the gallery", g.start)
 
@@ -119,6 +122,109 @@ def steps(walk):
     walk.step('"Other..." cancelled leaves no popup', other_cancelled)
     if walk.proc.poll() is not None:
         raise WalkFailure(f"the gallery ended with status {walk.proc.returncode}")
+    walk.kill()
+
+
+DESIGNER_TITLE = "Kobalo - Untitled.kbt"
+
+
+def designer_steps(walk, host):
+    d = Designer(walk, DESIGNER_TITLE)
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        d.wait()
+
+    walk.step("the host opens the designer on a new report", start)
+
+    def tabs():
+        try:
+            wait_until(lambda: d.tabs() == ["Code", "Data", "Page1"], "the tabs Code, Data, Page1")
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}; they read {d.tabs()}")
+        expect(d.current_tab() == "Page1", f"the current tab is {d.current_tab()}")
+
+    walk.step("the tabs read Code, Data, Page1", tabs)
+
+    def docks():
+        wx, wy, ww, wh = walk.geometry(d.wid)
+        inspector = wait_until(lambda: d.dock("Object Inspector"), "the object inspector")
+        tree = wait_until(lambda: d.dock("Report Tree"), "the report tree")
+        data = wait_until(lambda: d.dock("Data Tree"), "the data tree")
+        ix, iy, iw, ih = d.rectangle(inspector)
+        tx, ty, tw, th = d.rectangle(tree)
+        dx, dy, dw, dh = d.rectangle(data)
+        expect(ix + iw < wx + ww // 2 and tx + tw < wx + ww // 2, "the inspector and the report tree stand left")
+        expect(ty + th <= iy + 2, "the report tree stands above the inspector")
+        expect(dx > wx + ww // 2, "the data tree stands right")
+
+    walk.step("inspector and report tree left, data tree right", docks)
+
+    def report_tree():
+        wanted = {"Data", "Page1"}
+        wait_until(lambda: wanted <= set(d.tree_items("Report Tree")), "Data and Page1 in the report tree")
+
+    walk.step("the report tree lists the pages", report_tree)
+
+    def ctrl_e():
+        walk.key("ctrl+e", wid=d.wid)
+        wait_until(lambda: d.current_tab() == "Code", "the code tab")
+
+    walk.step("Ctrl+E shows the code", ctrl_e)
+
+    def rename():
+        x, y, w, h = d.rectangle(d.tab("Page1"))
+        walk.click(x + w // 2, y + h // 2)
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+        row = wait_until(lambda: d.inspector_row("Name"), "the Name row of the inspector")
+        inspector = d.dock("Object Inspector")
+        ix, iy, iw, ih = d.rectangle(inspector)
+        # The rows are sorted by name: scroll the grid down to Name.
+        for _ in range(20):
+            rx, ry, rw, rh = d.rectangle(row)
+            if iy < ry and ry + rh < iy + ih - 60:
+                break
+            walk.wheel(ix + iw // 2, iy + ih // 2, up=False, count=2)
+            time.sleep(0.2)
+            row = d.inspector_row("Name")
+        walk.click(rx + rw * 3 // 4, ry + rh // 2)
+        time.sleep(0.3)
+        walk.key("ctrl+a")
+        walk.type("Main")
+        walk.key("Return")
+        wait_until(lambda: "Main" in d.tabs(), "the tab renamed to Main")
+
+    walk.step("renaming Page1 in the inspector renames its tab", rename)
+
+    def question():
+        walk.key("alt+F4", wid=d.wid)
+        return wait_until(lambda: d.node(r"Save changes to  Untitled\.kbt\?", role="label"), "the save question")
+
+    def cancel():
+        question()
+        walk.key("Escape")
+        wait_until(lambda: d.node(r"Save changes to.*", role="label") is None, "the question to close")
+        time.sleep(0.5)
+        expect(walk.running() and walk.windows(DESIGNER_TITLE), "Cancel closed the designer")
+
+    walk.step("closing asks; Cancel keeps the window", cancel)
+
+    def no():
+        question()
+        walk.key("alt+n")
+        rc, out = walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    walk.step("No closes the designer and the host ends with 0", no)
+
+
+def steps(walk):
+    gallery_steps(walk)
+    host = os.environ.get("KBO_DESIGN_HOST")
+    if not host:
+        raise WalkFailure("KBO_DESIGN_HOST names no host program")
+    designer_steps(walk, host)
 
 
 if __name__ == "__main__":

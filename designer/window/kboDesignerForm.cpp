@@ -1,0 +1,252 @@
+#include "designer/window/kboDesignerForm.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "designer/clipboard/kboClipboard.h"
+#include "designer/controls/kboRuler.h"
+#include "designer/format/kboSampleFormat.h"
+#include "designer/seams/kboDialogOpeners.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "pages/prepared/kboPictureCache.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboStringList.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+QString OptionsTemplatesExt() {
+  const TkboDesigner* options = kboDesignerOptions();
+  if (!options) return QStringLiteral("kbt");
+  QString ext = options->TemplatesExt;
+  if (ext.size() > 1 && ext.startsWith(u'.')) ext.remove(0, 1);
+  return ext;
+}
+
+int CaptionKey(const QObject* object) { return object->property("CaptionKey").toInt(); }
+
+}  // namespace
+
+TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)
+    : TkboCustomDesigner(owner, report, previewDesigner),
+      FUi(std::make_unique<Ui::TkboDesignerForm>()),
+      FMainWindow(new QMainWindow(this)) {
+  setObjectName(QStringLiteral("TkboDesignerForm"));
+  // A main window makes itself a window; these stay inside the designer.
+  FMainWindow->setWindowFlags(Qt::Widget);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FMainWindow);
+  FUi->setupUi(FMainWindow);
+  resize(FMainWindow->size());
+  FormCreate();
+}
+
+TkboDesignerForm::~TkboDesignerForm() {
+  // The views hold the shared lists; none may be told of a change now.
+  LockSelectionChanged = true;
+  if (Report() && Report()->Designer() == this) Report()->SetDesigner(nullptr);
+}
+
+TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
+  return new TkboDesignerForm(owner, report, previewDesigner);
+}
+
+void TkboDesignerForm::FormCreate() {
+  FLeftRuler = new TkboRuler(FUi->ScrollBoxPanel, true);
+  FLeftRuler->setObjectName(QStringLiteral("LeftRuler"));
+  FLeftRuler->setFixedWidth(20);
+  FUi->ScrollBoxLayout->addWidget(FLeftRuler, 1, 0);
+  FCodeDockSite = new QMainWindow(FUi->CodePanel);
+  FCodeDockSite->setWindowFlags(Qt::Widget);
+  FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
+  FUi->CodeLayout->addWidget(FCodeDockSite, 1);
+  TemplatesExt = OptionsTemplatesExt();
+  ApplyCaptions();
+  InstallShortcuts();
+}
+
+// The resource texts over the form's English placeholders.
+void TkboDesignerForm::ApplyCaptions() {
+  for (QAction* action : FMainWindow->findChildren<QAction*>())
+    if (const int key = CaptionKey(action)) action->setText(kboGet(key));
+  for (QMenu* menu : FMainWindow->findChildren<QMenu*>())
+    if (const int key = CaptionKey(menu)) menu->setTitle(kboGet(key));
+  for (QToolBar* bar : FMainWindow->findChildren<QToolBar*>())
+    if (const int key = CaptionKey(bar)) bar->setWindowTitle(kboGet(key));
+  if (const int key = CaptionKey(FUi->LangL)) FUi->LangL->setText(kboGet(key));
+}
+
+void TkboDesignerForm::CreateWorkspace() {
+  FWorkspace = new TkboDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
+  FWorkspace->setObjectName(QStringLiteral("Workspace"));
+  FUi->ScrollBox->setWidget(FWorkspace);
+  TkboWorkspaceModel& model = FWorkspace->Model();
+  model.OnModify = [this] { DoModify(FWorkspace); };
+  model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
+}
+
+// Without a factory the code page shows only its tool bar.
+void TkboDesignerForm::CreateCodeWindow() {
+  if (!kboToolFactories().SyntaxMemo) return;
+  FCodeWindow = kboToolFactories().SyntaxMemo(FCodeDockSite);
+  FCodeWindow->setObjectName(QStringLiteral("CodeWindow"));
+  FCodeDockSite->setCentralWidget(FCodeWindow);
+}
+
+void TkboDesignerForm::CreateTabs() {
+  FTabs = new QTabBar(FUi->TabPanel);
+  FTabs->setObjectName(QStringLiteral("Tabs"));
+  FTabs->setExpanding(false);
+  FTabs->setDrawBase(true);
+  const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
+  FTabs->setMinimumHeight(highDpi ? 25 : 21);
+  FUi->TabLayout->addWidget(FTabs);
+  QObject::connect(FTabs, &QTabBar::currentChanged, this,
+                   kboGuardedSlot([this](int index) { TabChange(index); }));
+}
+
+void TkboDesignerForm::CreateToolWindows() {
+  const TkboToolFactories& f = kboToolFactories();
+  if (f.Inspector) {
+    FInspector = f.Inspector(this);
+    FInspector->OnModify = [this](TObject*) { DoModify(FInspector); };
+    FInspector->OnSelectionChanged = [this](TObject*) { DoSelectionChanged(FInspector); };
+  }
+  if (f.DataTree) {
+    FDataTree = f.DataTree(this);
+    FDataTree->SetReport(Report());
+    FDataTree->MultiSelectAllowed = true;
+    UpdateDataTree();
+  }
+  if (f.ReportTree) {
+    FReportTree = f.ReportTree(this);
+    FReportTree->OnSelectionChanged = [this](TObject*) { DoSelectionChanged(FReportTree); };
+    FReportTree->HideInternalDatasets = !IsOperationAllowed(drDontEditInternalDatasets);
+    FReportTree->Workspace = &FWorkspace->Model();
+    FReportTree->UpdateObjects = [this] { UpdateObjects(); };
+  }
+  if (f.WatchWindow) FWatchWindow = f.WatchWindow(this);
+  DockToolWindows();
+}
+
+void TkboDesignerForm::FormShow() {
+  if (FShown) return;
+  FShown = true;
+  CreateWorkspace();
+  CreateCodeWindow();
+  CreateTabs();
+  CreateToolWindows();
+  FPictureCache = std::make_unique<TkboPictureCache>();
+  Scale = 1;
+  FUndoBuffer = std::make_unique<TkboUndoBuffer>();
+  FUndoBuffer->SetPictureCache(FPictureCache.get());
+  FDesignerClipboard = std::make_unique<TkboClipboard>(this);
+  FDesignerClipboard->SetPictureCache(FPictureCache.get());
+  FRecentFiles = kbo::MakeOwned<TStringList>();
+  std::optional<TkboSampleDefaults> defaults;
+  if (const TkboDesigner* options = kboDesignerOptions())
+    defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
+  FSampleFormat = std::make_unique<TSampleFormat>(defaults);
+  FScrollPositions = kbo::MakeOwned<TStringList>();
+  for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
+  FontColor = FillColor = FrameColor = 0;
+  ApplyRestrictions();
+  const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
+  FUi->ToolsMI->menuAction()->setVisible(extraTools);
+  FUi->ExtraToolsTB->setVisible(extraTools);
+  ReloadReport();
+  FUi->ToolsMI->menuAction()->setVisible(extraTools);
+  if (const TkboDesigner* options = kboDesignerOptions()) {
+    TemplateDir = options->TemplateDir;
+    if (options->OnShow) options->OnShow(nullptr);
+  }
+  if (TemplateDir.isEmpty()) TemplateDir = Report()->GetApplicationFolder();
+}
+
+// Commands that a restriction forbids are disabled, silently.
+void TkboDesignerForm::ApplyRestrictions() {
+  Ui::TkboDesignerForm& ui = *FUi;
+  const struct {
+    QAction* Action;
+    TkboDesignerRestriction Restriction;
+  } rules[] = {
+      {ui.NewReportCmd, drDontCreateReport},
+      {ui.NewItemCmd, drDontCreateReport},
+      {ui.NewPageCmd, drDontCreatePage},
+      {ui.NewDialogCmd, drDontCreatePage},
+      {ui.SaveAsCmd, drDontSaveReport},
+      {ui.OpenCmd, drDontLoadReport},
+      {ui.ReportOptionsCmd, drDontChangeReportOptions},
+      {ui.ReportStylesCmd, drDontChangeReportOptions},
+      {ui.ReportDataCmd, drDontEditReportData},
+      {ui.VariablesCmd, drDontEditVariables},
+      {ui.PreviewCmd, drDontPreviewReport},
+  };
+  for (const auto& rule : rules)
+    rule.Action->setEnabled(rule.Action->isEnabled() && IsOperationAllowed(rule.Restriction));
+}
+
+bool TkboDesignerForm::IsOperationAllowed(TkboDesignerRestriction restriction) const {
+  return kboIsOperationAllowed(restriction);
+}
+
+TStrings* TkboDesignerForm::GetCode() {
+  return FCodeWindow ? &FCodeWindow->GetLines() : Report()->GetScriptText();
+}
+
+QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInsertExpression(*this, expr); }
+
+void TkboDesignerForm::Lock() {
+  Objects().clear();
+  SelectedObjects().clear();
+  if (FWorkspace) FWorkspace->Model().Lock();
+  if (FInspector) FInspector->Lock();
+}
+
+void TkboDesignerForm::Unlock() {
+  if (FWorkspace) FWorkspace->Model().Unlock();
+  if (FInspector) FInspector->Unlock();
+}
+
+void TkboDesignerForm::RunLocked(const std::function<void()>& step) {
+  const auto lock = kbo::LockScope(*this);
+  step();
+}
+
+void TkboDesignerForm::UpdateDataTree() {
+  if (!FDataTree) return;
+  FDataTree->UpdateItems();
+  FDataTree->UpdateMultiSelect();
+}
+
+void TkboDesignerForm::UpdatePage() {
+  if (!FWorkspace) return;
+  if (const auto& update = FWorkspace->Model().UpdateControl) update();
+}
+
+void TkboDesignerForm::UpdateInspector() {
+  if (FInspector && !FInspectorUpdateLocked) FInspector->UpdateProperties();
+}
+
+void TkboDesignerForm::DisableInspectorUpdate() { FInspectorUpdateLocked = true; }
+void TkboDesignerForm::EnableInspectorUpdate() { FInspectorUpdateLocked = false; }
+
+QString TkboDesignerForm::GetReportName() const {
+  const QString& fileName = Report()->FileName();
+  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + TemplatesExt;
+  return QFileInfo(fileName).fileName();
+}
+
+void TkboDesignerForm::UpdateCaption() { setWindowTitle(QStringLiteral("Kobalo - ") + GetReportName()); }

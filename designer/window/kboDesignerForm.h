@@ -1,0 +1,172 @@
+// The designer window: the report's pages in a workspace, the script in the
+// code editor, the tool windows in docks of an inner main window, menus, tool
+// bars and the page tabs. It keeps the designer's object list and selection,
+// which the workspace, the inspector and the report tree share, and takes an
+// undo snapshot with every change.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "designer/options/kboDesigner.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "platform/graphics/kboGraphics.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
+
+class QMainWindow;
+class QTabBar;
+class QDockWidget;
+class TStringList;
+class TkboClipboard;
+class TkboCustomDataTree;
+class TkboCustomInspector;
+class TkboCustomReportTree;
+class TkboCustomSyntaxMemo;
+class TkboCustomWatchWindow;
+class TkboDesignerWorkspace;
+class TkboPictureCache;
+class TkboRuler;
+class TkboUndoBuffer;
+class TSampleFormat;
+namespace Ui {
+class TkboDesignerForm;
+}
+
+class TkboDesignerForm : public TkboCustomDesigner {
+ public:
+  TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner);
+  ~TkboDesignerForm() override;
+  // The factory the designer layer installs in kboDesignerClass.
+  static TkboCustomDesigner* Create(QWidget* owner, TkboReport* report, bool previewDesigner);
+
+  // ---- The abstract designer's operations
+  void SetModified(bool value) override;
+  void SetPage(TkboPage* value) override;
+  TStrings* GetCode() override;
+  QString InsertExpression(const QString& expr) override;
+  // Empties the lists and locks the workspace and the inspector; before the
+  // report is cleared, loaded or replaced. RunLocked pairs it with Unlock.
+  void Lock() override;
+  void ReloadPages(int index) override;
+  void ReloadReport() override;
+  void UpdateDataTree() override;
+  void UpdatePage() override;
+  void UpdateInspector() override;
+  void DisableInspectorUpdate() override;
+  void EnableInspectorUpdate() override;
+  void FormShow() override;
+
+  // Lets the workspace and the inspector react again.
+  void Unlock();
+  // Runs Step between Lock and Unlock; the designer is unlocked on every
+  // path, also when Step fails.
+  void RunLocked(const std::function<void()>& step);
+
+  bool IsOperationAllowed(TkboDesignerRestriction restriction) const;
+  void SwitchToCodeWindow() { SetPage(nullptr); }
+  // The save question of the close; answers mrYes, mrNo or mrCancel.
+  int AskSaveChanges();
+  // Index of Page among the report's pages; -1 for the code.
+  int PageIndex() const;
+  // Rebuilds Objects and the selection for Page and refreshes every view.
+  void UpdateObjects();
+  // A change reported by the workspace or the inspector.
+  void DoModify(const QObject* sender);
+  void DoSelectionChanged(const QObject* sender);
+  // "Untitled." + TemplatesExt for a report without a file name.
+  QString GetReportName() const;
+  void UpdateCaption();
+
+  // The close question; false keeps the window open.
+  bool FormCloseQuery();
+  void FormClose();
+
+  // ---- Parts
+  Ui::TkboDesignerForm& Form() const { return *FUi; }
+  QMainWindow* MainWindow() const { return FMainWindow; }
+  QMainWindow* CodeDockSite() const { return FCodeDockSite; }
+  QTabBar* Tabs() const { return FTabs; }
+  TkboDesignerWorkspace* Workspace() const { return FWorkspace; }
+  TkboCustomSyntaxMemo* CodeWindow() const { return FCodeWindow; }
+  TkboCustomInspector* Inspector() const { return FInspector; }
+  TkboCustomDataTree* DataTree() const { return FDataTree; }
+  TkboCustomReportTree* ReportTree() const { return FReportTree; }
+  TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
+  TkboUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
+  TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
+  TkboPictureCache* PictureCache() const { return FPictureCache.get(); }
+  TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
+  TStringList* RecentFiles() const { return FRecentFiles.get(); }
+  TStringList* ScrollPositions() const { return FScrollPositions.get(); }
+
+  const QObject* ModifiedBy = nullptr;
+  bool LockSelectionChanged = false;
+  bool UpdatingControls = false;
+  TkboDesignerUnits Units = duCM;
+  TkboDesignerUnits ReportPageUnits = duCM;
+  double Scale = 1;
+  bool ShowGrid = true, GridAlign = true, ShowRulers = true, ShowGuides = true, ShowStartup = true;
+  bool EditAfterInsert = false, DropFields = true;
+  double CmGridSize = 0.1, InchGridSize = 0.1, PixelGridSize = 4, DialogGridSize = 4;
+  TColor ToolsColor = clWindow, WorkspaceColor = clWindow;
+  TColor FontColor = 0, FillColor = 0, FrameColor = 0;
+  QString TemplateDir, TemplatesExt;
+  // Set by the debugger while a script runs; the window refuses to close.
+  bool ScriptRunning = false;
+  // The debugger's commands; they do nothing until a debugger installs them.
+  struct TDebuggerHooks {
+    std::function<void()> RunToCursor, ToggleBreakPoint, Stop, Evaluate, Run, Step;
+  } Debugger;
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // ---- Creation
+  void FormCreate();
+  void CreateWorkspace();
+  void CreateCodeWindow();
+  void CreateTabs();
+  void CreateToolWindows();
+  void DockToolWindows();
+  void ApplyDefaultDockSizes();
+  void ApplyRestrictions();
+  void ApplyCaptions();
+  // ---- Pages
+  QString PageCaption(int index) const;
+  void ShowReportPage(TkboPage* page, bool dotMatrix);
+  void ShowDataPage(TkboPage* page);
+  void TabChange(int index);
+  void RefreshViews();
+  // ---- Closing
+  bool SaveReport();
+  // ---- Keyboard
+  void InstallShortcuts();
+  bool EditorFocused() const;
+
+  std::unique_ptr<Ui::TkboDesignerForm> FUi;
+  QMainWindow* FMainWindow;
+  QMainWindow* FCodeDockSite = nullptr;
+  TkboRuler* FLeftRuler = nullptr;
+  QTabBar* FTabs = nullptr;
+  TkboDesignerWorkspace* FWorkspace = nullptr;
+  TkboCustomSyntaxMemo* FCodeWindow = nullptr;
+  TkboCustomInspector* FInspector = nullptr;
+  TkboCustomDataTree* FDataTree = nullptr;
+  TkboCustomReportTree* FReportTree = nullptr;
+  TkboCustomWatchWindow* FWatchWindow = nullptr;
+  std::unique_ptr<TkboPictureCache> FPictureCache;
+  std::unique_ptr<TkboUndoBuffer> FUndoBuffer;
+  std::unique_ptr<TkboClipboard> FDesignerClipboard;
+  std::unique_ptr<TSampleFormat> FSampleFormat;
+  kbo::Owned<TStringList> FRecentFiles;
+  kbo::Owned<TStringList> FScrollPositions;
+  bool FShown = false;
+  bool FClosed = false;
+  bool FInspectorUpdateLocked = false;
+  bool FChangingTabs = false;
+};

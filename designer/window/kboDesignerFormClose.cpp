@@ -1,0 +1,77 @@
+// Closing the designer: the save question, the save, and what the window
+// hands back to its report.
+#include <QCloseEvent>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "platform/ui/kboDialogs.h"
+
+int TkboDesignerForm::AskSaveChanges() {
+  const QString text = IsPreviewDesigner() ? kboResources().Get(QStringLiteral("dsSavePreviewChanges"))
+                                           : kboResources().Get(QStringLiteral("dsSaveChangesTo")) +
+                                                 QStringLiteral(" ") + GetReportName() + QStringLiteral("?");
+  switch (kboConfirmMsg(text, MB_YESNOCANCEL)) {
+    case IDYES:
+      return mrYes;
+    case IDNO:
+      return mrNo;
+    default:
+      return mrCancel;
+  }
+}
+
+// Saves without asking for a file name; false when the save failed (its
+// error shown) or there is no file name to save to yet.
+bool TkboDesignerForm::SaveReport() {
+  bool saved = false;
+  kboGuarded([&] {
+    if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnSaveReport) {
+      saved = options->OnSaveReport(Report(), false);
+    } else if (!Report()->FileName().isEmpty()) {
+      Report()->SaveToFile(Report()->FileName());
+      saved = true;
+    }
+  });
+  return saved;
+}
+
+bool TkboDesignerForm::FormCloseQuery() {
+  if (FInspector) FInspector->FormDeactivate();
+  if (ScriptRunning) return false;
+  if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
+  if (const TkboDesigner* options = kboDesignerOptions(); options && !options->CloseQuery) return true;
+  const bool designedElsewhere = Report()->ComponentState().Contains(csDesigning);
+  if (!Modified() || designedElsewhere || !IsOperationAllowed(drDontSaveReport)) return true;
+  const int answer = AskSaveChanges();
+  if (IsPreviewDesigner()) {
+    if (answer == mrNo) SetModified(false);
+    return answer != mrCancel;
+  }
+  // A failed save keeps the window open, whatever the question answered.
+  if (answer == mrYes && !SaveReport()) return false;
+  SetModified(answer != mrNo);
+  return answer != mrCancel;
+}
+
+void TkboDesignerForm::FormClose() {
+  FClosed = true;
+  LockSelectionChanged = true;
+  Report()->SetModified(Modified());
+  if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
+}
+
+void TkboDesignerForm::closeEvent(QCloseEvent* event) {
+  if (FClosed) return;
+  bool canClose = false;
+  kboGuarded([&] { canClose = FormCloseQuery(); });
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}

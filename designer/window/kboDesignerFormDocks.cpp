@@ -1,0 +1,65 @@
+// The tool windows in the docks of the inner main window, in the default
+// layout: the report tree above the inspector on the left, the data tree on
+// the right, the watch list under the code editor.
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// The inspector's default width; the report tree shares it.
+constexpr int InspectorWidth = 240;
+constexpr int DataTreeWidth = 160;
+constexpr int WatchHeight = 100;
+
+// A close box hides the window; its command shows it again.
+void Dock(QMainWindow& site, Qt::DockWidgetArea area, QDockWidget* dock, QAction* command) {
+  if (!dock) {
+    if (command) command->setVisible(false);
+    return;
+  }
+  site.addDockWidget(area, dock);
+  if (!command) return;
+  command->setChecked(true);
+  QObject::connect(command, &QAction::triggered, dock,
+                   [dock](bool) { dock->setVisible(!dock->isVisible()); });
+  QObject::connect(dock, &QDockWidget::visibilityChanged, command,
+                   [command, dock](bool) { command->setChecked(!dock->isHidden()); });
+}
+
+}  // namespace
+
+void TkboDesignerForm::DockToolWindows() {
+  QMainWindow& main = *FMainWindow;
+  main.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  Dock(main, Qt::LeftDockWidgetArea, FReportTree, FUi->ReportTreeTBCmd);
+  Dock(main, Qt::LeftDockWidgetArea, FInspector, FUi->InspectorTBCmd);
+  if (FReportTree && FInspector) main.splitDockWidget(FReportTree, FInspector, Qt::Vertical);
+  Dock(main, Qt::RightDockWidgetArea, FDataTree, FUi->DataTreeTBCmd);
+  if (FWatchWindow) {
+    FWatchWindow->setFeatures(FWatchWindow->features() & ~QDockWidget::DockWidgetClosable);
+    Dock(*FCodeDockSite, Qt::BottomDockWidgetArea, FWatchWindow, nullptr);
+  }
+  // Sizes take once the window is laid out.
+  QTimer::singleShot(0, this, [this] { ApplyDefaultDockSizes(); });
+}
+
+void TkboDesignerForm::ApplyDefaultDockSizes() {
+  QMainWindow& main = *FMainWindow;
+  if (FWatchWindow) FCodeDockSite->resizeDocks({FWatchWindow}, {WatchHeight}, Qt::Vertical);
+  QList<QDockWidget*> left;
+  for (QDockWidget* dock : {static_cast<QDockWidget*>(FReportTree), static_cast<QDockWidget*>(FInspector)})
+    if (dock) left << dock;
+  if (!left.isEmpty()) main.resizeDocks(left, QList<int>(left.size(), InspectorWidth), Qt::Horizontal);
+  if (FReportTree && FInspector) {
+    const int treeHeight = screen() ? screen()->availableGeometry().height() / 5 : 150;
+    main.resizeDocks({FReportTree}, {treeHeight}, Qt::Vertical);
+  }
+  if (FDataTree) main.resizeDocks({FDataTree}, {DataTreeWidth}, Qt::Horizontal);
+}

@@ -1,0 +1,99 @@
+// The window's keys, its start-up request and its minimising.
+#include <QApplication>
+#include <QShortcut>
+#include <QWindowStateChangeEvent>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// Posted by the window to itself when it is started, so that the start-up
+// screen comes once the window shows.
+QEvent::Type StartupRequestEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+}  // namespace
+
+bool TkboDesignerForm::event(QEvent* event) {
+  if (event->type() == kboDesignerStartEvent()) {
+    QCoreApplication::postEvent(this, new QEvent(StartupRequestEvent()));
+    return true;
+  }
+  if (event->type() == StartupRequestEvent()) {
+    const TkboDesigner* options = kboDesignerOptions();
+    if (ShowStartup && options && options->OnShowStartupScreen)
+      kboGuarded([&] { options->OnShowStartupScreen(nullptr); });
+    return true;
+  }
+  return TkboCustomDesigner::event(event);
+}
+
+void TkboDesignerForm::showEvent(QShowEvent* event) {
+  TkboCustomDesigner::showEvent(event);
+  kboGuarded([this] { FormShow(); });
+}
+
+// A modal designer stands for the application: minimising it minimises all.
+void TkboDesignerForm::changeEvent(QEvent* event) {
+  TkboCustomDesigner::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized() || !isModal()) return;
+  if (Report()->ComponentState().Contains(csDesigning)) return;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible() && !window->isMinimized()) window->showMinimized();
+}
+
+bool TkboDesignerForm::EditorFocused() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && FInspector && FInspector->isAncestorOf(focus) && focus->inherits("QLineEdit");
+}
+
+// The keys work whichever part of the window has the focus, docks included.
+void TkboDesignerForm::InstallShortcuts() {
+  for (QAction* action : FMainWindow->findChildren<QAction*>()) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+  const auto add = [this](QKeySequence keys, std::function<void()> run) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, this, kboGuardedSlot(std::move(run)));
+  };
+  const auto onPage = [this](QAction* action) {
+    return [this, action] {
+      if (Page() && !EditorFocused()) action->trigger();
+    };
+  };
+  add(QKeySequence(Qt::SHIFT | Qt::Key_Insert), onPage(FUi->PasteCmd));
+  add(QKeySequence(Qt::CTRL | Qt::Key_Insert), onPage(FUi->CopyCmd));
+  add(QKeySequence(Qt::SHIFT | Qt::Key_Delete), onPage(FUi->CutCmd));
+  add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { SetPage(nullptr); });
+  // The debugger's keys: those on the code tab only, the others anywhere.
+  const auto onCode = [this](std::function<void()>& hook) {
+    return [this, &hook] {
+      if (!Page() && hook) hook();
+    };
+  };
+  const auto anywhere = [](std::function<void()>& hook) {
+    return [&hook] {
+      if (hook) hook();
+    };
+  };
+  add(QKeySequence(Qt::Key_F4), onCode(Debugger.RunToCursor));
+  add(QKeySequence(Qt::Key_F5), onCode(Debugger.ToggleBreakPoint));
+  add(QKeySequence(Qt::CTRL | Qt::Key_F2), anywhere(Debugger.Stop));
+  add(QKeySequence(Qt::CTRL | Qt::Key_F7), onCode(Debugger.Evaluate));
+  for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+    add(QKeySequence(modifiers | Qt::Key_F9), anywhere(Debugger.Run));
+  add(QKeySequence(Qt::Key_F7), onCode(Debugger.Step));
+  add(QKeySequence(Qt::Key_F8), onCode(Debugger.Step));
+  add(QKeySequence(Qt::SHIFT | Qt::Key_F7), onCode(Debugger.Step));
+  add(QKeySequence(Qt::SHIFT | Qt::Key_F8), onCode(Debugger.Step));
+  add(QKeySequence(Qt::CTRL | Qt::Key_F8), onCode(Debugger.Step));
+}

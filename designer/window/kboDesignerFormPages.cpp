@@ -1,0 +1,229 @@
+// The page tabs, the page shown, the shared object lists and the modified
+// state with its undo snapshots.
+#include <QAction>
+#include <QTabBar>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/objects/kboPictureView.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
+#include "model/util/kboRes.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "pages/prepared/kboPictureCache.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboStringList.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
+  return QList<TObject*>(list.begin(), list.end());
+}
+
+TkboPageMargins MarginsOf(const TkboReportPage& page) {
+  const auto px = [](double mm) { return int(std::nearbyint(mm * kboMillimetre)); };
+  return {px(page.LeftMargin), px(page.TopMargin), px(page.RightMargin), px(page.BottomMargin)};
+}
+
+}  // namespace
+
+int TkboDesignerForm::PageIndex() const {
+  for (int i = 0; i < Report()->PagesCount(); ++i)
+    if (Report()->Pages(i) == Page()) return i;
+  return -1;
+}
+
+void TkboDesignerForm::SetPage(TkboPage* value) {
+  const bool isReportPage = kbo::As<TkboReportPage>(value) != nullptr;
+  const bool isDataPage = kbo::As<TkboDataPage>(value) != nullptr;
+  const bool isDialogPage = kbo::As<TkboDialogPage>(value) != nullptr;
+  if (value && !isReportPage && !isDataPage && !isDialogPage) {
+    Report()->Errors().Add(QStringLiteral("Page object is not page"));
+    return;
+  }
+  TkboCustomDesigner::SetPage(value);
+  {
+    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
+    FChangingTabs = true;
+    if (FTabs) FTabs->setCurrentIndex(PageIndex() + 1);
+  }
+  FUi->ScrollBoxPanel->setVisible(value != nullptr);
+  FUi->CodePanel->setVisible(value == nullptr);
+  if (!value) {
+    if (FCodeWindow) FCodeWindow->setFocus();
+    return;
+  }
+  if (isReportPage)
+    ShowReportPage(value, kbo::As<TkboDMPPage>(value) != nullptr);
+  else
+    ShowDataPage(value);
+  UpdateObjects();
+}
+
+void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
+  auto* reportPage = kbo::As<TkboReportPage>(page);
+  TkboWorkspaceModel& model = FWorkspace->Model();
+  model.SetColor(WorkspaceColor);
+  model.SetScale(Scale);
+  Units = dotMatrix ? duChars : ReportPageUnits;
+  model.SetGridType(dotMatrix ? gtChar : gt1cm);
+  const auto px = [](double mm) { return int(std::nearbyint(mm * kboMillimetre)); };
+  model.SetPageDimensions(px(reportPage->PaperWidth()), px(reportPage->PaperHeight()),
+                          MarginsOf(*reportPage));
+  if (isVisible()) FUi->ScrollBox->setFocus();
+}
+
+// Dialog pages are laid out like the data page until they get their form.
+void TkboDesignerForm::ShowDataPage(TkboPage* page) {
+  TkboWorkspaceModel& model = FWorkspace->Model();
+  Units = duPixels;
+  model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color() : WorkspaceColor);
+  model.SetScale(1);
+  model.SetGridType(kbo::As<TkboDialogPage>(page) ? gtDialog : gtNone);
+  model.SetPageDimensions(0, 0, {});
+  if (isVisible()) FUi->ScrollBox->setFocus();
+}
+
+void TkboDesignerForm::UpdateObjects() {
+  Objects().clear();
+  SelectedObjects().clear();
+  if (Page()) {
+    Objects() = Page()->AllObjects();
+    Objects() << Report() << Page();
+    SelectedObjects() << Page();
+  }
+  TkboWorkspaceModel& model = FWorkspace->Model();
+  model.SetPage(Page());
+  model.Unlock();
+  if (Page()) model.AdjustBands(false);
+  if (FInspector) FInspector->Unlock();
+  UpdateDataTree();
+  if (FReportTree) FReportTree->UpdateItems();
+  DoSelectionChanged(this);
+}
+
+QString TkboDesignerForm::PageCaption(int index) const {
+  TkboPage* page = Report()->Pages(index);
+  if (kbo::As<TkboReportPage>(page) && page->SubReport()) return page->SubReport()->Name();
+  if (kbo::As<TkboDataPage>(page)) return kboResources().Get(QStringLiteral("dsData"));
+  if (!page->Name().isEmpty()) return page->Name();
+  return kboResources().Get(QStringLiteral("dsPage")) + QString::number(index + 1);
+}
+
+void TkboDesignerForm::ReloadPages(int index) {
+  {
+    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
+    FChangingTabs = true;
+    FTabs->blockSignals(true);
+    const kbo::ScopeGuard unblock([this] { FTabs->blockSignals(false); });
+    while (FTabs->count()) FTabs->removeTab(0);
+    FTabs->addTab(kboResources().Get(QStringLiteral("dsCode")));
+    for (int i = 0; i < Report()->PagesCount(); ++i) {
+      Report()->Pages(i)->SetIsDesigning(true);
+      FTabs->addTab(PageCaption(i));
+    }
+  }
+  const int count = Report()->PagesCount();
+  if (index == -1) {
+    SetPage(nullptr);
+  } else if (index == -2) {
+    for (int i = 0; i < count; ++i)
+      if (!kbo::As<TkboDataPage>(Report()->Pages(i))) {
+        SetPage(Report()->Pages(i));
+        return;
+      }
+    // Only a data page: the tab of the page kept follows it.
+    FTabs->blockSignals(true);
+    FTabs->setCurrentIndex(PageIndex() + 1);
+    FTabs->blockSignals(false);
+  } else {
+    SetPage(Report()->Pages(index < count && index >= 0 ? index : 0));
+  }
+}
+
+void TkboDesignerForm::TabChange(int index) {
+  if (FChangingTabs || index < 0) return;
+  SetPage(index == 0 ? nullptr : Report()->Pages(index - 1));
+}
+
+void TkboDesignerForm::ReloadReport() {
+  TkboReport* report = Report();
+  if (report->PagesCount() == 0) {
+    kbo::Create<TkboDataPage>(report)->SetName(QStringLiteral("Data"));
+    TkboReportPage* page =
+        report->DotMatrixReport() ? kbo::Create<TkboDMPPage>(report) : kbo::Create<TkboReportPage>(report);
+    page->SetName(QStringLiteral("Page1"));
+    page->SetDefaults();
+  }
+  if (!IsPreviewDesigner()) report->CheckDataPage();
+  FUi->LangCB->setCurrentIndex(FUi->LangCB->findText(report->ScriptLanguage()));
+  if (FCodeWindow) FCodeWindow->SetLines(*report->GetScriptText());
+  ReloadPages(-2);
+  UpdateCaption();
+  FPictureCache->Clear();
+  for (TkboComponent* c : report->AllObjects())
+    if (auto* picture = kbo::As<TkboPictureView>(c)) FPictureCache->AddPicture(picture);
+  FUndoBuffer->ClearUndo();
+  SetModified(false);
+}
+
+void TkboDesignerForm::SetModified(bool value) {
+  TkboCustomDesigner::SetModified(value);
+  if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
+  const auto forget = kbo::ScopeGuard([this] { ModifiedBy = nullptr; });
+  if (IsPreviewDesigner() && Page())
+    FUndoBuffer->AddUndo(Page());
+  else
+    FUndoBuffer->AddUndo(Report());
+  FUndoBuffer->ClearRedo();
+  FUi->SaveCmd->setEnabled(Modified() && IsOperationAllowed(drDontSaveReport));
+  FUi->UndoCmd->setEnabled(FUndoBuffer->UndoCount() > 1);
+  FUi->RedoCmd->setEnabled(FUndoBuffer->RedoCount() > 0 && Page());
+  if (ModifiedBy == FInspector && FInspector && !SelectedObjects().isEmpty() &&
+      SelectedObjects().first() == Page()) {
+    const kbo::ScopeGuard unlock([this] { LockSelectionChanged = false; });
+    LockSelectionChanged = true;
+    ReloadPages(PageIndex());
+  }
+  RefreshViews();
+}
+
+// The views that did not report the change catch up with it.
+void TkboDesignerForm::RefreshViews() {
+  if (ModifiedBy != FWorkspace && Page()) {
+    FWorkspace->Model().UpdateSelection();
+    FWorkspace->Model().AdjustBands(false);
+  }
+  if (ModifiedBy != FInspector) UpdateInspector();
+  if (FReportTree) FReportTree->UpdateItems();
+}
+
+void TkboDesignerForm::DoModify(const QObject* sender) {
+  ModifiedBy = sender;
+  SetModified(true);
+}
+
+void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
+  if (LockSelectionChanged) return;
+  if (sender == FReportTree && !SelectedObjects().isEmpty()) {
+    // An object chosen in the tree may lie on another page.
+    TkboComponent* first = SelectedObjects().first();
+    TkboPage* page = first && first != Report() && Page() ? first->Page() : nullptr;
+    if (page && page != Page()) {
+      SetPage(page);
+      SelectedObjects() = {first};
+    }
+  }
+  if (FReportTree) FReportTree->UpdateSelection();
+  if (sender != FWorkspace) FWorkspace->Model().UpdateSelection();
+  if (sender != FInspector && FInspector) {
+    FInspector->SetObjects(AsObjects(Objects()));
+    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    UpdateInspector();
+  }
+  if (FDataTree) FDataTree->UpdateSelection();
+}

@@ -1,0 +1,339 @@
+// The designer window on a real report, offscreen, with the test dialog
+// service answering its questions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboException.h"
+#include "platform/ui/kboDialogs.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// An inspector that only reports the changes the test makes through it.
+class FakeInspector : public TkboCustomInspector {
+ public:
+  using TkboCustomInspector::TkboCustomInspector;
+  void SetObjects(const QList<TObject*>&) override {}
+  void SetSelectedObjects(const QList<TObject*>&) override {}
+  void UpdateProperties() override { ++Updates; }
+  void FormDeactivate() override { ++Commits; }
+  void SetItemIndex(int) override {}
+  int ItemIndex() const override { return 0; }
+  void Lock() override {}
+  void Unlock() override {}
+  void SetColor(TColor) override {}
+  int SplitPos() const override { return 0; }
+  void SetSplitPos(int) override {}
+  int Split1Pos() const override { return 0; }
+  void SetSplit1Pos(int) override {}
+  int Updates = 0, Commits = 0;
+};
+
+QStringList TabCaptions(const TkboDesignerForm& form) {
+  QStringList captions;
+  for (int i = 0; i < form.Tabs()->count(); ++i) captions << form.Tabs()->tabText(i);
+  return captions;
+}
+
+class DesignerFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Report = kbo::Create<TkboReport>(nullptr); }
+  void TearDown() override {
+    delete Form.data();
+    TObject::Free(Report);
+    kboToolFactories().Inspector = nullptr;
+  }
+
+  // The window as the report's entry makes it, shown.
+  TkboDesignerForm& Open() {
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->show();
+    return *Form;
+  }
+
+  // Closes it as the user would; true when it closed.
+  bool Close() { return Form->close(); }
+
+  TestDialogService Dialogs;
+  TkboReport* Report = nullptr;
+  QPointer<TkboDesignerForm> Form;
+};
+
+TEST_F(DesignerFormTest, AReportWithoutPagesGetsDataAndPage1AndShowsPage1) {
+  TkboDesignerForm& form = Open();
+  EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data", "Page1"}));
+  EXPECT_EQ(form.Tabs()->currentIndex(), 2);
+  ASSERT_TRUE(form.Page());
+  EXPECT_EQ(form.Page()->Name(), "Page1");
+  EXPECT_EQ(form.windowTitle(), "Kobalo - Untitled.kbt");
+  // One window: the menus, tool bars and docks live inside it.
+  EXPECT_FALSE(form.MainWindow()->isWindow());
+  EXPECT_TRUE(form.MainWindow()->isVisible());
+  // Objects: the page's objects, then the report and the page, the page selected.
+  EXPECT_EQ(form.Objects().mid(form.Objects().size() - 2), QList<TkboComponent*>({Report, form.Page()}));
+  EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({form.Page()}));
+}
+
+TEST_F(DesignerFormTest, ADotMatrixReportGetsADotMatrixPageInCharacters) {
+  Report->SetDotMatrixReport(true);
+  TkboDesignerForm& form = Open();
+  EXPECT_TRUE(kbo::As<TkboDMPPage>(form.Page()));
+  EXPECT_EQ(form.Units, duChars);
+}
+
+TEST_F(DesignerFormTest, UndoAndRedoAreDisabledRightAfterOpening) {
+  TkboDesignerForm& form = Open();
+  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 1);
+  EXPECT_FALSE(form.Form().UndoCmd->isEnabled());
+  EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
+  form.SetModified(true);
+  EXPECT_TRUE(form.Form().UndoCmd->isEnabled());
+  EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
+}
+
+TEST_F(DesignerFormTest, ReloadPagesChoosesThePage) {
+  TkboDesignerForm& form = Open();
+  auto* third = kbo::Create<TkboReportPage>(Report);
+  third->SetName(QString());
+  form.ReloadPages(7);
+  EXPECT_EQ(form.Page(), Report->Pages(0));
+  EXPECT_EQ(TabCaptions(form).value(3), "Page3");
+  form.ReloadPages(-1);
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  form.ReloadPages(2);
+  EXPECT_EQ(form.Page(), third);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 3);
+}
+
+TEST_F(DesignerFormTest, ReloadPagesToTheFirstDesignPageKeepsThePageWithOnlyTheDataPage) {
+  TkboDesignerForm& form = Open();
+  form.SetPage(nullptr);
+  TObject::Free(Report->Pages(1));
+  form.ReloadPages(-2);
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data"}));
+}
+
+TEST_F(DesignerFormTest, ASubreportsPageShowsTheSubreportsName) {
+  auto* page1 = kbo::Create<TkboReportPage>(Report);
+  page1->SetName("Page1");
+  auto* band = kbo::Create<TkboMasterData>(page1);
+  band->SetName("MasterData1");
+  auto* subreport = kbo::Create<TkboSubreport>(band);
+  subreport->SetName("Details");
+  auto* page2 = kbo::Create<TkboReportPage>(Report);
+  page2->SetName("Page2");
+  subreport->SetPage(page2);
+  TkboDesignerForm& form = Open();
+  EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data", "Page1", "Details"}));
+}
+
+TEST_F(DesignerFormTest, RenamingThePageInTheInspectorRenamesItsTab) {
+  kboToolFactories().Inspector = [](TkboCustomDesigner* designer) -> TkboCustomInspector* {
+    return new FakeInspector(designer);
+  };
+  TkboDesignerForm& form = Open();
+  auto* inspector = static_cast<FakeInspector*>(form.Inspector());
+  ASSERT_TRUE(inspector);
+  const int updates = inspector->Updates;
+  form.Page()->SetName("Main");
+  inspector->OnModify(nullptr);
+  EXPECT_EQ(TabCaptions(form).value(2), "Main");
+  EXPECT_EQ(form.Page()->Name(), "Main");
+  EXPECT_EQ(form.Tabs()->currentIndex(), 2);
+  // The inspector reported the change; it is not rebuilt for it.
+  EXPECT_EQ(inspector->Updates, updates);
+  EXPECT_EQ(form.ModifiedBy, nullptr);
+  EXPECT_FALSE(form.LockSelectionChanged);
+}
+
+TEST_F(DesignerFormTest, WithoutCloseQueryAModifiedDesignerClosesWithoutAsking) {
+  TkboDesigner options(nullptr);
+  options.CloseQuery = false;
+  TkboDesignerForm& form = Open();
+  form.SetModified(true);
+  EXPECT_TRUE(Close());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_EQ(Report->Designer(), nullptr);
+}
+
+TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("named.kbt");
+  struct Case {
+    const char* Name;
+    QString FileName;
+    int Answer;
+    bool Closes, Written;
+  } cases[] = {
+      {"Yes saves a named report and closes", file, IDYES, true, true},
+      {"No closes without saving", file, IDNO, true, false},
+      {"Cancel keeps it open", file, IDCANCEL, false, false},
+      // The save dialog is not there yet: an unnamed report stays open.
+      {"Yes on an unnamed report keeps it open", QString(), IDYES, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(file);
+    Report->SetFileName(c.FileName);
+    TkboDesignerForm& form = Open();
+    form.SetModified(true);
+    Dialogs.Messages.clear();
+    Dialogs.Answers = {c.Answer};
+    EXPECT_EQ(Close(), c.Closes);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    const QString name = c.FileName.isEmpty() ? "Untitled.kbt" : "named.kbt";
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Save changes to  " + name + "?");
+    EXPECT_EQ(Dialogs.Messages[0].Flags & 0x0F, MB_YESNOCANCEL);
+    EXPECT_EQ(QFile::exists(file), c.Written);
+    EXPECT_EQ(Report->Designer() == nullptr, c.Closes);
+    delete Form.data();
+  }
+}
+
+// A folder that cannot be written to, whoever runs the test: a file
+// stands where the folder should be.
+TEST_F(DesignerFormTest, ASaveThatFailsKeepsTheWindowOpenAndShowsTheError) {
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath("folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Report->SetFileName(dir.filePath("folder/report.kbt"));
+  TkboDesignerForm& form = Open();
+  form.SetModified(true);
+  Dialogs.Answers = {IDYES};
+  EXPECT_FALSE(Close());
+  ASSERT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_TRUE(Dialogs.Messages[1].Flags & MB_ICONERROR);
+  EXPECT_EQ(Report->Designer(), &form);
+  EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(DesignerFormTest, ClosingIsRefusedWhileTheScriptRuns) {
+  TkboDesignerForm& form = Open();
+  form.ScriptRunning = true;
+  EXPECT_FALSE(Close());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  form.ScriptRunning = false;
+  EXPECT_TRUE(Close());
+}
+
+// The window's own keys sit on the outer window for the whole window, so
+// that they work whichever dock has the focus.
+QShortcut* ShortcutOf(QWidget& window, const QKeySequence& keys) {
+  for (QShortcut* shortcut : window.findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+    if (shortcut->key() == keys && shortcut->context() == Qt::WindowShortcut) return shortcut;
+  return nullptr;
+}
+
+TEST_F(DesignerFormTest, CtrlEShowsTheCode) {
+  TkboDesignerForm& form = Open();
+  QShortcut* ctrlE = ShortcutOf(form, QKeySequence(Qt::CTRL | Qt::Key_E));
+  ASSERT_TRUE(ctrlE);
+  emit ctrlE->activated();
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(form.Form().CodePanel->isVisibleTo(&form));
+  EXPECT_FALSE(form.Form().ScrollBoxPanel->isVisibleTo(&form));
+}
+
+TEST_F(DesignerFormTest, TheTabsSwitchThePage) {
+  TkboDesignerForm& form = Open();
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Page(), Report->Pages(0));
+  EXPECT_EQ(form.Units, duPixels);
+  form.Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(form.Page(), nullptr);
+}
+
+TEST_F(DesignerFormTest, SetPageWithAnObjectThatIsNoPageChangesNothing) {
+  TkboDesignerForm& form = Open();
+  TkboPage* shown = form.Page();
+  const auto selected = form.SelectedObjects();
+  kbo::Owned<TkboPage> stranger(kbo::Create<TkboPage>(nullptr));
+  form.SetPage(stranger.get());
+  EXPECT_EQ(form.Page(), shown);
+  EXPECT_EQ(form.SelectedObjects(), selected);
+  EXPECT_TRUE(Report->Errors().IndexOf("Page object is not page") >= 0);
+}
+
+TEST_F(DesignerFormTest, ARestrictionDisablesItsCommandSilently) {
+  TkboDesigner options(nullptr);
+  options.Restrictions = TkboDesignerRestrictions({drDontLoadReport, drDontPreviewReport, drDontCreatePage});
+  TkboDesignerForm& form = Open();
+  EXPECT_FALSE(form.Form().OpenCmd->isEnabled());
+  EXPECT_FALSE(form.Form().PreviewCmd->isEnabled());
+  EXPECT_FALSE(form.Form().NewPageCmd->isEnabled());
+  EXPECT_FALSE(form.Form().NewDialogCmd->isEnabled());
+  EXPECT_TRUE(form.Form().SaveAsCmd->isEnabled());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_FALSE(form.IsOperationAllowed(drDontLoadReport));
+  EXPECT_TRUE(form.IsOperationAllowed(drDontSaveReport));
+}
+
+TEST_F(DesignerFormTest, AFailingStepAfterLockLeavesTheDesignerUnlocked) {
+  TkboDesignerForm& form = Open();
+  EXPECT_THROW(form.RunLocked([] { throw Exception("disk gone"); }), Exception);
+  EXPECT_FALSE(form.Workspace()->Model().Locked());
+  EXPECT_THROW(form.RunLocked([&] {
+    form.ReloadReport();
+    throw Exception("after the reload");
+  }),
+               Exception);
+  EXPECT_FALSE(form.Workspace()->Model().Locked());
+}
+
+TEST_F(DesignerFormTest, AnOptionsComponentIsCurrentWhileItLives) {
+  EXPECT_EQ(kboDesignerOptions(), nullptr);
+  {
+    TkboDesigner first(nullptr);
+    {
+      TkboDesigner second(nullptr);
+      EXPECT_EQ(kboDesignerOptions(), &second);
+      EXPECT_EQ(second.DefaultFont()->Name(), "Arial");
+      EXPECT_EQ(second.DefaultFont()->Size(), 10);
+    }
+    EXPECT_EQ(kboDesignerOptions(), nullptr);
+  }
+  EXPECT_TRUE(kboIsOperationAllowed(drDontSaveReport));
+}
+
+TEST_F(DesignerFormTest, ASecondDesignReportDoesNothing) {
+  Report->DesignReport(false);
+  QPointer<TkboCustomDesigner> first = Report->Designer();
+  ASSERT_TRUE(first);
+  Report->DesignReport(false);
+  EXPECT_EQ(Report->Designer(), first.data());
+  Form = static_cast<TkboDesignerForm*>(first.data());
+}
+
+TEST_F(DesignerFormTest, FreeingTheReportClosesItsDesigner) {
+  Report->DesignReport(false);
+  QPointer<TkboCustomDesigner> designer = Report->Designer();
+  ASSERT_TRUE(designer);
+  static_cast<TkboDesignerForm*>(designer.data())->SetModified(true);
+  TObject::Free(Report);
+  Report = nullptr;
+  EXPECT_TRUE(designer.isNull());
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+"""The designer window as the walks read it: its title, actions, page tabs,
+status bar, docked tool windows, trees, inspector rows and the workspace's
+objects, all through the accessibility tree."""
+
+import pyatspi
+
+from kbowalk import wait_until
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+class Designer:
+    """One designer window of the program under walk."""
+
+    def __init__(self, walk, title):
+        self.walk = walk
+        self.title = title
+        self.wid = None
+
+    def wait(self):
+        self.wid = self.walk.wait_window(self.title)
+        wait_until(lambda: len(self.tabs()) > 0, "the page tabs in the accessibility tree")
+        return self.wid
+
+    def nodes(self, role=None, name=None):
+        return [n for n in self.walk.nodes(role=role, name=name) if showing(n)]
+
+    def node(self, name, role=None):
+        found = self.nodes(role=role, name=name)
+        return found[0] if found else None
+
+    def page_tabs(self):
+        """The page tab nodes: the tab list whose first tab is the code's
+        (the tool windows have tab lists of their own)."""
+        for tab in self.nodes(role="page tab"):
+            if tab.name == "Code" and tab.parent is not None:
+                lst = tab.parent
+                children = (lst.getChildAtIndex(i) for i in range(lst.childCount))
+                return [t for t in children if t is not None and t.getRoleName() == "page tab"]
+        return []
+
+    def tabs(self):
+        """The captions of the page tabs, in order."""
+        return [n.name for n in self.page_tabs()]
+
+    def current_tab(self):
+        # Qt 6.4 marks the current tab of a tab bar "focused", not "selected".
+        for n in self.page_tabs():
+            state = n.getState()
+            if state.contains(pyatspi.STATE_SELECTED) or state.contains(pyatspi.STATE_FOCUSED):
+                return n.name
+        return None
+
+    def tab(self, caption):
+        found = [n for n in self.page_tabs() if n.name == caption]
+        return found[0] if found else None
+
+    def dock(self, title):
+        """A docked tool window by its title."""
+        return self.node(f"^{title}$")
+
+    def rectangle(self, node):
+        return extents(node)
+
+    def tree_items(self, dock_title):
+        """The item names of the tree inside a tool window."""
+        dock = self.dock(dock_title)
+        if dock is None:
+            return []
+        return [n.name for n, role in self.walk.tree(dock) if role in ("tree item", "table cell") and n.name]
+
+    def inspector_row(self, name):
+        found = self.walk.nodes(role="table row", name=f"^{name}$")
+        return found[0] if found else None
+
+    def workspace_objects(self):
+        return [n.name for n in self.walk.nodes(name=".*") if n.description.startswith("Tkbo")]
