@@ -58,9 +58,9 @@ class TkboDesignerWorkspace : public QWidget {
   void SetupMouse();
   // The scroll box that holds the workspace's parent; null when none does.
   QScrollArea* ScrollBox() const;
-  // A left press, move or release whose buttons say the left one is up
-  // while the model still holds its press: that release went elsewhere.
-  void EndLostGesture(Qt::MouseButtons buttons);
+  // Ends the model's gesture when Event shows that its release went
+  // elsewhere: a move without the left button, or a new left press.
+  void EndLostGesture(QMouseEvent* event);
   // A press, move or release to the model, in client pixels.
   void ForwardMouse(QMouseEvent* event);
 

@@ -48,8 +48,10 @@ QScrollArea* TkboDesignerWorkspace::ScrollBox() const {
   return nullptr;
 }
 
-void TkboDesignerWorkspace::EndLostGesture(Qt::MouseButtons buttons) {
-  if (FModel->MouseButtonDown && !(buttons & Qt::LeftButton)) FModel->EndGesture();
+void TkboDesignerWorkspace::EndLostGesture(QMouseEvent* event) {
+  const bool lost = !(event->buttons() & Qt::LeftButton) ||
+                    (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton);
+  if (FModel->MouseButtonDown && lost) FModel->EndGesture();
 }
 
 void TkboDesignerWorkspace::ForwardMouse(QMouseEvent* event) {
@@ -58,13 +60,13 @@ void TkboDesignerWorkspace::ForwardMouse(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const TShiftState shift = kboShiftState(event->modifiers(), event->buttons());
     if (event->type() == QEvent::MouseMove) {
-      EndLostGesture(event->buttons());
+      EndLostGesture(event);
       return m.MouseMove(shift, p.x(), p.y());
     }
     TMouseButton button;
     if (!kboMouseButton(event->button(), button)) return;
     if (event->type() == QEvent::MouseButtonPress) {
-      EndLostGesture(event->buttons());
+      EndLostGesture(event);
       m.MouseDown(button, shift, p.x(), p.y());
     } else {
       m.MouseUp(button, shift, p.x(), p.y());

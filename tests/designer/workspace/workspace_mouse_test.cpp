@@ -112,6 +112,20 @@ TEST_F(WorkspaceMouse, LastPointAdvancesOnlyByAcceptedSteps) {
   EXPECT_EQ(modifications, 1);
 }
 
+TEST_F(WorkspaceMouse, AVerticalBandTakesTheViewsAcrossItAlongSideways) {
+  TkboReportPage* page = w.Designer.ReportPage();
+  auto* band = Add<TkboMasterData>(page, "Vertical1", 300, 0, 100, 300);
+  band->SetVertical(true);
+  auto* across = Add<TkboShapeView>(page, "Across1", 310, 200, 50, 20);
+  mouse.Drag(350, 150, 350 + 3.2 * Mm, 150 + 2.2 * Mm);
+  EXPECT_EQ(Selection(), (QList<TkboComponent*>{band, across}));
+  EXPECT_DOUBLE_EQ(band->Left(), kboRound8(300 + 3 * Mm));
+  EXPECT_DOUBLE_EQ(across->Left(), kboRound8(310 + 3 * Mm));
+  EXPECT_EQ(band->Top(), 0);
+  EXPECT_EQ(across->Top(), 200);
+  EXPECT_EQ(w.Memo->Left(), 10);
+}
+
 TEST_F(WorkspaceMouse, ClickOnASelectedMemberDragsTheWholeSelection) {
   w.Select({w.Memo, w.Shape});
   mouse.Drag(60, 65, 60 + 3.2 * Mm, 65);
