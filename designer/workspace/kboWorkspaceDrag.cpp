@@ -179,7 +179,8 @@ void TkboWorkspaceModel::HoverInplace(double x, double y) {
 
 bool TkboWorkspaceModel::DragBandEdge(double x, double y, TkboRect& announced) {
   double dx, dy;
-  if (!SizedBand || Step(x, y, dx, dy)) return true;
+  // Armed by hovering: the band may have been deleted since.
+  if (!FObjects.contains(SizedBand) || Step(x, y, dx, dy)) return true;
   Modified = true;
   if (SizedBand->Vertical())
     SizedBand->SetWidth(SizedBand->Width() + dx);

@@ -149,7 +149,7 @@ void TkboWorkspaceModel::MouseUp(TMouseButton button, TShiftState shift, int x, 
       (MouseMode == M::dmInsertObject || MouseMode == M::dmInsertLine))
     FinishInsertion();
   if (MouseMode == M::dmSelectionRect) FinishSelectionRect();
-  if (MouseMode == M::dmInplaceEdit) {
+  if (MouseMode == M::dmInplaceEdit && FObjects.contains(InplaceObject)) {
     FSelectedObjects = {InplaceObject};
     SelectGroups();
     Call(ShowInplaceEditor);
@@ -243,7 +243,8 @@ void TkboWorkspaceModel::FinishDrag() {
       c->SetWidth(kboRound8(c->Width()));
       c->SetHeight(kboRound8(c->Height()));
     }
-  if (MouseMode == M::dmSizeBand && SizedBand) SizedBand->SetHeight(kboRound8(SizedBand->Height()));
+  if (MouseMode == M::dmSizeBand && FObjects.contains(SizedBand))
+    SizedBand->SetHeight(kboRound8(SizedBand->Height()));
 }
 
 void TkboWorkspaceModel::MouseLeave() {

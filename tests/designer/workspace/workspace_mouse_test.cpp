@@ -281,6 +281,19 @@ TEST_F(WorkspaceMouse, BandTopEdgeKeepsItsObjectsOnThePageAndTheBandHoldsThem) {
   EXPECT_DOUBLE_EQ(w.Band->Height(), 60);
 }
 
+TEST_F(WorkspaceMouse, ABandDeletedAfterItsEdgeWasArmedIsLeftAlone) {
+  w.Select({w.Memo});
+  mouse.Hover(500, 120);
+  ASSERT_EQ(m.MouseMode, M::dmSizeBand);
+  w.Select({w.Band});
+  m.DeleteObjects();
+  mouse.Press(500, 120);
+  mouse.Move(500, 40);
+  mouse.Release(500, 40);
+  EXPECT_EQ(m.MouseMode, M::dmNone);
+  EXPECT_EQ(m.SizedBand, nullptr);
+}
+
 TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
   m.GridAlign = false;
   w.Select({w.Memo, w.Shape});
