@@ -57,6 +57,8 @@ void TkboWorkspaceModel::SetColor(TColor value) {
 void TkboWorkspaceModel::SetGridType(TkboGridType value) {
   FGridType = value;
   UpdateBandCaptionHeight();
+  // Handles and cursor as for a mouse resting at the origin.
+  if (!FSelectedObjects.isEmpty()) MouseMove({}, 0, 0);
   AdjustBands(true);
   Call(Repaint);
 }

@@ -475,6 +475,15 @@ TEST_F(WorkspaceMouse, AltOverATextArmsTheInplaceEditor) {
   EXPECT_EQ(m.MouseMode, M::dmNone);
 }
 
+TEST_F(WorkspaceMouse, ANewGridTypeRecomputesTheHover) {
+  w.Select({w.Memo});
+  mouse.Hover(110, 80);
+  EXPECT_EQ(m.MouseMode, M::dmSize);
+  m.SetGridType(gt1in);
+  EXPECT_EQ(m.MouseMode, M::dmNone);
+  EXPECT_EQ(m.CursorType, ct0);
+}
+
 TEST_F(WorkspaceMouse, LockDropsTheGesture) {
   w.Memo->SetAlign(baWidth);
   mouse.Hover(60, 65);
