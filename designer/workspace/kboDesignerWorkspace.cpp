@@ -44,6 +44,7 @@ TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponen
   m.ReportDrawError = [this](const QString& text) {
     QTimer::singleShot(0, this, [text] { Dialogs().MessageBox(text, QString(), MB_OK | MB_ICONERROR); });
   };
+  SetupMouse();
 }
 
 TkboDesignerWorkspace::~TkboDesignerWorkspace() { delete FMarginsPanel.data(); }
@@ -81,16 +82,15 @@ void TkboDesignerWorkspace::moveEvent(QMoveEvent* event) {
 }
 
 void TkboDesignerWorkspace::mousePressEvent(QMouseEvent* event) {
-  if (FModel->Locked()) return;
-  FModel->MouseButtonDown = true;
   QWidget::mousePressEvent(event);
+  // The base of a double click comes here too: the click before it was
+  // pressed already.
+  if (event->type() == QEvent::MouseButtonPress) ForwardMouse(event);
 }
 
 void TkboDesignerWorkspace::mouseReleaseEvent(QMouseEvent* event) {
-  if (FModel->Locked()) return;
-  FModel->MouseButtonDown = false;
-  update();
   QWidget::mouseReleaseEvent(event);
+  ForwardMouse(event);
 }
 
 void TkboDesignerWorkspace::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,12 +3,14 @@
 // whole sheet and always lies right under the workspace in the same parent.
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 #include "designer/workspace/kboWorkspaceModel.h"
 
+class QScrollArea;
 class TkboDesignerWorkspace;
 
 class TMarginsPanel : public QWidget {
@@ -35,6 +37,9 @@ class TkboDesignerWorkspace : public QWidget {
   // Gives the margins panel the new parent first, so it stays under the
   // workspace.
   void SetParent(QWidget* parent);
+  // The menu the right button pops up; none by default.
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -42,10 +47,24 @@ class TkboDesignerWorkspace : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ApplyGeometry();
+  // The mouse's hooks of the model (kboDesignerWorkspaceMouse.cpp).
+  void SetupMouse();
+  // The scroll box that holds the workspace's parent; null when none does.
+  QScrollArea* ScrollBox() const;
+  // Ends the model's gesture when Event shows that its release went
+  // elsewhere: a move without the left button, or a new left press.
+  void EndLostGesture(QMouseEvent* event);
+  // A press, move or release to the model, in client pixels.
+  void ForwardMouse(QMouseEvent* event);
 
   std::unique_ptr<TkboWorkspaceModel> FModel;
   QPointer<TMarginsPanel> FMarginsPanel;
+  QPointer<QMenu> FPopupMenu;
 };

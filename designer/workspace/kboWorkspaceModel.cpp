@@ -57,6 +57,8 @@ void TkboWorkspaceModel::SetColor(TColor value) {
 void TkboWorkspaceModel::SetGridType(TkboGridType value) {
   FGridType = value;
   UpdateBandCaptionHeight();
+  // Handles and cursor as for a mouse resting at the origin.
+  if (!FSelectedObjects.isEmpty()) MouseMove({}, 0, 0);
   AdjustBands(true);
   Call(Repaint);
 }
@@ -101,6 +103,7 @@ void TkboWorkspaceModel::Lock() {
   // The report is about to be replaced: its objects may come back at the
   // same addresses.
   FDrawFailures.clear();
+  AbandonGesture();
 }
 
 void TkboWorkspaceModel::Unlock() { FLocked = false; }
@@ -114,13 +117,13 @@ void TkboWorkspaceModel::SetInsertion(TkboClassRef cls, uint16_t flags, double w
     return;
   }
   if (cls->InheritsFrom(TkboCustomLineView::StaticClassInfo())) {
-    if (SetCursor) SetCursor(crPencil);
+    ShowCursor(crPencil);
     MouseMode = TkboDesignMode1::dmInsertLine;
     const double part = FGridType == gtChar ? 0.5 : 1;
     FInsertion.Left = -GridX * part;
     FInsertion.Top = -GridY * part;
   } else {
-    if (SetCursor) SetCursor(crCross);
+    ShowCursor(crCross);
     MouseMode = TkboDesignMode1::dmInsertObject;
     FInsertion.Left = -1000 * GridX;
     FInsertion.Top = -1000 * GridY;

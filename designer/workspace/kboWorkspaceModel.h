@@ -13,8 +13,10 @@
 
 #include "model/bases/kboRegistries.h"
 #include "model/kernel/kboGeometry.h"
+#include "model/objects/kboView.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/ui/kboCursors.h"
+#include "platform/ui/kboShiftState.h"
 
 class TkboBand;
 class TkboComponent;
@@ -124,6 +126,36 @@ class TkboWorkspaceModel {
   TkboRect ScaleRect{0, 0, 0, 0}, SavedScaleRect{0, 0, 0, 0};
   // The rubber band in client pixels.
   TkboRect SelectionRect{0, 0, 0, 0};
+  // The text object under the mouse while Alt is held, or the one being inserted.
+  TkboComponent* InplaceObject = nullptr;
+
+  // ---- Mouse (kboWorkspaceMouse.cpp)
+  // The mouse in client pixels as the widget forwards it. Nothing happens
+  // while Locked. The left button drags; the right one selects and pops the
+  // menu up; the others do nothing, since their releases are never handled.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseLeave();
+  // Finishes a gesture whose release will never come (focus or grab lost)
+  // as that release would, at the last accepted point; nothing when no
+  // button is down.
+  void EndGesture();
+  // The common filter of every drag step: snaps it to whole grid steps
+  // (Alt inverts GridAlign) and answers true when it is to be dropped.
+  bool CheckMove(double& dx, double& dy);
+  // Snapping to guides, for the report-page workspace; nothing here.
+  virtual void CheckGuides(double& dx, double& dy, bool& cancel) {}
+  TkboBand* SizedBand = nullptr;
+  // The screen cursor the model last asked for.
+  TCursor Cursor() const { return FCursor; }
+  void ShowCursor(TCursor cursor);
+  // What the view does for the mouse: focus the workspace's scroll box (or
+  // nothing, off report pages), pop the menu up at a client pixel when there
+  // is one, and keep a client pixel inside the scroll box's visible area.
+  std::function<void()> FocusWorkspace;
+  std::function<void(int, int)> PopupMenu;
+  std::function<void(int, int)> AutoScroll;
 
   // ---- Selection
   // The selection's count, but 0 when it is only the page or the report.
@@ -173,6 +205,9 @@ class TkboWorkspaceModel {
   std::function<void()> BringToFront;
   // The failure of an object's drawing, once per object; painting goes on.
   std::function<void(const QString&)> ReportDrawError;
+  // The inplace text editor: Show opens it on InplaceObject, Hide closes it storing its text,
+  // Discard closes it without storing (before a reload frees the object).
+  std::function<void()> ShowInplaceEditor, HideInplaceEditor, DiscardInplaceEditor;
 
  private:
   void Call(const std::function<void()>& f) const {
@@ -185,6 +220,33 @@ class TkboWorkspaceModel {
   void StackBands(const QList<TkboBand*>& bands);
   void ReparentBand(TkboBand* band, bool stick);
   void PlaceDialogControl(qsizetype index);
+  // The steps of the mouse (kboWorkspaceMouse.cpp, kboWorkspaceDrag.cpp).
+  void SelectAt(int x, int y);
+  void StartSelectionRect(int x, int y);
+  void StartScale();
+  void FreeAligns();
+  void RestoreAligns();
+  void ResetMouseMode();
+  void AbandonGesture();
+  void HoverHandles(double x, double y);
+  void HoverBandEdges(double x, double y);
+  void HoverInplace(double x, double y);
+  bool DragStep(double x, double y, TkboRect& announced);
+  bool DragBandEdge(double x, double y, TkboRect& announced);
+  bool MoveSelection(double x, double y, TkboRect& announced);
+  bool SizeObject(double x, double y, TkboRect& announced);
+  bool ScaleSelection(double x, double y, TkboRect& announced);
+  bool DragInsertion(double x, double y, TkboRect& announced);
+  void GatherBandViews(TkboBand* band);
+  void FinishInsertion();
+  void FinishSelectionRect();
+  void FinishDrag();
+  bool Step(double x, double y, double& dx, double& dy);
+  void Advance(double dx, double dy);
+  TShiftState FShift;
+  TCursor FCursor = crDefault;
+  QList<std::pair<TkboView*, TkboAlign>> FSavedAligns;
+  QList<TkboRect> FRectsBeforeScale;
 
   QList<TkboComponent*>& FObjects;
   QList<TkboComponent*>& FSelectedObjects;

@@ -82,6 +82,7 @@ QImage TkboWorkspacePainter::Paint() {
       });
     }
     DrawObjects();
+    DrawInsertionFrame();
   }
   DrawSelectionRect();
   canvas.ReleaseHandle();
@@ -265,5 +266,16 @@ void TkboWorkspacePainter::DrawSelectionRect() {
   FCanvas->Brush()->SetStyle(bsClear);
   FCanvas->Rectangle(int(Round(r.Left)) - FArea.left(), int(Round(r.Top)) - FArea.top(),
                      int(Round(r.Right)) - FArea.left(), int(Round(r.Bottom)) - FArea.top());
+  SolidPen(clBlack);
+}
+
+void TkboWorkspacePainter::DrawInsertionFrame() {
+  if (FModel.MouseMode != TkboDesignMode1::dmInsertObject) return;
+  const TkboInsertion& n = FModel.Insertion();
+  const double l = std::min(n.Left, n.Left + n.Width), r = std::max(n.Left, n.Left + n.Width);
+  const double t = std::min(n.Top, n.Top + n.Height), b = std::max(n.Top, n.Top + n.Height);
+  SolidPen(clBlack).Pen()->SetStyle(psDot);
+  FCanvas->Brush()->SetStyle(bsClear);
+  FCanvas->Rectangle(X(l), Y(t), X(r) + 1, Y(b) + 1);
   SolidPen(clBlack);
 }

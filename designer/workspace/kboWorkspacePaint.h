@@ -34,6 +34,8 @@ class TkboWorkspacePainter {
   void DrawEventMarker(TkboComponent* obj);
   void DrawSelectionHandles(TkboComponent* obj);
   void DrawSelectionRect();
+  // The black dotted frame of the object being placed.
+  void DrawInsertionFrame();
   // Runs Draw; a failure is reported once for Obj and answers false, so
   // that one broken object does not end every paint.
   bool Guarded(TkboComponent* obj, const std::function<void()>& draw);
