@@ -15,6 +15,7 @@
 #include "model/kernel/kboGeometry.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/ui/kboCursors.h"
+#include "platform/ui/kboShiftState.h"
 
 class TkboBand;
 class TkboComponent;
@@ -124,6 +125,8 @@ class TkboWorkspaceModel {
   TkboRect ScaleRect{0, 0, 0, 0}, SavedScaleRect{0, 0, 0, 0};
   // The rubber band in client pixels.
   TkboRect SelectionRect{0, 0, 0, 0};
+  // The text object under the mouse while Alt is held, or the one being inserted.
+  TkboComponent* InplaceObject = nullptr;
 
   // ---- Selection
   // The selection's count, but 0 when it is only the page or the report.
@@ -158,6 +161,29 @@ class TkboWorkspaceModel {
   // An object whose drawing failed, so that it is reported only once.
   bool FirstDrawFailure(TkboComponent* obj);
 
+  // ---- Keyboard (kboWorkspaceKeys.cpp)
+  // Tab, Enter, Delete and the arrows, as virtual-key codes; nothing while
+  // Locked. Arrows: Ctrl moves (by a pixel, with Shift by a grid step),
+  // Shift resizes, Alt butts against the neighbour, alone they select the
+  // nearest object in that direction.
+  void KeyDown(int key, TShiftState shift);
+  // Announces what the keys changed, once per release.
+  void KeyUp(int key, TShiftState shift);
+  // dx and dy are steps: pixels when ByPixel (not on a gtChar page), else
+  // grid steps.
+  void MoveSelection(double dx, double dy, bool byPixel);
+  // By grid steps; a size that would turn negative keeps its value.
+  void ResizeSelection(double dx, double dy);
+  // Moves the one selected object against its nearest neighbour in the
+  // direction.
+  void ButtSelection(int dx, int dy);
+  void SelectNearest(int dx, int dy);
+  // The next object of the selected one's parent, or a band's first child.
+  void SelectNext();
+  // The mouse-move handling at the mouse's present position, run before a
+  // key with Alt so that the Alt-hover follows at once.
+  std::function<void(TShiftState)> RefreshMouse;
+
   // ---- Events
   std::function<void()> OnModify, OnEdit, OnInsert, OnSelectionChanged, OnMoved;
   std::function<void(const TkboRect&)> OnNotifyPosition;
@@ -173,12 +199,20 @@ class TkboWorkspaceModel {
   std::function<void()> BringToFront;
   // The failure of an object's drawing, once per object; painting goes on.
   std::function<void(const QString&)> ReportDrawError;
+  // The inplace text editor: Show opens it on InplaceObject, Hide closes it storing its text,
+  // Discard closes it without storing (before a reload frees the object).
+  std::function<void()> ShowInplaceEditor, HideInplaceEditor, DiscardInplaceEditor;
 
  private:
   void Call(const std::function<void()>& f) const {
     if (f) f();
   }
   void UpdateBandCaptionHeight();
+  // The keyboard's helpers (kboWorkspaceKeys.cpp).
+  TkboComponent* SingleSelected() const;
+  QList<TkboComponent*> NeighbourCandidates(const TkboComponent* r) const;
+  void SelectAlone(TkboComponent* obj);
+  void SelectionChangedByKey();
   void RemoveFromLists(TkboComponent* obj);
   // The steps of AdjustBands (kboWorkspaceBands.cpp).
   QList<TkboBand*> SortedBands() const;
