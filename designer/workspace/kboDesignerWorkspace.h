@@ -18,8 +18,15 @@ class TMarginsPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Mouse input in the margins goes on to the workspace (kboMarginsPanelInput.cpp).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The event in the workspace's client coordinates.
+  void PassOn(QMouseEvent* event);
+
   TkboDesignerWorkspace* FWorkspace;
 };
 
@@ -42,9 +49,14 @@ class TkboDesignerWorkspace : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The keyboard (kboWorkspaceKeyInput.cpp); Tab stays here.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void ApplyGeometry();
+  void SetUpKeyboard();
 
   std::unique_ptr<TkboWorkspaceModel> FModel;
   QPointer<TMarginsPanel> FMarginsPanel;
