@@ -121,6 +121,16 @@ TEST_F(InplaceFixture, OnlyTextObjectsOpenTheEditor) {
   EXPECT_EQ(Editor->EditedObject(), nullptr);
 }
 
+// Records the mouse events and leaves the workspace receives.
+struct Recorder : QObject {
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (auto* m = dynamic_cast<QMouseEvent*>(e)) Events << qMakePair(e->type(), m->position().toPoint());
+    if (e->type() == QEvent::Leave) Events << qMakePair(e->type(), QPoint());
+    return false;
+  }
+  QList<QPair<QEvent::Type, QPoint>> Events;
+};
+
 TEST(WorkspaceWidgetKeys, KeysReachTheModelThroughTheScrollBox) {
   WorkspaceWindow w;
   TkboScrollBox box;
@@ -133,18 +143,14 @@ TEST(WorkspaceWidgetKeys, KeysReachTheModelThroughTheScrollBox) {
   EXPECT_EQ(w.Memo->Left(), 11);
   KeyClick(&box, Qt::Key_Right);
   EXPECT_EQ(w.Designer.SelectedObjects(), QList<TkboComponent*>{w.Shape});
+  // With Alt the mouse handling runs first, so that the Alt-hover follows.
+  Recorder recorder;
+  w.Workspace->installEventFilter(&recorder);
+  KeyClick(w.Workspace, Qt::Key_Left, Qt::AltModifier);
+  ASSERT_FALSE(recorder.Events.isEmpty());
+  EXPECT_EQ(recorder.Events.first().first, QEvent::MouseMove);
   box.takeWidget();
 }
-
-// Records the mouse events and leaves the workspace receives.
-struct Recorder : QObject {
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (auto* m = dynamic_cast<QMouseEvent*>(e)) Events << qMakePair(e->type(), m->position().toPoint());
-    if (e->type() == QEvent::Leave) Events << qMakePair(e->type(), QPoint());
-    return false;
-  }
-  QList<QPair<QEvent::Type, QPoint>> Events;
-};
 
 TEST(MarginsPanel, PassesTheMouseOnInWorkspaceCoordinates) {
   WorkspaceWindow w;
