@@ -21,8 +21,12 @@ void TkboScrollBox::keyReleaseEvent(QKeyEvent* event) {
 
 bool TkboScrollBox::focusNextPrevChild(bool) { return false; }
 
+// The held widget may be a holder of the workspace that names it as its
+// focus proxy: the keys go where the focus would.
 void TkboScrollBox::PassOn(QKeyEvent* event) {
-  if (QWidget* held = widget()) {
+  QWidget* held = widget();
+  if (held && held->focusProxy()) held = held->focusProxy();
+  if (held) {
     FPassing = true;
     const kbo::ScopeGuard passed([this] { FPassing = false; });
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),

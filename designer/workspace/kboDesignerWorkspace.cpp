@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "designer/workspace/kboInplaceMemo.h"
 #include "designer/workspace/kboWorkspaceAccessible.h"
 #include "designer/workspace/kboWorkspacePaint.h"
 #include "model/util/kboErrorGuard.h"
@@ -13,11 +14,34 @@
 TMarginsPanel::TMarginsPanel(QWidget* parent, TkboDesignerWorkspace* workspace)
     : QWidget(parent), FWorkspace(workspace) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Moves in the margins go on to the workspace without a button held, and
+  // Qt delivers those only to a widget that tracks the mouse.
+  setMouseTracking(true);
 }
 
+// The sheet with a shadowed outline and the printable area dotted; edges as
+// the workspace draws them, right and bottom pixels of a rectangle excluded.
 void TMarginsPanel::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.fillRect(event->rect(), ToQColor(FWorkspace->Model().Color()));
+  const TkboWorkspaceModel& m = FWorkspace->Model();
+  p.fillRect(event->rect(), ToQColor(m.Color()));
+  const int wd = width(), ht = height();
+  if (wd < 2 || ht < 2) return;
+  p.setPen(QColor(0x50, 0x50, 0x50));
+  p.drawRect(0, 0, wd - 2, ht - 2);
+  p.drawLine(1, ht - 1, wd - 2, ht - 1);
+  p.drawLine(wd - 1, ht - 1, wd - 1, 1);
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawPoint(0, ht - 1);
+  p.drawPoint(wd - 1, 0);
+  const TkboPageMargins& margins = m.Margins();
+  const auto scaled = [&m](int v) { return m.ToPixel(v); };
+  const int l = scaled(margins.Left), t = scaled(margins.Top);
+  const int r = wd - scaled(margins.Right) + 1, b = ht - scaled(margins.Bottom) + 1;
+  QPen dots(QColor(0xC0, 0xC0, 0xC0), 0);
+  dots.setDashPattern({1, 1});
+  p.setPen(dots);
+  p.drawPolygon(QPolygon({QPoint(l - 1, t - 1), QPoint(l - 1, b), QPoint(r, b), QPoint(r, t - 1)}));
 }
 
 TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
@@ -44,7 +68,9 @@ TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponen
   m.ReportDrawError = [this](const QString& text) {
     QTimer::singleShot(0, this, [text] { Dialogs().MessageBox(text, QString(), MB_OK | MB_ICONERROR); });
   };
-  SetupMouse();
+  SetUpMouse();
+  SetUpKeyboard();
+  kboInstallInplaceEditor(this);
 }
 
 TkboDesignerWorkspace::~TkboDesignerWorkspace() { delete FMarginsPanel.data(); }

@@ -20,8 +20,15 @@ class TMarginsPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Mouse input in the margins goes on to the workspace (kboMarginsPanelInput.cpp).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The event in the workspace's client coordinates.
+  void PassOn(QMouseEvent* event);
+
   TkboDesignerWorkspace* FWorkspace;
 };
 
@@ -52,10 +59,16 @@ class TkboDesignerWorkspace : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
+  // The keyboard (kboWorkspaceKeyInput.cpp); Tab stays here.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void ApplyGeometry();
+  void SetUpKeyboard();
   // The mouse's hooks of the model (kboDesignerWorkspaceMouse.cpp).
-  void SetupMouse();
+  void SetUpMouse();
   // The scroll box that holds the workspace's parent; null when none does.
   QScrollArea* ScrollBox() const;
   // Ends the model's gesture when Event shows that its release went

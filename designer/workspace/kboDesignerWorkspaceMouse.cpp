@@ -11,7 +11,7 @@
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
 
-void TkboDesignerWorkspace::SetupMouse() {
+void TkboDesignerWorkspace::SetUpMouse() {
   // Hovering arms handles and moves the insertion frame.
   setMouseTracking(true);
   TkboWorkspaceModel& m = *FModel;

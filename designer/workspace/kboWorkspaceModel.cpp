@@ -97,6 +97,8 @@ void TkboWorkspaceModel::UpdateBandCaptionHeight() {
 }
 
 void TkboWorkspaceModel::Lock() {
+  // A reload frees the edited object: the editor must not write into it later.
+  Call(DiscardInplaceEditor);
   FLocked = true;
   Mode = dmSelect;
   MouseMode = TkboDesignMode1::dmNone;

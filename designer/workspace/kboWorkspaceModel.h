@@ -190,6 +190,29 @@ class TkboWorkspaceModel {
   // An object whose drawing failed, so that it is reported only once.
   bool FirstDrawFailure(TkboComponent* obj);
 
+  // ---- Keyboard (kboWorkspaceKeys.cpp)
+  // Tab, Enter, Delete and the arrows, as virtual-key codes; nothing while
+  // Locked. Arrows: Ctrl moves (by a pixel, with Shift by a grid step),
+  // Shift resizes, Alt butts against the neighbour, alone they select the
+  // nearest object in that direction.
+  void KeyDown(int key, TShiftState shift);
+  // Announces what the keys changed, once per release.
+  void KeyUp(int key, TShiftState shift);
+  // dx and dy are steps: pixels when ByPixel (not on a gtChar page), else
+  // grid steps.
+  void MoveSelection(double dx, double dy, bool byPixel);
+  // By grid steps; a size that would turn negative keeps its value.
+  void ResizeSelection(double dx, double dy);
+  // Moves the one selected object against its nearest neighbour in the
+  // direction.
+  void ButtSelection(int dx, int dy);
+  void SelectNearest(int dx, int dy);
+  // The next object of the selected one's parent, or a band's first child.
+  void SelectNext();
+  // The mouse-move handling at the mouse's present position, run before a
+  // key with Alt so that the Alt-hover follows at once.
+  std::function<void(TShiftState)> RefreshMouse;
+
   // ---- Events
   std::function<void()> OnModify, OnEdit, OnInsert, OnSelectionChanged, OnMoved;
   std::function<void(const TkboRect&)> OnNotifyPosition;
@@ -214,6 +237,11 @@ class TkboWorkspaceModel {
     if (f) f();
   }
   void UpdateBandCaptionHeight();
+  // The keyboard's helpers (kboWorkspaceKeys.cpp).
+  TkboComponent* SingleSelected() const;
+  QList<TkboComponent*> NeighbourCandidates(const TkboComponent* r) const;
+  void SelectAlone(TkboComponent* obj);
+  void SelectionChangedByKey();
   void RemoveFromLists(TkboComponent* obj);
   // The steps of AdjustBands (kboWorkspaceBands.cpp).
   QList<TkboBand*> SortedBands() const;
