@@ -121,6 +121,8 @@ class TkboDesignerForm : public TkboCustomDesigner {
 
  protected:
   bool event(QEvent* event) override;
+  // Previews the keys of the data page and dialog pages for the workspace.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;

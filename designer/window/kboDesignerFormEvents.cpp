@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QShortcut>
 #include <QWindowStateChangeEvent>
+#include <memory>
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -54,8 +56,25 @@ bool TkboDesignerForm::EditorFocused() const {
   return focus && FInspector && FInspector->isAncestorOf(focus) && focus->inherits("QLineEdit");
 }
 
+// On the data page and a dialog page the window previews the keys: each one
+// the focused control gets goes to the workspace as well, unless the
+// inspector's editor has it. Report pages get theirs through the scroll box.
+bool TkboDesignerForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  // The application's filter sees a key once per widget it propagates to.
+  auto* focus = QApplication::focusWidget();
+  if (watched != focus || !focus || !isAncestorOf(focus) || !FWorkspace) return false;
+  if (focus == FWorkspace || FWorkspace->isAncestorOf(focus) || EditorFocused()) return false;
+  if (!kbo::As<TkboDataPage>(Page()) && !kbo::As<TkboDialogPage>(Page())) return false;
+  const std::unique_ptr<QEvent> copy(event->clone());
+  kboGuarded([&] { QCoreApplication::sendEvent(FWorkspace, copy.get()); });
+  return false;
+}
+
 // The keys work whichever part of the window has the focus, docks included.
 void TkboDesignerForm::InstallShortcuts() {
+  qApp->installEventFilter(this);
   for (QAction* action : FMainWindow->findChildren<QAction*>()) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);

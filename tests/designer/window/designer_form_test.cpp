@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/data/kboDataSet.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -20,6 +23,7 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/designer/synthetic_input.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -337,3 +341,27 @@ TEST_F(DesignerFormTest, FreeingTheReportClosesItsDesigner) {
 }
 
 }  // namespace
+
+// The data page has no scroll box to hand the keys on: the window gives the
+// workspace the keys of whichever control has the focus, and only there.
+TEST_F(DesignerFormTest, OnTheDataPageTheKeysOfAnyControlReachTheWorkspace) {
+  TkboDesignerForm& form = Open();
+  auto* data = kbo::As<TkboDataPage>(Report->Pages(0));
+  ASSERT_TRUE(data);
+  auto* customers = kbo::Create<TkboUserDataSet>(data);
+  customers->SetName(QStringLiteral("Customers"));
+  customers->SetLeft(40);
+  customers->SetTop(40);
+  auto* edit = new QLineEdit(&form);
+  edit->show();
+  form.activateWindow();
+  edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  for (const int tab : {1, 2}) {
+    form.Tabs()->setCurrentIndex(tab);
+    form.SelectedObjects() = {customers};
+    synthetic_input::KeyClick(edit, Qt::Key_Right, Qt::ControlModifier);
+    // Ctrl+Right moves the selection one pixel on the data page only.
+    EXPECT_EQ(customers->Left(), 41) << "tab " << tab;
+  }
+}
