@@ -167,11 +167,17 @@ TEST(MarginsPanel, PassesTheMouseOnInWorkspaceCoordinates) {
   EXPECT_EQ(recorder.Events, (QList<P>{P(QEvent::MouseButtonPress, QPoint(-28, 62)),
                                        P(QEvent::MouseButtonRelease, QPoint(-28, 62)),
                                        P(QEvent::MouseMove, QPoint(-26, -33))}));
-  // Inserting, the workspace sees the mouse leave so that it parks the frame.
-  recorder.Events.clear();
+  // Inserting, the workspace sees the mouse leave and parks the frame that
+  // followed the mouse over it.
   w.Model().SetInsertion(&TkboMemoView::StaticClassInfo(), 0, 100, 20);
+  QMouseEvent over(QEvent::MouseMove, QPointF(50, 50), w.Workspace->mapToGlobal(QPointF(50, 50)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Workspace, &over);
+  ASSERT_GE(w.Model().Insertion().Left, 0);
+  recorder.Events.clear();
   QApplication::sendEvent(panel, &move);
   EXPECT_EQ(recorder.Events, (QList<P>{P(QEvent::Leave, QPoint())}));
+  EXPECT_LT(w.Model().Insertion().Left, 0) << "the frame is parked out of sight";
   EXPECT_EQ(panel->cursor().shape(), Qt::CrossCursor);
 }
 
