@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from viewer import Viewer, expect, sample  # noqa: E402
+from viewer import GREY, Viewer, expect, sample  # noqa: E402
 
 # The colour of the links of detail_link.kbt on the screen.
 LINK = "#C0E0FF"
@@ -30,13 +30,20 @@ def dark(colour):
 
 
 def first_sheet(v):
-    """The first sheet's left edge and its top and bottom on the screen."""
+    """The first sheet's left edge, width, top and height on the screen; a
+    sheet taller than the page area ends at the area's foot."""
     sheets = v.sheets(v.row(v.sheet_row()))
     if not sheets:
         raise WalkFailure("no sheet on the screen")
     left, width = sheets[0]
-    top, height = v.sheets(v.column(left + width // 2))[0]
-    return left, width, top, height
+    x, y, w, h = v.walk.geometry(v.wid)
+    # Above the status bar and the horizontal scroll bar.
+    column = v.column(left + width // 2)[: y + h - 40]
+    top = next((i for i in range(1, len(column)) if column[i - 1] == GREY and column[i] != GREY), None)
+    if top is None:
+        raise WalkFailure("no sheet down the page area")
+    bottom = next((i for i in range(top, len(column)) if column[i] == GREY), len(column))
+    return left, width, top, bottom - top
 
 
 def text_lines(v):
@@ -110,6 +117,8 @@ def drill_down(walk):
     walk.step('"Expand all" in the menu opens every group', expand_all)
 
     def landscape():
+        # At 25 % the whole sheet is on the screen.
+        v.type_zoom("25")
         _, width, _, height = first_sheet(v)
         expect(height > width, f"the sheet is {width} x {height} pixels before")
         v.press("Page Settings")
@@ -123,6 +132,7 @@ def drill_down(walk):
         walk.wait_window_gone("Page Settings")
         # Prepared again on the new paper: every group still open.
         wait_until(lambda: first_sheet(v)[1] > first_sheet(v)[3], "the sheet to be wider than high")
+        v.type_zoom("100")
         settled_lines(v, 3 * 6 + 1, "the report prepared again, its groups open")
 
     walk.step("Page Settings, landscape for all pages, prepares the report again", landscape)
