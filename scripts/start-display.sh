@@ -40,7 +40,10 @@ xauth -f "$auth" add ":$display" . "$cookie"
 export DISPLAY=":$display" XAUTHORITY="$auth"
 xdpyinfo >/dev/null 2>&1 || { kill "$xvfb"; skip "display :$display does not answer"; }
 
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+# The walks click with Alt held (the designer's inplace editor): the window
+# manager keeps its keys but not its Alt+button bindings for moving windows.
+sed '/<mousebind button="A-/,/<\/mousebind>/d' /etc/xdg/openbox/rc.xml >"$dir/rc.xml"
+openbox --sm-disable --config-file "$dir/rc.xml" >"$dir/openbox.log" 2>&1 &
 wm=$!
 # The window manager is up when it owns the screen's manager selection.
 for _ in $(seq 1 100); do

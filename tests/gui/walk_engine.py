@@ -37,12 +37,14 @@ def first_sheet(v):
         raise WalkFailure("no sheet on the screen")
     left, width = sheets[0]
     x, y, w, h = v.walk.geometry(v.wid)
-    # Above the status bar and the horizontal scroll bar.
+    # Up and down from the row that crossed it, above the status bar and the
+    # horizontal scroll bar (the tool bar's glyphs hold the grey too).
     column = v.column(left + width // 2)[: y + h - 40]
-    top = next((i for i in range(1, len(column)) if column[i - 1] == GREY and column[i] != GREY), None)
+    row = v.sheet_row()
+    top = next((i + 1 for i in range(row, 0, -1) if column[i] == GREY), None)
     if top is None:
         raise WalkFailure("no sheet down the page area")
-    bottom = next((i for i in range(top, len(column)) if column[i] == GREY), len(column))
+    bottom = next((i for i in range(row, len(column)) if column[i] == GREY), len(column))
     return left, width, top, bottom - top
 
 
@@ -50,9 +52,10 @@ def text_lines(v):
     """The top of each line of text in the first 150 pixels right of the
     first sheet's left margin: rows with a dark pixel, grouped where rows
     without one part them."""
-    left, _, top, height = first_sheet(v)
-    x = left + MARGIN
-    out = run("import", "-window", "root", "-crop", f"150x{height}+{x}+{top}", "-depth", "8", "txt:-")
+    left, _, sheet_top, height = first_sheet(v)
+    # Inside the margins, clear of the sheet's outline.
+    x, top = left + MARGIN, sheet_top + MARGIN // 2
+    out = run("import", "-window", "root", "-crop", f"150x{height - MARGIN}+{x}+{top}", "-depth", "8", "txt:-")
     rows = set()
     for line in out.splitlines()[1:]:
         where, _, rest = line.partition(":")
@@ -68,13 +71,10 @@ def text_lines(v):
 
 def settled_lines(v, count, what):
     """Waits for count lines of text and answers their tops."""
-    found = []
-
     def read():
-        found[:] = text_lines(v)[1]
-        return len(found) == count
+        return len(text_lines(v)[1]) == count
 
-    wait_until(read, f"{what}: {count} lines of text (there are {len(found)})")
+    wait_until(read, f"{what}: {count} lines of text")
     return text_lines(v)
 
 
