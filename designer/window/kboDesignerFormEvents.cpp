@@ -65,7 +65,8 @@ bool TkboDesignerForm::eventFilter(QObject* watched, QEvent* event) {
   // The application's filter sees a key once per widget it propagates to.
   auto* focus = QApplication::focusWidget();
   if (watched != focus || !focus || !isAncestorOf(focus) || !FWorkspace) return false;
-  if (focus == FWorkspace || FWorkspace->isAncestorOf(focus) || EditorFocused()) return false;
+  // The scroll box hands its keys to the workspace itself.
+  if (focus == FUi->ScrollBox || FUi->ScrollBox->isAncestorOf(focus) || EditorFocused()) return false;
   if (!kbo::As<TkboDataPage>(Page()) && !kbo::As<TkboDialogPage>(Page())) return false;
   const std::unique_ptr<QEvent> copy(event->clone());
   kboGuarded([&] { QCoreApplication::sendEvent(FWorkspace, copy.get()); });

@@ -354,14 +354,16 @@ TEST_F(DesignerFormTest, OnTheDataPageTheKeysOfAnyControlReachTheWorkspace) {
   customers->SetTop(40);
   auto* edit = new QLineEdit(&form);
   edit->show();
-  form.activateWindow();
-  edit->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QApplication::setActiveWindow(&form);
   for (const int tab : {1, 2}) {
     form.Tabs()->setCurrentIndex(tab);
     form.SelectedObjects() = {customers};
+    // A page gives the scroll box the focus; the keys come from elsewhere.
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
     synthetic_input::KeyClick(edit, Qt::Key_Right, Qt::ControlModifier);
     // Ctrl+Right moves the selection one pixel on the data page only.
     EXPECT_EQ(customers->Left(), 41) << "tab " << tab;
   }
+  QApplication::setActiveWindow(nullptr);
 }
