@@ -48,6 +48,15 @@ def first_sheet(v):
     return left, width, top, bottom - top
 
 
+def quiet(read):
+    """Read as the condition of a wait: None while the sheet is away, as it
+    may be a moment while the report is prepared again."""
+    try:
+        return read()
+    except WalkFailure:
+        return None
+
+
 def text_lines(v):
     """The top of each line of text in the first 150 pixels right of the
     first sheet's left margin: rows with a dark pixel, grouped where rows
@@ -71,10 +80,7 @@ def text_lines(v):
 
 def settled_lines(v, count, what):
     """Waits for count lines of text and answers their tops."""
-    def read():
-        return len(text_lines(v)[1]) == count
-
-    wait_until(read, f"{what}: {count} lines of text")
+    wait_until(lambda: quiet(lambda: len(text_lines(v)[1]) == count), f"{what}: {count} lines of text")
     return text_lines(v)
 
 
@@ -131,7 +137,7 @@ def drill_down(walk):
         walk.click(*v.center(ok[-1]))
         walk.wait_window_gone("Page Settings")
         # Prepared again on the new paper: every group still open.
-        wait_until(lambda: first_sheet(v)[1] > first_sheet(v)[3], "the sheet to be wider than high")
+        wait_until(lambda: quiet(lambda: first_sheet(v)[1] > first_sheet(v)[3]), "the sheet to be wider than high")
         v.type_zoom("100")
         settled_lines(v, 3 * 6 + 1, "the report prepared again, its groups open")
 
@@ -164,7 +170,7 @@ def detail_report(walk):
     walk.step("start on the rows that link to a detail report", lambda: (v.start(template(walk, "detail_link")), v.wait_panel(0, "Page 1 of 1"), v.type_zoom("100")))
 
     def open_detail():
-        rows = wait_until(lambda: len(link_rows(v)) == 3 and link_rows(v), "the three links")
+        rows = wait_until(lambda: quiet(lambda: len(link_rows(v)) == 3 and link_rows(v)), "the three links")
         walk.click(*rows[1])
         box = v.new_window("the question whether to load the detail template")
         wait_until(lambda: any("detail_target.kbt" in (n.name or "") and "run its script" in (n.name or "") for n in walk.nodes(role="label")), "the question to name the template")
@@ -188,7 +194,7 @@ def detail_report(walk):
     def refused():
         tabs = walk.nodes(role="page tab")
         walk.click(*v.center(tabs[0]))
-        rows = wait_until(lambda: len(link_rows(v)) == 3 and link_rows(v), "the three links again")
+        rows = wait_until(lambda: quiet(lambda: len(link_rows(v)) == 3 and link_rows(v)), "the three links again")
         walk.click(*rows[2])
         box = v.new_window("the question again")
         no = wait_until(lambda: button_named(walk, "No"), 'the button "No"')
