@@ -54,8 +54,7 @@ TkboFrameEditorForm::TkboFrameEditorForm(QWidget* parent)
     int Image;
   } glyphs[] = {{FrameAllB, 36},    {FrameNoB, 37},   {FrameTopB, 32},
                 {FrameBottomB, 33}, {FrameLeftB, 34}, {FrameRightB, 35}};
-  for (const auto& glyph : glyphs)
-    glyph.Button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(glyph.Image)));
+  for (const auto& glyph : glyphs) kboResources().SetGlyph(glyph.Button, glyph.Image);
   for (QComboBox* list : {ShadowWidthCB, LineWidthCB})
     for (const char* width : WidthItems) list->addItem(QLatin1String(width));
 

@@ -35,8 +35,7 @@ TkboHighlightEditorPanel::TkboHighlightEditorPanel(TkboCustomDesigner* designer,
     QToolButton* Button;
     int Image;
   } glyphs[] = {{FrameB, 36}, {FillB, 38}, {FontB, 59}, {UpB, 100}, {DownB, 101}};
-  for (const auto& glyph : glyphs)
-    glyph.Button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(glyph.Image)));
+  for (const auto& glyph : glyphs) kboResources().SetGlyph(glyph.Button, glyph.Image);
 
   connect(HighlightsLB, &QListWidget::currentRowChanged, this, [this] {
     if (!FUpdating) UpdateControls();

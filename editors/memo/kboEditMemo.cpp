@@ -47,8 +47,7 @@ TkboMemoEditorForm::TkboMemoEditorForm(TkboCustomDesigner* designer, QWidget* pa
     QToolButton* Button;
     int Image;
   } glyphs[] = {{ExprB, 70}, {AggregateB, 85}, {WordWrapB, 25}};
-  for (const auto& glyph : glyphs)
-    glyph.Button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(glyph.Image)));
+  for (const auto& glyph : glyphs) kboResources().SetGlyph(glyph.Button, glyph.Image);
   MemoE->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   connect(ExprB, &QToolButton::clicked, this, [this] { ExprBClick(); });

@@ -43,8 +43,7 @@ TkboPictureEditorForm::TkboPictureEditorForm(QWidget* parent) : QDialog(parent) 
     QAction* Action;
     int Image;
   } glyphs[] = {{LoadB, 1}, {CopyB, 6}, {PasteB, 7}, {ClearB, 82}, {CancelB, 55}, {OkB, 56}};
-  for (const auto& glyph : glyphs)
-    glyph.Action->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(glyph.Image)));
+  for (const auto& glyph : glyphs) kboResources().SetGlyph(glyph.Action, glyph.Image);
   connect(LoadB, &QAction::triggered, this, [this] { LoadBClick(); });
   connect(CopyB, &QAction::triggered, this, [this] { CopyBClick(); });
   connect(PasteB, &QAction::triggered, this, [this] { PasteBClick(); });

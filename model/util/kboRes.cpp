@@ -1,6 +1,7 @@
 #include "model/util/kboRes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -210,12 +211,15 @@ void TkboResources::SetWizardButtonImages(const QImage& bitmap, bool clear) {
   kboCutImageStrip(bitmap, 32, 32, FWizardButtonImages);
 }
 
-void TkboResources::SetGlyph(QAbstractButton* button, int index) {
+QIcon TkboResources::GlyphIcon(int index) {
   QIcon icon;
   icon.addPixmap(DesignButtonImages().Pixmap(index), QIcon::Normal);
   icon.addPixmap(FDisabledButtonImages.Pixmap(index), QIcon::Disabled);
-  button->setIcon(icon);
+  return icon;
 }
+
+void TkboResources::SetGlyph(QAbstractButton* button, int index) { button->setIcon(GlyphIcon(index)); }
+void TkboResources::SetGlyph(QAction* action, int index) { action->setIcon(GlyphIcon(index)); }
 
 TkboResources& kboResources() {
   auto& instance = Instance();

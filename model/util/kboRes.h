@@ -14,6 +14,8 @@
 #include "platform/kernel/kboStringList.h"
 
 class QAbstractButton;
+class QAction;
+class QIcon;
 class QObject;
 class TStream;
 
@@ -61,14 +63,17 @@ class TkboResources {
   void SetPreviewButtonImages(const QImage& bitmap, bool clear);
   void SetObjectButtonImages(const QImage& bitmap, bool clear);
   void SetWizardButtonImages(const QImage& bitmap, bool clear);
-  // The designer image Index for the button, with its greyed image when disabled.
+  // The designer image Index for the button or action, with its greyed image
+  // when disabled.
   void SetGlyph(QAbstractButton* button, int index);
+  void SetGlyph(QAction* action, int index);
 
   const TStringList& Languages() const { return FLanguages; }
   const QString& HelpFile() const { return FHelpFile; }
   int CodePage() const { return FCodePage; }
 
  private:
+  QIcon GlyphIcon(int index);
   struct KeyEntry {
     QString Key;
     int TextIndex;
