@@ -3,7 +3,7 @@
 #include "designer/kboDesignerInit.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designtools/code/kboSyntaxMemo.h"
-#include "designtools/inspector/kboObjectInspector.h"
+#include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
 #include "designtools/trees/kboToolDocks.h"
 #include "platform/kernel/kboLayerStartup.h"

@@ -3,7 +3,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/ui/kboDialogs.h"
-#include "tests/designtools/inspector/inspector_fixture.h"
+#include "tests/designtools/properties/property_window_fixture.h"
 
 // A memo whose Fragile property refuses writes while Refuse is set.
 class TFussyMemo : public TkboMemoView {

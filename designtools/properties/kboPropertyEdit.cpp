@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboObjectInspectorEdit.h"
+#include "designtools/properties/kboPropertyEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "designer/popup/kboPopupForm.h"
-#include "designtools/inspector/kboObjectInspector.h"
-#include "designtools/inspector/kboObjectInspectorGrid.h"
+#include "designtools/properties/kboPropertyGrid.h"
+#include "designtools/properties/kboPropertyWindow.h"
 #include "model/propedit/kboPropertyList.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/graphics/kboCanvas.h"

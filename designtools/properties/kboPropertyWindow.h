@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "designer/seams/kboToolWindows.h"
-#include "designtools/inspector/kboObjectInspectorRows.h"
+#include "designtools/properties/kboPropertyRows.h"
 #include "platform/kernel/kboClasses.h"
 
 class QComboBox;

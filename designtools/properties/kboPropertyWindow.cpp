@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboObjectInspector.h"
+#include "designtools/properties/kboPropertyWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "designtools/inspector/kboObjectInspectorAccessible.h"
-#include "designtools/inspector/kboObjectInspectorEdit.h"
-#include "designtools/inspector/kboObjectInspectorGrid.h"
+#include "designtools/properties/kboPropertyEdit.h"
+#include "designtools/properties/kboPropertyGrid.h"
+#include "designtools/properties/kboPropertyGridAccessible.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboComponent.h"
 #include "model/propedit/kboPropertyList.h"

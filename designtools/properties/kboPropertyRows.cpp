@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboObjectInspectorRows.h"
+#include "designtools/properties/kboPropertyRows.h"
 
 #include "model/propedit/kboPropertyList.h"
 #include "platform/kernel/kboReflection.h"

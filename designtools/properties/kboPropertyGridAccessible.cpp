@@ -1,11 +1,11 @@
-#include "designtools/inspector/kboObjectInspectorAccessible.h"
+#include "designtools/properties/kboPropertyGridAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
 
-#include "designtools/inspector/kboObjectInspector.h"
-#include "designtools/inspector/kboObjectInspectorGrid.h"
+#include "designtools/properties/kboPropertyGrid.h"
+#include "designtools/properties/kboPropertyWindow.h"
 #include "model/propedit/kboPropertyList.h"
 
 namespace {

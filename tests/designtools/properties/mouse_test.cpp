@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 
 #include "designer/popup/kboPopupForm.h"
-#include "tests/designtools/inspector/inspector_fixture.h"
+#include "tests/designtools/properties/property_window_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QAccessible>
 
-#include "tests/designtools/inspector/inspector_fixture.h"
+#include "tests/designtools/properties/property_window_fixture.h"
 
 namespace {
 

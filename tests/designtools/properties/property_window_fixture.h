@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "designtools/inspector/kboObjectInspector.h"
-#include "designtools/inspector/kboObjectInspectorEdit.h"
-#include "designtools/inspector/kboObjectInspectorGrid.h"
+#include "designtools/properties/kboPropertyEdit.h"
+#include "designtools/properties/kboPropertyGrid.h"
+#include "designtools/properties/kboPropertyWindow.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"

@@ -2,8 +2,8 @@
 // own, for the walk that drives it on a real display.
 #include <QVBoxLayout>
 
-#include "designtools/inspector/kboObjectInspector.h"
 #include "designtools/kboDesignToolsInit.h"
+#include "designtools/properties/kboPropertyWindow.h"
 #include "model/objects/kboMemoView.h"
 #include "model/propedit/kboPropertyList.h"
 #include "model/report/kboDataBand.h"

@@ -1,8 +1,8 @@
 #include <QTabBar>
 #include <algorithm>
 
-#include "designtools/inspector/kboObjectInspectorRows.h"
-#include "tests/designtools/inspector/inspector_fixture.h"
+#include "designtools/properties/kboPropertyRows.h"
+#include "tests/designtools/properties/property_window_fixture.h"
 #include "tests/exception_message.h"
 
 namespace {
