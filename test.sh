@@ -42,25 +42,41 @@ else
   export KBO_CUPS_SKIP_REASON="scripts/start-cupsd.sh could not start cupsd"
   rm -rf "$cupsdir"
 fi
-# The walk tests (label display) drive the programs on a private X server
-# with a window manager; the user's own display is never used. Without one
-# they are reported as skipped, with the reason.
+# The walk tests (label display) drive the programs on private X servers
+# with a window manager; the user's own display is never used. Each walk
+# takes one display of its own (a CTest resource), so walks run side by side;
+# without a display they are reported as skipped, with the reason.
 unset DISPLAY XAUTHORITY
 displaydir=$(mktemp -d /tmp/kbo-display.XXXXXX)
+displays=()
 stop_display() {
-  kill "$KBO_WM_PID" "$KBO_XVFB_PID" 2>/dev/null || true
+  kill "${displays[@]}" 2>/dev/null || true
   rm -rf "$displaydir" || true
 }
-if displayenv=$("$top/scripts/start-display.sh" "$displaydir"); then
+count=$(( $("$top/scripts/jobs.sh") / 2 ))
+count=$(( count < 1 ? 1 : count > 4 ? 4 : count ))
+ids=()
+for i in $(seq 0 $((count - 1))); do
+  displayenv=$("$top/scripts/start-display.sh" "$displaydir/$i") || break
   eval "$displayenv"
+  displays+=("$KBO_WM_PID" "$KBO_XVFB_PID")
+  export "KBO_DISPLAY_$i=$DISPLAY" "KBO_XAUTHORITY_$i=$XAUTHORITY"
+  ids+=("{\"id\": \"$i\", \"slots\": 1}")
+done
+resources=()
+if [ ${#ids[@]} -gt 0 ]; then
+  # The first display is also the default, for a walk run without resources.
+  export DISPLAY=$KBO_DISPLAY_0 XAUTHORITY=$KBO_XAUTHORITY_0
+  (IFS=,; printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s]}]}\n' "${ids[*]}") \
+    >"$displaydir/resources.json"
+  resources=(--resource-spec-file "$displaydir/resources.json")
 else
   export KBO_DISPLAY_SKIP_REASON="scripts/start-display.sh could not start Xvfb with openbox"
-  rm -rf "$displaydir"
 fi
 stop_services() {
-  if [ -n "${KBO_XVFB_PID:-}" ]; then stop_display; fi
+  stop_display
   if [ -n "${KBO_CUPSD_PID:-}" ]; then stop_cupsd; fi
 }
 trap stop_services EXIT
 cd "$dir"
-ctest --output-on-failure -j "$("$top/scripts/jobs.sh")" "$@"
+ctest --output-on-failure -j "$("$top/scripts/jobs.sh")" "${resources[@]}" "$@"

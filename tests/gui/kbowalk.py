@@ -4,6 +4,7 @@ through xdotool and the window's texts read through the accessibility
 interface (AT-SPI)."""
 
 import argparse
+import fcntl
 import os
 import re
 import resource
@@ -19,8 +20,29 @@ SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+# The lock on the walk's display, held until the walk ends.
+_display_lock = None
+
+
 class WalkFailure(Exception):
     pass
+
+
+def take_display():
+    """Moves to the display CTest gave this walk (test.sh starts several and
+    names them KBO_DISPLAY_<id>), and holds a lock on it for the walk's
+    life: two walks on one display would share its focus and its pointer."""
+    group = os.environ.get("CTEST_RESOURCE_GROUP_0_DISPLAYS", "")
+    given = dict(part.split(":", 1) for part in group.split(",") if ":" in part).get("id")
+    if given is not None and os.environ.get(f"KBO_DISPLAY_{given}"):
+        os.environ["DISPLAY"] = os.environ[f"KBO_DISPLAY_{given}"]
+        os.environ["XAUTHORITY"] = os.environ.get(f"KBO_XAUTHORITY_{given}", "")
+    name = re.sub(r"[^0-9A-Za-z]", "_", os.environ["DISPLAY"])
+    lock = open(os.path.join(tempfile.gettempdir(), f"kbo-walk-display{name}.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    # Kept open (and locked) through the exec into the walk's own bus.
+    os.set_inheritable(lock.fileno(), True)
+    return lock
 
 
 def skip_without_display():
@@ -300,6 +322,9 @@ def xprop(wid, prop):
 def main(walk_steps, description):
     """Runs the walk: a failure ends it with its reason and exit code 1."""
     skip_without_display()
+    if os.environ.get("KBO_WALK_BUS") != "1":
+        global _display_lock
+        _display_lock = take_display()
     own_session_bus()
     opts = arguments(description)
     walk = Walk(opts)

@@ -33,7 +33,9 @@ def hostile_files():
     names = sorted(n for n in os.listdir(folder) if n.endswith(".kbv") and n[:4] in ("bad-", "odd-"))
     if not any(n.startswith("bad-") for n in names) or not any(n.startswith("odd-") for n in names):
         raise WalkFailure(f"{folder} lacks bad-* or odd-* files")
-    return [os.path.join(folder, n) for n in names]
+    # KBO_HOSTILE_SHARD "k/n" walks every n-th file from the k-th on.
+    k, n = (int(x) for x in os.environ.get("KBO_HOSTILE_SHARD", "1/1").split("/"))
+    return [os.path.join(folder, name) for name in names[k - 1 :: n]]
 
 
 def ended(status):
