@@ -70,10 +70,13 @@ class WorkspaceAccessible : public QAccessibleWidget {
     for (const QAccessible::Id id : std::as_const(FChildren)) QAccessible::deleteAccessibleInterface(id);
   }
 
-  int childCount() const override { return int(ShownObjects(Workspace()).size()); }
+  // The report objects first, then the widgets on top of them (the inplace
+  // editor).
+  int childCount() const override { return ObjectCount() + QAccessibleWidget::childCount(); }
   QAccessibleInterface* child(int index) const override {
     const QList<TkboComponent*> shown = ShownObjects(Workspace());
-    if (index < 0 || index >= shown.size()) return nullptr;
+    if (index >= shown.size()) return QAccessibleWidget::child(index - int(shown.size()));
+    if (index < 0) return nullptr;
     TkboComponent* obj = shown.at(index);
     if (const auto it = FChildren.constFind(obj); it != FChildren.cend())
       return QAccessible::accessibleInterface(*it);
@@ -82,11 +85,13 @@ class WorkspaceAccessible : public QAccessibleWidget {
     return iface;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    const auto* c = dynamic_cast<const ObjectAccessible*>(child);
-    return c ? int(ShownObjects(Workspace()).indexOf(c->Object())) : -1;
+    if (const auto* c = dynamic_cast<const ObjectAccessible*>(child))
+      return int(ShownObjects(Workspace()).indexOf(c->Object()));
+    const int widget = QAccessibleWidget::indexOfChild(child);
+    return widget < 0 ? -1 : ObjectCount() + widget;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    // The last drawn object lies on top.
+    // Widgets lie over the page; of the objects, the last drawn is on top.
     for (int i = childCount() - 1; i >= 0; --i)
       if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
     return nullptr;
@@ -94,6 +99,7 @@ class WorkspaceAccessible : public QAccessibleWidget {
 
  private:
   TkboDesignerWorkspace* Workspace() const { return static_cast<TkboDesignerWorkspace*>(widget()); }
+  int ObjectCount() const { return int(ShownObjects(Workspace()).size()); }
   mutable QHash<TkboComponent*, QAccessible::Id> FChildren;
 };
 

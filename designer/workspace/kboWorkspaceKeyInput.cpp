@@ -27,11 +27,11 @@ void TkboDesignerWorkspace::SetUpKeyboard() {
 }
 
 void TkboDesignerWorkspace::keyPressEvent(QKeyEvent* event) {
-  kboGuarded([&] { FModel->KeyDown(kboQtKeyToVirtualKey(event->key()), kboShiftState(event->modifiers())); });
+  kboGuarded([&] { FModel->KeyDown(kboQtKeyToVirtualKey(event->key()), kboKeyShiftState(*event)); });
 }
 
 void TkboDesignerWorkspace::keyReleaseEvent(QKeyEvent* event) {
-  kboGuarded([&] { FModel->KeyUp(kboQtKeyToVirtualKey(event->key()), kboShiftState(event->modifiers())); });
+  kboGuarded([&] { FModel->KeyUp(kboQtKeyToVirtualKey(event->key()), kboKeyShiftState(*event)); });
 }
 
 bool TkboDesignerWorkspace::focusNextPrevChild(bool) { return false; }

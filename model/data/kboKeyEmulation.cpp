@@ -32,7 +32,7 @@ void Resend(QObject* receiver, QKeyEvent* e, int qtKey, const QString& text, con
 bool KeyDown(QObject* receiver, QKeyEvent* e, const TkboKeyHandlers& handlers, const void* sender) {
   const int oldKey = kboQtKeyToVirtualKey(e->key());
   int key = oldKey;
-  if (handlers.KeyDown) handlers.KeyDown(key, kboShiftState(e->modifiers()));
+  if (handlers.KeyDown) handlers.KeyDown(key, kboKeyShiftState(*e));
   if (key == 0 && oldKey != 0) return true;  // the handler took the key
   QString text = e->text();
   if (!text.isEmpty() && handlers.KeyPress) {
@@ -50,7 +50,7 @@ bool KeyDown(QObject* receiver, QKeyEvent* e, const TkboKeyHandlers& handlers, c
 bool KeyUp(QObject* receiver, QKeyEvent* e, const TkboKeyHandlers& handlers, const void* sender) {
   const int oldKey = kboQtKeyToVirtualKey(e->key());
   int key = oldKey;
-  if (handlers.KeyUp) handlers.KeyUp(key, kboShiftState(e->modifiers()));
+  if (handlers.KeyUp) handlers.KeyUp(key, kboKeyShiftState(*e));
   if (key == oldKey) return false;
   if (key != 0) Resend(receiver, e, kboVirtualKeyToQtKey(key), e->text(), sender);
   return true;

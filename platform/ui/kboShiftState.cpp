@@ -1,5 +1,7 @@
 #include "platform/ui/kboShiftState.h"
 
+#include <QKeyEvent>
+
 TShiftState kboShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool doubleClick) {
   TShiftState s;
   if (modifiers & Qt::ShiftModifier) s.Include(ssShift);
@@ -10,6 +12,32 @@ TShiftState kboShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butt
   if (buttons & Qt::RightButton) s.Include(ssRight);
   if (buttons & Qt::MiddleButton) s.Include(ssMiddle);
   if (doubleClick) s.Include(ssDouble);
+  return s;
+}
+
+TShiftState kboKeyShiftState(const QKeyEvent& event) {
+  TShiftState s = kboShiftState(event.modifiers());
+  TShiftStateItem own;
+  switch (event.key()) {
+    case Qt::Key_Shift:
+      own = ssShift;
+      break;
+    case Qt::Key_Alt:
+      own = ssAlt;
+      break;
+    case Qt::Key_Control:
+      own = ssCtrl;
+      break;
+    case Qt::Key_Meta:
+      own = ssMeta;
+      break;
+    default:
+      return s;
+  }
+  if (event.type() == QEvent::KeyPress)
+    s.Include(own);
+  else
+    s.Exclude(own);
   return s;
 }
 

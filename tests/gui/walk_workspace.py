@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """The walk of the design workspace in its test window, Memo1 selected: the
 memo dragged by two and a half grid steps moves by two; Alt+Right butts it
-against Shape1 and Ctrl+Right moves it one pixel on; a drag released
-outside the window leaves no gesture behind, so the next click selects
-another object. Objects are found by their rectangles in
+against Shape1 and Ctrl+Right moves it one pixel on; an Alt+click on the
+memo opens the inplace editor, and typing with a click elsewhere changes its
+text; a drag released outside the window leaves no gesture behind, so the
+next click selects another object. Objects are found by their rectangles in
 the accessibility tree."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from kbowalk import WalkFailure, main, wait_until, xdotool  # noqa: E402
 from viewer import expect  # noqa: E402
 
 TITLE = "Workspace test"
@@ -60,6 +62,16 @@ class Workspace:
             return False
 
 
+def alt_click(walk, x, y):
+    """Holds Alt over the point, as a user does before clicking: the
+    workspace arms its inplace editor when Alt goes down."""
+    walk.move(x, y)
+    xdotool("keydown", "alt")
+    time.sleep(0.2)
+    xdotool("click", "1")
+    xdotool("keyup", "alt")
+
+
 def steps(walk):
     ws = Workspace(walk)
     walk.step("start the workspace window", ws.start)
@@ -93,6 +105,22 @@ def steps(walk):
         wait_until(lambda: offset() == x + SCALE, "Memo1 to move one pixel right")
 
     walk.step("Ctrl+Right moves Memo1 by one pixel", nudge_right)
+
+    def open_editor():
+        alt_click(walk, *ws.center("Memo1"))
+        wait_until(ws.editor_showing, "the inplace editor over Memo1")
+
+    walk.step("an Alt+click on Memo1 opens the inplace editor", open_editor)
+
+    def type_and_click_elsewhere():
+        walk.type("Typed")
+        time.sleep(0.3)
+        x, y, w, h = ws.extents("Shape1")
+        walk.click(x + w // 2, y + h + 40)
+        wait_until(lambda: not ws.editor_showing(), "the inplace editor to close")
+        wait_until(lambda: "Memo1 text: Typed" in walk.output(), "Memo1 to hold the typed text")
+
+    walk.step("typing and a click elsewhere change the memo's text", type_and_click_elsewhere)
 
     def drag_outside():
         walk.click(*ws.center("Memo1"))

@@ -1,4 +1,5 @@
-// The workspace to assistive technology: its objects as children.
+// The workspace to assistive technology: its objects as children, then the
+// inplace editor over them.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -15,7 +16,7 @@ TEST(WorkspaceAccessible, ListsEachObjectWithNameClassRectangleAndSelection) {
   w.Select({w.Shape});
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w.Workspace);
   ASSERT_NE(iface, nullptr);
-  ASSERT_EQ(iface->childCount(), 3);
+  ASSERT_EQ(iface->childCount(), 4);
   struct Expected {
     QString Name, Class;
     QRect Rect;  // in workspace pixels at scale 2
@@ -39,10 +40,24 @@ TEST(WorkspaceAccessible, ListsEachObjectWithNameClassRectangleAndSelection) {
   }
   EXPECT_EQ(iface->childAt(origin.x() + 410, origin.y() + 110), iface->child(2));
 
+  // The inplace editor follows the objects, found (and on top) once shown.
+  QAccessibleInterface* editor = iface->child(3);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(QAccessible::Name), QStringLiteral("Inplace editor"));
+  EXPECT_EQ(iface->indexOfChild(editor), 3);
+  EXPECT_TRUE(editor->state().invisible);
+  w.Host.show();
+  w.Model().InplaceObject = w.Memo;
+  w.Model().ShowInplaceEditor();
+  EXPECT_FALSE(editor->state().invisible);
+  const QPoint overMemo = w.Workspace->mapToGlobal(QPoint(30, 110));
+  EXPECT_EQ(iface->childAt(overMemo.x(), overMemo.y()), editor);
+  w.Model().HideInplaceEditor();
+
   // A deleted object leaves the list.
   w.Select({w.Memo});
   w.Model().DeleteObjects();
-  EXPECT_EQ(iface->childCount(), 2);
+  EXPECT_EQ(iface->childCount(), 3);
   EXPECT_EQ(iface->child(1)->text(QAccessible::Name), QStringLiteral("Shape1"));
 }
 
