@@ -234,6 +234,7 @@ QString TzqExpression::Finalize() {
 void TzqExpression::FindComparison() {
   FCompare = FArithmetic = opNone;
   auto* root = kbo::As<TzqOperatorNode>(FRoot);
+  FFlatRoot = root && root->Left && !root->Left->IsOperator() ? root : nullptr;
   if (!root || !root->Left || !root->Right) return;
   FCompareLeft = root->Left->DirectItem();
   FCompareRight = root->Right->DirectItem();
@@ -346,6 +347,7 @@ Variant TzqExpression::GetValue() {
       if (!overflows) return zqIntResult(result);
     }
   }
+  if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatRoot->Left->GetValue());
   return FRoot->GetValue();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "script/core/zq_iitems.h"
 #include "script/core/zq_ivalues.h"
@@ -97,6 +98,11 @@ class TzqOperatorNode : public TzqExpressionNode {
   // The operators down the left side are applied in a loop, bottom first:
   // a long chain a + b + c ... takes no stack per term.
   Variant GetValue() final;
+
+  // The value from a left operand already evaluated, for a node whose left
+  // operand is no operator (GetValue's walk down the left side then ends
+  // at once).
+  Variant ApplyTo(Variant left) { return Apply(std::move(left)); }
 
   const TzqOperatorType Op;
   bool OptimizeBool = false;  // both operands statically Boolean: short-circuit
@@ -274,4 +280,7 @@ class TzqExpression : public TzqCustomExpression {
   TzqOperatorType FArithmetic = opNone;
   TzqCustomVariable* FCompareLeft = nullptr;
   TzqCustomVariable* FCompareRight = nullptr;
+  // The root when it is an operator whose left operand is none (a call
+  // plus a call), so that evaluating it skips the walk.
+  TzqOperatorNode* FFlatRoot = nullptr;
 };
