@@ -334,23 +334,6 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
   return QLatin1String(texts[which]);
 }
 
-Variant TzqExpression::GetValue() {
-  // Two integers read in place, as the operator's node combines them.
-  if (FArithmetic != opNone) {
-    const Variant* l = zqDirectValue(*FCompareLeft);
-    const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
-    if (r && zqBothWideIntegers(*l, *r)) {
-      int64_t result;
-      const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
-                             : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
-                                                      : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
-      if (!overflows) return zqIntResult(result);
-    }
-  }
-  if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatRoot->Left->GetValue());
-  return FRoot->GetValue();
-}
-
 void TzqExpression::SetValue(const Variant& value) {
   if (IsReadOnly) return;
   if (auto* d = kbo::As<TzqDesignatorNode>(FRoot)) d->Designator->SetValue(value);

@@ -194,7 +194,7 @@ ZQ_OPERATOR_NODE(TIsNode)
 #undef ZQ_ARITHMETIC_NODE
 #undef ZQ_COMPARISON_NODE
 
-class TzqExpression : public TzqCustomExpression {
+class TzqExpression final : public TzqCustomExpression {
   KBO_CLASS(TzqExpression, TzqCustomExpression)
  public:
   // Operators nest this deep at most through their right operands and
@@ -222,7 +222,23 @@ class TzqExpression : public TzqCustomExpression {
   // expression to E and returns "+", "-", "*", "/" or "&"; " " when it cannot.
   QString Optimize(TzqCustomVariable* dest);
 
-  Variant GetValue() override;
+  // Inline: a call's argument is evaluated within the call's own path.
+  Variant GetValue() override {
+    // Two integers read in place, as the operator's node combines them.
+    if (FArithmetic != opNone) {
+      const Variant* l = zqDirectValue(*FCompareLeft);
+      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
+      if (r && zqBothWideIntegers(*l, *r)) {
+        int64_t result;
+        const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
+                               : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
+                                                        : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
+        if (!overflows) return zqIntResult(result);
+      }
+    }
+    if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatRoot->Left->GetValue());
+    return FRoot->GetValue();
+  }
   // The value as a condition (a Boolean, else converted as AsBoolean does).
   // A comparison of two values read in place (a loop's i <= n) compares
   // two integers without a call.
