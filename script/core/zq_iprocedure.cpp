@@ -1,5 +1,7 @@
 #include "script/core/zq_iprocedure.h"
 
+#include "script/core/zq_iprocedurecall.h"
+
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_istatement.h"
@@ -63,69 +65,17 @@ void TzqProcVariable::RestoreTexts() {
   for (TzqStringVariable* local : FTexts) local->Str = std::move(*saved++);
 }
 
-namespace {
+Variant TzqProcVariable::GetValue() { return Call(); }
 
-// Script calls nested deeper than this raise instead of exhausting the
-// C++ stack (each level takes a few dozen frames of the interpreter).
-constexpr int MaxCallDepth = 1000;
-int CallDepth = 0;
-
-struct DepthGuard {
-  DepthGuard() {
-    if (CallDepth >= MaxCallDepth)
-      throw EzqScriptError(QStringLiteral("Too many nested calls (more than %1)").arg(MaxCallDepth));
-    ++CallDepth;
-  }
-  ~DepthGuard() { --CallDepth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-};
-
-}  // namespace
-
-Variant TzqProcVariable::GetValue() {
-  const DepthGuard depth;
-  const bool wasExecuting = Executing;
-  if (!wasExecuting && FLocalsVersion != FLocalScript->ItemsVersion()) FindLocals();
-  Executing = true;
+void TzqProcVariable::StartOutermost() {
+  if (FLocalsVersion != FLocalScript->ItemsVersion()) FindLocals();
   // The main program is looked up once per outermost call: a recursive call
   // runs in the same one.
-  if (!wasExecuting) {
-    FMain = nullptr;
-    for (TzqScript* s = FLocalScript; s && !FMain; s = s->Parent())
-      if (s->MainProgram) FMain = s;
-  }
-  TzqScript* const main = FMain;
-  TzqScript* const wasRunning = main ? main->RunningProgram : nullptr;
-  struct Restore {
-    TzqProcVariable* Proc;
-    bool Executing;
-    TzqScript* Main;
-    TzqScript* Running;
-    ~Restore() {
-      if (Main) Main->RunningProgram = Running;
-      Proc->Executing = Executing;
-    }
-  } restore{this, wasExecuting, main, wasRunning};
+  FMain = nullptr;
+  for (TzqScript* s = FLocalScript; s && !FMain; s = s->Parent())
+    if (s->MainProgram) FMain = s;
+}
 
-  if (IsFunc) {
-    // Result starts as its SetValue(Unassigned) leaves it: an Integer at 0,
-    // a Variant (or a value of a type without conversion) Empty.
-    if (!RefItem->DirectValue || RefItem->IsReadOnly)
-      RefItem->SetValue(Unassigned());
-    else if (RefItem->Typ == fvtInt)
-      zqSetInteger(RefItem->Value, 0, varInteger);
-    else if (RefItem->Typ == fvtVariant)
-      zqSetEmpty(RefItem->Value);
-    else
-      RefItem->SetValue(Unassigned());
-  }
-  if (main) main->RunningProgram = FLocalScript;
-  // Every call passes the line hook, whatever its body holds.
-  FLocalScript->RunRootStatement(this);
-  if (!IsFunc) return Null();
-  const Variant* result = zqDirectValue(RefItem);
-  if (!result) return RefItem->GetValue();
-  // An integer is made afresh, which spares the copy of the text and array parts.
-  return zqIsWideInteger(*result) ? VA::MakeInt(VA::Int(*result), VA::Type(*result)) : *result;
+void TzqProcVariable::TooDeep() {
+  throw EzqScriptError(QStringLiteral("Too many nested calls (more than %1)").arg(MaxCallDepth));
 }

@@ -24,6 +24,9 @@ class TzqProcVariable final : public TzqCustomVariable {
 
   // Runs the body: a function's Result, Null for a procedure.
   Variant GetValue() override;
+  // The same, inline where zq_iprocedurecall.h is included: the path of
+  // every script call.
+  inline Variant Call();
 
   const bool IsFunc;
   bool Executing = false;  // while the body runs, recursive calls included
@@ -52,6 +55,14 @@ class TzqProcVariable final : public TzqCustomVariable {
   // keep their values as text, found again when its items change (between
   // runs, while no frame is put aside).
   void FindLocals();
+  // What an outermost call (not a recursive one) finds before it runs: the
+  // locals, when the scope changed, and the main program.
+  void StartOutermost();
+  // Script calls nested deeper than this raise instead of exhausting the
+  // C++ stack (each level takes a few dozen frames of the interpreter).
+  static constexpr int MaxCallDepth = 1000;
+  static inline int CallDepth = 0;
+  [[noreturn]] static void TooDeep();
   // Room for the values of one more frame.
   void GrowFrames();
   // The texts of the frame at FSavedDepth, put aside (with room made for

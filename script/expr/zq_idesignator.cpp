@@ -12,6 +12,7 @@
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iobjects.h"
 #include "script/core/zq_iprocedure.h"
+#include "script/core/zq_iprocedurecall.h"
 #include "script/expr/zq_iexpression.h"
 #include "script/xml/zq_xml.h"
 
@@ -29,10 +30,6 @@ TzqDesignatorItem::TzqDesignatorItem(TzqCustomVariable* ref, const QString& sour
       RefIsDesignator(kbo::As<TzqDesignator>(ref)),
       Proc(kbo::As<TzqProcVariable>(ref)),
       Helper(kbo::As<TzqCustomHelper>(ref)) {}
-
-TzqExpression* TzqDesignatorItem::Expressions(int index) const {
-  return static_cast<TzqExpression*>(Items(index));
-}
 
 // ---- TzqDesignator ----
 
@@ -318,28 +315,36 @@ inline void Pass(TzqParamItem* param, Variant&& value) {
 
 // Flattened: the frame's put-aside and return and the passing of the
 // arguments are the cost of every script call.
-[[gnu::flatten]] Variant TzqCallDesignator::GetValue() {
+void TzqCallDesignator::Prepare() {
   const TzqDesignatorItem* link = Links(0);
-  TzqProcVariable* proc = link->Proc;
-  const int argCount = link->Count();
+  std::vector<std::pair<TzqParamItem*, TzqExpression*>> args;
+  for (int a = 0; a < link->Count(); ++a) args.emplace_back(link->Proc->Params(a), link->Expressions(a));
+  FArgs = std::move(args);
+  FProc = link->Proc;
+}
+
+[[gnu::flatten]] Variant TzqCallDesignator::GetValue() {
+  if (!FProc) Prepare();
+  TzqProcVariable* proc = FProc;
+  const size_t argCount = FArgs.size();
   SavedLocals saved(proc);
   if (argCount == 1) {
-    Pass(proc->Params(0), link->Expressions(0)->GetValue());
+    Pass(FArgs[0].first, FArgs[0].second->GetValue());
   } else if (argCount > 1) {
     // Every argument first, left to right: they may read the parameters
     // about to change. A few are held on the stack.
-    constexpr int held = 4;
+    constexpr size_t held = 4;
     Variant few[held];
     std::vector<Variant> many;
     Variant* args = few;
     if (argCount > held) {
-      many.resize(size_t(argCount));
+      many.resize(argCount);
       args = many.data();
     }
-    for (int a = 0; a < argCount; ++a) args[a] = link->Expressions(a)->GetValue();
-    for (int a = 0; a < argCount; ++a) Pass(proc->Params(a), std::move(args[a]));
+    for (size_t a = 0; a < argCount; ++a) args[a] = FArgs[a].second->GetValue();
+    for (size_t a = 0; a < argCount; ++a) Pass(FArgs[a].first, std::move(args[a]));
   }
-  return proc->GetValue();
+  return proc->Call();
 }
 
 Variant TzqVariableDesignator::GetValue() { return RefItem->GetValue(); }

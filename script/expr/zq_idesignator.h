@@ -5,12 +5,13 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "script/core/zq_iitems.h"
+#include "script/expr/zq_iexpression.h"
 
 class TzqScript;
-class TzqExpression;
 class TzqArrayHelper;
 class TzqCustomHelper;
 class TzqProcVariable;
@@ -24,7 +25,7 @@ class TzqDesignatorItem : public TzqItemList {
   KBO_CLASS(TzqDesignatorItem, TzqItemList)
  public:
   TzqDesignatorItem(TzqCustomVariable* ref, const QString& sourcePos);
-  TzqExpression* Expressions(int index) const;
+  TzqExpression* Expressions(int index) const { return static_cast<TzqExpression*>(Items(index)); }
 
   TzqCustomVariable* const Ref;  // not owned
   const QString SourcePos;
@@ -110,6 +111,13 @@ class TzqCallDesignator : public TzqDesignator {
  public:
   using TzqDesignator::TzqDesignator;
   Variant GetValue() override;
+
+ private:
+  // Worked out at the first call: the procedure, and each argument's
+  // parameter and expression, in order.
+  void Prepare();
+  TzqProcVariable* FProc = nullptr;
+  std::vector<std::pair<TzqParamItem*, TzqExpression*>> FArgs;
 };
 
 // A character of a string variable, by code point from 1.

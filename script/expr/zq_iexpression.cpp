@@ -234,6 +234,7 @@ QString TzqExpression::Finalize() {
 void TzqExpression::FindComparison() {
   FCompare = FArithmetic = opNone;
   auto* root = kbo::As<TzqOperatorNode>(FRoot);
+  FFlatRoot = root && root->Left && !root->Left->IsOperator() ? root : nullptr;
   if (!root || !root->Left || !root->Right) return;
   FCompareLeft = root->Left->DirectItem();
   FCompareRight = root->Right->DirectItem();
@@ -331,22 +332,6 @@ QString TzqExpression::Optimize(TzqCustomVariable* dest) {
     return none;
   }
   return QLatin1String(texts[which]);
-}
-
-Variant TzqExpression::GetValue() {
-  // Two integers read in place, as the operator's node combines them.
-  if (FArithmetic != opNone) {
-    const Variant* l = zqDirectValue(*FCompareLeft);
-    const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
-    if (r && zqBothWideIntegers(*l, *r)) {
-      int64_t result;
-      const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
-                             : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
-                                                      : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
-      if (!overflows) return zqIntResult(result);
-    }
-  }
-  return FRoot->GetValue();
 }
 
 void TzqExpression::SetValue(const Variant& value) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "script/core/zq_iitems.h"
 #include "script/core/zq_ivalues.h"
@@ -98,6 +99,11 @@ class TzqOperatorNode : public TzqExpressionNode {
   // a long chain a + b + c ... takes no stack per term.
   Variant GetValue() final;
 
+  // The value from a left operand already evaluated, for a node whose left
+  // operand is no operator (GetValue's walk down the left side then ends
+  // at once).
+  Variant ApplyTo(Variant left) { return Apply(std::move(left)); }
+
   const TzqOperatorType Op;
   bool OptimizeBool = false;  // both operands statically Boolean: short-circuit
 
@@ -188,7 +194,7 @@ ZQ_OPERATOR_NODE(TIsNode)
 #undef ZQ_ARITHMETIC_NODE
 #undef ZQ_COMPARISON_NODE
 
-class TzqExpression : public TzqCustomExpression {
+class TzqExpression final : public TzqCustomExpression {
   KBO_CLASS(TzqExpression, TzqCustomExpression)
  public:
   // Operators nest this deep at most through their right operands and
@@ -216,7 +222,23 @@ class TzqExpression : public TzqCustomExpression {
   // expression to E and returns "+", "-", "*", "/" or "&"; " " when it cannot.
   QString Optimize(TzqCustomVariable* dest);
 
-  Variant GetValue() override;
+  // Inline: a call's argument is evaluated within the call's own path.
+  Variant GetValue() override {
+    // Two integers read in place, as the operator's node combines them.
+    if (FArithmetic != opNone) {
+      const Variant* l = zqDirectValue(*FCompareLeft);
+      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
+      if (r && zqBothWideIntegers(*l, *r)) {
+        int64_t result;
+        const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
+                               : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
+                                                        : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
+        if (!overflows) return zqIntResult(result);
+      }
+    }
+    if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatRoot->Left->GetValue());
+    return FRoot->GetValue();
+  }
   // The value as a condition (a Boolean, else converted as AsBoolean does).
   // A comparison of two values read in place (a loop's i <= n) compares
   // two integers without a call.
@@ -274,4 +296,7 @@ class TzqExpression : public TzqCustomExpression {
   TzqOperatorType FArithmetic = opNone;
   TzqCustomVariable* FCompareLeft = nullptr;
   TzqCustomVariable* FCompareRight = nullptr;
+  // The root when it is an operator whose left operand is none (a call
+  // plus a call), so that evaluating it skips the walk.
+  TzqOperatorNode* FFlatRoot = nullptr;
 };

@@ -42,7 +42,9 @@ void TzqAssignmentStmt::Execute() {
     const TVarType kind = VA::Type(*source);
     if ((kind == varInteger || zqIntKind(i) == varInt64) && zqStoreInteger(Target, FStore, i, kind)) return;
   }
-  Store();
+  // Store() as this class has it, without the two virtual steps: the
+  // compound kinds run their own Execute.
+  StoreValue(Source->GetValue());
 }
 
 template <bool (*Overflows)(int64_t, int64_t, int64_t*)>

@@ -46,7 +46,7 @@ void TzqIfStmt::Execute() {
   if (!Enter()) return;
   if (Condition->IsTrue())
     ExecuteBlock();
-  else
+  else if (ElseStmt->Count())  // an if without else has nothing to walk
     ElseStmt->ExecuteBlock();
 }
 

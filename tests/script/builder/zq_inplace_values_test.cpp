@@ -204,6 +204,12 @@ TEST_F(ZqInPlaceValues, OverflowWideningAndOrderStayAsTheGeneralPathHasThem) {
        "var n = 0; function Next() { n++; return n; } function Both(a, b) { return a * 10 + b; }\n"
        "Print(Both(Next(), Next())); Print(Next() - Next());",
        {"12", "-1"}},
+      // Operators whose left operand is a call: the sum leaves the Integer
+      // range, an Empty result counts as 0, texts join, a comparison is Boolean.
+      {"JScript",
+       "function Big() { return 2147483647; } function E() { } function T() { return \"a\"; }\n"
+       "Print(Big() + Big()); Print(E() + 1); Print(T() + T()); Print(Big() > Big());",
+       {"4294967294", "1", "aa", "False"}},
   });
 }
 
