@@ -5,10 +5,9 @@
 
 #include <QPointer>
 
+#include "designer/popup/kboPopupForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "designer/workspace/kboReportWorkspaceModel.h"
-
-class TkboPopupForm;
 
 class TDesignerWorkspace : public TkboDesignerWorkspace {
  public:
