@@ -32,9 +32,12 @@ TDesignerWorkspace::TDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& o
     FFieldListPopup = kboShowFieldList(
         this, request, [this](const QString& field) { kboGuarded([&] { Model().ChooseField(field); }); });
     // A list replaced by a newer one leaves the newer one's state alone.
-    const TkboPopupForm* form = FFieldListPopup;
-    connect(FFieldListPopup, &QObject::destroyed, this, [this, form] {
-      if (!FFieldListPopup || FFieldListPopup.data() == form) Model().FieldListClosed();
+    // The form is half destroyed by then: it is only compared, never cast.
+    FOpenFieldList = FFieldListPopup;
+    connect(FFieldListPopup, &QObject::destroyed, this, [this](QObject* gone) {
+      if (gone != FOpenFieldList) return;
+      FOpenFieldList = nullptr;
+      Model().FieldListClosed();
     });
   };
   m.CloseFieldList = [this] {

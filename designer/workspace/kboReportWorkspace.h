@@ -26,4 +26,5 @@ class TDesignerWorkspace : public TkboDesignerWorkspace {
 
  private:
   QPointer<TkboPopupForm> FFieldListPopup;
+  const QObject* FOpenFieldList = nullptr;
 };

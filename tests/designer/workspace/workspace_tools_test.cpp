@@ -57,17 +57,22 @@ TEST_F(WorkspaceTools, ZoomClicksStepByTheScale) {
   struct Case {
     TMouseButton Button;
     double Before;
-    QList<double> Requested;
+    double Requested;  // 0: none
   };
-  const Case cases[] = {{mbLeft, 1, {2}},  {mbLeft, 2, {3}},     {mbLeft, 0.5, {0.75}},
-                        {mbRight, 2, {1}}, {mbRight, 1, {0.75}}, {mbRight, 0.45, {0.2}},
-                        {mbRight, 0.4, {}}};
+  const Case cases[] = {{mbLeft, 1, 2},     {mbLeft, 2, 3},       {mbLeft, 0.5, 0.75}, {mbRight, 2, 1},
+                        {mbRight, 1, 0.75}, {mbRight, 0.45, 0.2}, {mbRight, 0.4, 0}};
   m.SetTool(dtZoom);
   for (const Case& c : cases) {
     m.SetScale(c.Before);
     Zooms.clear();
     Click(c.Button, 100, 100);
-    EXPECT_EQ(Zooms, c.Requested) << c.Before << (c.Button == mbRight ? " right" : " left");
+    const char* name = c.Button == mbRight ? " right" : " left";
+    // Qt's comparison of two empty lists of numbers trips the sanitizer.
+    if (c.Requested) {
+      EXPECT_EQ(Zooms, QList<double>{c.Requested}) << c.Before << name;
+    } else {
+      EXPECT_TRUE(Zooms.isEmpty()) << c.Before << name;
+    }
     EXPECT_EQ(m.MouseMode, TkboDesignMode1::dmNone);
   }
   // A box of 5 x 50 pixels is still a click.
