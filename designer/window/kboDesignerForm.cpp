@@ -15,7 +15,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
-#include "designer/workspace/kboDesignerWorkspace.h"
+#include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
@@ -89,10 +89,13 @@ void TkboDesignerForm::ApplyCaptions() {
 }
 
 void TkboDesignerForm::CreateWorkspace() {
-  FWorkspace = new TkboDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
+  auto* workspace = new TDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
+  FWorkspace = workspace;
   FWorkspace->setObjectName(QStringLiteral("Workspace"));
   FUi->ScrollBox->setWidget(FWorkspace);
-  TkboWorkspaceModel& model = FWorkspace->Model();
+  TDesignerWorkspaceModel& model = workspace->Model();
+  // Deleting a subreport deletes its page.
+  model.ReloadPages = [this](int index) { ReloadPages(index); };
   model.OnModify = [this] { DoModify(FWorkspace); };
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
 }

@@ -46,7 +46,10 @@ void TMarginsPanel::paintEvent(QPaintEvent* event) {
 
 TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
                                              QList<TkboComponent*>& selectedObjects)
-    : QWidget(parent), FModel(std::make_unique<TkboWorkspaceModel>(objects, selectedObjects)) {
+    : TkboDesignerWorkspace(parent, std::make_unique<TkboWorkspaceModel>(objects, selectedObjects)) {}
+
+TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, std::unique_ptr<TkboWorkspaceModel> model)
+    : QWidget(parent), FModel(std::move(model)) {
   kboInstallWorkspaceAccessible();
   // Every pixel comes from the off-screen image: no erasing, no flicker.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -94,10 +97,13 @@ void TkboDesignerWorkspace::ApplyGeometry() {
 
 void TkboDesignerWorkspace::paintEvent(QPaintEvent* event) {
   kboGuarded([&] {
-    TkboWorkspacePainter painter(*FModel, event->rect(), size());
-    const QImage image = painter.Paint();
+    const QImage image = NewPainter(event->rect())->Paint();
     QPainter(this).drawImage(event->rect().topLeft(), image);
   });
+}
+
+std::unique_ptr<TkboWorkspacePainter> TkboDesignerWorkspace::NewPainter(const QRect& area) {
+  return std::make_unique<TkboWorkspacePainter>(*FModel, area, size());
 }
 
 void TkboDesignerWorkspace::moveEvent(QMoveEvent* event) {
@@ -123,7 +129,7 @@ void TkboDesignerWorkspace::mouseDoubleClickEvent(QMouseEvent* event) {
   if (FModel->Locked()) return;
   QWidget::mouseDoubleClickEvent(event);
   kboGuarded([&] {
-    FModel->EditObject();
+    FModel->DblClick();
     FModel->MouseButtonDown = false;
   });
 }

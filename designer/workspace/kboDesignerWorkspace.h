@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class TkboDesignerWorkspace;
+class TkboWorkspacePainter;
 
 class TMarginsPanel : public QWidget {
  public:
@@ -49,6 +50,13 @@ class TkboDesignerWorkspace : public QWidget {
   void SetPopupMenu(QMenu* menu) { FPopupMenu = menu; }
 
  protected:
+  // For a workspace that brings a model of its own.
+  TkboDesignerWorkspace(QWidget* parent, std::unique_ptr<TkboWorkspaceModel> model);
+  // The painter of one exposed area.
+  virtual std::unique_ptr<TkboWorkspacePainter> NewPainter(const QRect& area);
+  // The scroll box that holds the workspace's parent; null when none does.
+  QScrollArea* ScrollBox() const;
+
   void paintEvent(QPaintEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -69,8 +77,6 @@ class TkboDesignerWorkspace : public QWidget {
   void SetUpKeyboard();
   // The mouse's hooks of the model (kboDesignerWorkspaceMouse.cpp).
   void SetUpMouse();
-  // The scroll box that holds the workspace's parent; null when none does.
-  QScrollArea* ScrollBox() const;
   // Ends the model's gesture when Event shows that its release went
   // elsewhere: a move without the left button, or a new left press.
   void EndLostGesture(QMouseEvent* event);

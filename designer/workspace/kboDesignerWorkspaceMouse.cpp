@@ -51,7 +51,7 @@ QScrollArea* TkboDesignerWorkspace::ScrollBox() const {
 void TkboDesignerWorkspace::EndLostGesture(QMouseEvent* event) {
   const bool lost = !(event->buttons() & Qt::LeftButton) ||
                     (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton);
-  if (FModel->MouseButtonDown && lost) FModel->EndGesture();
+  if (FModel->MouseButtonDown && lost && !FModel->FollowsWithoutButton()) FModel->EndGesture();
 }
 
 void TkboDesignerWorkspace::ForwardMouse(QMouseEvent* event) {

@@ -67,7 +67,7 @@ class TkboWorkspaceModel {
   QList<TkboComponent*>& Objects() const { return FObjects; }
   QList<TkboComponent*>& SelectedObjects() const { return FSelectedObjects; }
   TkboPage* Page() const { return FPage; }
-  void SetPage(TkboPage* value) { FPage = value; }
+  virtual void SetPage(TkboPage* value) { FPage = value; }
 
   // ---- Geometry
   int PageWidth() const { return FPageWidth; }
@@ -111,7 +111,7 @@ class TkboWorkspaceModel {
   // ---- State
   bool Locked() const { return FLocked; }
   // Locked, the workspace ignores input and shows only background and grid.
-  void Lock();
+  virtual void Lock();
   void Unlock();
   TkboDesignMode Mode = dmSelect;
   TkboDesignMode1 MouseMode = TkboDesignMode1::dmNone;
@@ -133,9 +133,14 @@ class TkboWorkspaceModel {
   // The mouse in client pixels as the widget forwards it. Nothing happens
   // while Locked. The left button drags; the right one selects and pops the
   // menu up; the others do nothing, since their releases are never handled.
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void MouseMove(TShiftState shift, int x, int y);
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The double click edits the object under the mouse.
+  virtual void DblClick() { EditObject(); }
+  // True while the objects follow the mouse with no button held, so that a
+  // move without the button does not end the gesture.
+  virtual bool FollowsWithoutButton() const { return false; }
   void MouseLeave();
   // Finishes a gesture whose release will never come (focus or grab lost)
   // as that release would, at the last accepted point; nothing when no
@@ -195,7 +200,7 @@ class TkboWorkspaceModel {
   // Locked. Arrows: Ctrl moves (by a pixel, with Shift by a grid step),
   // Shift resizes, Alt butts against the neighbour, alone they select the
   // nearest object in that direction.
-  void KeyDown(int key, TShiftState shift);
+  virtual void KeyDown(int key, TShiftState shift);
   // Announces what the keys changed, once per release.
   void KeyUp(int key, TShiftState shift);
   // dx and dy are steps: pixels when ByPixel (not on a gtChar page), else
@@ -231,6 +236,10 @@ class TkboWorkspaceModel {
   // The inplace text editor: Show opens it on InplaceObject, Hide closes it storing its text,
   // Discard closes it without storing (before a reload frees the object).
   std::function<void()> ShowInplaceEditor, HideInplaceEditor, DiscardInplaceEditor;
+
+ protected:
+  // The insertion that a tool fills in before OnInsert.
+  TkboInsertion& PendingInsertion() { return FInsertion; }
 
  private:
   void Call(const std::function<void()>& f) const {

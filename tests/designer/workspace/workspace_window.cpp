@@ -1,6 +1,6 @@
 #include "tests/designer/workspace/workspace_window.h"
 
-#include "designer/workspace/kboWorkspacePaint.h"
+#include "designer/workspace/kboReportWorkspacePaint.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboShapeView.h"
 #include "model/report/kboDataBand.h"
@@ -13,7 +13,7 @@ WorkspaceWindow::WorkspaceWindow() {
   Shape = AddObject<TkboShapeView>(Band, "Shape1", 200, 30, 80, 40);
   Designer.UpdateObjects();
   Host.resize(1700, 2400);
-  Workspace = new TkboDesignerWorkspace(&Host, Designer.Objects(), Designer.SelectedObjects());
+  Workspace = new TDesignerWorkspace(&Host, Designer.Objects(), Designer.SelectedObjects());
   TkboWorkspaceModel& m = Workspace->Model();
   // The band stays where the tests put it; its views are still re-attached.
   m.FreeBands = true;
@@ -25,7 +25,7 @@ WorkspaceWindow::WorkspaceWindow() {
 WorkspaceWindow::~WorkspaceWindow() { delete Workspace; }
 
 QImage WorkspaceWindow::Paint(const QRect& area) const {
-  return TkboWorkspacePainter(Workspace->Model(), area, Workspace->size()).Paint();
+  return TDesignerWorkspacePainter(Workspace->Model(), area, Workspace->size()).Paint();
 }
 
 void WorkspaceWindow::Select(const QList<TkboComponent*>& objects) {

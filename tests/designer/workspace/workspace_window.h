@@ -1,13 +1,13 @@
 // The workspace test window: the test designer's A4 page (10 mm margins) at
 // scale 2 with a master data band (free bands: it keeps its top of 20)
-// holding a memo and a shape, the widget in a host window. Used by the
-// workspace tests and by later walks.
+// holding a memo and a shape, the designer's workspace widget in a host
+// window. Used by the workspace tests and by later walks.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
-#include "designer/workspace/kboDesignerWorkspace.h"
+#include "designer/workspace/kboReportWorkspace.h"
 #include "tests/designer/test_designer.h"
 
 class TkboMasterData;
@@ -28,7 +28,7 @@ class WorkspaceWindow {
   WorkspaceWindow();
   ~WorkspaceWindow();
 
-  TkboWorkspaceModel& Model() const { return Workspace->Model(); }
+  TDesignerWorkspaceModel& Model() const { return Workspace->Model(); }
   // Area of the workspace painted as the widget paints it.
   QImage Paint(const QRect& area) const;
   // Makes these the selection; the page when empty.
@@ -36,7 +36,7 @@ class WorkspaceWindow {
 
   TestDesigner Designer;
   QWidget Host;
-  TkboDesignerWorkspace* Workspace;
+  TDesignerWorkspace* Workspace;
   TkboMasterData* Band;
   TkboMemoView* Memo;
   TkboShapeView* Shape;
