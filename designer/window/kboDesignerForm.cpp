@@ -1,6 +1,7 @@
 #include "designer/window/kboDesignerForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -95,6 +97,7 @@ void TkboDesignerForm::CreateWorkspace() {
   TkboWorkspaceModel& model = FWorkspace->Model();
   model.OnModify = [this] { DoModify(FWorkspace); };
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
+  model.OnNotifyPosition = [this](const TkboRect& rect) { NotifyPosition(rect); };
 }
 
 // Without a factory the code page shows only its tool bar.
@@ -113,8 +116,7 @@ void TkboDesignerForm::CreateTabs() {
   const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
   FTabs->setMinimumHeight(highDpi ? 25 : 21);
   FUi->TabLayout->addWidget(FTabs);
-  QObject::connect(FTabs, &QTabBar::currentChanged, this,
-                   kboGuardedSlot([this](int index) { TabChange(index); }));
+  InstallTabHandlers();
 }
 
 void TkboDesignerForm::CreateToolWindows() {
@@ -162,6 +164,11 @@ void TkboDesignerForm::FormShow() {
   FScrollPositions = kbo::MakeOwned<TStringList>();
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
   FontColor = FillColor = FrameColor = 0;
+  CreateStatusBar();
+  CreateScaleBox();
+  InstallCodeHandlers();
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                   kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
