@@ -164,6 +164,8 @@ void TkboDesignerForm::FormShow() {
   FScrollPositions = kbo::MakeOwned<TStringList>();
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
   FontColor = FillColor = FrameColor = 0;
+  for (const auto& [glyph, color] : {std::pair{23, FontColor}, {38, FillColor}, {39, FrameColor}})
+    UpdateColorGlyph(glyph, color);
   CreateStatusBar();
   CreateScaleBox();
   InstallCodeHandlers();

@@ -23,6 +23,7 @@ class TOpenDialog;
 class TSaveDialog;
 class TStringList;
 class TkboClipboard;
+class TkboColorSelector;
 class TkboCustomDataTree;
 class TkboCustomInspector;
 class TkboCustomReportTree;
@@ -109,6 +110,12 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void UpdatePageDimensions();
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
+  // Image ImageIndex of the designer's images with a bar of Color under it:
+  // the glyphs 23, 38 and 39 of the font, fill and frame colour buttons.
+  void UpdateColorGlyph(int imageIndex, TColor color);
+  // The colour selector under a colour button, preset from the first
+  // selected view; the caller takes the chosen colour from its OnChanged.
+  TkboColorSelector* ShowColorSelector(QWidget* button);
   // The workspace's position notification: status texts and ruler markers.
   void NotifyPosition(const TkboRect& rect);
   // Per page tab 1 to 254, the scroll box's position.

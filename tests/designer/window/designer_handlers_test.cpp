@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "designer/clipboard/kboClipboard.h"
+#include "designer/controls/kboSelectors.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
@@ -27,6 +28,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
@@ -368,6 +370,24 @@ TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {
   form.Tabs()->setCurrentIndex(2);
   EXPECT_EQ(bar->value(), 100);
   EXPECT_EQ(form.ScrollPositions()->Get(2), "100:0");
+}
+
+TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
+  TkboDesignerForm& form = Open();
+  form.UpdateColorGlyph(38, clRed);
+  const QImage glyph = kboResources().DesignButtonImages().Image(38);
+  for (const QPoint p : {QPoint(1, 13), QPoint(8, 14), QPoint(15, 15)})
+    EXPECT_EQ(glyph.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+  EXPECT_NE(glyph.pixelColor(0, 14), QColor(Qt::red));
+  auto* memo = kbo::Create<TkboMemoView>(form.Page());
+  memo->Font()->SetColor(clBlue);
+  form.SelectedObjects() = {memo};
+  QWidget button(&form);
+  button.setObjectName("FontColorB");
+  QPointer<TkboColorSelector> selector = form.ShowColorSelector(&button);
+  ASSERT_TRUE(selector);
+  EXPECT_EQ(selector->Color(), clBlue);
+  selector->ClosePopup();
 }
 
 }  // namespace
