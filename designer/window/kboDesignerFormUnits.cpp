@@ -34,7 +34,8 @@ void TkboDesignerForm::SetUnits(TkboDesignerUnits value) {
     model.SetGridType(grid.GridType);
     model.GridX = grid.X;
     model.GridY = grid.Y;
-    if (Page()) model.AdjustBands(false);
+    // During a page change the model still holds the page being left.
+    if (Page() && model.Page() == Page()) model.AdjustBands(false);
   }
   if (!SelectedObjects().isEmpty()) DoSelectionChanged(this);
 }

@@ -56,7 +56,8 @@ TkboDesignerStatusBar::TkboDesignerStatusBar(QWidget* parent, bool highDpi)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   FUnits->setObjectName(QStringLiteral("UnitsPanel"));
-  FUnits->setFixedWidth(highDpi ? 100 : 75);
+  // At least the panel's width; a larger font widens it.
+  FUnits->setMinimumWidth(highDpi ? 100 : 75);
   FPosition->setFixedWidth(highDpi ? 280 : 230);
   FSelection->setObjectName(QStringLiteral("SelectionPanel"));
   FSelection->setMinimumWidth(50);

@@ -390,4 +390,15 @@ TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   selector->ClosePopup();
 }
 
+// The walk's template: the status line names its footer's memo.
+TEST_F(DesignerHandlersTest, TheFooterTemplatesMemoIsDescribed) {
+  ASSERT_TRUE(Report->LoadFromFile(QStringLiteral(KBO_TEST_DATA "/design/footer.kbt")));
+  TkboDesignerForm& form = Open();
+  auto* memo = kbo::As<TkboMemoView>(Report->FindObject("Memo1"));
+  ASSERT_TRUE(memo);
+  form.SelectedObjects() = {memo};
+  form.DoSelectionChanged(form.Workspace());
+  EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
+}
+
 }  // namespace
