@@ -16,7 +16,6 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QMainWindow;
-class QMimeData;
 class QTabBar;
 class QDockWidget;
 class TOpenDialog;
@@ -130,8 +129,9 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void WheelZoom(int delta);
   // The units cycle cm, inches, pixels through a double click on panel 0.
   void StatusBarDblClick();
-  // Before and after a change of the page tab; a refused change puts the
-  // tab back.
+  // Before a change of the page tab: false refuses it (prepared-page mode,
+  // a running script); leaving the code page after typing takes the one
+  // snapshot. TabChange puts a refused tab back.
   bool TabChanging();
   void LangCBClick();
   void OpenScriptBClick();

@@ -169,7 +169,7 @@ void TkboDesignerForm::NotifyPosition(const TkboRect& rect) {
 // Before a tab change: the page being left is still Page().
 void TkboDesignerForm::SaveScrollPosition() {
   const int tab = PageIndex() + 1;
-  if (tab < FirstScrollTab || tab > LastScrollTab) return;
+  if (!FScrollPositions || tab < FirstScrollTab || tab > LastScrollTab) return;
   FScrollPositions->Put(tab, QString::number(FUi->ScrollBox->verticalScrollBar()->value()) +
                                  QStringLiteral(":") +
                                  QString::number(FUi->ScrollBox->horizontalScrollBar()->value()));
@@ -177,7 +177,7 @@ void TkboDesignerForm::SaveScrollPosition() {
 
 void TkboDesignerForm::RestoreScrollPosition() {
   const int tab = FTabs ? FTabs->currentIndex() : -1;
-  if (tab < FirstScrollTab || tab > LastScrollTab) return;
+  if (!FScrollPositions || tab < FirstScrollTab || tab > LastScrollTab) return;
   const TPoint p = zqPosToPoint(FScrollPositions->Get(tab));
   FUi->ScrollBox->horizontalScrollBar()->setValue(p.X);
   FUi->ScrollBox->verticalScrollBar()->setValue(p.Y);

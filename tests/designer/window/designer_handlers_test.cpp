@@ -19,6 +19,7 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/controls/kboSelectors.h"
+#include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
@@ -85,6 +86,27 @@ class FakeMemo : public TkboCustomSyntaxMemo {
   QPoint FPos{1, 1};
 };
 
+// A data tree with one selected item whose insert text the test sets.
+class FakeDataTree : public TkboCustomDataTree {
+ public:
+  using TkboCustomDataTree::TkboCustomDataTree;
+  void SetReport(TkboReport*) override {}
+  void UpdateItems() override {}
+  void UpdateMultiSelect() override {}
+  void UpdateSelection() override {}
+  void SetColor(TColor) override {}
+  int GetActivePage() const override { return 0; }
+  int GetSelectionCount() const override { return InsertText.isEmpty() ? 0 : 1; }
+  QString GetInsertText(int) const override { return InsertText; }
+  TkboDataSet* GetDataSet(int) const override { return nullptr; }
+  QString GetSelectedDataSetName() const override { return {}; }
+  bool InsertsField() const override { return false; }
+  bool InsertsCaption() const override { return false; }
+  QPoint GetLastPosition() const override { return {}; }
+  void SetLastPosition(QPoint) override {}
+  QString InsertText;
+};
+
 class DesignerHandlersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,6 +119,8 @@ class DesignerHandlersTest : public ::testing::Test {
     delete Form.data();
     TObject::Free(Report);
     kboToolFactories().SyntaxMemo = nullptr;
+    kboToolFactories().DataTree = nullptr;
+    kboClearDialogOpeners();
   }
   TkboDesignerForm& Open() {
     Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
@@ -372,6 +396,21 @@ TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {
   EXPECT_EQ(form.ScrollPositions()->Get(2), "100:0");
 }
 
+// Tabs 1 to 254 are remembered; a page on tab 255 is not.
+TEST_F(DesignerHandlersTest, TheScrollMemoryIgnoresTab255) {
+  TkboDesignerForm& form = Open();
+  for (int i = Report->PagesCount(); i < 256; ++i) kbo::Create<TkboReportPage>(Report)->SetName(QString());
+  form.ReloadPages(254);
+  ASSERT_EQ(form.Tabs()->currentIndex(), 255);
+  form.SetScale(4);
+  QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
+  bar->setValue(100);
+  form.Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(form.ScrollPositions()->Get(255), "");
+  form.Tabs()->setCurrentIndex(255);
+  EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   TkboDesignerForm& form = Open();
   form.UpdateColorGlyph(38, clRed);
@@ -399,6 +438,30 @@ TEST_F(DesignerHandlersTest, TheFooterTemplatesMemoIsDescribed) {
   form.SelectedObjects() = {memo};
   form.DoSelectionChanged(form.Workspace());
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
+}
+
+TEST_F(DesignerHandlersTest, ADataTreeDoubleClickInsertsItsTextOrOpensReportData) {
+  kboToolFactories().DataTree = [](TkboCustomDesigner* designer) -> TkboCustomDataTree* {
+    return new FakeDataTree(designer);
+  };
+  int reportDataOpened = 0;
+  kboSetDialogOpener(TkboDesignerDialog::ddReportData, [&](TkboCustomDesigner&, TObject*) {
+    ++reportDataOpened;
+    return false;
+  });
+  TkboDesignerForm& form = Open();
+  auto* tree = static_cast<FakeDataTree*>(form.DataTree());
+  ASSERT_TRUE(tree);
+  tree->InsertText = "<Customers.\"Name\">";
+  // On a page of a report without data sets: the report data dialog.
+  tree->OnDblClick(nullptr);
+  EXPECT_EQ(reportDataOpened, 1);
+  EXPECT_EQ(Memo().Inserted, "");
+  // On the code page: the text at the caret.
+  form.Tabs()->setCurrentIndex(0);
+  tree->OnDblClick(nullptr);
+  EXPECT_EQ(Memo().Inserted, "<Customers.\"Name\">");
+  EXPECT_EQ(reportDataOpened, 1);
 }
 
 }  // namespace
