@@ -156,6 +156,8 @@ struct TkboToolFactories {
   TkboCustomReportTree* (*ReportTree)(TkboCustomDesigner* designer) = nullptr;
   TkboCustomWatchWindow* (*WatchWindow)(TkboCustomDesigner* designer) = nullptr;
   TkboCustomSyntaxMemo* (*SyntaxMemo)(QWidget* parent) = nullptr;
+  // Replaces Lines by the empty program of Language.
+  void (*EmptyScript)(TStrings& lines, const QString& language) = nullptr;
 };
 
 TkboToolFactories& kboToolFactories();

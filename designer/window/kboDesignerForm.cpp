@@ -1,6 +1,7 @@
 #include "designer/window/kboDesignerForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -98,6 +100,7 @@ void TkboDesignerForm::CreateWorkspace() {
   model.ReloadPages = [this](int index) { ReloadPages(index); };
   model.OnModify = [this] { DoModify(FWorkspace); };
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
+  model.OnNotifyPosition = [this](const TkboRect& rect) { NotifyPosition(rect); };
 }
 
 // Without a factory the code page shows only its tool bar.
@@ -116,8 +119,7 @@ void TkboDesignerForm::CreateTabs() {
   const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
   FTabs->setMinimumHeight(highDpi ? 25 : 21);
   FUi->TabLayout->addWidget(FTabs);
-  QObject::connect(FTabs, &QTabBar::currentChanged, this,
-                   kboGuardedSlot([this](int index) { TabChange(index); }));
+  InstallTabHandlers();
 }
 
 void TkboDesignerForm::CreateToolWindows() {
@@ -165,6 +167,13 @@ void TkboDesignerForm::FormShow() {
   FScrollPositions = kbo::MakeOwned<TStringList>();
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
   FontColor = FillColor = FrameColor = 0;
+  for (const auto& [glyph, color] : {std::pair{23, FontColor}, {38, FillColor}, {39, FrameColor}})
+    UpdateColorGlyph(glyph, color);
+  CreateStatusBar();
+  CreateScaleBox();
+  InstallCodeHandlers();
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                   kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);

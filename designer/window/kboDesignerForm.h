@@ -11,19 +11,24 @@
 
 #include "designer/options/kboDesigner.h"
 #include "model/bases/kboCustomDesigner.h"
+#include "model/kernel/kboGeometry.h"
 #include "platform/graphics/kboGraphics.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QMainWindow;
 class QTabBar;
 class QDockWidget;
+class TOpenDialog;
+class TSaveDialog;
 class TStringList;
 class TkboClipboard;
+class TkboColorSelector;
 class TkboCustomDataTree;
 class TkboCustomInspector;
 class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
+class TkboDesignerStatusBar;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
 class TkboRuler;
@@ -81,6 +86,63 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // The close question; false keeps the window open.
   bool FormCloseQuery();
   void FormClose();
+
+  // ---- Control state, units, zoom and the status line; the small handlers
+  // (kboDesignerFormUnits.cpp, kboDesignerFormControls.cpp,
+  // kboDesignerFormStatus.cpp, kboDesignerFormTabs.cpp, kboDesignerFormCode.cpp)
+  void SetUnits(TkboDesignerUnits value);
+  // Held between 0.1 and 20; 0 means 1.
+  void SetScale(double value);
+  void SetShowGrid(bool value);
+  void SetGridAlign(bool value);
+  void SetShowRulers(bool value);
+  void SetShowGuides(bool value);
+  void SetToolsColor(TColor value);
+  void SetWorkspaceColor(TColor value);
+  // Only values above 0 are taken; the grid follows at the next SetUnits.
+  void SetCmGridSize(double value);
+  void SetInchGridSize(double value);
+  void SetPixelGridSize(double value);
+  void SetDialogGridSize(double value);
+  double mmToUnits(double value, bool isHorizontal = true) const;
+  double UnitsTomm(double value, bool isHorizontal = true) const;
+  void UpdatePageDimensions();
+  // Fills the tool bars from the selection and enables the commands.
+  void UpdateControls();
+  // Image ImageIndex of the designer's images with a bar of Color under it:
+  // the glyphs 23, 38 and 39 of the font, fill and frame colour buttons.
+  void UpdateColorGlyph(int imageIndex, TColor color);
+  // The colour selector under a colour button, preset from the first
+  // selected view; the caller takes the chosen colour from its OnChanged.
+  TkboColorSelector* ShowColorSelector(QWidget* button);
+  // The workspace's position notification: status texts and ruler markers.
+  void NotifyPosition(const TkboRect& rect);
+  // Per page tab 1 to 254, the scroll box's position.
+  void SaveScrollPosition();
+  void RestoreScrollPosition();
+  void UpdateStyles();
+  void UpdateSyntax();
+  // Paste is possible when the clipboard holds the designer's marker, and
+  // always on the code page.
+  void UpdatePasteState();
+  // Ctrl with the wheel zooms by 5 %, not below 30 %.
+  void WheelZoom(int delta);
+  // The units cycle cm, inches, pixels through a double click on panel 0.
+  void StatusBarDblClick();
+  // Before a change of the page tab: false refuses it (prepared-page mode,
+  // a running script); leaving the code page after typing takes the one
+  // snapshot. TabChange puts a refused tab back.
+  bool TabChanging();
+  void LangCBClick();
+  void OpenScriptBClick();
+  void SaveScriptBClick();
+  void DataTreeDblClick();
+  // The data tree's insert text at the code editor's caret.
+  void InsertDataTreeText();
+  TkboDesignerStatusBar* StatusPanels() const { return FStatusPanels; }
+  QMenu* TabPopup() const { return FTabPopup; }
+  // The mime type of a dragged page tab.
+  static QString PageTabMimeType();
 
   // ---- Parts
   Ui::TkboDesignerForm& Form() const { return *FUi; }
@@ -171,4 +233,18 @@ class TkboDesignerForm : public TkboCustomDesigner {
   bool FClosed = false;
   bool FInspectorUpdateLocked = false;
   bool FChangingTabs = false;
+  // ---- Control state, units, zoom and the status line
+  void CreateStatusBar();
+  void CreateScaleBox();
+  void InstallTabHandlers();
+  void InstallCodeHandlers();
+  void ApplyControlState(const QList<TkboComponent*>& selected);
+  void ApplyTabChange(int index);
+  bool TabEventFilter(QEvent* event);
+  TkboDesignerStatusBar* FStatusPanels = nullptr;
+  QMenu* FTabPopup = nullptr;
+  kbo::Owned<TOpenDialog> FOpenScriptDialog;
+  kbo::Owned<TSaveDialog> FSaveScriptDialog;
+  bool FTabDragging = false;
+  QPoint FTabPressPoint;
 };

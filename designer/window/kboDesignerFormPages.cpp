@@ -24,11 +24,6 @@ QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
   return QList<TObject*>(list.begin(), list.end());
 }
 
-TkboPageMargins MarginsOf(const TkboReportPage& page) {
-  const auto px = [](double mm) { return int(std::nearbyint(mm * kboMillimetre)); };
-  return {px(page.LeftMargin), px(page.TopMargin), px(page.RightMargin), px(page.BottomMargin)};
-}
-
 }  // namespace
 
 int TkboDesignerForm::PageIndex() const {
@@ -55,6 +50,7 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
   FUi->CodePanel->setVisible(value == nullptr);
   if (!value) {
     if (FCodeWindow) FCodeWindow->setFocus();
+    UpdateControls();
     return;
   }
   if (isReportPage)
@@ -62,28 +58,28 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
   else
     ShowDataPage(value);
   UpdateObjects();
+  RestoreScrollPosition();
 }
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
-  auto* reportPage = kbo::As<TkboReportPage>(page);
-  TkboWorkspaceModel& model = FWorkspace->Model();
-  model.SetColor(WorkspaceColor);
-  model.SetScale(Scale);
-  Units = dotMatrix ? duChars : ReportPageUnits;
-  model.SetGridType(dotMatrix ? gtChar : gt1cm);
-  const auto px = [](double mm) { return int(std::nearbyint(mm * kboMillimetre)); };
-  model.SetPageDimensions(px(reportPage->PaperWidth()), px(reportPage->PaperHeight()),
-                          MarginsOf(*reportPage));
+  FWorkspace->Model().SetColor(WorkspaceColor);
+  SetUnits(dotMatrix ? duChars : ReportPageUnits);
+  SetScale(Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
 // Dialog pages are laid out like the data page until they get their form.
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
-  Units = duPixels;
+  SetUnits(duPixels);
   model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color() : WorkspaceColor);
   model.SetScale(1);
-  model.SetGridType(kbo::As<TkboDialogPage>(page) ? gtDialog : gtNone);
+  if (kbo::As<TkboDialogPage>(page)) {
+    model.SetGridType(gtDialog);
+    model.GridX = model.GridY = DialogGridSize;
+  } else {
+    model.SetGridType(gtNone);
+  }
   model.SetPageDimensions(0, 0, {});
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
@@ -145,11 +141,6 @@ void TkboDesignerForm::ReloadPages(int index) {
   }
 }
 
-void TkboDesignerForm::TabChange(int index) {
-  if (FChangingTabs || index < 0) return;
-  SetPage(index == 0 ? nullptr : Report()->Pages(index - 1));
-}
-
 void TkboDesignerForm::ReloadReport() {
   TkboReport* report = Report();
   if (report->PagesCount() == 0) {
@@ -162,6 +153,8 @@ void TkboDesignerForm::ReloadReport() {
   if (!IsPreviewDesigner()) report->CheckDataPage();
   FUi->LangCB->setCurrentIndex(FUi->LangCB->findText(report->ScriptLanguage()));
   if (FCodeWindow) FCodeWindow->SetLines(*report->GetScriptText());
+  UpdateStyles();
+  UpdateSyntax();
   ReloadPages(-2);
   UpdateCaption();
   FPictureCache->Clear();
@@ -190,6 +183,7 @@ void TkboDesignerForm::SetModified(bool value) {
     ReloadPages(PageIndex());
   }
   RefreshViews();
+  UpdateControls();
 }
 
 // The views that did not report the change catch up with it.
@@ -226,4 +220,5 @@ void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
     UpdateInspector();
   }
   if (FDataTree) FDataTree->UpdateSelection();
+  UpdateControls();
 }

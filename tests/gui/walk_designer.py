@@ -3,8 +3,10 @@
 window (the colour box drops its selector down and a second click on the
 box closes it for good; a chosen cell colours the swatch; "Other..."
 cancelled leaves no popup behind), then the designer window that the host
-program opens through the library's entry (tabs, docks, the report tree,
-Ctrl+E, renaming the page in the inspector, the close question)."""
+program opens through the library's entry: on a template with a page
+footer, the selection in the status line, the unit switch and the zoom;
+on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
+in the inspector and the close question."""
 
 import os
 import sys
@@ -219,11 +221,89 @@ def designer_steps(walk, host):
     walk.step("No closes the designer and the host ends with 0", no)
 
 
+FOOTER_TITLE = "Kobalo - footer.kbt"
+FOOTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "design", "footer.kbt")
+
+
+def status_steps(walk, host):
+    """Units, zoom and the status line on a template with a page footer."""
+    d = Designer(walk, FOOTER_TITLE)
+
+    def start():
+        walk.opts.program = host
+        walk.start(FOOTER)
+        d.wait()
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+    walk.step("the host opens footer.kbt", start)
+
+    def canvas():
+        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
+
+    def memo_panel():
+        def selected():
+            memo = d.node("^Memo1$")
+            if memo is None:
+                return None
+            walk.click(*Viewer(walk).center(memo))
+            return d.node(r"Memo1: .*", role="label")
+
+        label = wait_until(selected, "panel 2 to describe Memo1")
+        expect(label.name == "Memo1: [Page#]", f"panel 2 reads {label.name!r}")
+
+    walk.step('selecting the footer\'s memo shows "Memo1: [Page#]"', memo_panel)
+
+    def units_cycle():
+        for was, now in (("Centimeters", "Inches"), ("Inches", "Pixels"), ("Pixels", "Centimeters")):
+            panel = wait_until(lambda: d.node(f"^{was}$", role="label"), f"the unit panel reading {was}")
+            walk.double_click(*Viewer(walk).center(panel))
+            wait_until(lambda: d.node(f"^{now}$", role="label"), f"the unit panel to read {now}")
+
+    walk.step("a double click on the unit panel cycles Centimeters, Inches, Pixels", units_cycle)
+
+    def zoom_box():
+        return wait_until(lambda: d.node(r"\d+%", role="combo box"), "the zoom box")
+
+    def zoom_200():
+        before = d.rectangle(canvas())
+        box = zoom_box()
+        expect(box.name == "100%", f"the zoom box reads {box.name}")
+        walk.click(*Viewer(walk).center(box))
+        walk.key("ctrl+a")
+        walk.type("200%")
+        walk.key("Return")
+        wait_until(lambda: zoom_box().name == "200%", "the zoom box to read 200%")
+
+        def doubled():
+            after = d.rectangle(canvas())
+            return abs(after[2] - 2 * before[2]) <= 2 and abs(after[3] - 2 * before[3]) <= 2
+
+        try:
+            wait_until(doubled, "the page to double on screen")
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}: {before} became {d.rectangle(canvas())}")
+
+    walk.step("the zoom box to 200 % doubles the page on screen", zoom_200)
+
+    def ctrl_wheel():
+        x, y, w, h = d.rectangle(canvas())
+        vx, vy, vw, vh = walk.geometry(d.wid)
+        # The middle of the part of the workspace that shows.
+        cx = max(x, vx) + (min(x + w, vx + vw) - max(x, vx)) // 2
+        cy = max(y, vy) + (min(y + h, vy + vh) - max(y, vy)) // 2
+        walk.wheel(cx, cy, up=False, count=1, modifier="ctrl")
+        wait_until(lambda: zoom_box().name == "195%", "Ctrl+wheel to zoom out to 195%")
+
+    walk.step("Ctrl+wheel changes the zoom text", ctrl_wheel)
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
     if not host:
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
+    status_steps(walk, host)
     designer_steps(walk, host)
 
 

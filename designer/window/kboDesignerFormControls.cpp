@@ -1,0 +1,205 @@
+// The tool bars, commands and status panel 2 after every selection change,
+// modification and page change; the style list, the script language's
+// settings and the paste state.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+#include "designer/clipboard/kboClipboard.h"
+#include "designer/controls/kboSelectors.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerControlState.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboDesignerUnits.h"
+#include "model/objects/kboFill.h"
+#include "model/objects/kboFrame.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboCommonDialogs.h"
+#include "platform/values/kboMath.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// The tool buttons of the formatting bars are actions or buttons; either
+// takes a down state and an enabled state here.
+void SetDown(QObject* control, bool down) {
+  if (auto* action = qobject_cast<QAction*>(control)) action->setChecked(down);
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setChecked(down);
+}
+
+void SetEnabled(QObject* control, bool enabled) {
+  if (auto* action = qobject_cast<QAction*>(control)) action->setEnabled(enabled);
+  if (auto* widget = qobject_cast<QWidget*>(control)) widget->setEnabled(enabled);
+  // A disabled tool button is shown raised.
+  if (!enabled) SetDown(control, false);
+}
+
+const char* const AlignButtons[] = {"TextAlignLeftB",  "TextAlignRightB", "TextAlignCenterB",
+                                    "TextAlignBlockB", "TextAlignTopB",   "TextAlignBottomB",
+                                    "TextAlignMiddleB"};
+const char* const FrameButtons[] = {"FrameLeftB", "FrameRightB", "FrameTopB", "FrameBottomB"};
+
+TkboFrame* FrameOf(TkboComponent* c) {
+  if (auto* view = kbo::As<TkboView>(c)) return view->Frame();
+  if (auto* page = kbo::As<TkboReportPage>(c)) return page->Frame();
+  return nullptr;
+}
+
+}  // namespace
+
+void TkboDesignerForm::UpdateControls() {
+  if (!FUndoBuffer) return;
+  const kbo::ScopeGuard done([this] { UpdatingControls = false; });
+  UpdatingControls = true;
+  const auto find = [this](const char* name) {
+    return FMainWindow->findChild<QObject*>(QString::fromLatin1(name));
+  };
+  const auto down = [&find](const char* name, bool value) {
+    if (QObject* control = find(name)) SetDown(control, value);
+  };
+  const auto text = [&find](const char* name, const QString& value) {
+    if (auto* box = qobject_cast<QComboBox*>(find(name))) box->setCurrentText(value);
+  };
+  // The code page has no selection: the lists may still name a page's
+  // objects that a reload has freed since.
+  const QList<TkboComponent*> selected = Page() ? SelectedObjects() : QList<TkboComponent*>();
+  TkboComponent* f = selected.value(0);
+  const int n = int(selected.size());
+  if (n != 1) {
+    for (const char* name : {"FontNameCB", "FontSizeCB", "FrameWidthCB"}) text(name, QString());
+    for (const char* name : {"BoldB", "ItalicB", "UnderlineB", "FrameEditB"}) down(name, false);
+    for (const char* name : AlignButtons) down(name, false);
+    for (const char* name : FrameButtons) down(name, false);
+  } else if (f) {
+    if (const TFont* font = f->Font()) {
+      text("FontNameCB", font->Name());
+      text("FontSizeCB", QString::number(font->Size()));
+      down("BoldB", font->Style().Contains(fsBold));
+      down("ItalicB", font->Style().Contains(fsItalic));
+      down("UnderlineB", font->Style().Contains(fsUnderline));
+    }
+    if (const auto* memo = kbo::As<TkboCustomMemoView>(f)) {
+      for (int i = 0; i < 4; ++i) down(AlignButtons[i], int(memo->HAlign()) == i);
+      for (int i = 0; i < 3; ++i) down(AlignButtons[4 + i], int(memo->VAlign()) == i);
+      if (!kbo::As<TkboDMPMemoView>(f)) {
+        auto* styles = qobject_cast<QComboBox*>(find("StyleCB"));
+        if (styles) styles->setCurrentText(memo->Style().isEmpty() ? styles->itemText(0) : memo->Style());
+      }
+    }
+    if (const TkboFrame* frame = FrameOf(f)) {
+      for (int i = 0; i < 4; ++i) down(FrameButtons[i], frame->Typ().Contains(TkboFrameType(i)));
+      text("FrameWidthCB", FloatToStr(frame->Width()));
+    }
+  }
+  ApplyControlState(selected);
+  if (FStatusPanels) FStatusPanels->SetSelectionText(kboSelectionDescription(*Report(), f, n));
+}
+
+void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) {
+  TkboControlStateInput input;
+  input.Report = Report();
+  input.Page = Page();
+  input.Selected = selected;
+  input.ObjectsCount = int(Objects().size());
+  input.UndoCount = FUndoBuffer->UndoCount();
+  input.RedoCount = FUndoBuffer->RedoCount();
+  input.Modified = Modified();
+  if (const TkboDesigner* options = kboDesignerOptions()) input.Restrictions = options->Restrictions;
+  const TkboControlState state = kboControlState(input);
+  for (auto it = state.Enabled.cbegin(); it != state.Enabled.cend(); ++it)
+    if (QObject* control = FMainWindow->findChild<QObject*>(it.key())) SetEnabled(control, it.value());
+  const auto show = [this](const char* name, bool visible) {
+    if (auto* action = FMainWindow->findChild<QAction*>(QString::fromLatin1(name)))
+      action->setVisible(visible);
+  };
+  show("TabOrderMI", state.TabOrderVisible);
+  show("RevertInheritedMI", state.RevertInheritedVisible);
+  show("RevertInheritedChildMI", state.RevertInheritedVisible);
+  if (auto* fontB = FMainWindow->findChild<QToolButton*>(QStringLiteral("FontB")))
+    fontB->setMenu(state.FontDropDown ? FMainWindow->findChild<QMenu*>(QStringLiteral("DMPPopup")) : nullptr);
+  for (int bit = 0; bit < 9; ++bit)
+    if (auto* item = FMainWindow->findChild<QAction*>(QString::fromLatin1(kboDMPStyleItems[bit])))
+      item->setChecked(state.DmpFontStyle & (1u << bit));
+  UpdatePasteState();
+}
+
+void TkboDesignerForm::UpdatePasteState() {
+  if (FDesignerClipboard) FUi->PasteCmd->setEnabled(!Page() || FDesignerClipboard->PasteAvailable());
+}
+
+void TkboDesignerForm::UpdateColorGlyph(int imageIndex, TColor color) {
+  TImageList& images = kboResources().DesignButtonImages();
+  // The glyphs carry their transparency: the bar is drawn over the image.
+  QImage glyph = images.Image(imageIndex);
+  if (glyph.isNull()) return;
+  QPainter painter(&glyph);
+  painter.fillRect(QRect(QPoint(1, 13), QPoint(15, 15)), ToQColor(color));
+  painter.end();
+  // The list only appends: it is filled again with the new glyph in place.
+  std::vector<QImage> all;
+  for (int i = 0; i < images.Count(); ++i) all.push_back(i == imageIndex ? glyph : images.Image(i));
+  images.Clear();
+  for (const QImage& image : all) images.Add(image);
+}
+
+TkboColorSelector* TkboDesignerForm::ShowColorSelector(QWidget* button) {
+  TColor color = 0;
+  for (TkboComponent* c : SelectedObjects()) {
+    auto* view = kbo::As<TkboView>(c);
+    if (!view) continue;
+    if (button->objectName() == QLatin1String("FontColorB")) {
+      color = view->Font()->Color();
+    } else if (button->objectName() == QLatin1String("FrameColorB")) {
+      color = view->Frame()->Color();
+    } else if (const auto* brush = kbo::As<TkboBrushFill>(view->Fill())) {
+      color = brush->BackColor();
+    }
+    break;
+  }
+  auto* selector = new TkboColorSelector(button);
+  selector->SetColor(color);
+  selector->SetOtherCaption(kboResources().Get(QStringLiteral("dsColorOth")));
+  return selector;
+}
+
+void TkboDesignerForm::UpdateStyles() {
+  auto* box = FMainWindow->findChild<QComboBox*>(QStringLiteral("StyleCB"));
+  if (!box) return;
+  TStringList names;
+  Report()->Styles()->GetList(names);
+  box->clear();
+  box->addItem(kboResources().Get(QStringLiteral("dsNoStyle")));
+  for (int i = 0; i < names.Count(); ++i) box->addItem(names[i]);
+}
+
+void TkboDesignerForm::UpdateSyntax() {
+  const QString language = Report()->ScriptLanguage();
+  if (FCodeWindow) FCodeWindow->SetSyntax(language);
+  static const struct {
+    const char* Language;
+    const char* Extension;
+  } languages[] = {{"PascalScript", "pas"}, {"C++Script", "cpp"}, {"JScript", "js"}, {"BasicScript", "vb"}};
+  int index = int(std::size(languages)) + 1;
+  QString extension;
+  for (int i = 0; i < int(std::size(languages)); ++i)
+    if (language.compare(QLatin1String(languages[i].Language), Qt::CaseInsensitive) == 0) {
+      index = i + 1;
+      extension = QString::fromLatin1(languages[i].Extension);
+    }
+  FOpenScriptDialog->SetFilterIndex(index);
+  FOpenScriptDialog->SetDefaultExt(extension);
+  FSaveScriptDialog->SetFilterIndex(index);
+}

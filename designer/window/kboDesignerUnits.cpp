@@ -1,0 +1,165 @@
+#include "designer/window/kboDesignerUnits.h"
+
+#include <QWidget>
+#include <cmath>
+
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboReport.h"
+
+namespace {
+
+constexpr double PixelsPerCm = 37.7953, PixelsPerInch = 96;
+constexpr double CharWidth = 9.6, CharHeight = 17;
+
+double CharSide(bool isHorizontal) { return isHorizontal ? CharWidth : CharHeight; }
+
+// Half to even, kept a double: a damaged page's sizes may be anything.
+double Nearest(double value) { return std::nearbyint(value); }
+
+// The sheet lies at (10, 10) and the workspace is one pixel wider than it;
+// this keeps the scaled page inside what a widget may measure.
+constexpr int WidgetRoom = QWIDGETSIZE_MAX - 2 * 10 - 1;
+constexpr double MaxDesignPixels = WidgetRoom / kboMaxScale;
+
+}  // namespace
+
+double kboMmToUnits(TkboDesignerUnits units, double value, bool isHorizontal) {
+  switch (units) {
+    case duCM:
+      return value / 10;
+    case duInches:
+      return value / 25.4;
+    case duPixels:
+      return value * 96 / 25.4;
+    case duChars:
+      return Nearest(value * kboMillimetre / CharSide(isHorizontal));
+  }
+  return 0;
+}
+
+double kboUnitsTomm(TkboDesignerUnits units, double value, bool isHorizontal) {
+  switch (units) {
+    case duCM:
+      return value * 10;
+    case duInches:
+      return value * 25.4;
+    case duPixels:
+      return value / 96 * 25.4;
+    case duChars:
+      return Nearest(value) * CharSide(isHorizontal) / kboMillimetre;
+  }
+  return 0;
+}
+
+TkboUnitGrid kboUnitGrid(TkboDesignerUnits units, const TkboGridSizes& sizes) {
+  switch (units) {
+    case duInches:
+      return {QStringLiteral("dsInch"), gt1in, PixelsPerInch * sizes.Inch, PixelsPerInch * sizes.Inch};
+    case duPixels:
+      return {QStringLiteral("dsPix"), gt1pt, sizes.Pixel, sizes.Pixel};
+    case duChars:
+      return {QStringLiteral("dsChars"), gtChar, CharWidth, CharHeight};
+    case duCM:
+      break;
+  }
+  return {QStringLiteral("dsCm"), gt1cm, PixelsPerCm * sizes.Cm, PixelsPerCm * sizes.Cm};
+}
+
+double kboClampScale(double value) {
+  if (std::isnan(value)) return kboMinScale;
+  if (value == 0) return 1;
+  return std::clamp(value, kboMinScale, kboMaxScale);
+}
+
+QString kboScaleText(double scale) { return QString::number(Nearest(100 * scale)) + QStringLiteral("%"); }
+
+int kboDesignPixels(double mm, bool& clamped) {
+  const double pixels = Nearest(mm * 96 / 25.4);
+  clamped = !(pixels <= MaxDesignPixels);
+  if (clamped) return std::isnan(pixels) || pixels > 0 ? int(MaxDesignPixels) : 0;
+  return pixels < 0 ? 0 : int(pixels);
+}
+
+TkboPositionTexts kboPositionTexts(const TkboPositionInput& input) {
+  double fx = 1, fy = 1;
+  switch (input.Units) {
+    case duCM:
+      fx = fy = 1 / PixelsPerCm;
+      break;
+    case duInches:
+      fx = fy = 1 / PixelsPerInch;
+      break;
+    case duChars:
+      fx = 1 / CharWidth;
+      fy = 1 / CharHeight;
+      break;
+    case duPixels:
+      break;
+  }
+  using enum TkboDesignMode1;
+  const bool scaling = input.MouseMode == dmScale;
+  double left = input.Rect.Left * fx, top = input.Rect.Top * fy;
+  double width = input.Rect.Right, height = input.Rect.Bottom;
+  if (!(input.Dragging && scaling)) {
+    width *= fx;
+    height *= fy;
+  }
+  if (input.Units == duChars) {
+    left = Nearest(left);
+    top = Nearest(top);
+    width = Nearest(width);
+    height = Nearest(height);
+  }
+  // Two decimals and a point, whatever the locale.
+  const auto pair = [](double x, double y) { return QString::asprintf("%.2f; %.2f", x, y); };
+  TkboPositionTexts texts;
+  texts.Left = left;
+  texts.Top = top;
+  if (!input.Dragging) {
+    texts.Position = pair(left, top);
+    if (!input.OnlyPageSelected) texts.Size = pair(width, height);
+    return texts;
+  }
+  switch (input.MouseMode) {
+    case dmMove:
+    case dmSize:
+    case dmSizeBand:
+    case dmInsertObject:
+    case dmInsertLine:
+      texts.Position = pair(left, top);
+      texts.Size = pair(width, height);
+      break;
+    case dmScale:
+      texts.Position = pair(left, top);
+      texts.Scale = QString::asprintf("%%%.2f; %%%.2f", 100 * width, 100 * height);
+      break;
+    default:
+      break;
+  }
+  return texts;
+}
+
+QString kboCaretText(int line, int column) { return QString::asprintf("%d; %d", line, column); }
+
+QString kboSelectionDescription(const TkboReport& report, TkboComponent* first, int count) {
+  if (count != 1 || !first) return QString();
+  QString text = first->Name();
+  const auto* view = kbo::As<TkboView>(first);
+  if (view && view->IsDataField()) {
+    text += QStringLiteral(": ") + report.GetAlias(view->DataSet()) + QStringLiteral(".\"") +
+            view->DataField() + QStringLiteral("\"");
+  } else if (const auto* memo = kbo::As<TkboCustomMemoView>(first)) {
+    // One line in the status bar: the text's last line break goes, the
+    // others become blanks.
+    QString shown = memo->GetText().left(128);
+    while (shown.endsWith(u'\n') || shown.endsWith(u'\r')) shown.chop(1);
+    text += QStringLiteral(": ") +
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+  }
+  if (const auto* band = kbo::As<TkboDataBand>(first); band && band->DataSet())
+    text += QStringLiteral(": ") + report.GetAlias(band->DataSet());
+  if (const auto* group = kbo::As<TkboGroupHeader>(first)) text += QStringLiteral(": ") + group->Condition;
+  return text;
+}

@@ -1,0 +1,467 @@
+// The designer window's small handlers, offscreen: the unit switch on the
+// status line, the zoom, the page tabs refusing and redirecting a change,
+// the code page's caret, typing and language, the tab popup and a dropped
+// tab, and the paste state following the clipboard.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "designer/clipboard/kboClipboard.h"
+#include "designer/controls/kboSelectors.h"
+#include "designer/seams/kboDialogOpeners.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerStatusBar.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboDialogs.h"
+#include "tests/designer/synthetic_input.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// A code editor holding lines and a caret, reporting what the test does to it.
+class FakeMemo : public TkboCustomSyntaxMemo {
+ public:
+  using TkboCustomSyntaxMemo::TkboCustomSyntaxMemo;
+  TStrings& GetLines() override { return FLines; }
+  void SetLines(const TStrings& lines) override { FLines.Assign(const_cast<TStrings*>(&lines)); }
+  bool Modified() const override { return FModified; }
+  void SetModified(bool value) override { FModified = value; }
+  QString Syntax() const override { return FSyntax; }
+  void SetSyntax(const QString& language) override { FSyntax = language; }
+  QPoint GetPos() const override { return FPos; }
+  void SetPos(int x, int y) override {
+    FPos = {x, y};
+    if (OnChangePos) OnChangePos(nullptr);
+  }
+  QString GetSelText() const override { return {}; }
+  void SetSelText(const QString& text) override { Inserted += text; }
+  void SelectAll() override {}
+  void ClearSel() override {}
+  void CutToClipboard() override {}
+  void CopyToClipboard() override {}
+  void PasteFromClipboard() override {}
+  void Undo() override {}
+  bool Find(const QString&, bool) override { return false; }
+  int ActiveLine() const override { return 0; }
+  void SetActiveLine(int) override {}
+  void SetErrorText(const QString&) override {}
+  bool IsBreakPoint(int) const override { return false; }
+  void AddBreakPoint(int, const QString&) override {}
+  void DeleteBreakPoint(int) override {}
+  void ToggleBreakPoint(int, const QString&) override {}
+  QString GetBreakPointCondition(int) const override { return {}; }
+  bool IsExecutableLine(int) const override { return true; }
+  // Typing: the text changes and the editor says so.
+  void Type(const QString& line) {
+    FLines.Add(line);
+    FModified = true;
+    if (OnChange) OnChange(nullptr);
+  }
+  QString Inserted;
+
+ private:
+  TStringList FLines;
+  bool FModified = false;
+  QString FSyntax;
+  QPoint FPos{1, 1};
+};
+
+// A data tree with one selected item whose insert text the test sets.
+class FakeDataTree : public TkboCustomDataTree {
+ public:
+  using TkboCustomDataTree::TkboCustomDataTree;
+  void SetReport(TkboReport*) override {}
+  void UpdateItems() override {}
+  void UpdateMultiSelect() override {}
+  void UpdateSelection() override {}
+  void SetColor(TColor) override {}
+  int GetActivePage() const override { return 0; }
+  int GetSelectionCount() const override { return InsertText.isEmpty() ? 0 : 1; }
+  QString GetInsertText(int) const override { return InsertText; }
+  TkboDataSet* GetDataSet(int) const override { return nullptr; }
+  QString GetSelectedDataSetName() const override { return {}; }
+  bool InsertsField() const override { return false; }
+  bool InsertsCaption() const override { return false; }
+  QPoint GetLastPosition() const override { return {}; }
+  void SetLastPosition(QPoint) override {}
+  QString InsertText;
+};
+
+class DesignerHandlersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
+      return new FakeMemo(parent);
+    };
+    Report = kbo::Create<TkboReport>(nullptr);
+  }
+  void TearDown() override {
+    delete Form.data();
+    TObject::Free(Report);
+    kboToolFactories().SyntaxMemo = nullptr;
+    kboToolFactories().DataTree = nullptr;
+    kboClearDialogOpeners();
+  }
+  TkboDesignerForm& Open() {
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->resize(900, 700);
+    Form->show();
+    return *Form;
+  }
+  FakeMemo& Memo() { return *static_cast<FakeMemo*>(Form->CodeWindow()); }
+  TkboDesignerStatusBar& Status() { return *Form->StatusPanels(); }
+  // A double click at the middle of a panel of the status line.
+  void DoubleClickPanel(QWidget* panel) {
+    const QPointF at = panel->geometry().center();
+    synthetic_input::MouseClick(&Status(), Qt::LeftButton, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, Status().mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Status(), &twice);
+  }
+
+  TestDialogService Dialogs;
+  TkboReport* Report = nullptr;
+  QPointer<TkboDesignerForm> Form;
+};
+
+TEST_F(DesignerHandlersTest, ADoubleClickOnTheUnitPanelCyclesCentimetresInchesPixels) {
+  TkboDesignerForm& form = Open();
+  EXPECT_EQ(Status().UnitsText(), "Centimeters");
+  QWidget* unitsPanel = Status().findChild<QWidget*>("UnitsPanel");
+  QWidget* selectionPanel = Status().findChild<QWidget*>("SelectionPanel");
+  ASSERT_TRUE(unitsPanel && selectionPanel);
+  DoubleClickPanel(selectionPanel);
+  EXPECT_EQ(form.Units, duCM);
+  for (const auto& [units, caption] :
+       {std::pair{duInches, "Inches"}, {duPixels, "Pixels"}, {duCM, "Centimeters"}}) {
+    DoubleClickPanel(unitsPanel);
+    EXPECT_EQ(form.Units, units);
+    EXPECT_EQ(form.ReportPageUnits, units);
+    EXPECT_EQ(Status().UnitsText(), caption);
+  }
+  // Characters chosen elsewhere on a report page: back to centimetres.
+  form.SetUnits(duChars);
+  EXPECT_EQ(form.Workspace()->Model().GridType(), gtChar);
+  DoubleClickPanel(unitsPanel);
+  EXPECT_EQ(form.Units, duCM);
+  EXPECT_EQ(form.Workspace()->Model().GridType(), gt1cm);
+}
+
+TEST_F(DesignerHandlersTest, ADotMatrixPageKeepsCharacters) {
+  Report->SetDotMatrixReport(true);
+  TkboDesignerForm& form = Open();
+  ASSERT_EQ(form.Units, duChars);
+  DoubleClickPanel(Status().findChild<QWidget*>("UnitsPanel"));
+  EXPECT_EQ(form.Units, duChars);
+  EXPECT_EQ(Status().UnitsText(), "Characters");
+}
+
+TEST_F(DesignerHandlersTest, TheZoomBoxAndTheWheelScaleThePage) {
+  TkboDesignerForm& form = Open();
+  const TkboWorkspaceModel& model = form.Workspace()->Model();
+  const int width = model.PanelRect().width();
+  QComboBox* box = form.Form().ScaleCB;
+  box->setCurrentText("200%");
+  emit box->textActivated("200%");
+  EXPECT_DOUBLE_EQ(form.Scale, 2);
+  EXPECT_NEAR(model.PanelRect().width(), 2 * width, 1);
+  form.SetScale(0.3);
+  form.WheelZoom(-120);
+  EXPECT_DOUBLE_EQ(form.Scale, 0.3);
+  EXPECT_EQ(box->currentText(), "30%");
+  form.WheelZoom(120);
+  EXPECT_NEAR(form.Scale, 0.35, 1e-9);
+  form.SetScale(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_DOUBLE_EQ(form.Scale, 0.1);
+  EXPECT_DOUBLE_EQ(model.Scale(), 0.1);
+}
+
+TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
+  TkboDesignerForm& form = Open();
+  auto* page = kbo::As<TkboReportPage>(form.Page());
+  ASSERT_TRUE(page);
+  page->SetPaperHeight(1e300);
+  page->LargeDesignHeight = true;
+  form.SetScale(20);
+  const QRect panel = form.Workspace()->Model().PanelRect();
+  EXPECT_GT(panel.height(), 0);
+  EXPECT_LE(panel.bottom(), QWIDGETSIZE_MAX);
+  EXPECT_FALSE(form.Form().StatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(DesignerHandlersTest, TheTabsRefuseAChangeWhileAScriptRuns) {
+  TkboDesignerForm& form = Open();
+  TkboPage* shown = form.Page();
+  form.ScriptRunning = true;
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Page(), shown);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 2);
+  form.ScriptRunning = false;
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Page(), Report->Pages(0));
+}
+
+TEST_F(DesignerHandlersTest, RestrictionsRedirectTheCodeAndDataTabs) {
+  TkboDesigner options(nullptr);
+  options.Restrictions = TkboDesignerRestrictions({drDontEditReportScript, drDontEditInternalDatasets});
+  TkboDesignerForm& form = Open();
+  // The code tab leads to tab 1, the data tab, which leads on to tab 2.
+  form.Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 2);
+  EXPECT_EQ(form.Page(), Report->Pages(1));
+}
+
+// The data tab pushed on to tab 2 on a report that has no page there
+// stays on the page shown.
+TEST_F(DesignerHandlersTest, ARedirectPastTheLastPageStaysOnThePageShown) {
+  TkboDesigner options(nullptr);
+  options.Restrictions = TkboDesignerRestrictions({drDontEditInternalDatasets});
+  TkboDesignerForm& form = Open();
+  form.SetPage(nullptr);
+  TObject::Free(Report->Pages(1));
+  form.ReloadPages(-1);
+  ASSERT_EQ(form.Tabs()->count(), 2);
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+}
+
+TEST_F(DesignerHandlersTest, TheCaretShowsLineAndColumnOnTheCodePage) {
+  TkboDesignerForm& form = Open();
+  form.Tabs()->setCurrentIndex(0);
+  Memo().SetPos(5, 12);
+  EXPECT_EQ(Status().PositionTexts()[0], "12; 5");
+  EXPECT_EQ(Status().PositionTexts()[1], "");
+  QImage shot(Status().PositionPanel()->size(), QImage::Format_ARGB32);
+  Status().PositionPanel()->render(&shot);
+  // Image 62 stands before the text, at the panel's left.
+  bool drawn = false;
+  for (int x = 2; x < 18 && !drawn; ++x)
+    for (int y = 0; y < shot.height() && !drawn; ++y) drawn = shot.pixel(x, y) != shot.pixel(0, 0);
+  EXPECT_TRUE(drawn);
+}
+
+TEST_F(DesignerHandlersTest, LeavingTheCodePageAfterTypingTakesOneSnapshot) {
+  TkboDesignerForm& form = Open();
+  form.Tabs()->setCurrentIndex(0);
+  const int snapshots = form.UndoBuffer()->UndoCount();
+  Memo().Type("var x;");
+  Memo().Type("var y;");
+  EXPECT_TRUE(form.Modified());
+  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots);
+  EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
+  EXPECT_TRUE(form.Form().UndoCmd->isEnabled());
+  form.Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots + 1);
+  EXPECT_FALSE(Memo().Modified());
+  form.Tabs()->setCurrentIndex(0);
+  form.Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots + 1);
+}
+
+TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
+  Report->SetScriptLanguage("NoSuchScript");
+  TkboDesignerForm& form = Open();
+  QComboBox* box = form.Form().LangCB;
+  ASSERT_GE(box->count(), 2);
+  EXPECT_EQ(box->currentIndex(), -1);
+  box->setCurrentIndex(1);
+  Dialogs.Answers = {IDNO};
+  form.LangCBClick();
+  EXPECT_EQ(box->currentIndex(), -1);
+  EXPECT_EQ(Report->ScriptLanguage(), "NoSuchScript");
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Do you want to clear the script?");
+  // Yes takes the language and its settings.
+  box->setCurrentIndex(box->findText("JScript"));
+  Dialogs.Answers = {IDYES};
+  form.LangCBClick();
+  EXPECT_EQ(Report->ScriptLanguage(), "JScript");
+  EXPECT_EQ(Memo().Syntax(), "JScript");
+  EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(DesignerHandlersTest, AScriptIsSavedToAFileAndOpenedAgain) {
+  TkboDesignerForm& form = Open();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("script.pas");
+  Dialogs.OnShowModal = [&file](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).selectFile(file);
+    return int(mrOk);
+  };
+  Memo().Type("begin end.");
+  form.SaveScriptBClick();
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_FALSE(QFile::exists(file + ".tmp"));
+  TStringList other;
+  other.Add("// replaced");
+  Memo().SetLines(other);
+  form.OpenScriptBClick();
+  EXPECT_EQ(Memo().GetLines().Text().trimmed().right(10), "begin end.");
+  EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(DesignerHandlersTest, TheTabPopupAndADroppedTabLeaveThePagesInOrder) {
+  TkboDesignerForm& form = Open();
+  auto* second = kbo::Create<TkboReportPage>(Report);
+  second->SetName("Page2");
+  form.ReloadPages(1);
+  const QList<TkboPage*> order{Report->Pages(0), Report->Pages(1), Report->Pages(2)};
+  QTabBar* tabs = form.Tabs();
+  const QRect first = tabs->tabRect(2);
+  synthetic_input::MouseClick(tabs, Qt::RightButton, first.center());
+  ASSERT_TRUE(form.TabPopup()->isVisible());
+  EXPECT_TRUE(form.TabPopup()->actions().contains(form.Form().NewPageCmd));
+  EXPECT_TRUE(form.TabPopup()->actions().contains(form.Form().PageSettingsCmd));
+  form.TabPopup()->hide();
+  QMimeData data;
+  data.setData(TkboDesignerForm::PageTabMimeType(), "2");
+  // The application hands a drop only to the widget that took the drag's entry.
+  const QPoint at = tabs->tabRect(3).center();
+  QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tabs, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tabs, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ((QList<TkboPage*>{Report->Pages(0), Report->Pages(1), Report->Pages(2)}), order);
+  EXPECT_EQ(tabs->tabText(2), "Page1");
+  EXPECT_EQ(tabs->tabText(3), "Page2");
+}
+
+TEST_F(DesignerHandlersTest, ThePasteStateFollowsTheClipboard) {
+  TkboDesignerForm& form = Open();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("plain text");
+  EXPECT_FALSE(form.Form().PasteCmd->isEnabled());
+  clipboard->setText(TkboClipboard::Marker() + "\n<Memo1/>");
+  EXPECT_TRUE(form.Form().PasteCmd->isEnabled());
+  clipboard->setText("plain again");
+  EXPECT_FALSE(form.Form().PasteCmd->isEnabled());
+  // The code page's editor pastes text.
+  form.Tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(form.Form().PasteCmd->isEnabled());
+}
+
+TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow) {
+  TkboDesignerForm& form = Open();
+  auto* footer = kbo::Create<TkboPageFooter>(form.Page());
+  footer->SetName("PageFooter1");
+  auto* memo = kbo::Create<TkboMemoView>(footer);
+  memo->SetName("Memo1");
+  memo->SetText("[Page#]");
+  memo->SetLeft(37.7953);
+  form.UpdateObjects();
+  form.SelectedObjects() = {memo};
+  form.DoSelectionChanged(form.Workspace());
+  EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
+  form.Workspace()->Model().UpdateSelection();
+  EXPECT_TRUE(Status().PositionTexts()[0].startsWith("1.00; "));
+  EXPECT_TRUE(form.Form().DeleteCmd->isEnabled());
+  form.SelectedObjects() = {form.Page()};
+  form.DoSelectionChanged(form.Workspace());
+  EXPECT_FALSE(form.Form().DeleteCmd->isEnabled());
+}
+
+TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {
+  TkboDesignerForm& form = Open();
+  form.SetScale(4);
+  QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(100);
+  form.Tabs()->setCurrentIndex(1);
+  form.Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(bar->value(), 100);
+  EXPECT_EQ(form.ScrollPositions()->Get(2), "100:0");
+}
+
+// Tabs 1 to 254 are remembered; a page on tab 255 is not.
+TEST_F(DesignerHandlersTest, TheScrollMemoryIgnoresTab255) {
+  TkboDesignerForm& form = Open();
+  for (int i = Report->PagesCount(); i < 256; ++i) kbo::Create<TkboReportPage>(Report)->SetName(QString());
+  form.ReloadPages(254);
+  ASSERT_EQ(form.Tabs()->currentIndex(), 255);
+  form.SetScale(4);
+  QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
+  bar->setValue(100);
+  form.Tabs()->setCurrentIndex(2);
+  EXPECT_EQ(form.ScrollPositions()->Get(255), "");
+  form.Tabs()->setCurrentIndex(255);
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
+  TkboDesignerForm& form = Open();
+  form.UpdateColorGlyph(38, clRed);
+  const QImage glyph = kboResources().DesignButtonImages().Image(38);
+  for (const QPoint p : {QPoint(1, 13), QPoint(8, 14), QPoint(15, 15)})
+    EXPECT_EQ(glyph.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+  EXPECT_NE(glyph.pixelColor(0, 14), QColor(Qt::red));
+  auto* memo = kbo::Create<TkboMemoView>(form.Page());
+  memo->Font()->SetColor(clBlue);
+  form.SelectedObjects() = {memo};
+  QWidget button(&form);
+  button.setObjectName("FontColorB");
+  QPointer<TkboColorSelector> selector = form.ShowColorSelector(&button);
+  ASSERT_TRUE(selector);
+  EXPECT_EQ(selector->Color(), clBlue);
+  selector->ClosePopup();
+}
+
+// The walk's template: the status line names its footer's memo.
+TEST_F(DesignerHandlersTest, TheFooterTemplatesMemoIsDescribed) {
+  ASSERT_TRUE(Report->LoadFromFile(QStringLiteral(KBO_TEST_DATA "/design/footer.kbt")));
+  TkboDesignerForm& form = Open();
+  auto* memo = kbo::As<TkboMemoView>(Report->FindObject("Memo1"));
+  ASSERT_TRUE(memo);
+  form.SelectedObjects() = {memo};
+  form.DoSelectionChanged(form.Workspace());
+  EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
+}
+
+TEST_F(DesignerHandlersTest, ADataTreeDoubleClickInsertsItsTextOrOpensReportData) {
+  kboToolFactories().DataTree = [](TkboCustomDesigner* designer) -> TkboCustomDataTree* {
+    return new FakeDataTree(designer);
+  };
+  int reportDataOpened = 0;
+  kboSetDialogOpener(TkboDesignerDialog::ddReportData, [&](TkboCustomDesigner&, TObject*) {
+    ++reportDataOpened;
+    return false;
+  });
+  TkboDesignerForm& form = Open();
+  auto* tree = static_cast<FakeDataTree*>(form.DataTree());
+  ASSERT_TRUE(tree);
+  tree->InsertText = "<Customers.\"Name\">";
+  // On a page of a report without data sets: the report data dialog.
+  tree->OnDblClick(nullptr);
+  EXPECT_EQ(reportDataOpened, 1);
+  EXPECT_EQ(Memo().Inserted, "");
+  // On the code page: the text at the caret.
+  form.Tabs()->setCurrentIndex(0);
+  tree->OnDblClick(nullptr);
+  EXPECT_EQ(Memo().Inserted, "<Customers.\"Name\">");
+  EXPECT_EQ(reportDataOpened, 1);
+}
+
+}  // namespace
