@@ -2,6 +2,7 @@
 
 #include "designer/kboDesignerInit.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designtools/code/kboEventCode.h"
 #include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
@@ -19,6 +20,7 @@ void StartDesignTools() {
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
   kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
+  kboToolFactories().EmptyScript = kboEmptyScript;
   kboRegisterObjectInspector();
 }
 
@@ -26,6 +28,7 @@ void StopDesignTools() {
   kboToolFactories().DataTree = nullptr;
   kboToolFactories().ReportTree = nullptr;
   kboToolFactories().SyntaxMemo = nullptr;
+  kboToolFactories().EmptyScript = nullptr;
   kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
   DoneDesigner();

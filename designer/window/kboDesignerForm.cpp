@@ -74,6 +74,7 @@ void TkboDesignerForm::FormCreate() {
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   TemplatesExt = OptionsTemplatesExt();
   ApplyCaptions();
+  ConnectFileCommands();
   InstallShortcuts();
 }
 
@@ -155,6 +156,7 @@ void TkboDesignerForm::FormShow() {
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(FPictureCache.get());
   FRecentFiles = kbo::MakeOwned<TStringList>();
+  ReadRecentFiles();
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};

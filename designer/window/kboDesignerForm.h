@@ -12,6 +12,7 @@
 #include "designer/options/kboDesigner.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "platform/graphics/kboGraphics.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QMainWindow;
@@ -144,8 +145,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void ShowDataPage(TkboPage* page);
   void TabChange(int index);
   void RefreshViews();
-  // ---- Closing
-  bool SaveReport();
   // ---- Keyboard
   void InstallShortcuts();
   bool EditorFocused() const;
@@ -171,4 +170,39 @@ class TkboDesignerForm : public TkboCustomDesigner {
   bool FClosed = false;
   bool FInspectorUpdateLocked = false;
   bool FChangingTabs = false;
+
+  // ---- File commands (kboDesignerFormNew.cpp, kboDesignerFormFile.cpp,
+  // kboDesignerFormRecent.cpp)
+ public:
+  // Replaces the report by the default new one, unless the user keeps the
+  // report at the save question or its save fails.
+  void NewReport();
+  // Script language, empty program and the first report page's paper.
+  void SetReportDefaults();
+  // An empty FileName opens through the dialog (or OnLoadReport); a name is
+  // a recent file. A load that fails shows why and keeps the report.
+  void OpenFile(const QString& fileName, bool callEvents);
+  // True when the report was saved.
+  bool SaveFile(bool saveAs, bool callEvents);
+  // Before the report is replaced: true to go on, which a Yes gives only
+  // when the save succeeded.
+  bool CheckModified(bool callEvents);
+  // FileName becomes the newest recent file; the File menu follows.
+  void UpdateRecentFiles(const QString& fileName);
+  // The template files offered for new reports.
+  void GetTemplateList(TStrings* list);
+  TOpenDialog* OpenDialog() const { return FOpenDialog.get(); }
+  TSaveDialog* SaveDialog() const { return FSaveDialog.get(); }
+
+ private:
+  void ConnectFileCommands();
+  // Loads FileName into the report; false, with the reason shown and the
+  // report as it was, when it cannot.
+  bool LoadReportFile(const QString& fileName);
+  // The recent files in the settings file.
+  void ReadRecentFiles();
+  void WriteRecentFiles();
+
+  kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
+  kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
 };

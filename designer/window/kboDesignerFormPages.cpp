@@ -163,6 +163,7 @@ void TkboDesignerForm::ReloadReport() {
   FUi->LangCB->setCurrentIndex(FUi->LangCB->findText(report->ScriptLanguage()));
   if (FCodeWindow) FCodeWindow->SetLines(*report->GetScriptText());
   ReloadPages(-2);
+  UpdateRecentFiles(report->FileName());
   UpdateCaption();
   FPictureCache->Clear();
   for (TkboComponent* c : report->AllObjects())
