@@ -48,6 +48,7 @@ void TkboDesignerForm::ConnectFileCommands() {
 }
 
 void TkboDesignerForm::UpdateRecentFiles(const QString& fileName) {
+  if (!FRecentFiles) return;  // not shown yet
   TStringList& recent = *FRecentFiles;
   if (!fileName.isEmpty()) {
     if (const int at = recent.IndexOf(fileName); at >= 0) recent.Delete(at);

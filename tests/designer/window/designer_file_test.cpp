@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -314,6 +315,32 @@ TEST_F(DesignerFileTest, AFailedLoadShowsOneErrorAndKeepsTheReport) {
       EXPECT_TRUE(Dialogs.Messages[1].Text.contains("the parent is gone"));
     }
   }
+}
+
+// The options component's events take the load over and decide the result;
+// the silent mode comes back after them too.
+TEST_F(DesignerFileTest, TheLoadEventsReplaceTheDialogAndTheFile) {
+  const QString file = SaveTemplate("event.kbt", "Event");
+  TkboDesigner options(nullptr);
+  QStringList calls;
+  options.OnLoadReport = [&](TkboReport* report) {
+    calls << "load";
+    return report->LoadFromFile(file);
+  };
+  options.OnLoadRecentReport = [&](TkboReport*, const QString& name) {
+    calls << "recent " + QFileInfo(name).fileName();
+    return false;
+  };
+  TkboDesignerForm& form = Open();
+  Report->EngineOptions()->SetNewSilentMode(simSilent);
+  form.OpenFile(Dir.filePath("elsewhere.kbt"), true);
+  EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
+  form.Form().OpenCmd->trigger();
+  EXPECT_EQ(calls, QStringList({"recent elsewhere.kbt", "load"}));
+  EXPECT_EQ(PageNames(), QStringList({"Data", "Event"}));
+  EXPECT_EQ(form.windowTitle(), "Kobalo - event.kbt");
+  EXPECT_EQ(Report->EngineOptions()->NewSilentMode(), simSilent);
+  EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 // ---- Recent files
