@@ -13,10 +13,12 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/io/kboGZipCompressor.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
@@ -204,6 +206,39 @@ TEST_F(DesignerFileTest, SaveAsWritesThroughTheDialogAndNamesTheReport) {
   saved->LoadFromFile(file);
   EXPECT_EQ(saved->GetScriptText()->ToQStringList(), QStringList({"begin", "  x := 1;", "end."}));
   TObject::Free(saved);
+}
+
+TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor) {
+  TkboDesignerForm& form = Open();
+  const QString file = Dir.filePath("packed.kbt");
+  QStringList filters;
+  QString selected;
+  Dialogs.OnShowModal = [&](QDialog& dialog) {
+    auto& files = dynamic_cast<QFileDialog&>(dialog);
+    filters = files.nameFilters();
+    selected = files.selectedNameFilter();
+    files.selectFile(file);
+    files.selectNameFilter(filters.last());
+    return int(mrOk);
+  };
+  const auto firstBytes = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(2) : QByteArray();
+  };
+  Report->ReportOptions()->Compressed = true;
+  ASSERT_TRUE(form.SaveFile(true, true));
+  ASSERT_EQ(filters.size(), 1);
+  EXPECT_TRUE(filters[0].startsWith("Report (*.kbt)"));
+  // Nothing could compress it: the report keeps its flag, the file is XML.
+  EXPECT_TRUE(Report->ReportOptions()->Compressed);
+  EXPECT_EQ(firstBytes(), "<?");
+  const auto compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
+  Report->ReportOptions()->Compressed = false;
+  ASSERT_TRUE(form.SaveFile(true, true));
+  ASSERT_EQ(filters.size(), 2);
+  EXPECT_EQ(selected, filters[0]);
+  EXPECT_TRUE(Report->ReportOptions()->Compressed);
+  EXPECT_EQ(firstBytes(), QByteArray("\x1f\x8b"));
 }
 
 TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
