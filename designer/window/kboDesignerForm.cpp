@@ -213,7 +213,11 @@ QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInse
 void TkboDesignerForm::Lock() {
   Objects().clear();
   SelectedObjects().clear();
-  if (FWorkspace) FWorkspace->Model().Lock();
+  if (FWorkspace) {
+    // The page may be freed with the report's contents.
+    FWorkspace->Model().SetPage(nullptr);
+    FWorkspace->Model().Lock();
+  }
   if (FInspector) FInspector->Lock();
 }
 
