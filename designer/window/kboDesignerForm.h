@@ -196,6 +196,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
 
  private:
   void ConnectFileCommands();
+  bool CanReplaceReport(TkboDesignerRestriction restriction) const;
   // Loads FileName into the report; false, with the reason shown and the
   // report as it was, when it cannot.
   bool LoadReportFile(const QString& fileName);

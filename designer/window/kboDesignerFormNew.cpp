@@ -51,7 +51,7 @@ T* CreateBand(TkboPage* page, const QString& name, double top, double height) {
 }  // namespace
 
 void TkboDesignerForm::NewReport() {
-  if (!IsOperationAllowed(drDontCreateReport) || !CheckModified(true)) return;
+  if (!CanReplaceReport(drDontCreateReport) || !CheckModified(true)) return;
   const double h = NewBandHeight(Units);
   TkboWorkspaceModel& model = FWorkspace->Model();
   const double ch = model.BandCaptionHeight();

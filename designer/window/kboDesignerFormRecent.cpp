@@ -25,6 +25,11 @@ const QString& SettingsSection() {
 
 }  // namespace
 
+// A prepared page is designed inside its report: nothing may replace it.
+bool TkboDesignerForm::CanReplaceReport(TkboDesignerRestriction restriction) const {
+  return !IsPreviewDesigner() && IsOperationAllowed(restriction);
+}
+
 void TkboDesignerForm::ConnectFileCommands() {
   Ui::TkboDesignerForm& ui = *FUi;
   const auto on = [this](QAction* action, std::function<void()> run) {
@@ -33,10 +38,14 @@ void TkboDesignerForm::ConnectFileCommands() {
   on(ui.NewReportCmd, [this] { NewReport(); });
   // The new-item dialog once it is installed; until then a new report.
   on(ui.NewItemCmd, [this] {
-    if (!kboOpenDialog(TkboDesignerDialog::ddNewItem, *this)) NewReport();
+    if (!CanReplaceReport(drDontCreateReport)) return;
+    if (kboDialogAvailable(TkboDesignerDialog::ddNewItem))
+      kboOpenDialog(TkboDesignerDialog::ddNewItem, *this);
+    else
+      NewReport();
   });
   on(ui.OpenCmd, [this] {
-    if (IsOperationAllowed(drDontLoadReport)) OpenFile(QString(), true);
+    if (CanReplaceReport(drDontLoadReport)) OpenFile(QString(), true);
   });
   on(ui.SaveCmd, [this] {
     if (IsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
@@ -45,6 +54,8 @@ void TkboDesignerForm::ConnectFileCommands() {
     if (IsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
   });
   on(ui.ExitCmd, [this] { close(); });
+  if (IsPreviewDesigner())
+    for (QAction* action : {ui.NewReportCmd, ui.NewItemCmd, ui.OpenCmd}) action->setEnabled(false);
 }
 
 void TkboDesignerForm::UpdateRecentFiles(const QString& fileName) {
@@ -71,7 +82,7 @@ void TkboDesignerForm::UpdateRecentFiles(const QString& fileName) {
     item->setProperty("Tag", RecentFileTag);
     item->setData(name);
     QObject::connect(item, &QAction::triggered, this, kboGuardedSlot([this, name] {
-                       if (IsOperationAllowed(drDontLoadReport)) OpenFile(name, true);
+                       if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
                      }));
     ui.FileMenu->insertAction(ui.SepMI4, item);
   }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "designer/seams/kboDialogOpeners.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -134,6 +135,36 @@ TEST_F(DesignerFileTest, UndoAfterNewBringsThePreviousReportBack) {
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
   form.UndoBuffer()->GetUndo(Report);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Old"}));
+}
+
+TEST_F(DesignerFileTest, NewItemOpensItsDialogOnceInstalledElseMakesANewReport) {
+  TkboDesignerForm& form = Open();
+  form.Page()->SetName("Mine");
+  int shown = 0;
+  kboSetDialogOpener(TkboDesignerDialog::ddNewItem, [&](TkboCustomDesigner&, TObject*) {
+    ++shown;
+    return false;  // cancelled
+  });
+  form.Form().NewItemCmd->trigger();
+  kboSetDialogOpener(TkboDesignerDialog::ddNewItem, {});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
+  form.Form().NewItemCmd->trigger();
+  EXPECT_TRUE(Find("ReportTitle1"));
+}
+
+// Designing a prepared page, the report must stay.
+TEST_F(DesignerFileTest, APreparedPageDesignerNeitherMakesNorOpensReports) {
+  Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, true));
+  Report->SetDesigner(Form);
+  Form->show();
+  const Ui::TkboDesignerForm& ui = Form->Form();
+  EXPECT_FALSE(ui.NewReportCmd->isEnabled());
+  EXPECT_FALSE(ui.NewItemCmd->isEnabled());
+  EXPECT_FALSE(ui.OpenCmd->isEnabled());
+  const QStringList before = PageNames();
+  Form->NewReport();
+  EXPECT_EQ(PageNames(), before);
 }
 
 TEST_F(DesignerFileTest, NewStopsWhenTheSaveOfYesDidNotSucceed) {
