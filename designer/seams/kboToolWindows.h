@@ -156,7 +156,8 @@ struct TkboToolFactories {
   TkboCustomReportTree* (*ReportTree)(TkboCustomDesigner* designer) = nullptr;
   TkboCustomWatchWindow* (*WatchWindow)(TkboCustomDesigner* designer) = nullptr;
   TkboCustomSyntaxMemo* (*SyntaxMemo)(QWidget* parent) = nullptr;
-  // Replaces Lines by the empty program of Language.
+  // Replaces Lines by the empty program of Language; new reports start
+  // without a script until it is installed.
   void (*EmptyScript)(TStrings& lines, const QString& language) = nullptr;
 };
 

@@ -76,6 +76,7 @@ void TkboDesignerForm::FormCreate() {
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   TemplatesExt = OptionsTemplatesExt();
   ApplyCaptions();
+  ConnectFileCommands();
   InstallShortcuts();
 }
 
@@ -160,6 +161,7 @@ void TkboDesignerForm::FormShow() {
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(FPictureCache.get());
   FRecentFiles = kbo::MakeOwned<TStringList>();
+  ReadRecentFiles();
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
@@ -223,7 +225,11 @@ QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInse
 void TkboDesignerForm::Lock() {
   Objects().clear();
   SelectedObjects().clear();
-  if (FWorkspace) FWorkspace->Model().Lock();
+  if (FWorkspace) {
+    // The page may be freed with the report's contents.
+    FWorkspace->Model().SetPage(nullptr);
+    FWorkspace->Model().Lock();
+  }
   if (FInspector) FInspector->Lock();
 }
 

@@ -13,6 +13,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboGeometry.h"
 #include "platform/graphics/kboGraphics.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QMainWindow;
@@ -206,8 +207,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void ShowDataPage(TkboPage* page);
   void TabChange(int index);
   void RefreshViews();
-  // ---- Closing
-  bool SaveReport();
   // ---- Keyboard
   void InstallShortcuts();
   bool EditorFocused() const;
@@ -247,4 +246,40 @@ class TkboDesignerForm : public TkboCustomDesigner {
   kbo::Owned<TSaveDialog> FSaveScriptDialog;
   bool FTabDragging = false;
   QPoint FTabPressPoint;
+
+  // ---- File commands (kboDesignerFormNew.cpp, kboDesignerFormFile.cpp,
+  // kboDesignerFormRecent.cpp)
+ public:
+  // Replaces the report by the default new one, unless the user keeps the
+  // report at the save question or its save fails.
+  void NewReport();
+  // Script language, empty program and the first report page's paper.
+  void SetReportDefaults();
+  // An empty FileName opens through the dialog (or OnLoadReport); a name is
+  // a recent file. A load that fails shows why and keeps the report.
+  void OpenFile(const QString& fileName, bool callEvents);
+  // True when the report was saved.
+  bool SaveFile(bool saveAs, bool callEvents);
+  // Before the report is replaced: true to go on, which a Yes gives only
+  // when the save succeeded.
+  bool CheckModified(bool callEvents);
+  // FileName becomes the newest recent file; the File menu follows.
+  void UpdateRecentFiles(const QString& fileName);
+  // The template files offered for new reports.
+  void GetTemplateList(TStrings* list);
+  TOpenDialog* OpenDialog() const { return FOpenDialog.get(); }
+  TSaveDialog* SaveDialog() const { return FSaveDialog.get(); }
+
+ private:
+  void ConnectFileCommands();
+  bool CanReplaceReport(TkboDesignerRestriction restriction) const;
+  // Loads FileName into the report; false, with the reason shown and the
+  // report as it was, when it cannot.
+  bool LoadReportFile(const QString& fileName);
+  // The recent files in the settings file.
+  void ReadRecentFiles();
+  void WriteRecentFiles();
+
+  kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
+  kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
 };

@@ -24,21 +24,6 @@ int TkboDesignerForm::AskSaveChanges() {
   }
 }
 
-// Saves without asking for a file name; false when the save failed (its
-// error shown) or there is no file name to save to yet.
-bool TkboDesignerForm::SaveReport() {
-  bool saved = false;
-  kboGuarded([&] {
-    if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnSaveReport) {
-      saved = options->OnSaveReport(Report(), false);
-    } else if (!Report()->FileName().isEmpty()) {
-      Report()->SaveToFile(Report()->FileName());
-      saved = true;
-    }
-  });
-  return saved;
-}
-
 bool TkboDesignerForm::FormCloseQuery() {
   if (FInspector) FInspector->FormDeactivate();
   if (ScriptRunning) return false;
@@ -52,7 +37,7 @@ bool TkboDesignerForm::FormCloseQuery() {
     return answer != mrCancel;
   }
   // A failed save keeps the window open, whatever the question answered.
-  if (answer == mrYes && !SaveReport()) return false;
+  if (answer == mrYes && !SaveFile(false, true)) return false;
   SetModified(answer != mrNo);
   return answer != mrCancel;
 }
@@ -61,6 +46,7 @@ void TkboDesignerForm::FormClose() {
   FClosed = true;
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
+  WriteRecentFiles();
   if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
 }
 

@@ -156,6 +156,7 @@ void TkboDesignerForm::ReloadReport() {
   UpdateStyles();
   UpdateSyntax();
   ReloadPages(-2);
+  UpdateRecentFiles(report->FileName());
   UpdateCaption();
   FPictureCache->Clear();
   for (TkboComponent* c : report->AllObjects())

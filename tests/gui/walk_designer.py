@@ -6,11 +6,15 @@ cancelled leaves no popup behind), then the designer window that the host
 program opens through the library's entry: on a template with a page
 footer, the selection in the status line, the unit switch and the zoom;
 on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
-in the inspector and the close question."""
+in the inspector and the close question; and last the file commands: a
+new report saved as a file through the dialog, the host started again, and
+the file reopened from the recent list."""
 
 import os
+import re
 import sys
 import time
+import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -297,6 +301,64 @@ def status_steps(walk, host):
     walk.step("Ctrl+wheel changes the zoom text", ctrl_wheel)
     walk.kill()
 
+def file_steps(walk, host):
+    d = Designer(walk, DESIGNER_TITLE)
+    path = os.path.join(walk.home, "walked.kbt")
+    saved = Designer(walk, "Kobalo - walked.kbt")
+    shown = {}
+    screen = Viewer(walk)
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        return d.wait()
+
+    def menu_command(window, caption):
+        """Opens the File menu and clicks its item Caption."""
+        walk.key("alt+f", wid=window)
+        item = wait_until(lambda: d.node(f"^{caption}$", role="menu item"), f'"{caption}" in the File menu')
+        walk.click(*screen.center(item))
+
+    def new_report():
+        start()
+        menu_command(d.wid, "New Report")
+        wanted = {"ReportTitle1", "MasterData1", "PageFooter1", "Memo1"}
+        wait_until(lambda: wanted <= set(d.tree_items("Report Tree")), "the new report's bands in the report tree")
+        shown["tabs"], shown["tree"] = d.tabs(), sorted(d.tree_items("Report Tree"))
+
+    walk.step("File > New Report makes the bands of a new report", new_report)
+
+    def save_as():
+        menu_command(d.wid, r"Save As\.\.\.")
+        dialog = walk.wait_window("Save As")
+        time.sleep(0.5)
+        walk.key("ctrl+a", wid=dialog)
+        walk.type(path)
+        walk.key("Return")
+        saved.wait()
+        wait_until(lambda: os.path.isfile(path), f"the file {path}")
+        root = ElementTree.parse(path).getroot()
+        expect(root.tag == "TkboReport", f"the file's root element is {root.tag}")
+
+    walk.step('File > Save As writes the file and the caption reads "Kobalo - walked.kbt"', save_as)
+
+    def close():
+        walk.key("alt+F4", wid=saved.wid)
+        rc, out = walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    walk.step("the saved report closes without a question", close)
+
+    def reopen():
+        start()
+        menu_command(d.wid, re.escape(path))
+        saved.wait()
+        wait_until(lambda: d.tabs() == shown["tabs"], f"the tabs {shown['tabs']}")
+        wanted = shown["tree"]
+        wait_until(lambda: sorted(d.tree_items("Report Tree")) == wanted, f"the report tree {wanted}")
+
+    walk.step("the host again: the recent file reopens with the same tabs and objects", reopen)
+    walk.step("the reopened report closes", close)
 
 def steps(walk):
     gallery_steps(walk)
@@ -305,6 +367,7 @@ def steps(walk):
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
     status_steps(walk, host)
     designer_steps(walk, host)
+    file_steps(walk, host)
 
 
 if __name__ == "__main__":

@@ -191,7 +191,8 @@ TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
       {"Yes saves a named report and closes", file, IDYES, true, true},
       {"No closes without saving", file, IDNO, true, false},
       {"Cancel keeps it open", file, IDCANCEL, false, false},
-      // The save dialog is not there yet: an unnamed report stays open.
+      // Yes on an unnamed report asks for a name; the dialog cancelled
+      // keeps the window open.
       {"Yes on an unnamed report keeps it open", QString(), IDYES, false, false},
   };
   for (const Case& c : cases) {
