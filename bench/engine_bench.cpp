@@ -18,6 +18,7 @@
 
 #include "bench_count.h"
 #include "engine/kboEngineInit.h"
+#include "model/bases/kboCustomEngine.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboBandKinds.h"
@@ -126,6 +127,9 @@ std::unique_ptr<TBenchReport> Floor(int customers) {
   auto b = std::make_unique<TBenchReport>(customers);
   TkboPreviewPages* pages = b->Pages();
   pages->Initialize();
+  // The store writes an object's whole difference text only in the
+  // engine's final pass (before it, positions and sizes); this run is one.
+  b->Report->Engine()->SetFinalPass(true);
   pages->SetAddPageAction(apAdd);
   pages->AddSourcePage(b->Page);
   pages->BeginPass();

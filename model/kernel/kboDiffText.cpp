@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXML.h"
@@ -26,17 +27,20 @@ const PropInfo& LookUpProperty(const ClassInfo& cls, const char* name) {
 // string literals: what a class and a name's address found is kept, and a
 // hit is checked against the name's bytes, as other text may come to stand
 // at an address.
-const PropInfo& PropertyOf(const TObject& obj, const char* name) {
+const PropInfo& PropertyOf(const ClassInfo& cls, const char* name) {
   struct TFound {
     const ClassInfo* Class = nullptr;
     const char* Name = nullptr;
     const PropInfo* Prop = nullptr;
   };
-  thread_local std::array<TFound, 512> found;
-  const ClassInfo& cls = obj.ClassType();
-  const auto key = (reinterpret_cast<uintptr_t>(&cls) >> 4) * 31 + reinterpret_cast<uintptr_t>(name);
-  TFound& slot = found[key % found.size()];
-  if (slot.Class == &cls && slot.Name == name && slot.Prop->Utf8Name == name) return *slot.Prop;
+  thread_local std::array<TFound, 1024> found;
+  // Fibonacci hashing: the high bits of the product spread neighbouring
+  // literals and classes over the table.
+  const uint64_t key = (reinterpret_cast<uintptr_t>(&cls) ^ (reinterpret_cast<uintptr_t>(name) << 7)) *
+                       UINT64_C(0x9E3779B97F4A7C15);
+  TFound& slot = found[key >> 54];
+  if (slot.Class == &cls && slot.Name == name && std::strcmp(slot.Prop->Utf8Name.constData(), name) == 0)
+    return *slot.Prop;
   const PropInfo& prop = LookUpProperty(cls, name);
   slot = {&cls, name, &prop};
   return prop;
@@ -96,14 +100,14 @@ void AppendDiff(QByteArray& out, QByteArrayView prefix, const char* name, const 
 
 TkboDiffText::TkboDiffText(const TObject& obj, const TObject* ref, QByteArrayView prefix,
                            TkboFloatCompare floats)
-    : FObj(obj), FRef(ref), FPrefix(prefix), FFloats(floats) {}
+    : FObj(obj), FClass(obj.ClassType()), FRef(ref), FPrefix(prefix), FFloats(floats) {}
 
 bool TkboDiffText::Add(const char* name, const char* attr, bool always) {
-  return Write(PropertyOf(FObj, name), attr ? attr : name, FRef, always);
+  return Write(PropertyOf(FClass, name), attr ? attr : name, FRef, always);
 }
 
 bool TkboDiffText::AddAgainst(const char* name, const TObject* other) {
-  return Write(PropertyOf(FObj, name), name, other, false);
+  return Write(PropertyOf(FClass, name), name, other, false);
 }
 
 void TkboDiffText::Add(std::initializer_list<const char*> names) {
@@ -115,7 +119,7 @@ void TkboDiffText::AppendEntry(const char* name, const QByteArray& value) {
 }
 
 void TkboDiffText::AddPublished() {
-  for (const PropPtr& p : FObj.ClassType().Properties())
+  for (const PropPtr& p : FClass.Properties())
     if (IsValueKind(p->Kind)) Write(*p, p->Utf8Name.constData(), FRef, false);
 }
 
@@ -127,8 +131,12 @@ bool TkboDiffText::Wrote(const char* name) const {
 bool TkboDiffText::Write(const PropInfo& prop, const char* attr, const TObject* other, bool always) {
   if (!always && other) {
     // An object of another class may hold the property at another place.
+    if (other != FOther) {
+      FOther = other;
+      FOtherShares = other->InheritsFrom(FClass);
+    }
     const PropInfo& otherProp =
-        other->InheritsFrom(FObj.ClassType()) ? prop : PropertyOf(*other, NameBytes(prop).constData());
+        FOtherShares ? prop : PropertyOf(other->ClassType(), NameBytes(prop).constData());
     if (SameValue(prop, FObj, otherProp, *other, FFloats)) return false;
   }
   AppendDiff(FText, FPrefix, attr, ValueText(prop, FObj));

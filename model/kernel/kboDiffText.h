@@ -19,6 +19,7 @@ class TObject;
 namespace kbo {
 
 struct PropInfo;
+class ClassInfo;
 
 // How floating-point values compare: more than 0.0001 apart (kboFloatDiff),
 // or any difference at all.
@@ -55,7 +56,11 @@ class TkboDiffText {
   bool Write(const PropInfo& prop, const char* attr, const TObject* other, bool always);
 
   const TObject& FObj;
+  const ClassInfo& FClass;
   const TObject* FRef;
+  // The object last compared with, and whether it shares Obj's class.
+  const TObject* FOther = nullptr;
+  bool FOtherShares = false;
   QByteArrayView FPrefix;  // the caller's, which outlives this text
   TkboFloatCompare FFloats;
   QByteArray FText;
