@@ -102,6 +102,8 @@ void TkboDesignerForm::CreateWorkspace() {
   model.OnModify = [this] { DoModify(FWorkspace); };
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
   model.OnNotifyPosition = [this](const TkboRect& rect) { NotifyPosition(rect); };
+  // The zoom tool's steps go through the designer's range and zoom box.
+  model.OnZoom = [this](double scale) { SetScale(scale); };
 }
 
 // Without a factory the code page shows only its tool bar.

@@ -44,7 +44,9 @@ void TkboDesignerWorkspace::SetUpMouse() {
 
 QScrollArea* TkboDesignerWorkspace::ScrollBox() const {
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* box = qobject_cast<QScrollArea*>(w)) return box->widget() == parentWidget() ? box : nullptr;
+    if (auto* box = qobject_cast<QScrollArea*>(w))
+      // Held by the box itself (the designer) or by a holder in it (tests).
+      return box->widget() == this || box->widget() == parentWidget() ? box : nullptr;
   return nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "designer/workspace/kboReportWorkspace.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
@@ -195,6 +196,23 @@ TEST_F(DesignerHandlersTest, TheZoomBoxAndTheWheelScaleThePage) {
   form.SetScale(std::numeric_limits<double>::quiet_NaN());
   EXPECT_DOUBLE_EQ(form.Scale, 0.1);
   EXPECT_DOUBLE_EQ(model.Scale(), 0.1);
+}
+
+// The zoom tool asks the designer, which keeps its range and its zoom box.
+TEST_F(DesignerHandlersTest, TheZoomToolScalesThroughTheDesigner) {
+  TkboDesignerForm& form = Open();
+  auto* workspace = dynamic_cast<TDesignerWorkspace*>(form.Workspace());
+  ASSERT_TRUE(workspace);
+  TDesignerWorkspaceModel& model = workspace->Model();
+  model.SetTool(dtZoom);
+  model.MouseDown(mbLeft, {}, 100, 100);
+  model.MouseUp(mbLeft, {}, 100, 100);
+  EXPECT_DOUBLE_EQ(form.Scale, 2);
+  EXPECT_DOUBLE_EQ(model.Scale(), 2);
+  EXPECT_EQ(form.Form().ScaleCB->currentText(), "200%");
+  // The designer's scroll box is found: zooming keeps the point in view.
+  EXPECT_TRUE(form.Form().ScrollBox->horizontalScrollBar()->value() > 0 ||
+              form.Form().ScrollBox->verticalScrollBar()->value() > 0);
 }
 
 TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {

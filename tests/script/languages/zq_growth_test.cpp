@@ -5,6 +5,8 @@
 // took at its peak is checked at the end.
 #include <sys/resource.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <new>
 
 #include "script/core/zq_ilimits.h"
@@ -14,11 +16,31 @@ namespace {
 
 constexpr int MaxLines = 20000;
 
-// What the test process took at its peak, in megabytes.
+// Starts the measure of the process's peak afresh, so that what tests before
+// this one took in the same process does not count (Linux keeps a resettable
+// high-water mark; where it cannot be reset, the peak since the start counts).
+void ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+// What the test process took at its peak since ResetPeak, in megabytes.
 int64_t PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
+  int64_t kilobytes = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (kilobytes < 0 && std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %" SCNd64, &kilobytes) != 1) kilobytes = -1;
+    std::fclose(f);
+  }
+  if (kilobytes < 0) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    kilobytes = usage.ru_maxrss;
+  }
+  return kilobytes / 1024;
 }
 
 // A run prints the class and message of the error it catches.
@@ -45,6 +67,7 @@ class ZqGrowth : public ZqLanguages {
 };
 
 TEST_F(ZqGrowth, GrowthMeetsItsCap) {
+  ResetPeak();
   // The objects are freed however the growth ends.
   const QString pascal = QStringLiteral(
       "var s, f: String; ms, ms2: TMemoryStream; sl: TStringList;\n"
@@ -149,6 +172,7 @@ TEST_F(ZqLanguages, AFailedAllocationIsAScriptError) {
 // Trees far deeper than the stack could recurse: built a hundred levels a
 // statement, saved, read back as far as the reader goes, and freed.
 TEST_F(ZqLanguages, DeepXMLTreesAreSavedAndFreed) {
+  ResetPeak();
   const QString chain = QStringLiteral(".FindItem('a')").repeated(100);
   const ZqRunResult r =
       Run(QStringLiteral("PascalScript"),
