@@ -5,8 +5,10 @@
 // took at its peak is checked at the end.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "script/core/zq_ilimits.h"
@@ -16,32 +18,47 @@ namespace {
 
 constexpr int MaxLines = 20000;
 
-// Starts the measure of the process's peak afresh, so that what tests before
-// this one took in the same process does not count (Linux keeps a resettable
-// high-water mark; where it cannot be reset, the peak since the start counts).
-void ResetPeak() {
-  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-}
-
-// What the test process took at its peak since ResetPeak, in megabytes.
-int64_t PeakMegabytes() {
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when
+// it cannot be read.
+int64_t StatusKilobytes(const char* field) {
   int64_t kilobytes = -1;
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[256];
+    const size_t length = std::strlen(field);
     while (kilobytes < 0 && std::fgets(line, sizeof line, f))
-      if (std::sscanf(line, "VmHWM: %" SCNd64, &kilobytes) != 1) kilobytes = -1;
+      if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+        std::sscanf(line + length + 1, "%" SCNd64, &kilobytes);
     std::fclose(f);
   }
-  if (kilobytes < 0) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    kilobytes = usage.ru_maxrss;
-  }
-  return kilobytes / 1024;
+  return kilobytes;
 }
+
+// What the process takes from here on, at its peak, in megabytes: what
+// tests before in the same process took, and what the allocator still holds
+// of it, does not count. Linux's high-water mark starts afresh from what is
+// resident now; where it cannot, the peak since the start counts.
+class PeakGrowth {
+ public:
+  PeakGrowth() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      if (std::fputs("5", f) >= 0) FBase = StatusKilobytes("VmRSS");
+      std::fclose(f);
+    }
+    FBase = std::max<int64_t>(FBase, 0);
+  }
+  int64_t Megabytes() const {
+    int64_t peak = StatusKilobytes("VmHWM");
+    if (peak < 0) {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      peak = usage.ru_maxrss;
+    }
+    return (peak - FBase) / 1024;
+  }
+
+ private:
+  int64_t FBase = 0;
+};
 
 // A run prints the class and message of the error it catches.
 struct GrowthCase {
@@ -67,7 +84,7 @@ class ZqGrowth : public ZqLanguages {
 };
 
 TEST_F(ZqGrowth, GrowthMeetsItsCap) {
-  ResetPeak();
+  const PeakGrowth peak;
   // The objects are freed however the growth ends.
   const QString pascal = QStringLiteral(
       "var s, f: String; ms, ms2: TMemoryStream; sl: TStringList;\n"
@@ -138,7 +155,7 @@ TEST_F(ZqGrowth, GrowthMeetsItsCap) {
     EXPECT_EQ(r.Printed, QStringList({"EOutOfMemory",
                                       "A text of 131072 bytes is more than the 65536 a script may have"}));
   }
-  EXPECT_LT(PeakMegabytes(), 512);
+  EXPECT_LT(peak.Megabytes(), 512);
 }
 
 // An allocation that fails inside a script is a script error: try ...
@@ -172,7 +189,7 @@ TEST_F(ZqLanguages, AFailedAllocationIsAScriptError) {
 // Trees far deeper than the stack could recurse: built a hundred levels a
 // statement, saved, read back as far as the reader goes, and freed.
 TEST_F(ZqLanguages, DeepXMLTreesAreSavedAndFreed) {
-  ResetPeak();
+  const PeakGrowth peak;
   const QString chain = QStringLiteral(".FindItem('a')").repeated(100);
   const ZqRunResult r =
       Run(QStringLiteral("PascalScript"),
@@ -199,7 +216,7 @@ TEST_F(ZqLanguages, DeepXMLTreesAreSavedAndFreed) {
   // "<?xml version="1.0"?>", then "<a>" and "</a>" for the root and each
   // of the 200,000 levels but the last, which is "<a/>".
   EXPECT_EQ(r.Printed, QStringList({QString::number(21 + 200000 * 7 + 4), "Invalid file format", "freed"}));
-  EXPECT_LT(PeakMegabytes(), 1024);
+  EXPECT_LT(peak.Megabytes(), 1024);
 }
 
 // An owner frees what it owns by recursion: a chain of owners stops at a
