@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include KBO_TEST_INIT_HEADER
 
@@ -15,6 +16,10 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Settings files of a folder of this run's own: test programs run side by
+  // side, and none may read or clobber another's (or the user's) settings.
+  const QTemporaryDir config;
+  if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   KBO_TEST_APPLICATION app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   KBO_TEST_INIT();

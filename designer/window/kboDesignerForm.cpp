@@ -59,6 +59,9 @@ TkboDesignerForm::~TkboDesignerForm() {
   // The views hold the shared lists; none may be told of a change now.
   LockSelectionChanged = true;
   if (Report() && Report()->Designer() == this) Report()->SetDesigner(nullptr);
+  // Children die one by one after this; a control that loses the focus on
+  // the way (the zoom box commits its text) must not reach the form.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
