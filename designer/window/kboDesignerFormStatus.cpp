@@ -42,7 +42,9 @@ void TkboDesignerForm::CreateScaleBox() {
   QComboBox* box = FUi->ScaleCB;
   const auto take = [this](const QString& text) {
     if (UpdatingControls) return;
-    if (const double scale = ScaleOfText(text); scale > 0) SetScale(scale);
+    // The box also commits its text when it loses the focus: an unchanged
+    // scale changes nothing.
+    if (const double scale = ScaleOfText(text); scale > 0 && scale != Scale) SetScale(scale);
   };
   QObject::connect(box, &QComboBox::textActivated, this, kboGuardedSlot(take));
   // Ctrl with the wheel zooms wherever the page is; the wheel alone scrolls.

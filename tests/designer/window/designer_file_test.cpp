@@ -45,7 +45,10 @@ class DesignerFileTest : public ::testing::Test {
     return report;
   }
 
+  // A designer opened before (and perhaps closed, which only hides it) goes
+  // first: it would outlive the report it shows.
   TkboDesignerForm& Open() {
+    delete Form.data();
     Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
     Report->SetDesigner(Form);
     Form->show();
