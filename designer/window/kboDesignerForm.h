@@ -19,8 +19,6 @@
 class QMainWindow;
 class QTabBar;
 class QDockWidget;
-class TOpenDialog;
-class TSaveDialog;
 class TStringList;
 class TkboClipboard;
 class TkboColorSelector;
