@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -18,23 +19,33 @@ kbo::Owned<TFileStream> kboCreateTempFileStream(const QString& dir) {
   return kbo::MakeOwned<TFileStream>(std::move(file));
 }
 
-kbo::Owned<TFileStream> kboCreateNewFileStream(const QString& fileName) {
-  QFile::remove(fileName);
-  auto file = std::make_unique<QFile>(fileName);
-  if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file->errorString()));
-  return kbo::MakeOwned<TFileStream>(std::move(file));
-}
-
 void kboReplaceFile(const QString& from, const QString& to) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
     throw EWriteError(QStringLiteral("Cannot rename \"%1\" to \"%2\". %3")
                           .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+namespace {
+// A new file "<fileName>.<random>.tmp" that nobody else uses: two saves of one
+// file at the same time each write their own and never remove the other's.
+// Unlike a temporary file it gets the permissions of any new file.
+kbo::Owned<TFileStream> CreateSaveFile(const QString& fileName, QString& tmpName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmpName = QStringLiteral("%1.%2.tmp")
+                  .arg(fileName, QString::number(QRandomGenerator::global()->generate(), 36));
+    auto file = std::make_unique<QFile>(tmpName);
+    if (file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
+      return kbo::MakeOwned<TFileStream>(std::move(file));
+    if (!QFileInfo::exists(tmpName) && !QFileInfo(tmpName).isSymLink())
+      throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file->errorString()));
+  }
+  throw EFCreateError(QStringLiteral("Cannot create a temporary file for \"%1\".").arg(fileName));
+}
+}  // namespace
+
 void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write) {
-  const QString tmpName = fileName + QStringLiteral(".tmp");
-  kbo::Owned<TFileStream> tmp = kboCreateNewFileStream(tmpName);
+  QString tmpName;
+  kbo::Owned<TFileStream> tmp = CreateSaveFile(fileName, tmpName);
   try {
     write(*tmp);
     tmp->Commit();

@@ -14,12 +14,9 @@
 // is set and exists, else in the system's temporary folder. Its name is
 // unused and unpredictable; the file is deleted when the stream is freed.
 kbo::Owned<TFileStream> kboCreateTempFileStream(const QString& dir);
-// Creates fileName afresh (an existing file of that name is removed first,
-// and one that appears meanwhile is never followed or truncated).
-kbo::Owned<TFileStream> kboCreateNewFileStream(const QString& fileName);
 // Renames from over to in one step; raises EWriteError when it fails.
 void kboReplaceFile(const QString& from, const QString& to);
-// Writes a user file safely: Write fills "<fileName>.tmp", which then
-// replaces fileName in one step; on failure the old file stays and the
-// temporary one goes.
+// Writes a user file safely: Write fills a new "<fileName>.<random>.tmp" of
+// its own, which then replaces fileName in one step; on failure the old file
+// stays and the temporary one goes.
 void kboSaveFileSafely(const QString& fileName, const std::function<void(TStream&)>& write);

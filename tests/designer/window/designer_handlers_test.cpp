@@ -35,6 +35,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
+#include "tests/unsaveable_file.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -331,7 +332,7 @@ TEST_F(DesignerHandlersTest, AScriptIsSavedToAFileAndOpenedAgain) {
   Memo().Type("begin end.");
   form.SaveScriptBClick();
   ASSERT_TRUE(QFile::exists(file));
-  EXPECT_FALSE(QFile::exists(file + ".tmp"));
+  EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
   TStringList other;
   other.Add("// replaced");
   Memo().SetLines(other);

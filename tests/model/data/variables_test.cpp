@@ -7,6 +7,7 @@
 #include "model/xml/kboXML.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 // A, then category C holding B.
@@ -117,7 +118,7 @@ TEST_F(Dictionary, FileRoundTripKeepsCategoriesAndReadsTexts) {
   QTemporaryDir dir;
   const QString file = dir.filePath("dictionary.kbw");
   vars.SaveToFile(file);
-  EXPECT_FALSE(QFile::exists(file + ".tmp"));
+  EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
 
   TkboVariables loaded;
   loaded.LoadFromFile(file);

@@ -52,7 +52,7 @@ TEST_F(ReportEnvironment, ARelativeIniFileLiesInTheConfigurationFolder) {
   const QString expected = QDir(config.path()).filePath(app + "/tmp/kb5.ini");
   EXPECT_EQ(report->GetIniFile()->FileName(), expected);
   EXPECT_TRUE(QFile::exists(expected));
-  EXPECT_FALSE(QFile::exists(QDir(started).filePath("tmp/kb5.ini.tmp")));
+  EXPECT_FALSE(QFile::exists(QDir(started).filePath("tmp/kb5.ini")));
   EXPECT_EQ(report->GetIniFile()->ReadString("Preview", "Zoom", ""), "100");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboStringList.h"
 #include "tests/model/test_objects.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 TkboStyleItem* AddStyle(TkboStyles& styles, const QString& name) {
@@ -91,14 +92,6 @@ class StyleFiles : public ::testing::Test {
   static QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  // Makes the temporary file of a save impossible: a folder holds its name.
-  void BlockSave(const QString& path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old");
-    f.close();
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp/x")));
   }
   QTemporaryDir dir;
 };
@@ -316,8 +309,7 @@ TEST_F(StyleFiles, CollectionFileRoundTripAndAFailedSaveKeepsTheOldFile) {
   loaded.LoadFromFile(path);
   ExpectSample(loaded);
 
-  const QString blocked = Path("blocked.xml");
-  BlockSave(blocked);
+  const QString blocked = kbotest::UnsaveableFile(dir.path(), "old");
   EXPECT_ANY_THROW(styles.SaveToFile(blocked));
   EXPECT_EQ(Read(blocked), "old");
   EXPECT_ANY_THROW(loaded.LoadFromFile(Path("none.xml")));
@@ -366,8 +358,7 @@ TEST_F(StyleFiles, SheetFindsDeletesAndKeepsItselfOnBadInput) {
 
   EXPECT_THROW(Load(sheet, "<stylesheet><style Name=\"X\"", false), TkboInvalidXMLException);
   EXPECT_EQ(sheet.Count(), 2);
-  const QString blocked = Path("blocked.kbq");
-  BlockSave(blocked);
+  const QString blocked = kbotest::UnsaveableFile(dir.path(), "old");
   EXPECT_ANY_THROW(sheet.SaveToFile(blocked));
   EXPECT_EQ(Read(blocked), "old");
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "model/xml/kboXML.h"
+#include "tests/unsaveable_file.h"
 #include "xml_test_util.h"
 
 namespace {
@@ -226,30 +227,35 @@ TEST(XMLDocument, FailedSaveToFileLosesNothing) {
   doc.LoadItem(doc.Root()->Items(2));
   doc.UnloadItem(doc.Root()->Items(2));
 
-  // The rename cannot replace a folder; the folder for the ".tmp" is missing.
+  // The rename cannot replace a folder; the folder for the new file is missing.
   const QString folder = dir.filePath(QStringLiteral("folder"));
   ASSERT_TRUE(QDir().mkdir(folder));
   EXPECT_THROW(doc.SaveToFile(folder), EWriteError);
   EXPECT_THROW(doc.SaveToFile(dir.filePath(QStringLiteral("missing/b.kbv"))), EFCreateError);
-  EXPECT_FALSE(QFile::exists(folder + QStringLiteral(".tmp")));
+  EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
   EXPECT_EQ(ReadFile(path), kPages);
 
   for (int i = 0; i < 3; ++i) doc.LoadItem(doc.Root()->Items(i));  // both stores still there
   EXPECT_EQ(DumpXML(doc.Root()), "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
 }
 
-TEST(XMLDocument, SaveToFileReplacesAStaleTmpWithoutFollowingIt) {
+// Another save of the same file may be writing its own temporary file: a
+// save neither removes, follows nor renames what it did not create.
+TEST(XMLDocument, SaveToFileLeavesOtherTemporaryFilesAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.kbt"));
   const QString victim = dir.filePath(QStringLiteral("victim"));
   WriteFile(victim, "keep");
-  ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".tmp")));
+  WriteFile(path + QStringLiteral(".tmp"), "other");
+  ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".x.tmp")));
   TkboXMLDocument doc;
   doc.Root()->SetName("t");
   doc.SaveToFile(path);
+  doc.SaveToFile(path);
   EXPECT_EQ(ReadFile(victim), "keep");
+  EXPECT_EQ(ReadFile(path + QStringLiteral(".tmp")), "other");
   EXPECT_EQ(ReadFile(path), H + "<t/>");
-  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 4);
 }
 
 TEST(XMLDocument, TemporaryFileGoesWithTheDocument) {

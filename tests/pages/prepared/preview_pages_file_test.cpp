@@ -25,6 +25,7 @@
 #include "tests/pages/drawtext_testutil.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 #include "tests/platform/canvas_testutil.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 
@@ -489,11 +490,10 @@ TEST_F(PreparedFileTest, AFailingSaveLeavesTheOldFile) {
   BreakingStream breaking({}, old.size() / 2);
   EXPECT_EQ(MessageOf<EWriteError>([&] { pages->SaveToStream(breaking); }),
             QStringLiteral("The disk is full"));
-  // The temporary file cannot be made: a folder stands in its place.
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("report.kbv.tmp")));
-  EXPECT_THROW(pages->SaveToFile(target), Exception);
-  EXPECT_TRUE(FileBytes(target) == old);
-  ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("report.kbv.tmp")));
+  const QString blocked = kbotest::UnsaveableFile(dir.path(), old);
+  ASSERT_FALSE(blocked.isEmpty());
+  EXPECT_THROW(pages->SaveToFile(blocked), Exception);
+  EXPECT_TRUE(FileBytes(blocked) == old);
   // A parent path that is a file.
   EXPECT_THROW(pages->SaveToFile(target + QStringLiteral("/inner.kbv")), Exception);
   EXPECT_TRUE(FileBytes(target) == old);
@@ -504,7 +504,7 @@ TEST_F(PreparedFileTest, AFailingSaveLeavesTheOldFile) {
   backing.ReadsFail = true;
   EXPECT_EQ(MessageOf<EReadError>([&] { pages->SaveToFile(target); }), QStringLiteral("The medium is gone"));
   EXPECT_TRUE(FileBytes(target) == old);
-  EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
+  EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
 }
 
 TEST_F(PreparedFileTest, SavingOverTheFileItWasLoadedFromKeepsThePages) {

@@ -9,6 +9,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboSysUtils.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 
@@ -94,10 +95,8 @@ TEST_F(IniFile, ErasesSectionsAndKeys) {
 }
 
 TEST_F(IniFile, AFailedSaveKeepsTheOldFile) {
-  const QString name = Name("kept.ini");
-  WriteAll(name, "[A]\nx=1\n");
-  // The temporary file can't be made: a folder stands in its place.
-  ASSERT_TRUE(QDir().mkpath(name + ".tmp/blocker"));
+  const QString name = kbotest::UnsaveableFile(dir.path(), "[A]\nx=1\n");
+  ASSERT_FALSE(name.isEmpty());
   TIniFile ini(name);
   EXPECT_THROW(ini.WriteString("A", "x", "2"), EStreamError);
   EXPECT_EQ(ReadAll(name), "[A]\nx=1\n");

@@ -9,6 +9,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
 #include "tests/preview/control/preview_commands_fixture.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ TEST_F(PreviewFiles, AFailedSaveKeepsTheOldFileAndUnlocksTheView) {
   P->SaveToFile(target);
   const QByteArray old = FileBytes(target);
   P->LoadFromFile(SampleKbv("whole_pages.kbv"));
-  // The temporary file cannot be made: a folder stands in its place.
-  ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("report.kbv.tmp")));
-  EXPECT_THROW(P->SaveToFile(target), Exception);
-  EXPECT_TRUE(FileBytes(target) == old);
+  const QString blocked = kbotest::UnsaveableFile(Dir.path(), old);
+  ASSERT_FALSE(blocked.isEmpty());
+  EXPECT_THROW(P->SaveToFile(blocked), Exception);
+  EXPECT_TRUE(FileBytes(blocked) == old);
   EXPECT_FALSE(P->Locked());
   EXPECT_FALSE(P->MessagePanel()->isVisible());
   // A parent that is a file.

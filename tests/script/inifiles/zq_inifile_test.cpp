@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/io/kboIniFile.h"
@@ -14,6 +15,7 @@
 #include "script/files/zq_ifileaccess.h"
 #include "tests/exception_message.h"
 #include "tests/script/classes/zq_classes_fixture.h"
+#include "tests/unsaveable_file.h"
 
 namespace {
 
@@ -256,17 +258,16 @@ TEST_F(ZqIniFiles, StreamsAndBinaryValues) {
 
 // A failed save keeps the old file whole.
 TEST_F(ZqIniFiles, AFailedSaveKeepsTheOldFile) {
-  WriteFile(InBase("kept.ini"), "[A]\nx=1\n");
-  ASSERT_TRUE(QDir().mkpath(InBase("kept.ini") + QStringLiteral(".tmp/blocker")));
+  const QString kept = kbotest::UnsaveableFile(Base.path(), "[A]\nx=1\n");
+  ASSERT_FALSE(kept.isEmpty());
   for (const char* body :
        {"I.WriteString('A', 'x', '2')", "M.Write('[B]', 3); M.Position := 0; I.LoadIniFileFromStream(M)"}) {
-    EXPECT_THROW(
-        Pascal(QStringLiteral("var I: TIniFile; M: TMemoryStream; begin M := TMemoryStream.Create;"
-                              " I := TIniFile.Create('kept.ini'); try %1 finally I.Free; M.Free end end.")
-                   .arg(QLatin1String(body))),
-        EStreamError)
+    EXPECT_THROW(Pascal(QStringLiteral("var I: TIniFile; M: TMemoryStream; begin M := TMemoryStream.Create;"
+                                       " I := TIniFile.Create('%1'); try %2 finally I.Free; M.Free end end.")
+                            .arg(QFileInfo(kept).fileName(), QLatin1String(body))),
+                 EStreamError)
         << body;
-    EXPECT_EQ(ReadFile(InBase("kept.ini")), "[A]\nx=1\n") << body;
+    EXPECT_EQ(ReadFile(kept), "[A]\nx=1\n") << body;
   }
 }
 

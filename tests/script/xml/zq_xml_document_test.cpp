@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/io/kboFiles.h"
+#include "tests/unsaveable_file.h"
 #include "zq_xml_test_util.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST_F(ZqXMLFiles, SaveAndLoad) {
   TzqXMLDocument back;
   back.LoadFromFile(Path("p.xml"));
   EXPECT_EQ(SaveZq(back), SaveZq(doc));
-  EXPECT_FALSE(QFile::exists(Path("p.xml.tmp")));
+  EXPECT_EQ(kbotest::SaveLeftovers(FDir.path()), QStringList());
 }
 
 TEST_F(ZqXMLFiles, AMissingFileChangesNothing) {
@@ -184,14 +185,8 @@ TEST_F(ZqXMLFiles, AMissingFileChangesNothing) {
 }
 
 TEST_F(ZqXMLFiles, AFailedSaveKeepsTheOldFile) {
-  const QString path = Path("p.xml");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old");
-  }
-  // The temporary file cannot be made: a folder holds its name.
-  ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp/x")));
+  const QString path = kbotest::UnsaveableFile(FDir.path(), "old");
+  ASSERT_FALSE(path.isEmpty());
   TzqXMLDocument doc;
   SampleDocument(doc);
   EXPECT_THROW(doc.SaveToFile(path), EStreamError);
