@@ -1,11 +1,13 @@
 #include "designer/kboDesignerInit.h"
 
 #include "barcode/kboBarcodeInit.h"
+#include "designer/dialogs/kboInheritErrorForm.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "engine/kboEngineInit.h"
 #include "model/bases/kboCustomDesigner.h"
+#include "model/bases/kboInheritErrorDialog.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "preview/kboPreviewInit.h"
 
@@ -18,11 +20,13 @@ void StartDesigner() {
   InitEngine();
   InitBarcode();
   kboDesignerClass = TkboDesignerForm::Create;
+  kboInheritErrorDialogClass = TkboInheritErrorForm::Create;
 }
 
 // The window's factory and the seams the layers above filled go with it.
 void StopDesigner() {
   kboDesignerClass = nullptr;
+  kboInheritErrorDialogClass = nullptr;
   kboClearDialogOpeners();
   kboToolFactories() = TkboToolFactories();
   DoneBarcode();

@@ -11,7 +11,9 @@
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/memo/kboEditMemo.h"
+#include "editors/page/kboPageEditor.h"
 #include "editors/picture/kboEditPicture.h"
+#include "editors/report/kboReportEditor.h"
 #include "editors/style/kboStyleEditor.h"
 #include "editors/systext/kboEditSysMemo.h"
 #include "editors/taborder/kboEditTabOrder.h"
@@ -52,6 +54,8 @@ const struct {
     {TkboDesignerDialog::ddSysMemo, kboOpenSysMemoEditor},
     {TkboDesignerDialog::ddVariables, kboOpenVarEditor},
     {TkboDesignerDialog::ddStyles, kboOpenStyleEditor},
+    {TkboDesignerDialog::ddPageOptions, kboOpenPageEditor},
+    {TkboDesignerDialog::ddReportOptions, kboOpenReportEditor},
 };
 
 void StartEditors() {

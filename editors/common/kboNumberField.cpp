@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* MarkProperty = "kboInvalidNumber";
 
-void SetMark(QWidget& field, bool marked) {
+}  // namespace
+
+void kboMarkNumberField(QWidget& field, bool marked) {
   if (kboNumberFieldMarked(field) == marked) return;
   field.setProperty(MarkProperty, marked);
   QPalette palette = field.palette();
@@ -17,8 +19,6 @@ void SetMark(QWidget& field, bool marked) {
   palette.setColor(QPalette::Text, marked ? QColor(Qt::red) : standard.color(QPalette::Text));
   field.setPalette(palette);
 }
-
-}  // namespace
 
 std::optional<double> kboParseNumber(const QString& text, TkboNumberRange range) {
   double value = 0;
@@ -29,7 +29,7 @@ std::optional<double> kboParseNumber(const QString& text, TkboNumberRange range)
 
 std::optional<double> kboReadNumberField(QWidget& field, const QString& text, TkboNumberRange range) {
   const std::optional<double> value = kboParseNumber(text, range);
-  SetMark(field, !value);
+  kboMarkNumberField(field, !value);
   return value;
 }
 

@@ -25,5 +25,7 @@ std::optional<double> kboParseNumber(const QString& text, TkboNumberRange range)
 // The same, marking Field while the text is no valid number and clearing
 // the mark once it is.
 std::optional<double> kboReadNumberField(QWidget& field, const QString& text, TkboNumberRange range);
+// Marks Field, or clears its mark, for a check made elsewhere.
+void kboMarkNumberField(QWidget& field, bool marked);
 // Whether Field carries the mark.
 bool kboNumberFieldMarked(const QWidget& field);

@@ -109,17 +109,20 @@ void TkboPictureEditorForm::UpdateImage() {
     Image->clear();
     return;
   }
-  const QSize size(FPicture.Width(), FPicture.Height());
-  StatusBar->setText(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-  const QSize view = Box->viewport()->size();
-  FStretched = size.width() > view.width() || size.height() > view.height();
-  Image->setPixmap(QPixmap::fromImage(
-      Render(FPicture.Graphic(), FStretched ? size.scaled(view, Qt::KeepAspectRatio) : size)));
+  StatusBar->setText(QStringLiteral("%1 x %2").arg(FPicture.Width()).arg(FPicture.Height()));
+  Image->setPixmap(kboPicturePixmap(FPicture, Box->viewport()->size(), &FStretched));
 }
 
 void TkboPictureEditorForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   UpdateImage();
+}
+
+QPixmap kboPicturePixmap(TPicture& picture, QSize box, bool* stretched) {
+  const QSize size(picture.Width(), picture.Height());
+  const bool larger = size.width() > box.width() || size.height() > box.height();
+  if (stretched) *stretched = larger;
+  return QPixmap::fromImage(Render(picture.Graphic(), larger ? size.scaled(box, Qt::KeepAspectRatio) : size));
 }
 
 bool kboEditPicture(TPicture& picture, QWidget* parent) {

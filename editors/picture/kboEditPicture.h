@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <span>
 
 #include "designer/dialogs/kboDialogBase.h"
@@ -45,6 +46,10 @@ class TkboPictureEditorForm : public QDialog, public Ui::kboEditPicture {
 
 // Shows the dialog on Picture, which takes the result on OK.
 bool kboEditPicture(TPicture& picture, QWidget* parent = nullptr);
+// The picture drawn at its own size, or scaled down into Box (keeping its
+// aspect) when it is larger either way, which Stretched then tells; a null
+// pixmap for an empty picture.
+QPixmap kboPicturePixmap(TPicture& picture, QSize box, bool* stretched = nullptr);
 // The designer's picture dialog on an object with a Picture property (a
 // picture object) or on a TPicture itself.
 bool kboOpenPictureEditor(TkboCustomDesigner& designer, TObject* object);

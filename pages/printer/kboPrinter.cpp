@@ -3,6 +3,7 @@
 #include "pages/printer/kboPrinter.h"
 
 #include "model/kernel/kboPrintTypes.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 namespace {
@@ -217,4 +218,20 @@ void TkboPrinter::Abort() {
   Canvas->SetPainter(nullptr);
   Backend().Abort();
   EndDoc();
+}
+
+std::pair<double, double> kboPaperViewSize(TkboCustomPrinter& printer, int paper, double width, double height,
+                                           TPrinterOrientation orientation) {
+  const int oldPaper = printer.Paper;
+  const double oldWidth = printer.PaperWidth, oldHeight = printer.PaperHeight;
+  const TPrinterOrientation oldOrientation = printer.Orientation;
+  const kbo::ScopeGuard restore([&] {
+    try {
+      printer.SetViewParams(oldPaper, oldWidth, oldHeight, oldOrientation);
+    } catch (const EPrinter&) {
+      // It failed when first set too; the values above are what it holds.
+    }
+  });
+  printer.SetViewParams(paper, width, height, orientation);
+  return {printer.PaperWidth, printer.PaperHeight};
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/bases/kboPrinterPaper.h"
@@ -206,3 +207,9 @@ TkboPrinterPaper kboPrinterPaper();
 // Makes the printer of that name (case ignored) current when the list has
 // it; answers whether it did.
 bool kboSelectPrinterByName(const QString& name);
+// The width and height Paper takes on Printer in Orientation, as
+// SetViewParams would set them (the custom paper keeps Width x Height),
+// leaving the printer set as it was: a dialog that is cancelled has changed
+// nothing the preview or the print use.
+std::pair<double, double> kboPaperViewSize(TkboCustomPrinter& printer, int paper, double width, double height,
+                                           TPrinterOrientation orientation);

@@ -1,6 +1,5 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
-#include <QPainter>
 #include <cmath>
 
 #include "model/report/kboPage.h"
@@ -12,24 +11,12 @@
 #include "pages/printer/kboPrinter.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "preview/dialogs/kboPaperFields.h"
 
 namespace {
 
 // The largest paper side taken, in millimetres.
 constexpr double kMaxPaperSide = 10000;
-
-// A sheet with a few lines of text, for the orientation's picture.
-QPixmap SheetPicture(int width, int height) {
-  QPixmap picture(width + 1, height + 1);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::white);
-  painter.drawRect(0, 0, width, height);
-  painter.setPen(Qt::gray);
-  for (int y = 6; y < height - 4; y += 4) painter.drawLine(5, y, width - 5, y);
-  return picture;
-}
 
 TkboCustomPrinter& CurrentPrinter() { return *kboPrinters().Printer(); }
 
@@ -37,8 +24,8 @@ TkboCustomPrinter& CurrentPrinter() { return *kboPrinters().Printer(); }
 
 TkboPageSettingsForm::TkboPageSettingsForm(QWidget* parent) : TkboHelpDialog(parent) {
   setupUi(this);
-  PortraitImg->setPixmap(SheetPicture(30, 40));
-  LandscapeImg->setPixmap(SheetPicture(40, 30));
+  PortraitImg->setPixmap(kboSheetPicture(30, 40));
+  LandscapeImg->setPixmap(kboSheetPicture(40, 30));
   // Only the user's choice of a paper asks the printer; the dialog's own
   // filling of the box does not.
   connect(SizeCB, &QComboBox::activated, this, [this] { SizeBoxClick(false); });
@@ -109,44 +96,29 @@ QString TkboPageSettingsForm::FromMillimetres(double value) const {
   return kboFloatToStr(value / (FUnits == duInches ? 25.4 : 10));
 }
 
-bool TkboPageSettingsForm::ToMillimetres(const QLineEdit* field, double& value) const {
-  if (!kboIsValidFloat(field->text())) return false;
-  const double millimetres = kboStrToFloat(field->text()) * (FUnits == duInches ? 25.4 : 10);
+bool TkboPageSettingsForm::ToMillimetres(const QString& text, double& value) const {
+  if (!kboIsValidFloat(text)) return false;
+  const double millimetres = kboStrToFloat(text) * (FUnits == duInches ? 25.4 : 10);
   if (!std::isfinite(millimetres)) return false;
   value = millimetres;
   return true;
 }
 
-void TkboPageSettingsForm::OrientationClick() {
-  PortraitImg->setVisible(PortraitRB->isChecked());
-  LandscapeImg->setVisible(LandscapeRB->isChecked());
-  SizeBoxClick(true);
+TkboPaperFields TkboPageSettingsForm::PaperFields() {
+  return {SizeCB,
+          WidthE,
+          HeightE,
+          PortraitRB,
+          PortraitImg,
+          LandscapeImg,
+          [this](const QString& text, bool, double& value) { return ToMillimetres(text, value); },
+          [this](double value, bool) { return FromMillimetres(value); },
+          &FUpdating};
 }
 
-// Never fails towards its caller: a printer that can't be used is reported,
-// and the fields and the flag are left sound.
-void TkboPageSettingsForm::SizeBoxClick(bool turned) {
-  if (FUpdating) return;
-  FUpdating = true;
-  const kbo::ScopeGuard done([this] { FUpdating = false; });
-  kboGuarded([&] {
-    TkboCustomPrinter& printer = CurrentPrinter();
-    const int paper = printer.PaperNameToNumber(SizeCB->currentText());
-    const TPrinterOrientation orientation = PortraitRB->isChecked() ? poPortrait : poLandscape;
-    double width = 0, height = 0;
-    const bool numbers = ToMillimetres(WidthE, width) && ToMillimetres(HeightE, height);
-    if (paper == kboCustomPaper) {
-      // Choosing the custom size keeps the size typed; turning the sheet
-      // exchanges its sides.
-      if (!turned || !numbers) return;
-      printer.SetViewParams(paper, height, width, orientation);
-    } else {
-      printer.SetViewParams(paper, width, height, orientation);
-    }
-    WidthE->setText(FromMillimetres(printer.PaperWidth));
-    HeightE->setText(FromMillimetres(printer.PaperHeight));
-  });
-}
+void TkboPageSettingsForm::OrientationClick() { kboPaperOrientationClick(PaperFields()); }
+
+void TkboPageSettingsForm::SizeBoxClick(bool turned) { kboPaperSizeStep(PaperFields(), turned); }
 
 void TkboPageSettingsForm::WidthHeightChange() {
   if (!FUpdating) SizeCB->setCurrentIndex(0);
@@ -158,7 +130,7 @@ QLineEdit* TkboPageSettingsForm::BadField() const {
                                                    {MarginLeftE, &left},   {MarginTopE, &top},
                                                    {MarginRightE, &right}, {MarginBottomE, &bottom}};
   for (const auto& [field, value] : fields)
-    if (!ToMillimetres(field, *value)) return field;
+    if (!ToMillimetres(field->text(), *value)) return field;
   if (width <= 0 || width > kMaxPaperSide) return WidthE;
   if (height <= 0 || height > kMaxPaperSide) return HeightE;
   for (const auto& [field, value] : fields)
@@ -189,13 +161,13 @@ void TkboPageSettingsForm::Apply() {
   if (landscape != kboLandscapeLike(Page->Orientation()))
     Page->SetOrientation(landscape ? poLandscape : poPortrait);
   double value = 0;
-  if (ToMillimetres(WidthE, value)) Page->SetPaperWidth(value);
-  if (ToMillimetres(HeightE, value)) Page->SetPaperHeight(value);
+  if (ToMillimetres(WidthE->text(), value)) Page->SetPaperWidth(value);
+  if (ToMillimetres(HeightE->text(), value)) Page->SetPaperHeight(value);
   Page->SetPaperSize(CurrentPrinter().PaperNameToNumber(SizeCB->currentText()));
   const std::pair<QLineEdit*, double*> margins[] = {{MarginLeftE, &Page->LeftMargin},
                                                     {MarginTopE, &Page->TopMargin},
                                                     {MarginRightE, &Page->RightMargin},
                                                     {MarginBottomE, &Page->BottomMargin}};
-  for (const auto& [field, margin] : margins) ToMillimetres(field, *margin);
+  for (const auto& [field, margin] : margins) ToMillimetres(field->text(), *margin);
   Page->AlignChildren();
 }

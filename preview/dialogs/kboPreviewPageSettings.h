@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "preview/dialogs/kboHelpDialog.h"
+#include "preview/dialogs/kboPaperFields.h"
 #include "ui_kboPreviewPageSettings.h"
 
 class TkboReport;
@@ -43,8 +44,9 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   void WidthHeightChange();
   void ReadUnits();
   QString FromMillimetres(double value) const;
-  // The field's value in millimetres; false when it holds no number.
-  bool ToMillimetres(const QLineEdit* field, double& value) const;
+  // The text's value in millimetres; false when it holds no number.
+  bool ToMillimetres(const QString& text, double& value) const;
+  TkboPaperFields PaperFields();
   // The first field whose value can't be taken: not a number, a side not
   // above 0 or past 10,000 mm, a negative margin, margins that leave no
   // room to print. Null when all can.

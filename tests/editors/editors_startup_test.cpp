@@ -5,6 +5,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreviewForm.h"
+#include "model/bases/kboInheritErrorDialog.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
   for (const auto dialog :
        {TkboDesignerDialog::ddAbout, TkboDesignerDialog::ddFrame, TkboDesignerDialog::ddFill,
         TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight, TkboDesignerDialog::ddMemo,
-        TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo})
+        TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo, TkboDesignerDialog::ddPageOptions,
+        TkboDesignerDialog::ddReportOptions})
     EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
+  EXPECT_NE(kboInheritErrorDialogClass, nullptr);
   EXPECT_NE(kboPreviewFormClass, nullptr);
 
   kbo::InitEditors();
@@ -34,6 +37,7 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddHighlight));
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddSysMemo));
   EXPECT_EQ(kboDesignerClass, nullptr);
+  EXPECT_EQ(kboInheritErrorDialogClass, nullptr);
   EXPECT_EQ(kboEngineClass, nullptr);
   EXPECT_EQ(kboPreviewFormClass, nullptr);
   kbo::InitEditors();

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <functional>
 
+#include "pages/printer/kboPrinter.h"
 #include "platform/ui/kboDialogs.h"
 
 namespace kbotest {
@@ -33,6 +36,25 @@ inline void PressKey(QWidget* target, int key, const QString& text = QString()) 
 
 inline void Type(QWidget* target, const QString& text) {
   for (const QChar c : text) PressKey(target, 0, QString(c));
+}
+
+// The field's whole text typed over.
+inline void Retype(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  Type(field, text);
+}
+
+// The user picks a paper of the current printer in a paper box.
+inline void ChoosePaper(QComboBox* box, int paper) {
+  const int index = kboPrinters().Printer()->PaperIndex(paper);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+// A paper dialog's width and height fields, as shown.
+template <class D>
+QStringList PaperSizes(const D& d) {
+  return {d.WidthE->text(), d.HeightE->text()};
 }
 
 }  // namespace kbotest

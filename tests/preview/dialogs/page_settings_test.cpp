@@ -19,7 +19,7 @@
 namespace {
 
 using kbotest::AnswerWith;
-using kbotest::Type;
+using kbotest::Retype;
 
 constexpr int kA5 = 11;
 constexpr int kUnlisted = 200;
@@ -61,16 +61,7 @@ class PageSettings : public ::testing::Test {
     return {Page->Orientation(), Page->PaperSize(), Page->PaperWidth(), Page->PaperHeight(),
             Page->LeftMargin,    Page->TopMargin,   Page->RightMargin,  Page->BottomMargin};
   }
-  static void Choose(TkboPageSettingsForm& d, int paper) {
-    const int index = kboPrinters().Printer()->PaperIndex(paper);
-    d.SizeCB->setCurrentIndex(index);
-    emit d.SizeCB->activated(index);
-  }
-  static void Retype(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    Type(field, text);
-  }
-  static QStringList Sizes(const TkboPageSettingsForm& d) { return {d.WidthE->text(), d.HeightE->text()}; }
+  static void Choose(TkboPageSettingsForm& d, int paper) { kbotest::ChoosePaper(d.SizeCB, paper); }
 
   QTemporaryDir Dir;
   TkboReport* Report = nullptr;
@@ -213,7 +204,7 @@ TEST_F(PageSettings, ThePaperBoxAndTheOrientation) {
     bool landscape = false;
     Run([&](TkboPageSettingsForm& d) {
       c.User(d);
-      sizes = Sizes(d);
+      sizes = kbotest::PaperSizes(d);
       selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
       landscape = d.LandscapeRB->isChecked();
       EXPECT_NE(d.PortraitRB->isChecked(), landscape);
@@ -324,8 +315,11 @@ TEST_F(PageSettings, BadFieldsKeepTheDialogOpenAndThePageAsItWas) {
   }
 }
 
+// Not on the page, nor on the printer the preview and printing use.
 TEST_F(PageSettings, CancelChangesNothing) {
   const Paper before = PageNow();
+  const TkboCustomPrinter& printer = *kboPrinters().Printer();
+  const auto printerBefore = std::tuple(printer.Paper, printer.PaperWidth, printer.Orientation);
   Run([](TkboPageSettingsForm& d) {
     d.LandscapeRB->click();
     Choose(d, kA5);
@@ -333,6 +327,7 @@ TEST_F(PageSettings, CancelChangesNothing) {
     d.CancelB->click();
   });
   EXPECT_EQ(PageNow(), before);
+  EXPECT_EQ(std::tuple(printer.Paper, printer.PaperWidth, printer.Orientation), printerBefore);
 }
 
 // A printer that can't be used: turning the sheet reports it, and the flag
