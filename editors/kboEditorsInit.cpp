@@ -3,6 +3,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/connections/kboConnEditor.h"
 #include "editors/databand/kboEditDataBand.h"
 #include "editors/expr/kboExprEditor.h"
 #include "editors/fill/kboEditFill.h"
@@ -14,6 +15,7 @@
 #include "editors/page/kboPageEditor.h"
 #include "editors/picture/kboEditPicture.h"
 #include "editors/report/kboReportEditor.h"
+#include "editors/reportdata/kboReportDataForm.h"
 #include "editors/style/kboStyleEditor.h"
 #include "editors/systext/kboEditSysMemo.h"
 #include "editors/taborder/kboEditTabOrder.h"
@@ -56,6 +58,8 @@ const struct {
     {TkboDesignerDialog::ddStyles, kboOpenStyleEditor},
     {TkboDesignerDialog::ddPageOptions, kboOpenPageEditor},
     {TkboDesignerDialog::ddReportOptions, kboOpenReportEditor},
+    {TkboDesignerDialog::ddReportData, kboOpenReportDataForm},
+    {TkboDesignerDialog::ddConnections, kboOpenConnEditor},
 };
 
 void StartEditors() {

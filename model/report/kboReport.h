@@ -61,6 +61,8 @@ using TkboUserFunctionEvent = std::function<Variant(const QString& methodName, V
 using TkboLoadTemplateEvent = std::function<void(TkboReport* report, const QString& templateName)>;
 using TkboLoadDetailTemplateEvent =
     std::function<bool(TkboReport* report, const QString& templateName, TkboHyperlink* hyperlink)>;
+// The connection string the host edited from the one given.
+using TkboEditConnectionEvent = std::function<QString(const QString& connString)>;
 // The preview window closes; the window is the sender.
 using TkboClosePreviewEvent = std::function<void(QWidget* sender)>;
 
@@ -153,6 +155,7 @@ class TkboReport : public TkboComponent {
   TkboBeforeConnectEvent OnBeforeConnect;
   TkboAfterDisconnectEvent OnAfterDisconnect;
   TNotifyEvent OnBeginDoc, OnEndDoc;
+  TkboEditConnectionEvent OnEditConnection;
   TkboClickObjectEvent OnClickObject, OnDblClickObject;
   TkboGetValueEvent OnGetValue;
   TkboNewGetValueEvent OnNewGetValue;

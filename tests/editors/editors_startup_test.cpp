@@ -18,7 +18,8 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
        {TkboDesignerDialog::ddAbout, TkboDesignerDialog::ddFrame, TkboDesignerDialog::ddFill,
         TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight, TkboDesignerDialog::ddMemo,
         TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo, TkboDesignerDialog::ddPageOptions,
-        TkboDesignerDialog::ddReportOptions})
+        TkboDesignerDialog::ddReportOptions, TkboDesignerDialog::ddReportData,
+        TkboDesignerDialog::ddConnections})
     EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
   EXPECT_NE(kboInheritErrorDialogClass, nullptr);
