@@ -12,7 +12,6 @@
 #include "preview/control/kboPreview.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
-
 namespace {
 
 // The paper and margins of From onto To, the paper through its writers in
