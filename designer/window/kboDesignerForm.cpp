@@ -16,6 +16,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -65,6 +66,9 @@ TkboDesignerForm::~TkboDesignerForm() {
   // Children die one by one after this; a control that loses the focus on
   // the way (the zoom box commits its text) must not reach the form.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  // Nor may the hooks on them: the focus moves on while they go.
+  for (QObject* child : findChildren<QObject*>())
+    if (auto* hook = dynamic_cast<TkboEventHook*>(child)) delete hook;
 }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
