@@ -196,7 +196,12 @@ void TkboDesignerForm::RefreshViews() {
     FWorkspace->Model().UpdateSelection();
     FWorkspace->Model().AdjustBands(false);
   }
-  if (ModifiedBy != FInspector) UpdateInspector();
+  if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
+    // The change may have freed what the inspector shows (a deletion in the
+    // workspace): it rebuilds from the lists as they are now.
+    FInspector->SetObjects(AsObjects(Objects()));
+    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+  }
   if (FReportTree) FReportTree->UpdateItems();
 }
 

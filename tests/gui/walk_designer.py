@@ -362,8 +362,9 @@ def file_steps(walk, host):
 
 def viewer_edit_steps(walk):
     """The viewer's way into the designer: Edit is hidden unless the viewer
-    starts with KBO_VIEWER_EDIT=1; with it, Edit designs the current page,
-    and what is saved there with Yes shows on the viewer's page."""
+    starts with KBO_VIEWER_EDIT=1; with it, Edit designs the current page
+    (prepared-page mode), and a memo deleted there and saved with Yes is gone
+    from the viewer's page."""
     program = os.environ.get("KBO_VIEWER_PROGRAM")
     if not program:
         raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
@@ -420,17 +421,23 @@ def viewer_edit_steps(walk):
 
     walk.step("KBO_VIEWER_EDIT=1: Edit opens the designer on the page", edit)
 
-    def delete_all():
-        # Tab selects the next object, Delete deletes it; the page stays.
-        for _ in range(60):
-            walk.key("Tab", "Delete", wid=d.wid)
+    def delete_title():
+        # A click selects the title, Delete deletes it.
+        title = wait_until(
+            lambda: next((n for n in d.nodes(name="^Title$") if n.description.startswith("Tkbo")), None),
+            "the memo Title on the workspace",
+        )
+        walk.activate(d.wid)
+        walk.click(*v.center(title))
+        time.sleep(0.3)
+        walk.key("Delete")
         walk.key("alt+F4", wid=d.wid)
         wait_until(lambda: d.node(r"Save changes to preview page\?", role="label"), "the preview page's question")
         walk.key("alt+y")
         walk.wait_window_gone(d.title)
-        wait_until(lambda: whiteness() > shown["before"], "the viewer's page without its objects")
+        wait_until(lambda: whiteness() > shown["before"], "the viewer's page without its title")
 
-    walk.step("the page's objects deleted and saved with Yes leave the viewer's page empty", delete_all)
+    walk.step("the page's title deleted and saved with Yes is gone from the viewer's page", delete_title)
     walk.step("Escape closes the viewer", close_viewer)
 
 

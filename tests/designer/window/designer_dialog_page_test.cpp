@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "designer/options/kboDesigner.h"
+#include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -172,6 +173,56 @@ TEST_F(DesignerDialogPage, CtrlKeysOnTheFormRunCommandsOnlyWhileTheDesignHasTheF
     EXPECT_EQ(selected, r.Runs);
   }
   QApplication::setActiveWindow(nullptr);
+}
+
+// An inspector that keeps the objects it is given, as the real one does.
+class KeepingInspector : public TkboCustomInspector {
+ public:
+  using TkboCustomInspector::TkboCustomInspector;
+  void SetObjects(const QList<TObject*>& objects) override { Objects = objects; }
+  void SetSelectedObjects(const QList<TObject*>& objects) override { Selected = objects; }
+  // The real one rebuilds its rows from what it keeps.
+  void UpdateProperties() override {
+    for (TObject* o : Selected) Names << static_cast<TkboComponent*>(o)->Name();
+  }
+  void FormDeactivate() override {}
+  void SetItemIndex(int) override {}
+  int ItemIndex() const override { return 0; }
+  void Lock() override {}
+  void Unlock() override {}
+  void SetColor(TColor) override {}
+  int SplitPos() const override { return 0; }
+  void SetSplitPos(int) override {}
+  int Split1Pos() const override { return 0; }
+  void SetSplit1Pos(int) override {}
+  QList<TObject*> Objects, Selected;
+  QStringList Names;
+};
+
+// A deletion in the workspace frees the object the inspector showed: the
+// inspector rebuilds from the selection left, never from the freed object.
+TEST(DesignerInspector, AnObjectDeletedInTheWorkspaceLeavesTheInspector) {
+  TestDialogService dialogs;
+  kboToolFactories().Inspector = [](TkboCustomDesigner* d) -> TkboCustomInspector* {
+    return new KeepingInspector(d);
+  };
+  const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
+  auto* page = Add<TkboReportPage>(report.get(), "Page1", 0, 0, 0, 0);
+  auto* memo = Add<TkboMemoView>(page, "Memo1", 10, 10, 100, 20);
+  QPointer<TkboDesignerForm> form =
+      static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, report.get(), false));
+  report->SetDesigner(form);
+  form->show();
+  auto* inspector = static_cast<KeepingInspector*>(form->Inspector());
+  ASSERT_TRUE(inspector);
+  form->SelectedObjects() = {memo};
+  form->DoSelectionChanged(nullptr);
+  ASSERT_EQ(inspector->Selected, QList<TObject*>({memo}));
+  form->Workspace()->Model().DeleteObjects();
+  EXPECT_EQ(inspector->Selected, QList<TObject*>({page}));
+  EXPECT_FALSE(inspector->Objects.contains(memo));
+  delete form.data();
+  kboToolFactories().Inspector = nullptr;
 }
 
 // ---- Revert to inherited
