@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "designer/options/kboDesigner.h"
-#include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -23,6 +22,8 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "tests/designer/window/inspector_double.h"
+#include "tests/designer/workspace/workspace_window.h"
 #include "tests/preview/control/preview_commands_fixture.h"
 #include "ui_kboDesignerForm.h"
 
@@ -54,14 +55,6 @@ KBO_CLASS_INFO(TEmbedButton, c) {}
 
 namespace {
 
-template <class T>
-T* Add(TkboComponent* parent, const char* name, double left, double top, double width, double height) {
-  T* obj = kbo::Create<T>(parent);
-  obj->SetName(QLatin1String(name));
-  obj->SetBounds(left, top, width, height);
-  return obj;
-}
-
 class DesignerDialogPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,8 +66,8 @@ class DesignerDialogPage : public ::testing::Test {
     Dialog->SetTop(30);
     Dialog->SetWidth(300);
     Dialog->SetHeight(200);
-    Panel = Add<TEmbedPanel>(Dialog, "Panel1", 50, 40, 200, 100);
-    Button = Add<TEmbedButton>(Dialog, "Button1", 70, 60, 80, 25);
+    Panel = AddObject<TEmbedPanel>(Dialog, "Panel1", 50, 40, 200, 100);
+    Button = AddObject<TEmbedButton>(Dialog, "Button1", 70, 60, 80, 25);
     Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
     Report->SetDesigner(Form);
     Form->show();
@@ -175,26 +168,16 @@ TEST_F(DesignerDialogPage, CtrlKeysOnTheFormRunCommandsOnlyWhileTheDesignHasTheF
   QApplication::setActiveWindow(nullptr);
 }
 
-// An inspector that keeps the objects it is given, as the real one does.
-class KeepingInspector : public TkboCustomInspector {
+// An inspector that keeps the objects it is given, as the real one does,
+// and rebuilds from them.
+class KeepingInspector : public TestInspector {
  public:
-  using TkboCustomInspector::TkboCustomInspector;
+  using TestInspector::TestInspector;
   void SetObjects(const QList<TObject*>& objects) override { Objects = objects; }
   void SetSelectedObjects(const QList<TObject*>& objects) override { Selected = objects; }
-  // The real one rebuilds its rows from what it keeps.
   void UpdateProperties() override {
     for (TObject* o : Selected) Names << static_cast<TkboComponent*>(o)->Name();
   }
-  void FormDeactivate() override {}
-  void SetItemIndex(int) override {}
-  int ItemIndex() const override { return 0; }
-  void Lock() override {}
-  void Unlock() override {}
-  void SetColor(TColor) override {}
-  int SplitPos() const override { return 0; }
-  void SetSplitPos(int) override {}
-  int Split1Pos() const override { return 0; }
-  void SetSplit1Pos(int) override {}
   QList<TObject*> Objects, Selected;
   QStringList Names;
 };
@@ -207,8 +190,8 @@ TEST(DesignerInspector, AnObjectDeletedInTheWorkspaceLeavesTheInspector) {
     return new KeepingInspector(d);
   };
   const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
-  auto* page = Add<TkboReportPage>(report.get(), "Page1", 0, 0, 0, 0);
-  auto* memo = Add<TkboMemoView>(page, "Memo1", 10, 10, 100, 20);
+  auto* page = AddObject<TkboReportPage>(report.get(), "Page1", 0, 0, 0, 0);
+  auto* memo = AddObject<TkboMemoView>(page, "Memo1", 10, 10, 100, 20);
   QPointer<TkboDesignerForm> form =
       static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, report.get(), false));
   report->SetDesigner(form);
@@ -242,14 +225,14 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
   for (const bool withChildren : {false, true}) {
     SCOPED_TRACE(withChildren ? "with children" : "alone");
     const kbo::Owned<TkboReport> parent(kbo::Create<TkboReport>(nullptr));
-    auto* parentPage = Add<TkboReportPage>(parent.get(), "Page1", 0, 0, 0, 0);
-    auto* parentBand = Add<TkboMasterData>(parentPage, "MasterData1", 0, 20, 700, 40);
-    Add<TkboMemoView>(parentBand, "Memo1", 10, 5, 100, 20);
+    auto* parentPage = AddObject<TkboReportPage>(parent.get(), "Page1", 0, 0, 0, 0);
+    auto* parentBand = AddObject<TkboMasterData>(parentPage, "MasterData1", 0, 20, 700, 40);
+    AddObject<TkboMemoView>(parentBand, "Memo1", 10, 5, 100, 20);
     const kbo::Owned<TInheritedReport> child(kbo::Create<TInheritedReport>(nullptr));
     child->Parent = parent.get();
-    auto* childPage = Add<TkboReportPage>(child.get(), "Page1", 0, 0, 0, 0);
-    auto* childBand = Add<TkboMasterData>(childPage, "MasterData1", 0, 20, 700, 40);
-    Add<TkboMemoView>(childBand, "Memo1", 10, 5, 100, 20);
+    auto* childPage = AddObject<TkboReportPage>(child.get(), "Page1", 0, 0, 0, 0);
+    auto* childBand = AddObject<TkboMasterData>(childPage, "MasterData1", 0, 20, 700, 40);
+    AddObject<TkboMemoView>(childBand, "Memo1", 10, 5, 100, 20);
     for (TkboComponent* c : child->AllObjects()) c->SetInheritedFlag(true);
     auto* band = kbo::As<TkboMasterData>(child->FindObject(QStringLiteral("MasterData1")));
     auto* memo = kbo::As<TkboMemoView>(child->FindObject(QStringLiteral("Memo1")));
@@ -276,7 +259,7 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
     ASSERT_TRUE(form->RevertInherited(false));
     EXPECT_EQ(memo->Left(), 10);
     // An object of the child's own is left alone.
-    auto* own = Add<TkboMemoView>(band, "Memo2", 1, 1, 10, 10);
+    auto* own = AddObject<TkboMemoView>(band, "Memo2", 1, 1, 10, 10);
     form->SelectedObjects() = {own};
     EXPECT_FALSE(form->RevertInherited(true));
     EXPECT_EQ(own->Left(), 1);
