@@ -113,12 +113,23 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
   EXPECT_EQ(live->width(), 320);
   EXPECT_EQ(Form->UndoBuffer()->UndoCount(), snapshots + 1);
 
-  Form->SetPage(Report->Pages(0)->Name() == "Page1" ? Report->Pages(0) : Report->Pages(1));
+  // It never closes itself while it is designed.
+  EXPECT_FALSE(live->close());
+  EXPECT_EQ(Form->DialogForm(), live);
+
+  Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
   EXPECT_EQ(Form->DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   EXPECT_FALSE(live->isVisible());
   EXPECT_EQ(live->geometry(), QRect(64, 48, 320, 200));
   EXPECT_EQ(Form->Form().ScrollBox->widget(), Form->Workspace());
+  // Lock, before the report is replaced, lets it go too.
+  Form->SetPage(Dialog);
+  ASSERT_EQ(Form->DialogForm(), live);
+  Form->Lock();
+  EXPECT_EQ(Form->DialogForm(), nullptr);
+  EXPECT_TRUE(live->isWindow());
+  Form->ReloadPages(-2);
 }
 
 TEST_F(DesignerDialogPage, ClosingOrFreeingTheWindowLeavesTheFormWithItsPage) {
