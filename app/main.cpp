@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "barcode/kboBarcodeInit.h"
+#include "editors/kboEditorsInit.h"
 #include "engine/kboEngineInit.h"
 #include "model/util/kboErrorGuard.h"
 #include "preview/kboPreviewInit.h"
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
   kbo::InitEngine();
   kbo::InitPreview();
   kbo::InitBarcode();
+  // The designer and its tools: the preview's Edit button opens it.
+  kbo::InitEditors();
   const int rc = kboRunViewer(std::make_unique<TkboProgramPrinterBackend>());
+  kbo::DoneEditors();
   kbo::DoneBarcode();
   kbo::DonePreview();
   kbo::DoneEngine();

@@ -55,13 +55,19 @@ void SaveLayout(const TkboPreviewForm& form, const TkboReport& report) {
 
 }  // namespace
 
+TkboPreviewButtons kboViewerButtons(TkboPreviewButtons buttons, const QByteArray& editOptIn) {
+  const TkboPreviewButtons hidden =
+      editOptIn == "1" ? TkboPreviewButtons{pbExport} : TkboPreviewButtons{pbExport, pbEdit};
+  return buttons - hidden;
+}
+
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
   auto viewer = std::make_unique<TkboViewer>();
   viewer->StartFileName = arguments.value(1);
   viewer->ViewerReport = kbo::MakeOwned<TkboReport>(nullptr);
   TkboReport* report = viewer->ViewerReport.get();
   TkboPreviewOptions& options = *report->PreviewOptions();
-  options.Buttons = options.Buttons - TkboPreviewButtons{pbExport, pbEdit};
+  options.Buttons = kboViewerButtons(options.Buttons, qgetenv("KBO_VIEWER_EDIT"));
   QString failure;
   if (!viewer->StartFileName.isEmpty() && report->PreviewPages())
     failure = LoadStartFile(*report->PreviewPages(), viewer->StartFileName);

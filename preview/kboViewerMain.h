@@ -25,12 +25,17 @@ struct TkboViewer {
   std::unique_ptr<TkboPreviewForm> ViewerForm;
 };
 
+// The viewer's tool bar: Buttons without export, and without the designer's
+// Edit button unless the user opted in with EditOptIn (the value of
+// KBO_VIEWER_EDIT at start) exactly "1".
+TkboPreviewButtons kboViewerButtons(TkboPreviewButtons buttons, const QByteArray& editOptIn);
+
 // Everything before the event loop: the scripts' file access installed
-// until the viewer ends, the report without the export and edit
-// commands, the file of Arguments[1] loaded into its prepared pages, the
-// window attached, set up, titled and shown. A file that is missing, fails
-// to load or holds pages that cannot be shown leaves the window empty, with
-// the file's name and the reason in status panel 1; nothing is raised.
+// until the viewer ends, the report without the export command and,
+// unless KBO_VIEWER_EDIT is "1", without the edit command, the file of Arguments[1] loaded into its prepared
+// pages, the window attached, set up, titled and shown. A file that is missing, fails to load or holds pages
+// that cannot be shown leaves the window empty, with the file's name and the reason in status panel 1;
+// nothing is raised.
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments);
 
 // The program: installs the printer backend, starts the viewer on the

@@ -16,6 +16,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -58,10 +59,16 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
 TkboDesignerForm::~TkboDesignerForm() {
   // The views hold the shared lists; none may be told of a change now.
   LockSelectionChanged = true;
+  // The live form is the page's, not one of the children freed here.
+  DetachDialogForm();
+  LeavePreviewMode();
   if (Report() && Report()->Designer() == this) Report()->SetDesigner(nullptr);
   // Children die one by one after this; a control that loses the focus on
   // the way (the zoom box commits its text) must not reach the form.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  // Nor may the hooks on them: the focus moves on while they go.
+  for (QObject* child : findChildren<QObject*>())
+    if (auto* hook = dynamic_cast<TkboEventHook*>(child)) delete hook;
 }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
@@ -80,6 +87,7 @@ void TkboDesignerForm::FormCreate() {
   TemplatesExt = OptionsTemplatesExt();
   ApplyCaptions();
   ConnectFileCommands();
+  ConnectRevertInherited();
   InstallShortcuts();
 }
 
@@ -173,6 +181,7 @@ void TkboDesignerForm::FormShow() {
   FSampleFormat = std::make_unique<TSampleFormat>(defaults);
   FScrollPositions = kbo::MakeOwned<TStringList>();
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
+  EnterPreviewMode();
   FontColor = FillColor = FrameColor = 0;
   for (const auto& [glyph, color] : {std::pair{23, FontColor}, {38, FillColor}, {39, FrameColor}})
     UpdateColorGlyph(glyph, color);
@@ -230,6 +239,7 @@ QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInse
 void TkboDesignerForm::Lock() {
   Objects().clear();
   SelectedObjects().clear();
+  DetachDialogForm();
   if (FWorkspace) {
     // The page may be freed with the report's contents.
     FWorkspace->Model().SetPage(nullptr);

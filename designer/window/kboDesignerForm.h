@@ -22,6 +22,9 @@ class QDockWidget;
 class TStringList;
 class TkboClipboard;
 class TkboColorSelector;
+class QKeyEvent;
+class TkboDialogForm;
+class TkboDialogPage;
 class TkboCustomDataTree;
 class TkboCustomInspector;
 class TkboCustomReportTree;
@@ -280,4 +283,36 @@ class TkboDesignerForm : public TkboCustomDesigner {
 
   kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
   kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
+
+  // ---- Dialog pages, prepared-page mode and revert to inherited
+  // (kboDesignerFormDialogPage.cpp, kboDesignerFormPreviewMode.cpp,
+  // kboDesignerFormRevert.cpp)
+ public:
+  // The live form of the dialog page shown, in the page area; null else.
+  TkboDialogForm* DialogForm() const;
+  // Gives the live form back to its page, hidden, with the workspace back in
+  // the scroll box; nothing without one. Every page change, Lock and the
+  // close run it; a preview run calls it before the report shows the form.
+  void DetachDialogForm();
+  // Prepared-page mode: the options component that was current before the
+  // window made its own.
+  TkboDesigner* SavedDesignerOptions() const { return FSavedDesignerOptions; }
+  // Each inherited selected object takes its parent report's values again,
+  // with its children for RevertInheritedChildMI; true when one did.
+  bool RevertInherited(bool withChildren);
+
+ private:
+  void AttachDialogForm(TkboDialogPage* page);
+  // The form's hooks: bounds written back, keys to the commands and the
+  // workspace; true eats the event.
+  bool DialogFormEvent(QEvent* event);
+  void DialogFormKeyDown(QKeyEvent* event);
+  void EnterPreviewMode();
+  void LeavePreviewMode();
+  void ConnectRevertInherited();
+  QPointer<TkboDialogForm> FDialogForm;
+  QPointer<QWidget> FDialogHost;
+  Qt::WindowFlags FDialogFormFlags;
+  kbo::Owned<TkboDesigner> FPreviewOptions;
+  TkboDesigner* FSavedDesignerOptions = nullptr;
 };

@@ -44,6 +44,8 @@ bool TkboDesignerForm::FormCloseQuery() {
 
 void TkboDesignerForm::FormClose() {
   FClosed = true;
+  DetachDialogForm();
+  LeavePreviewMode();
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
   WriteRecentFiles();

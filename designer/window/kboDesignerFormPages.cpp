@@ -40,6 +40,7 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     Report()->Errors().Add(QStringLiteral("Page object is not page"));
     return;
   }
+  DetachDialogForm();
   TkboCustomDesigner::SetPage(value);
   {
     const kbo::ScopeGuard done([this] { FChangingTabs = false; });
@@ -57,6 +58,7 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     ShowReportPage(value, kbo::As<TkboDMPPage>(value) != nullptr);
   else
     ShowDataPage(value);
+  if (isDialogPage) AttachDialogForm(static_cast<TkboDialogPage*>(value));
   UpdateObjects();
   RestoreScrollPosition();
 }
@@ -111,6 +113,7 @@ QString TkboDesignerForm::PageCaption(int index) const {
 }
 
 void TkboDesignerForm::ReloadPages(int index) {
+  DetachDialogForm();
   {
     const kbo::ScopeGuard done([this] { FChangingTabs = false; });
     FChangingTabs = true;
@@ -193,7 +196,12 @@ void TkboDesignerForm::RefreshViews() {
     FWorkspace->Model().UpdateSelection();
     FWorkspace->Model().AdjustBands(false);
   }
-  if (ModifiedBy != FInspector) UpdateInspector();
+  if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
+    // The change may have freed what the inspector shows (a deletion in the
+    // workspace): it rebuilds from the lists as they are now.
+    FInspector->SetObjects(AsObjects(Objects()));
+    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+  }
   if (FReportTree) FReportTree->UpdateItems();
 }
 

@@ -1,8 +1,6 @@
 // The preview control's commands that change pages: the page settings of the
 // current page or of all pages, and editing a page or the template in the
 // designer.
-#include <vector>
-
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
@@ -13,8 +11,6 @@
 #include "platform/ui/kboDialogs.h"
 #include "preview/control/kboPreview.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
-
-#include <vector>
 
 namespace {
 
@@ -29,6 +25,18 @@ void CopyPageSettings(const TkboReportPage* from, TkboReportPage* to) {
   to->RightMargin = from->RightMargin;
   to->TopMargin = from->TopMargin;
   to->BottomMargin = from->BottomMargin;
+}
+
+// A copy of Source with its objects, owned by Report; with OwnFont it keeps
+// its font rather than taking the report's.
+TkboReportPage* CopyPage(TkboReportPage* source, TkboReport* report, bool ownFont) {
+  kbo::Owned<TkboReportPage> copy(kbo::As<TkboDMPPage>(source)
+                                      ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
+                                      : kbo::Create<TkboReportPage>(nullptr));
+  copy->AssignWithChildren(source);
+  if (ownFont) copy->SetParentFont(false);
+  copy->SetParent(report);
+  return copy.release();
 }
 
 }  // namespace
@@ -100,22 +108,18 @@ void TkboPreview::Edit() {
   const TkboPageHandle page = pages->GetPage(FPageNo - 1);
   if (!page) return;
   const int index = FPageNo - 1;
-  kbo::Owned<TkboReport> report;
   // Nothing of the copy, the designer or the replacement reaches the user.
   try {
-    report.reset(kbo::Create<TkboReport>(nullptr));
-    kbo::Owned<TkboReportPage> copy(kbo::As<TkboDMPPage>(page.get())
-                                        ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
-                                        : kbo::Create<TkboReportPage>(nullptr));
-    copy->AssignWithChildren(page.get());
-    copy->SetParent(report.get());
-    TkboReportPage* edited = copy.release();
-    PreparePageCopy(edited);
-    if (report->DesignPreviewPage()) {
-      Lock();
-      const kbo::ScopeGuard unlock([this] { Unlock(); });
-      pages->ModifyPage(index, edited);
-    }
+    // The report owns and frees whatever page it holds at the end: the
+    // designer's undo replaces the page object it was given.
+    const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
+    PreparePageCopy(CopyPage(page.get(), report.get(), false));
+    if (!report->DesignPreviewPage()) return;
+    auto* edited = report->PagesCount() > 0 ? kbo::As<TkboReportPage>(report->Pages(0)) : nullptr;
+    if (!edited) return;
+    Lock();
+    const kbo::ScopeGuard unlock([this] { Unlock(); });
+    pages->ModifyPage(index, edited);
   } catch (...) {
   }
 }
@@ -148,24 +152,9 @@ void TkboPreview::EditTemplate() {
   auto* store = kbo::As<TkboPreviewPages>(PreviewPages());
   if (!store) return;
   const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
-  // The source pages stay the store's: the report holds them only while the
-  // designer runs, and they keep their parent and font.
-  struct TLent {
-    TkboReportPage* Page;
-    TkboComponent* Parent;
-    bool ParentFont;
-  };
-  std::vector<TLent> lent;
-  const kbo::ScopeGuard returned([&] {
-    for (const TLent& l : lent) {
-      l.Page->SetParent(l.Parent);
-      l.Page->SetParentFont(l.ParentFont);
-    }
-  });
-  for (const kbo::Owned<TkboReportPage>& source : store->SourcePages()) {
-    lent.push_back({source.get(), source->Parent(), source->ParentFont()});
-    source->SetParentFont(false);
-    source->SetParent(report.get());
-  }
+  // The designer frees the pages of its report on New, Open and every undo:
+  // it designs copies, and the store's source pages are never touched.
+  for (const kbo::Owned<TkboReportPage>& source : store->SourcePages())
+    CopyPage(source.get(), report.get(), true);
   report->DesignReport(true, false);
 }

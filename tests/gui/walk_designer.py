@@ -18,8 +18,8 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until  # noqa: E402
-from designer import Designer  # noqa: E402
+from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
+from designer import Designer, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -360,6 +360,87 @@ def file_steps(walk, host):
     walk.step("the host again: the recent file reopens with the same tabs and objects", reopen)
     walk.step("the reopened report closes", close)
 
+def viewer_edit_steps(walk):
+    """The viewer's way into the designer: Edit is hidden unless the viewer
+    starts with KBO_VIEWER_EDIT=1; with it, Edit designs the current page
+    (prepared-page mode), and a memo deleted there and saved with Yes is gone
+    from the viewer's page."""
+    program = os.environ.get("KBO_VIEWER_PROGRAM")
+    if not program:
+        raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
+    sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
+    v = Viewer(walk)
+    d = Designer(walk, "Kobalo - Untitled.kbt")
+
+    def start(value):
+        walk.opts.program = program
+        if value is None:
+            os.environ.pop("KBO_VIEWER_EDIT", None)
+        else:
+            os.environ["KBO_VIEWER_EDIT"] = value
+        try:
+            v.start(sample)
+        finally:
+            os.environ.pop("KBO_VIEWER_EDIT", None)
+        wait_until(lambda: v.panel(0).startswith("Page 1 of"), "the sample's first page")
+
+    def has_edit():
+        v.locate()
+        return any(name == "Edit" and showing(node) for name, node in v.buttons.items())
+
+    def close_viewer():
+        v.close_by("Escape")
+
+    for value in (None, "0"):
+        label = "unset" if value is None else value
+
+        def hidden(value=value):
+            start(value)
+            expect(not has_edit(), "the Edit button shows")
+
+        walk.step(f"KBO_VIEWER_EDIT {label}: the tool bar has no Edit button", hidden)
+        walk.step("Escape closes the viewer", close_viewer)
+
+    def whiteness():
+        """How much of the viewer's window is light: the page loses its
+        text when its objects go."""
+        path = walk.screenshot("viewer page")
+        x, y, w, h = walk.geometry(v.wid)
+        out = run("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "-colorspace", "Gray", "-threshold", "60%",
+                  "-format", "%[fx:mean]", "info:")
+        return float(out.strip())
+
+    shown = {}
+
+    def edit():
+        start("1")
+        expect(has_edit(), "no Edit button with KBO_VIEWER_EDIT=1")
+        shown["before"] = whiteness()
+        v.press("Edit")
+        d.wait()
+
+    walk.step("KBO_VIEWER_EDIT=1: Edit opens the designer on the page", edit)
+
+    def delete_title():
+        # A click selects the title, Delete deletes it.
+        title = wait_until(
+            lambda: next((n for n in d.nodes(name="^Title$") if n.description.startswith("Tkbo")), None),
+            "the memo Title on the workspace",
+        )
+        walk.activate(d.wid)
+        walk.click(*v.center(title))
+        time.sleep(0.3)
+        walk.key("Delete")
+        walk.key("alt+F4", wid=d.wid)
+        wait_until(lambda: d.node(r"Save changes to preview page\?", role="label"), "the preview page's question")
+        walk.key("alt+y")
+        walk.wait_window_gone(d.title)
+        wait_until(lambda: whiteness() > shown["before"], "the viewer's page without its title")
+
+    walk.step("the page's title deleted and saved with Yes is gone from the viewer's page", delete_title)
+    walk.step("Escape closes the viewer", close_viewer)
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -368,6 +449,7 @@ def steps(walk):
     status_steps(walk, host)
     designer_steps(walk, host)
     file_steps(walk, host)
+    viewer_edit_steps(walk)
 
 
 if __name__ == "__main__":

@@ -60,6 +60,34 @@ TEST_F(ViewerTest, TheReportLosesTheExportAndEditCommands) {
   EXPECT_DOUBLE_EQ(Preview()->Zoom(), 1.0);
 }
 
+// The Edit button is the user's opt-in: only "1" keeps it, export goes in
+// every case.
+TEST_F(ViewerTest, OnlyKboViewerEditOneKeepsTheEditButton) {
+  const struct {
+    const char* Value;  // null: unset
+    bool Edit;
+  } rows[] = {{nullptr, false}, {"", false}, {"0", false}, {"yes", false}, {" 1", false}, {"1", true}};
+  const QByteArray saved = qgetenv("KBO_VIEWER_EDIT");
+  const bool wasSet = qEnvironmentVariableIsSet("KBO_VIEWER_EDIT");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Value ? r.Value : "unset");
+    if (r.Value)
+      qputenv("KBO_VIEWER_EDIT", r.Value);
+    else
+      qunsetenv("KBO_VIEWER_EDIT");
+    Start("pages=2");
+    const TkboPreviewButtons buttons = Viewer->ViewerReport->PreviewOptions()->Buttons;
+    EXPECT_EQ(buttons.Contains(pbEdit), r.Edit);
+    EXPECT_FALSE(buttons.Contains(pbExport));
+    EXPECT_EQ(Control("DesignerB")->isHidden(), !r.Edit);
+    TearDown();
+  }
+  if (wasSet)
+    qputenv("KBO_VIEWER_EDIT", saved);
+  else
+    qunsetenv("KBO_VIEWER_EDIT");
+}
+
 TEST_F(ViewerTest, TheFileNameKeepsTheTitleFromTheReportsName) {
   Start("pages=1");
   Viewer->ViewerReport->ReportOptions()->Name = QStringLiteral("Sales");

@@ -1,0 +1,157 @@
+// A dialog page's live form in the page area. The form is a window of the
+// page; while the page is shown it sits in a holder of the scroll box at its
+// own place, with the workspace over it, and four hooks tie it to the
+// designer: its bounds go back to the page, its keys to the commands and the
+// workspace. The workspace stays the holder's child, not the form's, so a
+// page freed while it is shown never takes the workspace with it.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/report/kboDialogForm.h"
+#include "model/report/kboPage.h"
+#include "model/util/kboErrorGuard.h"
+#include "platform/values/kboMath.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// Room right and below the form, so that it can be made larger.
+constexpr int HolderMargin = 16;
+
+// The four hooks on the form. They live with the holder: freeing it at the
+// detach removes them from the form.
+class TFormHooks : public QObject {
+ public:
+  TFormHooks(QObject* holder, QObject* form, std::function<bool(QEvent*)> handler)
+      : QObject(holder), FForm(form), FHandler(std::move(handler)) {
+    form->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override { return watched == FForm && FHandler(event); }
+
+ private:
+  QObject* FForm;
+  std::function<bool(QEvent*)> FHandler;
+};
+
+}  // namespace
+
+TkboDialogForm* TkboDesignerForm::DialogForm() const { return FDialogForm; }
+
+void TkboDesignerForm::AttachDialogForm(TkboDialogPage* page) {
+  TkboDialogForm* form = page->Form();
+  const QRect bounds = form->geometry();
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("DialogHolder"));
+  // The scroll box frees the widget it holds when it gets another one.
+  FUi->ScrollBox->takeWidget();
+  FUi->ScrollBox->setWidget(holder);
+  FDialogHost = holder;
+  FDialogFormFlags = form->windowFlags();
+  form->setParent(holder, Qt::Widget);
+  form->setGeometry(bounds);
+  FWorkspace->setParent(holder);
+  FWorkspace->setGeometry(bounds);
+  FWorkspace->raise();
+  holder->setFocusProxy(FWorkspace);
+  holder->resize(bounds.x() + bounds.width() + HolderMargin, bounds.y() + bounds.height() + HolderMargin);
+  FDialogForm = form;
+  new TFormHooks(holder, form, [this](QEvent* event) { return DialogFormEvent(event); });
+  form->show();
+  FWorkspace->show();
+  holder->show();
+}
+
+void TkboDesignerForm::DetachDialogForm() {
+  if (!FDialogHost) return;
+  if (TkboDialogForm* form = FDialogForm) {
+    const QRect bounds = form->geometry();
+    form->hide();
+    form->setParent(nullptr, FDialogFormFlags);
+    form->setGeometry(bounds);
+  }
+  FDialogForm = nullptr;
+  // The holder goes last: the workspace is its child until the scroll box
+  // takes it back.
+  FUi->ScrollBox->takeWidget();
+  FUi->ScrollBox->setWidget(FWorkspace);
+  FWorkspace->show();
+  delete FDialogHost.data();
+}
+
+bool TkboDesignerForm::DialogFormEvent(QEvent* event) {
+  TkboDialogForm* form = FDialogForm;
+  auto* page = kbo::As<TkboDialogPage>(Page());
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize: {
+      const QRect r = form->geometry();
+      FWorkspace->setGeometry(r);
+      if (FDialogHost)
+        FDialogHost->resize(qMax(FDialogHost->width(), r.x() + r.width() + HolderMargin),
+                            qMax(FDialogHost->height(), r.y() + r.height() + HolderMargin));
+      // The page's setters move the form too: only a new place is a change.
+      if (!page || (page->Left() == r.x() && page->Top() == r.y() && page->Width() == r.width() &&
+                    page->Height() == r.height()))
+        return false;
+      kboGuarded([&] {
+        page->SetLeft(r.x());
+        page->SetTop(r.y());
+        page->SetWidth(r.width());
+        page->SetHeight(r.height());
+        SetModified(true);
+      });
+      return false;
+    }
+    case QEvent::ShortcutOverride:
+      // The form's keys are the hooks' to run, not the window's shortcuts.
+      event->accept();
+      return true;
+    case QEvent::KeyPress:
+      kboGuarded([&] { DialogFormKeyDown(static_cast<QKeyEvent*>(event)); });
+      return true;
+    case QEvent::KeyRelease: {
+      const std::unique_ptr<QEvent> copy(event->clone());
+      kboGuarded([&] { QCoreApplication::sendEvent(FWorkspace, copy.get()); });
+      return true;
+    }
+    case QEvent::Close:
+      // The page's form never closes itself while it is designed.
+      event->ignore();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Ctrl with C, V, X, Z, Y, A or S runs its command, but only while the
+// workspace or the form has the focus: a key that reaches the form while a
+// field of the inspector is being typed into is no command. The key goes on
+// to the workspace in every case.
+void TkboDesignerForm::DialogFormKeyDown(QKeyEvent* event) {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool ours =
+      focus == FWorkspace || focus == FDialogForm || (FDialogForm && FDialogForm->isAncestorOf(focus));
+  if (ours && event->modifiers() == Qt::ControlModifier) {
+    const Ui::TkboDesignerForm& ui = *FUi;
+    const std::pair<int, QAction*> commands[] = {
+        {Qt::Key_C, ui.CopyCmd}, {Qt::Key_V, ui.PasteCmd}, {Qt::Key_X, ui.CutCmd},
+        {Qt::Key_Z, ui.UndoCmd}, {Qt::Key_Y, ui.RedoCmd},  {Qt::Key_A, ui.SelectAllCmd},
+        {Qt::Key_S, ui.SaveCmd},
+    };
+    // Queued: a command may free the page, and the form with it, while the
+    // form is still handling this key.
+    for (const auto& [key, action] : commands)
+      if (event->key() == key) QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+  }
+  if (!FDialogForm) return;
+  const std::unique_ptr<QEvent> copy(event->clone());
+  QCoreApplication::sendEvent(FWorkspace, copy.get());
+}
