@@ -80,6 +80,7 @@ void TkboDesignerForm::FormCreate() {
   TemplatesExt = OptionsTemplatesExt();
   ApplyCaptions();
   ConnectFileCommands();
+  ConnectMenuCommands();
   InstallShortcuts();
 }
 
@@ -98,6 +99,7 @@ void TkboDesignerForm::CreateWorkspace() {
   auto* workspace = new TDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
   FWorkspace = workspace;
   FWorkspace->setObjectName(QStringLiteral("Workspace"));
+  FWorkspace->SetPopupMenu(FPagePopup);
   FUi->ScrollBox->setWidget(FWorkspace);
   TDesignerWorkspaceModel& model = workspace->Model();
   // Deleting a subreport deletes its page.
