@@ -112,6 +112,9 @@ void TkboPreview::Edit() {
     TkboReportPage* edited = copy.release();
     PreparePageCopy(edited);
     if (report->DesignPreviewPage()) {
+      // The designer's undo puts a new page in the old one's place.
+      edited = kbo::As<TkboReportPage>(report->Pages(0));
+      if (!edited) return;
       Lock();
       const kbo::ScopeGuard unlock([this] { Unlock(); });
       pages->ModifyPage(index, edited);
