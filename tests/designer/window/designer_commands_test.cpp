@@ -33,6 +33,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/designer/window/fake_inspector.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -42,25 +43,6 @@ class TCommandButton : public TkboDialogControl {
   KBO_CLASS(TCommandButton, TkboDialogControl)
  public:
   using TkboDialogControl::TkboDialogControl;
-};
-
-// An inspector that does nothing but exist, so that the dock can be toggled.
-class IdleInspector : public TkboCustomInspector {
- public:
-  using TkboCustomInspector::TkboCustomInspector;
-  void SetObjects(const QList<TObject*>&) override {}
-  void SetSelectedObjects(const QList<TObject*>&) override {}
-  void UpdateProperties() override {}
-  void FormDeactivate() override {}
-  void SetItemIndex(int) override {}
-  int ItemIndex() const override { return 0; }
-  void Lock() override {}
-  void Unlock() override {}
-  void SetColor(TColor) override {}
-  int SplitPos() const override { return 0; }
-  void SetSplitPos(int) override {}
-  int Split1Pos() const override { return 0; }
-  void SetSplit1Pos(int) override {}
 };
 
 // A component editor of memos with two menu commands; Execute records its calls.
@@ -465,7 +447,7 @@ TEST_F(DesignerCommandsTest, RestrictedCommandsDoNothingAtAll) {
 
 TEST_F(DesignerCommandsTest, ADockedInspectorGetsItsWidthBack) {
   kboToolFactories().Inspector = [](TkboCustomDesigner* d) -> TkboCustomInspector* {
-    return new IdleInspector(d);
+    return new FakeInspector(d);
   };
   TkboDesignerForm& form = Open();
   QDockWidget* inspector = form.Inspector();

@@ -74,7 +74,7 @@ TEST(FindText, ScriptPositions) {
   EXPECT_EQ(kboScriptOffset(lines, {40, 1}), 2) << "past the end of a line";
 }
 
-class DesignerFindTest : public ::testing::Test {
+class DesignerFindTest : public ScriptDesignerTest {
  protected:
   void SetUp() override {
     kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
@@ -102,19 +102,6 @@ class DesignerFindTest : public ::testing::Test {
       return int(mrOk);
     };
   }
-  void TearDown() override {
-    delete Form.data();
-    TObject::Free(Report);
-    kboToolFactories().SyntaxMemo = nullptr;
-  }
-  TkboDesignerForm& Open() {
-    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
-    Report->SetDesigner(Form);
-    Form->show();
-    Form->ReloadPages(1);
-    return *Form;
-  }
-  ScriptMemo& Memo() const { return *static_cast<ScriptMemo*>(Form->CodeWindow()); }
   QStringList Texts() const {
     QStringList texts;
     for (TkboMemoView* memo : Memos) texts << memo->GetText().trimmed();
@@ -132,10 +119,7 @@ class DesignerFindTest : public ::testing::Test {
     bool CaseSensitive = false, FromTop = false;
   } Search;
   bool ReplaceShown = false, TopEnabled = false;
-  TestDialogService Dialogs;
-  TkboReport* Report = nullptr;
   QList<TkboMemoView*> Memos;
-  QPointer<TkboDesignerForm> Form;
 };
 
 TEST_F(DesignerFindTest, FindSelectsEachTextObjectInTurnWithoutWrapping) {
@@ -259,10 +243,7 @@ TEST_F(DesignerFindTest, AProtectedOrInheritedTextIsFoundButNotChanged) {
 
 TEST_F(DesignerFindTest, TheScriptIsSearchedFromTheCaretOrTheTop) {
   TkboDesignerForm& form = Open();
-  form.SwitchToCodeWindow();
-  TStringList script;
-  script.SetText("begin\n  a := 1;\n  a := 2;\nend.");
-  Memo().SetLines(script);
+  ShowScript("begin\n  a := 1;\n  a := 2;\nend.");
   Memo().SetPos(1, 3);
   Search = {"a :=", "", false, false};
   form.Find(false);
@@ -280,10 +261,7 @@ TEST_F(DesignerFindTest, TheScriptIsSearchedFromTheCaretOrTheTop) {
 
 TEST_F(DesignerFindTest, ReplacingAllInTheScriptEndsWhenTheReplacementHoldsTheText) {
   TkboDesignerForm& form = Open();
-  form.SwitchToCodeWindow();
-  TStringList script;
-  script.SetText("a; A\nbanana");
-  Memo().SetLines(script);
+  ShowScript("a; A\nbanana");
   Search = {"a", "aa", false, true};
   Dialogs.Answers = {IDALL};
   form.Find(true);

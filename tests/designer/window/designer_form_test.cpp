@@ -24,29 +24,10 @@
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
+#include "tests/designer/window/fake_inspector.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
-
-// An inspector that only reports the changes the test makes through it.
-class FakeInspector : public TkboCustomInspector {
- public:
-  using TkboCustomInspector::TkboCustomInspector;
-  void SetObjects(const QList<TObject*>&) override {}
-  void SetSelectedObjects(const QList<TObject*>&) override {}
-  void UpdateProperties() override { ++Updates; }
-  void FormDeactivate() override { ++Commits; }
-  void SetItemIndex(int) override {}
-  int ItemIndex() const override { return 0; }
-  void Lock() override {}
-  void Unlock() override {}
-  void SetColor(TColor) override {}
-  int SplitPos() const override { return 0; }
-  void SetSplitPos(int) override {}
-  int Split1Pos() const override { return 0; }
-  void SetSplit1Pos(int) override {}
-  int Updates = 0, Commits = 0;
-};
 
 QStringList TabCaptions(const TkboDesignerForm& form) {
   QStringList captions;

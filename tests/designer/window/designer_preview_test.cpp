@@ -22,7 +22,7 @@
 
 namespace {
 
-class DesignerPreviewTest : public ::testing::Test {
+class DesignerPreviewTest : public ScriptDesignerTest {
  protected:
   void SetUp() override {
     kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
@@ -40,20 +40,10 @@ class DesignerPreviewTest : public ::testing::Test {
     memo->SetText(QStringLiteral("Designed"));
     memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
   }
-  void TearDown() override {
-    delete Form.data();
-    TObject::Free(Report);
-    kboToolFactories().SyntaxMemo = nullptr;
-  }
   TkboDesignerForm& Open(const QString& script) {
     Report->GetScriptText()->SetText(script);
-    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
-    Report->SetDesigner(Form);
-    Form->show();
-    Form->ReloadPages(1);
-    return *Form;
+    return ScriptDesignerTest::Open();
   }
-  ScriptMemo& Memo() const { return *static_cast<ScriptMemo*>(Form->CodeWindow()); }
   // Closes the report's own preview window once its run has ended, noting
   // the pages it shows.
   void CloseThePreviewAfterTheRun() {
@@ -71,10 +61,7 @@ class DesignerPreviewTest : public ::testing::Test {
     timer->start(10);
   }
 
-  TestDialogService Dialogs;
-  TkboReport* Report = nullptr;
   TkboBand* Title = nullptr;
-  QPointer<TkboDesignerForm> Form;
   int ShownPages = -1;
   bool WasModal = false;
   QString Ran;
