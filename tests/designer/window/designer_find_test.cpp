@@ -77,10 +77,7 @@ TEST(FindText, ScriptPositions) {
 class DesignerFindTest : public ScriptDesignerTest {
  protected:
   void SetUp() override {
-    kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
-      return new ScriptMemo(parent);
-    };
-    Report = kbo::Create<TkboReport>(nullptr);
+    ScriptDesignerTest::SetUp();
     auto* page = kbo::Create<TkboReportPage>(Report);
     page->SetName(QStringLiteral("Page1"));
     for (const QString& text : Original) {

@@ -25,10 +25,7 @@ namespace {
 class DesignerPreviewTest : public ScriptDesignerTest {
  protected:
   void SetUp() override {
-    kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
-      return new ScriptMemo(parent);
-    };
-    Report = kbo::Create<TkboReport>(nullptr);
+    ScriptDesignerTest::SetUp();
     auto* page = kbo::Create<TkboReportPage>(Report);
     page->SetName(QStringLiteral("Page1"));
     Title = kbo::Create<TkboReportTitle>(page);
