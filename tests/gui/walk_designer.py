@@ -8,7 +8,9 @@ footer, the selection in the status line, the unit switch and the zoom;
 on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
 in the inspector and the close question; and last the file commands: a
 new report saved as a file through the dialog, the host started again, and
-the file reopened from the recent list."""
+the file reopened from the recent list; then the menu commands: grouping
+asks to save at the close, undo and redo, copy and paste placed by a
+click, find, and the preview and back."""
 
 import os
 import re
@@ -229,17 +231,19 @@ FOOTER_TITLE = "Kobalo - footer.kbt"
 FOOTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "design", "footer.kbt")
 
 
+def open_template(walk, host, d, path):
+    """The host on the template at path, its Page1 shown."""
+    walk.opts.program = host
+    walk.start(path)
+    d.wait()
+    wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+
 def status_steps(walk, host):
     """Units, zoom and the status line on a template with a page footer."""
     d = Designer(walk, FOOTER_TITLE)
 
-    def start():
-        walk.opts.program = host
-        walk.start(FOOTER)
-        d.wait()
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("the host opens footer.kbt", start)
+    walk.step("the host opens footer.kbt", lambda: open_template(walk, host, d, FOOTER))
 
     def canvas():
         return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
@@ -370,13 +374,7 @@ def menu_steps(walk, host):
     d = Designer(walk, MENU_TITLE)
     screen = Viewer(walk)
 
-    def start():
-        walk.opts.program = host
-        walk.start(MENU)
-        d.wait()
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("the host opens menu.kbt", start)
+    walk.step("the host opens menu.kbt", lambda: open_template(walk, host, d, MENU))
 
     def select(name):
         memo = wait_until(lambda: d.node(f"^{name}$"), name)
@@ -418,17 +416,18 @@ def menu_steps(walk, host):
 
     def copy_paste():
         before = set(d.workspace_objects())
-        select("Memo1")
+        # Memo1 and Memo2 are a group now; the footer's memo stands alone.
+        select("Memo3")
         walk.key("ctrl+c", wid=d.wid)
         walk.key("ctrl+v", wid=d.wid)
         # The copy follows the mouse until the next click places it.
-        x, y, w, h = d.rectangle(d.node("^Memo2$"))
+        x, y, w, h = d.rectangle(d.node("^Memo3$"))
         walk.move(x, y + 4 * h)
         time.sleep(0.3)
         walk.click(x, y + 4 * h)
         wait_until(lambda: len(set(d.workspace_objects()) - before) == 1, "one more object on the page")
 
-    walk.step("Ctrl+C, Ctrl+V and a click place a copy of the memo", copy_paste)
+    walk.step("Ctrl+C, Ctrl+V and a click place a copy of the footer's memo", copy_paste)
 
     def find():
         walk.key("ctrl+f", wid=d.wid)
