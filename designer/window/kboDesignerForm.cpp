@@ -16,6 +16,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -62,6 +63,11 @@ TkboDesignerForm::~TkboDesignerForm() {
   // Children die one by one after this; a control that loses the focus on
   // the way (the zoom box commits its text) must not reach the form.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  // Nor may the hooks on them call the form's handlers any more.
+  QList<QObject*> hooks;
+  for (QObject* child : findChildren<QObject*>())
+    if (dynamic_cast<TkboEventHook*>(child)) hooks << child;
+  qDeleteAll(hooks);
 }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
