@@ -189,8 +189,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   Page->SetName(QStringLiteral("Page1"));
   AddMemo(Page, "Memo1", 0);
   TkboDesignerForm& form = Open(true);
-  TkboPage* first = form.Page();
-  const QByteArray before = kboTakeSnapshot(first);
+  const QByteArray before = kboTakeSnapshot(form.Page());
   form.Page()->FindObject("Memo1")->SetLeft(50);
   form.SetModified(true);
   const QByteArray after = kboTakeSnapshot(form.Page());
@@ -207,7 +206,6 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   EXPECT_EQ(Report->PagesCount(), 1);
   EXPECT_EQ(kboTakeSnapshot(form.Page()), after);
   EXPECT_DOUBLE_EQ(form.Page()->FindObject("Memo1")->Left(), 50);
-  (void)first;
 }
 
 TEST_F(DesignerCommandsTest, ADotMatrixPreparedPageComesBackAsADotMatrixPage) {
