@@ -35,6 +35,10 @@ void TkboUndoBuffer::GetRedo(TkboComponent* component) {
   Drop(FRedoList, FRedoList.size() - 1);
 }
 
+void TkboUndoBuffer::GetShown(TkboComponent* component) {
+  if (!FUndoList.isEmpty()) Load(component, FUndoList.last());
+}
+
 void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) {
   TkboReport* report = component->AsReport();
   const auto read = [&](const QByteArray& bytes) {

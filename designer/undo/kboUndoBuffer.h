@@ -39,6 +39,8 @@ class TkboUndoBuffer {
   // Loads Component from the last redo entry and drops it; nothing when
   // there is none.
   void GetRedo(TkboComponent* component);
+  // Loads Component from the entry shown, which stays; nothing without one.
+  void GetShown(TkboComponent* component);
   // A load that fails propagates with both lists unchanged and Component
   // back at the entry shown.
   void ClearUndo();

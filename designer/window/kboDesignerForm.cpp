@@ -66,9 +66,11 @@ TkboDesignerForm::~TkboDesignerForm() {
   // Children die one by one after this; a control that loses the focus on
   // the way (the zoom box commits its text) must not reach the form.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
-  // Nor may the hooks on them: the focus moves on while they go.
+  // Nor may the hooks on them call the form's handlers any more.
+  QList<QObject*> hooks;
   for (QObject* child : findChildren<QObject*>())
-    if (auto* hook = dynamic_cast<TkboEventHook*>(child)) delete hook;
+    if (dynamic_cast<TkboEventHook*>(child)) hooks << child;
+  qDeleteAll(hooks);
 }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
@@ -88,6 +90,7 @@ void TkboDesignerForm::FormCreate() {
   ApplyCaptions();
   ConnectFileCommands();
   ConnectRevertInherited();
+  ConnectMenuCommands();
   InstallShortcuts();
 }
 
@@ -106,6 +109,7 @@ void TkboDesignerForm::CreateWorkspace() {
   auto* workspace = new TDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
   FWorkspace = workspace;
   FWorkspace->setObjectName(QStringLiteral("Workspace"));
+  FWorkspace->SetPopupMenu(FPagePopup);
   FUi->ScrollBox->setWidget(FWorkspace);
   TDesignerWorkspaceModel& model = workspace->Model();
   // Deleting a subreport deletes its page.

@@ -5,17 +5,20 @@
 // undo snapshot with every change.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
 
 #include "designer/options/kboDesigner.h"
+#include "designer/seams/kboDialogOpeners.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboGeometry.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
+class QAction;
 class QMainWindow;
 class QTabBar;
 class QDockWidget;
@@ -315,4 +318,69 @@ class TkboDesignerForm : public TkboCustomDesigner {
   Qt::WindowFlags FDialogFormFlags;
   kbo::Owned<TkboDesigner> FPreviewOptions;
   TkboDesigner* FSavedDesignerOptions = nullptr;
+
+  // ---- Menu commands, find and replace, and the preview command
+  // (kboDesignerFormEdit.cpp, kboDesignerFormCommands.cpp,
+  // kboDesignerFormPopup.cpp, kboDesignerFormFind.cpp,
+  // kboDesignerFormPreview.cpp)
+ public:
+  // Undo and redo load a snapshot of the report, or of the page when one
+  // prepared page is designed; undo on the code page is the editor's own.
+  void UndoCmdExecute();
+  void RedoCmdExecute();
+  void CutCmdExecute();
+  void CopyCmdExecute();
+  void PasteCmdExecute();
+  void DeleteCmdExecute();
+  void EditCmdExecute();
+  void GroupCmdExecute();
+  void UngroupCmdExecute();
+  void SelectAllCmdExecute();
+  // Every object of exactly the selected object's class on its parent, or
+  // on the page with OnPage.
+  void SelectAllOfTypeCmdExecute(bool onPage);
+  void BringToFrontCmdExecute();
+  void SendToBackCmdExecute();
+  void NewPageCmdExecute();
+  void NewDialogCmdExecute();
+  void DeletePageCmdExecute();
+  void PageSettingsCmdExecute();
+  // A report-level dialog; After runs when it was confirmed.
+  void ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
+                           const std::function<void()>& after);
+  void TabOrderMIClick();
+  void OptionsCmdExecute();
+  void ToolbarsCmdExecute();
+  // Shows or hides a tool window; a docked one gets back the width it had.
+  void ToggleToolWindow(QDockWidget* window, QAction* command);
+  void DeleteGuidesCmdExecute();
+  void HelpContentsCmdExecute();
+  void ExitCmdExecute();
+  // The workspace's context menu, rebuilt at every opening.
+  QMenu* PagePopup() const { return FPagePopup; }
+  void PagePopupPopup();
+  // Find and replace in the page's text objects or in the script.
+  void Find(bool replace);
+  void FindNext();
+  bool AskReplace();
+  QString FindText, ReplaceText;
+  bool CaseSensitive = false, ReplaceMode = false;
+  // On a page the index in Objects where the next search starts; on the
+  // code page the character position in the script (from 1).
+  int SearchPosition = 0;
+  // Runs the report from a snapshot, which comes back whatever the run did.
+  void PreviewCmdExecute();
+
+ private:
+  void ConnectMenuCommands();
+  void CreatePagePopup();
+  void LoadHistory(bool undo);
+  void ReplacePreparedPage(bool undo);
+  void ReorderSelection(bool toFront);
+  void RunComponentEditorItem(int tag, bool checked);
+  bool FindOnPage();
+  bool FindInScript();
+  QMenu* FPagePopup = nullptr;
+  QHash<QDockWidget*, int> FToolWindowWidths;
+  bool FReplaceAll = false;
 };

@@ -26,9 +26,8 @@ void Dock(QMainWindow& site, Qt::DockWidgetArea area, QDockWidget* dock, QAction
   }
   site.addDockWidget(area, dock);
   if (!command) return;
+  // The command itself shows and hides the window (ToggleToolWindow).
   command->setChecked(true);
-  QObject::connect(command, &QAction::triggered, dock,
-                   [dock](bool) { dock->setVisible(!dock->isVisible()); });
   QObject::connect(dock, &QDockWidget::visibilityChanged, command,
                    [command, dock](bool) { command->setChecked(!dock->isHidden()); });
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/kboDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
@@ -52,6 +53,12 @@ class QtDialogService : public DialogService {
       case MB_YESNO:
         buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
         break;
+      case MB_YESNOCANCELALL:
+        buttons = {{QMessageBox::Yes, IDYES},
+                   {QMessageBox::No, IDNO},
+                   {QMessageBox::Cancel, IDCANCEL},
+                   {QMessageBox::YesToAll, IDALL}};
+        break;
       case MB_RETRYCANCEL:
         buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
         break;
@@ -60,6 +67,7 @@ class QtDialogService : public DialogService {
         break;
     }
     for (const Button& b : buttons) box.addButton(b.Std);
+    if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QMessageBox::tr("&All"));
     kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const Button& b : buttons)

@@ -18,12 +18,14 @@ enum : int {
   MB_YESNOCANCEL = 0x03,
   MB_YESNO = 0x04,
   MB_RETRYCANCEL = 0x05,
+  // Ours: Yes, No, Cancel and All, which answers IDALL.
+  MB_YESNOCANCELALL = 0x07,
   MB_ICONERROR = 0x10,
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
   MB_ICONINFORMATION = 0x40,
 };
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDALL = 8 };
 // Results of modal dialogs.
 enum : int {
   mrNone = 0,

@@ -8,7 +8,9 @@ footer, the selection in the status line, the unit switch and the zoom;
 on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
 in the inspector and the close question; and last the file commands: a
 new report saved as a file through the dialog, the host started again, and
-the file reopened from the recent list."""
+the file reopened from the recent list; then the menu commands: grouping
+asks to save at the close, undo and redo, copy and paste placed by a
+click, find, and the preview and back."""
 
 import os
 import re
@@ -229,17 +231,19 @@ FOOTER_TITLE = "Kobalo - footer.kbt"
 FOOTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "design", "footer.kbt")
 
 
+def open_template(walk, host, d, path):
+    """The host on the template at path, its Page1 shown."""
+    walk.opts.program = host
+    walk.start(path)
+    d.wait()
+    wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+
 def status_steps(walk, host):
     """Units, zoom and the status line on a template with a page footer."""
     d = Designer(walk, FOOTER_TITLE)
 
-    def start():
-        walk.opts.program = host
-        walk.start(FOOTER)
-        d.wait()
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("the host opens footer.kbt", start)
+    walk.step("the host opens footer.kbt", lambda: open_template(walk, host, d, FOOTER))
 
     def canvas():
         return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
@@ -441,6 +445,105 @@ def viewer_edit_steps(walk):
     walk.step("Escape closes the viewer", close_viewer)
 
 
+MENU_TITLE = "Kobalo - menu.kbt"
+MENU = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "design", "menu.kbt")
+
+
+def menu_steps(walk, host):
+    """The menu commands, find and the preview on a template with two memos
+    in its title and "[Page#]" in its footer."""
+    d = Designer(walk, MENU_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens menu.kbt", lambda: open_template(walk, host, d, MENU))
+
+    def select(name):
+        memo = wait_until(lambda: d.node(f"^{name}$"), name)
+        walk.click(*screen.center(memo))
+        wait_until(lambda: d.node(f"{name}: .*", role="label"), f"the status line to describe {name}")
+
+    def edit_menu_item(caption):
+        walk.key("alt+e", wid=d.wid)
+        return wait_until(lambda: d.node(f"^{caption}$", role="menu item"), f'"{caption}" in the Edit menu')
+
+    def group():
+        select("Memo1")
+        # One object in a band: Select All takes the band's objects.
+        walk.key("ctrl+a", wid=d.wid)
+        walk.click(*screen.center(edit_menu_item("Group")))
+        walk.key("alt+F4", wid=d.wid)
+        wait_until(lambda: d.node(r"Save changes to  menu\.kbt\?", role="label"), "the save question")
+        walk.key("Escape")
+        wait_until(lambda: d.node(r"Save changes to.*", role="label") is None, "the question to close")
+
+    walk.step("two memos grouped through Edit > Group: closing asks to save", group)
+
+    def redo_enabled():
+        import pyatspi
+
+        item = edit_menu_item("Redo")
+        enabled = item.getState().contains(pyatspi.STATE_ENABLED)
+        walk.key("Escape")
+        wait_until(lambda: d.node("^Redo$", role="menu item") is None, "the Edit menu to close")
+        return enabled
+
+    def undo_redo():
+        walk.key("ctrl+z", wid=d.wid)
+        expect(redo_enabled(), "Ctrl+Z left nothing to redo")
+        walk.key("ctrl+y", wid=d.wid)
+        expect(not redo_enabled(), "Ctrl+Y left something to redo")
+
+    walk.step("Ctrl+Z undoes the grouping and Ctrl+Y redoes it", undo_redo)
+
+    def copy_paste():
+        before = set(d.workspace_objects())
+        # Memo1 and Memo2 are a group now; the footer's memo stands alone.
+        select("Memo3")
+        walk.key("ctrl+c", wid=d.wid)
+        walk.key("ctrl+v", wid=d.wid)
+        # The copy follows the mouse until the next click places it.
+        x, y, w, h = d.rectangle(d.node("^Memo3$"))
+        walk.move(x, y + 4 * h)
+        time.sleep(0.3)
+        walk.click(x, y + 4 * h)
+        wait_until(lambda: len(set(d.workspace_objects()) - before) == 1, "one more object on the page")
+
+    walk.step("Ctrl+C, Ctrl+V and a click place a copy of the footer's memo", copy_paste)
+
+    def find():
+        walk.key("ctrl+f", wid=d.wid)
+        dialog = walk.wait_window("Find Text")
+        time.sleep(0.3)
+        walk.key("ctrl+a", wid=dialog)
+        walk.type("[Page#]")
+        walk.key("Return")
+        walk.wait_window_gone("Find Text")
+        wait_until(lambda: d.node(r"Memo3: \[Page#\]", role="label"), "the status line to describe Memo3")
+
+    walk.step('Ctrl+F finds "[Page#]" in Memo3', find)
+
+    def preview():
+        walk.key("ctrl+p", wid=d.wid)
+        v = Viewer(walk, "menu")
+        v.wid = walk.wait_window("menu")
+        wait_until(v.locate, "the preview's status panels")
+        v.wait_panel(0, "Page 1 of 1")
+        walk.key("Escape", wid=v.wid)
+        walk.wait_window_gone("menu")
+        expect(walk.windows(MENU_TITLE), "the designer is gone")
+
+    walk.step("Ctrl+P previews one page and Escape goes back to the designer", preview)
+
+    def close():
+        walk.key("alt+F4", wid=d.wid)
+        wait_until(lambda: d.node(r"Save changes to.*", role="label"), "the save question")
+        walk.key("alt+n")
+        rc, out = walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    walk.step("No closes the designer", close)
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -449,6 +552,7 @@ def steps(walk):
     status_steps(walk, host)
     designer_steps(walk, host)
     file_steps(walk, host)
+    menu_steps(walk, host)
     viewer_edit_steps(walk)
 
 

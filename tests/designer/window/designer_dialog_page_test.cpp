@@ -297,31 +297,6 @@ void WhenDesignerOpens(std::function<void(TkboDesignerForm&)> step) {
   });
 }
 
-// What the undo and redo of prepared-page mode do to the page: the page
-// object is freed and a new one is read from the snapshot.
-void ReplacePageAsUndoDoes(TkboDesignerForm& form, bool undo) {
-  TkboReport* report = form.Report();
-  TkboUndoBuffer& buffer = *form.UndoBuffer();
-  if (undo) buffer.AddRedo(report->Pages(0));
-  form.Lock();
-  TObject::Free(report->Pages(0));
-  TkboReportPage* page = kbo::Create<TkboReportPage>(report);
-  if (undo) {
-    buffer.GetUndo(page);
-  } else {
-    buffer.GetRedo(page);
-    buffer.AddUndo(page);
-  }
-  form.ReloadPages(0);
-}
-
-// The undo of a template: the whole report is read again, its pages new.
-void UndoReport(TkboDesignerForm& form) {
-  form.Lock();
-  form.UndoBuffer()->GetUndo(form.Report());
-  form.ReloadPages(-2);
-}
-
 class PreviewPageDesign : public kbotest::PreviewCommandsTest {
  protected:
   int MemosOnPage(int index, const QString& text) {
@@ -357,8 +332,8 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
       memo->SetText(text);
       form.SetModified(true);
     }
-    ReplacePageAsUndoDoes(form, true);
-    ReplacePageAsUndoDoes(form, false);
+    form.UndoCmdExecute();
+    form.RedoCmdExecute();
     form.SetModified(true);
   });
   Dialogs.Answers = {IDYES};
@@ -400,7 +375,7 @@ TEST_F(PreviewPageDesign, ShowTemplateDesignsCopiesOfTheSourcePages) {
     ASSERT_GE(form.Report()->PagesCount(), int(sources));
     for (int i = 0; i < form.Report()->PagesCount(); ++i) EXPECT_NE(form.Report()->Pages(i), first);
     form.NewReport();
-    UndoReport(form);
+    form.UndoCmdExecute();
   });
   Dialogs.DefaultAnswer = IDNO;
   P->EditTemplate();

@@ -29,15 +29,6 @@
 
 namespace {
 
-// An inspector that only reports the changes the test makes through it.
-class FakeInspector : public TestInspector {
- public:
-  using TestInspector::TestInspector;
-  void UpdateProperties() override { ++Updates; }
-  void FormDeactivate() override { ++Commits; }
-  int Updates = 0, Commits = 0;
-};
-
 QStringList TabCaptions(const TkboDesignerForm& form) {
   QStringList captions;
   for (int i = 0; i < form.Tabs()->count(); ++i) captions << form.Tabs()->tabText(i);

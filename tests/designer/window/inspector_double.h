@@ -21,3 +21,12 @@ class TestInspector : public TkboCustomInspector {
   int Split1Pos() const override { return 0; }
   void SetSplit1Pos(int) override {}
 };
+
+// One that counts the refreshes and commits asked of it.
+class FakeInspector : public TestInspector {
+ public:
+  using TestInspector::TestInspector;
+  void UpdateProperties() override { ++Updates; }
+  void FormDeactivate() override { ++Commits; }
+  int Updates = 0, Commits = 0;
+};

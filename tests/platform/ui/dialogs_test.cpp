@@ -46,4 +46,28 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption) {
   }
 }
 
+// Yes, No, Cancel and All: each button answers its own ID, closing the box
+// answers Cancel.
+TEST(MessageBoxes, TheFourButtonQuestionAnswersEachButton) {
+  const struct {
+    const char* Button;  // null: the box is closed
+    int Answer;
+  } cases[] = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}, {"&All", IDALL}, {nullptr, IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button ? c.Button : "closed");
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* button : box->buttons()) captions << button->text();
+      for (QAbstractButton* button : box->buttons())
+        if (c.Button && button->text() == QLatin1String(c.Button)) return button->click();
+      box->reject();
+    });
+    EXPECT_EQ(Dialogs().MessageBox("Replace?", "Confirm", MB_YESNOCANCELALL | MB_ICONQUESTION), c.Answer);
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"&All", "&No", "&Yes", "Cancel"}));
+  }
+}
+
 }  // namespace

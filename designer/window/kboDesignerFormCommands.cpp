@@ -1,0 +1,221 @@
+// The menu commands beside editing: pages, the report-level dialogs, tool
+// bars and tool windows, rulers and guides, help and exit; and the wiring of
+// every command of the edit, page, report and view menus.
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolBar>
+
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "model/report/kboSubreport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboStringList.h"
+#include "ui_kboDesignerForm.h"
+
+void TkboDesignerForm::ConnectMenuCommands() {
+  Ui::TkboDesignerForm& ui = *FUi;
+  const auto on = [this](QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, this, kboGuardedSlot(std::move(run)));
+  };
+  on(ui.UndoCmd, [this] { UndoCmdExecute(); });
+  on(ui.RedoCmd, [this] { RedoCmdExecute(); });
+  // The common key of redo beside the menu's command.
+  ui.RedoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  on(ui.CutCmd, [this] { CutCmdExecute(); });
+  on(ui.CopyCmd, [this] { CopyCmdExecute(); });
+  on(ui.PasteCmd, [this] { PasteCmdExecute(); });
+  on(ui.DeleteCmd, [this] { DeleteCmdExecute(); });
+  on(ui.EditCmd, [this] { EditCmdExecute(); });
+  on(ui.GroupCmd, [this] { GroupCmdExecute(); });
+  on(ui.UngroupCmd, [this] { UngroupCmdExecute(); });
+  on(ui.SelectAllCmd, [this] { SelectAllCmdExecute(); });
+  on(ui.SelectAllOfTypeCmd, [this] { SelectAllOfTypeCmdExecute(false); });
+  on(ui.BringToFrontCmd, [this] { BringToFrontCmdExecute(); });
+  on(ui.SendToBackCmd, [this] { SendToBackCmdExecute(); });
+  on(ui.FindCmd, [this] { Find(false); });
+  on(ui.ReplaceCmd, [this] { Find(true); });
+  on(ui.FindNextCmd, [this] { FindNext(); });
+  ui.FindNextCmd->setEnabled(false);
+  on(ui.NewPageCmd, [this] { NewPageCmdExecute(); });
+  on(ui.NewDialogCmd, [this] { NewDialogCmdExecute(); });
+  on(ui.DeletePageCmd, [this] { DeletePageCmdExecute(); });
+  on(ui.PageSettingsCmd, [this] { PageSettingsCmdExecute(); });
+  on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
+  on(ui.ExitCmd, [this] { ExitCmdExecute(); });
+  using D = TkboDesignerDialog;
+  const auto dataChanged = [this] {
+    SetModified(true);
+    UpdateDataTree();
+  };
+  on(ui.ReportDataCmd,
+     [=, this] { ReportDialogExecute(D::ddReportData, drDontEditReportData, dataChanged); });
+  on(ui.VariablesCmd, [=, this] { ReportDialogExecute(D::ddVariables, drDontEditVariables, dataChanged); });
+  on(ui.ReportStylesCmd, [this] {
+    ReportDialogExecute(D::ddStyles, drDontChangeReportOptions, [this] {
+      SetModified(true);
+      UpdateStyles();
+      Report()->Styles()->Apply();
+    });
+  });
+  on(ui.ReportOptionsCmd, [this] {
+    ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] { SetModified(true); });
+  });
+  on(ui.OptionsCmd, [this] { OptionsCmdExecute(); });
+  on(ui.AboutCmd, [this] { kboOpenDialog(D::ddAbout, *this); });
+  QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, this,
+                   kboGuardedSlot([this] { ToolbarsCmdExecute(); }));
+  for (const auto& [command, bar] : {std::pair{ui.StandardTBCmd, ui.StandardTB},
+                                     {ui.TextTBCmd, ui.TextTB},
+                                     {ui.FrameTBCmd, ui.FrameTB},
+                                     {ui.AlignTBCmd, ui.AlignTB},
+                                     {ui.ExtraTBCmd, ui.ExtraToolsTB}}) {
+    QToolBar* toolBar = bar;
+    QAction* action = command;
+    on(action, [action, toolBar] { toolBar->setVisible(action->isChecked()); });
+  }
+  on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FInspector, FUi->InspectorTBCmd); });
+  on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FDataTree, FUi->DataTreeTBCmd); });
+  on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FReportTree, FUi->ReportTreeTBCmd); });
+  ui.ShowRulersCmd->setChecked(ShowRulers);
+  ui.ShowGuidesCmd->setChecked(ShowGuides);
+  on(ui.ShowRulersCmd, [this] { SetShowRulers(FUi->ShowRulersCmd->isChecked()); });
+  on(ui.ShowGuidesCmd, [this] { SetShowGuides(FUi->ShowGuidesCmd->isChecked()); });
+  on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
+  on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
+  // The connections dialog has a menu item of its own once it is installed.
+  auto* connections = new QAction(kboGet(2474), FMainWindow);
+  connections->setObjectName(QStringLiteral("ConnectionsMI"));
+  ui.ReportMenu->insertAction(ui.ReportDataCmd, connections);
+  QObject::connect(ui.ReportMenu, &QMenu::aboutToShow, connections,
+                   [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
+  on(connections, [this] { kboOpenDialog(D::ddConnections, *this); });
+  CreatePagePopup();
+}
+
+// ---- Pages
+
+void TkboDesignerForm::NewPageCmdExecute() {
+  if (!IsOperationAllowed(drDontCreatePage)) return;
+  RunLocked([this] {
+    TkboReport* report = Report();
+    TkboReportPage* page =
+        report->DotMatrixReport() ? kbo::Create<TkboDMPPage>(report) : kbo::Create<TkboReportPage>(report);
+    page->SetParent(report);
+    page->CreateUniqueName();
+    page->SetDefaults();
+    TkboCustomDesigner::SetPage(page);
+    ReloadPages(report->PagesCount() - 1);
+  });
+  SetModified(true);
+}
+
+void TkboDesignerForm::NewDialogCmdExecute() {
+  if (!IsOperationAllowed(drDontCreatePage)) return;
+  RunLocked([this] {
+    TkboReport* report = Report();
+    auto* page = kbo::Create<TkboDialogPage>(report);
+    page->SetParent(report);
+    page->CreateUniqueName();
+    const QPoint corner = FUi->ScrollBox->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10);
+    page->SetLeft(corner.x());
+    page->SetTop(corner.y());
+    page->SetWidth(300);
+    page->SetHeight(200);
+    if (const TkboDesigner* options = kboDesignerOptions()) page->Font()->Assign(options->DefaultFont());
+    TkboCustomDesigner::SetPage(page);
+    ReloadPages(report->PagesCount() - 1);
+  });
+  SetModified(true);
+}
+
+void TkboDesignerForm::DeletePageCmdExecute() {
+  TkboPage* page = Page();
+  if (!IsOperationAllowed(drDontDeletePage) || !page || kbo::As<TkboDataPage>(page)) return;
+  RunLocked([this, page] {
+    TkboCustomDesigner::SetPage(nullptr);
+    if (TkboSubreport* subreport = page->SubReport()) TObject::Free(subreport);
+    TObject::Free(page);
+    ReloadPages(-2);
+  });
+  SetModified(true);
+}
+
+void TkboDesignerForm::PageSettingsCmdExecute() {
+  TkboPage* page = Page();
+  if (!IsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) || page->SubReport())
+    return;
+  if (!kboOpenDialog(TkboDesignerDialog::ddPageOptions, *this, page)) return;
+  SetModified(true);
+  UpdatePageDimensions();
+}
+
+// ---- Report-level dialogs
+
+void TkboDesignerForm::ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
+                                           const std::function<void()>& after) {
+  if (IsOperationAllowed(restriction) && kboOpenDialog(dialog, *this)) after();
+}
+
+void TkboDesignerForm::TabOrderMIClick() {
+  if (kboOpenDialog(TkboDesignerDialog::ddTabOrder, *this, Page())) SetModified(true);
+  UpdateObjects();
+}
+
+void TkboDesignerForm::OptionsCmdExecute() {
+  const TkboDesignerUnits units = Units;
+  kboOpenDialog(TkboDesignerDialog::ddDesignerOptions, *this);
+  if (Units != units) ReportPageUnits = Units;
+  if (!FWorkspace) return;
+  TkboWorkspaceModel& model = FWorkspace->Model();
+  if (model.GridType() == gtDialog) model.GridX = model.GridY = DialogGridSize;
+  model.UpdateSelection();
+  if (FCodeWindow) FCodeWindow->update();
+}
+
+// ---- View
+
+void TkboDesignerForm::ToolbarsCmdExecute() {
+  Ui::TkboDesignerForm& ui = *FUi;
+  const std::pair<QAction*, QWidget*> items[] = {
+      {ui.StandardTBCmd, ui.StandardTB}, {ui.TextTBCmd, ui.TextTB},         {ui.FrameTBCmd, ui.FrameTB},
+      {ui.AlignTBCmd, ui.AlignTB},       {ui.ExtraTBCmd, ui.ExtraToolsTB},  {ui.InspectorTBCmd, FInspector},
+      {ui.DataTreeTBCmd, FDataTree},     {ui.ReportTreeTBCmd, FReportTree},
+  };
+  for (const auto& [action, window] : items)
+    if (window) action->setChecked(!window->isHidden());
+}
+
+void TkboDesignerForm::ToggleToolWindow(QDockWidget* window, QAction* command) {
+  if (!window) return;
+  const bool show = window->isHidden();
+  const bool docked = !window->isFloating() && FMainWindow->dockWidgetArea(window) != Qt::NoDockWidgetArea;
+  if (!show && docked && window->width() > 0) FToolWindowWidths[window] = window->width();
+  window->setVisible(show);
+  if (show && docked && FToolWindowWidths.contains(window))
+    FMainWindow->resizeDocks({window}, {FToolWindowWidths.value(window)}, Qt::Horizontal);
+  command->setChecked(show);
+}
+
+void TkboDesignerForm::DeleteGuidesCmdExecute() {
+  auto* page = kbo::As<TkboReportPage>(Page());
+  if (!page) return;
+  page->HGuides()->Clear();
+  page->VGuides()->Clear();
+  FWorkspace->update();
+  SetModified(true);
+}
+
+// ---- Help and exit
+
+void TkboDesignerForm::HelpContentsCmdExecute() { kboResources().Help(this); }
+
+void TkboDesignerForm::ExitCmdExecute() { window()->close(); }

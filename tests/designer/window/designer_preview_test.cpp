@@ -1,0 +1,151 @@
+// The designer's preview command with the engine in: the report runs in a
+// modal preview window of its own and comes back as it was; a script that
+// does not compile points at its error; a run that fails says so once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "designer/undo/kboSnapshot.h"
+#include "designer/window/kboDesignerForm.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "platform/ui/kboDialogs.h"
+#include "script/core/zq_iinterpreter.h"
+#include "tests/designer/window/script_memo.h"
+
+namespace {
+
+class DesignerPreviewTest : public ScriptDesignerTest {
+ protected:
+  void SetUp() override {
+    ScriptDesignerTest::SetUp();
+    auto* page = kbo::Create<TkboReportPage>(Report);
+    page->SetName(QStringLiteral("Page1"));
+    Title = kbo::Create<TkboReportTitle>(page);
+    Title->SetName(QStringLiteral("ReportTitle1"));
+    Title->SetBounds(0, 0, 700, 40);
+    auto* memo = kbo::Create<TkboMemoView>(Title);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->SetBounds(0, 0, 200, 20);
+    memo->SetText(QStringLiteral("Designed"));
+    memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
+  }
+  TkboDesignerForm& Open(const QString& script) {
+    Report->GetScriptText()->SetText(script);
+    return ScriptDesignerTest::Open();
+  }
+  // Closes the report's own preview window once its run has ended, noting
+  // the pages it shows.
+  void CloseThePreviewAfterTheRun() {
+    auto* timer = new QTimer(Form);
+    QObject::connect(timer, &QTimer::timeout, Form, [this, timer] {
+      QWidget* window = Report->PreviewForm();
+      if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
+      ShownPages = Report->PreviewPages() ? Report->PreviewPages()->Count() : -1;
+      WasModal = Report->PreviewOptions()->Modal;
+      if (TzqCustomVariable* ran = Report->Script()->FindLocal(QStringLiteral("Ran")))
+        Ran = ran->GetValue().AsString();
+      window->close();
+      timer->stop();
+    });
+    timer->start(10);
+  }
+
+  TkboBand* Title = nullptr;
+  int ShownPages = -1;
+  bool WasModal = false;
+  QString Ran;
+};
+
+const char* const ChangingScript =
+    "var Ran: String;\n"
+    "\n"
+    "procedure Memo1OnBeforePrint(Sender: TkboComponent);\n"
+    "begin\n"
+    "  Memo1.Text := 'Changed by the run';\n"
+    "  Ran := 'yes';\n"
+    "end;\n"
+    "\n"
+    "begin\n"
+    "end.";
+
+TEST_F(DesignerPreviewTest, TheReportRunsAndComesBackUnchanged) {
+  TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
+  Report->PreviewOptions()->Modal = false;
+  Report->PreviewOptions()->MDIChild = true;
+  // The designer lays the bands out on the page's width once it is shown.
+  QApplication::processEvents();
+  const QByteArray before = kboTakeSnapshot(Report);
+  CloseThePreviewAfterTheRun();
+  form.PreviewCmdExecute();
+  EXPECT_EQ(ShownPages, 1);
+  EXPECT_TRUE(WasModal) << "the designer's run is modal";
+  EXPECT_EQ(Ran, "yes") << "the handler ran";
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  auto* memo = kbo::As<TkboMemoView>(Report->FindObject(QStringLiteral("Memo1")));
+  ASSERT_TRUE(memo);
+  EXPECT_EQ(memo->GetText().trimmed(), "Designed");
+  EXPECT_EQ(kboTakeSnapshot(Report), before);
+  EXPECT_FALSE(Report->PreviewOptions()->Modal) << "given back";
+  EXPECT_TRUE(Report->PreviewOptions()->MDIChild);
+  EXPECT_EQ(form.Page(), Report->Pages(1));
+  // No object of the designer's lists was freed with the run's report.
+  EXPECT_TRUE(form.Objects().contains(memo));
+}
+
+TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
+  TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
+  form.SwitchToCodeWindow();
+  CloseThePreviewAfterTheRun();
+  form.PreviewCmdExecute();
+  EXPECT_EQ(ShownPages, 1);
+  EXPECT_EQ(form.Page(), nullptr);
+}
+
+TEST_F(DesignerPreviewTest, AScriptThatDoesNotCompileShowsItsErrorAtItsLine) {
+  TkboDesignerForm& form = Open(QStringLiteral("begin\n  Memo1.Text := ;\nend."));
+  const QByteArray before = kboTakeSnapshot(Report);
+  form.PreviewCmdExecute();
+  EXPECT_EQ(form.Page(), nullptr) << "the code page shows";
+  EXPECT_EQ(Memo().GetPos().y(), 2);
+  EXPECT_FALSE(Memo().ErrorText.isEmpty());
+  EXPECT_FALSE(Report->PreviewForm());
+  EXPECT_EQ(kboTakeSnapshot(Report), before);
+}
+
+// The report says why it failed; a failure that comes out of the run as an
+// exception is shown by the designer, once the report is back.
+TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
+  Report->DataSets()->Add(nullptr)->SetDataSetName(QStringLiteral("Missing"));
+  const struct {
+    const char* Name;
+    TkboSilentMode Mode;
+    bool OldStyle;
+  } cases[] = {{"shown by the report", simMessageBoxes, false}, {"raised by the run", simReThrow, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->EngineOptions()->SetNewSilentMode(c.Mode);
+    Report->SetOldStyleProgress(c.OldStyle);
+    TkboDesignerForm& form = Open(QStringLiteral("begin\nend."));
+    QApplication::processEvents();
+    const QByteArray before = kboTakeSnapshot(Report);
+    Dialogs.Messages.clear();
+    CloseThePreviewAfterTheRun();
+    form.PreviewCmdExecute();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains("Missing")) << Dialogs.Messages[0].Text.toStdString();
+    EXPECT_EQ(kboTakeSnapshot(Report), before);
+    EXPECT_FALSE(Report->PreviewForm());
+    EXPECT_EQ(form.Page(), Report->Pages(1));
+    delete Form.data();
+  }
+}
+
+}  // namespace
