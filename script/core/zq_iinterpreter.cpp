@@ -222,7 +222,8 @@ void TzqScript::Execute() {
 namespace {
 
 // The runs of scripts on this thread, innermost last (a procedure's body
-// is a run of its local script), and the finally blocks running.
+// is a run of its local script; a recursive one is not entered again: its
+// script is there already), and the finally blocks running.
 struct TzqRuns {
   std::vector<TzqScript*> Running;
   int Cleanups = 0;
@@ -241,16 +242,14 @@ bool IsWithin(const TzqScript* inner, const TzqScript* outer) {
 
 }  // namespace
 
-void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
+void TzqScript::RunOutermost(const TzqCustomVariable* called) {
   TzqRuns& runs = Runs();
-  const bool recursive = IsRunning;
   // A run started inside a stopped one (a call from a finally block, say)
   // is stopped as well.
-  const bool stopped = recursive ? Terminated : !runs.Running.empty() && runs.Running.back()->Terminated;
+  const bool stopped = !runs.Running.empty() && runs.Running.back()->Terminated;
   struct Flags {
     TzqScript* S;
-    bool Recursive;
-    Flags(TzqScript* s, bool recursive, bool stopped) : S(s), Recursive(recursive) {
+    Flags(TzqScript* s, bool stopped) : S(s) {
       S->ExitCalled = false;
       S->Terminated = stopped;
       S->IsRunning = true;
@@ -260,19 +259,14 @@ void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
       TzqRuns& r = Runs();
       r.Running.pop_back();
       if (r.Running.empty()) r.CleanupEnded = false;
-      // An exit ends this frame only; a stop ends the frames around it too.
       S->ExitCalled = false;
-      if (Recursive) return;
       S->Terminated = false;
       S->IsRunning = false;
     }
     Flags(const Flags&) = delete;
     Flags& operator=(const Flags&) = delete;
-  } flags(this, recursive, stopped);
-  zqWithMemoryErrors([&] {
-    if (called) RunLine(called->SourceUnit, called->SourcePos);
-    FRootStatement->ExecuteBlock();
-  });
+  } flags(this, stopped);
+  RunBody(called);
 }
 
 bool TzqScript::IsUnattended() const {

@@ -210,8 +210,9 @@ class TzqScript : public TComponent {
   // of has it (clear when none) and clears the three flags however it ends;
   // a recursive one keeps the stop of the frames around it. With Called (the
   // procedure whose body this is), the line hook first reports the call at
-  // its declaration.
-  void RunRootStatement(const TzqCustomVariable* called = nullptr);
+  // its declaration. Inline (zq_istatement.h): a recursive run, the path of
+  // every recursive call, is entered and left without a call of its own.
+  inline void RunRootStatement(const TzqCustomVariable* called = nullptr);
   // A stop request for the whole run this script is part of (the scripts
   // running, their callers and callees): blocks stop before their next
   // statement and no loop starts another iteration. Finally blocks still
@@ -248,6 +249,11 @@ class TzqScript : public TComponent {
   void AddEnumValues(const QString& typeName, const QString& names, bool asSet);
   void AddVariableItem(TzqVariable* item, const Variant& value);
   void ClearProgram();
+  // RunRootStatement of a script not yet running: the run is entered on
+  // the thread's list of runs.
+  void RunOutermost(const TzqCustomVariable* called);
+  // The line hook for Called (when given), then the root statement.
+  inline void RunBody(const TzqCustomVariable* called);
   // A library module or an item one registered.
   static bool IsModuleEntry(const TObject* item);
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);

@@ -4,6 +4,7 @@
 
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iprocedure.h"
+#include "script/core/zq_istatement.h"
 #include "script/core/zq_ivalues.h"
 
 inline Variant TzqProcVariable::Call() {

@@ -72,3 +72,25 @@ class TzqStatement : public TzqItemList {
     TzqScript* const FProgram;
   };
 };
+
+// A recursive run keeps the flags of the frames around it, and the thread's
+// list of runs already holds its script; only an exit is its own.
+inline void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
+  if (!IsRunning) {
+    RunOutermost(called);
+    return;
+  }
+  struct ExitEnds {
+    TzqScript* S;
+    ~ExitEnds() { S->ExitCalled = false; }
+  } exitEnds{this};
+  ExitCalled = false;
+  RunBody(called);
+}
+
+inline void TzqScript::RunBody(const TzqCustomVariable* called) {
+  zqWithMemoryErrors([&] {
+    if (called) RunLine(called->SourceUnit, called->SourcePos);
+    FRootStatement->ExecuteBlock();
+  });
+}

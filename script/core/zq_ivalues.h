@@ -63,10 +63,7 @@ inline void zqMove(Variant& dest, Variant& source) {
 }
 
 // The kind of an integer result: Integer when it fits, else Int64.
-inline TVarType zqIntKind(int64_t r) {
-  return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max() ? varInteger
-                                                                                              : varInt64;
-}
+inline TVarType zqIntKind(int64_t r) { return r == int64_t(int32_t(r)) ? varInteger : varInt64; }
 
 inline bool zqBothIntegers(const Variant& a, const Variant& b) {
   return VA::Type(a) == varInteger && VA::Type(b) == varInteger;

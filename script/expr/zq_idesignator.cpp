@@ -328,7 +328,11 @@ void TzqCallDesignator::Prepare() {
   TzqProcVariable* proc = FProc;
   const size_t argCount = FArgs.size();
   SavedLocals saved(proc);
-  if (argCount == 1) {
+  if (int64_t i; argCount == 1 && FArgs[0].first->DirectValue && !FArgs[0].first->IsReadOnly &&
+                 FArgs[0].second->DirectInteger(i)) {
+    // An integer worked out in place goes to the parameter in place.
+    zqSetInteger(FArgs[0].first->Value, i, zqIntKind(i));
+  } else if (argCount == 1) {
     Pass(FArgs[0].first, FArgs[0].second->GetValue());
   } else if (argCount > 1) {
     // Every argument first, left to right: they may read the parameters

@@ -235,14 +235,37 @@ void TzqExpression::FindComparison() {
   FCompare = FArithmetic = opNone;
   auto* root = kbo::As<TzqOperatorNode>(FRoot);
   FFlatRoot = root && root->Left && !root->Left->IsOperator() ? root : nullptr;
+  if (FFlatRoot) {
+    auto* designator = kbo::As<TzqDesignatorNode>(FFlatRoot->Left);
+    FFlatLeft = designator ? designator->Variable : FFlatRoot->Left;
+  }
   if (!root || !root->Left || !root->Right) return;
   FCompareLeft = root->Left->DirectItem();
   FCompareRight = root->Right->DirectItem();
   if (!FCompareLeft || !FCompareRight) return;
-  if (root->Op >= opGreat && root->Op <= opEq)
+  if (root->Op >= opGreat && root->Op <= opEq) {
     FCompare = root->Op;
-  else if (kbo::As<TPlusNode>(root) || kbo::As<TMinusNode>(root) || kbo::As<TMulNode>(root))
+    FCompareOutcomes = OutcomesOf(FCompare);
+  } else if (kbo::As<TPlusNode>(root) || kbo::As<TMinusNode>(root) || kbo::As<TMulNode>(root))
     FArithmetic = root->Op;
+}
+
+uint8_t TzqExpression::OutcomesOf(TzqOperatorType op) {
+  constexpr uint8_t less = 1, equal = 2, greater = 4;
+  switch (op) {
+    case opGreat:
+      return greater;
+    case opLess:
+      return less;
+    case opLessEq:
+      return less | equal;
+    case opGreatEq:
+      return greater | equal;
+    case opNonEq:
+      return less | greater;
+    default:
+      return equal;
+  }
 }
 
 TzqCustomVariable* TzqExpression::SingleItem() const {

@@ -224,20 +224,22 @@ class TzqExpression final : public TzqCustomExpression {
 
   // Inline: a call's argument is evaluated within the call's own path.
   Variant GetValue() override {
-    // Two integers read in place, as the operator's node combines them.
-    if (FArithmetic != opNone) {
-      const Variant* l = zqDirectValue(*FCompareLeft);
-      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
-      if (r && zqBothWideIntegers(*l, *r)) {
-        int64_t result;
-        const bool overflows = FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*l), VA::Int(*r), &result)
-                               : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*l), VA::Int(*r), &result)
-                                                        : zqMulOverflows(VA::Int(*l), VA::Int(*r), &result);
-        if (!overflows) return zqIntResult(result);
-      }
-    }
-    if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatRoot->Left->GetValue());
+    if (int64_t r; DirectInteger(r)) return zqIntResult(r);
+    if (FFlatRoot) return FFlatRoot->ApplyTo(FFlatLeft->GetValue());
     return FRoot->GetValue();
+  }
+  // The sum, difference or product of two integers read in place, as the
+  // operator's node combines them (the value is then zqIntResult of R):
+  // false when the expression is none, or its operands are not such
+  // integers, or the result overflows.
+  bool DirectInteger(int64_t& r) const {
+    if (FArithmetic == opNone) return false;
+    const Variant* a = zqDirectValue(*FCompareLeft);
+    const Variant* b = a ? zqDirectValue(*FCompareRight) : nullptr;
+    if (!b || !zqBothWideIntegers(*a, *b)) return false;
+    return !(FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*a), VA::Int(*b), &r)
+             : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*a), VA::Int(*b), &r)
+                                      : zqMulOverflows(VA::Int(*a), VA::Int(*b), &r));
   }
   // The value as a condition (a Boolean, else converted as AsBoolean does).
   // A comparison of two values read in place (a loop's i <= n) compares
@@ -246,7 +248,7 @@ class TzqExpression final : public TzqCustomExpression {
     if (FCompare != opNone) {
       const Variant* l = zqDirectValue(*FCompareLeft);
       const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
-      if (r && zqIsWideInteger(*l) && zqIsWideInteger(*r)) return Compare(FCompare, VA::Int(*l), VA::Int(*r));
+      if (r && zqIsWideInteger(*l) && zqIsWideInteger(*r)) return Compare(VA::Int(*l), VA::Int(*r));
     }
     return FRoot->IsTrue();
   }
@@ -272,31 +274,23 @@ class TzqExpression final : public TzqCustomExpression {
   // Sets FCompare (or FArithmetic) and its operands when the root compares
   // (or adds, subtracts or multiplies) two values read in place.
   void FindComparison();
-  static bool Compare(TzqOperatorType op, int64_t a, int64_t b) {
-    switch (op) {
-      case opGreat:
-        return a > b;
-      case opLess:
-        return a < b;
-      case opLessEq:
-        return a <= b;
-      case opGreatEq:
-        return a >= b;
-      case opNonEq:
-        return a != b;
-      default:
-        return a == b;
-    }
-  }
+  // Which outcomes of comparing two integers (less, equal, greater: bits
+  // 0, 1, 2) make the comparison FCompare true, so that it is answered
+  // without a branch per operator.
+  static uint8_t OutcomesOf(TzqOperatorType op);
+  bool Compare(int64_t a, int64_t b) const { return (FCompareOutcomes >> ((a > b) - (a < b) + 1)) & 1; }
 
   TzqExpressionNode* FRoot;
   TzqExpressionNode* FCurNode;
   // Either is set only with both operands' items.
   TzqOperatorType FCompare = opNone;
   TzqOperatorType FArithmetic = opNone;
+  uint8_t FCompareOutcomes = 0;
   TzqCustomVariable* FCompareLeft = nullptr;
   TzqCustomVariable* FCompareRight = nullptr;
   // The root when it is an operator whose left operand is none (a call
   // plus a call), so that evaluating it skips the walk.
   TzqOperatorNode* FFlatRoot = nullptr;
+  // What its left operand reads: a designator's item, else the operand.
+  TzqCustomVariable* FFlatLeft = nullptr;
 };

@@ -244,6 +244,23 @@ TEST_F(ZqInPlaceValues, ConditionsReadInPlaceCompareAsTheOperatorsDo) {
       });
 }
 
+// Every comparison of two integers read in place, either side of the
+// Integer range, and an argument worked out in place that overflows.
+TEST_F(ZqInPlaceValues, EveryComparisonAndArgumentOfIntegersInPlace) {
+  ExpectPrinted({
+      {"JScript",
+       "var a = 3000000000; var b = 2999999999; var c = 3000000000; var d = -5; var e = 7;\n"
+       "if (a > b) Print(1); if (a < b) Print(2); if (a >= c) Print(3); if (a <= b) Print(4);\n"
+       "if (a != c) Print(5); if (a == c) Print(6); if (b != a) Print(7); if (b <= a) Print(8);\n"
+       "if (d < e) Print(9); if (e > d) Print(10); if (d >= e) Print(11); if (d == e) Print(12);",
+       {"1", "3", "6", "7", "8", "9", "10"}},
+      {"JScript",
+       "function Id(x) { return x; }\nvar m = 9223372036854775807; var one = 1; var k = 2147483647;\n"
+       "Print(Id(k + one)); Print(Id(m - one)); Print(Id(m + one) > m);",
+       {"2147483648", "9223372036854775806", "True"}},
+  });
+}
+
 // A call of a script function with value parameters takes its arguments
 // left first, all of them before any parameter changes (however many), and
 // endless recursion through it still ends in the error scripts can catch.
