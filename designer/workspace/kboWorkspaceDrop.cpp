@@ -74,6 +74,8 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
     width = std::min(width, 50);
     const double height = DefaultObjectSize ? DefaultObjectSize().Y : 0;
     SetInsertion(&TkboMemoView::StaticClassInfo(), 0, std::nearbyint(width * 8 / GridX) * GridX, height);
+    // Still a drag: leaving the page ends it.
+    Mode = dmDrag;
   }
   MouseMove({}, x - 8, y - 8);
   return true;
@@ -168,6 +170,7 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
         memo->SetParent(band);
         memo->SetAlign(baLeft);
         memo->SetBounds(page->Width(), 0, kboRound8(n.Width), kboRound8(n.Height));
+        band->AlignChildren();
       } else {
         const double top = n.Top + (captions ? n.Height : 0);
         memo->SetBounds(kboRound8(n.Left), kboRound8(top), kboRound8(n.Width), kboRound8(n.Height));
