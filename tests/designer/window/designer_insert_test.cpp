@@ -12,10 +12,12 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
+#include "model/data/kboDialogComponent.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/objects/kboShapeView.h"
+#include "model/propedit/kboPropertyEditor.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
@@ -46,8 +48,29 @@ class TUnnamedShape : public TkboShapeView {
   void SetName(const QString&) override { throw Exception(QStringLiteral("no name")); }
 };
 
+// Counts its runs and says the object changed.
+class TCountingEditor : public TkboComponentEditor {
+  KBO_CLASS(TCountingEditor, TkboComponentEditor)
+ public:
+  bool HasEditor() const override { return true; }
+  bool Edit() override {
+    ++Edits;
+    return true;
+  }
+  static inline int Edits = 0;
+};
+
+// A dialog button, which an insertion never edits.
+class TTestButton : public TkboDialogControl {
+  KBO_CLASS(TTestButton, TkboDialogControl)
+ public:
+  using TkboDialogControl::TkboDialogControl;
+};
+
 }  // namespace
 
+KBO_CLASS_INFO(TCountingEditor, c) {}
+KBO_CLASS_INFO(TTestButton, c) {}
 KBO_CLASS_INFO(TFailingBand, c) {}
 KBO_CLASS_INFO(TUnnamedShape, c) {}
 
@@ -274,6 +297,23 @@ TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
   EXPECT_EQ(Children(), before);
   EXPECT_ANY_THROW(form.InsertBand(&TFailingBand::StaticClassInfo(), false));
   EXPECT_EQ(Children(), before);
+}
+
+TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
+  kboComponentEditors().Register(TkboPictureView::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  kboComponentEditors().Register(TTestButton::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  TkboDesignerForm& form = Open();
+  form.EditAfterInsert = true;
+  TCountingEditor::Edits = 0;
+  Insert(&TkboPictureView::StaticClassInfo());
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  Insert(&TTestButton::StaticClassInfo(), 0, 200, 200);
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  // Restricted against editing, a double click edits nothing.
+  form.SelectedObjects().first()->SetRestrictions({rfDontEdit});
+  form.DoEdit();
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
 }
 
 TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) {
