@@ -21,6 +21,8 @@ namespace {
 const char* const FixedButtons[] = {"SelectToolB", "HandToolB",   "ZoomToolB",
                                     "TextToolB",   "FormatToolB", "ObjectBandB"};
 const int FixedImages[] = {0, 27, 28, 29, 30, 1};
+// Their hints: "Select Tool" … "Insert Band".
+const int FixedCaptions[] = {2372, 2373, 2374, 2375, 2376, 2377};
 
 int Tag(const QAction* action) { return action->data().toInt(); }
 
@@ -90,8 +92,9 @@ void TkboDesignerForm::CreateObjectsToolbar() {
                    &TkboResources::SetObjectButtonImages);
   QList<QAction*> buttons;
   for (int i = 0; i < 6; ++i) {
-    QAction* button = AddObjectButton(FixedImages[i], QString(), kboFixedButtonTag);
+    QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
     button->setObjectName(QString::fromLatin1(FixedButtons[i]));
+    button->setProperty("CaptionKey", FixedCaptions[i]);
     buttons << button;
     if (i < 5)
       connect(button, &QAction::triggered, this, kboGuardedSlot([this] { SelectToolBClick(); }));

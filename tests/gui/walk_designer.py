@@ -360,6 +360,77 @@ def file_steps(walk, host):
     walk.step("the host again: the recent file reopens with the same tabs and objects", reopen)
     walk.step("the reopened report closes", close)
 
+
+def insertion_steps(walk, host):
+    """Objects and bands inserted from the object tool bar and the band
+    menu, and a field dragged from the data tree into a data band."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        d.wait()
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+    walk.step("the host opens the designer for insertions", start)
+
+    def canvas():
+        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
+
+    def button(name):
+        return wait_until(lambda: d.node(f"^{name}$", role="(push|toggle|check) button"), f'the "{name}" button')
+
+    def inserted(name):
+        return wait_until(lambda: d.node(f"^{name}$"), f"the new object {name}")
+
+    def memo():
+        walk.click(*screen.center(button("Text object")))
+        x, y, w, h = d.rectangle(canvas())
+        walk.click(x + 60, y + 60)
+        inserted("Memo1")
+
+    walk.step("the text object button and a click on the page make Memo1", memo)
+
+    def rectangle():
+        walk.click(*screen.center(button("Draw")))
+        item = wait_until(lambda: d.node("^Rectangle$", role="menu item"), 'the "Rectangle" item')
+        walk.click(*screen.center(item))
+        x, y, w, h = d.rectangle(canvas())
+        walk.drag(x + 200, y + 60, 80, 40)
+        inserted("Shape1")
+
+    walk.step("Draw > Rectangle drawn on the page makes Shape1", rectangle)
+
+    def group_header():
+        walk.click(*screen.center(button("Insert Band")))
+        item = wait_until(lambda: d.node("^Group Header$", role="menu item"), 'the "Group Header" item')
+        walk.click(*screen.center(item))
+        inserted("GroupHeader1")
+
+    walk.step("the band menu inserts a group header", group_header)
+
+    def field_drop():
+        walk.click(*screen.center(button("Insert Band")))
+        item = wait_until(lambda: d.node("^Master Data$", role="menu item"), 'the "Master Data" item')
+        walk.click(*screen.center(item))
+        band = inserted("MasterData1")
+        data = wait_until(lambda: d.dock("Data Tree"), "the data tree")
+        customers = wait_until(lambda: d.node("^Customers$", role="(tree item|table cell)"), "Customers in the data tree")
+        walk.double_click(*screen.center(customers))
+        field = wait_until(lambda: d.node("^Name$", role="(tree item|table cell)"), "the field Name")
+        expect(data is not None, "the data tree shows")
+        fx, fy = screen.center(field)
+        bx, by, bw, bh = d.rectangle(band)
+        walk.drag(fx, fy, bx + bw // 2 - fx, by + bh // 2 - fy)
+        dropped = inserted("CustomersName")
+        walk.click(*screen.center(dropped))
+        label = wait_until(lambda: d.node(r'CustomersName: .*', role="label"), "the status panel")
+        expect(label.name == 'CustomersName: Customers."Name"', f"the status panel reads {label.name!r}")
+
+    walk.step('the field Name dropped in the master data band is bound to Customers."Name"', field_drop)
+    walk.kill()
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -367,6 +438,7 @@ def steps(walk):
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
     status_steps(walk, host)
     designer_steps(walk, host)
+    insertion_steps(walk, host)
     file_steps(walk, host)
 
 
