@@ -1,5 +1,6 @@
 #include "designer/window/kboObjectsToolbar.h"
 
+#include "designer/workspace/kboWorkspaceModel.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
@@ -79,7 +80,7 @@ TkboPoint kboDefaultObjectSize(TkboDesignerUnits units) {
 double kboDefaultBandHeight(TkboDesignerUnits units) {
   switch (units) {
     case duCM:
-      return 6 * 3.77953;
+      return 6 * kboMillimetre;
     case duInches:
       return 3 * 9.6;
     case duPixels:

@@ -2,6 +2,7 @@
 
 #include "designtools/objects/kboStandardObjects.h"
 #include "model/bases/kboRegistries.h"
+#include "model/kernel/kboComponent.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboShapeView.h"
@@ -43,6 +44,17 @@ TEST(StandardObjects, MemoComesWithImageTwoForDataAndReportPages) {
   EXPECT_EQ(memo->ImageIndex, 2);
   EXPECT_EQ(memo->Category, (TkboObjectCategories{ctData, ctReport}));
   EXPECT_TRUE(memo->CategoryName.isEmpty());
+}
+
+// The tool bar's hints come from probes made without an owner.
+TEST(StandardObjects, EveryClassGivesItsDescriptionWithoutAnOwner) {
+  for (int i = 0; i < kboObjects().Count(); ++i) {
+    const TkboClassRef cls = kboObjects().Items(i)->ClassRef;
+    if (!cls) continue;
+    kbo::Owned<TkboComponent> probe(kbo::As<TkboComponent>(cls->Create(nullptr)));
+    ASSERT_TRUE(probe) << cls->Name().toStdString();
+    EXPECT_FALSE(probe->GetDescription().isEmpty()) << cls->Name().toStdString();
+  }
 }
 
 // Taking the table out leaves the model's classes loadable by name, and a
