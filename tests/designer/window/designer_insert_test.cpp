@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <algorithm>
 
 #include "designer/options/kboDesigner.h"
 #include "designer/window/kboDesignerForm.h"
@@ -96,6 +97,12 @@ class RegistryEntries {
  private:
   int FCount;
 };
+
+// Element by element: comparing empty lists reads through a null pointer in
+// this Qt.
+bool Same(const QList<TkboComponent*>& a, const QList<TkboComponent*>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
 
 TEST(ObjectsToolbar, VisibilityByPageKindAndCategories) {
   RegistryEntries entries;
@@ -286,7 +293,7 @@ TEST_F(DesignerInsertTest, ASubreportWithoutANewPageIsRefused) {
   const QList<TkboComponent*> before = Children();
   Insert(&TkboSubreport::StaticClassInfo());
   EXPECT_EQ(Report->PagesCount(), pages);
-  EXPECT_EQ(Children(), before);
+  EXPECT_TRUE(Same(Children(), before));
   for (TkboComponent* c : form.Objects()) EXPECT_FALSE(kbo::As<TkboSubreport>(c));
 }
 
@@ -294,9 +301,9 @@ TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
   TkboDesignerForm& form = Open();
   const QList<TkboComponent*> before = Children();
   EXPECT_ANY_THROW(Insert(&TUnnamedShape::StaticClassInfo()));
-  EXPECT_EQ(Children(), before);
+  EXPECT_TRUE(Same(Children(), before));
   EXPECT_ANY_THROW(form.InsertBand(&TFailingBand::StaticClassInfo(), false));
-  EXPECT_EQ(Children(), before);
+  EXPECT_TRUE(Same(Children(), before));
 }
 
 TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
@@ -328,7 +335,7 @@ TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) 
   EXPECT_TRUE(form.ObjectsPopup()->actions().isEmpty());
   form.InsertBandClick(0);
   form.ObjectBandBClick();
-  EXPECT_EQ(page->Objects(), before);
+  EXPECT_TRUE(Same(page->Objects(), before));
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
   // On a page a category pressed twice lists its classes once.
   form.SetPage(page);
