@@ -41,7 +41,7 @@ void TDesignerWorkspace::dragMoveEvent(QDragMoveEvent* event) {
 
 // Leaving mid-drag ends the insertion: nothing is created.
 void TDesignerWorkspace::dragLeaveEvent(QDragLeaveEvent* event) {
-  kboGuarded([&] { Model().MouseLeave(); });
+  kboGuarded([&] { Model().EndDrag(); });
   event->accept();
   update();
 }

@@ -89,6 +89,12 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   std::function<TkboCustomDataTree*()> DataTree;
   std::function<TkboPoint()> DefaultObjectSize;
   std::function<void(TkboCustomMemoView*)> ApplySampleFormat;
+  // Where a dragged ruler would leave its guide, in client pixels: a
+  // horizontal line at Y for the top ruler, a vertical one at X for the
+  // left one; none when negative.
+  QPoint RulerLine() const { return FRulerLine; }
+  // The drag left the page or ended.
+  void EndDrag();
 
   // ---- What the designer and the view do
   // The designer's zoom: it takes the scale within its range and applies it.
@@ -148,6 +154,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
     double Left, Top, Width, Height;
   };
 
+  QPoint FRulerLine{-1, -1};
   TkboDesignTool FTool = dtSelect;
   bool FShowGuides = false;
   int FGuideIndex = 0;

@@ -50,6 +50,13 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
   if (source != TkboDragSource::DataTree) {
     if (!FShowGuides) return false;
     Mode = dmDrag;
+    if (GridAlign && GridX > 0 && GridY > 0) {
+      const double s = Scale();
+      x = int(std::nearbyint(std::trunc(x / (s * GridX)) * GridX * s));
+      y = int(std::nearbyint(std::trunc(y / (s * GridY)) * GridY * s));
+    }
+    FRulerLine = source == TkboDragSource::TopRuler ? QPoint(-1, y) : QPoint(x, -1);
+    Update();
     MouseMove({}, x, y);
     return true;
   }
@@ -81,7 +88,14 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
   return true;
 }
 
+void TDesignerWorkspaceModel::EndDrag() {
+  FRulerLine = {-1, -1};
+  MouseLeave();
+  Update();
+}
+
 void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
+  FRulerLine = {-1, -1};
   if (!kbo::As<TkboReportPage>(Page())) return;
   if (source == TkboDragSource::DataTree) {
     if (TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr) DropDataTree(*tree);

@@ -114,11 +114,16 @@ TEST_F(WorkspaceDrop, ARulerDropAddsAGuideOnWholeGridStepsInTheFixedForm) {
   m.GridX = m.GridY = 3.77953;
   const double s = m.Scale();
   ASSERT_TRUE(m.DragOver(TkboDragSource::TopRuler, 10, int(103.7 * s)));
+  // The line shows where the guide goes, on the grid, drawn black.
+  const int lineY = int(std::nearbyint(27 * 3.77953 * s));
+  EXPECT_EQ(m.RulerLine(), QPoint(-1, lineY));
+  EXPECT_EQ(w.Paint(QRect(300, lineY, 1, 1)).pixel(0, 0) & 0xFFFFFF, 0u);
   m.DragDrop(TkboDragSource::TopRuler, 10, int(103.7 * s));
   const TStrings* h = w.Designer.ReportPage()->HGuides();
   ASSERT_EQ(h->Count(), 1);
   // 27 whole steps, whatever the pixel rounding of the scale.
   EXPECT_EQ(h->Strings(0), "102.04731");
+  EXPECT_EQ(m.RulerLine(), QPoint(-1, -1));
   EXPECT_EQ(m.Mode, dmSelect);
   m.SetShowGuides(false);
   EXPECT_FALSE(m.DragOver(TkboDragSource::LeftRuler, 10, 10));
