@@ -1,8 +1,7 @@
 #include "designer/window/kboObjectsToolbar.h"
 
 #include "designer/workspace/kboWorkspaceModel.h"
-#include "model/report/kboBandKinds.h"
-#include "model/report/kboDataBand.h"
+#include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 
@@ -92,17 +91,7 @@ double kboDefaultBandHeight(TkboDesignerUnits units) {
 }
 
 TkboClassRef kboBandClass(int tag) {
-  static const TkboClassRef classes[] = {
-      &TkboReportTitle::StaticClassInfo(),   &TkboReportSummary::StaticClassInfo(),
-      &TkboPageHeader::StaticClassInfo(),    &TkboPageFooter::StaticClassInfo(),
-      &TkboHeader::StaticClassInfo(),        &TkboFooter::StaticClassInfo(),
-      &TkboMasterData::StaticClassInfo(),    &TkboDetailData::StaticClassInfo(),
-      &TkboSubdetailData::StaticClassInfo(), &TkboDataBand4::StaticClassInfo(),
-      &TkboDataBand5::StaticClassInfo(),     &TkboDataBand6::StaticClassInfo(),
-      &TkboGroupHeader::StaticClassInfo(),   &TkboGroupFooter::StaticClassInfo(),
-      &TkboChild::StaticClassInfo(),         &TkboColumnHeader::StaticClassInfo(),
-      &TkboColumnFooter::StaticClassInfo(),  &TkboOverlay::StaticClassInfo(),
-  };
+  const auto& classes = kboBandClasses();
   const int index = tag < 0 ? -1 : tag % kboVerticalBandTag;
-  return index >= 0 && index < int(std::size(classes)) ? classes[index] : nullptr;
+  return index >= 0 && index < int(classes.size()) ? classes[size_t(index)] : nullptr;
 }

@@ -35,5 +35,6 @@ bool kboObjectButtonVisible(TkboToolbarPage page, int tag);
 TkboPoint kboDefaultObjectSize(TkboDesignerUnits units);
 // The height of a new horizontal band (the width and left of a vertical one).
 double kboDefaultBandHeight(TkboDesignerUnits units);
-// The band class of a band-menu tag (its value modulo 100); null when none.
+// The band class of a band-menu tag (its value modulo 100, the order of the
+// band kinds); null when none.
 TkboClassRef kboBandClass(int tag);
