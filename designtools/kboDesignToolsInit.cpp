@@ -4,6 +4,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designtools/code/kboEventCode.h"
 #include "designtools/code/kboSyntaxMemo.h"
+#include "designtools/objects/kboStandardObjects.h"
 #include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
 #include "designtools/trees/kboToolDocks.h"
@@ -17,6 +18,7 @@ TkboCustomSyntaxMemo* MakeSyntaxMemo(QWidget* parent) { return new TkboSyntaxMem
 
 void StartDesignTools() {
   InitDesigner();
+  kboRegisterStandardObjects();
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
   kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
@@ -31,6 +33,7 @@ void StopDesignTools() {
   kboToolFactories().EmptyScript = nullptr;
   kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
+  kboUnregisterStandardObjects();
   DoneDesigner();
 }
 

@@ -1,6 +1,10 @@
 #include "designer/controls/kboRuler.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFontMetrics>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -23,6 +27,24 @@ void TkboRuler::SetStart(int value) { Store(FStart, value); }
 void TkboRuler::SetUnits(TkboRulerUnits value) { Store(FUnits, value); }
 void TkboRuler::SetPosition(double value) { Store(FPosition, value); }
 void TkboRuler::SetSize(int value) { Store(FSize, value); }
+
+QString TkboRuler::MimeType() { return QStringLiteral("application/x-kobalo-ruler"); }
+
+void TkboRuler::mousePressEvent(QMouseEvent* event) {
+  FPressPoint = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+}
+
+void TkboRuler::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton) || FPressPoint.x() < 0 ||
+      (event->position().toPoint() - FPressPoint).manhattanLength() < QApplication::startDragDistance())
+    return;
+  FPressPoint = {-1, -1};
+  auto* drag = new QDrag(this);
+  auto* mime = new QMimeData;
+  mime->setData(MimeType(), FVertical ? QByteArrayLiteral("left") : QByteArrayLiteral("top"));
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction);
+}
 
 void TkboRuler::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -1,5 +1,6 @@
 // The rulers beside the design workspace: ticks and labels of the chosen
-// units from the page origin at Offset, and a marker at Position.
+// units from the page origin at Offset, and a marker at Position. A ruler
+// dragged onto the page leaves a guide there.
 #pragma once
 
 #include <QWidget>
@@ -26,9 +27,13 @@ class TkboRuler : public QWidget {
   int Size() const { return FSize; }
   void SetSize(int value);
   bool Vertical() const { return FVertical; }
+  // The drag of a ruler: "left" or "top" under this type.
+  static QString MimeType();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   template <class T>
@@ -44,4 +49,5 @@ class TkboRuler : public QWidget {
   double FPosition = 0;
   int FSize = 0;
   bool FVertical;
+  QPoint FPressPoint{-1, -1};
 };

@@ -74,6 +74,11 @@ class TkboCustomDataTree : public QDockWidget {
   std::function<void(TObject* sender)> OnDblClick;
 };
 
+// The MIME types of a drag from the data tree: the insert texts of the
+// dragged items, one a line, in UTF-8, and the data set dragged whole.
+inline constexpr char kboDataTreeMimeType[] = "application/x-kobalo-data-tree";
+inline constexpr char kboDataSetMimeType[] = "application/x-kobalo-data-set";
+
 // The report tree: the report's pages, bands and objects.
 class TkboCustomReportTree : public QDockWidget {
  public:

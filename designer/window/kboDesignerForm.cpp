@@ -171,6 +171,7 @@ void TkboDesignerForm::FormShow() {
   CreateCodeWindow();
   CreateTabs();
   CreateToolWindows();
+  CreateInsertionControls();
   FPictureCache = std::make_unique<TkboPictureCache>();
   Scale = 1;
   FUndoBuffer = std::make_unique<TkboUndoBuffer>();

@@ -19,6 +19,8 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QAction;
+class QActionGroup;
+class TkboBand;
 class QMainWindow;
 class QTabBar;
 class QDockWidget;
@@ -383,4 +385,47 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QMenu* FPagePopup = nullptr;
   QHash<QDockWidget*, int> FToolWindowWidths;
   bool FReplaceAll = false;
+  // ---- Object tool bar, insertion of objects and bands, data drops
+  // (kboDesignerFormObjects.cpp, kboDesignerFormInsert.cpp, kboDesignerFormBands.cpp)
+ public:
+  // Once, when the window is shown: the object and wizard buttons, the band
+  // and category menus, the workspace's insertion and drop hooks.
+  void CreateInsertionControls();
+  void CreateObjectsToolbar();
+  // The buttons of the current page's kind.
+  void UpdateObjectsToolbar();
+  void CreateWizardButtons();
+  TkboPoint GetDefaultObjectSize() const;
+  // The workspace's insertion is complete; the object is made.
+  void DoInsert();
+  // The component editor of the first selected object.
+  void DoEdit();
+  void SelectToolBClick();
+  // An object or category button, or an item of the category menu.
+  void ObjectsButtonClick(QAction* sender);
+  void ObjectBandBClick();
+  void BandsPopupPopup();
+  void InsertBandClick(int tag);
+  // A band of the class on the current page, placed, named and selected
+  // alone; null without a page. A band that fails on the way is freed.
+  TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical);
+  void AddChildMIClick();
+  void WizardButtonClick(int tag);
+  // The buttons by name: SelectToolB, HandToolB, ZoomToolB, TextToolB,
+  // FormatToolB, ObjectBandB; registry buttons by their tag.
+  QAction* ObjectButton(const QString& name) const;
+  QAction* ObjectButton(int tag) const;
+  QMenu* BandsPopup() const { return FBandsPopup; }
+  QMenu* ObjectsPopup() const { return FObjectsPopup; }
+
+ private:
+  QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
+  void CreateBandsPopup();
+  void PressSelectTool();
+  // The new page of a subreport, with the paper of the page it was drawn on;
+  // false when no page came.
+  bool AddSubreportPage(TkboComponent* subreport, TkboPage* source);
+  QActionGroup* FObjectsGroup = nullptr;
+  QMenu* FBandsPopup = nullptr;
+  QMenu* FObjectsPopup = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
@@ -16,22 +17,6 @@
 #include "ui_kboDesignerForm.h"
 
 namespace {
-
-// The height of a new band: one line in characters, else about 6 mm in the
-// units' own steps.
-double NewBandHeight(TkboDesignerUnits units) {
-  switch (units) {
-    case duInches:
-      return 3 * 9.6;
-    case duPixels:
-      return 20;
-    case duChars:
-      return 17;
-    case duCM:
-      break;
-  }
-  return 6 * kboMillimetre;
-}
 
 template <class T>
 T* CreateNamed(TkboComponent* owner, const QString& name) {
@@ -52,7 +37,7 @@ T* CreateBand(TkboPage* page, const QString& name, double top, double height) {
 
 void TkboDesignerForm::NewReport() {
   if (!CanReplaceReport(drDontCreateReport) || !CheckModified(true)) return;
-  const double h = NewBandHeight(Units);
+  const double h = kboDefaultBandHeight(Units);
   TkboWorkspaceModel& model = FWorkspace->Model();
   const double ch = model.BandCaptionHeight();
   model.SetInsertion(nullptr, 0, 0, 0);

@@ -47,6 +47,7 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     FChangingTabs = true;
     if (FTabs) FTabs->setCurrentIndex(PageIndex() + 1);
   }
+  UpdateObjectsToolbar();
   FUi->ScrollBoxPanel->setVisible(value != nullptr);
   FUi->CodePanel->setVisible(value == nullptr);
   if (!value) {

@@ -41,7 +41,7 @@ void TkboDesignerForm::CreatePagePopup() {
     return action;
   };
   FPagePopup->addAction(item("EditMI1", 2415, [this] { EditCmdExecute(); }));
-  FPagePopup->addAction(item("AddChildMI", 2478, nullptr));
+  FPagePopup->addAction(item("AddChildMI", 2478, [this] { AddChildMIClick(); }));
   FPagePopup->addAction(item("SepMI12", 0, nullptr));
   FPagePopup->addAction(item("SepMI8", 0, nullptr));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});

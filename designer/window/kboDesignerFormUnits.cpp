@@ -9,7 +9,7 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
-#include "designer/workspace/kboDesignerWorkspace.h"
+#include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboStringList.h"
@@ -88,6 +88,7 @@ void TkboDesignerForm::SetShowRulers(bool value) {
 void TkboDesignerForm::SetShowGuides(bool value) {
   ShowGuides = value;
   FUi->ShowGuidesCmd->setChecked(value);
+  if (FWorkspace) static_cast<TDesignerWorkspace*>(FWorkspace)->Model().SetShowGuides(value);
 }
 
 void TkboDesignerForm::SetToolsColor(TColor value) {

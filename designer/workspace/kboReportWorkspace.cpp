@@ -11,6 +11,7 @@
 TDesignerWorkspace::TDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
                                        QList<TkboComponent*>& selectedObjects)
     : TkboDesignerWorkspace(parent, std::make_unique<TDesignerWorkspaceModel>(objects, selectedObjects)) {
+  setAcceptDrops(true);
   TDesignerWorkspaceModel& m = Model();
   // Without a scroll box, the parent's area stands for its view.
   m.ScrollBoxSize = [this] {

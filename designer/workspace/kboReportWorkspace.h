@@ -23,6 +23,11 @@ class TDesignerWorkspace : public TkboDesignerWorkspace {
 
  protected:
   std::unique_ptr<TkboWorkspacePainter> NewPainter(const QRect& area) override;
+  // Drags from the data tree and the rulers (kboReportWorkspaceDrop.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QPointer<TkboPopupForm> FFieldListPopup;

@@ -53,7 +53,12 @@ void TDesignerWorkspaceModel::Lock() {
 
 void TDesignerWorkspaceModel::SetInsertion(TkboClassRef cls, uint16_t flags, double width, double height) {
   TkboWorkspaceModel::SetInsertion(cls, flags, width, height);
-  TakeSnapshot();
+  // Cancelling reads no object: the lists may still hold those of a page
+  // that is gone.
+  if (cls)
+    TakeSnapshot();
+  else
+    FObjectSnapshot.clear();
 }
 
 void TDesignerWorkspaceModel::DeleteObjects() {

@@ -11,11 +11,19 @@
 #include "designer/workspace/kboPageGuides.h"
 #include "designer/workspace/kboWorkspaceModel.h"
 
+class TkboCustomDataTree;
+class TkboCustomMemoView;
 class TkboMemoView;
 class TkboDataSet;
 class TStrings;
 
 KBO_ENUM(TkboDesignTool, dtSelect, dtHand, dtZoom, dtText, dtFormat)
+// What is dragged onto the page: items of the data tree, or a ruler.
+enum class TkboDragSource { DataTree, TopRuler, LeftRuler };
+
+// The object name an insert text gives: its letters, "_" and digits (none
+// at the start), or "Memo" when that keeps less than two thirds of it.
+QString kboNameFromText(const QString& text);
 
 // Where the drop button's list of fields opens, in client pixels, and what it shows.
 struct TkboFieldListRequest {
@@ -71,6 +79,23 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   // The field list's form went away.
   void FieldListClosed();
 
+  // ---- Drops of data-tree items and rulers (kboWorkspaceDrop.cpp)
+  // Whether the page takes the drag; a data-tree drag inserts a text
+  // object that follows the pointer 8 pixels behind it.
+  bool DragOver(TkboDragSource source, int x, int y);
+  // Data-tree items become text objects and data bands, a ruler a guide.
+  void DragDrop(TkboDragSource source, int x, int y);
+  // The designer's data tree, its default object size and its format sample.
+  std::function<TkboCustomDataTree*()> DataTree;
+  std::function<TkboPoint()> DefaultObjectSize;
+  std::function<void(TkboCustomMemoView*)> ApplySampleFormat;
+  // Where a dragged ruler would leave its guide, in client pixels: a
+  // horizontal line at Y for the top ruler, a vertical one at X for the
+  // left one; none when negative.
+  QPoint RulerLine() const { return FRulerLine; }
+  // The drag left the page or ended.
+  void EndDrag();
+
   // ---- What the designer and the view do
   // The designer's zoom: it takes the scale within its range and applies it.
   // Unset, the model applies the scale itself.
@@ -107,6 +132,9 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   void TakeSnapshot();
   struct TSnapshotItem;
   bool Excluded(const TSnapshotItem& item, const TkboComponent* exclude) const;
+  // The drops (kboWorkspaceDrop.cpp).
+  void DropGuide(TkboDragSource source, int x, int y);
+  void DropDataTree(TkboCustomDataTree& tree);
   // The drop button (kboWorkspaceDropButton.cpp).
   void HoverDropButton(double x, double y);
   bool OnDropButton(double x, double y) const;
@@ -126,6 +154,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
     double Left, Top, Width, Height;
   };
 
+  QPoint FRulerLine{-1, -1};
   TkboDesignTool FTool = dtSelect;
   bool FShowGuides = false;
   int FGuideIndex = 0;

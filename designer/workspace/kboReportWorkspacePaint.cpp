@@ -23,6 +23,17 @@ void TDesignerWorkspacePainter::DrawObjects() {
   TkboWorkspacePainter::DrawObjects();
   DrawDropButton();
   DrawVirtualGuides();
+  DrawRulerLine();
+}
+
+void TDesignerWorkspacePainter::DrawRulerLine() {
+  const QPoint at = FReportModel.RulerLine();
+  if (at.x() < 0 && at.y() < 0) return;
+  SolidPen(clBlack);
+  if (at.y() >= 0)
+    HorizontalLine(at.y());
+  else
+    VerticalLine(at.x());
 }
 
 void TDesignerWorkspacePainter::VerticalLine(int x) {

@@ -21,6 +21,8 @@ class TDesignerWorkspacePainter : public TkboWorkspacePainter {
   // Shown only while a button is down or an object is being placed; gone
   // after every paint.
   void DrawVirtualGuides();
+  // Where a dragged ruler would leave its guide.
+  void DrawRulerLine();
   void VerticalLine(int x);
   void HorizontalLine(int y);
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "designer/seams/kboToolWindows.h"
 #include "designtools/trees/kboDataTreeView.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClasses.h"
@@ -21,11 +22,8 @@ class TkboReport;
 class TzqXMLDocument;
 class TzqXMLItem;
 
-// The MIME type of a drag from the data tree: the insert texts of the
-// dragged items, one a line, in UTF-8. The data set dragged whole travels
-// under kboDataSetMimeType; the insert text also goes as plain text.
-inline constexpr char kboDataTreeMimeType[] = "application/x-kobalo-data-tree";
-inline constexpr char kboDataSetMimeType[] = "application/x-kobalo-data-set";
+// A drag carries kboDataTreeMimeType and kboDataSetMimeType (the
+// designer's tool windows); the insert text also goes as plain text.
 
 // The text a function declaration (without its keyword) inserts: the bare
 // name without parameters, else the name and an empty argument list.

@@ -544,6 +544,63 @@ def menu_steps(walk, host):
     walk.step("No closes the designer", close)
 
 
+def insertion_steps(walk, host):
+    """Objects and bands inserted from the object tool bar and the band
+    menu."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        d.wait()
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+    walk.step("the host opens the designer for insertions", start)
+
+    def canvas():
+        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
+
+    def button(name):
+        return wait_until(lambda: d.node(f"^{name}$"), f'the "{name}" button')
+
+    def choose(position):
+        """The item at Position of the menu that just opened, by the keys."""
+        wait_until(lambda: len(walk.all_windows()) > 1, "the menu")
+        time.sleep(0.3)
+        for _ in range(position):
+            walk.key("Down")
+        walk.key("Return")
+
+    def inserted(name):
+        return wait_until(lambda: d.node(f"^{name}$"), f"the new object {name}")
+
+    def memo():
+        walk.click(*screen.center(button("Text object")))
+        x, y, w, h = d.rectangle(canvas())
+        walk.click(x + 60, y + 60)
+        inserted("Memo1")
+
+    walk.step("the text object button and a click on the page make Memo1", memo)
+
+    def rectangle():
+        walk.click(*screen.center(button("Draw")))
+        choose(6)  # below the line and the four diagonal lines
+        x, y, w, h = d.rectangle(canvas())
+        walk.drag(x + 200, y + 60, 80, 40)
+        inserted("Shape1")
+
+    walk.step("Draw > Rectangle drawn on the page makes Shape1", rectangle)
+
+    def group_header():
+        walk.click(*screen.center(button("Insert Band")))
+        choose(13)  # the thirteenth band kind
+        inserted("GroupHeader1")
+
+    walk.step("the band menu inserts a group header", group_header)
+
+    walk.kill()
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -551,6 +608,7 @@ def steps(walk):
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
     status_steps(walk, host)
     designer_steps(walk, host)
+    insertion_steps(walk, host)
     file_steps(walk, host)
     menu_steps(walk, host)
     viewer_edit_steps(walk)

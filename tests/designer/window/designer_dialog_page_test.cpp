@@ -324,6 +324,9 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
     for (QAction* action : {ui.NewReportCmd, ui.OpenCmd, ui.PreviewCmd, ui.NewPageCmd, ui.VariablesCmd,
                             ui.ReportOptionsCmd, ui.NewDialogCmd})
       EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    const QAction* bands = form.findChild<QAction*>(QStringLiteral("ObjectBandB"));
+    ASSERT_NE(bands, nullptr);
+    EXPECT_FALSE(bands->isEnabled()) << "a prepared page takes no new bands";
     EXPECT_EQ(form.Report()->PagesCount(), 1) << "no data page";
     // Two changes, undo, redo: the page object is replaced on the way.
     for (const QString& text : {marker, marker + QStringLiteral(" twice")}) {

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "designer/workspace/kboWorkspaceModel.h"
+#include "designtools/objects/kboStandardObjects.h"
 #include "designtools/trees/kboReportTree.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDataSet.h"
@@ -101,11 +102,12 @@ TEST_F(ReportTreeTest, ShapeFollowsOwnership) {
 TEST_F(ReportTreeTest, ImagesFromTheObjectRegistryOrNone) {
   EXPECT_FALSE(Node(Designer.Report())->icon(0).isNull());
   EXPECT_FALSE(Node(Master)->icon(0).isNull());
-  EXPECT_TRUE(Node(Memo)->icon(0).isNull());  // no registry entry
-  kboObjects().RegisterObject(&TkboShapeView::StaticClassInfo(), nullptr, QString(), QString(), 0, 3);
-  Tree->UpdateItems();
   EXPECT_FALSE(Node(Shape1)->icon(0).isNull());
-  kboObjects().Unregister(&TkboShapeView::StaticClassInfo());
+  // Without the standard objects' entries the memo has none.
+  kboUnregisterStandardObjects();
+  Tree->UpdateItems();
+  EXPECT_TRUE(Node(Memo)->icon(0).isNull());
+  kboRegisterStandardObjects();
 }
 
 TEST_F(ReportTreeTest, SelectionMirrorsBothWays) {

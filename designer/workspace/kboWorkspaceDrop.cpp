@@ -1,0 +1,214 @@
+// Items of the data tree dropped on a report page become text objects and
+// data bands; a ruler dropped on it becomes a guide.
+#include <cmath>
+#include <map>
+
+#include "designer/options/kboDesigner.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/workspace/kboReportWorkspaceModel.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboStringList.h"
+
+namespace {
+
+bool IsLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Inner is the insert text without its brackets.
+void SplitField(const TkboReport* report, const QString& inner, TkboDataSet*& dataSet, QString& field) {
+  dataSet = nullptr;
+  field.clear();
+  if (!report) return;
+  try {
+    report->GetDatasetAndField(inner, dataSet, field);
+  } catch (const std::exception&) {
+    dataSet = nullptr;
+    field.clear();
+  }
+}
+
+QString Inner(const QString& text) { return text.size() >= 2 ? text.mid(1, text.size() - 2) : QString(); }
+
+}  // namespace
+
+QString kboNameFromText(const QString& text) {
+  QString name;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (IsLetter(text[i]) || (i > 0 && IsDigit(text[i]))) name += text[i];
+  // A name never begins with a digit, also where one follows the "<".
+  while (!name.isEmpty() && IsDigit(name[0])) name.remove(0, 1);
+  return name.size() < (2 * text.size()) / 3 ? QStringLiteral("Memo") : name;
+}
+
+bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
+  if (!kbo::As<TkboReportPage>(Page())) return false;
+  if (source != TkboDragSource::DataTree) {
+    if (!FShowGuides) return false;
+    Mode = dmDrag;
+    if (GridAlign && GridX > 0 && GridY > 0) {
+      const double s = Scale();
+      x = int(std::nearbyint(std::trunc(x / (s * GridX)) * GridX * s));
+      y = int(std::nearbyint(std::trunc(y / (s * GridY)) * GridY * s));
+    }
+    FRulerLine = source == TkboDragSource::TopRuler ? QPoint(-1, y) : QPoint(x, -1);
+    Update();
+    MouseMove({}, x, y);
+    return true;
+  }
+  TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr;
+  if (!tree || !kboIsOperationAllowed(drDontInsertObject) ||
+      (tree->GetInsertText(-1).isEmpty() && tree->GetSelectedDataSetName().isEmpty()))
+    return false;
+  Mode = dmDrag;
+  const bool createsObjects = tree->InsertsField() || tree->InsertsCaption() || tree->GetActivePage() != 0;
+  if (!Insertion().ComponentClass && createsObjects) {
+    TkboDataSet* dataSet = nullptr;
+    QString field;
+    SplitField(Page()->Report(), Inner(tree->GetInsertText(-1)), dataSet, field);
+    int width = 10;
+    if (dataSet && !field.isEmpty()) {
+      try {
+        width = dataSet->GetDisplayWidth(field);
+      } catch (const std::exception&) {
+        width = 10;
+      }
+    }
+    width = std::min(width, 50);
+    const double height = DefaultObjectSize ? DefaultObjectSize().Y : 0;
+    SetInsertion(&TkboMemoView::StaticClassInfo(), 0, std::nearbyint(width * 8 / GridX) * GridX, height);
+    // Still a drag: leaving the page ends it.
+    Mode = dmDrag;
+  }
+  MouseMove({}, x - 8, y - 8);
+  return true;
+}
+
+void TDesignerWorkspaceModel::EndDrag() {
+  FRulerLine = {-1, -1};
+  MouseLeave();
+  Update();
+}
+
+void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
+  FRulerLine = {-1, -1};
+  if (!kbo::As<TkboReportPage>(Page())) return;
+  if (source == TkboDragSource::DataTree) {
+    if (TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr) DropDataTree(*tree);
+  } else {
+    DropGuide(source, x, y);
+  }
+  Modified = true;
+  MouseUp(mbLeft, {}, x, y);
+  SelectGroups();
+}
+
+void TDesignerWorkspaceModel::DropGuide(TkboDragSource source, int x, int y) {
+  const bool top = source == TkboDragSource::TopRuler;
+  const double grid = top ? GridY : GridX;
+  double v = (top ? y : x) / Scale();
+  if (GridAlign && grid > 0) v = std::trunc(v / grid) * grid;
+  if (TStrings* guides = top ? HGuides() : VGuides()) guides->Add(kboGuideText(kboRound8(v)));
+  Mode = dmSelect;
+}
+
+void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
+  const bool fields = tree.InsertsField(), captions = tree.InsertsCaption();
+  const bool dataPage = tree.GetActivePage() == 0;
+  if (dataPage && !fields && !captions) return;
+  TkboPage* page = Page();
+  TkboReport* report = page->Report();
+  const int count = tree.GetSelectionCount();
+  SelectedObjects().clear();
+  // New bands by data-set name; each is freed unless it gets a child.
+  std::map<QString, kbo::Owned<TkboDataBand>> bands;
+  for (int i = 0; i < count; ++i) {
+    TkboDataSet* dataSet = tree.GetInsertText(i).isEmpty() ? tree.GetDataSet(i) : nullptr;
+    if (!dataSet) continue;
+    const kbo::ClassInfo& cls =
+        dataSet->HasMasterDataSet() ? TkboDetailData::StaticClassInfo() : TkboMasterData::StaticClassInfo();
+    kbo::Owned<TkboDataBand> band(kbo::As<TkboDataBand>(cls.Create(page)));
+    band->CreateUniqueName();
+    band->SetDataSet(dataSet);
+    bands[dataSet->UserName()] = std::move(band);
+  }
+  const auto bandOf = [&bands](const TkboDataSet* dataSet) -> TkboDataBand* {
+    for (const auto& [key, band] : bands)
+      if (dataSet && band->DataSet() == dataSet) return band.get();
+    return nullptr;
+  };
+  const kbo::ClassInfo& memoClass =
+      kbo::As<TkboDMPPage>(page) ? TkboDMPMemoView::StaticClassInfo() : TkboMemoView::StaticClassInfo();
+  const auto newMemo = [&]() {
+    kbo::Owned<TkboCustomMemoView> memo(kbo::As<TkboCustomMemoView>(memoClass.Create(page)));
+    memo->SetIsDesigning(true);
+    return memo;
+  };
+  const auto place = [this](TkboCustomMemoView* memo) {
+    if (ApplySampleFormat) ApplySampleFormat(memo);
+    Objects().append(memo);
+    SelectedObjects().append(memo);
+  };
+  TkboInsertion& n = PendingInsertion();
+  const double start = n.Left;
+  for (int i = 0; i < count; ++i) {
+    const QString text = tree.GetInsertText(i);
+    const QString name = kboNameFromText(text);
+    if (name.isEmpty()) continue;
+    kbo::Owned<TkboCustomMemoView> memo = newMemo();
+    if (name == QLatin1String("Memo") || (report && report->FindObject(name))) {
+      memo->SetBaseName(name);
+      memo->CreateUniqueName();
+    } else {
+      memo->SetName(name);
+    }
+    TkboDataSet* dataSet = nullptr;
+    QString field;
+    SplitField(report, Inner(text), dataSet, field);
+    if (n.Left + n.Width > page->Width()) {
+      n.Left = start;
+      n.Top += n.Height * (captions ? 2 : 1);
+    }
+    TkboComponent* last = nullptr;
+    if (!dataPage || fields) {
+      memo->SetDataSet(dataSet);
+      memo->SetDataField(field);
+      if (!dataSet && field.isEmpty())
+        memo->SetText(u'[' + (text.startsWith(u'<') ? Inner(text) : text) + u']');
+      if (TkboDataBand* band = bandOf(dataSet)) {
+        band->SetBounds(0, kboRound8(n.Top), page->Width(), kboRound8(n.Height));
+        memo->SetParent(band);
+        memo->SetAlign(baLeft);
+        memo->SetBounds(page->Width(), 0, kboRound8(n.Width), kboRound8(n.Height));
+        band->AlignChildren();
+      } else {
+        const double top = n.Top + (captions ? n.Height : 0);
+        memo->SetBounds(kboRound8(n.Left), kboRound8(top), kboRound8(n.Width), kboRound8(n.Height));
+      }
+      last = memo.get();
+      place(memo.release());
+    }
+    if (dataPage && captions) {
+      kbo::Owned<TkboCustomMemoView> caption = newMemo();
+      caption->CreateUniqueName();
+      caption->SetText(field);
+      caption->SetBounds(kboRound8(n.Left), kboRound8(n.Top), kboRound8(n.Width), kboRound8(n.Height));
+      last = caption.get();
+      place(caption.release());
+    }
+    n.Left += n.Width;
+    if (const TkboDesigner* options = kboDesignerOptions(); last && options && options->OnInsertObject)
+      options->OnInsertObject(last);
+  }
+  for (auto& [key, band] : bands) {
+    if (band->Objects().isEmpty()) continue;
+    TkboDataBand* kept = band.release();
+    Objects().append(kept);
+    FitBandToObjects(kept);
+  }
+  SetInsertion(nullptr, 0, 0, 0);
+}

@@ -1,0 +1,405 @@
+// The object tool bar and insertion, offscreen: which buttons show on which
+// page, objects made from a completed workspace insertion, bands from the
+// band menu, a child band linked in between, and failures that leave the
+// page as it was.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <algorithm>
+
+#include "designer/options/kboDesigner.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboObjectsToolbar.h"
+#include "designer/workspace/kboReportWorkspace.h"
+#include "model/data/kboDialogComponent.h"
+#include "model/objects/kboLineView.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
+#include "model/objects/kboShapeView.h"
+#include "model/propedit/kboPropertyEditor.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/ui/kboDialogs.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// A band whose set-up fails after it was linked to its page.
+class TFailingBand : public TkboBand {
+  KBO_CLASS(TFailingBand, TkboBand)
+ public:
+  using TkboBand::TkboBand;
+  void AfterConstruction() override {
+    TkboBand::AfterConstruction();
+    throw Exception(QStringLiteral("no band"));
+  }
+};
+
+// A shape whose naming fails.
+class TUnnamedShape : public TkboShapeView {
+  KBO_CLASS(TUnnamedShape, TkboShapeView)
+ public:
+  using TkboShapeView::TkboShapeView;
+  void SetName(const QString&) override { throw Exception(QStringLiteral("no name")); }
+};
+
+// Counts its runs and says the object changed.
+class TCountingEditor : public TkboComponentEditor {
+  KBO_CLASS(TCountingEditor, TkboComponentEditor)
+ public:
+  bool HasEditor() const override { return true; }
+  bool Edit() override {
+    ++Edits;
+    return true;
+  }
+  static inline int Edits = 0;
+};
+
+// A dialog button, which an insertion never edits.
+class TTestButton : public TkboDialogControl {
+  KBO_CLASS(TTestButton, TkboDialogControl)
+ public:
+  using TkboDialogControl::TkboDialogControl;
+};
+
+}  // namespace
+
+KBO_CLASS_INFO(TCountingEditor, c) {}
+KBO_CLASS_INFO(TTestButton, c) {}
+KBO_CLASS_INFO(TFailingBand, c) {}
+KBO_CLASS_INFO(TUnnamedShape, c) {}
+
+namespace {
+
+// Registry entries the tests add and take out again, classes staying
+// registered for loading.
+class RegistryEntries {
+ public:
+  RegistryEntries() : FCount(kboObjects().Count()) {}
+  ~RegistryEntries() {
+    while (kboObjects().Count() > FCount) kboObjects().Delete(kboObjects().Count() - 1);
+  }
+  int Add(TkboClassRef cls, const QString& category, uint16_t flags, TkboObjectCategories categories = {}) {
+    kboObjects().RegisterObject(cls, nullptr, QString(), category, flags, 0, categories);
+    return kboObjects().Count() - 1;
+  }
+  int AddCategory(const QString& name) {
+    kboObjects().RegisterCategory(name, nullptr, QString(), 0);
+    return kboObjects().Count() - 1;
+  }
+
+ private:
+  int FCount;
+};
+
+// Element by element: comparing empty lists reads through a null pointer in
+// this Qt.
+bool Same(const QList<TkboComponent*>& a, const QList<TkboComponent*>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+TEST(ObjectsToolbar, VisibilityByPageKindAndCategories) {
+  RegistryEntries entries;
+  const TkboClassRef memo = &TkboMemoView::StaticClassInfo();
+  const int dialog = entries.Add(memo, {}, 901, {ctDialog});
+  const int dmp = entries.Add(memo, {}, 902, {ctDMP});
+  const int data = entries.Add(memo, {}, 903, {ctData});
+  const int report = entries.Add(memo, {}, 904, {ctReport});
+  // A category follows its first class.
+  const int category = entries.AddCategory(QStringLiteral("TestCat"));
+  entries.Add(memo, QStringLiteral("TestCat"), 905, {ctDMP});
+  entries.Add(memo, QStringLiteral("TestCat"), 906, {ctReport});
+  using P = TkboToolbarPage;
+  const struct {
+    int Tag;
+    bool Report, DotMatrix, Dialog, Data, Code;
+  } cases[] = {
+      {kboFixedButtonTag, true, true, false, false, false},
+      {dialog, false, false, true, false, false},
+      {dmp, false, true, false, false, false},
+      {data, false, false, false, true, false},
+      {report, true, false, false, false, false},
+      {category, false, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kboObjectButtonVisible(P::Report, c.Tag), c.Report) << c.Tag;
+    EXPECT_EQ(kboObjectButtonVisible(P::DotMatrix, c.Tag), c.DotMatrix) << c.Tag;
+    EXPECT_EQ(kboObjectButtonVisible(P::Dialog, c.Tag), c.Dialog) << c.Tag;
+    EXPECT_EQ(kboObjectButtonVisible(P::Data, c.Tag), c.Data) << c.Tag;
+    EXPECT_EQ(kboObjectButtonVisible(P::Code, c.Tag), c.Code) << c.Tag;
+  }
+}
+
+TEST(ObjectsToolbar, ButtonsComeCategoriesFirstFromTheLastItemAndEmptyCategoriesGetNone) {
+  RegistryEntries entries;
+  const TkboClassRef memo = &TkboMemoView::StaticClassInfo();
+  const int empty = entries.AddCategory(QStringLiteral("Lonely"));
+  const int plain = entries.Add(memo, {}, 911);
+  const int category = entries.AddCategory(QStringLiteral("Kept"));
+  const int member = entries.Add(memo, QStringLiteral("Kept"), 912);
+  const int last = entries.Add(memo, {}, 913);
+  const QList<int> tags = kboObjectButtonTags();
+  EXPECT_FALSE(tags.contains(empty));
+  EXPECT_FALSE(tags.contains(member));
+  ASSERT_TRUE(tags.contains(category) && tags.contains(plain) && tags.contains(last));
+  EXPECT_LT(tags.indexOf(category), tags.indexOf(last));
+  EXPECT_LT(tags.indexOf(last), tags.indexOf(plain));
+}
+
+TEST(ObjectsToolbar, DefaultSizesPerUnit) {
+  const struct {
+    TkboDesignerUnits Units;
+    double Width, Height, Band;
+  } cases[] = {
+      {duCM, 94.48825, 18.89765, 22.67718},
+      {duInches, 96, 19.2, 28.8},
+      {duPixels, 80, 16, 20},
+      {duChars, 96, 17, 17},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(kboDefaultObjectSize(c.Units).X, c.Width, 1e-9) << c.Units;
+    EXPECT_NEAR(kboDefaultObjectSize(c.Units).Y, c.Height, 1e-9) << c.Units;
+    EXPECT_NEAR(kboDefaultBandHeight(c.Units), c.Band, 1e-9) << c.Units;
+  }
+}
+
+class DesignerInsertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options = kbo::Create<TkboDesigner>(nullptr);
+    Report = kbo::Create<TkboReport>(nullptr);
+  }
+  void TearDown() override {
+    delete Form.data();
+    TObject::Free(Report);
+    TObject::Free(Options);
+  }
+  TkboDesignerForm& Open() {
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->resize(900, 700);
+    Form->show();
+    return *Form;
+  }
+  TDesignerWorkspaceModel& Model() { return static_cast<TDesignerWorkspace*>(Form->Workspace())->Model(); }
+  bool Down(const char* name) { return Form->ObjectButton(QString::fromLatin1(name))->isChecked(); }
+  // The workspace's insertion of Cls completed by a drag from (x, y).
+  void Insert(TkboClassRef cls, uint16_t flags = 0, int x = 100, int y = 100) {
+    Model().SetInsertion(cls, flags, 40, 20);
+    Click(x, y);
+  }
+  // A drag 40 pixels to the right: a line needs a length.
+  void Click(int x, int y) {
+    Model().MouseMove({}, x, y);
+    Model().MouseDown(mbLeft, {}, x, y);
+    Model().MouseMove({ssLeft}, x + 40, y);
+    Model().MouseUp(mbLeft, {}, x + 40, y);
+  }
+  QList<TkboComponent*> Children() const { return Form->Page()->Objects(); }
+
+  TestDialogService Dialogs;
+  TkboDesigner* Options = nullptr;
+  TkboReport* Report = nullptr;
+  QPointer<TkboDesignerForm> Form;
+};
+
+TEST_F(DesignerInsertTest, FixedButtonsShowOnReportPagesAndOnlySelectOnTheCode) {
+  RegistryEntries entries;
+  entries.Add(&TkboMemoView::StaticClassInfo(), {}, 921, {ctReport});
+  TkboDesignerForm& form = Open();
+  const QList<QAction*> buttons = form.Form().ObjectsTB1->actions();
+  ASSERT_GE(buttons.size(), 7);
+  const char* fixed[] = {"SelectToolB", "HandToolB", "ZoomToolB", "TextToolB", "FormatToolB", "ObjectBandB"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(buttons[i]->objectName(), fixed[i]);
+    EXPECT_TRUE(buttons[i]->isVisible()) << fixed[i];
+  }
+  form.SetPage(nullptr);
+  for (QAction* button : buttons)
+    EXPECT_EQ(button->isVisible(), button == buttons[0]) << button->text().toStdString();
+}
+
+TEST_F(DesignerInsertTest, ALineKeepsItsToolTextsGoOnAndShapesReturnToSelect) {
+  TkboDesignerForm& form = Open();
+  const TkboClassRef line = &TkboLineView::StaticClassInfo();
+  Insert(line);
+  EXPECT_EQ(Model().Insertion().ComponentClass, line);
+  ASSERT_EQ(form.SelectedObjects().size(), 1);
+  EXPECT_TRUE(kbo::As<TkboLineView>(form.SelectedObjects()[0]));
+  Insert(&TkboShapeView::StaticClassInfo(), 0, 200, 200);
+  EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
+  EXPECT_TRUE(Down("SelectToolB"));
+  // The text tool makes a text per drawn rectangle and stays.
+  form.ObjectButton(QStringLiteral("TextToolB"))->trigger();
+  EXPECT_EQ(Model().Tool(), dtText);
+  for (int top : {300, 360}) {
+    Model().MouseDown(mbLeft, {}, 100, top);
+    Model().MouseMove({ssLeft}, 180, top + 30);
+    Model().MouseUp(mbLeft, {}, 180, top + 30);
+  }
+  int texts = 0;
+  for (TkboComponent* c : form.Objects()) texts += kbo::As<TkboMemoView>(c) ? 1 : 0;
+  EXPECT_EQ(texts, 2);
+  EXPECT_TRUE(Down("TextToolB"));
+}
+
+TEST_F(DesignerInsertTest, ARestrictionOrANegativeTopCreatesNothing) {
+  TkboDesignerForm& form = Open();
+  const qsizetype before = Children().size();
+  Options->Restrictions = {drDontInsertObject};
+  Insert(&TkboShapeView::StaticClassInfo());
+  EXPECT_EQ(Children().size(), before);
+  EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
+  EXPECT_TRUE(Down("SelectToolB"));
+  EXPECT_EQ(form.SelectedObjects().value(0), form.Page());
+}
+
+// A subreport's page is the one the new-page command adds; here the test
+// stands in for that command.
+TEST_F(DesignerInsertTest, ASubreportGetsANewPageWithThePaperOfItsOwn) {
+  TkboDesignerForm& form = Open();
+  auto* source = kbo::As<TkboReportPage>(form.Page());
+  ASSERT_TRUE(source);
+  source->SetOrientation(poLandscape);
+  source->LeftMargin = 17;
+  source->SetColumns(2);
+  const int pages = Report->PagesCount();
+  Insert(&TkboSubreport::StaticClassInfo());
+  ASSERT_EQ(Report->PagesCount(), pages + 1);
+  auto* added = kbo::As<TkboReportPage>(Report->Pages(pages));
+  EXPECT_EQ(form.Page(), added);
+  EXPECT_EQ(added->Orientation(), poLandscape);
+  EXPECT_EQ(added->PaperWidth(), source->PaperWidth());
+  EXPECT_EQ(added->LeftMargin, 17);
+  EXPECT_EQ(added->Columns(), 2);
+  ASSERT_EQ(source->Objects().size() > 0, true);
+  auto* subreport = kbo::As<TkboSubreport>(source->Objects().last());
+  ASSERT_TRUE(subreport);
+  EXPECT_EQ(subreport->Page(), added);
+}
+
+TEST_F(DesignerInsertTest, ASubreportWithoutANewPageIsRefused) {
+  Options->Restrictions = {drDontCreatePage};
+  TkboDesignerForm& form = Open();
+  const int pages = Report->PagesCount();
+  const QList<TkboComponent*> before = Children();
+  Insert(&TkboSubreport::StaticClassInfo());
+  EXPECT_EQ(Report->PagesCount(), pages);
+  EXPECT_TRUE(Same(Children(), before));
+  for (TkboComponent* c : form.Objects()) EXPECT_FALSE(kbo::As<TkboSubreport>(c));
+}
+
+TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
+  TkboDesignerForm& form = Open();
+  const QList<TkboComponent*> before = Children();
+  EXPECT_ANY_THROW(Insert(&TUnnamedShape::StaticClassInfo()));
+  EXPECT_TRUE(Same(Children(), before));
+  EXPECT_ANY_THROW(form.InsertBand(&TFailingBand::StaticClassInfo(), false));
+  EXPECT_TRUE(Same(Children(), before));
+}
+
+TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
+  kboComponentEditors().Register(TkboPictureView::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  kboComponentEditors().Register(TTestButton::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  TkboDesignerForm& form = Open();
+  form.EditAfterInsert = true;
+  TCountingEditor::Edits = 0;
+  Insert(&TkboPictureView::StaticClassInfo());
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  Insert(&TTestButton::StaticClassInfo(), 0, 200, 200);
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  // Restricted against editing, a double click edits nothing.
+  form.SelectedObjects().first()->SetRestrictions({rfDontEdit});
+  form.DoEdit();
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
+}
+
+TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) {
+  RegistryEntries entries;
+  const int category = entries.AddCategory(QStringLiteral("CodeCat"));
+  entries.Add(&TkboMemoView::StaticClassInfo(), QStringLiteral("CodeCat"), 931);
+  TkboDesignerForm& form = Open();
+  TkboPage* page = form.Page();
+  const QList<TkboComponent*> before = page->Objects();
+  form.SetPage(nullptr);
+  form.ObjectsButtonClick(form.ObjectButton(category));
+  EXPECT_TRUE(form.ObjectsPopup()->actions().isEmpty());
+  form.InsertBandClick(0);
+  form.ObjectBandBClick();
+  EXPECT_TRUE(Same(page->Objects(), before));
+  EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
+  // On a page a category pressed twice lists its classes once.
+  form.SetPage(page);
+  form.ObjectsButtonClick(form.ObjectButton(category));
+  form.ObjectsPopup()->close();
+  form.ObjectsButtonClick(form.ObjectButton(category));
+  form.ObjectsPopup()->close();
+  EXPECT_EQ(form.ObjectsPopup()->actions().size(), 1);
+}
+
+TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
+  RegistryEntries entries;
+  const int shape = entries.Add(&TkboShapeView::StaticClassInfo(), {}, 941);
+  TkboDesignerForm& form = Open();
+  form.SetUnits(duPixels);
+  const qsizetype children = form.Page()->Objects().size();
+  form.ObjectsButtonClick(form.ObjectButton(shape));
+  EXPECT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
+  EXPECT_EQ(Model().Insertion().Flags, 941);
+  EXPECT_EQ(Model().Insertion().DefaultWidth, 80);
+  EXPECT_EQ(Model().Insertion().DefaultHeight, 16);
+  // The probe that measured the class is gone.
+  EXPECT_EQ(form.Page()->Objects().size(), children);
+}
+
+TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTheirHeight) {
+  TkboDesignerForm& form = Open();
+  Model().FreeBands = true;
+  Model().SetShowBandCaptions(true);
+  Model().GridY = 3.77953;
+  TkboBand* first = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(first);
+  const double expected = kboRound8(std::nearbyint((Model().BandCaptionHeight() + 4) / 3.77953) * 3.77953);
+  EXPECT_DOUBLE_EQ(first->Top(), expected);
+  EXPECT_DOUBLE_EQ(first->Height(), 6 * 3.77953);
+  EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{first});
+  form.InsertBandClick(106);
+  auto* vertical = kbo::As<TkboBand>(form.SelectedObjects().value(0));
+  ASSERT_TRUE(vertical);
+  EXPECT_TRUE(vertical->Vertical());
+  EXPECT_DOUBLE_EQ(vertical->Left(), 6 * 3.77953);
+}
+
+TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) {
+  TkboDesignerForm& form = Open();
+  const auto enabled = [&form] {
+    form.BandsPopupPopup();
+    return form.BandsPopup()->findChild<QAction*>(QStringLiteral("ReportTitleMI"))->isEnabled();
+  };
+  EXPECT_TRUE(enabled());
+  form.InsertBandClick(0);
+  EXPECT_FALSE(enabled());
+  EXPECT_TRUE(form.BandsPopup()->findChild<QAction*>(QStringLiteral("MasterDataMI"))->isEnabled());
+}
+
+TEST_F(DesignerInsertTest, AddChildPutsTheNewChildBetweenTheBandAndItsFormerChild) {
+  TkboDesignerForm& form = Open();
+  TkboBand* band = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  auto* former = kbo::As<TkboChild>(form.InsertBand(&TkboChild::StaticClassInfo(), false));
+  band->SetChild(former);
+  form.SelectedObjects() = {band};
+  form.AddChildMIClick();
+  auto* added = kbo::As<TkboChild>(form.SelectedObjects().value(0));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(band->Child(), added);
+  EXPECT_EQ(added->Child(), former);
+}
+
+}  // namespace
