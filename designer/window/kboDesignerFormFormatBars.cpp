@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -59,6 +60,44 @@ QIcon Glyph(int index) {
     for (int x = 0; x < image.width(); ++x)
       if (qAlpha(image.pixel(x, y)) != 0) return QIcon(QPixmap::fromImage(image));
   return {};
+}
+
+// Buttons the image list has no glyph for: a letter in its style, or
+// four lines in the text alignment the button gives.
+QIcon Letter(const QString& letter, bool bold, bool italic, bool underline) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(13);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
+  return QIcon(pixmap);
+}
+
+QIcon Lines(Qt::Alignment alignment) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::black);
+  const bool vertical = alignment & Qt::AlignVertical_Mask;
+  for (int i = 0; i < 4; ++i) {
+    const int length = vertical || alignment == Qt::AlignJustify || i % 2 == 0 ? 13 : 8;
+    const int left = alignment == Qt::AlignRight     ? 15 - length
+                     : alignment == Qt::AlignHCenter ? (16 - length) / 2
+                                                     : 1;
+    // Vertically the block of lines sits at the top, middle or bottom of a box.
+    const int top = !vertical                      ? 2 + 4 * i
+                    : alignment == Qt::AlignTop    ? 2 + 2 * i
+                    : alignment == Qt::AlignBottom ? 8 + 2 * i
+                                                   : 5 + 2 * i;
+    painter.drawLine(left, top, left + length - 1, top);
+  }
+  if (vertical) painter.drawRect(0, 0, 15, 15);
+  return QIcon(pixmap);
 }
 
 template <class T>
@@ -124,19 +163,24 @@ void TkboDesignerForm::CreateFormatBars() {
     sizes->addItem(QString::number(size));
   text->addSeparator();
   auto* fontB = button(text, new QToolButton(text), "FontB", FontDialog, 2461, NoGlyph);
+  fontB->setIcon(Letter(QStringLiteral("F"), false, false, false));
   // On a dot-matrix report the button drops the style menu down instead.
   fontB->setPopupMode(QToolButton::InstantPopup);
   QObject::connect(fontB, &QToolButton::clicked, fontB, kboGuardedSlot([this, fontB] {
                      if (!fontB->menu()) ToolButtonClick(fontB);
                    }));
-  action(text, "BoldB", Bold, 2324, NoGlyph, true);
-  action(text, "ItalicB", Italic, 2325, NoGlyph, true);
-  action(text, "UnderlineB", Underline, 2326, NoGlyph, true);
+  action(text, "BoldB", Bold, 2324, NoGlyph, true)->setIcon(Letter(QStringLiteral("B"), true, false, false));
+  action(text, "ItalicB", Italic, 2325, NoGlyph, true)
+      ->setIcon(Letter(QStringLiteral("I"), false, true, false));
+  action(text, "UnderlineB", Underline, 2326, NoGlyph, true)
+      ->setIcon(Letter(QStringLiteral("U"), false, false, true));
   colorButton(text, "FontColorB", kboFormatTag::FontColor, 2327, 23);
   QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
+  highlight->setIcon(Letter(QStringLiteral("H"), true, false, false));
   text->addAction(highlight);
   QObject::connect(highlight, &QAction::triggered, highlight, kboGuardedSlot([this] { HighlightBClick(); }));
   auto* rotateB = button(text, new QToolButton(text), "RotateB", Rotation, 2329, NoGlyph);
+  rotateB->setIcon(Letter(QStringLiteral("R"), true, false, false));
   rotateB->setPopupMode(QToolButton::InstantPopup);
   auto* rotations = new QMenu(rotateB);
   rotations->setObjectName(QStringLiteral("RotationPopup"));
@@ -149,27 +193,33 @@ void TkboDesignerForm::CreateFormatBars() {
         ->setProperty("HelpContext", angles[i].Angle);
   rotateB->setMenu(rotations);
   text->addSeparator();
+  const auto aligned = [](QAction* a, Qt::Alignment alignment) {
+    a->setIcon(Lines(alignment));
+    return a;
+  };
   const auto group = [](std::initializer_list<QAction*> actions) {
     auto* g = new QActionGroup(actions.begin()[0]->parent());
     // Several selected objects show no alignment at all.
     g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* a : actions) g->addAction(a);
   };
-  group({action(text, "TextAlignLeftB", TextAlignLeft, 2330, NoGlyph, true),
-         action(text, "TextAlignCenterB", TextAlignCenter, 2331, NoGlyph, true),
-         action(text, "TextAlignRightB", TextAlignRight, 2332, NoGlyph, true),
-         action(text, "TextAlignBlockB", TextAlignBlock, 2333, NoGlyph, true)});
+  group({aligned(action(text, "TextAlignLeftB", TextAlignLeft, 2330, NoGlyph, true), Qt::AlignLeft),
+         aligned(action(text, "TextAlignCenterB", TextAlignCenter, 2331, NoGlyph, true), Qt::AlignHCenter),
+         aligned(action(text, "TextAlignRightB", TextAlignRight, 2332, NoGlyph, true), Qt::AlignRight),
+         aligned(action(text, "TextAlignBlockB", TextAlignBlock, 2333, NoGlyph, true), Qt::AlignJustify)});
   text->addSeparator();
-  group({action(text, "TextAlignTopB", TextAlignTop, 2334, NoGlyph, true),
-         action(text, "TextAlignMiddleB", TextAlignMiddle, 2335, NoGlyph, true),
-         action(text, "TextAlignBottomB", TextAlignBottom, 2336, NoGlyph, true)});
+  group({aligned(action(text, "TextAlignTopB", TextAlignTop, 2334, NoGlyph, true), Qt::AlignTop),
+         aligned(action(text, "TextAlignMiddleB", TextAlignMiddle, 2335, NoGlyph, true), Qt::AlignVCenter),
+         aligned(action(text, "TextAlignBottomB", TextAlignBottom, 2336, NoGlyph, true), Qt::AlignBottom)});
   auto* dmp = new QMenu(fontB);
   dmp->setObjectName(QStringLiteral("DMPPopup"));
   for (int bit = 0; bit < 9; ++bit)
     action(dmp, kboDMPStyleItems[bit], DmpStyleFirst + bit, 2462 + bit, NoGlyph, true);
 
-  // ---- Frame
+  // ---- Frame; the text and frame bars each start a row of their own.
+  FMainWindow->insertToolBarBreak(text);
   QToolBar* frame = ui.FrameTB;
+  FMainWindow->insertToolBarBreak(frame);
   action(frame, "FrameTopB", FrameTop, 2338, 32, true);
   action(frame, "FrameBottomB", FrameBottom, 2339, 33, true);
   action(frame, "FrameLeftB", FrameLeft, 2340, 34, true);
