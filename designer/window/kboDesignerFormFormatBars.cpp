@@ -16,8 +16,11 @@
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFormatCommands.h"
+#include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
+#include "platform/io/kboIniFile.h"
+#include "preview/widgets/kboFontComboBox.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -157,7 +160,16 @@ void TkboDesignerForm::CreateFormatBars() {
   QToolBar* text = ui.TextTB;
   QComboBox* styles = combo(text, "StyleCB", Style, 2321, 110);
   styles->setEditable(false);
-  combo(text, "FontNameCB", FontName, 2322, 130);
+  // The font names with the recent ones on top, kept in the settings file.
+  auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 2322);
+  fonts->setEditable(true);
+  fonts->setInsertPolicy(QComboBox::NoInsert);
+  fonts->setToolTip(kboGet(2322));
+  fonts->setMinimumWidth(130);
+  fonts->SetSettings(Report()->GetIniFile());
+  fonts->Loaded();
+  fonts->OnClick = [this](QObject* sender) { ToolButtonClick(sender); };
+  text->addWidget(fonts);
   QComboBox* sizes = combo(text, "FontSizeCB", FontSize, 2323, 50);
   for (const int size : {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     sizes->addItem(QString::number(size));

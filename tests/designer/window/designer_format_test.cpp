@@ -32,6 +32,7 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/graphics/kboFont.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/widgets/kboFontComboBox.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -119,6 +120,21 @@ TEST_F(DesignerFormatTest, TheDispatcherChangesWhatEachTagConcerns) {
   ASSERT_TRUE(Action("BoldB")->isChecked());
   Action("BoldB")->trigger();
   EXPECT_FALSE(Memo->Font()->Style().Contains(fsBold));
+}
+
+TEST_F(DesignerFormatTest, AFontChosenInTheNameBoxReachesEveryObjectOnce) {
+  Open();
+  auto* fonts = static_cast<TkboFontComboBox*>(Box("FontNameCB"));
+  fonts->Families = [] {
+    return std::vector<TkboFontComboBox::TFamily>{{QStringLiteral("Alpha"), 4}, {QStringLiteral("Beta"), 4}};
+  };
+  fonts->RefreshFontList();
+  Select({Memo, Picture});
+  const int before = Snapshots();
+  emit fonts->activated(fonts->findText(QStringLiteral("Beta")));
+  EXPECT_EQ(Memo->Font()->Name(), QStringLiteral("Beta"));
+  EXPECT_EQ(Picture->Font()->Name(), QStringLiteral("Beta"));
+  EXPECT_EQ(Snapshots(), before + 1);
 }
 
 TEST_F(DesignerFormatTest, FramesOfBandsPagesAndRestrictedObjects) {
