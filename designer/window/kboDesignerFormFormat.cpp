@@ -139,8 +139,9 @@ void TkboDesignerForm::ToolButtonClick(QObject* sender) {
     value.Fill = holder->Fill();
   }
   bool changed = false;
-  for (TkboComponent* c : selected) {
-    if (c->Restrictions().Contains(rfDontModify)) continue;
+  // Read again after the dialogs: the selection lets go of freed objects.
+  for (TkboComponent* c : QList<TkboComponent*>(SelectedObjects())) {
+    if (!c || c->Restrictions().Contains(rfDontModify)) continue;
     kboApplyFormat(tag, value, *c);
     if (tag == kboFormatTag::FillColor && kbo::As<TkboDialogPage>(c) && FWorkspace)
       FWorkspace->Model().SetColor(value.Color);

@@ -155,10 +155,6 @@ bool kboFormatDetachesStyle(int tag) {
          tag == FrameEdit || tag == FillEdit;
 }
 
-bool kboFormatRefreshesControls(int tag) {
-  return tag == FrameAll || tag == FrameNo || (tag >= DmpStyleFirst && tag <= FillEdit);
-}
-
 std::optional<int> kboFontSizeOfText(const QString& text) {
   bool ok = false;
   const int size = text.trimmed().toInt(&ok);

@@ -79,8 +79,6 @@ struct TkboFormatValue {
 void kboApplyFormat(int tag, const TkboFormatValue& value, TkboComponent& object);
 // A manual change of this kind detaches a text object from its style.
 bool kboFormatDetachesStyle(int tag);
-// After a change of this kind the tool bars are filled from the selection again.
-bool kboFormatRefreshesControls(int tag);
 // The frame the frame tags change: a view's, or a report page's page frame.
 TkboFrame* kboFormatFrameOf(TkboComponent* object);
 
