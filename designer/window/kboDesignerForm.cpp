@@ -87,6 +87,7 @@ void TkboDesignerForm::FormCreate() {
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   TemplatesExt = OptionsTemplatesExt();
+  CreateFormatBars();
   ApplyCaptions();
   ConnectFileCommands();
   ConnectRevertInherited();

@@ -14,6 +14,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboGeometry.h"
+#include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
@@ -44,6 +45,12 @@ class TSampleFormat;
 namespace Ui {
 class TkboDesignerForm;
 }
+
+// The formatting tool bars' and the alignment palette's types.
+class QComboBox;
+class TkboLineSelector;
+struct TkboFormatValue;
+enum class TkboAlignCommand;
 
 class TkboDesignerForm : public TkboCustomDesigner {
  public:
@@ -428,4 +435,35 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QActionGroup* FObjectsGroup = nullptr;
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;
+  // ---- Formatting tool bars, zoom box and alignment palette
+  // (kboDesignerFormFormat.cpp, kboDesignerFormFormatBars.cpp, kboDesignerFormAlign.cpp)
+ public:
+  // The formatting controls' one handler: the change of Sender's tag on
+  // every selected object that may be modified.
+  void ToolButtonClick(QObject* sender);
+  // A colour button repeats its last colour.
+  void ColorButtonClick(QWidget* button);
+  // A colour button's drop-down: the selector, or null when a popup has
+  // just closed (the click that closed it).
+  TkboColorSelector* ColorPopupMenuPopup(QWidget* button);
+  TkboLineSelector* FrameStyleBClick();
+  void HighlightBClick();
+  // A zoom chosen or typed in the zoom box.
+  void ScaleCBClick(const QString& text);
+  void ShowGridBClick();
+  void AlignToGridBClick();
+  void AlignClick(TkboAlignCommand command);
+  // The zoom box's entries from here on fit the page.
+  static constexpr int ScaleFitIndex = 6;
+  TkboFrameStyle LastFrameStyle = fsSolid;
+
+ private:
+  void CreateFormatBars();
+  bool ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value);
+  void ColorChosen(TkboColorSelector* selector);
+  void RefreshColorGlyphs();
+  bool Down(const char* name) const;
+  QComboBox* FormatBox(const char* name) const;
+  // The colour of the running colour command.
+  TColor FCommandColor = 0;
 };

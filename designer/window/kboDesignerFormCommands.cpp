@@ -10,6 +10,8 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "preview/widgets/kboFontComboBox.h"
+
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -19,6 +21,7 @@
 #include "model/util/kboRes.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
+#include "preview/widgets/kboFontComboBox.h"
 #include "ui_kboDesignerForm.h"
 
 void TkboDesignerForm::ConnectMenuCommands() {
@@ -67,7 +70,11 @@ void TkboDesignerForm::ConnectMenuCommands() {
     });
   });
   on(ui.ReportOptionsCmd, [this] {
-    ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] { SetModified(true); });
+    ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] {
+      // Another printer offers other fonts.
+      if (auto* fonts = dynamic_cast<TkboFontComboBox*>(FormatBox("FontNameCB"))) fonts->RefreshFontList();
+      SetModified(true);
+    });
   });
   on(ui.OptionsCmd, [this] { OptionsCmdExecute(); });
   on(ui.AboutCmd, [this] { kboOpenDialog(D::ddAbout, *this); });

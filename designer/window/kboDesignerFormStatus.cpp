@@ -19,14 +19,6 @@ namespace {
 
 constexpr int WheelScrollStep = 16;
 
-// "150%", "150" or "150 %" as a factor; 0 when the text holds no number.
-double ScaleOfText(QString text) {
-  text.remove(u'%');
-  bool ok = false;
-  const double percent = text.trimmed().toDouble(&ok);
-  return ok ? percent / 100 : 0;
-}
-
 }  // namespace
 
 void TkboDesignerForm::CreateStatusBar() {
@@ -36,17 +28,11 @@ void TkboDesignerForm::CreateStatusBar() {
   FStatusPanels->OnUnitsDblClick = [this] { kboGuarded([this] { StatusBarDblClick(); }); };
 }
 
-// The zoom box's own commands (page width, whole page) come with the
-// formatting tool bar; a typed or chosen percentage is taken here.
+// A typed or chosen zoom goes to ScaleCBClick, with the fitting entries.
 void TkboDesignerForm::CreateScaleBox() {
   QComboBox* box = FUi->ScaleCB;
-  const auto take = [this](const QString& text) {
-    if (UpdatingControls) return;
-    // The box also commits its text when it loses the focus: an unchanged
-    // scale changes nothing.
-    if (const double scale = ScaleOfText(text); scale > 0 && scale != Scale) SetScale(scale);
-  };
-  QObject::connect(box, &QComboBox::textActivated, this, kboGuardedSlot(take));
+  QObject::connect(box, &QComboBox::textActivated, this,
+                   kboGuardedSlot([this](const QString& text) { ScaleCBClick(text); }));
   // Ctrl with the wheel zooms wherever the page is; the wheel alone scrolls.
   TkboEventHook::Install(FUi->ScrollBox->viewport(), [this](QEvent* event) {
     if (event->type() != QEvent::Wheel) return false;

@@ -305,6 +305,119 @@ def status_steps(walk, host):
     walk.step("Ctrl+wheel changes the zoom text", ctrl_wheel)
     walk.kill()
 
+def format_steps(walk, host):
+    """The formatting tool bars on footer.kbt's memo, shown at 200 %: Bold
+    and Center reach the inspector, a fill colour from the drop-down and
+    all four frame lines from the frame editor show on the page."""
+    d = Designer(walk, FOOTER_TITLE)
+    screen = Viewer(walk)
+    memo = {}
+
+    def start():
+        walk.opts.program = host
+        walk.start(FOOTER)
+        d.wait()
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+        box = wait_until(lambda: d.node(r"\d+%", role="combo box"), "the zoom box")
+        walk.click(*screen.center(box))
+        walk.key("ctrl+a")
+        walk.type("200%")
+        walk.key("Return")
+        wait_until(lambda: d.node("^200%$", role="combo box"), "the zoom box to read 200%")
+
+        def selected():
+            node = d.node("^Memo1$")
+            if node is None:
+                return None
+            walk.click(*screen.center(node))
+            return d.node(r"Memo1: .*", role="label")
+
+        wait_until(selected, "Memo1 selected")
+        memo["rect"] = d.rectangle(d.node("^Memo1$"))
+
+    walk.step("the host opens footer.kbt at 200 % with Memo1 selected", start)
+
+    def toggle(name):
+        """The tool-bar button Name highest on the screen: the text bar's
+        "Align Center" stands above the palette's."""
+
+        def find():
+            # A button that stays down reads as a check box.
+            found = [
+                n for n, role in walk.tree() if role in ("push button", "check box") and n.name == name and showing(n)
+            ]
+            return min(found, key=lambda n: d.rectangle(n)[1]) if found else None
+
+        return wait_until(find, f'the "{name}" button')
+
+    def bold_center():
+        walk.click(*screen.center(toggle("Bold")))
+        walk.click(*screen.center(toggle("Align Center")))
+
+        def value(row):
+            node = d.inspector_row(row)
+            return node.description if node is not None else None
+
+        wait_until(lambda: value("HAlign") == "haCenter", "the inspector's HAlign row to read haCenter")
+
+    walk.step("Bold and Center reach the inspector", bold_center)
+
+    def inside():
+        x, y, w, h = memo["rect"]
+        # Right of the text, away from the frame.
+        return x + w - 8, y + h // 2
+
+    def fill_colour():
+        button = wait_until(lambda: d.node("^Fill Color$"), "the fill colour button")
+        bx, by, bw, bh = d.rectangle(button)
+        walk.click(bx + bw - 4, by + bh // 2)
+        popup = wait_until(lambda: ([w for w in walk.all_windows() if w != d.wid] or [None])[0], "the colour selector")
+        px, py, _, _ = walk.geometry(popup)
+        row, column = RED_CELL
+        walk.click(px + CELL_ORIGIN + column * CELL + 5, py + CELL_ORIGIN + row * CELL + 5)
+        wait_until(lambda: screen.pixel(*inside()) == "#FF0000", "the memo filled red")
+
+    walk.step("a fill colour from the drop-down fills the memo", fill_colour)
+
+    def frame_editor():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Edit Frame$"), "the Edit Frame button")))
+        walk.wait_window("Frame Editor")
+
+    def all_lines():
+        frame_editor()
+
+        def side_buttons():
+            """The editor's side buttons show glyphs only and take the name
+            of their group; "all" stands leftmost."""
+            found = [n for n, role in walk.tree() if role == "push button" and n.name == "Frame" and showing(n)]
+            return sorted(found, key=lambda n: d.rectangle(n)[0]) or None
+
+        walk.click(*screen.center(wait_until(side_buttons, "the frame editor's side buttons")[0]))
+        walk.click(*screen.center(wait_until(lambda: d.node("^OK$", role="push button"), "the OK button")))
+        walk.wait_window_gone("Frame Editor")
+        x, y, w, h = memo["rect"]
+        # A quarter along each side, clear of the selection's handles.
+        edges = {
+            "left": [(x + dx, y + h // 4) for dx in (-1, 0, 1)],
+            "right": [(x + w + dx, y + h // 4) for dx in (-2, -1, 0)],
+            "top": [(x + w // 4, y + dy) for dy in (-1, 0, 1)],
+            "bottom": [(x + w // 4, y + h + dy) for dy in (-2, -1, 0)],
+        }
+        for side, points in edges.items():
+            wait_until(lambda: "#000000" in [screen.pixel(*p) for p in points], f"a line on the memo's {side} edge")
+
+    walk.step("Edit Frame, All, OK draws the memo's four lines", all_lines)
+
+    def cancelled():
+        frame_editor()
+        walk.key("Escape")
+        walk.wait_window_gone("Frame Editor")
+        expect(screen.pixel(*inside()) == "#FF0000", "Cancel in the frame editor changed the memo")
+
+    walk.step("Cancel in the frame editor changes nothing", cancelled)
+    walk.kill()
+
+
 def file_steps(walk, host):
     d = Designer(walk, DESIGNER_TITLE)
     path = os.path.join(walk.home, "walked.kbt")
@@ -607,6 +720,7 @@ def steps(walk):
     if not host:
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
     status_steps(walk, host)
+    format_steps(walk, host)
     designer_steps(walk, host)
     insertion_steps(walk, host)
     file_steps(walk, host)
