@@ -11,10 +11,12 @@
 #include <QToolButton>
 
 #include "designer/window/kboDesignerForm.h"
+#include "model/report/kboKB2Events.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboSafeFormat.h"
 #include "platform/io/kboRegistryStore.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "ui_kboDesignerForm.h"
 
@@ -112,6 +114,26 @@ TEST_F(DesignerLanguageTest, ChoosingALanguageRenamesTheWindowAndIsRemembered) {
   EXPECT_EQ(Items(), QStringList({"Pirate*", "Robot"}));
   EXPECT_EQ(Stored(), "Pirate");
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Controls other parts add take their texts at the next Localize: a menu
+// item without its stored "!", the open dialog with the older format's
+// files while a reader of them is installed.
+TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
+  TkboDesignerForm& form = Open(Empty.path());
+  auto* addChild = new QAction("x", form.Form().EditMenu);
+  addChild->setObjectName("AddChildMI");
+  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt)|*.kbt");
+  TkboKB2Events& older = *kboKB2Events();
+  older.LoadFromStream = [](TkboReport*, TStream&) { return false; };
+  older.Filter = "*.kb2";
+  const auto restore = kbo::ScopeGuard([&older] {
+    older.LoadFromStream = nullptr;
+    older.Filter.clear();
+  });
+  form.Localize();
+  EXPECT_EQ(addChild->text(), "Add child band");
+  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
 }
 
 // A translated text whose placeholders do not suit the arguments shows as
