@@ -45,8 +45,11 @@ QStringList kboApplyCaptions(QWidget& form, std::span<const TkboCaption> table) 
       target->setProperty("toolTip", text);
     } else if (target == &form) {
       form.setWindowTitle(text);
-    } else {
+    } else if (target->property("title").isValid() || target->property("text").isValid()) {
       target->setProperty(target->property("title").isValid() ? "title" : "text", text);
+    } else {
+      // A tool bar or a dock shows its window title.
+      target->setProperty("windowTitle", text);
     }
   }
   return missing;

@@ -37,8 +37,6 @@ QString OptionsTemplatesExt() {
   return ext;
 }
 
-int CaptionKey(const QObject* object) { return object->property("CaptionKey").toInt(); }
-
 }  // namespace
 
 TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)
@@ -88,22 +86,11 @@ void TkboDesignerForm::FormCreate() {
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   TemplatesExt = OptionsTemplatesExt();
   CreateFormatBars();
-  ApplyCaptions();
+  Localize();
   ConnectFileCommands();
   ConnectRevertInherited();
   ConnectMenuCommands();
   InstallShortcuts();
-}
-
-// The resource texts over the form's English placeholders.
-void TkboDesignerForm::ApplyCaptions() {
-  for (QAction* action : FMainWindow->findChildren<QAction*>())
-    if (const int key = CaptionKey(action)) action->setText(kboGet(key));
-  for (QMenu* menu : FMainWindow->findChildren<QMenu*>())
-    if (const int key = CaptionKey(menu)) menu->setTitle(kboGet(key));
-  for (QToolBar* bar : FMainWindow->findChildren<QToolBar*>())
-    if (const int key = CaptionKey(bar)) bar->setWindowTitle(kboGet(key));
-  if (const int key = CaptionKey(FUi->LangL)) FUi->LangL->setText(kboGet(key));
 }
 
 void TkboDesignerForm::CreateWorkspace() {
@@ -180,7 +167,6 @@ void TkboDesignerForm::FormShow() {
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(FPictureCache.get());
   FRecentFiles = kbo::MakeOwned<TStringList>();
-  ReadRecentFiles();
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
@@ -194,13 +180,16 @@ void TkboDesignerForm::FormShow() {
   CreateStatusBar();
   CreateScaleBox();
   InstallCodeHandlers();
+  CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
+  RestoreState(false, false);
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   FUi->ExtraToolsTB->setVisible(extraTools);
   ReloadReport();
+  RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
     TemplateDir = options->TemplateDir;

@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
@@ -37,6 +39,8 @@ class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
 class TkboDesignerStatusBar;
+class TCustomIniFile;
+struct TkboDesignerSettings;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
 class TkboRuler;
@@ -213,7 +217,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void DockToolWindows();
   void ApplyDefaultDockSizes();
   void ApplyRestrictions();
-  void ApplyCaptions();
   // ---- Pages
   QString PageCaption(int index) const;
   void ShowReportPage(TkboPage* page, bool dotMatrix);
@@ -289,9 +292,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // Loads FileName into the report; false, with the reason shown and the
   // report as it was, when it cannot.
   bool LoadReportFile(const QString& fileName);
-  // The recent files in the settings file.
-  void ReadRecentFiles();
-  void WriteRecentFiles();
 
   kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
   kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
@@ -466,4 +466,44 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QComboBox* FormatBox(const char* name) const;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
+  // ---- Settings and the interface language (kboDesignerFormSettings.cpp,
+  // kboDesignerFormLanguage.cpp)
+ public:
+  // Writes the options and the layout to the report's settings file;
+  // nothing in prepared-page mode.
+  void SaveState();
+  // Reads them back, or the built-in defaults when UseDefaults is set, the
+  // file holds no settings or a value in it is malformed; FormOnly restores
+  // the window's own place alone.
+  void RestoreState(bool useDefaults, bool formOnly);
+  // Applies the interface texts of the resource manager to the window.
+  void Localize();
+  // The View menu's language submenu, from the language files; none
+  // without them.
+  void CreateLangMenu();
+  // Loads the language of Item, applies it and remembers it.
+  void LangSelectClick(QAction* item);
+  QMenu* LangMenu() const { return FLangMenu; }
+  // The key and value of the registry store that keep the language.
+  static const QString& LanguageRegKey();
+  QString ScriptFontName = QStringLiteral("Courier New");
+  int ScriptFontSize = 10;
+  // The watch list as read, kept for a designer without a watch window.
+  QStringList WatchList;
+
+ private:
+  struct TToolWindowState {
+    QDockWidget* Window;
+    const char* ClassName;
+    const char* ComponentName;
+  };
+  std::vector<TToolWindowState> ToolWindowStates() const;
+  TkboDesignerSettings CurrentSettings() const;
+  void ApplyState(TCustomIniFile& ini, bool formOnly, bool defaults);
+  void RestoreDocks(TCustomIniFile& layout, bool defaults);
+  // Puts the tool windows back in their default docks.
+  void ArrangeToolWindows();
+  // Sets the file dialogs' filters after the texts.
+  void LocalizeFilters();
+  QMenu* FLangMenu = nullptr;
 };

@@ -48,7 +48,8 @@ void TkboDesignerForm::FormClose() {
   LeavePreviewMode();
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
-  WriteRecentFiles();
+  // A settings file that cannot be written costs the settings, not the close.
+  kboGuarded([this] { SaveState(); });
   if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
 }
 

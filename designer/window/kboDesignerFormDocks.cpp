@@ -18,14 +18,14 @@ constexpr int InspectorWidth = 240;
 constexpr int DataTreeWidth = 160;
 constexpr int WatchHeight = 100;
 
-// A close box hides the window; its command shows it again.
-void Dock(QMainWindow& site, Qt::DockWidgetArea area, QDockWidget* dock, QAction* command) {
+// A close box hides the window; its command shows it again. Without the
+// window the command goes.
+void ConnectCommand(QDockWidget* dock, QAction* command) {
+  if (!command) return;
   if (!dock) {
-    if (command) command->setVisible(false);
+    command->setVisible(false);
     return;
   }
-  site.addDockWidget(area, dock);
-  if (!command) return;
   // The command itself shows and hides the window (ToggleToolWindow).
   command->setChecked(true);
   QObject::connect(dock, &QDockWidget::visibilityChanged, command,
@@ -35,18 +35,28 @@ void Dock(QMainWindow& site, Qt::DockWidgetArea area, QDockWidget* dock, QAction
 }  // namespace
 
 void TkboDesignerForm::DockToolWindows() {
-  QMainWindow& main = *FMainWindow;
-  main.setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
-  Dock(main, Qt::LeftDockWidgetArea, FReportTree, FUi->ReportTreeTBCmd);
-  Dock(main, Qt::LeftDockWidgetArea, FInspector, FUi->InspectorTBCmd);
-  if (FReportTree && FInspector) main.splitDockWidget(FReportTree, FInspector, Qt::Vertical);
-  Dock(main, Qt::RightDockWidgetArea, FDataTree, FUi->DataTreeTBCmd);
-  if (FWatchWindow) {
-    FWatchWindow->setFeatures(FWatchWindow->features() & ~QDockWidget::DockWidgetClosable);
-    Dock(*FCodeDockSite, Qt::BottomDockWidgetArea, FWatchWindow, nullptr);
-  }
+  FMainWindow->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  ConnectCommand(FReportTree, FUi->ReportTreeTBCmd);
+  ConnectCommand(FInspector, FUi->InspectorTBCmd);
+  ConnectCommand(FDataTree, FUi->DataTreeTBCmd);
+  if (FWatchWindow) FWatchWindow->setFeatures(FWatchWindow->features() & ~QDockWidget::DockWidgetClosable);
+  ArrangeToolWindows();
   // Sizes take once the window is laid out.
   QTimer::singleShot(0, this, [this] { ApplyDefaultDockSizes(); });
+}
+
+void TkboDesignerForm::ArrangeToolWindows() {
+  QMainWindow& main = *FMainWindow;
+  const auto dock = [](QMainWindow& site, Qt::DockWidgetArea area, QDockWidget* window) {
+    if (!window) return;
+    window->setFloating(false);
+    site.addDockWidget(area, window);
+  };
+  dock(main, Qt::LeftDockWidgetArea, FReportTree);
+  dock(main, Qt::LeftDockWidgetArea, FInspector);
+  if (FReportTree && FInspector) main.splitDockWidget(FReportTree, FInspector, Qt::Vertical);
+  dock(main, Qt::RightDockWidgetArea, FDataTree);
+  dock(*FCodeDockSite, Qt::BottomDockWidgetArea, FWatchWindow);
 }
 
 void TkboDesignerForm::ApplyDefaultDockSizes() {

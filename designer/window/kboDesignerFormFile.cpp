@@ -89,8 +89,8 @@ void TkboDesignerForm::OpenFile(const QString& fileName, bool callEvents) {
     return;
   }
   if (name.isEmpty()) {
+    // Its filter is the interface language's (Localize).
     if (options) FOpenDialog->SetInitialDir(options->OpenDir);
-    FOpenDialog->SetFilter(ReportFilter());
     FOpenDialog->SetDefaultExt(TemplatesExt);
     if (!FOpenDialog->Execute()) return;
     name = FOpenDialog->FileName();

@@ -1,5 +1,5 @@
-// The File menu: its commands, the recent files above the exit command and
-// kept in the settings file, and the templates offered for new reports.
+// The File menu: its commands, the recent files above the exit command (the
+// settings keep them) and the templates offered for new reports.
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -8,7 +8,6 @@
 #include "designer/window/kboDesignerForm.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
-#include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboStringList.h"
 #include "ui_kboDesignerForm.h"
 
@@ -17,11 +16,6 @@ namespace {
 constexpr int MaxRecentFiles = 8;
 // The Tag of the recent files' menu items.
 constexpr int RecentFileTag = 100;
-
-const QString& SettingsSection() {
-  static const QString section = QStringLiteral("Form5.TkboDesignerForm");
-  return section;
-}
 
 }  // namespace
 
@@ -86,18 +80,6 @@ void TkboDesignerForm::UpdateRecentFiles(const QString& fileName) {
                      }));
     ui.FileMenu->insertAction(ui.SepMI4, item);
   }
-}
-
-void TkboDesignerForm::ReadRecentFiles() {
-  FRecentFiles->SetCommaText(
-      Report()->GetIniFile()->ReadString(SettingsSection(), QStringLiteral("RecentFiles"), {}));
-  while (FRecentFiles->Count() > MaxRecentFiles) FRecentFiles->Delete(0);
-}
-
-void TkboDesignerForm::WriteRecentFiles() {
-  if (!FRecentFiles) return;
-  Report()->GetIniFile()->WriteString(SettingsSection(), QStringLiteral("RecentFiles"),
-                                      FRecentFiles->CommaText());
 }
 
 void TkboDesignerForm::GetTemplateList(TStrings* list) {

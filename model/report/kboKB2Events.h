@@ -20,6 +20,9 @@ struct TkboKB2Events {
   std::function<Variant(TkboReport* report, const QString& name)> UnknownName;
   // Called as the report script is prepared, with the report whose run it is.
   std::function<void(TkboReport* report)> PrepareScript;
+  // The file pattern of the older format ("*.kb2"), which the designer's open
+  // dialog offers beside its own while LoadFromStream is set.
+  QString Filter;
 };
 
 // Null outside the model's start-up and shut-down.

@@ -54,8 +54,22 @@ std::unique_ptr<TkboResources>& Instance() {
 
 }  // namespace
 
-TkboResources::TkboResources(const QString& languageFolder) {
-  FillLanguages(languageFolder.isEmpty() ? kboAppPath() : languageFolder);
+TkboResources::TkboResources(const QString& languageFolder) { SetLanguageFolder(languageFolder); }
+
+void TkboResources::SetLanguageFolder(const QString& folder) {
+  FLanguageFolder = folder.isEmpty() ? kboAppPath() : folder;
+  if (!FLanguageFolder.endsWith(u'/')) FLanguageFolder += u'/';
+  FillLanguages(FLanguageFolder);
+}
+
+// The list shows the names capitalised; the files may be named in any case.
+QString TkboResources::LanguageFile(const QString& language) const {
+  const QString wanted = language + QStringLiteral(".kbz");
+  const QStringList files =
+      QDir(FLanguageFolder).entryList({QStringLiteral("*.kbz")}, QDir::Files | QDir::Hidden);
+  for (const QString& file : files)
+    if (file.compare(wanted, Qt::CaseInsensitive) == 0) return FLanguageFolder + file;
+  return QString();
 }
 
 TkboResources::~TkboResources() = default;

@@ -69,6 +69,12 @@ class TkboResources {
   void SetGlyph(QAction* action, int index);
 
   const TStringList& Languages() const { return FLanguages; }
+  // The folder of the language files; Folder empty for the program's.
+  const QString& LanguageFolder() const { return FLanguageFolder; }
+  void SetLanguageFolder(const QString& folder);
+  // The file of a listed language, found without regard to case; empty
+  // when there is none.
+  QString LanguageFile(const QString& language) const;
   const QString& HelpFile() const { return FHelpFile; }
   int CodePage() const { return FCodePage; }
 
@@ -93,6 +99,7 @@ class TkboResources {
   TStringList FTexts;  // in the order the keys were first added
   TImageList FWizardButtonImages{32, 32};
   TStringList FLanguages;
+  QString FLanguageFolder;
   QString FHelpFile = QStringLiteral("KBUser.chm");
   int FCodePage = 0;
 };

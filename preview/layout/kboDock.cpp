@@ -98,18 +98,27 @@ QString kboFormClassName(const QWidget& form) {
 }
 
 void kboSaveFormState(TCustomIniFile& ini, const QWidget& form) {
-  const QString section = QStringLiteral("Form5.") + kboFormClassName(form);
+  kboSaveFormState(ini, form, kboFormClassName(form));
+}
+
+void kboSaveFormState(TCustomIniFile& ini, const QWidget& form, const QString& className) {
+  const QString section = QStringLiteral("Form5.") + className;
   const auto update = kbo::UpdateScope(ini);
   // A maximized window keeps the bounds it opens with again.
   WriteBounds(ini, section, WindowBounds(form));
   ini.WriteBool(section, QStringLiteral("Maximized"), form.isMaximized());
-  ini.WriteBool(section, kVisible, form.isVisible());
+  // Its own wish: a tool window on a page not shown now is no hidden one.
+  ini.WriteBool(section, kVisible, !form.isHidden());
   const auto* site = qobject_cast<const TkboDockSite*>(form.parentWidget());
   ini.WriteString(section, kDock, site ? site->objectName() : QString());
 }
 
 void kboRestoreFormState(TCustomIniFile& ini, QWidget& form) {
-  const QString section = QStringLiteral("Form5.") + kboFormClassName(form);
+  kboRestoreFormState(ini, form, kboFormClassName(form));
+}
+
+void kboRestoreFormState(TCustomIniFile& ini, QWidget& form, const QString& className) {
+  const QString section = QStringLiteral("Form5.") + className;
   if (!qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
     // Missing, the state stays as it is.
     if (ini.ReadBool(section, QStringLiteral("Maximized"), form.isMaximized())) {

@@ -26,6 +26,10 @@ void kboSaveFormState(TCustomIniFile& ini, const QWidget& form);
 // bounds and state; a designer form keeps its visibility. "Dock5" names the
 // dock site (of the form's window) that the form, a dock widget, goes to.
 void kboRestoreFormState(TCustomIniFile& ini, QWidget& form);
+// The same in the section of ClassName, for a form whose object name is
+// not its class name (a tool window named as its component).
+void kboSaveFormState(TCustomIniFile& ini, const QWidget& form, const QString& className);
+void kboRestoreFormState(TCustomIniFile& ini, QWidget& form, const QString& className);
 
 // Tool bars sit in main windows, whose own layout ("Dock5." "Data") holds
 // where a docked or floating tool bar is; these keep its visibility and,

@@ -122,22 +122,33 @@ void TkboFontComboBox::RefreshFontList() {
   for (const TFamily& family : Families()) sorted.emplace(family.first, family.second);
   for (const auto& [name, type] : sorted) addItem(name, type);
   if (!ShowMRU || !FSettings) return;
-  const auto update = kbo::UpdateScope(*FSettings);
+  QList<int> gone;
   for (int i = MaxRecent - 1; i >= 0; --i) {
     const QString name = FSettings->ReadString(kSection, FontKey(i), QString());
+    if (name.isEmpty()) continue;
     // Only installed fonts come back, each once: a name saved twice is
     // where its newer entry puts it.
-    const int found = name.isEmpty() ? -1 : findText(name, Qt::MatchExactly);
-    if (found >= 0) {
-      if (found <= FRecentCount)
-        removeItem(found);
-      else
-        ++FRecentCount;
-      insertItem(0, name, FSettings->ReadInteger(kSection, TypeKey(i), 0));
-    } else {
+    const int found = findText(name, Qt::MatchExactly);
+    if (found < 0) {
+      gone << i;
+      continue;
+    }
+    if (found <= FRecentCount)
+      removeItem(found);
+    else
+      ++FRecentCount;
+    insertItem(0, name, FSettings->ReadInteger(kSection, TypeKey(i), 0));
+  }
+  if (gone.isEmpty()) return;
+  // Tidying only: a settings file that cannot be written keeps the names of
+  // fonts that are gone, which the next reading skips again.
+  try {
+    const auto update = kbo::UpdateScope(*FSettings);
+    for (int i : gone) {
       FSettings->WriteString(kSection, FontKey(i), QString());
       FSettings->WriteInteger(kSection, TypeKey(i), 0);
     }
+  } catch (const Exception&) {
   }
 }
 

@@ -2,7 +2,8 @@
 // application would: user data sets read from the CSV files of a folder
 // (first row the field names), offered through the report's enabled data
 // sets, and a template given as the argument, or a new report. With
-// KBO_QUIT_AFTER_START set it prints the designer's title and leaves.
+// KBO_QUIT_AFTER_START set it prints the designer's title and leaves;
+// KBO_LANGUAGE_DIR names the folder of its language files.
 // A test program, not installed.
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
 
 namespace {
 
@@ -93,6 +95,9 @@ int Run(TkboApplication& app) {
 int main(int argc, char** argv) {
   TkboApplication app(argc, argv);
   kbo::InitEditors();
+  // The language files of a folder of the test's choice.
+  if (const QString folder = qEnvironmentVariable("KBO_LANGUAGE_DIR"); !folder.isEmpty())
+    kboResources().SetLanguageFolder(folder);
   const int rc = Run(app);
   kbo::DoneEditors();
   return rc;

@@ -714,6 +714,78 @@ def insertion_steps(walk, host):
 
     walk.kill()
 
+def settings_steps(walk, host):
+    """Settings and language over a restart: the floating inspector, the
+    zoom and the units come back, and so does a language chosen from the
+    View menu (the test languages of tests/data/design/lang)."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+    here = os.path.dirname(os.path.abspath(__file__))
+    os.environ["KBO_LANGUAGE_DIR"] = os.path.join(here, "..", "data", "design", "lang")
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        d.wait()
+
+    def zoom_box():
+        return wait_until(lambda: d.node(r"\d+%", role="combo box"), "the zoom box")
+
+    def close():
+        walk.key("alt+F4", wid=d.wid)
+        rc, out = walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    def change():
+        start()
+        inspector = wait_until(lambda: d.dock("Object Inspector"), "the object inspector")
+        x, y, w, h = d.rectangle(inspector)
+        # A double click on its title floats a dock.
+        walk.double_click(x + w // 2, y + 8)
+        walk.wait_window("Object Inspector")
+        box = zoom_box()
+        walk.click(*screen.center(box))
+        walk.key("ctrl+a")
+        walk.type("150%")
+        walk.key("Return")
+        wait_until(lambda: zoom_box().name == "150%", "the zoom box to read 150%")
+        panel = wait_until(lambda: d.node("^Centimeters$", role="label"), "the unit panel")
+        walk.double_click(*screen.center(panel))
+        wait_until(lambda: d.node("^Inches$", role="label"), "the unit panel to read Inches")
+        close()
+
+    walk.step("float the inspector, zoom to 150 %, switch to inches and close", change)
+
+    def back():
+        start()
+        wait_until(lambda: zoom_box().name == "150%", "the zoom box to read 150% again")
+        wait_until(lambda: d.node("^Inches$", role="label"), "the unit panel to read Inches again")
+        walk.wait_window("Object Inspector")
+
+    walk.step("the host again: zoom, units and the floating inspector are back", back)
+
+    def file_menu(caption):
+        return d.node(f"^&?{caption}$", role="menu item")
+
+    def choose():
+        walk.key("alt+v", wid=d.wid)
+        language = wait_until(lambda: d.node("^Language$", role="menu item"), "Language in the View menu")
+        walk.click(*screen.center(language))
+        pirate = wait_until(lambda: d.node("^Pirate$", role="menu item"), "the Pirate language")
+        walk.click(*screen.center(pirate))
+        wait_until(lambda: file_menu("Booty"), 'the File menu to read "Booty"')
+        close()
+
+    walk.step("View > Language > Pirate renames the File menu", choose)
+
+    def remembered():
+        start()
+        wait_until(lambda: file_menu("Booty"), 'the File menu to read "Booty" after the restart')
+        close()
+
+    walk.step("the host again: the language is still Pirate", remembered)
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -726,6 +798,7 @@ def steps(walk):
     file_steps(walk, host)
     menu_steps(walk, host)
     viewer_edit_steps(walk)
+    settings_steps(walk, host)
 
 
 if __name__ == "__main__":

@@ -252,6 +252,8 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
         static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, child.get(), false));
     child->SetDesigner(form);
     form->show();
+    // Bands stay where the test puts them: no caption space above them.
+    form->Workspace()->Model().SetShowBandCaptions(false);
     // Objects stick to the band under them, as after any move on the page.
     form->Workspace()->Model().AdjustBands(true);
     ASSERT_EQ(memo->Parent(), band);

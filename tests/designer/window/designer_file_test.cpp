@@ -106,9 +106,10 @@ TEST_F(DesignerFileTest, ANewReportPlacesItsBandsByTheUnits) {
   TkboDesignerForm& form = Open();
   // The bands where the new report puts them: the workspace leaves them.
   form.Workspace()->Model().FreeBands = true;
-  const double ch = form.Workspace()->Model().BandCaptionHeight();
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.Units));
+    // The captions shown (the default) are as high as the grid shown asks.
+    const double ch = form.Workspace()->Model().BandCaptionHeight();
     form.Units = form.ReportPageUnits = c.Units;
     form.NewReport();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));

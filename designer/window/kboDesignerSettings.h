@@ -1,0 +1,70 @@
+// The designer's options as the settings file keeps them: the keys of
+// "Form5.TkboDesignerForm" and the inspector's split positions, their
+// defaults, the built-in default layout, and the checks that keep values
+// read from disk within what the window can show.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboClasses.h"
+
+class TCustomIniFile;
+class TMemIniFile;
+
+struct TkboDesignerSettings {
+  double Scale = 1;
+  bool ShowGrid = true, GridAlign = true, ShowRulers = true, ShowGuides = true;
+  // Centimetres, inches, pixels, and the dialog pages' pixels.
+  double Grid1 = 0.1, Grid2 = 0.1, Grid3 = 4, Grid4 = 4;
+  // The ordinal of TkboDesignerUnits.
+  int Units = 0;
+  QString ScriptFontName = QStringLiteral("Courier New");
+  int ScriptFontSize = 10;
+  QString MemoFontName = QStringLiteral("Arial");
+  int MemoFontSize = 10;
+  bool UseObjectFont = true;
+  TColor WorkspaceColor = clWindow, ToolsColor = clWindow;
+  bool GridLCD = false, EditAfterInsert = false;
+  QStringList RecentFiles;
+  bool FreeBands = false;
+  int BandsGap = 4;
+  bool ShowBandCaptions = true, DropFields = true, ShowStartup = true;
+  QStringList WatchList;
+};
+
+const QString& kboDesignerSection();
+const QString& kboInspectorSection();
+
+// Whether the file holds the designer's settings: it carries the mark that
+// saving writes, or, written without the mark, a "Scale" and a
+// "WorkspaceColor" that are not 0.
+bool kboHasDesignerSettings(const TCustomIniFile& ini);
+// The keys in the order of the table, then "Saved" as the mark; "Units" is
+// written from Units, "LocalizedOI" always 0.
+void kboWriteDesignerSettings(TCustomIniFile& ini, const TkboDesignerSettings& settings);
+// A value that is not a number of its kind raises EConvertError; values out
+// of range (a scale that is no number, grid steps of 0 or less, sizes below
+// 1, units outside 0 to 3, ...) take the key's default.
+TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini);
+
+struct TkboInspectorSplits {
+  int SplitPos = 0, Split1Pos = 65;
+};
+void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& splits);
+// SplitPos defaults to half the inspector's Width and becomes that half
+// when it is negative or larger than Width - 10; Split1Pos below 10 (or
+// beyond any screen) becomes 65.
+TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width);
+
+// The built-in default layout, one ini text whose lines are separated by ";".
+QString kboDesignerDefaultText();
+// An ini file in memory filled from that text.
+kbo::Owned<TMemIniFile> kboDesignerDefaultSettings();
+
+// The watch list in one value: the expressions separated by line breaks,
+// a backslash, CR and LF inside one written as "\\", "\r" and "\n". A
+// single plain expression is stored as it stands.
+QString kboEncodeWatchList(const QStringList& expressions);
+QStringList kboDecodeWatchList(const QString& value);

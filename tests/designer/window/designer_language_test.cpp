@@ -1,0 +1,163 @@
+// The designer's interface language: the View menu's language submenu from
+// the language files of tests/data/design/lang, the switch to one of them,
+// the choice kept in a fresh registry store, and translated texts with
+// placeholders that do not suit their arguments.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "designer/window/kboDesignerForm.h"
+#include "model/report/kboKB2Events.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
+#include "model/util/kboSafeFormat.h"
+#include "platform/io/kboRegistryStore.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+const QString LanguageFolder = QStringLiteral(KBO_TEST_DATA "/design/lang");
+
+class DesignerLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Config.isValid());
+    // A configuration folder of this test's own: a fresh system's.
+    SavedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config.path()));
+    Report = kbo::Create<TkboReport>(nullptr);
+    Report->SetIniFile(Config.filePath("kb5.ini"));
+  }
+  void TearDown() override {
+    delete Form.data();
+    TObject::Free(Report);
+    qputenv("XDG_CONFIG_HOME", SavedConfig);
+    // The built-in English texts over whatever a language file replaced.
+    kboResources().SetLanguageFolder(QString());
+    QFile table(":/kbo/strings/kboStringsDesigner.xml");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    kboResources().AddXML(table.readAll());
+  }
+
+  TkboDesignerForm& Open(const QString& languageFolder) {
+    kboResources().SetLanguageFolder(languageFolder);
+    delete Form.data();
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->show();
+    return *Form;
+  }
+
+  QStringList Items() const {
+    QStringList names;
+    for (QAction* item : Form->LangMenu()->actions()) names << item->text() + (item->isChecked() ? "*" : "");
+    return names;
+  }
+
+  QAction* Item(const QString& name) const {
+    for (QAction* item : Form->LangMenu()->actions())
+      if (item->data().toString() == name) return item;
+    return nullptr;
+  }
+
+  static QString Stored() {
+    return TkboRegistryStore().ReadString(TkboDesignerForm::LanguageRegKey(), "Language", "<none>");
+  }
+
+  QTemporaryDir Config, Empty;
+  QByteArray SavedConfig;
+  TestDialogService Dialogs;
+  TkboReport* Report = nullptr;
+  QPointer<TkboDesignerForm> Form;
+};
+
+TEST_F(DesignerLanguageTest, WithoutLanguageFilesTheViewMenuGetsNoSubmenu) {
+  TkboDesignerForm& form = Open(Empty.path());
+  EXPECT_EQ(form.LangMenu(), nullptr);
+  const QList<QAction*> items = form.Form().ViewMenu->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_FALSE(items.last()->isSeparator());
+}
+
+TEST_F(DesignerLanguageTest, TheStoredLanguageInOtherCaseIsCheckedAndSpoken) {
+  ASSERT_TRUE(TkboRegistryStore().WriteString(TkboDesignerForm::LanguageRegKey(), "Language", "PIRATE"));
+  TkboDesignerForm& form = Open(LanguageFolder);
+  ASSERT_TRUE(form.LangMenu());
+  EXPECT_EQ(Items(), QStringList({"Pirate*", "Robot"}));
+  EXPECT_EQ(form.LangMenu()->title(), "Tongue");
+  EXPECT_EQ(form.Form().FileMenu->title(), "&Booty");
+  const QList<QAction*> view = form.Form().ViewMenu->actions();
+  EXPECT_TRUE(view[view.size() - 2]->isSeparator());
+}
+
+TEST_F(DesignerLanguageTest, ChoosingALanguageRenamesTheWindowAndIsRemembered) {
+  TkboDesignerForm& form = Open(LanguageFolder);
+  EXPECT_EQ(Items(), QStringList({"Pirate", "Robot"}));
+  EXPECT_EQ(form.Form().FileMenu->title(), "&File");
+  // The file is named in capitals, the menu item not.
+  Item("Robot")->trigger();
+  EXPECT_EQ(form.Form().FileMenu->title(), "&FILE-UNIT");
+  EXPECT_EQ(form.Form().OpenScriptB->toolTip(), "LOAD SCRIPT");
+  // What the file lacks keeps its built-in text.
+  EXPECT_EQ(form.Form().EditMenu->title(), "&Edit");
+  EXPECT_EQ(form.LangMenu()->title(), "Language");
+  EXPECT_EQ(Items(), QStringList({"Pirate", "Robot*"}));
+  // The fresh configuration folder now holds the choice.
+  EXPECT_EQ(Stored(), "Robot");
+  Item("Pirate")->trigger();
+  EXPECT_EQ(Items(), QStringList({"Pirate*", "Robot"}));
+  EXPECT_EQ(Stored(), "Pirate");
+  EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Controls take their texts again at the next Localize: a menu item without
+// its stored "!", the open dialog with the older format's
+// files while a reader of them is installed.
+TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
+  TkboDesignerForm& form = Open(Empty.path());
+  auto* addChild = form.findChild<QAction*>("AddChildMI");
+  ASSERT_NE(addChild, nullptr);
+  addChild->setText("x");
+  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt)|*.kbt");
+  TkboKB2Events& older = *kboKB2Events();
+  older.LoadFromStream = [](TkboReport*, TStream&) { return false; };
+  older.Filter = "*.kb2";
+  const auto restore = kbo::ScopeGuard([&older] {
+    older.LoadFromStream = nullptr;
+    older.Filter.clear();
+  });
+  form.Localize();
+  EXPECT_EQ(addChild->text(), "Add child band");
+  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
+}
+
+// A translated text whose placeholders do not suit the arguments shows as
+// it stands; one that suits them is formatted.
+TEST_F(DesignerLanguageTest, TranslatedPlaceholdersNeverReadAMissingArgument) {
+  const Variant what(QStringLiteral("abc"));
+  EXPECT_EQ(kboSafeFormatRes("dsTextNotFound", {what}), "Text 'abc' not found");
+  Open(LanguageFolder);
+  Item("Pirate")->trigger();
+  EXPECT_EQ(kboSafeFormatRes("dsTextNotFound", {what}), "%d %s %s");
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"Nichts gefunden", "Nichts gefunden"},  // no placeholder: the argument is left out
+      {"'%s' %s", "'%s' %s"},                  // one more than given
+      {"%d", "%d"},                            // the wrong kind
+      {"%", "%"},                              // broken
+      {"%*s", "%*s"},                          // a width read from a text
+      {"%999999999s", "%999999999s"},          // wider than any text may grow
+      {"'%0:s' or '%0:s'?", "'abc' or 'abc'?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kboSafeFormat(c.Text, {what}), c.Expected) << c.Text;
+}
+
+}  // namespace
