@@ -34,18 +34,18 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/designer/fake_data_tree.h"
 #include "tests/designer/synthetic_input.h"
+#include "tests/designer/window/null_syntax_memo.h"
 #include "tests/unsaveable_file.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
 
 // A code editor holding lines and a caret, reporting what the test does to it.
-class FakeMemo : public TkboCustomSyntaxMemo {
+class FakeMemo : public NullSyntaxMemo {
  public:
-  using TkboCustomSyntaxMemo::TkboCustomSyntaxMemo;
-  TStrings& GetLines() override { return FLines; }
-  void SetLines(const TStrings& lines) override { FLines.Assign(const_cast<TStrings*>(&lines)); }
+  using NullSyntaxMemo::NullSyntaxMemo;
   bool Modified() const override { return FModified; }
   void SetModified(bool value) override { FModified = value; }
   QString Syntax() const override { return FSyntax; }
@@ -55,24 +55,7 @@ class FakeMemo : public TkboCustomSyntaxMemo {
     FPos = {x, y};
     if (OnChangePos) OnChangePos(nullptr);
   }
-  QString GetSelText() const override { return {}; }
   void SetSelText(const QString& text) override { Inserted += text; }
-  void SelectAll() override {}
-  void ClearSel() override {}
-  void CutToClipboard() override {}
-  void CopyToClipboard() override {}
-  void PasteFromClipboard() override {}
-  void Undo() override {}
-  bool Find(const QString&, bool) override { return false; }
-  int ActiveLine() const override { return 0; }
-  void SetActiveLine(int) override {}
-  void SetErrorText(const QString&) override {}
-  bool IsBreakPoint(int) const override { return false; }
-  void AddBreakPoint(int, const QString&) override {}
-  void DeleteBreakPoint(int) override {}
-  void ToggleBreakPoint(int, const QString&) override {}
-  QString GetBreakPointCondition(int) const override { return {}; }
-  bool IsExecutableLine(int) const override { return true; }
   // Typing: the text changes and the editor says so.
   void Type(const QString& line) {
     FLines.Add(line);
@@ -82,31 +65,9 @@ class FakeMemo : public TkboCustomSyntaxMemo {
   QString Inserted;
 
  private:
-  TStringList FLines;
   bool FModified = false;
   QString FSyntax;
   QPoint FPos{1, 1};
-};
-
-// A data tree with one selected item whose insert text the test sets.
-class FakeDataTree : public TkboCustomDataTree {
- public:
-  using TkboCustomDataTree::TkboCustomDataTree;
-  void SetReport(TkboReport*) override {}
-  void UpdateItems() override {}
-  void UpdateMultiSelect() override {}
-  void UpdateSelection() override {}
-  void SetColor(TColor) override {}
-  int GetActivePage() const override { return 0; }
-  int GetSelectionCount() const override { return InsertText.isEmpty() ? 0 : 1; }
-  QString GetInsertText(int) const override { return InsertText; }
-  TkboDataSet* GetDataSet(int) const override { return nullptr; }
-  QString GetSelectedDataSetName() const override { return {}; }
-  bool InsertsField() const override { return false; }
-  bool InsertsCaption() const override { return false; }
-  QPoint GetLastPosition() const override { return {}; }
-  void SetLastPosition(QPoint) override {}
-  QString InsertText;
 };
 
 class DesignerHandlersTest : public ::testing::Test {
@@ -471,7 +432,7 @@ TEST_F(DesignerHandlersTest, ADataTreeDoubleClickInsertsItsTextOrOpensReportData
   TkboDesignerForm& form = Open();
   auto* tree = static_cast<FakeDataTree*>(form.DataTree());
   ASSERT_TRUE(tree);
-  tree->InsertText = "<Customers.\"Name\">";
+  tree->Texts = {"<Customers.\"Name\">"};
   // On a page of a report without data sets: the report data dialog.
   tree->OnDblClick(nullptr);
   EXPECT_EQ(reportDataOpened, 1);

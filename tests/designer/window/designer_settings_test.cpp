@@ -21,6 +21,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
+#include "tests/designer/window/inspector_double.h"
 
 namespace {
 
@@ -193,18 +194,9 @@ TEST(DesignerSettings, TheDefaultTextFillsItsSections) {
 // ---- The window
 
 // An inspector that keeps its split positions.
-class SplitInspector : public TkboCustomInspector {
+class SplitInspector : public TestInspector {
  public:
-  using TkboCustomInspector::TkboCustomInspector;
-  void SetObjects(const QList<TObject*>&) override {}
-  void SetSelectedObjects(const QList<TObject*>&) override {}
-  void UpdateProperties() override {}
-  void FormDeactivate() override {}
-  void SetItemIndex(int) override {}
-  int ItemIndex() const override { return 0; }
-  void Lock() override {}
-  void Unlock() override {}
-  void SetColor(TColor) override {}
+  using TestInspector::TestInspector;
   int SplitPos() const override { return FSplitPos; }
   void SetSplitPos(int value) override { FSplitPos = value; }
   int Split1Pos() const override { return FSplit1Pos; }
@@ -213,7 +205,6 @@ class SplitInspector : public TkboCustomInspector {
  private:
   int FSplitPos = 0, FSplit1Pos = 0;
 };
-
 // A watch window of nothing but its list; the real one comes with the
 // design tools.
 class ListWatchWindow : public TkboCustomWatchWindow {

@@ -13,16 +13,11 @@
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/designer/window/null_syntax_memo.h"
 
-class ScriptMemo : public TkboCustomSyntaxMemo {
+class ScriptMemo : public NullSyntaxMemo {
  public:
-  using TkboCustomSyntaxMemo::TkboCustomSyntaxMemo;
-  TStrings& GetLines() override { return FLines; }
-  void SetLines(const TStrings& lines) override { FLines.Assign(const_cast<TStrings*>(&lines)); }
-  bool Modified() const override { return false; }
-  void SetModified(bool) override {}
-  QString Syntax() const override { return {}; }
-  void SetSyntax(const QString&) override {}
+  using NullSyntaxMemo::NullSyntaxMemo;
   QPoint GetPos() const override { return kboScriptPoint(FLines, FCaret); }
   void SetPos(int x, int y) override {
     FCaret = kboScriptOffset(FLines, {x, y});
@@ -35,12 +30,6 @@ class ScriptMemo : public TkboCustomSyntaxMemo {
     FCaret += int(text.size());
     FSelLength = 0;
   }
-  void SelectAll() override {}
-  void ClearSel() override {}
-  void CutToClipboard() override {}
-  void CopyToClipboard() override {}
-  void PasteFromClipboard() override {}
-  void Undo() override {}
   bool Find(const QString& text, bool caseSensitive) override {
     const TkboTextMatch m = kboFindText(Text(), text, caseSensitive, FCaret);
     if (m.Start < 0) return false;
@@ -48,21 +37,12 @@ class ScriptMemo : public TkboCustomSyntaxMemo {
     FSelLength = m.Length;
     return true;
   }
-  int ActiveLine() const override { return 0; }
-  void SetActiveLine(int) override {}
   void SetErrorText(const QString& text) override { ErrorText = text; }
-  bool IsBreakPoint(int) const override { return false; }
-  void AddBreakPoint(int, const QString&) override {}
-  void DeleteBreakPoint(int) override {}
-  void ToggleBreakPoint(int, const QString&) override {}
-  QString GetBreakPointCondition(int) const override { return {}; }
-  bool IsExecutableLine(int) const override { return true; }
   QString Text() const { return kboScriptText(FLines); }
   int SelLength() const { return FSelLength; }
   QString ErrorText;
 
  private:
-  TStringList FLines;
   int FCaret = 0;  // ASCII texts only: characters are units
   int FSelLength = 0;
 };

@@ -17,34 +17,10 @@
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "platform/kernel/kboStringList.h"
+#include "tests/designer/fake_data_tree.h"
 #include "tests/designer/workspace/workspace_window.h"
 
 namespace {
-
-// A data tree whose selection the test sets: insert texts and data sets.
-class FakeDataTree : public TkboCustomDataTree {
- public:
-  using TkboCustomDataTree::TkboCustomDataTree;
-  void SetReport(TkboReport*) override {}
-  void UpdateItems() override {}
-  void UpdateMultiSelect() override {}
-  void UpdateSelection() override {}
-  void SetColor(TColor) override {}
-  int GetActivePage() const override { return Page; }
-  int GetSelectionCount() const override { return int(Texts.size()); }
-  QString GetInsertText(int index) const override { return Texts.value(index < 0 ? 0 : index); }
-  TkboDataSet* GetDataSet(int index) const override { return DataSets.value(index); }
-  QString GetSelectedDataSetName() const override { return DataSetName; }
-  bool InsertsField() const override { return Field; }
-  bool InsertsCaption() const override { return Caption; }
-  QPoint GetLastPosition() const override { return {}; }
-  void SetLastPosition(QPoint) override {}
-  QStringList Texts;
-  QList<TkboDataSet*> DataSets;
-  QString DataSetName;
-  int Page = 0;
-  bool Field = true, Caption = false;
-};
 
 // A data set of the report with the fields Id and Name; a detail one when
 // it says it has a master, and one whose display width fails.
