@@ -786,6 +786,103 @@ def settings_steps(walk, host):
     walk.step("the host again: the language is still Pirate", remembered)
 
 
+def dialog_steps(walk, host):
+    """The report dialogs of a new report through the menus: page options,
+    report settings and the report's data sets."""
+    import pyatspi
+
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    def start():
+        walk.opts.program = host
+        walk.start()
+        d.wait()
+        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+    walk.step("the host opens the designer for the report dialogs", start)
+
+    def menu_item(keys, caption):
+        walk.key(keys, wid=d.wid)
+        return wait_until(lambda: d.node(f"^{re.escape(caption)}$", role="menu item"), f'"{caption}" in the menu')
+
+    def page_shape():
+        """The page's paper width and height, as the inspector shows the
+        page (selected on a new report)."""
+
+        def value(row):
+            node = d.inspector_row(row)
+            return float(node.description) if node is not None and node.description else 0.0
+
+        return value("PaperWidth"), value("PaperHeight")
+
+    def press(caption, role="push button"):
+        walk.click(*screen.center(wait_until(lambda: d.node(f"^{caption}$", role=role), f'"{caption}"')))
+
+    def landscape():
+        w, h = page_shape()
+        expect(h > w, f"the new page is {w} x {h}, not upright")
+        walk.click(*screen.center(menu_item("alt+f", "Page Settings...")))
+        walk.wait_window("Page Options")
+        press("Landscape", role="radio button")
+        press("OK")
+        walk.wait_window_gone("Page Options")
+        wait_until(lambda: page_shape()[0] > page_shape()[1], "the page to lie wider than high")
+
+    walk.step("File > Page Settings..., Landscape, OK: the page is wider than high", landscape)
+
+    def undo():
+        walk.key("ctrl+z", wid=d.wid)
+        wait_until(lambda: page_shape()[1] > page_shape()[0], "the page upright again")
+
+    walk.step("Ctrl+Z turns the page back", undo)
+
+    def report_settings():
+        walk.click(*screen.center(menu_item("alt+r", "Options...")))
+        walk.wait_window("Report Settings")
+        press("Inheritance", role="page tab")
+        detach = wait_until(lambda: d.node("^Detach the base report$", role="radio button"), "the Detach button")
+        expect(not detach.getState().contains(pyatspi.STATE_ENABLED), "Detach is enabled for a new report")
+        press("Cancel")
+        walk.wait_window_gone("Report Settings")
+
+    walk.step("Report > Options... shows Report Settings with Detach disabled", report_settings)
+
+    def report_data():
+        walk.click(*screen.center(menu_item("alt+r", "Data...")))
+        walk.wait_window("Select Report Datasets")
+        item = wait_until(lambda: d.node("^Customers$", role="check box") or d.node("^Customers$"), "Customers")
+        walk.click(*screen.center(item))
+        walk.key("space")
+        press("OK")
+        walk.wait_window_gone("Select Report Datasets")
+        wait_until(lambda: "Customers" in d.tree_items("Data Tree"), "Customers in the data tree")
+
+    walk.step("Report > Data..., Customers checked, OK: the data tree lists it", report_data)
+
+    def drop_field():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
+        wait_until(lambda: len(walk.all_windows()) > 1, "the band menu")
+        time.sleep(0.3)
+        for _ in range(7):  # the seventh band kind
+            walk.key("Down")
+        walk.key("Return")
+        band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
+        field = wait_until(
+            lambda: d.node("^Name$", role="tree item") or d.node("^Name$", role="table cell"),
+            'the field "Name" in the data tree',
+        )
+        x, y = screen.center(field)
+        bx, by = screen.center(band)
+        walk.drag(x, y, bx - x, by - y)
+        # The memo is named after its field and shows the field.
+        wait_until(lambda: d.node(r'^CustomersName: \[?Customers\."Name"\]?$', role="label"), "the memo in the status line")
+
+    walk.step('the field "Name" dragged into the master data band makes a memo bound to it', drop_field)
+
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -799,6 +896,7 @@ def steps(walk):
     menu_steps(walk, host)
     viewer_edit_steps(walk)
     settings_steps(walk, host)
+    dialog_steps(walk, host)
 
 
 if __name__ == "__main__":
