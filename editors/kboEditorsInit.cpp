@@ -12,6 +12,7 @@
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/memo/kboEditMemo.h"
+#include "editors/options/kboOptionsEditor.h"
 #include "editors/page/kboPageEditor.h"
 #include "editors/picture/kboEditPicture.h"
 #include "editors/report/kboReportEditor.h"
@@ -60,6 +61,7 @@ const struct {
     {TkboDesignerDialog::ddReportOptions, kboOpenReportEditor},
     {TkboDesignerDialog::ddReportData, kboOpenReportDataForm},
     {TkboDesignerDialog::ddConnections, kboOpenConnEditor},
+    {TkboDesignerDialog::ddDesignerOptions, kboOpenOptionsEditor},
 };
 
 void StartEditors() {

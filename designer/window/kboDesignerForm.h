@@ -488,8 +488,12 @@ class TkboDesignerForm : public TkboCustomDesigner {
   static const QString& LanguageRegKey();
   QString ScriptFontName = QStringLiteral("Courier New");
   int ScriptFontSize = 10;
+  // The code editor's font, kept for the settings.
+  void SetScriptFont(const QString& name, int size);
   // The watch list as read, kept for a designer without a watch window.
   QStringList WatchList;
+  // The options as the window holds them now.
+  TkboDesignerSettings CurrentSettings() const;
 
  private:
   struct TToolWindowState {
@@ -498,7 +502,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
     const char* ComponentName;
   };
   std::vector<TToolWindowState> ToolWindowStates() const;
-  TkboDesignerSettings CurrentSettings() const;
   void ApplyState(TCustomIniFile& ini, bool formOnly, bool defaults);
   void RestoreDocks(TCustomIniFile& layout, bool defaults);
   // Puts the tool windows back in their default docks.

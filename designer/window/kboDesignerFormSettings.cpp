@@ -80,6 +80,12 @@ TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
   return s;
 }
 
+void TkboDesignerForm::SetScriptFont(const QString& name, int size) {
+  ScriptFontName = name;
+  ScriptFontSize = size;
+  if (FCodeWindow) FCodeWindow->setFont(QFont(name, size));
+}
+
 void TkboDesignerForm::SaveState() {
   if (IsPreviewDesigner()) return;
   const kbo::Owned<TIniFile> ini = Report()->GetIniFile();
@@ -145,9 +151,7 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
   DialogGridSize = s.Grid4;
   SetUnits(TkboDesignerUnits(s.Units));
   ReportPageUnits = Units;
-  ScriptFontName = s.ScriptFontName;
-  ScriptFontSize = s.ScriptFontSize;
-  if (FCodeWindow) FCodeWindow->setFont(QFont(s.ScriptFontName, s.ScriptFontSize));
+  SetScriptFont(s.ScriptFontName, s.ScriptFontSize);
   SetMemoFontName(s.MemoFontName);
   SetMemoFontSize(s.MemoFontSize);
   SetUseObjectFont(s.UseObjectFont);

@@ -19,7 +19,7 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
         TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight, TkboDesignerDialog::ddMemo,
         TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo, TkboDesignerDialog::ddPageOptions,
         TkboDesignerDialog::ddReportOptions, TkboDesignerDialog::ddReportData,
-        TkboDesignerDialog::ddConnections})
+        TkboDesignerDialog::ddConnections, TkboDesignerDialog::ddDesignerOptions})
     EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
   EXPECT_NE(kboInheritErrorDialogClass, nullptr);

@@ -1,0 +1,226 @@
+#include "editors/options/kboOptionsEditor.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QPainter>
+
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerSettings.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "editors/common/kboNumberField.h"
+#include "platform/ui/kboCommonDialogs.h"
+#include "platform/ui/kboDialogs.h"
+
+namespace {
+
+constexpr TkboCaption OptionsCaptions[] = {
+    {"", "3000"},
+    {"Label1", "3001"},
+    {"Label2", "3002"},
+    {"Label3", "3003"},
+    {"Label4", "3004"},
+    {"CMRB", "3018"},
+    {"InchesRB", "3019"},
+    {"PixelsRB", "3020"},
+    {"Label13", "3013"},
+    {"Label14", "3014"},
+    {"Label15", "3015"},
+    {"Label16", "3016"},
+    {"ShowGridCB", "3021"},
+    {"AlignGridCB", "3022"},
+    {"Label6", "3006"},
+    {"Label7", "3007"},
+    {"Label9", "3009"},
+    {"Label8", "3008"},
+    {"Label10", "3010"},
+    {"ObjectFontCB", "3024"},
+    {"Label11", "3011"},
+    {"WorkspaceB", "3025"},
+    {"ToolB", "3026"},
+    {"LCDCB", "3027"},
+    {"Label5", "3005"},
+    {"EditAfterInsCB", "3023"},
+    {"FreeBandsCB", "3028"},
+    {"Label12", "3012"},
+    {"Label17", "3017"},
+    {"BandsCaptionsCB", "3032"},
+    {"DropFieldsCB", "3029"},
+    {"StartupCB", "3030"},
+    {"RestoreDefaultsB", "3031"},
+    {"OkB", "1"},
+    {"CancelB", "2"},
+};
+
+// The ranges the settings file keeps too: a grid step that is no step, a
+// font no one can read, a gap wider than any page.
+constexpr TkboNumberRange kGridRange{1e-6, 1000};
+constexpr TkboNumberRange kFontSizeRange{1, 400};
+constexpr TkboNumberRange kGapRange{0, 10000};
+
+QString FloatText(double value) { return QString::number(value, 'g', 15); }
+
+TkboDesignerUnits CheckedUnits(const Ui::kboOptionsEditor& ui, TkboDesignerUnits none) {
+  if (ui.CMRB->isChecked()) return duCM;
+  if (ui.InchesRB->isChecked()) return duInches;
+  if (ui.PixelsRB->isChecked()) return duPixels;
+  return none;
+}
+
+}  // namespace
+
+TkboOptionsEditor::TkboOptionsEditor(TkboDesignerForm& designer, QWidget* parent)
+    : QDialog(parent), FDesigner(designer) {
+  setupUi(this);
+  kboSetupDialog(*this, OptionsCaptions);
+  connect(WorkspaceB, &QPushButton::clicked, this, [this] { WorkspaceBClick(); });
+  connect(ToolB, &QPushButton::clicked, this, [this] { ToolBClick(); });
+  connect(RestoreDefaultsB, &QPushButton::clicked, this, [this] { RestoreDefaultsBClick(); });
+  connect(OkB, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(CancelB, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+std::span<const TkboCaption> TkboOptionsEditor::Captions() { return OptionsCaptions; }
+
+void TkboOptionsEditor::FormShow() {
+  const TkboDesignerSettings s = FDesigner.CurrentSettings();
+  // Units and their grids stay as they are while a dialog or character grid
+  // is in use.
+  const TkboGridType grid = FDesigner.Workspace() ? FDesigner.Workspace()->Model().GridType() : gt1cm;
+  const bool units = grid != gtDialog && grid != gtChar;
+  for (QWidget* control : std::initializer_list<QWidget*>{CMRB, InchesRB, PixelsRB, CME, InchesE, PixelsE})
+    control->setEnabled(units);
+  // Character units check no button.
+  const QSignalBlocker a(CMRB), b(InchesRB), c(PixelsRB);
+  CMRB->setAutoExclusive(false);
+  InchesRB->setAutoExclusive(false);
+  PixelsRB->setAutoExclusive(false);
+  CMRB->setChecked(FDesigner.Units == duCM);
+  InchesRB->setChecked(FDesigner.Units == duInches);
+  PixelsRB->setChecked(FDesigner.Units == duPixels);
+  for (QRadioButton* button : {CMRB, InchesRB, PixelsRB}) button->setAutoExclusive(true);
+  CME->setText(FloatText(s.Grid1));
+  InchesE->setText(FloatText(s.Grid2));
+  PixelsE->setText(FloatText(s.Grid3));
+  DialogFormE->setText(FloatText(s.Grid4));
+  ShowGridCB->setChecked(s.ShowGrid);
+  AlignGridCB->setChecked(s.GridAlign);
+  CodeWindowFontCB->setCurrentFont(QFont(s.ScriptFontName));
+  CodeWindowFontCB->setEditText(s.ScriptFontName);
+  CodeWindowSizeCB->setEditText(QString::number(s.ScriptFontSize));
+  MemoEditorFontCB->setCurrentFont(QFont(s.MemoFontName));
+  MemoEditorFontCB->setEditText(s.MemoFontName);
+  MemoEditorSizeCB->setEditText(QString::number(s.MemoFontSize));
+  ObjectFontCB->setChecked(s.UseObjectFont);
+  FWorkspaceColor = s.WorkspaceColor;
+  FToolsColor = s.ToolsColor;
+  PaintSwatches();
+  LCDCB->setChecked(s.GridLCD);
+  EditAfterInsCB->setChecked(s.EditAfterInsert);
+  FreeBandsCB->setChecked(s.FreeBands);
+  GapE->setText(QString::number(s.BandsGap));
+  BandsCaptionsCB->setChecked(s.ShowBandCaptions);
+  DropFieldsCB->setChecked(s.DropFields);
+  StartupCB->setChecked(s.ShowStartup);
+  const QAction* connections = FDesigner.findChild<QAction*>(QStringLiteral("ConnectionsMI"));
+  StartupCB->setVisible(connections && connections->isVisible());
+}
+
+void TkboOptionsEditor::PaintSwatches() {
+  for (const auto& [swatch, color] :
+       {std::pair{WorkspacePB, FWorkspaceColor}, std::pair{ToolPB, FToolsColor}}) {
+    QPixmap picture(162, 22);
+    QPainter painter(&picture);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(ToQColor(color));
+    painter.drawRect(0, 0, 161, 21);
+    swatch->setPixmap(picture);
+  }
+}
+
+bool TkboOptionsEditor::ChooseColor(TColor& color) {
+  QColorDialog::setCustomColor(0, palette().color(QPalette::Button));
+  TColorDialog dialog(nullptr);
+  dialog.SetColor(color);
+  if (!dialog.Execute()) return false;
+  color = dialog.Color();
+  PaintSwatches();
+  return true;
+}
+
+void TkboOptionsEditor::WorkspaceBClick() { ChooseColor(FWorkspaceColor); }
+void TkboOptionsEditor::ToolBClick() { ChooseColor(FToolsColor); }
+
+void TkboOptionsEditor::RestoreDefaultsBClick() {
+  FDesigner.RestoreState(true, false);
+  FormShow();
+  done(mrOk);
+}
+
+QWidget* TkboOptionsEditor::BadField() const {
+  QWidget* bad = nullptr;
+  const auto check = [&bad](QWidget& field, const QString& text, TkboNumberRange range, bool whole) {
+    std::optional<double> value = kboReadNumberField(field, text.trimmed(), range);
+    if (value && whole && *value != std::floor(*value)) {
+      kboMarkNumberField(field, true);
+      value.reset();
+    }
+    if (!value && !bad) bad = &field;
+  };
+  check(*DialogFormE, DialogFormE->text(), kGridRange, false);
+  if (CME->isEnabled())
+    for (QLineEdit* field : {CME, InchesE, PixelsE}) check(*field, field->text(), kGridRange, false);
+  check(*GapE, GapE->text(), kGapRange, true);
+  check(*CodeWindowSizeCB, CodeWindowSizeCB->currentText(), kFontSizeRange, true);
+  check(*MemoEditorSizeCB, MemoEditorSizeCB->currentText(), kFontSizeRange, true);
+  return bad;
+}
+
+void TkboOptionsEditor::done(int result) {
+  if (result == mrOk) {
+    if (QWidget* bad = BadField()) {
+      bad->setFocus();
+      return;
+    }
+    Apply();
+  }
+  QDialog::done(result);
+}
+
+// Every field was checked: the steps run to the end, in this order.
+void TkboOptionsEditor::Apply() {
+  const auto number = [](const QString& text) { return *kboParseNumber(text.trimmed(), {-1e300, 1e300}); };
+  FDesigner.SetDialogGridSize(number(DialogFormE->text()));
+  if (CMRB->isEnabled()) {
+    FDesigner.SetCmGridSize(number(CME->text()));
+    FDesigner.SetInchGridSize(number(InchesE->text()));
+    FDesigner.SetPixelGridSize(number(PixelsE->text()));
+    // With no button checked (character units) the units stay.
+    FDesigner.SetUnits(CheckedUnits(*this, FDesigner.Units));
+  }
+  FDesigner.SetShowGrid(ShowGridCB->isChecked());
+  FDesigner.SetGridAlign(AlignGridCB->isChecked());
+  FDesigner.EditAfterInsert = EditAfterInsCB->isChecked();
+  if (FDesigner.Workspace()) FDesigner.Workspace()->Model().SetShowBandCaptions(BandsCaptionsCB->isChecked());
+  FDesigner.DropFields = DropFieldsCB->isChecked();
+  FDesigner.ShowStartup = StartupCB->isChecked();
+  if (FDesigner.Workspace()) {
+    TkboWorkspaceModel& model = FDesigner.Workspace()->Model();
+    model.FreeBands = FreeBandsCB->isChecked();
+    model.BandsGap = int(number(GapE->text()));
+    model.GridLCD = LCDCB->isChecked();
+  }
+  FDesigner.SetScriptFont(CodeWindowFontCB->currentText(), int(number(CodeWindowSizeCB->currentText())));
+  FDesigner.SetMemoFontName(MemoEditorFontCB->currentText());
+  FDesigner.SetMemoFontSize(int(number(MemoEditorSizeCB->currentText())));
+  FDesigner.SetUseObjectFont(ObjectFontCB->isChecked());
+  FDesigner.SetWorkspaceColor(FWorkspaceColor);
+  FDesigner.SetToolsColor(FToolsColor);
+}
+
+bool kboOpenOptionsEditor(TkboCustomDesigner& designer, TObject*) {
+  auto* form = dynamic_cast<TkboDesignerForm*>(&designer);
+  if (!form) return false;
+  TkboOptionsEditor dialog(*form, form);
+  dialog.FormShow();
+  return kboShowDialog(dialog) == mrOk;
+}
