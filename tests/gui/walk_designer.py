@@ -895,8 +895,9 @@ def steps(walk):
     file_steps(walk, host)
     menu_steps(walk, host)
     viewer_edit_steps(walk)
-    settings_steps(walk, host)
+    # Before the settings steps, which leave another language behind.
     dialog_steps(walk, host)
+    settings_steps(walk, host)
 
 
 if __name__ == "__main__":
