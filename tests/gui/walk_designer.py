@@ -657,19 +657,21 @@ def menu_steps(walk, host):
     walk.step("No closes the designer", close)
 
 
+def start_on_page(walk, host, d):
+    """Starts the host on a new report and waits for its Page1 tab."""
+    walk.opts.program = host
+    walk.start()
+    d.wait()
+    wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
+
+
 def insertion_steps(walk, host):
     """Objects and bands inserted from the object tool bar and the band
     menu."""
     d = Designer(walk, DESIGNER_TITLE)
     screen = Viewer(walk)
 
-    def start():
-        walk.opts.program = host
-        walk.start()
-        d.wait()
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("the host opens the designer for insertions", start)
+    walk.step("the host opens the designer for insertions", lambda: start_on_page(walk, host, d))
 
     def canvas():
         return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
@@ -794,13 +796,7 @@ def dialog_steps(walk, host):
     d = Designer(walk, DESIGNER_TITLE)
     screen = Viewer(walk)
 
-    def start():
-        walk.opts.program = host
-        walk.start()
-        d.wait()
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("the host opens the designer for the report dialogs", start)
+    walk.step("the host opens the designer for the report dialogs", lambda: start_on_page(walk, host, d))
 
     def menu_item(keys, caption):
         walk.key(keys, wid=d.wid)

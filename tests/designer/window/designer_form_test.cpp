@@ -24,7 +24,7 @@
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
-#include "tests/designer/window/inspector_double.h"
+#include "tests/designer/window/test_inspectors.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
