@@ -350,17 +350,50 @@ def format_steps(walk, host):
 
         return wait_until(find, f'the "{name}" button')
 
+    def value(row):
+        node = d.inspector_row(row)
+        return node.description if node is not None else None
+
     def bold_center():
         walk.click(*screen.center(toggle("Bold")))
         walk.click(*screen.center(toggle("Align Center")))
-
-        def value(row):
-            node = d.inspector_row(row)
-            return node.description if node is not None else None
-
         wait_until(lambda: value("HAlign") == "haCenter", "the inspector's HAlign row to read haCenter")
+        wait_until(lambda: "fsBold" in font_style(), "the inspector's Font.Style row to read fsBold")
+
+    def font_style():
+        """The Font row's Style, unfolding Font by its box when needed; the
+        memo's own Style row holds a style name, never a set."""
+        import pyatspi
+
+        font = d.inspector_row("Font")
+        if font is None:
+            return ""
+        if not font.getState().contains(pyatspi.STATE_EXPANDED):
+            # Font lies at the foot of a short inspector: scroll it up first.
+            walk.wheel(*screen.center(d.inspector_row("Align")), up=False, count=10)
+            time.sleep(0.3)
+            x, y, w, h = d.rectangle(d.inspector_row("Font"))
+            walk.click(x + 6, y + h // 2)
+        rows = [n for n in walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
+        return rows[0].description if rows else ""
 
     walk.step("Bold and Center reach the inspector", bold_center)
+
+    def new_memo():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
+        x, y, w, h = memo["rect"]
+        walk.click(x + w + 60, y + h // 2)
+        wait_until(lambda: d.node(r"Memo2: .*", role="label"), "the new memo Memo2 selected")
+        wait_until(lambda: value("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
+        wait_until(lambda: "fsBold" in font_style(), "the new memo's Font.Style row to read fsBold")
+        walk.key("ctrl+z", wid=d.wid)
+        wait_until(lambda: d.node("^Memo2$") is None, "Ctrl+Z to take the new memo back")
+        walk.click(*screen.center(d.node("^Memo1$")))
+        wait_until(lambda: d.node(r"Memo1: .*", role="label"), "Memo1 selected again")
+        # Undo reloads the page, which may scroll the workspace.
+        memo["rect"] = d.rectangle(d.node("^Memo1$"))
+
+    walk.step("a memo inserted next is bold and centred too", new_memo)
 
     def inside():
         x, y, w, h = memo["rect"]
