@@ -909,6 +909,28 @@ def dialog_steps(walk, host):
 
     walk.step('the field "Name" dragged into the master data band makes a memo bound to it', drop_field)
 
+    def variables():
+        walk.click(*screen.center(menu_item("alt+r", "Variables...")))
+        walk.wait_window("Edit Variables")
+        press("Category")
+        press("Variable")
+        walk.click(*screen.center(wait_until(lambda: d.node("^New Variable1$"), "the new variable")))
+        press("Edit")
+        walk.key("ctrl+a")
+        walk.type("Title")
+        walk.key("Return")
+        wait_until(lambda: d.node("^Title$"), 'the variable renamed "Title"')
+        # The expression box lies under its caption.
+        x, y, w, h = d.rectangle(wait_until(lambda: d.node("^ *Expression:$", role="label"), "the caption"))
+        walk.click(x + 40, y + h + 30)
+        walk.type("'Customer list'")
+        press("OK")
+        walk.wait_window_gone("Edit Variables")
+        press("Variables", role="page tab")
+        wait_until(lambda: "Title" in d.tree_items("Data Tree"), "Title on the data tree's Variables page")
+
+    walk.step("Report > Variables..., a category and Title = 'Customer list': the data tree lists it", variables)
+
     walk.kill()
 
 
