@@ -2,6 +2,7 @@
 // data bands; a ruler dropped on it becomes a guide.
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
@@ -102,9 +103,12 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
   } else {
     DropGuide(source, x, y);
   }
+  // The press was outside the workspace, so no release ends the gesture:
+  // the new objects join the bands they lie on and the change is reported.
+  AdjustBands(true);
   Modified = true;
-  MouseUp(mbLeft, {}, x, y);
   SelectGroups();
+  NotifyModified();
 }
 
 void TDesignerWorkspaceModel::DropGuide(TkboDragSource source, int x, int y) {
@@ -155,6 +159,8 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
   };
   TkboInsertion& n = PendingInsertion();
   const double start = n.Left;
+  std::set<TkboDataBand*> placed;
+  double bandTop = n.Top;
   for (int i = 0; i < count; ++i) {
     const QString text = tree.GetInsertText(i);
     const QString name = kboNameFromText(text);
@@ -180,7 +186,11 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
       if (!dataSet && field.isEmpty())
         memo->SetText(u'[' + (text.startsWith(u'<') ? Inner(text) : text) + u']');
       if (TkboDataBand* band = bandOf(dataSet)) {
-        band->SetBounds(0, kboRound8(n.Top), page->Width(), kboRound8(n.Height));
+        // Each new band under the one before, also where bands lie free.
+        if (placed.insert(band).second) {
+          band->SetBounds(0, kboRound8(bandTop), page->Width(), kboRound8(n.Height));
+          bandTop += n.Height + BandCaptionHeight();
+        }
         memo->SetParent(band);
         memo->SetAlign(baLeft);
         memo->SetBounds(page->Width(), 0, kboRound8(n.Width), kboRound8(n.Height));

@@ -51,7 +51,11 @@ TkboUserDataSet* MakeDataSet(const QString& name, std::shared_ptr<CsvTable> tabl
   dataSet->OnGetValue = [dataSet, table](const QString& field, Variant& value) {
     const int column = int(table->Fields.indexOf(field));
     const QStringList row = table->Rows.value(dataSet->RecNo());
-    if (column >= 0 && column < row.size()) value = Variant(row[column]);
+    if (column < 0 || column >= row.size()) return;
+    // Whole numbers come as integers, so that totals add up; the rest is text.
+    bool whole = false;
+    const qlonglong number = row[column].toLongLong(&whole);
+    value = whole ? Variant(static_cast<long long>(number)) : Variant(row[column]);
   };
   return dataSet;
 }

@@ -105,6 +105,23 @@ TEST_F(WorkspaceDrop, ARulerDropAddsAGuideOnWholeGridStepsInTheFixedForm) {
   EXPECT_FALSE(m.DragOver(TkboDragSource::LeftRuler, 10, 10));
 }
 
+// The designer takes its undo snapshot and refreshes its trees on OnModify.
+TEST_F(WorkspaceDrop, EveryDropReportsOneChange) {
+  int changes = 0;
+  m.OnModify = [&changes] { ++changes; };
+  Tree.Texts = {QStringLiteral("<Total>")};
+  // Inside MasterData1, right of its shape.
+  Drop(int(400 * m.Scale()), int(100 * m.Scale()));
+  EXPECT_EQ(changes, 1);
+  // Dropped on the band, the memo is the band's when the change is told.
+  ASSERT_EQ(NewMemos().size(), 1);
+  EXPECT_EQ(NewMemos()[0]->Parent(), w.Band);
+  m.SetShowGuides(true);
+  ASSERT_TRUE(m.DragOver(TkboDragSource::TopRuler, 10, 100));
+  m.DragDrop(TkboDragSource::TopRuler, 10, 100);
+  EXPECT_EQ(changes, 2);
+}
+
 TEST_F(WorkspaceDrop, VariablesBecomeBracketedTextsAlsoFromTheVariablesPage) {
   Tree.Texts = {QStringLiteral("<Total>")};
   Drop(60, 400);
