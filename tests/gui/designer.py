@@ -2,6 +2,8 @@
 status bar, docked tool windows, trees, inspector rows and the workspace's
 objects, all through the accessibility tree."""
 
+import time
+
 import pyatspi
 
 from kbowalk import wait_until
@@ -82,6 +84,22 @@ class Designer:
     def inspector_row(self, name):
         found = self.walk.nodes(role="table row", name=f"^{name}$")
         return found[0] if found else None
+
+    def font_style(self):
+        """The inspector's Font.Style value, unfolding Font by its box when
+        needed; the object's own Style row holds a style name, never a set."""
+        font = self.inspector_row("Font")
+        if font is None:
+            return ""
+        if not font.getState().contains(pyatspi.STATE_EXPANDED):
+            # Font lies at the foot of a short inspector: scroll it up first.
+            x, y, w, h = self.rectangle(self.inspector_row("Align"))
+            self.walk.wheel(x + w // 2, y + h // 2, up=False, count=10)
+            time.sleep(0.3)
+            x, y, w, h = self.rectangle(self.inspector_row("Font"))
+            self.walk.click(x + 6, y + h // 2)
+        rows = [n for n in self.walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
+        return rows[0].description if rows else ""
 
     def workspace_objects(self):
         return [n.name for n in self.walk.nodes(name=".*") if n.description.startswith("Tkbo")]

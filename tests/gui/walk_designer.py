@@ -358,24 +358,7 @@ def format_steps(walk, host):
         walk.click(*screen.center(toggle("Bold")))
         walk.click(*screen.center(toggle("Align Center")))
         wait_until(lambda: value("HAlign") == "haCenter", "the inspector's HAlign row to read haCenter")
-        wait_until(lambda: "fsBold" in font_style(), "the inspector's Font.Style row to read fsBold")
-
-    def font_style():
-        """The Font row's Style, unfolding Font by its box when needed; the
-        memo's own Style row holds a style name, never a set."""
-        import pyatspi
-
-        font = d.inspector_row("Font")
-        if font is None:
-            return ""
-        if not font.getState().contains(pyatspi.STATE_EXPANDED):
-            # Font lies at the foot of a short inspector: scroll it up first.
-            walk.wheel(*screen.center(d.inspector_row("Align")), up=False, count=10)
-            time.sleep(0.3)
-            x, y, w, h = d.rectangle(d.inspector_row("Font"))
-            walk.click(x + 6, y + h // 2)
-        rows = [n for n in walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
-        return rows[0].description if rows else ""
+        wait_until(lambda: "fsBold" in d.font_style(), "the inspector's Font.Style row to read fsBold")
 
     walk.step("Bold and Center reach the inspector", bold_center)
 
@@ -385,7 +368,7 @@ def format_steps(walk, host):
         walk.click(x + w + 60, y + h // 2)
         wait_until(lambda: d.node(r"Memo2: .*", role="label"), "the new memo Memo2 selected")
         wait_until(lambda: value("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
-        wait_until(lambda: "fsBold" in font_style(), "the new memo's Font.Style row to read fsBold")
+        wait_until(lambda: "fsBold" in d.font_style(), "the new memo's Font.Style row to read fsBold")
         walk.key("ctrl+z", wid=d.wid)
         wait_until(lambda: d.node("^Memo2$") is None, "Ctrl+Z to take the new memo back")
         walk.click(*screen.center(d.node("^Memo1$")))
