@@ -216,6 +216,11 @@ TEST_F(WizardForm, FinishAsksThenBuilds) {
   EXPECT_EQ(data->DataSet(), Customers.get());
   EXPECT_EQ(Report->PagesCount(), 2);
   EXPECT_EQ(Form->Page(), Report->Pages(1));
+  // The reload stacks the footer made at 1000 under the data band.
+  const TkboComponent* footer = Report->FindObject(QStringLiteral("GroupFooter1"));
+  ASSERT_NE(footer, nullptr);
+  EXPECT_LT(footer->Top(), 1000);
+  EXPECT_GE(footer->Top(), data->Top() + data->Height());
 }
 
 // The empty wizards ask about a modified report too.
