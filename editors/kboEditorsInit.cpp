@@ -12,6 +12,7 @@
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/memo/kboEditMemo.h"
+#include "editors/newitem/kboNewItemForm.h"
 #include "editors/options/kboOptionsEditor.h"
 #include "editors/page/kboPageEditor.h"
 #include "editors/picture/kboEditPicture.h"
@@ -21,6 +22,7 @@
 #include "editors/systext/kboEditSysMemo.h"
 #include "editors/taborder/kboEditTabOrder.h"
 #include "editors/variables/kboVarEditor.h"
+#include "editors/wizard/kboStdWizard.h"
 #include "platform/kernel/kboLayerStartup.h"
 #include "platform/ui/kboCommonDialogs.h"
 
@@ -62,15 +64,18 @@ const struct {
     {TkboDesignerDialog::ddReportData, kboOpenReportDataForm},
     {TkboDesignerDialog::ddConnections, kboOpenConnEditor},
     {TkboDesignerDialog::ddDesignerOptions, kboOpenOptionsEditor},
+    {TkboDesignerDialog::ddNewItem, kboOpenNewItemForm},
 };
 
 void StartEditors() {
   InitDesignTools();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, entry.Opener);
   kboSetExpressionOpener(kboEditExpression);
+  kboRegisterStdWizards();
 }
 
 void StopEditors() {
+  kboUnregisterStdWizards();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, nullptr);
   kboSetExpressionOpener(nullptr);
   DoneDesignTools();

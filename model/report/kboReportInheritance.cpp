@@ -182,7 +182,11 @@ void TkboReport::SetInheritedMarks(bool value) {
 void TkboReport::SetParentReport(const QString& value) {
   FParentReport = value;
   FParentReportObject.reset();
-  if (value.isEmpty()) return SetInheritedMarks(false);
+  if (value.isEmpty()) {
+    // A parent refused outside a read must not fail the next read.
+    FParentError.clear();
+    return SetInheritedMarks(false);
+  }
 
   // The parent is read into the report itself, in the middle of reading the
   // child; what the child's read keeps is put back afterwards.

@@ -917,6 +917,65 @@ def dialog_steps(walk, host):
     walk.kill()
 
 
+def wizard_steps(walk, host):
+    """A report made by the standard report wizard from File > New...:
+    Customers, all its fields, grouped by Country, then previewed."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the wizard", lambda: start_on_page(walk, host, d))
+
+    def press(caption, role="push button"):
+        node = wait_until(lambda: d.node(f"^{re.escape(caption)}$", role=role), f'"{caption}"')
+        walk.click(*screen.center(node))
+
+    def open_wizard():
+        walk.key("alt+f", wid=d.wid)
+        press("New...", role="menu item")
+        walk.wait_window("New Item")
+        item = wait_until(lambda: d.node("^Standard Report Wizard$", role="list item"), "the standard wizard")
+        walk.double_click(*screen.center(item))
+        walk.wait_window_gone("New Item")
+        walk.wait_window("Report Wizard")
+        wait_until(lambda: d.node("^Customers$", role="combo box"), "Customers chosen")
+
+    walk.step("File > New..., Standard Report Wizard: the wizard opens on Customers", open_wizard)
+
+    def build():
+        press("Next >>")
+        press("Add all >>")
+        wait_until(lambda: d.node("^Country$", role="list item"), "Country among the selected fields")
+        press("Next >>")
+        # The groups page's list of fields lies left of the fields page's
+        # list of selected ones, whose items the bus may still report.
+        fields = wait_until(lambda: d.nodes(role="list item", name="^Country$"), "Country on the groups page")
+        walk.click(*screen.center(min(fields, key=lambda n: d.rectangle(n)[0])))
+        press("Add >")
+        press("Finish")
+        walk.wait_window_gone("Report Wizard")
+        bands = ("GroupHeader1", "MasterData1", "GroupFooter1")
+        wait_until(lambda: all(b in d.tree_items("Report Tree") for b in bands), "the new bands in the report tree")
+        # After the title, its header line and the three column headers:
+        # the group header's memo, bound to Country.
+        walk.click(*screen.center(wait_until(lambda: d.node("^Memo6$"), "Memo6")))
+        wait_until(lambda: d.node(r'^Memo6: \[?Customers\."Country"\]?$', role="label"), "the group on Country")
+
+    walk.step("all fields, grouped by Country, Finish: the report tree shows the bands", build)
+
+    def preview():
+        walk.key("ctrl+p", wid=d.wid)
+        v = Viewer(walk, "Preview")
+        v.wid = walk.wait_window("Preview")
+        wait_until(v.locate, "the preview's status panels")
+        v.wait_panel(0, "Page 1 of 1")
+        walk.key("Escape", wid=v.wid)
+        walk.wait_window_gone("Preview")
+
+    walk.step("Ctrl+P previews the wizard's report", preview)
+
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -931,6 +990,7 @@ def steps(walk):
     viewer_edit_steps(walk)
     # Before the settings steps, which leave another language behind.
     dialog_steps(walk, host)
+    wizard_steps(walk, host)
     settings_steps(walk, host)
 
 
