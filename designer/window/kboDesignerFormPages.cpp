@@ -136,7 +136,13 @@ void TkboDesignerForm::ReloadPages(int index) {
         SetPage(Report()->Pages(i));
         return;
       }
-    // Only a data page: the tab of the page kept follows it.
+    // Only a data page: the tab of the page kept follows it. A page that
+    // went with the old report leaves the code shown, and none of its objects.
+    if (PageIndex() < 0) {
+      SetPage(nullptr);
+      UpdateObjects();
+      return;
+    }
     FTabs->blockSignals(true);
     FTabs->setCurrentIndex(PageIndex() + 1);
     FTabs->blockSignals(false);

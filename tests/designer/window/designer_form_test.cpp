@@ -117,6 +117,20 @@ TEST_F(DesignerFormTest, ReloadPagesToTheFirstDesignPageKeepsThePageWithOnlyTheD
   EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data"}));
 }
 
+// Opening a file replaces the report under the page being shown.
+TEST_F(DesignerFormTest, AReportOfOnlyADataPageForgetsThePageOfTheOldOne) {
+  TkboDesignerForm& form = Open();
+  ASSERT_TRUE(kbo::As<TkboReportPage>(form.Page()));
+  Report->Clear();
+  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+  form.ReloadReport();
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_TRUE(form.Objects().isEmpty());
+  EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data"}));
+  form.SetPage(Report->Pages(0));
+  EXPECT_EQ(form.Tabs()->currentIndex(), 1);
+}
+
 TEST_F(DesignerFormTest, ASubreportsPageShowsTheSubreportsName) {
   auto* page1 = kbo::Create<TkboReportPage>(Report);
   page1->SetName("Page1");
