@@ -98,7 +98,7 @@ void TkboDesignerForm::UpdateObjects() {
   TkboWorkspaceModel& model = FWorkspace->Model();
   model.SetPage(Page());
   model.Unlock();
-  if (Page()) model.AdjustBands(false);
+  if (Page()) model.AdjustBands(true);
   if (FInspector) FInspector->Unlock();
   UpdateDataTree();
   if (FReportTree) FReportTree->UpdateItems();
@@ -201,7 +201,7 @@ void TkboDesignerForm::SetModified(bool value) {
 void TkboDesignerForm::RefreshViews() {
   if (ModifiedBy != FWorkspace && Page()) {
     FWorkspace->Model().UpdateSelection();
-    FWorkspace->Model().AdjustBands(false);
+    FWorkspace->Model().AdjustBands(true);
   }
   if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
     // The change may have freed what the inspector shows (a deletion in the

@@ -35,7 +35,7 @@ void TkboDesignerForm::SetUnits(TkboDesignerUnits value) {
     model.GridX = grid.X;
     model.GridY = grid.Y;
     // During a page change the model still holds the page being left.
-    if (Page() && model.Page() == Page()) model.AdjustBands(false);
+    if (Page() && model.Page() == Page()) model.AdjustBands(true);
   }
   if (!SelectedObjects().isEmpty()) DoSelectionChanged(this);
 }

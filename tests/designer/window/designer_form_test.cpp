@@ -16,6 +16,7 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -115,6 +116,25 @@ TEST_F(DesignerFormTest, ReloadPagesToTheFirstDesignPageKeepsThePageWithOnlyTheD
   EXPECT_EQ(form.Page(), nullptr);
   EXPECT_EQ(form.Tabs()->currentIndex(), 0);
   EXPECT_EQ(TabCaptions(form), QStringList({"Code", "Data"}));
+}
+
+// Opening, a change from outside the workspace and a unit switch keep every
+// view in the band under it: a view left on the page is printed nowhere.
+TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
+  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+  auto* page = kbo::Create<TkboReportPage>(Report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* band = kbo::Create<TkboMasterData>(page);
+  band->SetBounds(0, 20, 700, 40);
+  auto* memo = kbo::Create<TkboMemoView>(band);
+  memo->SetBounds(10, 5, 100, 20);
+  TkboDesignerForm& form = Open();
+  EXPECT_EQ(memo->Parent(), band);
+  form.SetModified(true);
+  EXPECT_EQ(memo->Parent(), band);
+  form.SetUnits(duInches);
+  EXPECT_EQ(memo->Parent(), band);
+  EXPECT_DOUBLE_EQ(memo->Top(), 5);
 }
 
 // Opening a file replaces the report under the page being shown.
