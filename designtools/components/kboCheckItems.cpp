@@ -53,3 +53,15 @@ TkboComponent* kboFirstModifiable(const TkboComponentEditor& editor) {
       editor.Designer() ? editor.Designer()->SelectedObjects().value(0) : editor.Component();
   return kboMenuMayModify(first) ? first : nullptr;
 }
+
+bool kboForEachModifiable(const TkboComponentEditor& editor, const kbo::ClassInfo& cls,
+                          const std::function<void(TkboComponent&)>& apply) {
+  if (!editor.Designer()) return false;
+  bool found = false;
+  for (TkboComponent* object : editor.Designer()->SelectedObjects()) {
+    if (!object || !object->ClassType().InheritsFrom(cls) || !kboMenuMayModify(object)) continue;
+    apply(*object);
+    found = true;
+  }
+  return found;
+}

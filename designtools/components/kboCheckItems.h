@@ -4,7 +4,12 @@
 // new state through the property's writer, so the object's own rules apply.
 #pragma once
 
+#include <functional>
 #include <span>
+
+namespace kbo {
+class ClassInfo;
+}
 
 class TObject;
 class TkboComponent;
@@ -33,3 +38,7 @@ bool kboMenuMayModify(const TkboComponent* object);
 bool kboSingleSelection(const TkboComponentEditor& editor);
 // The first selected object when a menu item may change it; null otherwise.
 TkboComponent* kboFirstModifiable(const TkboComponentEditor& editor);
+// Runs Apply on every selected object of the class (or derived) that a
+// menu may modify; true when there was one.
+bool kboForEachModifiable(const TkboComponentEditor& editor, const kbo::ClassInfo& cls,
+                          const std::function<void(TkboComponent&)>& apply);

@@ -86,7 +86,7 @@ TEST_F(BarcodeEditor, ABadZoomWritesNothingAndKeepsTheDialogOpen) {
       d.TypeCB->setCurrentIndex(int(bcCode39));
       d.CalcCheckSumCB->setChecked(true);
       d.Rotation90RB->setChecked(true);
-      Retype(d.ZoomE, zoom);
+      d.ZoomE->setText(zoom);
       d.OkB->click();
       EXPECT_TRUE(d.isVisible());
       EXPECT_TRUE(kboNumberFieldMarked(*d.ZoomE));
