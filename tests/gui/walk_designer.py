@@ -879,6 +879,45 @@ def dialog_steps(walk, host):
     walk.kill()
 
 
+def component_editor_steps(walk, host):
+    """The component editors in the real window: the page's double click
+    opens its options, and the master data band's context menu offers its
+    own items."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the component editors", lambda: start_on_page(walk, host, d))
+
+    def canvas():
+        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
+
+    def page_options():
+        x, y, w, h = d.rectangle(canvas())
+        walk.double_click(x + w // 2, y + h // 2)
+        walk.wait_window("Page Options")
+        wait_until(lambda: walk.nodes(role="dialog", name="^Page Options$"), 'the dialog "Page Options" in the accessibility tree')
+        walk.click(*screen.center(wait_until(lambda: d.node("^Cancel$", role="push button"), '"Cancel"')))
+        walk.wait_window_gone("Page Options")
+
+    walk.step("a double click on the page opens Page Options, and Cancel closes it", page_options)
+
+    def keep_detail():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
+        wait_until(lambda: len(walk.all_windows()) > 1, "the band menu")
+        time.sleep(0.3)
+        for _ in range(7):  # the seventh band kind
+            walk.key("Down")
+        walk.key("Return")
+        band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
+        walk.click(*screen.center(band), button=3)
+        wait_until(lambda: d.node("^Keep Detail Together$", role="menu item"), '"Keep Detail Together" in the context menu')
+        walk.key("Escape")
+
+    walk.step('a right click on the master data band offers "Keep Detail Together"', keep_detail)
+
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -893,6 +932,7 @@ def steps(walk):
     viewer_edit_steps(walk)
     # Before the settings steps, which leave another language behind.
     dialog_steps(walk, host)
+    component_editor_steps(walk, host)
     settings_steps(walk, host)
 
 
