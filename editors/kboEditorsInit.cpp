@@ -3,6 +3,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/barcode/kboBarcodeEditor.h"
 #include "editors/connections/kboConnEditor.h"
 #include "editors/databand/kboEditDataBand.h"
 #include "editors/expr/kboExprEditor.h"
@@ -68,9 +69,11 @@ void StartEditors() {
   InitDesignTools();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, entry.Opener);
   kboSetExpressionOpener(kboEditExpression);
+  kboRegisterBarcodeEditor();
 }
 
 void StopEditors() {
+  kboUnregisterBarcodeEditor();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, nullptr);
   kboSetExpressionOpener(nullptr);
   DoneDesignTools();

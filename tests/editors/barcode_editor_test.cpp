@@ -3,9 +3,12 @@
 // it draws, read back by the barcode tests' reader.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include "editors/barcode/kboBarcodeEditor.h"
 #include "editors/barcode/kboBarcodeEditorForm.h"
 #include "editors/common/kboNumberField.h"
 #include "model/objects/kboBarcode.h"
+#include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "tests/barcode/barcode_testutil.h"
@@ -141,3 +144,37 @@ TEST_F(BarcodeEditor, TheSampleIsADecodableSymbolOfTheSampleText) {
 }
 
 }  // namespace
+
+// Show Text on a selection with memos changes only the barcodes and skips
+// a protected one; a view item on a selection with an unprotected barcode
+// reports a change.
+TEST_F(BarcodeEditor, MenuItemsActOnTheSelectedBarcodesOnly) {
+  auto* band = kbo::As<TkboBand>(barcode->Parent());
+  auto* other = kbo::Create<TkboBarCodeView>(designer.Report());
+  other->SetParent(band);
+  auto* memo = kbo::Create<TkboMemoView>(designer.Report());
+  memo->SetParent(band);
+  barcode->SetShowText(true);
+  other->SetShowText(true);
+  other->SetRestrictions({rfDontModify});
+  designer.SelectedObjects() = {barcode, memo, other};
+  QMenu menu;
+  kbo::Owned<TkboComponentEditor> editor(
+      TkboComponentEditor::Create(TkboBarcodeEditor::StaticClassInfo(), barcode, &designer, &menu));
+  editor->GetMenuItems();
+  ASSERT_GE(menu.actions().size(), 3);
+  EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Calc Checksum"));
+  EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Show Text"));
+  EXPECT_TRUE(menu.actions()[1]->isChecked());
+  EXPECT_EQ(menu.actions()[2]->text(), QStringLiteral("Shift"));
+  EXPECT_TRUE(editor->Execute(2, false));
+  EXPECT_FALSE(barcode->ShowText());
+  EXPECT_TRUE(other->ShowText());
+  EXPECT_TRUE(editor->Execute(53, true));
+
+  designer.SelectedObjects() = {memo, other};
+  EXPECT_FALSE(kbo::Owned<TkboComponentEditor>(
+                   TkboComponentEditor::Create(TkboBarcodeEditor::StaticClassInfo(), other, &designer, &menu))
+                   ->Execute(1, true));
+  EXPECT_FALSE(other->CalcCheckSum());
+}
