@@ -665,6 +665,13 @@ def start_on_page(walk, host, d):
     wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
 
 
+def close_edit_dialog(walk, title):
+    """Escape on the dialog that a new object's double-click action opens
+    (the designer edits what it inserts), and waits until it is gone."""
+    walk.key("Escape", wid=walk.wait_window(title))
+    walk.wait_window_gone(title)
+
+
 def insertion_steps(walk, host):
     """Objects and bands inserted from the object tool bar and the band
     menu."""
@@ -694,6 +701,7 @@ def insertion_steps(walk, host):
         walk.click(*screen.center(button("Text object")))
         x, y, w, h = d.rectangle(canvas())
         walk.click(x + 60, y + 60)
+        close_edit_dialog(walk, "Memo")
         inserted("Memo1")
 
     walk.step("the text object button and a click on the page make Memo1", memo)
@@ -710,6 +718,7 @@ def insertion_steps(walk, host):
     def group_header():
         walk.click(*screen.center(button("Insert Band")))
         choose(13)  # the thirteenth band kind
+        close_edit_dialog(walk, "Group")
         inserted("GroupHeader1")
 
     walk.step("the band menu inserts a group header", group_header)
@@ -863,6 +872,7 @@ def dialog_steps(walk, host):
         for _ in range(7):  # the seventh band kind
             walk.key("Down")
         walk.key("Return")
+        close_edit_dialog(walk, "Select DataSet")
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
         field = wait_until(
             lambda: d.node("^Name$", role="tree item") or d.node("^Name$", role="table cell"),
@@ -908,12 +918,25 @@ def component_editor_steps(walk, host):
         for _ in range(7):  # the seventh band kind
             walk.key("Down")
         walk.key("Return")
+        close_edit_dialog(walk, "Select DataSet")
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
-        walk.click(*screen.center(band), button=3)
-        wait_until(lambda: d.node("^Keep Detail Together$", role="menu item"), '"Keep Detail Together" in the context menu')
-        walk.key("Escape")
 
-    walk.step('a right click on the master data band offers "Keep Detail Together"', keep_detail)
+        def keep_together():
+            row = d.inspector_row("KeepTogether")
+            return row.description if row is not None else None
+
+        wait_until(lambda: keep_together() == "False", "the inspector's KeepTogether row to read False")
+        walk.click(*screen.center(band), button=3)
+        wait_until(lambda: len(walk.all_windows()) > 1, "the context menu")
+        time.sleep(0.3)
+        # Edit..., Add child band, the five band items, Print If Detail
+        # Empty, Footer After Each Row, then Keep Detail Together.
+        for _ in range(10):
+            walk.key("Down")
+        walk.key("Return")
+        wait_until(lambda: keep_together() == "True", "Keep Detail Together to switch the band's KeepTogether on")
+
+    walk.step('the master data band\'s context menu offers "Keep Detail Together", which keeps it together', keep_detail)
 
     walk.kill()
 
