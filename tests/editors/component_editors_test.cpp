@@ -184,6 +184,18 @@ TEST_F(ComponentEditorsTest, TheMemoDialogClearsTheDataFieldTheMemoRowDoesNot) {
   EXPECT_TRUE(form->Modified());
 }
 
+// A system text opens the system-text dialog, not the memo editor; Cancel
+// changes nothing.
+TEST_F(ComponentEditorsTest, ASystemTextOpensTheSystemTextDialog) {
+  auto* system = Add<TkboSysMemoView>(memo->Parent(), "SysMemo1", 360);
+  system->SetText(QStringLiteral("[Page#]"));
+  form->SetModified(false);
+  DoubleClick(system);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("System Memo")});
+  EXPECT_EQ(system->GetText().trimmed(), QStringLiteral("[Page#]"));
+  EXPECT_FALSE(form->Modified());
+}
+
 TEST_F(ComponentEditorsTest, AButtonsDoubleClickWritesItsClickHandlerAndShowsTheCode) {
   auto* dialog = kbo::Create<TkboDialogPage>(report);
   dialog->SetName(QStringLiteral("Dialog1"));
