@@ -3,6 +3,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designtools/kboDesignToolsInit.h"
 #include "editors/about/kboAboutForm.h"
+#include "editors/barcode/kboBarcodeEditor.h"
 #include "editors/connections/kboConnEditor.h"
 #include "editors/databand/kboEditDataBand.h"
 #include "editors/expr/kboExprEditor.h"
@@ -71,11 +72,13 @@ void StartEditors() {
   InitDesignTools();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, entry.Opener);
   kboSetExpressionOpener(kboEditExpression);
+  kboRegisterBarcodeEditor();
   kboRegisterStdWizards();
 }
 
 void StopEditors() {
   kboUnregisterStdWizards();
+  kboUnregisterBarcodeEditor();
   for (const auto& entry : Openers) kboSetDialogOpener(entry.Dialog, nullptr);
   kboSetExpressionOpener(nullptr);
   DoneDesignTools();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr size_t DialogCount = size_t(TkboDesignerDialog::ddSysMemo) + 1;
+constexpr size_t DialogCount = size_t(TkboDesignerDialog::ddHyperlink) + 1;
 
 std::array<TkboDialogOpener, DialogCount>& Openers() {
   static std::array<TkboDialogOpener, DialogCount> openers;

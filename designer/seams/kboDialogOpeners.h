@@ -31,7 +31,8 @@ enum class TkboDesignerDialog {
   ddGroup,
   ddMemo,
   ddDisplayFormat,
-  ddSysMemo,  // the last: the openers are counted up to it
+  ddSysMemo,
+  ddHyperlink,  // the last: the openers are counted up to it
 };
 
 // Shows its dialog for the designer on Object (null for the report-level

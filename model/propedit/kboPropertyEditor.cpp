@@ -186,6 +186,7 @@ TkboComponentEditor* TkboComponentEditor::Create(const kbo::ClassInfo& editorCla
 QAction* TkboComponentEditor::AddItem(const QString& caption, int tag, bool checked) {
   auto* action = new QAction(caption, FMenu);
   action->setData(tag);
+  action->setSeparator(caption == QLatin1String("-"));
   action->setCheckable(checked);
   action->setChecked(checked);
   FMenu->addAction(action);

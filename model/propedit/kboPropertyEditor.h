@@ -124,7 +124,8 @@ class TkboComponentEditor : public TObject {
   // Runs the menu command of Tag; true when the object changed.
   virtual bool Execute(int tag, bool checked) { return false; }
 
-  // A command of the context menu, owned by the menu, with Tag as its data.
+  // A command of the context menu, owned by the menu, with Tag as its data;
+  // the caption "-" makes a separator.
   QAction* AddItem(const QString& caption, int tag, bool checked);
 
   TkboComponent* Component() const { return FComponent; }

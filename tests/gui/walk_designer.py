@@ -366,6 +366,7 @@ def format_steps(walk, host):
         walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
         x, y, w, h = memo["rect"]
         walk.click(x + w + 60, y + h // 2)
+        close_edit_dialog(walk, "Memo")
         wait_until(lambda: d.node(r"Memo2: .*", role="label"), "the new memo Memo2 selected")
         wait_until(lambda: value("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
         wait_until(lambda: "fsBold" in d.font_style(), "the new memo's Font.Style row to read fsBold")
@@ -681,6 +682,13 @@ def start_on_page(walk, host, d):
     wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
 
 
+def close_edit_dialog(walk, title):
+    """Escape on the dialog that a new object's double-click action opens
+    (the designer edits what it inserts), and waits until it is gone."""
+    walk.key("Escape", wid=walk.wait_window(title))
+    walk.wait_window_gone(title)
+
+
 def insertion_steps(walk, host):
     """Objects and bands inserted from the object tool bar and the band
     menu."""
@@ -710,6 +718,7 @@ def insertion_steps(walk, host):
         walk.click(*screen.center(button("Text object")))
         x, y, w, h = d.rectangle(canvas())
         walk.click(x + 60, y + 60)
+        close_edit_dialog(walk, "Memo")
         inserted("Memo1")
 
     walk.step("the text object button and a click on the page make Memo1", memo)
@@ -726,6 +735,7 @@ def insertion_steps(walk, host):
     def group_header():
         walk.click(*screen.center(button("Insert Band")))
         choose(13)  # the thirteenth band kind
+        close_edit_dialog(walk, "Group")
         inserted("GroupHeader1")
 
     walk.step("the band menu inserts a group header", group_header)
@@ -879,6 +889,7 @@ def dialog_steps(walk, host):
         for _ in range(7):  # the seventh band kind
             walk.key("Down")
         walk.key("Return")
+        close_edit_dialog(walk, "Select DataSet")
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
         field = wait_until(
             lambda: d.node("^Name$", role="tree item") or d.node("^Name$", role="table cell"),
@@ -976,6 +987,58 @@ def wizard_steps(walk, host):
     walk.kill()
 
 
+def component_editor_steps(walk, host):
+    """The component editors in the real window: the page's double click
+    opens its options, and the master data band's context menu offers its
+    own items."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the component editors", lambda: start_on_page(walk, host, d))
+
+    def canvas():
+        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
+
+    def page_options():
+        x, y, w, h = d.rectangle(canvas())
+        walk.double_click(x + w // 2, y + h // 2)
+        walk.wait_window("Page Options")
+        wait_until(lambda: walk.nodes(role="dialog", name="^Page Options$"), 'the dialog "Page Options" in the accessibility tree')
+        walk.click(*screen.center(wait_until(lambda: d.node("^Cancel$", role="push button"), '"Cancel"')))
+        walk.wait_window_gone("Page Options")
+
+    walk.step("a double click on the page opens Page Options, and Cancel closes it", page_options)
+
+    def keep_detail():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
+        wait_until(lambda: len(walk.all_windows()) > 1, "the band menu")
+        time.sleep(0.3)
+        for _ in range(7):  # the seventh band kind
+            walk.key("Down")
+        walk.key("Return")
+        close_edit_dialog(walk, "Select DataSet")
+        band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
+
+        def keep_together():
+            row = d.inspector_row("KeepTogether")
+            return row.description if row is not None else None
+
+        wait_until(lambda: keep_together() == "False", "the inspector's KeepTogether row to read False")
+        walk.click(*screen.center(band), button=3)
+        wait_until(lambda: len(walk.all_windows()) > 1, "the context menu")
+        time.sleep(0.3)
+        # Edit..., Add child band, the five band items, Print If Detail
+        # Empty, Footer After Each Row, then Keep Detail Together.
+        for _ in range(10):
+            walk.key("Down")
+        walk.key("Return")
+        wait_until(lambda: keep_together() == "True", "Keep Detail Together to switch the band's KeepTogether on")
+
+    walk.step('the master data band\'s context menu offers "Keep Detail Together", which keeps it together', keep_detail)
+
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -990,6 +1053,7 @@ def steps(walk):
     viewer_edit_steps(walk)
     # Before the settings steps, which leave another language behind.
     dialog_steps(walk, host)
+    component_editor_steps(walk, host)
     wizard_steps(walk, host)
     settings_steps(walk, host)
 

@@ -1,0 +1,85 @@
+#include "designtools/components/kboCustomMemoEditor.h"
+
+#include "designer/seams/kboDialogOpeners.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/objects/kboFormat.h"
+#include "model/objects/kboMemoView.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboStringList.h"
+
+KBO_CLASS_INFO(TkboCustomMemoEditor, c) {}
+
+void TkboCustomMemoEditor::GetMenuItems() {
+  auto* memo = kbo::As<TkboCustomMemoView>(Component());
+  if (!memo) return;
+  AddKeyItem("mvFormat", TagFormat, false);
+  AddKeyItem("mvHyperlink", TagHyperlink, false);
+  AddKeyItem("mvClear", TagClear, false);
+  AddItem(QStringLiteral("-"), -1, false);
+  AddKeyItem("mvAutoWidth", TagAutoWidth, memo->AutoWidth());
+  AddKeyItem("mvWWrap", TagWordWrap, memo->WordWrap());
+  AddKeyItem("mvSuppress", TagSuppress, memo->SuppressRepeated());
+  AddKeyItem("mvHideZ", TagHideZeros, memo->HideZeros());
+  AddKeyItem("mvExpr", TagExpressions, memo->AllowExpressions());
+  // Dot-matrix printers know no HTML tags.
+  if (!kbo::As<TkboDMPMemoView>(memo)) AddKeyItem("mvHTML", TagHTMLTags, memo->AllowHTMLTags());
+  AddItem(QStringLiteral("-"), -1, false);
+  AddKeyItem("mvStretch", TagStretch, memo->StretchMode() == smActualHeight);
+  AddKeyItem("mvStretchToMax", TagStretchToMax, memo->StretchMode() == smMaxHeight);
+  TkboViewEditor::GetMenuItems();
+}
+
+bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
+  // A cancelled hyperlink dialog changes nothing; a confirmed one has changed
+  // every unprotected view, the text objects among them.
+  if (tag == TagHyperlink) return TkboViewEditor::Execute(tag, checked);
+  bool changed = TkboViewEditor::Execute(tag, checked);
+  kbo::Owned<TkboView> edited;
+  if (tag == TagFormat && !RunFormatDialog(edited)) return changed;
+  for (TkboComponent* object : Designer()->SelectedObjects()) {
+    auto* memo = kbo::As<TkboCustomMemoView>(object);
+    if (!memo || IsProtected(*memo)) continue;
+    switch (tag) {
+      case TagFormat:
+        memo->Formats()->Assign(static_cast<TkboCustomMemoView*>(edited.get())->Formats());
+        break;
+      case TagClear:
+        memo->Memo()->Clear();
+        break;
+      case TagAutoWidth:
+        memo->SetAutoWidth(checked);
+        break;
+      case TagWordWrap:
+        memo->SetWordWrap(checked);
+        break;
+      case TagSuppress:
+        memo->SetSuppressRepeated(checked);
+        break;
+      case TagHideZeros:
+        memo->SetHideZeros(checked);
+        break;
+      case TagExpressions:
+        memo->SetAllowExpressions(checked);
+        break;
+      case TagHTMLTags:
+        memo->SetAllowHTMLTags(checked);
+        break;
+      case TagStretch:
+        memo->SetStretchMode(checked ? smActualHeight : smDontStretch);
+        break;
+      case TagStretchToMax:
+        memo->SetStretchMode(checked ? smMaxHeight : smDontStretch);
+        break;
+      default:
+        break;
+    }
+    changed = true;
+  }
+  return changed;
+}
+
+bool TkboCustomMemoEditor::RunFormatDialog(kbo::Owned<TkboView>& edited) {
+  edited = ComponentCopy();
+  return edited && kboOpenDialog(TkboDesignerDialog::ddDisplayFormat, *Designer(), edited.get());
+}

@@ -1,0 +1,99 @@
+#include "designtools/components/kboViewEditor.h"
+
+#include "designer/seams/kboDialogOpeners.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboView.h"
+#include "model/util/kboRes.h"
+#include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TkboViewEditor, c) {}
+
+namespace {
+
+// What kboShowAsLink changes, to tell whether the dialog changed it.
+struct LinkLook {
+  TCursor Cursor;
+  TColor Color;
+  TFontStyles Style;
+  bool operator==(const LinkLook&) const = default;
+};
+
+LinkLook LookOf(const TkboView& view) { return {view.Cursor(), view.Font()->Color(), view.Font()->Style()}; }
+
+}  // namespace
+
+void TkboViewEditor::GetMenuItems() {
+  auto* view = kbo::As<TkboView>(Component());
+  if (!view) return;
+  AddKeyItem("mvShift", TagShift, view->ShiftMode() == smAlways);
+  AddKeyItem("mvShiftOver", TagShiftOver, view->ShiftMode() == smWhenOverlapped);
+  AddKeyItem("mvVisible", TagVisible, view->Visible());
+  AddKeyItem("mvPrintable", TagPrintable, view->GetPrintable());
+}
+
+bool TkboViewEditor::Execute(int tag, bool checked) {
+  if (tag < TagHyperlink || tag > TagPrintable) return false;
+  kbo::Owned<TkboView> edited;
+  if (tag == TagHyperlink && !RunHyperlinkDialog(edited)) return false;
+  bool changed = false;
+  for (TkboComponent* object : Designer()->SelectedObjects()) {
+    auto* view = kbo::As<TkboView>(object);
+    if (!view || IsProtected(*view)) continue;
+    switch (tag) {
+      case TagHyperlink:
+        view->Hyperlink()->Assign(edited->Hyperlink());
+        break;
+      case TagShift:
+        view->SetShiftMode(checked ? smAlways : smDontShift);
+        break;
+      case TagShiftOver:
+        view->SetShiftMode(checked ? smWhenOverlapped : smDontShift);
+        break;
+      case TagVisible:
+        view->SetVisible(checked);
+        break;
+      default:
+        view->SetPrintable(checked);
+        break;
+    }
+    changed = true;
+  }
+  return changed;
+}
+
+bool TkboViewEditor::RunHyperlinkDialog(kbo::Owned<TkboView>& edited) {
+  edited = ComponentCopy();
+  if (!edited) return false;
+  const LinkLook before = LookOf(*edited);
+  if (!kboOpenDialog(TkboDesignerDialog::ddHyperlink, *Designer(), edited.get())) return false;
+  // The look goes to the object the menu was opened for, as the dialog
+  // would have given it, unless that object is protected.
+  auto* component = kbo::As<TkboView>(Component());
+  if (!(LookOf(*edited) == before) && !IsProtected(*component)) kboShowAsLink(*component);
+  return true;
+}
+
+bool TkboViewEditor::IsProtected(const TkboComponent& object) {
+  return object.Restrictions().Contains(rfDontModify);
+}
+
+kbo::Owned<TkboView> TkboViewEditor::ComponentCopy() const {
+  auto* view = kbo::As<TkboView>(Component());
+  if (!view) return nullptr;
+  kbo::Owned<TkboView> copy(kbo::As<TkboView>(view->ClassType().Create(nullptr)));
+  copy->Assign(view);
+  return copy;
+}
+
+void TkboViewEditor::AddKeyItem(const char* key, int tag, bool checked) {
+  AddItem(kboResources().Get(QString::fromLatin1(key)), tag, checked);
+}
+
+void kboShowAsLink(TkboView& view) {
+  view.SetCursor(crHandPoint);
+  if (!kbo::As<TkboCustomMemoView>(&view)) return;
+  view.Font()->SetColor(clNavy);
+  view.Font()->SetStyle(view.Font()->Style() + TFontStyles{fsUnderline});
+}
