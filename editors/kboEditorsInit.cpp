@@ -11,6 +11,7 @@
 #include "editors/frame/kboEditFrame.h"
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
+#include "editors/hyperlink/kboEditHyperlink.h"
 #include "editors/memo/kboEditMemo.h"
 #include "editors/options/kboOptionsEditor.h"
 #include "editors/page/kboPageEditor.h"
@@ -62,6 +63,7 @@ const struct {
     {TkboDesignerDialog::ddReportData, kboOpenReportDataForm},
     {TkboDesignerDialog::ddConnections, kboOpenConnEditor},
     {TkboDesignerDialog::ddDesignerOptions, kboOpenOptionsEditor},
+    {TkboDesignerDialog::ddHyperlink, kboOpenHyperlinkEditor},
 };
 
 void StartEditors() {
