@@ -10,6 +10,18 @@
 
 KBO_CLASS_INFO(TkboCustomMemoEditor, c) {}
 
+namespace {
+
+// The Boolean options of tags 3 to 8, in tag order.
+using FlagSetter = void (TkboCustomMemoView::*)(bool);
+constexpr FlagSetter FlagSetters[] = {
+    &TkboCustomMemoView::SetAutoWidth,        &TkboCustomMemoView::SetWordWrap,
+    &TkboCustomMemoView::SetSuppressRepeated, &TkboCustomMemoView::SetHideZeros,
+    &TkboCustomMemoView::SetAllowExpressions, &TkboCustomMemoView::SetAllowHTMLTags,
+};
+
+}  // namespace
+
 void TkboCustomMemoEditor::GetMenuItems() {
   auto* memo = kbo::As<TkboCustomMemoView>(Component());
   if (!memo) return;
@@ -48,22 +60,12 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
         memo->Memo()->Clear();
         break;
       case TagAutoWidth:
-        memo->SetAutoWidth(checked);
-        break;
       case TagWordWrap:
-        memo->SetWordWrap(checked);
-        break;
       case TagSuppress:
-        memo->SetSuppressRepeated(checked);
-        break;
       case TagHideZeros:
-        memo->SetHideZeros(checked);
-        break;
       case TagExpressions:
-        memo->SetAllowExpressions(checked);
-        break;
       case TagHTMLTags:
-        memo->SetAllowHTMLTags(checked);
+        (memo->*FlagSetters[tag - TagAutoWidth])(checked);
         break;
       case TagStretch:
         memo->SetStretchMode(checked ? smActualHeight : smDontStretch);
