@@ -86,6 +86,7 @@ TkboHyperlinkEditorForm::TkboHyperlinkEditorForm(TkboCustomDesigner* designer, Q
   connect(ReportNameE, &QComboBox::editTextChanged, this, [this] { UpdateReportWarning(); });
   connect(OKB, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelB, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  KindClick();
   UpdateReportWarning();
 }
 

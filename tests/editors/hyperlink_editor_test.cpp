@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 
 #include "designer/seams/kboDialogOpeners.h"
+#include "designtools/components/kboCustomMemoEditor.h"
 #include "editors/hyperlink/kboDetailReportPath.h"
 #include "editors/hyperlink/kboEditHyperlink.h"
+#include "model/bases/kboRegistries.h"
 #include "model/data/kboVariables.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
@@ -266,6 +268,34 @@ TEST_F(HyperlinkEditorTest, ATemplateInTheReportsFolderIsStoredRelative) {
   EXPECT_EQ(Entries(*form->ReportParamCB), QStringList{QStringLiteral("Other")});
   EXPECT_TRUE(form->ReportWarningL->isVisible());
   EXPECT_FALSE(form->ReportWarningL->text().isEmpty());
+}
+
+// The text object's "Hyperlink..." item through the real dialog: the link
+// edited on the copy reaches the unprotected texts, the look only the text
+// the menu was opened for.
+TEST_F(HyperlinkEditorTest, TheMenuItemAppliesTheDialogToTheSelection) {
+  auto* locked = kbo::Create<TkboMemoView>(designer.ReportPage());
+  locked->SetRestrictions({rfDontModify});
+  auto* other = kbo::Create<TkboMemoView>(designer.ReportPage());
+  designer.SelectedObjects() = {memo, locked, other};
+  dialogs.OnShowModal = [](QDialog& shown) {
+    auto& form = dynamic_cast<TkboHyperlinkEditorForm&>(shown);
+    form.AnchorRB->setChecked(true);
+    form.AnchorE->setText(QStringLiteral("Total"));
+    form.ModifyAppearanceCB->setChecked(true);
+    return mrOk;
+  };
+  const kbo::Owned<TkboComponentEditor> editor(
+      kboComponentEditors().GetComponentEditor(memo, &designer, nullptr));
+  EXPECT_TRUE(editor->Execute(TkboCustomMemoEditor::TagHyperlink, true));
+  for (TkboMemoView* changed : {memo, other}) {
+    EXPECT_EQ(changed->Hyperlink()->Kind(), hkAnchor);
+    EXPECT_EQ(changed->Hyperlink()->Value(), QStringLiteral("Total"));
+  }
+  EXPECT_EQ(memo->Cursor(), crHandPoint);
+  EXPECT_EQ(other->Cursor(), crDefault);
+  EXPECT_EQ(locked->Hyperlink()->Kind(), hkURL);
+  EXPECT_EQ(locked->Cursor(), crDefault);
 }
 
 TEST(DetailReportPath, NamesAndReach) {
