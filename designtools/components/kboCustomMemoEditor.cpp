@@ -12,12 +12,18 @@ KBO_CLASS_INFO(TkboCustomMemoEditor, c) {}
 
 namespace {
 
-// The Boolean options of tags 3 to 8, in tag order.
+// The Boolean options and their tags.
 using FlagSetter = void (TkboCustomMemoView::*)(bool);
-constexpr FlagSetter FlagSetters[] = {
-    &TkboCustomMemoView::SetAutoWidth,        &TkboCustomMemoView::SetWordWrap,
-    &TkboCustomMemoView::SetSuppressRepeated, &TkboCustomMemoView::SetHideZeros,
-    &TkboCustomMemoView::SetAllowExpressions, &TkboCustomMemoView::SetAllowHTMLTags,
+const struct {
+  int Tag;
+  FlagSetter Set;
+} Flags[] = {
+    {TkboCustomMemoEditor::TagAutoWidth, &TkboCustomMemoView::SetAutoWidth},
+    {TkboCustomMemoEditor::TagWordWrap, &TkboCustomMemoView::SetWordWrap},
+    {TkboCustomMemoEditor::TagSuppress, &TkboCustomMemoView::SetSuppressRepeated},
+    {TkboCustomMemoEditor::TagHideZeros, &TkboCustomMemoView::SetHideZeros},
+    {TkboCustomMemoEditor::TagExpressions, &TkboCustomMemoView::SetAllowExpressions},
+    {TkboCustomMemoEditor::TagHTMLTags, &TkboCustomMemoView::SetAllowHTMLTags},
 };
 
 }  // namespace
@@ -59,14 +65,6 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
       case TagClear:
         memo->Memo()->Clear();
         break;
-      case TagAutoWidth:
-      case TagWordWrap:
-      case TagSuppress:
-      case TagHideZeros:
-      case TagExpressions:
-      case TagHTMLTags:
-        (memo->*FlagSetters[tag - TagAutoWidth])(checked);
-        break;
       case TagStretch:
         memo->SetStretchMode(checked ? smActualHeight : smDontStretch);
         break;
@@ -74,6 +72,8 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
         memo->SetStretchMode(checked ? smMaxHeight : smDontStretch);
         break;
       default:
+        for (const auto& flag : Flags)
+          if (flag.Tag == tag) (memo->*flag.Set)(checked);
         break;
     }
     changed = true;
