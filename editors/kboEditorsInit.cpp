@@ -12,6 +12,7 @@
 #include "editors/frame/kboEditFrame.h"
 #include "editors/group/kboEditGroup.h"
 #include "editors/highlight/kboEditHighlight.h"
+#include "editors/hyperlink/kboEditHyperlink.h"
 #include "editors/memo/kboEditMemo.h"
 #include "editors/newitem/kboNewItemForm.h"
 #include "editors/options/kboOptionsEditor.h"
@@ -66,6 +67,7 @@ const struct {
     {TkboDesignerDialog::ddConnections, kboOpenConnEditor},
     {TkboDesignerDialog::ddDesignerOptions, kboOpenOptionsEditor},
     {TkboDesignerDialog::ddNewItem, kboOpenNewItemForm},
+    {TkboDesignerDialog::ddHyperlink, kboOpenHyperlinkEditor},
 };
 
 void StartEditors() {

@@ -10,6 +10,24 @@
 
 KBO_CLASS_INFO(TkboCustomMemoEditor, c) {}
 
+namespace {
+
+// The Boolean options and their tags.
+using FlagSetter = void (TkboCustomMemoView::*)(bool);
+const struct {
+  int Tag;
+  FlagSetter Set;
+} Flags[] = {
+    {TkboCustomMemoEditor::TagAutoWidth, &TkboCustomMemoView::SetAutoWidth},
+    {TkboCustomMemoEditor::TagWordWrap, &TkboCustomMemoView::SetWordWrap},
+    {TkboCustomMemoEditor::TagSuppress, &TkboCustomMemoView::SetSuppressRepeated},
+    {TkboCustomMemoEditor::TagHideZeros, &TkboCustomMemoView::SetHideZeros},
+    {TkboCustomMemoEditor::TagExpressions, &TkboCustomMemoView::SetAllowExpressions},
+    {TkboCustomMemoEditor::TagHTMLTags, &TkboCustomMemoView::SetAllowHTMLTags},
+};
+
+}  // namespace
+
 void TkboCustomMemoEditor::GetMenuItems() {
   auto* memo = kbo::As<TkboCustomMemoView>(Component());
   if (!memo) return;
@@ -47,24 +65,6 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
       case TagClear:
         memo->Memo()->Clear();
         break;
-      case TagAutoWidth:
-        memo->SetAutoWidth(checked);
-        break;
-      case TagWordWrap:
-        memo->SetWordWrap(checked);
-        break;
-      case TagSuppress:
-        memo->SetSuppressRepeated(checked);
-        break;
-      case TagHideZeros:
-        memo->SetHideZeros(checked);
-        break;
-      case TagExpressions:
-        memo->SetAllowExpressions(checked);
-        break;
-      case TagHTMLTags:
-        memo->SetAllowHTMLTags(checked);
-        break;
       case TagStretch:
         memo->SetStretchMode(checked ? smActualHeight : smDontStretch);
         break;
@@ -72,6 +72,8 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
         memo->SetStretchMode(checked ? smMaxHeight : smDontStretch);
         break;
       default:
+        for (const auto& flag : Flags)
+          if (flag.Tag == tag) (memo->*flag.Set)(checked);
         break;
     }
     changed = true;

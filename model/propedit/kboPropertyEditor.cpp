@@ -184,9 +184,10 @@ TkboComponentEditor* TkboComponentEditor::Create(const kbo::ClassInfo& editorCla
 }
 
 QAction* TkboComponentEditor::AddItem(const QString& caption, int tag, bool checked) {
-  auto* action = new QAction(caption, FMenu);
+  const bool separator = caption == QLatin1String("-");
+  auto* action = new QAction(separator ? QString() : caption, FMenu);
   action->setData(tag);
-  action->setSeparator(caption == QLatin1String("-"));
+  action->setSeparator(separator);
   action->setCheckable(checked);
   action->setChecked(checked);
   FMenu->addAction(action);

@@ -19,7 +19,8 @@ TEST(EditorsStartupTest, InitEditorsStartsEverythingBelowAndCounts) {
         TkboDesignerDialog::ddFont, TkboDesignerDialog::ddHighlight, TkboDesignerDialog::ddMemo,
         TkboDesignerDialog::ddDisplayFormat, TkboDesignerDialog::ddSysMemo, TkboDesignerDialog::ddPageOptions,
         TkboDesignerDialog::ddReportOptions, TkboDesignerDialog::ddReportData,
-        TkboDesignerDialog::ddConnections, TkboDesignerDialog::ddDesignerOptions})
+        TkboDesignerDialog::ddConnections, TkboDesignerDialog::ddDesignerOptions,
+        TkboDesignerDialog::ddHyperlink})
     EXPECT_TRUE(kboDialogAvailable(dialog)) << int(dialog);
   EXPECT_NE(kboEngineClass, nullptr);
   EXPECT_NE(kboInheritErrorDialogClass, nullptr);

@@ -1039,6 +1039,47 @@ def component_editor_steps(walk, host):
     walk.kill()
 
 
+def component_menu_steps(walk, host):
+    """The context menu of a text object: its own items, which the inspector
+    follows."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the context menu", lambda: start_on_page(walk, host, d))
+
+    def word_wrap():
+        return (d.inspector_row("WordWrap").description or "") if d.inspector_row("WordWrap") else ""
+
+    def memo():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
+        x, y, _, _ = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
+        walk.click(x + 60, y + 60)
+        close_edit_dialog(walk, "Memo")
+        wait_until(lambda: d.node("^Memo1$"), "the new object Memo1")
+        wait_until(lambda: word_wrap() == "True", "WordWrap True in the inspector")
+
+    walk.step("a text object placed on the page wraps its words", memo)
+
+    def toggle(expected):
+        def run():
+            windows = len(walk.all_windows())
+            walk.click(*screen.center(d.node("^Memo1$")), button=3)
+            wait_until(lambda: len(walk.all_windows()) > windows, "the context menu")
+            time.sleep(0.3)
+            # Display Format..., Hyperlink..., Clear Contents, Auto Width, Word Wrap.
+            for _ in range(5):
+                walk.key("Down")
+            walk.key("Return")
+            wait_until(lambda: word_wrap() == expected, f"WordWrap {expected} in the inspector")
+
+        return run
+
+    walk.step('right-click Memo1, "Word Wrap": the inspector shows WordWrap False', toggle("False"))
+    walk.step('"Word Wrap" again turns it back on', toggle("True"))
+
+    walk.kill()
+
+
 def steps(walk):
     gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
@@ -1054,6 +1095,7 @@ def steps(walk):
     # Before the settings steps, which leave another language behind.
     dialog_steps(walk, host)
     component_editor_steps(walk, host)
+    component_menu_steps(walk, host)
     wizard_steps(walk, host)
     settings_steps(walk, host)
 
