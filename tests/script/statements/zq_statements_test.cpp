@@ -11,8 +11,9 @@ class TLogStmt : public TzqStatement {
   TLogStmt(TzqScript* program, const QString& sourcePos, TzqExpression* value, QStringList* log)
       : TzqStatement(program, QString(), sourcePos), FValue(value), FLog(log) {}
   ~TLogStmt() override { TObject::Free(FValue); }
-  void Execute() override {
+  TzqFlow Execute() override {
     if (Enter()) FLog->append(VarToStr(FValue->GetValue()));
+    return TzqFlow::Next;
   }
 
  private:
