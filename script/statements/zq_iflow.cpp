@@ -116,7 +116,8 @@ TzqFlow TzqForStmt::Execute() {
   // Counted in 64 bits: a bound of the largest Int32 must not overflow.
   const int64_t step = Down ? -1 : 1;
   TzqStatement* const body = Single();
-  for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
+  int64_t k = first;
+  for (int64_t left = Down ? k - last : last - k; left >= 0; --left, k += step) {
     zqSetInteger(Variable->Value, k, varInteger);
     if (const TzqFlow flow = ExecuteBlock(body); !LoopEnd(flow)) return LoopLeft(flow);
   }
