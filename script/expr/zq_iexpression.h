@@ -273,7 +273,10 @@ class TzqExpression final : public TzqCustomExpression {
   // 0, 1, 2) make the comparison FCompare true, so that it is answered
   // without a branch per operator.
   static uint8_t OutcomesOf(TzqOperatorType op);
-  bool Compare(int64_t a, int64_t b) const { return (FCompareOutcomes >> ((a > b) + (a >= b))) & 1; }
+  bool Compare(int64_t a, int64_t b) const {
+    if (a < b) return FCompareOutcomes & 1;
+    return (FCompareOutcomes >> (a == b ? 1 : 2)) & 1;
+  }
   // The two operands of FCompare or FArithmetic as integers read in place;
   // false when either holds no integer or is read through a hook.
   bool DirectOperands(int64_t& a, int64_t& b) const {
