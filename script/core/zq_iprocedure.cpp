@@ -74,6 +74,14 @@ void TzqProcVariable::StartOutermost() {
   FMain = nullptr;
   for (TzqScript* s = FLocalScript; s && !FMain; s = s->Parent())
     if (s->MainProgram) FMain = s;
+  if (!IsFunc)
+    FResultStart = ResultStart::None;
+  else if (!RefItem->DirectValue || RefItem->IsReadOnly)
+    FResultStart = ResultStart::General;
+  else
+    FResultStart = RefItem->Typ == fvtInt       ? ResultStart::Integer
+                   : RefItem->Typ == fvtVariant ? ResultStart::Empty
+                                                : ResultStart::General;
 }
 
 void TzqProcVariable::TooDeep() {

@@ -72,6 +72,10 @@ class TzqProcVariable final : public TzqCustomVariable {
 
   TzqScript* FLocalScript;
   TzqScript* FMain = nullptr;  // the main program of the running call
+  // How a function's Result starts, worked out with FMain: in place as an
+  // Integer's 0 or as Empty, or through its SetValue; a procedure has none.
+  enum class ResultStart : uint8_t { None, Integer, Empty, General };
+  ResultStart FResultStart = ResultStart::None;
   std::vector<TzqCustomVariable*> FLocals;
   std::vector<TzqStringVariable*> FTexts;
   uint64_t FLocalsVersion = ~uint64_t(0);

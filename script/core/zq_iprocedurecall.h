@@ -30,18 +30,14 @@ inline Variant TzqProcVariable::Call() {
     restore.Running = main->RunningProgram;
   }
 
-  if (IsFunc) {
-    // Result starts as its SetValue(Unassigned) leaves it: an Integer at 0,
-    // a Variant (or a value of a type without conversion) Empty.
-    if (!RefItem->DirectValue || RefItem->IsReadOnly)
-      RefItem->SetValue(Unassigned());
-    else if (RefItem->Typ == fvtInt)
-      zqSetInteger(RefItem->Value, 0, varInteger);
-    else if (RefItem->Typ == fvtVariant)
-      zqSetEmpty(RefItem->Value);
-    else
-      RefItem->SetValue(Unassigned());
-  }
+  // Result starts as its SetValue(Unassigned) leaves it: an Integer at 0,
+  // a Variant (or a value of a type without conversion) Empty.
+  if (FResultStart == ResultStart::Integer)
+    zqSetInteger(RefItem->Value, 0, varInteger);
+  else if (FResultStart == ResultStart::Empty)
+    zqSetEmpty(RefItem->Value);
+  else if (FResultStart == ResultStart::General)
+    RefItem->SetValue(Unassigned());
   if (main) main->RunningProgram = FLocalScript;
   // Every call passes the line hook, whatever its body holds.
   FLocalScript->RunRootStatement(this);

@@ -8,15 +8,18 @@ KBO_CLASS_INFO(TzqStatement, c) {}
 TzqStatement::TzqStatement(TzqScript* program, const QString& unitName, const QString& sourcePos)
     : Program(program), UnitName(unitName), SourcePos(sourcePos) {}
 
-void TzqStatement::Execute() {
+// Not inlined: the compiler would otherwise inline the walk into itself,
+// guessing that a child is a block, and pay for it on every call.
+[[gnu::noinline]] TzqFlow TzqStatement::Execute() {
   // By index into the list as it stands, without a bounds check per step.
   TzqScript* const program = Program;
   const std::vector<TObject*>& statements = ItemVector();
   for (size_t i = 0; i < statements.size(); ++i) {
     if (program->Stopped()) break;
-    static_cast<TzqStatement*>(statements[i])->Execute();
-    if (program->BreakCalled || program->ContinueCalled || program->ExitCalled) break;
+    if (const TzqFlow flow = static_cast<TzqStatement*>(statements[i])->Execute(); flow != TzqFlow::Next)
+      return flow;
   }
+  return TzqFlow::Next;
 }
 
 TzqStatement::LoopScope::~LoopScope() { FProgram->BreakCalled = false; }

@@ -3,10 +3,18 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
+
+// What a statement leaves to the statements around it: to go on, or a jump
+// they pass on until a loop (or the run) takes it. A jump travels as the
+// result, so that a block tests one value per statement and a return leaves
+// every level at once. Ordered by strength: of two jumps pending at the end
+// of a finally block, the greater goes on.
+enum class TzqFlow : uint8_t { Next, Continue, Break, Exit };
 
 class TzqStatement : public TzqItemList {
   KBO_CLASS(TzqStatement, TzqItemList)
@@ -15,17 +23,15 @@ class TzqStatement : public TzqItemList {
 
   // Runs the children in order: a stop request ends the block before the
   // next one (unless a finally block cleans up), a break, continue or exit
-  // after the one that set it.
-  virtual void Execute();
+  // after the one that made it, which the block passes on.
+  virtual TzqFlow Execute();
   // Execute of a plain block for a loop's body or step: one statement (the
   // common case) is called without the walk.
-  void ExecuteBlock() { ExecuteBlock(Single()); }
+  TzqFlow ExecuteBlock() { return ExecuteBlock(Single()); }
   // The same with Single() worked out beforehand, once per loop.
-  void ExecuteBlock(TzqStatement* single) {
-    if (!single)
-      TzqStatement::Execute();
-    else if (!Program->Stopped())
-      single->Execute();
+  TzqFlow ExecuteBlock(TzqStatement* single) {
+    if (!single) return TzqStatement::Execute();
+    return Program->Stopped() ? TzqFlow::Next : single->Execute();
   }
   // The one statement of a block of one, else null.
   TzqStatement* Single() const {
@@ -51,15 +57,17 @@ class TzqStatement : public TzqItemList {
     Program->RunLine(UnitName, SourcePos);
     return !Program->Terminated;
   }
-  // After a loop body: false when the loop is to be left (break, exit or a
-  // stop request); otherwise a continue is spent and the next iteration
-  // passes the line hook, so that even a loop with an empty body can be
-  // stopped.
-  bool LoopEnd() {
-    if (Program->BreakCalled || Program->ExitCalled || Program->Terminated) return false;
+  // After a loop body that ended with Flow: false when the loop is to be
+  // left (break, exit or a stop request); otherwise a continue is spent and
+  // the next iteration passes the line hook, so that even a loop with an
+  // empty body can be stopped.
+  bool LoopEnd(TzqFlow flow) {
+    if (flow >= TzqFlow::Break || Program->Terminated) return false;
     Program->ContinueCalled = false;
     return EnterLoop();
   }
+  // What a loop left by LoopEnd passes on: an exit, else nothing.
+  static TzqFlow LoopLeft(TzqFlow flow) { return flow == TzqFlow::Exit ? TzqFlow::Exit : TzqFlow::Next; }
   // A loop leaves BreakCalled clear however it ends.
   class LoopScope {
    public:

@@ -34,7 +34,8 @@ inline void zqSetInteger(Variant& dest, int64_t i, TVarType type) {
 
 // Dest = Unassigned(), in place when it holds no text or array.
 inline void zqSetEmpty(Variant& dest) {
-  if (zqIsWideInteger(dest) || dest.IsEmpty() || dest.IsNull())
+  if (dest.IsEmpty()) return;
+  if (zqIsWideInteger(dest) || dest.IsNull())
     VA::Type(dest) = varEmpty;
   else
     dest = Unassigned();

@@ -233,6 +233,7 @@ QString TzqExpression::Finalize() {
 
 void TzqExpression::FindComparison() {
   FCompare = FArithmetic = opNone;
+  FIntegerRight = false;
   auto* root = kbo::As<TzqOperatorNode>(FRoot);
   FFlatRoot = root && root->Left && !root->Left->IsOperator() ? root : nullptr;
   if (FFlatRoot) {
@@ -243,6 +244,10 @@ void TzqExpression::FindComparison() {
   FCompareLeft = root->Left->DirectItem();
   FCompareRight = root->Right->DirectItem();
   if (!FCompareLeft || !FCompareRight) return;
+  const Variant* right = zqDirectValue(FCompareRight);
+  FIntegerRight =
+      &FCompareRight->ClassType() == &TzqOperandNode::StaticClassInfo() && right && zqIsWideInteger(*right);
+  FRightInteger = FIntegerRight ? VA::Int(*right) : 0;
   if (root->Op >= opGreat && root->Op <= opEq) {
     FCompare = root->Op;
     FCompareOutcomes = OutcomesOf(FCompare);

@@ -234,22 +234,17 @@ class TzqExpression final : public TzqCustomExpression {
   // integers, or the result overflows.
   bool DirectInteger(int64_t& r) const {
     if (FArithmetic == opNone) return false;
-    const Variant* a = zqDirectValue(*FCompareLeft);
-    const Variant* b = a ? zqDirectValue(*FCompareRight) : nullptr;
-    if (!b || !zqBothWideIntegers(*a, *b)) return false;
-    return !(FArithmetic == opPlus    ? zqAddOverflows(VA::Int(*a), VA::Int(*b), &r)
-             : FArithmetic == opMinus ? zqSubOverflows(VA::Int(*a), VA::Int(*b), &r)
-                                      : zqMulOverflows(VA::Int(*a), VA::Int(*b), &r));
+    int64_t a, b;
+    if (!DirectOperands(a, b)) return false;
+    return !(FArithmetic == opPlus    ? zqAddOverflows(a, b, &r)
+             : FArithmetic == opMinus ? zqSubOverflows(a, b, &r)
+                                      : zqMulOverflows(a, b, &r));
   }
   // The value as a condition (a Boolean, else converted as AsBoolean does).
   // A comparison of two values read in place (a loop's i <= n) compares
   // two integers without a call.
   bool IsTrue() {
-    if (FCompare != opNone) {
-      const Variant* l = zqDirectValue(*FCompareLeft);
-      const Variant* r = l ? zqDirectValue(*FCompareRight) : nullptr;
-      if (r && zqIsWideInteger(*l) && zqIsWideInteger(*r)) return Compare(VA::Int(*l), VA::Int(*r));
-    }
+    if (int64_t a, b; FCompare != opNone && DirectOperands(a, b)) return Compare(a, b);
     return FRoot->IsTrue();
   }
   // Writes through the one designator; ignored when read-only.
@@ -278,7 +273,25 @@ class TzqExpression final : public TzqCustomExpression {
   // 0, 1, 2) make the comparison FCompare true, so that it is answered
   // without a branch per operator.
   static uint8_t OutcomesOf(TzqOperatorType op);
-  bool Compare(int64_t a, int64_t b) const { return (FCompareOutcomes >> ((a > b) - (a < b) + 1)) & 1; }
+  bool Compare(int64_t a, int64_t b) const {
+    if (a < b) return FCompareOutcomes & 1;
+    return (FCompareOutcomes >> (a == b ? 1 : 2)) & 1;
+  }
+  // The two operands of FCompare or FArithmetic as integers read in place;
+  // false when either holds no integer or is read through a hook.
+  bool DirectOperands(int64_t& a, int64_t& b) const {
+    const Variant* l = zqDirectValue(*FCompareLeft);
+    if (!l || !zqIsWideInteger(*l)) return false;
+    a = VA::Int(*l);
+    if (FIntegerRight) {
+      b = FRightInteger;
+      return true;
+    }
+    const Variant* r = zqDirectValue(*FCompareRight);
+    if (!r || !zqIsWideInteger(*r)) return false;
+    b = VA::Int(*r);
+    return true;
+  }
 
   TzqExpressionNode* FRoot;
   TzqExpressionNode* FCurNode;
@@ -288,6 +301,10 @@ class TzqExpression final : public TzqCustomExpression {
   uint8_t FCompareOutcomes = 0;
   TzqCustomVariable* FCompareLeft = nullptr;
   TzqCustomVariable* FCompareRight = nullptr;
+  // The right operand is an integer constant (the 1 of n - 1): its value,
+  // read without its item.
+  bool FIntegerRight = false;
+  int64_t FRightInteger = 0;
   // The root when it is an operator whose left operand is none (a call
   // plus a call), so that evaluating it skips the walk.
   TzqOperatorNode* FFlatRoot = nullptr;

@@ -33,18 +33,20 @@ void TzqAssignmentStmt::Optimize() {
   FStore = zqIntegerStoreOf(Target);
 }
 
-void TzqAssignmentStmt::Execute() {
-  if (!Begin()) return;
+TzqFlow TzqAssignmentStmt::Execute() {
+  if (!Begin()) return TzqFlow::Next;
   // An integer read in place is stored in place; an Int64 that would fit
   // an Integer keeps its kind the general way.
   if (const Variant* source = zqDirectValue(*Source); source && zqIsWideInteger(*source)) {
     const int64_t i = VA::Int(*source);
     const TVarType kind = VA::Type(*source);
-    if ((kind == varInteger || zqIntKind(i) == varInt64) && zqStoreInteger(Target, FStore, i, kind)) return;
+    if ((kind == varInteger || zqIntKind(i) == varInt64) && zqStoreInteger(Target, FStore, i, kind))
+      return TzqFlow::Next;
   }
   // Store() as this class has it, without the two virtual steps: the
   // compound kinds run their own Execute.
   StoreValue(Source->GetValue());
+  return TzqFlow::Next;
 }
 
 template <bool (*Overflows)(int64_t, int64_t, int64_t*)>
@@ -53,20 +55,25 @@ inline bool TzqAssignmentStmt::UpdateInteger() {
   return source && zqIsWideInteger(*source) && zqUpdateInteger<Overflows>(Target, FStore, VA::Int(*source));
 }
 
-void TzqAssignPlusStmt::Execute() {
+TzqFlow TzqAssignPlusStmt::Execute() {
   if (Begin() && !UpdateInteger<zqAddOverflows>()) Store();
+  return TzqFlow::Next;
 }
-void TzqAssignMinusStmt::Execute() {
+TzqFlow TzqAssignMinusStmt::Execute() {
   if (Begin() && !UpdateInteger<zqSubOverflows>()) Store();
+  return TzqFlow::Next;
 }
-void TzqAssignMulStmt::Execute() {
+TzqFlow TzqAssignMulStmt::Execute() {
   if (Begin() && !UpdateInteger<zqMulOverflows>()) Store();
+  return TzqFlow::Next;
 }
-void TzqAssignDivStmt::Execute() {
+TzqFlow TzqAssignDivStmt::Execute() {
   if (Begin()) Store();
+  return TzqFlow::Next;
 }
-void TzqAssignJoinStmt::Execute() {
+TzqFlow TzqAssignJoinStmt::Execute() {
   if (Begin()) Store();
+  return TzqFlow::Next;
 }
 
 void TzqAssignmentStmt::Store() { StoreValue(NewValue()); }
@@ -172,23 +179,31 @@ void TzqCallStmt::Call() {
 
 TzqWithStmt::~TzqWithStmt() { TObject::Free(Designator); }
 
-void TzqWithStmt::Execute() {
-  TzqStatement::Execute();
+TzqFlow TzqWithStmt::Execute() {
+  const TzqFlow flow = TzqStatement::Execute();
   Variable->SetValue(Designator->GetValue());
+  return flow;
 }
 
 // ---- jumps ----
 
-void TzqBreakStmt::Execute() { Program->BreakCalled = true; }
+TzqFlow TzqBreakStmt::Execute() {
+  Program->BreakCalled = true;
+  return TzqFlow::Break;
+}
 
-void TzqContinueStmt::Execute() { Program->ContinueCalled = true; }
+TzqFlow TzqContinueStmt::Execute() {
+  Program->ContinueCalled = true;
+  return TzqFlow::Continue;
+}
 
-void TzqExitStmt::Execute() {
+TzqFlow TzqExitStmt::Execute() {
   // A return's value is assigned first, as a block of the two would.
   if (TzqStatement* value = Single()) {
-    value->Execute();
-    if (Program->Stopped() || Program->BreakCalled || Program->ContinueCalled || Program->ExitCalled) return;
+    if (const TzqFlow flow = value->Execute(); flow != TzqFlow::Next) return flow;
+    if (Program->Stopped()) return TzqFlow::Next;
   }
   Program->RunLine(UnitName, SourcePos);
   Program->ExitCalled = true;
+  return TzqFlow::Exit;
 }

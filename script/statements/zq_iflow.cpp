@@ -1,6 +1,7 @@
 // Branches, loops and try statements.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -42,12 +43,11 @@ TzqIfStmt::~TzqIfStmt() {
   TObject::Free(ElseStmt);
 }
 
-void TzqIfStmt::Execute() {
-  if (!Enter()) return;
-  if (Condition->IsTrue())
-    ExecuteBlock();
-  else if (ElseStmt->Count())  // an if without else has nothing to walk
-    ElseStmt->ExecuteBlock();
+TzqFlow TzqIfStmt::Execute() {
+  if (!Enter()) return TzqFlow::Next;
+  if (Condition->IsTrue()) return ExecuteBlock();
+  // An if without else has nothing to walk.
+  return ElseStmt->Count() ? ElseStmt->ExecuteBlock() : TzqFlow::Next;
 }
 
 TzqCaseSelector::~TzqCaseSelector() { TObject::Free(SetExpression); }
@@ -62,42 +62,38 @@ TzqCaseStmt::~TzqCaseStmt() {
   TObject::Free(ElseStmt);
 }
 
-void TzqCaseStmt::Execute() {
+TzqFlow TzqCaseStmt::Execute() {
   const Variant value = Condition->GetValue();  // before the hook
-  if (!Enter()) return;
+  if (!Enter()) return TzqFlow::Next;
   for (int i = 0; i < Count(); ++i) {
     auto* selector = static_cast<TzqCaseSelector*>(Statements(i));
-    if (selector->Contains(value)) {
-      selector->Execute();
-      return;
-    }
+    if (selector->Contains(value)) return selector->Execute();
   }
-  ElseStmt->Execute();
+  return ElseStmt->Execute();
 }
 
 // ---- loops ----
 
 TzqRepeatStmt::~TzqRepeatStmt() { TObject::Free(Condition); }
 
-void TzqRepeatStmt::Execute() {
-  if (!EnterLoop()) return;
+TzqFlow TzqRepeatStmt::Execute() {
+  if (!EnterLoop()) return TzqFlow::Next;
   const LoopScope loop(Program);
   do {
-    ExecuteBlock();
-    if (!LoopEnd()) return;
+    if (const TzqFlow flow = ExecuteBlock(); !LoopEnd(flow)) return LoopLeft(flow);
   } while (Condition->IsTrue() == InverseCondition);
+  return TzqFlow::Next;
 }
 
 TzqWhileStmt::~TzqWhileStmt() { TObject::Free(Condition); }
 
-void TzqWhileStmt::Execute() {
-  if (!EnterLoop()) return;
+TzqFlow TzqWhileStmt::Execute() {
+  if (!EnterLoop()) return TzqFlow::Next;
   const LoopScope loop(Program);
   TzqStatement* const body = Single();
-  while (Condition->IsTrue()) {
-    ExecuteBlock(body);
-    if (!LoopEnd()) return;
-  }
+  while (Condition->IsTrue())
+    if (const TzqFlow flow = ExecuteBlock(body); !LoopEnd(flow)) return LoopLeft(flow);
+  return TzqFlow::Next;
 }
 
 TzqForStmt::~TzqForStmt() {
@@ -105,7 +101,7 @@ TzqForStmt::~TzqForStmt() {
   TObject::Free(EndValue);
 }
 
-void TzqForStmt::Execute() {
+TzqFlow TzqForStmt::Execute() {
   int32_t first;
   int32_t last;
   try {
@@ -115,16 +111,17 @@ void TzqForStmt::Execute() {
     Program->RunLine(UnitName, SourcePos);  // the hook runs even then
     throw;
   }
-  if (!EnterLoop()) return;
+  if (!EnterLoop()) return TzqFlow::Next;
   const LoopScope loop(Program);
   // Counted in 64 bits: a bound of the largest Int32 must not overflow.
   const int64_t step = Down ? -1 : 1;
   TzqStatement* const body = Single();
-  for (int64_t k = first; Down ? k >= last : k <= last; k += step) {
+  int64_t k = first;
+  for (int64_t left = Down ? k - last : last - k; left >= 0; --left, k += step) {
     zqSetInteger(Variable->Value, k, varInteger);
-    ExecuteBlock(body);
-    if (!LoopEnd()) return;
+    if (const TzqFlow flow = ExecuteBlock(body); !LoopEnd(flow)) return LoopLeft(flow);
   }
+  return TzqFlow::Next;
 }
 
 TzqVbForStmt::~TzqVbForStmt() {
@@ -133,18 +130,18 @@ TzqVbForStmt::~TzqVbForStmt() {
   TObject::Free(Step);
 }
 
-void TzqVbForStmt::Execute() {
+TzqFlow TzqVbForStmt::Execute() {
   const Variant first = BeginValue->GetValue();
   const Variant last = EndValue->GetValue();
   const Variant step = Step ? Step->GetValue() : Variant(1);
   const bool downward = zqLess(step, Variant(0));
-  if (!EnterLoop()) return;
+  if (!EnterLoop()) return TzqFlow::Next;
   const LoopScope loop(Program);
   for (Variant i = first; downward ? zqGreaterEq(i, last) : zqLessEq(i, last); i = zqAdd(i, step)) {
     zqStore(Variable->Value, i);
-    ExecuteBlock();
-    if (!LoopEnd()) return;
+    if (const TzqFlow flow = ExecuteBlock(); !LoopEnd(flow)) return LoopLeft(flow);
   }
+  return TzqFlow::Next;
 }
 
 TzqCppForStmt::TzqCppForStmt(TzqScript* program, const QString& unitName, const QString& sourcePos)
@@ -162,23 +159,23 @@ TzqCallStmt* TzqCppForStmt::StepStmt() const {
   return SecondStmt->Count() == 1 ? kbo::As<TzqCallStmt>(SecondStmt->Items(0)) : nullptr;
 }
 
-void TzqCppForStmt::Execute() {
-  if (!EnterLoop()) return;
+TzqFlow TzqCppForStmt::Execute() {
+  if (!EnterLoop()) return TzqFlow::Next;
   FirstStmt->Execute();
-  if (Program->Terminated) return;
+  if (Program->Terminated) return TzqFlow::Next;
   const LoopScope loop(Program);
   // The step (i++ in the common case) called directly, as ExecuteBlock
   // would: LoopEnd has just found no stop request.
   TzqCallStmt* const step = StepStmt();
   TzqStatement* const body = Single();
   while (!Expression || Expression->IsTrue()) {
-    ExecuteBlock(body);
-    if (!LoopEnd()) return;
+    if (const TzqFlow flow = ExecuteBlock(body); !LoopEnd(flow)) return LoopLeft(flow);
     if (step)
       step->Execute();
     else
       SecondStmt->ExecuteBlock();
   }
+  return TzqFlow::Next;
 }
 
 // ---- try ----
@@ -199,8 +196,8 @@ QString ErrorClassName(const Exception& error) {
   return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
 }
 
-// Break, continue and exit of the protected block wait while the finally
-// block runs in full; what the finally block sets itself stays.
+// The flags of break, continue and exit of the protected block wait while
+// the finally block runs in full; what the finally block sets itself stays.
 class SuspendedJumps {
  public:
   explicit SuspendedJumps(TzqScript* program)
@@ -227,29 +224,33 @@ class SuspendedJumps {
 
 }  // namespace
 
-void TzqTryStmt::Execute() {
-  if (!Enter()) return;
+TzqFlow TzqTryStmt::Execute() {
+  if (!Enter()) return TzqFlow::Next;
   if (IsExcept) {
     try {
-      zqWithMemoryErrors([this] { TzqStatement::Execute(); });
+      return zqWithMemoryErrors([this] { return TzqStatement::Execute(); });
     } catch (const Exception& error) {
       Program->SetVariables(QStringLiteral("ExceptionClassName"), Variant(ErrorClassName(error)));
       Program->SetVariables(QStringLiteral("ExceptionMessage"), Variant(error.Message()));
-      ExceptStmt->Execute();
+      return ExceptStmt->Execute();
     }
-    return;
   }
   std::exception_ptr escaped;
+  TzqFlow flow = TzqFlow::Next;
   try {
-    TzqStatement::Execute();
+    flow = TzqStatement::Execute();
   } catch (...) {
     escaped = std::current_exception();
   }
+  TzqFlow cleanupFlow;
   {
     // A stop request does not skip the cleanup.
     const TzqScript::CleanupScope cleanup;
     const SuspendedJumps suspended(Program);
-    ExceptStmt->Execute();
+    cleanupFlow = ExceptStmt->Execute();
   }
   if (escaped) std::rethrow_exception(escaped);
+  // A jump of the finally block's own overrides a weaker one of the
+  // protected block (an exit a break, a break a continue).
+  return std::max(flow, cleanupFlow);
 }

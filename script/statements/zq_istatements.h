@@ -1,7 +1,8 @@
 // The statement kinds of a compiled script. Each runs the line hook and the
 // stop check once per execution, and a loop again before each further
 // iteration, except the block, break, continue, the case selector and with;
-// break, continue and exit travel as flags of the statement's Program.
+// break, continue and exit travel as the statements' results, and are shown
+// to the host in the flags of the statement's Program as well.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ class TzqAssignmentStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqAssignmentStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
   void Optimize();
 
   TzqDesignator* Designator = nullptr;  // owned
@@ -69,7 +70,7 @@ class TzqAssignPlusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignPlusStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
-  void Execute() override;
+  TzqFlow Execute() override;
 
  protected:
   // A text joined to a text variable grows it in place.
@@ -80,7 +81,7 @@ class TzqAssignMinusStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMinusStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
-  void Execute() override;
+  TzqFlow Execute() override;
 
  protected:
   Variant NewValue() override;
@@ -89,7 +90,7 @@ class TzqAssignMulStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignMulStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
-  void Execute() override;
+  TzqFlow Execute() override;
 
  protected:
   Variant NewValue() override;
@@ -99,7 +100,7 @@ class TzqAssignDivStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignDivStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
-  void Execute() override;
+  TzqFlow Execute() override;
 
  protected:
   Variant NewValue() override;
@@ -111,7 +112,7 @@ class TzqAssignJoinStmt : public TzqAssignmentStmt {
   KBO_CLASS(TzqAssignJoinStmt, TzqAssignmentStmt)
  public:
   using TzqAssignmentStmt::TzqAssignmentStmt;
-  void Execute() override;
+  TzqFlow Execute() override;
 
  protected:
   void Store() override;
@@ -125,12 +126,12 @@ class TzqCallStmt final : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqCallStmt() override;
-  void Execute() override {
-    if (!Enter()) return;
+  TzqFlow Execute() override {
+    if (!Enter()) return TzqFlow::Next;
     if (!FPrepared) Prepare();
     // A counter in a plain variable steps in place while it stays an integer.
-    if (FStep && zqUpdateInteger<zqAddOverflows>(FCounter, FStore, FStep)) return;
-    Call();
+    if (!FStep || !zqUpdateInteger<zqAddOverflows>(FCounter, FStore, FStep)) Call();
+    return TzqFlow::Next;
   }
 
   TzqDesignator* Designator = nullptr;  // owned
@@ -153,7 +154,7 @@ class TzqIfStmt : public TzqStatement {
  public:
   TzqIfStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
   ~TzqIfStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* Condition = nullptr;  // owned
   TzqStatement* const ElseStmt;        // owned
@@ -176,7 +177,7 @@ class TzqCaseStmt : public TzqStatement {
  public:
   TzqCaseStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
   ~TzqCaseStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* Condition = nullptr;  // owned
   TzqStatement* const ElseStmt;        // owned
@@ -189,7 +190,7 @@ class TzqRepeatStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqRepeatStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* Condition = nullptr;  // owned
   bool InverseCondition = false;
@@ -200,7 +201,7 @@ class TzqWhileStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqWhileStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* Condition = nullptr;  // owned
 };
@@ -212,7 +213,7 @@ class TzqForStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqForStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* BeginValue = nullptr;  // owned
   bool Down = false;
@@ -227,7 +228,7 @@ class TzqVbForStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqVbForStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqExpression* BeginValue = nullptr;  // owned
   TzqExpression* EndValue = nullptr;    // owned
@@ -241,7 +242,7 @@ class TzqCppForStmt : public TzqStatement {
  public:
   TzqCppForStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
   ~TzqCppForStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqStatement* const FirstStmt;        // owned
   TzqExpression* Expression = nullptr;  // owned; none loops until break
@@ -259,7 +260,7 @@ class TzqTryStmt : public TzqStatement {
  public:
   TzqTryStmt(TzqScript* program, const QString& unitName, const QString& sourcePos);
   ~TzqTryStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   bool IsExcept = false;
   TzqStatement* const ExceptStmt;  // owned
@@ -269,14 +270,14 @@ class TzqBreakStmt : public TzqStatement {
   KBO_CLASS(TzqBreakStmt, TzqStatement)
  public:
   using TzqStatement::TzqStatement;
-  void Execute() override;
+  TzqFlow Execute() override;
 };
 
 class TzqContinueStmt : public TzqStatement {
   KBO_CLASS(TzqContinueStmt, TzqStatement)
  public:
   using TzqStatement::TzqStatement;
-  void Execute() override;
+  TzqFlow Execute() override;
 };
 
 // Leaves the procedure; a return's assignment of its value, when it has
@@ -285,7 +286,7 @@ class TzqExitStmt : public TzqStatement {
   KBO_CLASS(TzqExitStmt, TzqStatement)
  public:
   using TzqStatement::TzqStatement;
-  void Execute() override;
+  TzqFlow Execute() override;
 };
 
 // Fills the hidden with-variable; the body follows as ordinary statements.
@@ -294,7 +295,7 @@ class TzqWithStmt : public TzqStatement {
  public:
   using TzqStatement::TzqStatement;
   ~TzqWithStmt() override;
-  void Execute() override;
+  TzqFlow Execute() override;
 
   TzqDesignator* Designator = nullptr;  // owned
   TzqCustomVariable* Variable = nullptr;

@@ -42,7 +42,10 @@ class CallbackStatement : public TzqStatement {
  public:
   CallbackStatement(TzqScript* program, std::function<void()> body)
       : TzqStatement(program, QString(), QString()), FBody(std::move(body)) {}
-  void Execute() override { FBody(); }
+  TzqFlow Execute() override {
+    FBody();
+    return TzqFlow::Next;
+  }
 
  private:
   std::function<void()> FBody;

@@ -226,43 +226,43 @@ TEST(ZqScript, RunLineFollowsChangesAnywhereInTheChain) {
   EXPECT_EQ(calls, QStringList({"top", "middle", "top", "top"}));
 }
 
-// A statement that counts its runs and may set a flag of its program.
+// A statement that counts its runs, may ask for a stop and passes a jump on.
 class FlagStatement : public TzqStatement {
  public:
-  FlagStatement(TzqScript* program, bool TzqScript::*flag, int& runs)
-      : TzqStatement(program, QString(), QString()), FFlag(flag), FRuns(runs) {}
-  void Execute() override {
+  FlagStatement(TzqScript* program, TzqFlow flow, bool stops, int& runs)
+      : TzqStatement(program, QString(), QString()), FFlow(flow), FStops(stops), FRuns(runs) {}
+  TzqFlow Execute() override {
     ++FRuns;
-    if (FFlag) Program->*FFlag = true;
+    if (FStops) Program->Terminated = true;
+    return FFlow;
   }
 
  private:
-  bool TzqScript::*FFlag;
+  const TzqFlow FFlow;
+  const bool FStops;
   int& FRuns;
 };
 
-TEST(ZqScript, ABlockStopsOnItsFlags) {
+TEST(ZqScript, ABlockStopsOnAJumpOrAStop) {
   const struct {
-    bool TzqScript::*flag;  // set by the second statement
+    TzqFlow flow;  // of the second statement
+    bool stops;    // the second statement asks for a stop
     bool terminatedBefore;
     int runs;
   } cases[] = {
-      {nullptr, false, 3},
-      {&TzqScript::BreakCalled, false, 2},
-      {&TzqScript::ContinueCalled, false, 2},
-      {&TzqScript::ExitCalled, false, 2},
-      {&TzqScript::Terminated, false, 2},
-      {nullptr, true, 0},
+      {TzqFlow::Next, false, false, 3},     {TzqFlow::Break, false, false, 2},
+      {TzqFlow::Continue, false, false, 2}, {TzqFlow::Exit, false, false, 2},
+      {TzqFlow::Next, true, false, 2},      {TzqFlow::Next, false, true, 0},
   };
   for (const auto& c : cases) {
     ScriptPtr s = NewScript();
     int runs = 0;
     TzqStatement* block = s->RootStatement();
-    block->Add(kbo::Create<FlagStatement>(s.get(), nullptr, runs));
-    block->Add(kbo::Create<FlagStatement>(s.get(), c.flag, runs));
-    block->Add(kbo::Create<FlagStatement>(s.get(), nullptr, runs));
+    block->Add(kbo::Create<FlagStatement>(s.get(), TzqFlow::Next, false, runs));
+    block->Add(kbo::Create<FlagStatement>(s.get(), c.flow, c.stops, runs));
+    block->Add(kbo::Create<FlagStatement>(s.get(), TzqFlow::Next, false, runs));
     s->Terminated = c.terminatedBefore;
-    block->Execute();
+    EXPECT_EQ(block->Execute(), c.terminatedBefore ? TzqFlow::Next : c.flow);
     EXPECT_EQ(runs, c.runs);
   }
 }

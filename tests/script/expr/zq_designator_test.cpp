@@ -23,7 +23,10 @@ class TTestBody : public TzqStatement {
  public:
   TTestBody(TzqScript* program, std::function<void()> run)
       : TzqStatement(program, QString(), QString()), FRun(std::move(run)) {}
-  void Execute() override { FRun(); }
+  TzqFlow Execute() override {
+    FRun();
+    return TzqFlow::Next;
+  }
 
  private:
   std::function<void()> FRun;

@@ -11,8 +11,9 @@ class TLogStmt : public TzqStatement {
   TLogStmt(TzqScript* program, const QString& sourcePos, TzqExpression* value, QStringList* log)
       : TzqStatement(program, QString(), sourcePos), FValue(value), FLog(log) {}
   ~TLogStmt() override { TObject::Free(FValue); }
-  void Execute() override {
+  TzqFlow Execute() override {
     if (Enter()) FLog->append(VarToStr(FValue->GetValue()));
+    return TzqFlow::Next;
   }
 
  private:
@@ -149,6 +150,39 @@ TEST_F(ZqStatements, AFinallyBlockRunsWholeWhateverLeavesTheProtectedBlock) {
   Log(tryStmt->ExceptStmt, "7");
   EXPECT_THROW(Run(), EDivByZero);
   EXPECT_EQ(Logged, QStringList{"7"});
+}
+
+TEST_F(ZqStatements, TheStrongerOfTwoJumpsLeavesAFinallyBlock) {
+  // A jump of the protected block, one of the finally block; "-" is none.
+  const struct {
+    char inTry, inFinally;
+    QStringList log;
+  } cases[] = {
+      {'c', '-', {"1", "f", "2", "f", "end"}},
+      {'-', 'c', {"1", "f", "2", "f", "end"}},
+      {'b', 'c', {"1", "f", "end"}},
+      {'c', 'b', {"1", "f", "end"}},
+      {'b', 'x', {"1", "f"}},
+      {'x', 'b', {"1", "f"}},
+  };
+  const auto jump = [this](TzqStatement* block, char kind) {
+    if (kind == 'b') Add<TzqBreakStmt>(block);
+    if (kind == 'c') Add<TzqContinueStmt>(block);
+    if (kind == 'x') Add<TzqExitStmt>(block);
+  };
+  for (const auto& c : cases) {
+    Root()->Clear();
+    TzqForStmt* loop = For(Root(), "i", "1", "2");
+    auto* tryStmt = Add<TzqTryStmt>(loop);
+    Log(tryStmt, "i");
+    jump(tryStmt, c.inTry);
+    Log(tryStmt->ExceptStmt, "'f'");
+    jump(tryStmt->ExceptStmt, c.inFinally);
+    Log(loop, "'after'");
+    Log(Root(), "'end'");
+    EXPECT_EQ(Run(), c.log) << c.inTry << c.inFinally;
+    EXPECT_FALSE(S->BreakCalled);
+  }
 }
 
 TEST_F(ZqStatements, CountingLoops) {
