@@ -4,6 +4,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designtools/code/kboEventCode.h"
 #include "designtools/code/kboSyntaxMemo.h"
+#include "designtools/inspector/kboInspectorEditors.h"
 #include "designtools/objects/kboStandardObjects.h"
 #include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
@@ -19,6 +20,7 @@ TkboCustomSyntaxMemo* MakeSyntaxMemo(QWidget* parent) { return new TkboSyntaxMem
 void StartDesignTools() {
   InitDesigner();
   kboRegisterStandardObjects();
+  kboRegisterPropertyEditors();
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
   kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
@@ -33,6 +35,7 @@ void StopDesignTools() {
   kboToolFactories().EmptyScript = nullptr;
   kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
+  kboUnregisterPropertyEditors();
   kboUnregisterStandardObjects();
   DoneDesigner();
 }
