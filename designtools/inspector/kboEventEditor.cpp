@@ -41,11 +41,10 @@ bool TkboEventProperty::Edit() {
   TStrings& lines = *form->GetCode();
   const QString language = form->Report()->ScriptLanguage();
   QString name = GetValue();
-  int header = -1;
   if (!name.isEmpty()) {
-    header = kboLocateEventHandler(lines, language, name);
-    if (header >= 0) {
-      ShowCode(*form, 1, header + kBodyAfterHeader);
+    const int found = kboLocateEventHandler(lines, language, name);
+    if (found >= 0) {
+      ShowCode(*form, 1, found + kBodyAfterHeader);
       return false;
     }
     // A name whose procedure is gone gets it back, as an empty event gets
@@ -54,9 +53,9 @@ bool TkboEventProperty::Edit() {
     name = obj->Name() + GetName();
     if (obj->IsAncestor()) name += QLatin1String("_inherited");
     SetStrValue(name);
-    header = kboLocateEventHandler(lines, language, name);
   }
-  int body = header >= 0 ? header + kBodyAfterHeader : -1;
+  const int header = kboLocateEventHandler(lines, language, name);
+  int body = header + kBodyAfterHeader;
   if (header < 0) {
     body = kboAddEventHandler(lines, language, GetPropInfo()->Type(), name);
     if (body < 0) {
