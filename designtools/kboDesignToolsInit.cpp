@@ -5,6 +5,7 @@
 #include "designtools/code/kboEventCode.h"
 #include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/components/kboComponentRegistry.h"
+#include "designtools/inspector/kboInspectorEditors.h"
 #include "designtools/objects/kboStandardObjects.h"
 #include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
@@ -21,6 +22,7 @@ void StartDesignTools() {
   InitDesigner();
   kboRegisterStandardObjects();
   kboRegisterComponentEditors();
+  kboRegisterPropertyEditors();
   kboToolFactories().DataTree = kboCreateDataTree;
   kboToolFactories().ReportTree = kboCreateReportTree;
   kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
@@ -35,6 +37,7 @@ void StopDesignTools() {
   kboToolFactories().EmptyScript = nullptr;
   kboToolFactories().Inspector = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
+  kboUnregisterPropertyEditors();
   kboUnregisterComponentEditors();
   kboUnregisterStandardObjects();
   DoneDesigner();

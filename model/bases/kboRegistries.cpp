@@ -164,15 +164,26 @@ void TkboPropertyEditorCollection::RegisterEventEditor(const kbo::ClassInfo& edi
   FEventEditorIndex = Count() - 1;
 }
 
+void TkboPropertyEditorCollection::DeleteItem(int index) {
+  if (index == FEventEditorIndex)
+    FEventEditorIndex = -1;
+  else if (index < FEventEditorIndex)
+    --FEventEditorIndex;
+  Delete(index);
+}
+
 void TkboPropertyEditorCollection::Unregister(const kbo::ClassInfo& editorClass) {
-  // The event editor's index follows its item, or goes with it.
+  for (int i = Count() - 1; i >= 0; --i)
+    if (Items(i)->EditorClass == &editorClass) DeleteItem(i);
+}
+
+void TkboPropertyEditorCollection::UnregisterHidden(const kbo::ClassInfo& componentClass,
+                                                    const QString& propertyName) {
   for (int i = Count() - 1; i >= 0; --i) {
-    if (Items(i)->EditorClass != &editorClass) continue;
-    if (i == FEventEditorIndex)
-      FEventEditorIndex = -1;
-    else if (i < FEventEditorIndex)
-      --FEventEditorIndex;
-    Delete(i);
+    const TkboPropertyEditorItem* item = Items(i);
+    if (!item->EditorClass && item->ComponentClass == &componentClass &&
+        SameText(item->PropertyName, propertyName))
+      DeleteItem(i);
   }
 }
 
@@ -206,6 +217,11 @@ int TkboPropertyEditorCollection::GetPropertyEditor(const QString& propertyType,
 void kboHideProperties(const kbo::ClassInfo& componentClass, const QString& names) {
   for (const QString& name : kboSetCommaText(names, u';'))
     kboPropertyEditors().Register(QString(), &componentClass, name, nullptr);
+}
+
+void kboShowProperties(const kbo::ClassInfo& componentClass, const QString& names) {
+  for (const QString& name : kboSetCommaText(names, u';'))
+    kboPropertyEditors().UnregisterHidden(componentClass, name);
 }
 
 // ---- Export filters -----------------------------------------------------

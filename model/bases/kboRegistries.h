@@ -109,6 +109,8 @@ class TkboPropertyEditorCollection : public TCollection {
   // The editor of every property whose type is an event type.
   void RegisterEventEditor(const kbo::ClassInfo& editorClass);
   void Unregister(const kbo::ClassInfo& editorClass);
+  // Drops the entries that hide the property of the class.
+  void UnregisterHidden(const kbo::ClassInfo& componentClass, const QString& propertyName);
   // The index of the entry that serves the property, -1 when none; an entry
   // without an editor class means the property is hidden.
   int GetPropertyEditor(const QString& propertyType, const TObject* component,
@@ -119,12 +121,17 @@ class TkboPropertyEditorCollection : public TCollection {
   int EventEditorIndex() const { return FEventEditorIndex; }
 
  private:
+  // Deletes item Index; the event editor's index follows its item, or goes
+  // with it.
+  void DeleteItem(int index);
   int FEventEditorIndex = -1;
 };
 
 // Hides the properties named in Names (separated by ";") for objects of the
 // class and of every class derived from it.
 void kboHideProperties(const kbo::ClassInfo& componentClass, const QString& names);
+// Takes back what kboHideProperties hid for the class.
+void kboShowProperties(const kbo::ClassInfo& componentClass, const QString& names);
 
 // ---- Export filters -----------------------------------------------------
 

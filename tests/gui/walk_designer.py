@@ -185,18 +185,7 @@ def designer_steps(walk, host):
         x, y, w, h = d.rectangle(d.tab("Page1"))
         walk.click(x + w // 2, y + h // 2)
         wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-        row = wait_until(lambda: d.inspector_row("Name"), "the Name row of the inspector")
-        inspector = d.dock("Object Inspector")
-        ix, iy, iw, ih = d.rectangle(inspector)
-        # The rows are sorted by name: scroll the grid down to Name.
-        for _ in range(20):
-            rx, ry, rw, rh = d.rectangle(row)
-            if iy < ry and ry + rh < iy + ih - 60:
-                break
-            walk.wheel(ix + iw // 2, iy + ih // 2, up=False, count=2)
-            time.sleep(0.2)
-            row = d.inspector_row("Name")
-        walk.click(rx + rw * 3 // 4, ry + rh // 2)
+        walk.click(*inspector_value(walk, d, "Name"))
         time.sleep(0.3)
         walk.key("ctrl+a")
         walk.type("Main")
@@ -689,6 +678,87 @@ def close_edit_dialog(walk, title):
     walk.wait_window_gone(title)
 
 
+def inspector_value(walk, d, name):
+    """The middle of the value of an inspector row, the grid scrolled until
+    the row shows (the rows are sorted by name)."""
+    row = wait_until(lambda: d.inspector_row(name), f"the {name} row of the inspector")
+    ix, iy, iw, ih = d.rectangle(d.dock("Object Inspector"))
+    for _ in range(20):
+        rx, ry, rw, rh = d.rectangle(row)
+        if iy < ry and ry + rh < iy + ih - 60:
+            break
+        walk.wheel(ix + iw // 2, iy + ih // 2, up=False, count=2)
+        time.sleep(0.2)
+        row = d.inspector_row(name)
+    return rx + rw * 3 // 4, ry + rh // 2
+
+
+def property_editor_steps(walk, host):
+    """The designer's property editors: a memo's width typed in centimetres
+    and the handler of its OnBeforePrint opened by a double click."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the property editors", lambda: start_on_page(walk, host, d))
+
+    def memo():
+        return d.node("^Memo1$")
+
+    def insert_memo():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
+        x, y, w, h = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
+        walk.click(x + 60, y + 60)
+        close_edit_dialog(walk, "Memo")
+        walk.click(*screen.center(wait_until(memo, "the new Memo1")))
+        wait_until(lambda: d.node(r"Memo1: .*", role="label"), "Memo1 selected")
+
+    walk.step("a memo inserted and selected", insert_memo)
+
+    def width_in_cm():
+        wait_until(lambda: d.node("^Centimeters$", role="label"), "the unit panel reading Centimeters")
+        walk.click(*inspector_value(walk, d, "Width"))
+        time.sleep(0.3)
+        walk.key("ctrl+a")
+        walk.type("5")
+        walk.key("Return")
+        # 5 cm at 96 pixels per inch, at the zoom of 100 %.
+        wanted = 5 * 96 / 2.54
+        try:
+            wait_until(lambda: abs(d.rectangle(memo())[2] - wanted) <= 2, "Memo1 to be 5 cm wide")
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}: it is {d.rectangle(memo())[2]} pixels wide, not {wanted:.0f}")
+
+    walk.step("typing 5 into the Width row makes Memo1 5 cm wide", width_in_cm)
+
+    def handler():
+        walk.click(*screen.center(wait_until(lambda: d.node("^Events$", role="page tab"), "the Events tab")))
+        walk.double_click(*inspector_value(walk, d, "OnBeforePrint"))
+        wait_until(lambda: d.current_tab() == "Code", "the code tab")
+
+        def script_lines(node):
+            t = node.queryText()
+            return t.getText(0, t.characterCount).split("\n")
+
+        def code_editor():
+            """The editable text that shows the new handler."""
+            for node in d.nodes(role="text"):
+                if any("Memo1OnBeforePrint" in line for line in script_lines(node)):
+                    return node
+            return None
+
+        code = wait_until(code_editor, "the code to show Memo1OnBeforePrint")
+
+        def caret_in_body():
+            header = [i for i, line in enumerate(script_lines(code)) if "Memo1OnBeforePrint" in line][0]
+            t = code.queryText()
+            return t.getText(0, t.caretOffset).count("\n") == header + 2
+
+        wait_until(caret_in_body, "the caret in the body of Memo1OnBeforePrint")
+
+    walk.step("a double click on OnBeforePrint opens Memo1OnBeforePrint in the code", handler)
+    walk.kill()
+
+
 def insertion_steps(walk, host):
     """Objects and bands inserted from the object tool bar and the band
     menu."""
@@ -1097,6 +1167,7 @@ def steps(walk):
     component_editor_steps(walk, host)
     component_menu_steps(walk, host)
     wizard_steps(walk, host)
+    property_editor_steps(walk, host)
     settings_steps(walk, host)
 
 

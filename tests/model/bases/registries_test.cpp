@@ -346,6 +346,25 @@ TEST_F(Registries, HiddenPropertiesForAClassAndItsDescendants) {
             nullptr);
 }
 
+// Showing takes back only the hidden entries of that class and name; the
+// event editor's index follows its item.
+TEST_F(Registries, ShownPropertiesLeaveTheOtherEntries) {
+  auto& reg = kboPropertyEditors();
+  kboHideProperties(TRegMemo::StaticClassInfo(), "A;B");
+  reg.Register("", &TRegMemo::StaticClassInfo(), "A", &TRegEditorA::StaticClassInfo());
+  kboHideProperties(TRegShape::StaticClassInfo(), "A");
+  reg.RegisterEventEditor(TRegEventEditor::StaticClassInfo());
+  kboShowProperties(TRegMemo::StaticClassInfo(), "a;B");
+  EXPECT_EQ(reg.Count(), NewPropertyEditor(3));
+  EXPECT_EQ(reg.EventEditorIndex(), NewPropertyEditor(2));
+  TRegMemo memo(nullptr);
+  TRegShape shape(nullptr);
+  EXPECT_EQ(reg.GetPropertyEditor("Integer", &memo, "B"), -1);
+  EXPECT_EQ(reg.Items(reg.GetPropertyEditor("Integer", &memo, "A"))->EditorClass,
+            &TRegEditorA::StaticClassInfo());
+  EXPECT_EQ(reg.Items(reg.GetPropertyEditor("Integer", &shape, "A"))->EditorClass, nullptr);
+}
+
 TEST_F(Registries, UnregisteringAnEditorKeepsTheEventEditorIndexOnItsItem) {
   auto& reg = kboPropertyEditors();
   reg.Register("TkboTestType", nullptr, "", &TRegEditorA::StaticClassInfo());

@@ -1,0 +1,83 @@
+#include "designtools/inspector/kboDataEditors.h"
+
+#include "designtools/inspector/kboEditorDesigner.h"
+#include "model/bases/kboCustomDesigner.h"
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/objects/kboView.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TkboDataSetProperty, c) {}
+KBO_CLASS_INFO(TkboDataFieldProperty, c) {}
+KBO_CLASS_INFO(TkboStyleProperty, c) {}
+
+namespace {
+
+TkboReport* ReportOf(const TkboPropertyEditor& editor) {
+  const TkboComponent* first = editor.GetReportComponent();
+  return first ? first->Report() : nullptr;
+}
+
+// A text object bound to a field shows the field: [Data set."Field"].
+void ShowBoundField(const TkboPropertyEditor& editor) {
+  auto* memo = kbo::As<TkboCustomMemoView>(editor.GetComponent());
+  if (!memo || !memo->DataSet() || memo->DataField().isEmpty()) return;
+  memo->SetText(u'[' + memo->DataSet()->UserName() + QLatin1String(".\"") + memo->DataField() +
+                QLatin1String("\"]"));
+}
+
+}  // namespace
+
+// ---- Data sets ------------------------------------------------------------
+
+QString TkboDataSetProperty::GetValue() const {
+  auto* dataSet = kbo::As<TkboDataSet>(GetObjValue());
+  const TkboReport* report = ReportOf(*this);
+  return dataSet && report ? report->GetAlias(dataSet) : kboEditorText("prNotAssigned");
+}
+
+void TkboDataSetProperty::GetValues() {
+  TkboPropertyEditor::GetValues();
+  const TkboReport* report = ReportOf(*this);
+  if (!report) return;
+  report->GetDatasetList(Values());
+  if (const auto* self = kbo::As<TkboDataSet>(GetComponent())) {
+    const int own = Values().IndexOf(self->UserName());
+    if (own >= 0) Values().Delete(own);
+  }
+}
+
+void TkboDataSetProperty::SetValue(const QString& value) {
+  if (value.isEmpty()) {
+    SetObjValue(nullptr);
+    return;
+  }
+  const TkboReport* report = ReportOf(*this);
+  TkboDataSet* dataSet = report ? report->GetDataset(value) : nullptr;
+  if (!dataSet) InvalidValue();
+  SetObjValue(dataSet);
+  ShowBoundField(*this);
+}
+
+// ---- Fields ---------------------------------------------------------------
+
+void TkboDataFieldProperty::GetValues() {
+  TkboPropertyEditor::GetValues();
+  const auto* view = kbo::As<TkboView>(GetComponent());
+  if (view && view->DataSet()) view->DataSet()->GetFieldList(Values());
+}
+
+void TkboDataFieldProperty::SetValue(const QString& value) {
+  SetStrValue(value);
+  ShowBoundField(*this);
+}
+
+// ---- Styles ---------------------------------------------------------------
+
+void TkboStyleProperty::GetValues() {
+  TkboPropertyEditor::GetValues();
+  const TkboReport* report = Designer() ? Designer()->Report() : nullptr;
+  if (report && report->Styles()) report->Styles()->GetList(Values());
+}

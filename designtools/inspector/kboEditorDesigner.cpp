@@ -1,0 +1,16 @@
+#include "designtools/inspector/kboEditorDesigner.h"
+
+#include "designer/window/kboDesignerForm.h"
+#include "model/propedit/kboPropertyEditor.h"
+#include "model/util/kboRes.h"
+
+TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor) {
+  return dynamic_cast<TkboDesignerForm*>(editor.Designer());
+}
+
+TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor) {
+  const TkboDesignerForm* form = kboEditorForm(editor);
+  return form ? form->Units : duPixels;
+}
+
+QString kboEditorText(const char* key) { return kboResources().Get(QLatin1String(key)); }

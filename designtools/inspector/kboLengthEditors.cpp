@@ -1,0 +1,91 @@
+#include "designtools/inspector/kboLengthEditors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "designtools/inspector/kboEditorDesigner.h"
+#include "model/objects/kboLineView.h"
+#include "model/util/kboUtils.h"
+#include "platform/kernel/kboClassBuilder.h"
+
+KBO_CLASS_INFO(TkboLocSizeXProperty, c) {}
+KBO_CLASS_INFO(TkboLocSizeYProperty, c) {}
+KBO_CLASS_INFO(TkboPaperXProperty, c) {}
+KBO_CLASS_INFO(TkboPaperYProperty, c) {}
+
+namespace {
+
+constexpr double kPixelsPerInch = 96;
+constexpr double kMmPerInch = 25.4;
+
+// How many pixels one unit of the designer is.
+double PixelsPerUnit(TkboDesignerUnits units, double charSize) {
+  switch (units) {
+    case duCM:
+      return kPixelsPerInch / 2.54;
+    case duInches:
+      return kPixelsPerInch;
+    case duPixels:
+      return 1;
+    case duChars:
+      return charSize;
+  }
+  return 1;
+}
+
+// How many millimetres one unit of the designer is.
+double MmPerUnit(TkboDesignerUnits units, double charSize) {
+  return units == duCM ? 10 : PixelsPerUnit(units, charSize) * kMmPerInch / kPixelsPerInch;
+}
+
+// A typed length held to what a drawing can hold; none for a value that is
+// no finite number or a negative size.
+std::optional<double> ReadLength(const QString& text, double heldPerUnit, bool isSize) {
+  const double value = kboStrToFloat(text) * heldPerUnit;
+  if (!std::isfinite(value) || (isSize && value < 0)) return std::nullopt;
+  return std::clamp(value, -kboMaxAttrNumber, kboMaxAttrNumber);
+}
+
+// Lines keep their direction in the signs of their width and height.
+bool IsSize(const TkboPropertyEditor& editor) {
+  const QString& name = editor.GetPropInfo()->Name;
+  if (name != QLatin1String("Width") && name != QLatin1String("Height")) return false;
+  for (int i = 0; i < editor.Count(); ++i)
+    if (kbo::As<TkboLineView>(editor.Components(i))) return false;
+  return true;
+}
+
+}  // namespace
+
+QString kboLengthText(double value) {
+  const TFormatSettings& fs = kboInspectorFormatSettings();
+  if (value == std::trunc(value)) return FloatToStr(value, fs);
+  QString text = QString::number(value, 'f', 2);
+  text.replace(u'.', fs.DecimalSeparator);
+  return text;
+}
+
+// ---- Positions and sizes in pixels ----------------------------------------
+
+QString TkboLocSizeXProperty::GetValue() const {
+  return kboLengthText(GetFloatValue() / PixelsPerUnit(kboEditorUnits(*this), CharSize));
+}
+
+void TkboLocSizeXProperty::SetValue(const QString& value) {
+  const auto pixels = ReadLength(value, PixelsPerUnit(kboEditorUnits(*this), CharSize), IsSize(*this));
+  if (!pixels) InvalidValue();
+  SetFloatValue(*pixels);
+}
+
+// ---- Paper in millimetres -------------------------------------------------
+
+QString TkboPaperXProperty::GetValue() const {
+  return kboLengthText(GetFloatValue() / MmPerUnit(kboEditorUnits(*this), CharSize));
+}
+
+void TkboPaperXProperty::SetValue(const QString& value) {
+  const auto mm = ReadLength(value, MmPerUnit(kboEditorUnits(*this), CharSize), true);
+  if (!mm) InvalidValue();
+  SetFloatValue(*mm);
+}

@@ -1,0 +1,46 @@
+// The editors of lengths in the designer's unit: positions and sizes of
+// objects, held in pixels at 96 per inch, and the page's paper sizes and
+// margins, held in millimetres. A character is 9.6 pixels wide and 17 high.
+//
+// A whole number shows as it is ("100"); any other with two decimals and the
+// decimal separator of the inspector's settings (the locale's). Typed text
+// takes either separator. A value that is no finite number is refused; one
+// beyond what a drawing can hold is held to that bound, and a negative size
+// (a width, a height, a paper side or margin) is refused, so that the object
+// stays drawable.
+#pragma once
+
+#include "model/propedit/kboPropertyEditors.h"
+
+class TkboLocSizeXProperty : public TkboFloatProperty {
+  KBO_CLASS(TkboLocSizeXProperty, TkboFloatProperty)
+ public:
+  TkboLocSizeXProperty() = default;
+  QString GetValue() const override;
+  void SetValue(const QString& value) override;
+  double CharSize = 9.6;
+};
+
+class TkboLocSizeYProperty : public TkboLocSizeXProperty {
+  KBO_CLASS(TkboLocSizeYProperty, TkboLocSizeXProperty)
+ public:
+  TkboLocSizeYProperty() { CharSize = 17; }
+};
+
+class TkboPaperXProperty : public TkboFloatProperty {
+  KBO_CLASS(TkboPaperXProperty, TkboFloatProperty)
+ public:
+  TkboPaperXProperty() = default;
+  QString GetValue() const override;
+  void SetValue(const QString& value) override;
+  double CharSize = 9.6;
+};
+
+class TkboPaperYProperty : public TkboPaperXProperty {
+  KBO_CLASS(TkboPaperYProperty, TkboPaperXProperty)
+ public:
+  TkboPaperYProperty() { CharSize = 17; }
+};
+
+// A number as the length editors show it.
+QString kboLengthText(double value);
