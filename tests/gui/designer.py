@@ -6,7 +6,7 @@ import time
 
 import pyatspi
 
-from kbowalk import wait_until
+from kbowalk import WalkFailure, wait_until
 
 
 def extents(node):
@@ -85,6 +85,24 @@ class Designer:
         found = self.walk.nodes(role="table row", name=f"^{name}$")
         return found[0] if found else None
 
+    def show_row(self, name):
+        """Scrolls the inspector until its row Name shows whole, above the
+        description panel at the dock's foot; answers the row."""
+        for _ in range(60):
+            row = self.inspector_row(name)
+            dock = self.dock("Object Inspector")
+            if row is None or dock is None:
+                time.sleep(0.2)
+                continue
+            x, y, w, h = self.rectangle(row)
+            dx, dy, dw, dh = self.rectangle(dock)
+            top, bottom = dy + 60, dy + dh - 70
+            if top <= y and y + h <= bottom:
+                return row
+            self.walk.wheel(dx + dw // 2, (top + bottom) // 2, up=y < top, count=1)
+            time.sleep(0.1)
+        raise WalkFailure(f"the inspector's row {name} never showed")
+
     def font_style(self):
         """The inspector's Font.Style value, unfolding Font by its box when
         needed; the object's own Style row holds a style name, never a set."""
@@ -92,11 +110,7 @@ class Designer:
         if font is None:
             return ""
         if not font.getState().contains(pyatspi.STATE_EXPANDED):
-            # Font lies at the foot of a short inspector: scroll it up first.
-            x, y, w, h = self.rectangle(self.inspector_row("Align"))
-            self.walk.wheel(x + w // 2, y + h // 2, up=False, count=10)
-            time.sleep(0.3)
-            x, y, w, h = self.rectangle(self.inspector_row("Font"))
+            x, y, w, h = self.rectangle(self.show_row("Font"))
             self.walk.click(x + 6, y + h // 2)
         rows = [n for n in self.walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
         return rows[0].description if rows else ""

@@ -18,10 +18,21 @@ def expect(condition, message):
 
 
 class Viewer:
-    def __init__(self, walk, title=TITLE):
+    def __init__(self, walk, title=TITLE, own_frame=False):
         self.walk = walk
         self.title = title
         self.wid = None
+        # A window of a program that shows others (the designer's preview)
+        # is read from its own frame only.
+        self.own_frame = own_frame
+
+    def frame(self):
+        for app in self.walk.apps():
+            for i in range(app.childCount):
+                child = app.getChildAtIndex(i)
+                if child is not None and child.name == self.title:
+                    return child
+        return None
 
     def start(self, *args):
         self.walk.start(*args)
@@ -37,7 +48,10 @@ class Viewer:
         window's bottom row, left to right), the zoom box and the page box;
         answers whether all were found."""
         self.buttons, labels, self.zoom_box, self.page_number = {}, [], None, None
-        for n, role in self.walk.tree():
+        root = self.frame() if self.own_frame else None
+        if self.own_frame and root is None:
+            return False
+        for n, role in self.walk.tree(root):
             if role in ("push button", "check box", "toggle button"):
                 # By caption and by tool tip (buttons that show a glyph only).
                 self.buttons.setdefault(n.name, n)

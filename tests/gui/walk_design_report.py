@@ -24,8 +24,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CSV = os.path.join(HERE, "..", "data", "design", "Customers.csv")
 TITLE = "Kobalo - Untitled.kbt"
 SAVED_TITLE = "Kobalo - customers.kbt"
-# Rows of the Insert Band menu.
-GROUP_HEADER, GROUP_FOOTER = 12, 13
+# Rows of the Insert Band menu (eighteen kinds, then the vertical bands'
+# submenu) and of the barcode menu (its 28 types).
+GROUP_HEADER, GROUP_FOOTER, BAND_ROWS = 12, 13, 19
+CODE_128, BARCODE_ROWS = 5, 28
 
 
 def expected():
@@ -74,15 +76,14 @@ class Session:
         item = self.find(f"^{re.escape(caption)}$", role="menu item", what=f'"{caption}" in the menu')
         self.walk.click(*self.screen.center(item))
 
-    def band_menu(self, index):
-        """The band kind at Index of the Insert Band menu (eighteen kinds,
-        then the vertical bands' submenu), clicked by its row: the popup's
-        items are not on the accessibility bus."""
-        self.click("Insert Band")
-        menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the band menu")
+    def popup_row(self, button, index, rows):
+        """Clicks row Index of the Rows rows of the menu Button drops down:
+        the popups' items are not on the accessibility bus."""
+        self.click(button)
+        menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the menu")
         time.sleep(0.3)
         x, y, w, h = self.walk.geometry(menu)
-        self.walk.click(x + w // 2, y + int(h * (index + 0.5) / 19))
+        self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
 
     def objects(self):
         return set(self.d.tree_items("Report Tree"))
@@ -130,17 +131,22 @@ class Session:
     def press_in(self, title, name, role=None):
         self.walk.click(*self.screen.center(self.in_dialog(title, name, role)))
 
+    def combo_boxes(self, title):
+        """The combo boxes of the dialog Title, top to bottom, left to right."""
+        for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
+            found = [n for n in self.walk.nodes(dialog, role="combo box") if showing(n)]
+            if found:
+                return sorted(found, key=lambda n: (self.d.rectangle(n)[1], self.d.rectangle(n)[0]))
+        return []
+
     def choose(self, title, index, text):
         """Picks Text in combo box Index (top to bottom, left to right) of
         the dialog Title: a click drops its list down, and typing finds the
         item in the list."""
 
         def boxes():
-            for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
-                found = [n for n in self.walk.nodes(dialog, role="combo box") if showing(n)]
-                if len(found) > index:
-                    return sorted(found, key=lambda n: (self.d.rectangle(n)[1], self.d.rectangle(n)[0]))
-            return None
+            found = self.combo_boxes(title)
+            return found if len(found) > index else None
 
         box = wait_until(boxes, f"the combo boxes of {title}")[index]
         windows = len(self.walk.all_windows())
@@ -176,6 +182,17 @@ class Session:
         self.walk.key("ctrl+Return")
         self.walk.wait_window_gone("Memo")
         return self.new_object(before, f'the text object "{text}"')
+
+    def set_row(self, row, text):
+        """Types Text into the inspector's Row for the selected object."""
+        x, y, w, h = self.d.rectangle(self.d.show_row(row))
+        self.walk.click(x + w * 3 // 4, y + h // 2)
+        # The row's edit takes the focus after the click.
+        time.sleep(0.3)
+        self.walk.key("ctrl+a")
+        self.walk.type(text)
+        self.walk.key("Return")
+        wait_until(lambda: float(self.value(row) or "nan") == float(text), f"the {row} row to read {text}")
 
     def status(self):
         found = self.d.nodes(role="label", name=r"^\w+: .*")
@@ -231,7 +248,9 @@ def fields(s):
                 s.status().endswith(f'Customers."{field}"') or f'Customers."{field}"' in s.status(),
                 f"the memo {memo} reads {s.status()}",
             )
-        s.shown["memos"] = True
+        # Names need more room than the field's width.
+        s.select("CustomersName")
+        s.set_row("Width", "4")
 
     s.walk.step("Name, Amount and Code dragged into MasterData1 make three bound memos", step)
 
@@ -239,7 +258,7 @@ def fields(s):
 def group(s):
     def step():
         before = s.objects()
-        s.band_menu(GROUP_HEADER)
+        s.popup_row("Insert Band", GROUP_HEADER, BAND_ROWS)
         # The designer edits what it inserts: the group dialog opens.
         s.walk.wait_window("Group")
         s.press_in("Group", "Data field", role="radio button")
@@ -249,6 +268,16 @@ def group(s):
         s.walk.wait_window_gone("Group")
         header = s.new_object(before, "the group header")
         expect(header == "GroupHeader1", f"the group header is named {header}")
+        # A new band goes below the others: dragged above the master data,
+        # the group is around it.
+        x, y, w, h = s.d.rectangle(s.find(f"^{header}$"))
+        top = s.d.rectangle(s.find("^MasterData1$"))[1]
+        s.walk.drag(x + 20, y + h // 2, 0, top - 8 - (y + h // 2))
+
+        def above():
+            return s.d.rectangle(s.find(f"^{header}$"))[1] < s.d.rectangle(s.find("^MasterData1$"))[1]
+
+        wait_until(above, "the group header above the master data")
         s.select(header)
         wait_until(lambda: s.value("Condition") == 'Customers."Country"', "the group's condition")
         s.drag_field("Country", header)
@@ -259,7 +288,7 @@ def group(s):
 def total(s):
     def step():
         before = s.objects()
-        s.band_menu(GROUP_FOOTER)
+        s.popup_row("Insert Band", GROUP_FOOTER, BAND_ROWS)
         footer = s.new_object(before, "the group footer")
         before = s.objects()
         s.click("System text")
@@ -293,18 +322,22 @@ def title(s):
 def barcode(s):
     def step():
         before = s.objects()
-        s.click("Barcode")
-        s.click("Code 128", role="menu item")
+        s.popup_row("Barcode", CODE_128, BARCODE_ROWS)
         x, y, w, h = s.d.rectangle(s.find("^MasterData1$"))
         s.walk.drag(x + 20, y + 2, 160, h - 4)
         s.walk.wait_window("Barcode Editor")
-        s.click("Expression", role="push button")
+        # The code box's button, a square at its right end.
+        code = s.combo_boxes("Barcode Editor")[0]
+        x, y, w, h = s.d.rectangle(code)
+        s.walk.click(x + w - h // 2, y + h // 2)
         s.walk.wait_window("Expression Editor")
         s.walk.key("ctrl+a")
-        s.walk.type('[Customers."Code"]')
-        s.click("OK", role="push button")
+        # The code is an expression: the field itself, without brackets.
+        s.walk.type('Customers."Code"')
+        s.press_in("Expression Editor", "OK", role="push button")
         s.walk.wait_window_gone("Expression Editor")
-        s.click("OK", role="push button")
+        wait_until(lambda: s.combo_boxes("Barcode Editor")[0].name == 'Customers."Code"', "the code from the editor")
+        s.press_in("Barcode Editor", "OK", role="push button")
         s.walk.wait_window_gone("Barcode Editor")
         s.new_object(before, "the barcode")
 
@@ -314,7 +347,7 @@ def barcode(s):
 def preview_window(s):
     """The preview the designer opened over itself."""
     wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
-    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip())
+    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
     return v

@@ -680,16 +680,8 @@ def close_edit_dialog(walk, title):
 
 def inspector_value(walk, d, name):
     """The middle of the value of an inspector row, the grid scrolled until
-    the row shows (the rows are sorted by name)."""
-    row = wait_until(lambda: d.inspector_row(name), f"the {name} row of the inspector")
-    ix, iy, iw, ih = d.rectangle(d.dock("Object Inspector"))
-    for _ in range(20):
-        rx, ry, rw, rh = d.rectangle(row)
-        if iy < ry and ry + rh < iy + ih - 60:
-            break
-        walk.wheel(ix + iw // 2, iy + ih // 2, up=False, count=2)
-        time.sleep(0.2)
-        row = d.inspector_row(name)
+    the row shows."""
+    rx, ry, rw, rh = d.rectangle(d.show_row(name))
     return rx + rw * 3 // 4, ry + rh // 2
 
 
@@ -1150,25 +1142,38 @@ def component_menu_steps(walk, host):
     walk.kill()
 
 
+# The step groups in their order; KBO_WALK_GROUPS (comma-separated) runs
+# some of them, so that CTest runs the walk in parts side by side.
+GROUPS = {
+    "gallery": lambda walk, host: gallery_steps(walk),
+    "status": status_steps,
+    "format": format_steps,
+    "designer": designer_steps,
+    "insertion": insertion_steps,
+    "file": file_steps,
+    "menu": menu_steps,
+    "viewer_edit": lambda walk, host: viewer_edit_steps(walk),
+    "dialog": dialog_steps,
+    "component_editor": component_editor_steps,
+    "component_menu": component_menu_steps,
+    "wizard": wizard_steps,
+    "property_editor": property_editor_steps,
+    # Last: it leaves another language behind.
+    "settings": settings_steps,
+}
+
+
 def steps(walk):
-    gallery_steps(walk)
     host = os.environ.get("KBO_DESIGN_HOST")
     if not host:
         raise WalkFailure("KBO_DESIGN_HOST names no host program")
-    status_steps(walk, host)
-    format_steps(walk, host)
-    designer_steps(walk, host)
-    insertion_steps(walk, host)
-    file_steps(walk, host)
-    menu_steps(walk, host)
-    viewer_edit_steps(walk)
-    # Before the settings steps, which leave another language behind.
-    dialog_steps(walk, host)
-    component_editor_steps(walk, host)
-    component_menu_steps(walk, host)
-    wizard_steps(walk, host)
-    property_editor_steps(walk, host)
-    settings_steps(walk, host)
+    chosen = [g for g in os.environ.get("KBO_WALK_GROUPS", "").split(",") if g] or list(GROUPS)
+    unknown = [g for g in chosen if g not in GROUPS]
+    if unknown:
+        raise WalkFailure(f"no step groups {unknown}")
+    for name in GROUPS:
+        if name in chosen:
+            GROUPS[name](walk, host)
 
 
 if __name__ == "__main__":
