@@ -5,6 +5,7 @@
 #include "editors/about/kboAboutForm.h"
 #include "editors/connections/kboConnEditor.h"
 #include "editors/databand/kboEditDataBand.h"
+#include "editors/evaluate/kboEvaluateForm.h"
 #include "editors/expr/kboExprEditor.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/format/kboEditFormat.h"
@@ -44,6 +45,7 @@ const struct {
   TkboDialogOpener Opener;
 } Openers[] = {
     {TkboDesignerDialog::ddAbout, kboOpenAboutForm},
+    {TkboDesignerDialog::ddEvaluate, kboOpenEvaluateForm},
     {TkboDesignerDialog::ddFrame, kboOpenFrameEditor},
     {TkboDesignerDialog::ddFill, kboOpenFillEditor},
     {TkboDesignerDialog::ddFont, OpenFontDialog},
