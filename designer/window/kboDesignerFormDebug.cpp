@@ -143,8 +143,12 @@ void TkboDesignerForm::LockForRun(bool running) {
     disable();
     if (!FLockedForRun.contains(object)) FLockedForRun.append(object);
   };
+  const auto inWatches = [this](const QAction* action) {
+    const auto* owner = qobject_cast<const QWidget*>(action->parent());
+    return FWatchWindow && owner && FWatchWindow->isAncestorOf(owner);
+  };
   for (QAction* action : FMainWindow->findChildren<QAction*>())
-    if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(action))
+    if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(action) && !inWatches(action))
       lock(action, action->isEnabled(), [action] { action->setEnabled(false); });
   QList<QWidget*> widgets{FUi->ScrollBox, FUi->OpenScriptB, FUi->LangCB, FTabs};
   for (QDockWidget* tool : std::initializer_list<QDockWidget*>{FInspector, FDataTree, FReportTree})

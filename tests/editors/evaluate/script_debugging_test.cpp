@@ -138,6 +138,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   QString watched, three, clear, selected;
   bool undo = true, newReport = true, remove = true, onCode = false;
   QList<int> executable;
+  bool addWatch = false;
   int activeLine = 0;
   WatchTheRun([&] {
     ++pauses;
@@ -152,6 +153,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
     undo = ui.UndoCmd->isEnabled();
     newReport = ui.NewReportCmd->isEnabled();
     remove = ui.DeleteCmd->isEnabled();
+    addWatch = Watch().findChild<QAction*>(QStringLiteral("AddB"))->isEnabled();
     three = Evaluate(QStringLiteral("1+2"));
     clear = Evaluate(QStringLiteral("Report.Clear"));
     // The editor's selection becomes the expression.
@@ -169,6 +171,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_FALSE(undo);
   EXPECT_FALSE(newReport);
   EXPECT_FALSE(remove);
+  EXPECT_TRUE(addWatch) << "the watch list stays usable";
   EXPECT_EQ(three, "3");
   EXPECT_TRUE(clear.contains(u"cannot be cleared")) << clear.toStdString();
   EXPECT_TRUE(selected.startsWith(u"'Designed")) << selected.toStdString();
