@@ -5,6 +5,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboVariant.h"
 #include "script/core/zq_iinterpreter.h"
+#include "tests/designer/debug/ran_script.h"
 
 namespace {
 
@@ -22,12 +23,8 @@ TEST(ValueTextTest, BooleansStringsNullAndTheRest) {
 }
 
 TEST(ValueTextTest, ExpressionsOfTheScript) {
-  const kbo::Owned<TzqScript> script = kbo::MakeOwned<TzqScript>(nullptr);
-  script->AddRTTI();
-  TStringList lines;
-  lines.SetText(QStringLiteral("var S: String;\nbegin\n  S := 'abc';\nend."));
-  script->SetLines(&lines);
-  ASSERT_TRUE(script->Run());
+  const kbo::Owned<TzqScript> script =
+      RanScript(QStringLiteral("var S: String;\nbegin\n  S := 'abc';\nend."));
   EXPECT_EQ(kboEvaluateText(*script, QStringLiteral("S")), "'abc'");
   EXPECT_EQ(kboEvaluateText(*script, QStringLiteral("1+2")), "3");
   EXPECT_EQ(kboEvaluateText(*script, QStringLiteral("1 < 2")), "True");

@@ -11,6 +11,7 @@
 #include "designtools/watch/kboWatchForm.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_iinterpreter.h"
+#include "tests/designer/debug/ran_script.h"
 #include "tests/designer/test_designer.h"
 
 namespace {
@@ -18,12 +19,8 @@ namespace {
 class WatchFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Script = kbo::MakeOwned<TzqScript>(nullptr);
-    Script->AddRTTI();
-    TStringList lines;
-    lines.SetText(QStringLiteral("var S: String; B: Boolean;\nbegin\n  S := 'abc';\n  B := True;\nend."));
-    Script->SetLines(&lines);
-    ASSERT_TRUE(Script->Run());
+    Script =
+        RanScript(QStringLiteral("var S: String; B: Boolean;\nbegin\n  S := 'abc';\n  B := True;\nend."));
     Form = std::make_unique<TkboWatchForm>(&Designer);
     Form->SetScript(Script.get());
     kboSetDialogOpener(TkboDesignerDialog::ddEvaluate, [this](TkboCustomDesigner&, TObject* object) {

@@ -10,6 +10,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
+#include "tests/designer/debug/ran_script.h"
 #include "tests/designer/test_designer.h"
 
 namespace {
@@ -19,12 +20,7 @@ using synthetic_input::KeyClick;
 class EvaluateFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Script = kbo::MakeOwned<TzqScript>(nullptr);
-    Script->AddRTTI();
-    TStringList lines;
-    lines.SetText(QStringLiteral("var S: String;\nbegin\n  S := 'abc';\nend."));
-    Script->SetLines(&lines);
-    ASSERT_TRUE(Script->Run());
+    Script = RanScript(QStringLiteral("var S: String;\nbegin\n  S := 'abc';\nend."));
     Request = kbo::MakeOwned<TkboEvaluateRequest>();
     Request->Script = Script.get();
   }
