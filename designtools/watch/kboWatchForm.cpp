@@ -6,18 +6,31 @@
 #include <QVBoxLayout>
 
 #include "designer/debug/kboValueText.h"
+#include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboEvaluateRequest.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/util/kboErrorGuard.h"
-#include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
+
+namespace {
+
+constexpr TkboCaption WatchCaptions[] = {
+    {"", "5900"},
+    {"AddB", "5901"},
+    {"AddB", "5901", true},
+    {"DeleteB", "5902"},
+    {"DeleteB", "5902", true},
+    {"EditB", "5903"},
+    {"EditB", "5903", true},
+};
+
+}  // namespace
 
 TkboWatchForm::TkboWatchForm(TkboCustomDesigner* designer)
     : TkboCustomWatchWindow(designer), FDesigner(designer), FWatches(kbo::MakeOwned<TStringList>()) {
   setObjectName(QStringLiteral("kboWatchForm"));
-  setWindowTitle(kboGet(5900));
   setFeatures(features() & ~QDockWidget::DockWidgetClosable);
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -27,15 +40,13 @@ TkboWatchForm::TkboWatchForm(TkboCustomDesigner* designer)
   bar->setObjectName(QStringLiteral("ToolBar1"));
   const struct {
     const char* Name;
-    int Hint;
     void (TkboWatchForm::*Click)();
-  } buttons[] = {{"AddB", 5901, &TkboWatchForm::AddBClick},
-                 {"DeleteB", 5902, &TkboWatchForm::DeleteBClick},
-                 {"EditB", 5903, &TkboWatchForm::EditBClick}};
+  } buttons[] = {{"AddB", &TkboWatchForm::AddBClick},
+                 {"DeleteB", &TkboWatchForm::DeleteBClick},
+                 {"EditB", &TkboWatchForm::EditBClick}};
   for (const auto& b : buttons) {
-    QAction* action = bar->addAction(kboGet(b.Hint));
+    QAction* action = bar->addAction(QString());
     action->setObjectName(QString::fromLatin1(b.Name));
-    action->setToolTip(kboGet(b.Hint));
     const auto click = b.Click;
     QObject::connect(action, &QAction::triggered, this, kboGuardedSlot([this, click] { (this->*click)(); }));
   }
@@ -47,7 +58,8 @@ TkboWatchForm::TkboWatchForm(TkboCustomDesigner* designer)
   QObject::connect(FWatchLB, &QListWidget::itemDoubleClicked, this, kboGuardedSlot([this] { EditBClick(); }));
   QObject::connect(FWatchLB, &QListWidget::itemChanged, this,
                    [this](QListWidgetItem* item) { kboGuarded([&] { ItemChanged(item); }); });
-  if (layoutDirection() == Qt::RightToLeft) body->setLayoutDirection(Qt::RightToLeft);
+  // The texts, mirroring and F1, as the designer's dialogs have them.
+  kboSetupDialog(*this, WatchCaptions);
 }
 
 TkboWatchForm::~TkboWatchForm() = default;

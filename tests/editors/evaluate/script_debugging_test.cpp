@@ -14,6 +14,7 @@
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/watch/kboWatchForm.h"
 #include "editors/evaluate/kboEvaluateForm.h"
 #include "model/objects/kboMemoView.h"
@@ -220,6 +221,21 @@ TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
             (QStringList{QStringLiteral("Memo1.Text"), QStringLiteral("1 + 2")}));
   EXPECT_EQ(Watch().WatchLB()->count(), 2);
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptDebuggingTest, TheCodeEditorCompletesFromTheReport) {
+  TkboDesignerForm& form = Open();
+  const auto& complete = static_cast<TkboSyntaxMemo*>(form.CodeWindow())->Model().OnCodeCompletion;
+  ASSERT_TRUE(complete);
+  TStringList list;
+  complete(QStringLiteral("Memo1"), list);
+  EXPECT_GE(list.IndexOf(QStringLiteral("Text: String")), 0);
+  complete(QString(), list);
+  EXPECT_GE(list.IndexOf(QStringLiteral("Memo1 : TkboMemoView")), 0);
 }
 
 }  // namespace
