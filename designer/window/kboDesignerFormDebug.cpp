@@ -157,35 +157,38 @@ void TkboDesignerForm::LockForRun(bool running) {
     if (widget) lock(widget, widget->isEnabled(), [widget] { widget->setEnabled(false); });
 }
 
+namespace {
+
+// Changing the modality or a flag of a shown window takes effect when it is
+// shown again.
+void Reshow(QWidget& window, const std::function<void()>& change) {
+  window.hide();
+  change();
+  window.show();
+}
+
+}  // namespace
+
 std::function<void()> TkboDesignerForm::ShowPaused() {
   QPointer<QWidget> focus = QApplication::activeWindow();
-  // The run's preview is modal and blocks this window: while paused the
-  // window becomes the modal one. Changing the modality or the stay-on-top
-  // flag of a shown window hides it, so it is shown again.
   QPointer<QWidget> host = window();
-  const QWidget* modal = QApplication::activeModalWidget();
-  const bool blocked = modal && modal != host.data();
+  // The run's modal preview blocks this window: while paused it is modal no
+  // more, and it is again, at the top, when the script goes on.
+  QPointer<QWidget> blocker = QApplication::activeModalWidget();
+  if (blocker && (blocker == host || blocker->isAncestorOf(host))) blocker = nullptr;
+  const Qt::WindowModality modality = blocker ? blocker->windowModality() : Qt::NonModal;
+  if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(Qt::NonModal); });
   const bool onTop = host == this && Report()->ComponentState().Contains(csDesigning) &&
                      !host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  const Qt::WindowModality modality = host->windowModality();
-  if (blocked || onTop) {
-    host->hide();
-    if (blocked) host->setWindowModality(Qt::ApplicationModal);
-    if (onTop) host->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    host->show();
-  }
+  if (onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
   host->setEnabled(true);
   host->raise();
   host->activateWindow();
   if (Page()) SwitchToCodeWindow();
   if (FCodeWindow) FCodeWindow->setFocus();
-  return [host, focus, blocked, onTop, modality] {
-    if (host && (blocked || onTop)) {
-      host->hide();
-      host->setWindowModality(modality);
-      if (onTop) host->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-      host->show();
-    }
+  return [host, focus, blocker, modality, onTop] {
+    if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });
+    if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(modality); });
     if (focus) focus->activateWindow();
   };
 }

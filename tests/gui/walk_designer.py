@@ -882,7 +882,8 @@ def dialog_steps(walk, host):
 def debug_steps(walk, host):
     """The script debugger: a breakpoint set with F5 on the code page, F9
     runs the report until the designer shows the line, F8 steps to the
-    next one and Ctrl+F2 ends the run, its preview closing."""
+    next one and Ctrl+F2 ends the run, its preview closing; a second run
+    goes on with F9, and its preview is the user's again."""
     d = Designer(walk, DESIGNER_TITLE)
 
     walk.step("the host opens the designer for debugging", lambda: start_on_page(walk, host, d))
@@ -944,6 +945,20 @@ def debug_steps(walk, host):
         expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
 
     walk.step("Ctrl+F2 ends the run and its preview closes", terminate)
+
+    def run_to_the_end():
+        windows = set(walk.all_windows())
+        walk.key("F9", wid=d.wid)
+        preview = wait_until(lambda: (list(set(walk.all_windows()) - windows) or [None])[0], "the preview window")
+        caret(3)
+        walk.key("F9", wid=d.wid)
+        # The preview takes the keys again once the run has gone on.
+        time.sleep(1)
+        walk.key("Escape", wid=preview)
+        wait_until(lambda: preview not in walk.all_windows(), "the preview window to close")
+        expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
+
+    walk.step("F9 stops at the breakpoint again, F9 runs on and Escape closes the preview", run_to_the_end)
 
     walk.kill()
 
