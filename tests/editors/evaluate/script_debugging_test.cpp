@@ -204,11 +204,17 @@ TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
 }
 
 TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
+  const QString file = Dir.filePath(QStringLiteral("other.kbt"));
+  Report->SaveToFile(file);
   TkboDesignerForm& form = Open();
-  form.CodeWindow()->AddBreakPoint(AssignmentLine, QString());
+  TkboCustomSyntaxMemo& memo = *form.CodeWindow();
+  memo.AddBreakPoint(AssignmentLine, QString());
+  form.OpenFile(file, false);
+  EXPECT_EQ(Report->FileName(), file);
+  EXPECT_EQ(memo.BreakPointCount(), 0);
+  memo.AddBreakPoint(AssignmentLine, QString());
   form.NewReport();
-  EXPECT_FALSE(form.CodeWindow()->IsBreakPoint(AssignmentLine));
-  EXPECT_EQ(form.CodeWindow()->BreakPointCount(), 0);
+  EXPECT_EQ(memo.BreakPointCount(), 0);
 }
 
 TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
