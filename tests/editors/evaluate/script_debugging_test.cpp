@@ -139,7 +139,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   QString watched, three, clear, selected;
   bool undo = true, newReport = true, remove = true, onCode = false;
   QList<int> executable;
-  bool addWatch = false;
+  bool addWatch = false, save = true;
   int activeLine = 0;
   WatchTheRun([&] {
     ++pauses;
@@ -148,9 +148,12 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
     for (int line = 1; line <= 7; ++line)
       if (memo.IsExecutableLine(line)) executable << line;
     watched = Watch().WatchLB()->item(0)->text();
-    // Whatever updates the commands meanwhile, those that change the
-    // report stay off.
+    // Whatever updates the commands meanwhile, typing in the code included,
+    // those that change or save the report stay off.
     form.UpdateControls();
+    memo.SetPos(1, 5);
+    memo.SetSelText(QStringLiteral(" "));
+    save = ui.SaveCmd->isEnabled();
     undo = ui.UndoCmd->isEnabled();
     newReport = ui.NewReportCmd->isEnabled();
     remove = ui.DeleteCmd->isEnabled();
@@ -173,6 +176,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_FALSE(newReport);
   EXPECT_FALSE(remove);
   EXPECT_TRUE(addWatch) << "the watch list stays usable";
+  EXPECT_FALSE(save);
   EXPECT_EQ(three, "3");
   EXPECT_TRUE(clear.contains(u"cannot be cleared")) << clear.toStdString();
   EXPECT_TRUE(selected.startsWith(u"'Designed")) << selected.toStdString();
