@@ -923,10 +923,16 @@ def debug_steps(walk, host):
 
     walk.step("F5 sets a breakpoint on the third line", breakpoint)
 
+    shown = {}
+
+    def new_window(before):
+        """A titled window that came since Before: the preview."""
+        return (sorted(set(walk.windows()) - before) or [None])[0]
+
     def run():
-        before = set(walk.all_windows())
+        before = set(walk.windows())
         walk.key("F9")
-        wait_until(lambda: set(walk.all_windows()) - before, "the preview window")
+        shown["preview"] = wait_until(lambda: new_window(before), "the preview window")
         # The pause shows the line of the breakpoint.
         caret(3)
 
@@ -939,17 +945,16 @@ def debug_steps(walk, host):
     walk.step("F8 steps to the next line", step)
 
     def terminate():
-        windows = set(walk.all_windows())
         walk.key("ctrl+F2", wid=d.wid)
-        wait_until(lambda: len(set(walk.all_windows())) < len(windows), "the preview window to close")
+        wait_until(lambda: shown["preview"] not in walk.all_windows(), "the preview window to close")
         expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
 
     walk.step("Ctrl+F2 ends the run and its preview closes", terminate)
 
     def run_to_the_end():
-        windows = set(walk.all_windows())
+        before = set(walk.windows())
         walk.key("F9", wid=d.wid)
-        preview = wait_until(lambda: (list(set(walk.all_windows()) - windows) or [None])[0], "the preview window")
+        preview = wait_until(lambda: new_window(before), "the preview window")
         caret(3)
         walk.key("F9", wid=d.wid)
         # The preview takes the keys again once the run has gone on.
