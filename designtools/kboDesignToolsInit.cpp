@@ -10,6 +10,7 @@
 #include "designtools/properties/kboPropertyWindow.h"
 #include "designtools/trees/kboDataTree.h"
 #include "designtools/trees/kboToolDocks.h"
+#include "designtools/watch/kboWatchForm.h"
 #include "platform/kernel/kboLayerStartup.h"
 
 namespace kbo {
@@ -27,6 +28,7 @@ void StartDesignTools() {
   kboToolFactories().ReportTree = kboCreateReportTree;
   kboToolFactories().SyntaxMemo = MakeSyntaxMemo;
   kboToolFactories().EmptyScript = kboEmptyScript;
+  kboToolFactories().WatchWindow = kboCreateWatchForm;
   kboRegisterObjectInspector();
 }
 
@@ -36,6 +38,7 @@ void StopDesignTools() {
   kboToolFactories().SyntaxMemo = nullptr;
   kboToolFactories().EmptyScript = nullptr;
   kboToolFactories().Inspector = nullptr;
+  kboToolFactories().WatchWindow = nullptr;
   TkboDataTreeForm::CollapsedDataSets().clear();
   kboUnregisterPropertyEditors();
   kboUnregisterComponentEditors();

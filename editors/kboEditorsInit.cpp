@@ -6,6 +6,7 @@
 #include "editors/barcode/kboBarcodeEditor.h"
 #include "editors/connections/kboConnEditor.h"
 #include "editors/databand/kboEditDataBand.h"
+#include "editors/evaluate/kboEvaluateForm.h"
 #include "editors/expr/kboExprEditor.h"
 #include "editors/fill/kboEditFill.h"
 #include "editors/format/kboEditFormat.h"
@@ -48,6 +49,7 @@ const struct {
   TkboDialogOpener Opener;
 } Openers[] = {
     {TkboDesignerDialog::ddAbout, kboOpenAboutForm},
+    {TkboDesignerDialog::ddEvaluate, kboOpenEvaluateForm},
     {TkboDesignerDialog::ddFrame, kboOpenFrameEditor},
     {TkboDesignerDialog::ddFill, kboOpenFillEditor},
     {TkboDesignerDialog::ddFont, OpenFontDialog},

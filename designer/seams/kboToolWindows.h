@@ -107,8 +107,12 @@ class TkboCustomWatchWindow : public QDockWidget {
   virtual void SetScriptRunning(bool running) = 0;
   // Re-evaluates every enabled watch.
   virtual void UpdateWatches() = 0;
-  // The watches as the settings file keeps them.
+  // The watches as the settings file keeps them: each string an expression,
+  // its attached number 1 when the watch is enabled, 0 when not.
   virtual TStrings& Watches() = 0;
+  static void AddWatch(TStrings& watches, const QString& expression, bool enabled = true);
+  static bool WatchEnabled(const TStrings& watches, int index);
+  static void SetWatchEnabled(TStrings& watches, int index, bool enabled);
 };
 
 // The script editor of the code page, also driven by the debugger, find and
@@ -148,6 +152,15 @@ class TkboCustomSyntaxMemo : public TkboScrollWin {
   virtual void ToggleBreakPoint(int line, const QString& condition) = 0;
   virtual QString GetBreakPointCondition(int line) const = 0;
   virtual bool IsExecutableLine(int line) const = 0;
+  virtual void SetExecutableLine(int line, bool value) = 0;
+  virtual int BreakPointCount() const = 0;
+  // The run-to-cursor stops ("F4") of Line, or of every line when Line is 0.
+  virtual void DeleteF4BreakPoints(int line) = 0;
+  // Forgets every breakpoint and bookmark: another report's script came in.
+  virtual void ClearLineMarks() = 0;
+  // Fills List with the completions of the designator Name before the caret.
+  using TCodeCompletionEvent = std::function<void(const QString& name, TStrings& list)>;
+  virtual void SetOnCodeCompletion(const TCodeCompletionEvent& handler) = 0;
 
   std::function<void(TObject* sender)> OnChange;
   std::function<void(TObject* sender)> OnChangePos;

@@ -12,6 +12,7 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/controls/kboRuler.h"
+#include "designer/debug/kboScriptDebugger.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
@@ -180,6 +181,7 @@ void TkboDesignerForm::FormShow() {
   CreateStatusBar();
   CreateScaleBox();
   InstallCodeHandlers();
+  CreateDebugControls();
   CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));

@@ -44,6 +44,8 @@ struct TkboDesignerSettings;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
 class TkboRuler;
+class TkboScriptDebugger;
+enum class TkboDebugCommand;
 class TkboUndoBuffer;
 class TSampleFormat;
 namespace Ui {
@@ -194,10 +196,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QString TemplateDir, TemplatesExt;
   // Set by the debugger while a script runs; the window refuses to close.
   bool ScriptRunning = false;
-  // The debugger's commands; they do nothing until a debugger installs them.
-  struct TDebuggerHooks {
-    std::function<void()> RunToCursor, ToggleBreakPoint, Stop, Evaluate, Run, Step;
-  } Debugger;
 
  protected:
   bool event(QEvent* event) override;
@@ -509,4 +507,28 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // Sets the file dialogs' filters after the texts.
   void LocalizeFilters();
   QMenu* FLangMenu = nullptr;
+
+  // ---- Script debugging, Evaluate and code completion (kboDesignerFormDebug.cpp)
+ public:
+  // Null without a code editor.
+  TkboScriptDebugger* ScriptDebugger() const { return FScriptDebugger.get(); }
+  void DebugCommand(TkboDebugCommand command);
+  void EvaluateBClick();
+  // Re-evaluates the watches; what their evaluation added to the report's
+  // error list goes again.
+  void RefreshWatches();
+
+ private:
+  void CreateDebugControls();
+  // Runs the report for the debugger: the preview command without its
+  // resume of a paused run.
+  void RunPreview();
+  // While a script runs, only the debugger, Evaluate, the watches and the
+  // views of the code stay usable; the rest would change the report under it.
+  void LockForRun(bool running);
+  void TerminateReport();
+  // Brings the window forward at a pause; answers what undoes it.
+  std::function<void()> ShowPaused();
+  std::unique_ptr<TkboScriptDebugger> FScriptDebugger;
+  QList<QPointer<QObject>> FLockedForRun;
 };

@@ -58,6 +58,8 @@ void TkboDesignerForm::InstallCodeHandlers() {
     TkboCustomDesigner::SetModified(true);
     FUi->SaveCmd->setEnabled(IsOperationAllowed(drDontSaveReport));
     FUi->UndoCmd->setEnabled(true);
+    // A save now would write what the running script made of the report.
+    if (ScriptRunning) LockForRun(true);
   };
   FCodeWindow->setAcceptDrops(true);
   TkboEventHook::Install(FCodeWindow, [this](QEvent* event) {

@@ -106,6 +106,8 @@ void TkboDesignerForm::UpdateControls() {
   }
   ApplyControlState(selected);
   if (FStatusPanels) FStatusPanels->SetSelectionText(kboSelectionDescription(*Report(), f, n));
+  // What the state enabled again stays locked while a script runs.
+  if (ScriptRunning) LockForRun(true);
 }
 
 void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) {

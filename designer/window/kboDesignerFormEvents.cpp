@@ -4,6 +4,7 @@
 #include <QWindowStateChangeEvent>
 #include <memory>
 
+#include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -94,26 +95,16 @@ void TkboDesignerForm::InstallShortcuts() {
   add(QKeySequence(Qt::CTRL | Qt::Key_Insert), onPage(FUi->CopyCmd));
   add(QKeySequence(Qt::SHIFT | Qt::Key_Delete), onPage(FUi->CutCmd));
   add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { SetPage(nullptr); });
-  // The debugger's keys: those on the code tab only, the others anywhere.
-  const auto onCode = [this](std::function<void()>& hook) {
-    return [this, &hook] {
-      if (!Page() && hook) hook();
-    };
-  };
-  const auto anywhere = [](std::function<void()>& hook) {
-    return [&hook] {
-      if (hook) hook();
-    };
-  };
-  add(QKeySequence(Qt::Key_F4), onCode(Debugger.RunToCursor));
-  add(QKeySequence(Qt::Key_F5), onCode(Debugger.ToggleBreakPoint));
-  add(QKeySequence(Qt::CTRL | Qt::Key_F2), anywhere(Debugger.Stop));
-  add(QKeySequence(Qt::CTRL | Qt::Key_F7), onCode(Debugger.Evaluate));
-  for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
-    add(QKeySequence(modifiers | Qt::Key_F9), anywhere(Debugger.Run));
-  add(QKeySequence(Qt::Key_F7), onCode(Debugger.Step));
-  add(QKeySequence(Qt::Key_F8), onCode(Debugger.Step));
-  add(QKeySequence(Qt::SHIFT | Qt::Key_F7), onCode(Debugger.Step));
-  add(QKeySequence(Qt::SHIFT | Qt::Key_F8), onCode(Debugger.Step));
-  add(QKeySequence(Qt::CTRL | Qt::Key_F8), onCode(Debugger.Step));
+  // The debugger's keys, with every combination of modifiers each takes.
+  const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                            Qt::MetaModifier};
+  for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
+    for (int bits = 0; bits < 16; ++bits) {
+      Qt::KeyboardModifiers held;
+      for (int i = 0; i < 4; ++i)
+        if (bits & (1 << i)) held |= modifiers[i];
+      if (kboDebugKeyCommand(key, held, true) == TkboDebugCommand::dcNone) continue;
+      add(QKeySequence(QKeyCombination(held, key)),
+          [this, key, held] { DebugCommand(kboDebugKeyCommand(key, held, !Page())); });
+    }
 }

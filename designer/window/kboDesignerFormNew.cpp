@@ -59,6 +59,8 @@ void TkboDesignerForm::NewReport() {
     memo->SetText(QStringLiteral("[Page#]"));
     ReloadPages(-2);
   });
+  // The last report's breakpoints would stop the new script on other lines.
+  if (FCodeWindow) FCodeWindow->ClearLineMarks();
   UpdateCaption();
   // The undo history stays: undo brings the previous report back.
   SetModified(false);

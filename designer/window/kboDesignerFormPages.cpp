@@ -162,7 +162,11 @@ void TkboDesignerForm::ReloadReport() {
   }
   if (!IsPreviewDesigner()) report->CheckDataPage();
   FUi->LangCB->setCurrentIndex(FUi->LangCB->findText(report->ScriptLanguage()));
-  if (FCodeWindow) FCodeWindow->SetLines(*report->GetScriptText());
+  if (FCodeWindow) {
+    FCodeWindow->SetLines(*report->GetScriptText());
+    // The last report's breakpoints would stop this script on other lines.
+    FCodeWindow->ClearLineMarks();
+  }
   UpdateStyles();
   UpdateSyntax();
   ReloadPages(-2);

@@ -1,6 +1,7 @@
 // The preview command: the report runs from the designer in a modal preview
 // window of its own and comes back exactly as it was, whatever its script
 // changed and however the run ended.
+#include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
@@ -49,14 +50,18 @@ class TPreviewSettings {
 }  // namespace
 
 void TkboDesignerForm::PreviewCmdExecute() {
+  // During a debugging run the command only resumes it.
+  if (ScriptRunning) {
+    DebugCommand(TkboDebugCommand::dcRun);
+    return;
+  }
+  RunPreview();
+}
+
+void TkboDesignerForm::RunPreview() {
   // A pending edit of the inspector is taken first.
   if (FInspector) FInspector->SetItemIndex(FInspector->ItemIndex());
   if (!IsOperationAllowed(drDontPreviewReport)) return;
-  // During a debugging run the command only resumes it.
-  if (ScriptRunning) {
-    if (Debugger.Run) Debugger.Run();
-    return;
-  }
   TkboReport* report = Report();
   if (Page()) SaveScrollPosition();
   if (FCodeWindow) report->SetScriptText(&FCodeWindow->GetLines());
@@ -99,7 +104,7 @@ void TkboDesignerForm::PreviewCmdExecute() {
       }
     });
   }
-  if (FWatchWindow) FWatchWindow->UpdateWatches();
+  RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);
 }

@@ -176,7 +176,8 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
   if (FWatchWindow) {
     TStrings& watches = FWatchWindow->Watches();
     watches.Clear();
-    watches.AddStrings(s.WatchList);
+    // The file keeps the expressions only; they come back enabled.
+    for (const QString& expression : s.WatchList) TkboCustomWatchWindow::AddWatch(watches, expression);
     FWatchWindow->UpdateWatches();
   }
   for (const TToolWindowState& tool : ToolWindowStates())

@@ -61,8 +61,16 @@ QString TkboLineMarks::GetBreakPointCondition(int line) const {
   return i < 0 ? QString() : FBreakPoints[size_t(i)].Condition;
 }
 
-void TkboLineMarks::DeleteF4BreakPoints() {
-  std::erase_if(FBreakPoints, [](const BreakPoint& b) { return b.Condition == RunToCursorCondition(); });
+void TkboLineMarks::DeleteF4BreakPoints(int line) {
+  std::erase_if(FBreakPoints, [line](const BreakPoint& b) {
+    return b.Condition == RunToCursorCondition() && (line == 0 || b.Line == line);
+  });
+  Changed();
+}
+
+void TkboLineMarks::Clear() {
+  FBreakPoints.clear();
+  FBookmarks.fill(-1);
   Changed();
 }
 

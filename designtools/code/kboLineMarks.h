@@ -26,8 +26,11 @@ class TkboLineMarks {
   bool IsBreakPoint(int line) const;
   // The condition of the line's first entry, empty without breakpoint.
   QString GetBreakPointCondition(int line) const;
-  // Removes every run-to-cursor stop (the end of a debugging run).
-  void DeleteF4BreakPoints();
+  // Removes the run-to-cursor stops of Line, or of every line when Line is
+  // 0 (the end of a debugging run).
+  void DeleteF4BreakPoints(int line = 0);
+  // Forgets every breakpoint and bookmark: they belonged to another text.
+  void Clear();
   int BreakPointCount() const { return int(FBreakPoints.size()); }
 
   // ---- Bookmarks (numbers 0..9, 0-based line indexes, -1 unset)

@@ -64,6 +64,13 @@ class TkboSyntaxMemo : public TkboCustomSyntaxMemo {
     return FModel.Marks().GetBreakPointCondition(line);
   }
   bool IsExecutableLine(int line) const override { return FModel.IsExecutableLine(line); }
+  void SetExecutableLine(int line, bool value) override { FModel.SetExecutableLine(line, value); }
+  int BreakPointCount() const override { return FModel.Marks().BreakPointCount(); }
+  void DeleteF4BreakPoints(int line) override { FModel.Marks().DeleteF4BreakPoints(line); }
+  void ClearLineMarks() override { FModel.Marks().Clear(); }
+  void SetOnCodeCompletion(const TCodeCompletionEvent& handler) override {
+    FModel.OnCodeCompletion = handler;
+  }
 
   // ---- Highlighting
   TCharAttributes GetCharAttrs(int column, int line) const { return FAttrs.GetCharAttrs(column, line); }

@@ -66,9 +66,11 @@ TzqILParser::BuildDepth::BuildDepth(TzqILParser* parser) : FParser(parser) {
 
 void TzqILParser::Visit(const TzqXMLItem* e) { FBuildPos = QString::fromUtf8(e->Prop("pos")); }
 
-void TzqILParser::Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e) {
+void TzqILParser::Append(TzqStatement* list, TzqStatement* stmt, const TzqXMLItem* e) {
   list->Add(stmt);
-  s->AddExecutableLine(FCurrentUnit, QString::fromUtf8(e->Prop("pos")));
+  // The lines of a routine's statements too go to the script compiled, not
+  // to the routine's own scope, so that a debugger asking it finds them.
+  FTargetScript->AddExecutableLine(FCurrentUnit, QString::fromUtf8(e->Prop("pos")));
 }
 
 // ---- statements ----
@@ -108,7 +110,7 @@ void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list
                          : kind == "continue"
                              ? static_cast<TzqStatement*>(NewStatement<TzqContinueStmt>(s, FCurrentUnit, e))
                              : NewStatement<TzqExitStmt>(s, FCurrentUnit, e);
-    Append(list, stmt, s, e);
+    Append(list, stmt, e);
   } else if (kind == "return") {
     BuildReturn(e, s, list);
   } else if (kind == "with") {
@@ -117,7 +119,7 @@ void TzqILParser::BuildStatement(TzqXMLItem* e, TzqScript* s, TzqStatement* list
     Owned<TzqDesignator> d(BuildDesignator(Child(e, 0, "dsgn"), s, TzqDesignatorMode::Delete));
     auto* stmt = NewStatement<TzqCallStmt>(s, FCurrentUnit, e);
     stmt->Designator = d.release();
-    Append(list, stmt, s, e);
+    Append(list, stmt, e);
   } else if (kind == "compoundstmt") {
     BuildStatements(e, s, list);
   } else if (kind == "uses") {
@@ -161,7 +163,7 @@ void TzqILParser::BuildAssignment(TzqXMLItem* e, TzqScript* s, TzqStatement* lis
   stmt->Designator = d.release();
   stmt->Expression = expr.release();
   stmt->Optimize();
-  Append(list, stmt, s, e);
+  Append(list, stmt, e);
 }
 
 void TzqILParser::BuildCall(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -174,7 +176,7 @@ void TzqILParser::BuildCall(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
   auto* stmt = NewStatement<TzqCallStmt>(s, FCurrentUnit, e);
   stmt->Designator = d.release();
   stmt->AssignOperator = modificator;
-  Append(list, stmt, s, e);
+  Append(list, stmt, e);
 }
 
 void TzqILParser::BuildIf(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -187,7 +189,7 @@ void TzqILParser::BuildIf(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     else if (Is(c, "elsestmt"))
       BuildStatements(c, s, stmt->ElseStmt);
   }
-  Append(list, stmt.release(), s, e);
+  Append(list, stmt.release(), e);
 }
 
 void TzqILParser::BuildCase(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
@@ -205,7 +207,7 @@ void TzqILParser::BuildCase(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
       BuildStatement(c, s, stmt->ElseStmt);
     }
   }
-  Append(list, stmt.release(), s, e);
+  Append(list, stmt.release(), e);
 }
 
 namespace {
@@ -239,7 +241,7 @@ void TzqILParser::BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     stmt->Expression = BuildExpression(Child(e, 1, "expr"), s);
     BuildStatement(Child(e, 2), s, stmt->SecondStmt);
     BuildStatement(Child(e, 3), s, stmt.get());
-    Append(list, stmt.release(), s, e);
+    Append(list, stmt.release(), e);
   } else if (kind == "forstmt") {
     Owned<TzqForStmt> stmt(NewStatement<TzqForStmt>(s, FCurrentUnit, e));
     stmt->Variable = loopVariable();
@@ -251,7 +253,7 @@ void TzqILParser::BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     }
     stmt->EndValue = bound(stmt->Variable, at++);
     if (at < e->Count()) BuildStatement(e->Items(at), s, stmt.get());
-    Append(list, stmt.release(), s, e);
+    Append(list, stmt.release(), e);
   } else {
     Owned<TzqVbForStmt> stmt(NewStatement<TzqVbForStmt>(s, FCurrentUnit, e));
     stmt->Variable = loopVariable();
@@ -260,7 +262,7 @@ void TzqILParser::BuildFor(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     int at = 3;
     if (at < e->Count() && Is(e->Items(at), "expr")) stmt->Step = bound(stmt->Variable, at++);
     if (at < e->Count()) BuildStatement(e->Items(at), s, stmt.get());
-    Append(list, stmt.release(), s, e);
+    Append(list, stmt.release(), e);
   }
 }
 
@@ -269,7 +271,7 @@ void TzqILParser::BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     Owned<TzqWhileStmt> stmt(NewStatement<TzqWhileStmt>(s, FCurrentUnit, e));
     stmt->Condition = BuildExpression(Child(e, 0, "expr"), s);
     if (e->Count() > 1) BuildStatement(e->Items(1), s, stmt.get());
-    Append(list, stmt.release(), s, e);
+    Append(list, stmt.release(), e);
   } else {
     Owned<TzqRepeatStmt> stmt(NewStatement<TzqRepeatStmt>(s, FCurrentUnit, e));
     int condition = e->Count() - 1;
@@ -279,7 +281,7 @@ void TzqILParser::BuildLoop(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     }
     for (int i = 0; i < condition; ++i) BuildStatement(e->Items(i), s, stmt.get());
     stmt->Condition = BuildExpression(Child(e, condition, "expr"), s);
-    Append(list, stmt.release(), s, e);
+    Append(list, stmt.release(), e);
   }
 }
 
@@ -294,7 +296,7 @@ void TzqILParser::BuildTry(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
       BuildStatement(c, s, stmt.get());
     }
   }
-  Append(list, stmt.release(), s, e);
+  Append(list, stmt.release(), e);
 }
 
 // "return e" assigns e to Result, then leaves: one exit statement that runs
@@ -314,7 +316,7 @@ void TzqILParser::BuildReturn(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     BuildAssignment(e, s, exit.get());
     e->SetName("return");
   }
-  Append(list, exit.release(), s, e);
+  Append(list, exit.release(), e);
 }
 
 // Each designator gets a hidden variable that the body's names see first;
@@ -338,7 +340,7 @@ void TzqILParser::BuildWith(TzqXMLItem* e, TzqScript* s, TzqStatement* list) {
     auto* stmt = NewStatement<TzqWithStmt>(s, FCurrentUnit, e);
     stmt->Designator = d.release();
     stmt->Variable = hidden;
-    Append(list, stmt, s, e);
+    Append(list, stmt, e);
     FWithScopes.push_back({name});
   }
   if (i < e->Count()) BuildStatement(e->Items(i), s, list);

@@ -159,7 +159,7 @@ class TzqILParser {
   // FBuildPos := the element's pos (empty without one).
   void Visit(const TzqXMLItem* e);
   // Adds a statement built from E to the list and records its line.
-  void Append(TzqStatement* list, TzqStatement* stmt, TzqScript* s, const TzqXMLItem* e);
+  void Append(TzqStatement* list, TzqStatement* stmt, const TzqXMLItem* e);
 
   // Counts the nesting of statements, expressions and designators being
   // built: a stored program may nest deeper than a translation does.

@@ -1156,11 +1156,101 @@ GROUPS = {
     "dialog": dialog_steps,
     "component_editor": component_editor_steps,
     "component_menu": component_menu_steps,
+    "debug": debug_steps,
     "wizard": wizard_steps,
     "property_editor": property_editor_steps,
     # Last: it leaves another language behind.
     "settings": settings_steps,
 }
+
+
+def debug_steps(walk, host):
+    """The script debugger: a breakpoint set with F5 on the code page, F9
+    runs the report until the designer shows the line, F8 steps to the
+    next one and Ctrl+F2 ends the run, its preview closing; a second run
+    goes on with F9, and its preview is the user's again."""
+    d = Designer(walk, DESIGNER_TITLE)
+
+    walk.step("the host opens the designer for debugging", lambda: start_on_page(walk, host, d))
+
+    def caret(line):
+        return wait_until(lambda: d.node(f"^{line}; \\d+$"), f"the caret on line {line}")
+
+    def editor():
+        shown = [n for n in d.nodes(role="text") if showing(n)]
+        expect(shown, "no code editor shows")
+        return max(shown, key=lambda n: d.rectangle(n)[2] * d.rectangle(n)[3])
+
+    def type_program():
+        walk.key("ctrl+e", wid=d.wid)
+        wait_until(lambda: d.current_tab() == "Code", "the code tab")
+        x, y, w, h = d.rectangle(editor())
+        walk.click(x + w // 2, y + h // 2)
+        walk.key("ctrl+a")
+        walk.key("Delete")
+        for line in ("var I: Integer;", "begin", "I := 1;", "I := I + 1;", "end."):
+            walk.type(line)
+            walk.key("Return")
+        text = editor().queryText()
+        typed = text.getText(0, -1)
+        expect("I := I + 1;" in typed, f"the editor holds {typed!r}")
+
+    walk.step("a program typed on the code page", type_program)
+
+    def breakpoint():
+        walk.key("ctrl+Home")
+        walk.key("Down", "Down")
+        caret(3)
+        walk.key("F5")
+        # Away from it, so that only the pause brings the caret back.
+        walk.key("ctrl+End")
+        caret(6)
+
+    walk.step("F5 sets a breakpoint on the third line", breakpoint)
+
+    shown = {}
+
+    def new_window(before):
+        """A titled window that came since Before: the preview."""
+        return (sorted(set(walk.windows()) - before) or [None])[0]
+
+    def run():
+        before = set(walk.windows())
+        walk.key("F9")
+        shown["preview"] = wait_until(lambda: new_window(before), "the preview window")
+        # The pause shows the line of the breakpoint.
+        caret(3)
+
+    walk.step("F9 starts the preview and stops at the breakpoint", run)
+
+    def step():
+        walk.key("F8", wid=d.wid)
+        caret(4)
+
+    walk.step("F8 steps to the next line", step)
+
+    def terminate():
+        walk.key("ctrl+F2", wid=d.wid)
+        wait_until(lambda: shown["preview"] not in walk.all_windows(), "the preview window to close")
+        expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
+
+    walk.step("Ctrl+F2 ends the run and its preview closes", terminate)
+
+    def run_to_the_end():
+        before = set(walk.windows())
+        walk.key("F9", wid=d.wid)
+        preview = wait_until(lambda: new_window(before), "the preview window")
+        caret(3)
+        walk.key("F9", wid=d.wid)
+        # The preview takes the keys again once the run has gone on.
+        time.sleep(1)
+        walk.key("Escape", wid=preview)
+        wait_until(lambda: preview not in walk.all_windows(), "the preview window to close")
+        expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
+
+    walk.step("F9 stops at the breakpoint again, F9 runs on and Escape closes the preview", run_to_the_end)
+
+    walk.kill()
 
 
 def steps(walk):

@@ -34,6 +34,11 @@ class NullSyntaxMemo : public TkboCustomSyntaxMemo {
   void ToggleBreakPoint(int, const QString&) override {}
   QString GetBreakPointCondition(int) const override { return {}; }
   bool IsExecutableLine(int) const override { return true; }
+  void SetExecutableLine(int, bool) override {}
+  int BreakPointCount() const override { return 0; }
+  void DeleteF4BreakPoints(int) override {}
+  void ClearLineMarks() override {}
+  void SetOnCodeCompletion(const TCodeCompletionEvent&) override {}
 
  protected:
   TStringList FLines;

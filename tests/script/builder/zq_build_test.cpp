@@ -237,6 +237,12 @@ TEST_F(ZqBuild, ExecutableLinesAreThoseOfStatements) {
   EXPECT_TRUE(S->IsExecutableLine(3));
   EXPECT_TRUE(S->IsExecutableLine(4));
   EXPECT_FALSE(S->IsExecutableLine(3, QStringLiteral("unit")));
+  // A routine's statements count as the script's.
+  Run("PascalScript", QStringLiteral("procedure P;\nbegin\n  Print(1);\nend;\n\nbegin\n  P;\nend."));
+  EXPECT_FALSE(S->IsExecutableLine(1));
+  EXPECT_TRUE(S->IsExecutableLine(3));
+  EXPECT_FALSE(S->IsExecutableLine(5));
+  EXPECT_TRUE(S->IsExecutableLine(7));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The evaluate window: expressions typed by the user run in the paused
+// script and show their values. In watch mode (opened by the watch list) it
+// only asks for an expression and is confirmed with OK or Cancel.
+#pragma once
+
+#include <QDialog>
+
+#include "ui_kboEvaluateForm.h"
+
+class TObject;
+class TkboCustomDesigner;
+class TzqScript;
+
+class TkboEvaluateForm : public QDialog, public Ui::kboEvaluateForm {
+ public:
+  explicit TkboEvaluateForm(QWidget* parent = nullptr);
+
+  TzqScript* Script = nullptr;
+  bool IsWatch = false;
+  // Enter outside watch mode: the value of the expression into the result,
+  // the expression selected for the next one.
+  void Evaluate();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// The opener of TkboDesignerDialog::ddEvaluate, on a TkboEvaluateRequest;
+// in watch mode the request takes the confirmed expression back.
+bool kboOpenEvaluateForm(TkboCustomDesigner& designer, TObject* object);

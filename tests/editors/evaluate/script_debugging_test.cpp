@@ -1,0 +1,251 @@
+// Debugging a report's script in the designer with every tool in place: the
+// engine runs the report, the run pauses at a breakpoint, the watches and
+// Evaluate read the paused script, and the report comes back unchanged.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTimer>
+#include "tests/designer/synthetic_input.h"
+
+#include "designer/debug/kboScriptDebugger.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designtools/code/kboSyntaxMemo.h"
+#include "designtools/watch/kboWatchForm.h"
+#include "editors/evaluate/kboEvaluateForm.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboDialogs.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+const char* const Script =
+    "procedure Memo1OnBeforePrint(Sender: TkboComponent);\n"
+    "begin\n"
+    "  Memo1.Text := 'x';\n"
+    "end;\n"
+    "\n"
+    "begin\n"
+    "end.";
+constexpr int AssignmentLine = 3;
+
+using synthetic_input::KeyClick;
+
+// The window's shortcut of Keys pressed.
+void Press(QWidget& window, const QKeySequence& keys) {
+  for (QShortcut* shortcut : window.findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+    if (shortcut->key() == keys) {
+      emit shortcut->activated();
+      return;
+    }
+  ADD_FAILURE() << "no shortcut " << keys.toString().toStdString();
+}
+
+class ScriptDebuggingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Report = kbo::Create<TkboReport>(nullptr);
+    Report->SetIniFile(Dir.filePath(QStringLiteral("settings.ini")));
+    auto* page = kbo::Create<TkboReportPage>(Report);
+    page->SetName(QStringLiteral("Page1"));
+    auto* title = kbo::Create<TkboReportTitle>(page);
+    title->SetName(QStringLiteral("ReportTitle1"));
+    title->SetBounds(0, 0, 700, 40);
+    auto* memo = kbo::Create<TkboMemoView>(title);
+    memo->SetName(QStringLiteral("Memo1"));
+    memo->SetBounds(0, 0, 200, 20);
+    memo->SetText(QStringLiteral("Designed"));
+    memo->OnBeforePrint = QStringLiteral("Memo1OnBeforePrint");
+    Report->GetScriptText()->SetText(QString::fromLatin1(Script));
+  }
+  void TearDown() override {
+    delete Form.data();
+    TObject::Free(Report);
+  }
+  TkboDesignerForm& Open() {
+    delete Form.data();
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->show();
+    QApplication::processEvents();
+    return *Form;
+  }
+  TkboWatchForm& Watch() const { return *static_cast<TkboWatchForm*>(Form->WatchWindow()); }
+  QString MemoText() const {
+    return static_cast<TkboMemoView*>(Report->FindObject(QStringLiteral("Memo1")))->GetText().trimmed();
+  }
+  // Runs Paused at each pause, and closes the preview once its run ended.
+  void WatchTheRun(const std::function<void()>& paused) {
+    auto* timer = new QTimer(Form);
+    QObject::connect(timer, &QTimer::timeout, Form, [this, timer, paused] {
+      if (Form->ScriptDebugger()->Paused()) {
+        timer->stop();
+        paused();
+        timer->start();
+        return;
+      }
+      QWidget* window = Report->PreviewForm();
+      if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
+      window->close();
+      timer->stop();
+    });
+    timer->start(10);
+  }
+  // Evaluate with the code editor's selection or, without one, Expression.
+  QString Evaluate(const QString& expression) {
+    QString result;
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      auto& form = static_cast<TkboEvaluateForm&>(dialog);
+      form.show();
+      if (!expression.isEmpty()) form.ExpressionE->setText(expression);
+      form.ExpressionE->setFocus();
+      KeyClick(form.ExpressionE, Qt::Key_Return);
+      result = form.ResultM->toPlainText();
+      return int(mrCancel);
+    };
+    Form->DebugCommand(TkboDebugCommand::dcEvaluate);
+    Dialogs.OnShowModal = nullptr;
+    return result;
+  }
+
+  QTemporaryDir Dir;
+  TestDialogService Dialogs;
+  TkboReport* Report = nullptr;
+  QPointer<TkboDesignerForm> Form;
+};
+
+TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) {
+  TkboDesignerForm& form = Open();
+  Ui::TkboDesignerForm& ui = form.Form();
+  TkboCustomSyntaxMemo& memo = *form.CodeWindow();
+  TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
+  Watch().UpdateWatches();
+  EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
+  form.SwitchToCodeWindow();
+  memo.SetPos(1, AssignmentLine);
+  form.DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  ASSERT_TRUE(memo.IsBreakPoint(AssignmentLine));
+  form.SetPage(Report->Pages(1));
+  int pauses = 0;
+  QString watched, three, clear, selected;
+  bool undo = true, newReport = true, remove = true, onCode = false;
+  QList<int> executable;
+  bool addWatch = false, save = true;
+  int activeLine = 0;
+  WatchTheRun([&] {
+    ++pauses;
+    activeLine = memo.ActiveLine();
+    onCode = form.Page() == nullptr;
+    for (int line = 1; line <= 7; ++line)
+      if (memo.IsExecutableLine(line)) executable << line;
+    watched = Watch().WatchLB()->item(0)->text();
+    // Whatever updates the commands meanwhile, typing in the code included,
+    // those that change or save the report stay off.
+    form.UpdateControls();
+    memo.SetPos(1, 5);
+    memo.SetSelText(QStringLiteral(" "));
+    save = ui.SaveCmd->isEnabled();
+    undo = ui.UndoCmd->isEnabled();
+    newReport = ui.NewReportCmd->isEnabled();
+    remove = ui.DeleteCmd->isEnabled();
+    addWatch = Watch().findChild<QAction*>(QStringLiteral("AddB"))->isEnabled();
+    three = Evaluate(QStringLiteral("1+2"));
+    clear = Evaluate(QStringLiteral("Report.Clear"));
+    // The editor's selection becomes the expression.
+    memo.SetPos(1, 1);
+    memo.Find(QStringLiteral("Memo1.Text"), false);
+    selected = Evaluate(QString());
+    form.DebugCommand(TkboDebugCommand::dcRun);
+  });
+  form.DebugCommand(TkboDebugCommand::dcRun);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(activeLine, AssignmentLine);
+  EXPECT_TRUE(onCode) << "the pause shows the code page";
+  EXPECT_TRUE(executable.contains(AssignmentLine) && !executable.contains(5)) << executable.size();
+  EXPECT_TRUE(watched.startsWith(u"Memo1.Text: 'Designed")) << watched.toStdString();
+  EXPECT_FALSE(undo);
+  EXPECT_FALSE(newReport);
+  EXPECT_FALSE(remove);
+  EXPECT_TRUE(addWatch) << "the watch list stays usable";
+  EXPECT_FALSE(save);
+  EXPECT_EQ(three, "3");
+  EXPECT_TRUE(clear.contains(u"cannot be cleared")) << clear.toStdString();
+  EXPECT_TRUE(selected.startsWith(u"'Designed")) << selected.toStdString();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  // The run ended normally and the report is as before it.
+  EXPECT_FALSE(form.ScriptDebugger()->Running());
+  EXPECT_FALSE(form.ScriptRunning);
+  EXPECT_EQ(memo.ActiveLine(), -1);
+  EXPECT_EQ(MemoText(), "Designed");
+  EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
+  EXPECT_TRUE(ui.NewReportCmd->isEnabled());
+  EXPECT_TRUE(ui.UndoCmd->isEnabled()) << "the run's snapshot";
+  EXPECT_TRUE(memo.IsBreakPoint(AssignmentLine));
+}
+
+TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
+  TkboDesignerForm& form = Open();
+  form.SwitchToCodeWindow();
+  int pauses = 0;
+  WatchTheRun([&] {
+    ++pauses;
+    Press(form, QKeySequence(Qt::CTRL | Qt::Key_F2));
+  });
+  // Trace Into with F7 from the code page pauses at the first statement.
+  Press(form, QKeySequence(Qt::Key_F7));
+  EXPECT_EQ(pauses, 1);
+  EXPECT_FALSE(form.ScriptDebugger()->Running());
+  EXPECT_EQ(MemoText(), "Designed");
+}
+
+TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
+  const QString file = Dir.filePath(QStringLiteral("other.kbt"));
+  Report->SaveToFile(file);
+  TkboDesignerForm& form = Open();
+  TkboCustomSyntaxMemo& memo = *form.CodeWindow();
+  memo.AddBreakPoint(AssignmentLine, QString());
+  form.OpenFile(file, false);
+  EXPECT_EQ(Report->FileName(), file);
+  EXPECT_EQ(memo.BreakPointCount(), 0);
+  memo.AddBreakPoint(AssignmentLine, QString());
+  form.NewReport();
+  EXPECT_EQ(memo.BreakPointCount(), 0);
+}
+
+TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
+  Open();
+  TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
+  TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("1 + 2"), false);
+  ASSERT_TRUE(Form->close());
+  Open();
+  EXPECT_EQ(Watch().Watches().ToQStringList(),
+            (QStringList{QStringLiteral("Memo1.Text"), QStringLiteral("1 + 2")}));
+  EXPECT_EQ(Watch().WatchLB()->count(), 2);
+  EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptDebuggingTest, TheCodeEditorCompletesFromTheReport) {
+  TkboDesignerForm& form = Open();
+  const auto& complete = static_cast<TkboSyntaxMemo*>(form.CodeWindow())->Model().OnCodeCompletion;
+  ASSERT_TRUE(complete);
+  TStringList list;
+  complete(QStringLiteral("Memo1"), list);
+  EXPECT_GE(list.IndexOf(QStringLiteral("Text: String")), 0);
+  complete(QString(), list);
+  EXPECT_GE(list.IndexOf(QStringLiteral("Memo1 : TkboMemoView")), 0);
+}
+
+}  // namespace
