@@ -1142,28 +1142,6 @@ def component_menu_steps(walk, host):
     walk.kill()
 
 
-# The step groups in their order; KBO_WALK_GROUPS (comma-separated) runs
-# some of them, so that CTest runs the walk in parts side by side.
-GROUPS = {
-    "gallery": lambda walk, host: gallery_steps(walk),
-    "status": status_steps,
-    "format": format_steps,
-    "designer": designer_steps,
-    "insertion": insertion_steps,
-    "file": file_steps,
-    "menu": menu_steps,
-    "viewer_edit": lambda walk, host: viewer_edit_steps(walk),
-    "dialog": dialog_steps,
-    "component_editor": component_editor_steps,
-    "component_menu": component_menu_steps,
-    "debug": debug_steps,
-    "wizard": wizard_steps,
-    "property_editor": property_editor_steps,
-    # Last: it leaves another language behind.
-    "settings": settings_steps,
-}
-
-
 def debug_steps(walk, host):
     """The script debugger: a breakpoint set with F5 on the code page, F9
     runs the report until the designer shows the line, F8 steps to the
@@ -1251,6 +1229,28 @@ def debug_steps(walk, host):
     walk.step("F9 stops at the breakpoint again, F9 runs on and Escape closes the preview", run_to_the_end)
 
     walk.kill()
+
+
+# The step groups in their order; KBO_WALK_GROUPS (comma-separated) runs
+# some of them, so that CTest runs the walk in parts side by side.
+GROUPS = {
+    "gallery": lambda walk, host: gallery_steps(walk),
+    "status": status_steps,
+    "format": format_steps,
+    "designer": designer_steps,
+    "insertion": insertion_steps,
+    "file": file_steps,
+    "menu": menu_steps,
+    "viewer_edit": lambda walk, host: viewer_edit_steps(walk),
+    "dialog": dialog_steps,
+    "component_editor": component_editor_steps,
+    "component_menu": component_menu_steps,
+    "debug": debug_steps,
+    "wizard": wizard_steps,
+    "property_editor": property_editor_steps,
+    # Last: it leaves another language behind.
+    "settings": settings_steps,
+}
 
 
 def steps(walk):
