@@ -352,10 +352,8 @@ def format_steps(walk, host):
     walk.step("Bold and Center reach the inspector", bold_center)
 
     def new_memo():
-        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
         x, y, w, h = memo["rect"]
-        walk.click(x + w + 60, y + h // 2)
-        close_edit_dialog(walk, "Memo")
+        place_memo(walk, d, x + w + 60, y + h // 2)
         wait_until(lambda: d.node(r"Memo2: .*", role="label"), "the new memo Memo2 selected")
         wait_until(lambda: value("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
         wait_until(lambda: "fsBold" in d.font_style(), "the new memo's Font.Style row to read fsBold")
@@ -678,6 +676,18 @@ def close_edit_dialog(walk, title):
     walk.wait_window_gone(title)
 
 
+def place_memo(walk, d, x=None, y=None):
+    """Places a text object with the text tool at X, Y (near the workspace's
+    corner by default) and closes the editor the designer opens on it."""
+    bx, by, bw, bh = d.rectangle(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button'))
+    walk.click(bx + bw // 2, by + bh // 2)
+    if x is None:
+        x, y, _, _ = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
+        x, y = x + 60, y + 60
+    walk.click(x, y)
+    close_edit_dialog(walk, "Memo")
+
+
 def inspector_value(walk, d, name):
     """The middle of the value of an inspector row, the grid scrolled until
     the row shows."""
@@ -697,10 +707,7 @@ def property_editor_steps(walk, host):
         return d.node("^Memo1$")
 
     def insert_memo():
-        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
-        x, y, w, h = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
-        walk.click(x + 60, y + 60)
-        close_edit_dialog(walk, "Memo")
+        place_memo(walk, d)
         walk.click(*screen.center(wait_until(memo, "the new Memo1")))
         wait_until(lambda: d.node(r"Memo1: .*", role="label"), "Memo1 selected")
 
@@ -777,10 +784,7 @@ def insertion_steps(walk, host):
         return wait_until(lambda: d.node(f"^{name}$"), f"the new object {name}")
 
     def memo():
-        walk.click(*screen.center(button("Text object")))
-        x, y, w, h = d.rectangle(canvas())
-        walk.click(x + 60, y + 60)
-        close_edit_dialog(walk, "Memo")
+        place_memo(walk, d)
         inserted("Memo1")
 
     walk.step("the text object button and a click on the page make Memo1", memo)
@@ -1113,10 +1117,7 @@ def component_menu_steps(walk, host):
         return (d.inspector_row("WordWrap").description or "") if d.inspector_row("WordWrap") else ""
 
     def memo():
-        walk.click(*screen.center(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button')))
-        x, y, _, _ = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
-        walk.click(x + 60, y + 60)
-        close_edit_dialog(walk, "Memo")
+        place_memo(walk, d)
         wait_until(lambda: d.node("^Memo1$"), "the new object Memo1")
         wait_until(lambda: word_wrap() == "True", "WordWrap True in the inspector")
 
@@ -1128,8 +1129,9 @@ def component_menu_steps(walk, host):
             walk.click(*screen.center(d.node("^Memo1$")), button=3)
             wait_until(lambda: len(walk.all_windows()) > windows, "the context menu")
             time.sleep(0.3)
-            # Display Format..., Hyperlink..., Clear Contents, Auto Width, Word Wrap.
-            for _ in range(5):
+            # Edit..., Display Format..., Hyperlink..., Clear Contents, Auto
+            # Width, Word Wrap.
+            for _ in range(6):
                 walk.key("Down")
             walk.key("Return")
             wait_until(lambda: word_wrap() == expected, f"WordWrap {expected} in the inspector")
