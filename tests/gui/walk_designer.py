@@ -688,6 +688,53 @@ def place_memo(walk, d, x=None, y=None):
     close_edit_dialog(walk, "Memo")
 
 
+def dialog_node(walk, title, name, role=None):
+    """The showing node Name inside the dialog Title: the windows under a
+    modal dialog hold nodes of the same names."""
+
+    def find():
+        for dialog in walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
+            found = [n for n in walk.nodes(dialog, role=role, name=f"^{re.escape(name)}$") if showing(n)]
+            if found:
+                return found[0]
+        return None
+
+    return wait_until(find, f'"{name}" in the dialog "{title}"')
+
+
+def dialog_combo_boxes(walk, d, title):
+    """The combo boxes of the dialog Title, top to bottom, left to right."""
+    for dialog in walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
+        found = [n for n in walk.nodes(dialog, role="combo box") if showing(n)]
+        if found:
+            return sorted(found, key=lambda n: (d.rectangle(n)[1], d.rectangle(n)[0]))
+    return []
+
+
+def choose(walk, d, title, index, text):
+    """Picks Text in combo box Index of the dialog Title: a list that drops
+    down is searched by typing; an editable box gets the text, and Tab
+    leaves it (Return would press the dialog's default button)."""
+
+    def boxes():
+        found = dialog_combo_boxes(walk, d, title)
+        return found if len(found) > index else None
+
+    windows = len(walk.all_windows())
+    x, y, w, h = d.rectangle(wait_until(boxes, f"the combo boxes of {title}")[index])
+    walk.click(x + w // 4, y + h // 2)
+    time.sleep(0.5)
+    if len(walk.all_windows()) > windows:
+        walk.type(text)
+        walk.key("Return")
+    else:
+        walk.key("ctrl+a")
+        walk.type(text)
+        walk.key("Tab")
+    wait_until(lambda: (boxes() or [None] * (index + 1))[index] is not None and boxes()[index].name == text,
+               f'"{text}" chosen in {title}')
+
+
 def inspector_value(walk, d, name):
     """The middle of the value of an inspector row, the grid scrolled until
     the row shows."""
@@ -968,6 +1015,29 @@ def dialog_steps(walk, host):
         wait_until(lambda: d.node(r'^CustomersName: \[?Customers\."Name"\]?$', role="label"), "the memo in the status line")
 
     walk.step('the field "Name" dragged into the master data band makes a memo bound to it', drop_field)
+
+    def aggregate():
+        walk.double_click(*screen.center(wait_until(lambda: d.node("^CustomersName$"), "the memo CustomersName")))
+        walk.wait_window("Memo")
+        time.sleep(0.3)
+        walk.key("ctrl+a")
+        walk.type("Total: ")
+        button = wait_until(
+            lambda: next((n for n in d.nodes(role="push button") if n.description == "Insert Aggregate"), None),
+            "the Insert Aggregate button",
+        )
+        walk.click(*screen.center(button))
+        walk.wait_window("Insert Aggregate")
+        for index, text in enumerate(("MasterData1", "Customers", "Amount", "SUM")):
+            choose(walk, d, "Insert Aggregate", index, text)
+        walk.click(*screen.center(dialog_node(walk, "Insert Aggregate", "OK", role="push button")))
+        walk.wait_window_gone("Insert Aggregate")
+        walk.key("ctrl+Return")
+        walk.wait_window_gone("Memo")
+        text = r'Total: \[SUM\(<Customers\."Amount">,MasterData1\)\]'
+        wait_until(lambda: d.node(f"^CustomersName: {text}$", role="label"), "the memo's new text in the status line")
+
+    walk.step('the memo editor: "Total: " and a SUM of Customers."Amount" from Insert Aggregate', aggregate)
 
     def variables():
         walk.click(*screen.center(menu_item("alt+r", "Variables...")))
