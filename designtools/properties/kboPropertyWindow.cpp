@@ -199,8 +199,10 @@ void TkboObjectInspector::Inspect(const QList<TObject*>& objects) {
 
 void TkboObjectInspector::DropRows() {
   if (FValueList) FValueList->close();
-  FEdit->setModified(false);
+  // clear() is an edit of its own: only after it is the text untyped again,
+  // before hide() takes the focus and the focus-out commits.
   FEdit->clear();
+  FEdit->setModified(false);
   FEdit->hide();
   FEdit->EditBtn()->hide();
   FEdit->ComboBtn()->hide();

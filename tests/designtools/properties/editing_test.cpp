@@ -156,6 +156,26 @@ TEST_F(InspectorTest, TypedTextReachesTheOldObjectWhenTheSelectionChanges) {
   EXPECT_EQ(Edit()->text(), "100");
 }
 
+// Hiding a focused edit takes its focus, and a focus-out commits what was
+// typed: dropping the rows must leave nothing that looks typed, or the
+// emptied text is written to the row being left.
+TEST_F(InspectorTest, DroppingTheRowsLeavesNothingToCommit) {
+  Select({Memo});
+  Type(QStringLiteral("Width"), QStringLiteral("33"));
+  Key(Qt::Key_Return);
+  struct HideWatch : QObject {
+    bool ModifiedWhenHidden = false;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::Hide) ModifiedWhenHidden |= static_cast<QLineEdit*>(watched)->isModified();
+      return false;
+    }
+  } watch;
+  Edit()->installEventFilter(&watch);
+  Select({Line});
+  EXPECT_FALSE(watch.ModifiedWhenHidden);
+  EXPECT_EQ(Memo->Width(), 33);
+}
+
 // A write that makes the designer rebuild the inspector at once must not
 // free the editor that is still writing.
 TEST_F(InspectorTest, ARebuildAskedForDuringAWriteWaitsForIt) {
