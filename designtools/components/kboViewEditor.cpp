@@ -88,7 +88,7 @@ kbo::Owned<TkboView> TkboViewEditor::ComponentCopy() const {
 }
 
 void TkboViewEditor::AddKeyItem(const char* key, int tag, bool checked) {
-  AddItem(kboResources().Get(QString::fromLatin1(key)), tag, checked);
+  AddItem(kboGet(key), tag, checked);
 }
 
 void kboShowAsLink(TkboView& view) {

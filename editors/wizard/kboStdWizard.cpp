@@ -17,8 +17,6 @@ KBO_CLASS_INFO(TkboDotMatrixWizard, c) {}
 
 namespace {
 
-QString Text(const char* key) { return kboResources().Get(QString::fromLatin1(key)); }
-
 // In the order of the "New Items" list, with their images.
 const struct {
   const kbo::ClassInfo& (*Class)();
@@ -32,10 +30,10 @@ const struct {
 
 }  // namespace
 
-QString TkboStdEmptyWizard::GetDescription() const { return Text("wzStdEmpty"); }
-QString TkboDMPEmptyWizard::GetDescription() const { return Text("wzDMPEmpty"); }
-QString TkboStdWizard::GetDescription() const { return Text("wzStd"); }
-QString TkboDotMatrixWizard::GetDescription() const { return Text("wzDMP"); }
+QString TkboStdEmptyWizard::GetDescription() const { return kboGet("wzStdEmpty"); }
+QString TkboDMPEmptyWizard::GetDescription() const { return kboGet("wzDMPEmpty"); }
+QString TkboStdWizard::GetDescription() const { return kboGet("wzStd"); }
+QString TkboDotMatrixWizard::GetDescription() const { return kboGet("wzDMP"); }
 
 bool TkboStdEmptyWizard::Execute() {
   if (!Designer() || !kboMayReplaceReport(*Designer())) return false;

@@ -244,3 +244,4 @@ TkboResources& kboResources() {
 void kboFreeResources() { Instance().reset(); }
 
 QString kboGet(int id) { return kboResources().Get(QString::number(id)); }
+QString kboGet(const char* key) { return kboResources().Get(QLatin1String(key)); }

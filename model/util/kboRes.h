@@ -109,3 +109,5 @@ TkboResources& kboResources();
 void kboFreeResources();
 // The text of a numeric key ("200" for 200).
 QString kboGet(int id);
+// The text of a named key ("prPict").
+QString kboGet(const char* key);

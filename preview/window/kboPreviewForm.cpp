@@ -19,8 +19,6 @@
 
 namespace {
 
-QString Res(const char* key) { return kboResources().Get(QLatin1String(key)); }
-
 // A number the form description gives a control: the resource key of its
 // caption or hint, or its glyph; 0 when it gives none.
 int NumberOf(const QObject* control, const char* property) { return control->property(property).toInt(); }
@@ -47,14 +45,14 @@ void TkboPreviewForm::FormCreate() {
   }
   for (QWidget* control : FUi->ToolBar->findChildren<QWidget*>())
     if (const int key = NumberOf(control, "HintKey")) control->setToolTip(kboGet(key));
-  FUi->CancelB->setText(Res("clClose"));
+  FUi->CancelB->setText(kboGet("clClose"));
   // SaveB has no command of its own: a click opens the export menu.
   FUi->SaveB->setMenu(FUi->ExportPopup);
   FUi->SaveB->setPopupMode(QToolButton::InstantPopup);
 
   FUi->ZoomCB->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
                          QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-                         Res("zmPageWidth"), Res("zmWholePage")});
+                         kboGet("zmPageWidth"), kboGet("zmWholePage")});
   FUi->ZoomCB->setCurrentIndex(3);
   FUi->ExpandMI->setText(kboGet(600));
   FUi->CollapseMI->setText(kboGet(601));
@@ -126,7 +124,7 @@ void TkboPreviewForm::FillExportMenu(TkboPreviewButtons b) {
   // The menu is made anew, so that a second Init lists each entry once.
   FUi->ExportPopup->clear();
   if (b.Contains(pbSave)) {
-    FUi->ExportPopup->addAction(Res("clKBVfiles") + QStringLiteral("..."));
+    FUi->ExportPopup->addAction(kboGet("clKBVfiles") + QStringLiteral("..."));
     if (b.Contains(pbExport)) FUi->ExportPopup->addSeparator();
   }
   TkboExportFilterCollection& filters = kboExportFilters();
@@ -229,10 +227,10 @@ void TkboPreviewForm::OnPreviewPageChanged(int pageNo) {
   const bool firstPass = pages && pages->Engine() && !pages->Engine()->FinalPass();
   const int count = preview->PageCount();
   if (firstPass && preview->Running()) {
-    StatusPanel(0)->setText(Res("clFirstPass") + QLatin1Char(' ') + QString::number(count));
+    StatusPanel(0)->setText(kboGet("clFirstPass") + QLatin1Char(' ') + QString::number(count));
   } else {
-    StatusPanel(0)->setText(Format(Res("clPageOf"), {Variant(pageNo), Variant(count)}));
-    FUi->OfNL->setText(Format(Res("clOf"), {Variant(count)}));
+    StatusPanel(0)->setText(Format(kboGet("clPageOf"), {Variant(pageNo), Variant(count)}));
+    FUi->OfNL->setText(Format(kboGet("clOf"), {Variant(count)}));
     FUi->OfNL->adjustSize();
     FUi->Sep4->setFixedWidth(FUi->OfNL->x() + FUi->OfNL->width() + 4);
   }

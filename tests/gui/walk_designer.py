@@ -676,6 +676,25 @@ def close_edit_dialog(walk, title):
     walk.wait_window_gone(title)
 
 
+def menu_row(walk, position, windows=1):
+    """Chooses the item at Position of the menu that just opened over
+    Windows windows, by the keys: the popups' items are not on the
+    accessibility bus."""
+    wait_until(lambda: len(walk.all_windows()) > windows, "the menu")
+    time.sleep(0.3)
+    for _ in range(position):
+        walk.key("Down")
+    walk.key("Return")
+
+
+def insert_master_band(walk, d, screen):
+    """The seventh kind of the band menu, MasterData1, its data band dialog
+    closed."""
+    walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
+    menu_row(walk, 7)
+    close_edit_dialog(walk, "Select DataSet")
+
+
 def place_memo(walk, d, x=None, y=None):
     """Places a text object with the text tool at X, Y (near the workspace's
     corner by default) and closes the editor the designer opens on it."""
@@ -819,14 +838,6 @@ def insertion_steps(walk, host):
     def button(name):
         return wait_until(lambda: d.node(f"^{name}$"), f'the "{name}" button')
 
-    def choose(position):
-        """The item at Position of the menu that just opened, by the keys."""
-        wait_until(lambda: len(walk.all_windows()) > 1, "the menu")
-        time.sleep(0.3)
-        for _ in range(position):
-            walk.key("Down")
-        walk.key("Return")
-
     def inserted(name):
         return wait_until(lambda: d.node(f"^{name}$"), f"the new object {name}")
 
@@ -838,7 +849,7 @@ def insertion_steps(walk, host):
 
     def rectangle():
         walk.click(*screen.center(button("Draw")))
-        choose(6)  # below the line and the four diagonal lines
+        menu_row(walk, 6)  # below the line and the four diagonal lines
         x, y, w, h = d.rectangle(canvas())
         walk.drag(x + 200, y + 60, 80, 40)
         inserted("Shape1")
@@ -847,7 +858,7 @@ def insertion_steps(walk, host):
 
     def group_header():
         walk.click(*screen.center(button("Insert Band")))
-        choose(13)  # the thirteenth band kind
+        menu_row(walk, 13)  # the thirteenth band kind
         close_edit_dialog(walk, "Group")
         inserted("GroupHeader1")
 
@@ -996,13 +1007,7 @@ def dialog_steps(walk, host):
     walk.step("Report > Data..., Customers checked, OK: the data tree lists it", report_data)
 
     def drop_field():
-        walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
-        wait_until(lambda: len(walk.all_windows()) > 1, "the band menu")
-        time.sleep(0.3)
-        for _ in range(7):  # the seventh band kind
-            walk.key("Down")
-        walk.key("Return")
-        close_edit_dialog(walk, "Select DataSet")
+        insert_master_band(walk, d, screen)
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
         field = wait_until(
             lambda: d.node("^Name$", role="tree item") or d.node("^Name$", role="table cell"),
@@ -1146,13 +1151,7 @@ def component_editor_steps(walk, host):
     walk.step("a double click on the page opens Page Options, and Cancel closes it", page_options)
 
     def keep_detail():
-        walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
-        wait_until(lambda: len(walk.all_windows()) > 1, "the band menu")
-        time.sleep(0.3)
-        for _ in range(7):  # the seventh band kind
-            walk.key("Down")
-        walk.key("Return")
-        close_edit_dialog(walk, "Select DataSet")
+        insert_master_band(walk, d, screen)
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
 
         def keep_together():
@@ -1161,13 +1160,9 @@ def component_editor_steps(walk, host):
 
         wait_until(lambda: keep_together() == "False", "the inspector's KeepTogether row to read False")
         walk.click(*screen.center(band), button=3)
-        wait_until(lambda: len(walk.all_windows()) > 1, "the context menu")
-        time.sleep(0.3)
         # Edit..., Add child band, the five band items, Print If Detail
         # Empty, Footer After Each Row, then Keep Detail Together.
-        for _ in range(10):
-            walk.key("Down")
-        walk.key("Return")
+        menu_row(walk, 10)
         wait_until(lambda: keep_together() == "True", "Keep Detail Together to switch the band's KeepTogether on")
 
     walk.step('the master data band\'s context menu offers "Keep Detail Together", which keeps it together', keep_detail)
@@ -1197,13 +1192,9 @@ def component_menu_steps(walk, host):
         def run():
             windows = len(walk.all_windows())
             walk.click(*screen.center(d.node("^Memo1$")), button=3)
-            wait_until(lambda: len(walk.all_windows()) > windows, "the context menu")
-            time.sleep(0.3)
             # Edit..., Display Format..., Hyperlink..., Clear Contents, Auto
             # Width, Word Wrap.
-            for _ in range(6):
-                walk.key("Down")
-            walk.key("Return")
+            menu_row(walk, 6, windows)
             wait_until(lambda: word_wrap() == expected, f"WordWrap {expected} in the inspector")
 
         return run

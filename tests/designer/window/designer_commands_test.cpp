@@ -33,7 +33,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
-#include "tests/designer/window/test_inspectors.h"
+#include "tests/designer/window/property_window_doubles.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
-#include "tests/designer/window/test_inspectors.h"
+#include "tests/designer/window/property_window_doubles.h"
 #include "tests/designer/workspace/workspace_window.h"
 #include "tests/preview/control/preview_commands_fixture.h"
 #include "ui_kboDesignerForm.h"

@@ -25,7 +25,7 @@
 #include "platform/kernel/kboException.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
-#include "tests/designer/window/test_inspectors.h"
+#include "tests/designer/window/property_window_doubles.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {

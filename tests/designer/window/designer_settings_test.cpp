@@ -21,7 +21,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
-#include "tests/designer/window/test_inspectors.h"
+#include "tests/designer/window/property_window_doubles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designtools/code/kboEventCode.h"
 #include "script/core/zq_iinterpreter.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "pages/printer/kboPrinter.h"
 #include "platform/graphics/kboPrinterTables.h"
 #include "tests/designer/synthetic_input.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 #include "tests/platform/canvas_testutil.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "designtools/inspector/kboDrawnEditors.h"
+#include "designtools/propeditors/kboDrawnEditors.h"
 
 #include <QGuiApplication>
 #include <QScreen>

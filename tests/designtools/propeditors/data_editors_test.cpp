@@ -8,7 +8,7 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboStyles.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
 

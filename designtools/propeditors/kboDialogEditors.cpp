@@ -1,13 +1,13 @@
-#include "designtools/inspector/kboDialogEditors.h"
+#include "designtools/propeditors/kboDialogEditors.h"
 
 #include "designer/dialogs/kboEditStrings.h"
 #include "designer/seams/kboDialogOpeners.h"
-#include "designtools/inspector/kboEditorDesigner.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboFill.h"
 #include "model/objects/kboFormat.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
+#include "model/util/kboRes.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -64,12 +64,12 @@ bool TkboFillProperty::Edit() {
 QString TkboPictureProperty::GetValue() const {
   const auto* picture = kbo::As<TPicture>(GetObjValue());
   const bool empty = !picture || !picture->Graphic() || picture->Graphic()->Empty();
-  return kboEditorText(empty ? "prNotAssigned" : "prPict");
+  return kboGet(empty ? "prNotAssigned" : "prPict");
 }
 
 bool TkboPictureProperty::Edit() { return Open(*this, TkboDesignerDialog::ddPicture, GetObjValue()); }
 
-QString TkboBitmapProperty::GetValue() const { return kboEditorText("prPict"); }
+QString TkboBitmapProperty::GetValue() const { return kboGet("prPict"); }
 
 bool TkboBitmapProperty::Edit() {
   auto* bitmap = kbo::As<TBitmap>(GetObjValue());

@@ -13,7 +13,7 @@
 #include "model/objects/kboFrame.h"
 #include "model/report/kboReportOptions.h"
 #include "platform/graphics/kboPicture.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "designtools/inspector/kboEventEditor.h"
+#include "designtools/propeditors/kboEventEditor.h"
 
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designtools/code/kboEventCode.h"
-#include "designtools/inspector/kboEditorDesigner.h"
+#include "designtools/propeditors/kboEditorDesigner.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboException.h"
 
@@ -60,7 +61,7 @@ bool TkboEventProperty::Edit() {
     body = kboAddEventHandler(lines, language, GetPropInfo()->Type(), name);
     if (body < 0) {
       SetStrValue(QString());
-      throw Exception(kboEditorText("dsCantFindProc"));
+      throw Exception(kboGet("dsCantFindProc"));
     }
     if (TkboCustomSyntaxMemo* code = form->CodeWindow()) code->SetModified(true);
   }

@@ -4,13 +4,13 @@
 // inspector; and the registrations taken back at shut-down.
 #include <gtest/gtest.h>
 
-#include "designtools/inspector/kboInspectorEditors.h"
+#include "designtools/propeditors/kboPropertyEditorRegistry.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditors.h"
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "pages/dotmatrix/kboDMPClass.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
 

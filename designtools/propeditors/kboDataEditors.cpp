@@ -1,12 +1,12 @@
-#include "designtools/inspector/kboDataEditors.h"
+#include "designtools/propeditors/kboDataEditors.h"
 
-#include "designtools/inspector/kboEditorDesigner.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboStyles.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboDataSetProperty, c) {}
@@ -35,7 +35,7 @@ void ShowBoundField(const TkboPropertyEditor& editor) {
 QString TkboDataSetProperty::GetValue() const {
   auto* dataSet = kbo::As<TkboDataSet>(GetObjValue());
   const TkboReport* report = ReportOf(*this);
-  return dataSet && report ? report->GetAlias(dataSet) : kboEditorText("prNotAssigned");
+  return dataSet && report ? report->GetAlias(dataSet) : kboGet("prNotAssigned");
 }
 
 void TkboDataSetProperty::GetValues() {

@@ -1,8 +1,7 @@
-#include "designtools/inspector/kboEditorDesigner.h"
+#include "designtools/propeditors/kboEditorDesigner.h"
 
 #include "designer/window/kboDesignerForm.h"
 #include "model/propedit/kboPropertyEditor.h"
-#include "model/util/kboRes.h"
 
 TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor) {
   return dynamic_cast<TkboDesignerForm*>(editor.Designer());
@@ -12,5 +11,3 @@ TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor) {
   const TkboDesignerForm* form = kboEditorForm(editor);
   return form ? form->Units : duPixels;
 }
-
-QString kboEditorText(const char* key) { return kboResources().Get(QLatin1String(key)); }

@@ -1,6 +1,6 @@
-#include "designtools/inspector/kboPrinterEditors.h"
+#include "designtools/propeditors/kboPrinterEditors.h"
 
-#include "designtools/inspector/kboEditorDesigner.h"
+#include "model/util/kboRes.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/graphics/kboPrinterTables.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -10,7 +10,7 @@ KBO_CLASS_INFO(TkboPaperProperty, c) {}
 
 void TkboPrinterProperty::GetValues() {
   TkboPropertyEditor::GetValues();
-  AddValue(kboEditorText("prDefault"));
+  AddValue(kboGet("prDefault"));
   Values().AddStrings(kboPrinters().Printers);
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/util/kboUtils.h"
-#include "tests/designtools/inspector/inspector_editors_fixture.h"
+#include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
 

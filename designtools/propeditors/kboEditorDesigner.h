@@ -1,8 +1,6 @@
 // What the designer's property editors need of the designer window they
-// serve: the window itself, its unit, and the resource texts they show.
+// serve: the window itself and its unit.
 #pragma once
-
-#include <QString>
 
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
@@ -15,5 +13,3 @@ TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor);
 // The window's unit; pixels for any other designer, whose lengths are shown
 // as they are held.
 TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor);
-// A resource text by its key.
-QString kboEditorText(const char* key);

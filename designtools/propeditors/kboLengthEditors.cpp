@@ -1,10 +1,10 @@
-#include "designtools/inspector/kboLengthEditors.h"
+#include "designtools/propeditors/kboLengthEditors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "designtools/inspector/kboEditorDesigner.h"
+#include "designtools/propeditors/kboEditorDesigner.h"
 #include "model/objects/kboLineView.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"

@@ -1,13 +1,13 @@
-#include "designtools/inspector/kboInspectorEditors.h"
+#include "designtools/propeditors/kboPropertyEditorRegistry.h"
 
 #include <vector>
 
-#include "designtools/inspector/kboDataEditors.h"
-#include "designtools/inspector/kboDialogEditors.h"
-#include "designtools/inspector/kboDrawnEditors.h"
-#include "designtools/inspector/kboEventEditor.h"
-#include "designtools/inspector/kboLengthEditors.h"
-#include "designtools/inspector/kboPrinterEditors.h"
+#include "designtools/propeditors/kboDataEditors.h"
+#include "designtools/propeditors/kboDialogEditors.h"
+#include "designtools/propeditors/kboDrawnEditors.h"
+#include "designtools/propeditors/kboEventEditor.h"
+#include "designtools/propeditors/kboLengthEditors.h"
+#include "designtools/propeditors/kboPrinterEditors.h"
 #include "model/bases/kboRegistries.h"
 #include "model/objects/kboHighlight.h"
 #include "model/objects/kboMemoView.h"
