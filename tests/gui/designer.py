@@ -99,7 +99,10 @@ class Designer:
             top, bottom = dy + 60, dy + dh - 70
             if top <= y and y + h <= bottom:
                 return row
-            self.walk.wheel(dx + dw // 2, (top + bottom) // 2, up=y < top, count=1)
+            # A notch of the wheel scrolls three rows: one scroll for the
+            # whole distance saves walking the accessible tree again.
+            distance = top - y if y < top else y + h - bottom
+            self.walk.wheel(dx + dw // 2, (top + bottom) // 2, up=y < top, count=max(1, distance // (3 * h)))
             time.sleep(0.1)
         raise WalkFailure(f"the inspector's row {name} never showed")
 

@@ -202,7 +202,13 @@ class Walk:
                 print(f"  the program ended with status {self.proc.returncode}:\n{self.output()}", flush=True)
             raise
         self.screenshot(name)
-        print(f"  done in {time.monotonic() - started:.1f} s", flush=True)
+        took = time.monotonic() - started
+        print(f"  done in {took:.1f} s", flush=True)
+        # A bound per step (KBO_WALK_STEP_SECONDS) catches a program that
+        # has grown slow while each of its waits still ends in time.
+        bound = float(os.environ.get("KBO_WALK_STEP_SECONDS") or 0)
+        if bound and took > bound:
+            raise WalkFailure(f"the step took {took:.1f} s, more than its bound of {bound:.0f} s")
 
     # ----- windows -------------------------------------------------------
     def windows(self, title=None):

@@ -1,0 +1,580 @@
+#!/usr/bin/env python3
+"""A report designed end to end in the real designer window, the way a user
+makes one: a new report, the customers' data set, a master band with three
+fields, a group by country with its total, a barcode of each code and a
+title; previewed and checked against the CSV file, saved, parsed, opened
+again, and changed once more from the viewer's Edit button."""
+
+import csv
+import os
+import re
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
+from pyatspi import STATE_ENABLED  # noqa: E402
+from designer import Designer, showing  # noqa: E402
+from viewer import Viewer, expect  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CSV = os.path.join(HERE, "..", "data", "design", "Customers.csv")
+TITLE = "Kobalo - Untitled.kbt"
+SAVED_TITLE = "Kobalo - customers.kbt"
+# Rows of the Insert Band menu (eighteen kinds, then the vertical bands'
+# submenu) and of the barcode menu (its 28 types).
+GROUP_HEADER, GROUP_FOOTER, BAND_ROWS = 12, 13, 19
+CODE_128, BARCODE_ROWS = 5, 28
+
+
+def expected():
+    """What the preview must show, computed from the CSV file alone: the
+    names, the countries in file order, each country's total and the codes."""
+    with open(CSV, newline="") as f:
+        rows = list(csv.DictReader(f))
+    totals = {}
+    for row in rows:
+        totals[row["Country"]] = totals.get(row["Country"], 0) + int(row["Amount"])
+    return {
+        "names": [row["Name"] for row in rows],
+        "totals": totals,
+        "codes": sorted(row["Code"] for row in rows),
+    }
+
+
+class Session:
+    """The designer under walk and the helpers its steps share."""
+
+    def __init__(self, walk, host):
+        self.walk = walk
+        self.host = host
+        self.d = Designer(walk, TITLE)
+        self.screen = Viewer(walk)
+        self.folder = tempfile.mkdtemp(prefix="kbo-design-")
+        self.path = os.path.join(self.folder, "customers.kbt")
+        self.prepared = os.path.join(self.folder, "customers.kbv")
+
+    def start(self, *args):
+        self.walk.opts.program = self.host
+        self.walk.start(*args)
+
+    def find(self, name, role=None, what=None):
+        return wait_until(lambda: self.d.node(name, role=role), what or f'"{name}"')
+
+    def click(self, name, role=None):
+        self.walk.click(*self.screen.center(self.find(f"^{re.escape(name)}$", role=role)))
+
+    def double_click(self, name):
+        self.walk.double_click(*self.screen.center(self.find(f"^{re.escape(name)}$")))
+
+    def menu(self, keys, caption):
+        """Opens a menu of the designer by its keys and clicks Caption."""
+        self.walk.key(keys, wid=self.d.wid)
+        item = self.find(f"^{re.escape(caption)}$", role="menu item", what=f'"{caption}" in the menu')
+        self.walk.click(*self.screen.center(item))
+
+    def popup_row(self, button, index, rows):
+        """Clicks row Index of the Rows rows of the menu Button drops down:
+        the popups' items are not on the accessibility bus."""
+        self.click(button)
+        menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the menu")
+        time.sleep(0.3)
+        x, y, w, h = self.walk.geometry(menu)
+        self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
+
+    def objects(self):
+        return set(self.d.tree_items("Report Tree"))
+
+    def new_object(self, before, what):
+        """The one object the report tree gained since Before."""
+        added = wait_until(lambda: (self.objects() - before) or None, what)
+        expect(len(added) == 1, f"{what}: the report tree gained {sorted(added)}")
+        return added.pop()
+
+    def drag_field(self, field, band, dx=0):
+        """Drags a field of the data tree into Band, Dx pixels right of its
+        middle; answers the memo it made."""
+        before = self.objects()
+        node = wait_until(
+            lambda: self.d.node(f"^{field}$", role="tree item") or self.d.node(f"^{field}$", role="table cell"),
+            f'the field "{field}" in the data tree',
+        )
+        x, y = self.screen.center(node)
+        bx, by = self.screen.center(self.find(f"^{band}$"))
+        self.walk.drag(x, y, bx + dx - x, by - y)
+        return self.new_object(before, f"the memo of {field}")
+
+    def value(self, row):
+        node = self.d.inspector_row(row)
+        return node.description if node is not None else None
+
+    def select(self, name):
+        self.click(name)
+        wait_until(lambda: self.d.node(f"^{re.escape(name)}(: .*)?$", role="label"), f"{name} selected")
+
+    def in_dialog(self, title, name, role=None):
+        """The showing node Name inside the dialog Title (the windows behind
+        a modal dialog may hold nodes of the same name)."""
+
+        def find():
+            for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
+                found = [n for n in self.walk.nodes(dialog, role=role, name=f"^{re.escape(name)}$") if showing(n)]
+                if found:
+                    return found[0]
+            return None
+
+        return wait_until(find, f'"{name}" in the dialog "{title}"')
+
+    def press_in(self, title, name, role=None):
+        self.walk.click(*self.screen.center(self.in_dialog(title, name, role)))
+
+    def combo_boxes(self, title):
+        """The combo boxes of the dialog Title, top to bottom, left to right."""
+        for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
+            found = [n for n in self.walk.nodes(dialog, role="combo box") if showing(n)]
+            if found:
+                return sorted(found, key=lambda n: (self.d.rectangle(n)[1], self.d.rectangle(n)[0]))
+        return []
+
+    def choose(self, title, index, text):
+        """Picks Text in combo box Index (top to bottom, left to right) of
+        the dialog Title: a click drops its list down, and typing finds the
+        item in the list."""
+
+        def boxes():
+            found = self.combo_boxes(title)
+            return found if len(found) > index else None
+
+        box = wait_until(boxes, f"the combo boxes of {title}")[index]
+        windows = len(self.walk.all_windows())
+        x, y, w, h = self.d.rectangle(box)
+        self.walk.click(x + w // 4, y + h // 2)
+        time.sleep(0.5)
+        if len(self.walk.all_windows()) > windows:
+            # A list dropped down: typing finds the item, Return takes it.
+            self.walk.type(text)
+            self.walk.key("Return")
+        else:
+            # An editable box: its text is replaced, and Tab leaves it (Return
+            # would press the dialog's default button).
+            self.walk.key("ctrl+a")
+            self.walk.type(text)
+            self.walk.key("Tab")
+
+        def chosen():
+            found = boxes()
+            return found is not None and found[index].name == text
+
+        wait_until(chosen, f'"{text}" chosen in {title}')
+
+    def text_object(self, x, y, text):
+        """Inserts a text object at X, Y with the text tool and types Text
+        into its editor; answers the new object's name."""
+        before = self.objects()
+        self.click("Text object")
+        self.walk.click(x, y)
+        self.walk.wait_window("Memo")
+        time.sleep(0.3)
+        self.walk.type(text)
+        self.walk.key("ctrl+Return")
+        self.walk.wait_window_gone("Memo")
+        return self.new_object(before, f'the text object "{text}"')
+
+    def set_row(self, row, text):
+        """Types Text into the inspector's Row for the selected object."""
+        x, y, w, h = self.d.rectangle(self.d.show_row(row))
+        self.walk.click(x + w * 3 // 4, y + h // 2)
+        # The row's edit takes the focus after the click.
+        time.sleep(0.3)
+        self.walk.key("ctrl+a")
+        self.walk.type(text)
+        self.walk.key("Return")
+        wait_until(lambda: float(self.value(row) or "nan") == float(text), f"the {row} row to read {text}")
+
+    def status(self):
+        found = self.d.nodes(role="label", name=r"^\w+: .*")
+        return found[0].name if found else ""
+
+
+def new_report(s):
+    def step():
+        s.start()
+        s.d.wait()
+        s.menu("alt+f", "New Report")
+        wanted = {"ReportTitle1", "MasterData1", "PageFooter1"}
+        wait_until(lambda: wanted <= s.objects(), "the new report's bands in the report tree")
+        expect(s.d.tabs() == ["Code", "Data", "Page1"], f"the tabs are {s.d.tabs()}")
+
+    s.walk.step("File > New Report: tabs Code, Data, Page1 and three bands", step)
+
+
+def report_data(s):
+    def step():
+        s.menu("alt+r", "Data...")
+        s.walk.wait_window("Select Report Datasets")
+        item = s.find("^Customers$", what="Customers in the list")
+        s.walk.click(*s.screen.center(item))
+        s.walk.key("space")
+        s.click("OK", role="push button")
+        s.walk.wait_window_gone("Select Report Datasets")
+        wanted = {"Customers", "Country", "Name", "Amount", "Code"}
+        wait_until(lambda: wanted <= set(s.d.tree_items("Data Tree")), "Customers and its four fields in the data tree")
+
+    s.walk.step("Report > Data..., Customers: the data tree lists it with its fields", step)
+
+
+def master_data(s):
+    def step():
+        s.double_click("MasterData1")
+        s.walk.wait_window("Select DataSet")
+        s.press_in("Select DataSet", "Customers")
+        s.press_in("Select DataSet", "OK", role="push button")
+        s.walk.wait_window_gone("Select DataSet")
+        s.select("MasterData1")
+        wait_until(lambda: s.value("DataSet") == "Customers", "the band's DataSet row to read Customers")
+
+    s.walk.step("MasterData1 double-clicked: the data band dialog binds it to Customers", step)
+
+
+def fields(s):
+    def step():
+        for i, field in enumerate(("Name", "Amount", "Code")):
+            memo = s.drag_field(field, "MasterData1", dx=(i - 1) * 200)
+            s.select(memo)
+            expect(
+                s.status().endswith(f'Customers."{field}"') or f'Customers."{field}"' in s.status(),
+                f"the memo {memo} reads {s.status()}",
+            )
+        # Names need more room than the field's width.
+        s.select("CustomersName")
+        s.set_row("Width", "4")
+
+    s.walk.step("Name, Amount and Code dragged into MasterData1 make three bound memos", step)
+
+
+def group(s):
+    def step():
+        before = s.objects()
+        s.popup_row("Insert Band", GROUP_HEADER, BAND_ROWS)
+        s.walk.screenshot("after band insert")
+        # The designer edits what it inserts: the group dialog opens.
+        s.walk.wait_window("Group")
+        s.press_in("Group", "Data field", role="radio button")
+        s.choose("Group", 0, "Customers")
+        s.choose("Group", 1, "Country")
+        s.press_in("Group", "OK", role="push button")
+        s.walk.wait_window_gone("Group")
+        header = s.new_object(before, "the group header")
+        expect(header == "GroupHeader1", f"the group header is named {header}")
+        # A new band goes below the others: dragged above the master data,
+        # the group is around it.
+        x, y, w, h = s.d.rectangle(s.find(f"^{header}$"))
+        top = s.d.rectangle(s.find("^MasterData1$"))[1]
+        s.walk.drag(x + 20, y + h // 2, 0, top - 8 - (y + h // 2))
+
+        def above():
+            return s.d.rectangle(s.find(f"^{header}$"))[1] < s.d.rectangle(s.find("^MasterData1$"))[1]
+
+        wait_until(above, "the group header above the master data")
+        s.select(header)
+        wait_until(lambda: s.value("Condition") == 'Customers."Country"', "the group's condition")
+        s.drag_field("Country", header)
+
+    s.walk.step("Band menu > Group Header, its dialog on Country and the Country field in it", step)
+
+
+def total(s):
+    def step():
+        before = s.objects()
+        s.popup_row("Insert Band", GROUP_FOOTER, BAND_ROWS)
+        footer = s.new_object(before, "the group footer")
+        before = s.objects()
+        s.click("System text")
+        x, y, w, h = s.d.rectangle(s.find(f"^{footer}$"))
+        s.walk.click(x + w // 2, y + h // 2)
+        s.walk.wait_window("System Memo")
+        s.press_in("System Memo", "Aggregate value", role="radio button")
+        for index, text in enumerate(("MasterData1", "Customers", "Amount", "SUM")):
+            s.choose("System Memo", index, text)
+        s.press_in("System Memo", "OK", role="push button")
+        s.walk.wait_window_gone("System Memo")
+        memo = s.new_object(before, "the system text")
+        s.select(memo)
+        wait_until(lambda: 'SUM(<Customers."Amount">,MasterData1)' in s.status(), "the aggregate in the status line")
+        s.text_object(x + w // 2 - 150, y + h // 2, "Total:")
+
+    s.walk.step("Band menu > Group Footer, a system text SUM of Amount and a Total: text", step)
+
+
+def title(s):
+    def step():
+        x, y, w, h = s.d.rectangle(s.find("^ReportTitle1$"))
+        memo = s.text_object(x + w // 2, y + h // 2, "Customer list")
+        s.select(memo)
+        s.click("Bold", role="check box")
+        wait_until(lambda: "fsBold" in s.d.font_style(), "the title's Font.Style to read fsBold")
+        # Room for the longer title of the viewer's step: a word that wraps
+        # below a one-line memo is cut off, and the viewer finds drawn text.
+        s.set_row("Width", "6")
+
+    s.walk.step("the text tool in ReportTitle1: a bold Customer list", step)
+
+
+def barcode(s):
+    def step():
+        before = s.objects()
+        s.popup_row("Barcode", CODE_128, BARCODE_ROWS)
+        x, y, w, h = s.d.rectangle(s.find("^MasterData1$"))
+        s.walk.drag(x + 20, y + 2, 160, h - 4)
+        s.walk.wait_window("Barcode Editor")
+        # The code box's button, a square at its right end.
+        code = s.combo_boxes("Barcode Editor")[0]
+        x, y, w, h = s.d.rectangle(code)
+        s.walk.click(x + w - h // 2, y + h // 2)
+        s.walk.wait_window("Expression Editor")
+        s.walk.key("ctrl+a")
+        # The code is an expression: the field itself, without brackets.
+        s.walk.type('Customers."Code"')
+        s.press_in("Expression Editor", "OK", role="push button")
+        s.walk.wait_window_gone("Expression Editor")
+        wait_until(lambda: s.combo_boxes("Barcode Editor")[0].name == 'Customers."Code"', "the code from the editor")
+        s.press_in("Barcode Editor", "OK", role="push button")
+        s.walk.wait_window_gone("Barcode Editor")
+        s.new_object(before, "the barcode")
+
+    s.walk.step("Barcode > Code 128 drawn in MasterData1 on the customer's code", step)
+
+
+def preview_window(s):
+    """The preview the designer opened over itself."""
+    wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
+    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
+    v.wid = wid
+    wait_until(v.locate, "the preview's status panels")
+    return v
+
+
+def once(s, v, text):
+    """Text is found exactly once over all pages."""
+    v.key("Home")
+    v.find_text(text)
+    boxes = [w for w in s.walk.windows() if w not in (v.wid, s.d.wid)]
+    expect(not boxes, f'"{text}" is not found')
+    v.key("F3")
+    box = wait_until(
+        lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
+    )
+    wait_until(lambda: s.walk.nodes(role="label", name="^Text not found$"), '"Text not found"')
+    s.walk.key("Return", wid=box)
+    wait_until(lambda: box not in s.walk.windows(), "the message box to close")
+
+
+def totals_shown(s, v, want):
+    for country, amount in want["totals"].items():
+        once(s, v, country)
+        once(s, v, str(amount))
+
+
+def decoded_codes(s, v):
+    """The codes of every barcode the preview shows, page by page and
+    screen by screen, read from screenshots."""
+    codes = set()
+    pages = int(re.search(r"of (\d+)", v.panel(0)).group(1))
+    for page in range(1, pages + 1):
+        v.type_page(page)
+        v.wait_panel(0, f"Page {page} of {pages}")
+        v.focus_pages()
+        for _ in range(6):
+            path = s.walk.screenshot(f"preview page {page}")
+            out = run("zbarimg", "--quiet", "--raw", path, check=False)
+            codes.update(line.strip() for line in out.splitlines() if line.strip())
+            v.key("Next")
+            time.sleep(0.3)
+    return sorted(codes)
+
+
+def preview(s):
+    want = expected()
+
+    def step():
+        tree = sorted(s.objects())
+        undo = s.d.node("^Undo$").getState().contains(STATE_ENABLED)
+        s.walk.key("ctrl+p", wid=s.d.wid)
+        v = preview_window(s)
+        v.type_zoom("200")
+        for name in want["names"]:
+            once(s, v, name)
+        totals_shown(s, v, want)
+        codes = decoded_codes(s, v)
+        expect(codes == want["codes"], f"the barcodes read {codes}, the file has {want['codes']}")
+        # The prepared report for the viewer's steps.
+        v.press("Save")
+        # The save menu's first item, "Prepared Report...", asks for a name.
+        wait_until(lambda: [w for w in s.walk.all_windows() if w not in (v.wid, s.d.wid)], "the save menu")
+        time.sleep(0.3)
+        s.walk.key("Down", "Return")
+        dialog = s.walk.wait_window("Save As")
+        time.sleep(0.5)
+        s.walk.key("ctrl+a", wid=dialog)
+        s.walk.type(s.prepared)
+        s.walk.key("Return")
+        wait_until(lambda: os.path.isfile(s.prepared), f"the prepared file {s.prepared}")
+        s.walk.key("Escape", wid=v.wid)
+        wait_until(lambda: v.wid not in s.walk.windows(), "the preview to close")
+        expect(sorted(s.objects()) == tree, "the preview changed the report tree")
+        expect(s.d.node("^Undo$").getState().contains(STATE_ENABLED) == undo, "the preview added an undo step")
+
+    s.walk.step("Ctrl+P: every name once, each country and its total, the codes as barcodes", step)
+
+
+def save(s):
+    def step():
+        s.menu("alt+f", "Save As...")
+        dialog = s.walk.wait_window("Save As")
+        time.sleep(0.5)
+        s.walk.key("ctrl+a", wid=dialog)
+        s.walk.type(s.path)
+        s.walk.key("Return")
+        Designer(s.walk, SAVED_TITLE).wait()
+        wait_until(lambda: os.path.isfile(s.path), f"the file {s.path}")
+        s.shown["tree"] = sorted(s.objects())
+        s.walk.key("alt+F4", wid=s.d.wid)
+        rc, out = s.walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    s.walk.step("File > Save As customers.kbt: the caption follows and closing asks nothing", step)
+
+
+def saved_file(s):
+    def step():
+        root = ElementTree.parse(s.path).getroot()
+        items = list(root.iter())
+
+        def having(tag, **attrs):
+            return [e for e in items if e.tag == tag and all(e.get(k) == v for k, v in attrs.items())]
+
+        expect(having("TkboGroupHeader", Condition='Customers."Country"'), "no group header on Country")
+        expect(having("TkboGroupFooter"), "no group footer")
+        for field in ("Name", "Amount", "Code"):
+            expect(having("TkboMemoView", DataField=field), f"no memo bound to {field}")
+        texts = [e.get("Text", "") for e in items]
+        expect(any('SUM(<Customers."Amount">,MasterData1)' in t for t in texts), "no system text with the sum")
+        expect(
+            any(e.tag == "TkboBarCodeView" and any('Customers."Code"' in v for v in e.attrib.values()) for e in items),
+            "no barcode on the code",
+        )
+        expect(any(t.strip() == "Customer list" for t in texts), "no title text")
+
+    s.walk.step("the saved file holds the group, the bound memos, the sum, the barcode and the title", step)
+
+
+def reopen(s):
+    want = expected()
+    d = Designer(s.walk, SAVED_TITLE)
+
+    def step():
+        s.start(s.path)
+        s.d = d
+        d.wait()
+        wait_until(lambda: sorted(s.objects()) == s.shown["tree"], "the report tree as it was saved")
+        s.walk.key("ctrl+p", wid=d.wid)
+        v = preview_window(s)
+        totals_shown(s, v, want)
+        s.walk.key("Escape", wid=v.wid)
+        wait_until(lambda: v.wid not in s.walk.windows(), "the preview to close")
+        s.select("CustomersName")
+        left = s.value("Left")
+        s.walk.key("ctrl+Right", wid=d.wid)
+        wait_until(lambda: s.value("Left") != left, "Ctrl+Right to move the memo")
+        s.walk.key("ctrl+z", wid=d.wid)
+        s.select("CustomersName")
+        wait_until(lambda: s.value("Left") == left, "Ctrl+Z to put the memo back")
+        expect(sorted(s.objects()) == s.shown["tree"], "Ctrl+Z changed the report tree")
+        s.walk.key("ctrl+Right", wid=d.wid)
+        s.walk.key("alt+F4", wid=d.wid)
+        question = wait_until(lambda: d.node(r"^Save changes to +customers\.kbt\?$", role="label"), "the close question")
+        expect(question is not None, "no question")
+        s.walk.key("alt+n")
+        rc, out = s.walk.wait_exit()
+        expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
+
+    s.walk.step("the host on customers.kbt: same objects and totals; a change asks at the close", step)
+
+
+def viewer_edit(s):
+    program = os.environ.get("KBO_VIEWER_PROGRAM")
+    v = Viewer(s.walk)
+
+    def start(edit):
+        s.walk.opts.program = program
+        if edit:
+            os.environ["KBO_VIEWER_EDIT"] = "1"
+        try:
+            v.start(s.prepared)
+        finally:
+            os.environ.pop("KBO_VIEWER_EDIT", None)
+
+    def has_edit():
+        v.locate()
+        return any(name == "Edit" and showing(node) for name, node in v.buttons.items())
+
+    def step():
+        if not program:
+            raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
+        start(False)
+        expect(not has_edit(), "the Edit button shows without KBO_VIEWER_EDIT")
+        v.close_by("Escape")
+        start(True)
+        expect(has_edit(), "no Edit button with KBO_VIEWER_EDIT=1")
+        v.press("Edit")
+        d = Designer(s.walk, "Kobalo - Untitled.kbt")
+        d.wait()
+        s.d = d
+        # The title: the highest text object of the page.
+        def title():
+            memos = [n for n in d.nodes(name=".*") if n.description == "TkboMemoView"]
+            return min(memos, key=lambda n: d.rectangle(n)[1]) if memos else None
+
+        s.walk.double_click(*s.screen.center(wait_until(title, "the page's title")))
+        s.walk.wait_window("Memo")
+        s.walk.key("ctrl+a")
+        s.walk.type("Customer list 2")
+        s.walk.key("ctrl+Return")
+        s.walk.wait_window_gone("Memo")
+        s.walk.key("alt+F4", wid=d.wid)
+        wait_until(lambda: d.node(r"Save changes to preview page\?", role="label"), "the preview page's question")
+        s.walk.key("alt+y")
+        s.walk.wait_window_gone(d.title)
+        v.key("Home")
+        v.find_text("Customer list 2")
+        v.no_other_window()
+        v.wait_panel(0, "Page 1 of 1")
+        v.close_by("Escape")
+
+    s.walk.step("the prepared file in the viewer: Edit only with KBO_VIEWER_EDIT, a changed title shows", step)
+
+
+STEPS = (new_report, report_data, master_data, fields, group, total, title, barcode, preview, save, saved_file,
+         reopen, viewer_edit)
+
+
+def steps_for(walk, host):
+    s = Session(walk, host)
+    s.shown = {}
+    return s
+
+
+def steps(walk):
+    s = steps_for(walk, walk.opts.program)
+    only = os.environ.get("KBO_WALK_ONLY")
+    for step in STEPS:
+        if not only or step.__name__ in only.split(","):
+            step(s)
+    walk.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main(steps, __doc__))
