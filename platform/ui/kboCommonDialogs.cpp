@@ -75,6 +75,9 @@ bool TOpenDialog::Execute() {
                                                           : QFileDialog::ExistingFile);
   }
   if (!FFileName.isEmpty()) dialog.selectFile(FFileName);
+  // Qt titles only its own dialog: the platform's (GTK's) one stays untitled
+  // unless it is told.
+  dialog.setWindowTitle(Saves() ? QFileDialog::tr("Save As") : QFileDialog::tr("Open"));
   if (!ShowModal(dialog)) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;

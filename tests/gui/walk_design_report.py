@@ -19,6 +19,7 @@ from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
 from pyatspi import STATE_ENABLED  # noqa: E402
 from designer import Designer, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
+from walk_qt import dialog_button  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CSV = os.path.join(HERE, "..", "data", "design", "Customers.csv")
@@ -84,6 +85,22 @@ class Session:
         time.sleep(0.3)
         x, y, w, h = self.walk.geometry(menu)
         self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
+
+    def name_file(self, path):
+        """Names Path in the Save As dialog and accepts it: Return in Qt's
+        own dialog, the Save button in GTK's (Return in its name box may
+        only take a completion)."""
+        dialog = self.walk.wait_window("Save As", timeout=30)
+        self.walk.activate(dialog)
+        time.sleep(0.5)
+        self.walk.key("ctrl+a")
+        self.walk.type(path)
+        if self.native:
+            button = wait_until(lambda: dialog_button(self.screen, dialog, "Save"), 'the dialog\'s "Save" to take a click')
+            self.walk.click(*self.screen.center(button))
+        else:
+            self.walk.key("Return")
+        wait_until(lambda: dialog not in self.walk.all_windows(), "the file dialog to close", 30)
 
     def objects(self):
         return set(self.d.tree_items("Report Tree"))
@@ -416,11 +433,7 @@ def preview(s):
         wait_until(lambda: [w for w in s.walk.all_windows() if w not in (v.wid, s.d.wid)], "the save menu")
         time.sleep(0.3)
         s.walk.key("Down", "Return")
-        dialog = s.walk.wait_window("Save As")
-        time.sleep(0.5)
-        s.walk.key("ctrl+a", wid=dialog)
-        s.walk.type(s.prepared)
-        s.walk.key("Return")
+        s.name_file(s.prepared)
         wait_until(lambda: os.path.isfile(s.prepared), f"the prepared file {s.prepared}")
         s.walk.key("Escape", wid=v.wid)
         wait_until(lambda: v.wid not in s.walk.windows(), "the preview to close")
@@ -433,13 +446,10 @@ def preview(s):
 def save(s):
     def step():
         s.menu("alt+f", "Save As...")
-        dialog = s.walk.wait_window("Save As")
-        time.sleep(0.5)
-        s.walk.key("ctrl+a", wid=dialog)
-        s.walk.type(s.path)
-        s.walk.key("Return")
+        s.name_file(s.path)
         Designer(s.walk, SAVED_TITLE).wait()
         wait_until(lambda: os.path.isfile(s.path), f"the file {s.path}")
+        ElementTree.parse(s.path)
         s.shown["tree"] = sorted(s.objects())
         s.walk.key("alt+F4", wid=s.d.wid)
         rc, out = s.walk.wait_exit()
@@ -559,18 +569,19 @@ def viewer_edit(s):
 
 STEPS = (new_report, report_data, master_data, fields, group, total, title, barcode, preview, save, saved_file,
          reopen, viewer_edit)
-
-
-def steps_for(walk, host):
-    s = Session(walk, host)
-    s.shown = {}
-    return s
+# On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
+# GTK's own: a new report saved through it is enough.
+GTK_STEPS = (new_report, save)
 
 
 def steps(walk):
-    s = steps_for(walk, walk.opts.program)
+    s = Session(walk, walk.opts.program)
+    s.shown = {}
+    s.native = os.environ.get("KBO_WALK_THEME") == "gtk3"
+    if s.native:
+        os.environ["QT_QPA_PLATFORMTHEME"] = "gtk3"
     only = os.environ.get("KBO_WALK_ONLY")
-    for step in STEPS:
+    for step in GTK_STEPS if s.native else STEPS:
         if not only or step.__name__ in only.split(","):
             step(s)
     walk.kill()
