@@ -102,6 +102,15 @@ class Session:
             self.walk.key("Return")
         wait_until(lambda: dialog not in self.walk.all_windows(), "the file dialog to close", 30)
 
+    def caption_ink(self, band):
+        """The dark pixels at the right end of Band's caption strip, where a
+        data band names its data set."""
+        x, y, w, h = self.d.rectangle(self.find(f"^{band}$"))
+        path = self.walk.screenshot(f"{band} caption")
+        out = run("convert", path, "-crop", f"110x14+{x + w - 112}+{y - 16}", "-colorspace", "Gray",
+                  "-threshold", "40%", "-negate", "-format", "%[fx:mean*w*h]", "info:")
+        return float(out.strip())
+
     def objects(self):
         return set(self.d.tree_items("Report Tree"))
 
@@ -245,6 +254,7 @@ def report_data(s):
 
 def master_data(s):
     def step():
+        unbound = s.caption_ink("MasterData1")
         s.double_click("MasterData1")
         s.walk.wait_window("Select DataSet")
         s.press_in("Select DataSet", "Customers")
@@ -252,8 +262,10 @@ def master_data(s):
         s.walk.wait_window_gone("Select DataSet")
         s.select("MasterData1")
         wait_until(lambda: s.value("DataSet") == "Customers", "the band's DataSet row to read Customers")
+        ink = s.caption_ink("MasterData1")
+        expect(ink > unbound + 30, f"the caption's right end holds {ink} dark pixels, {unbound} before")
 
-    s.walk.step("MasterData1 double-clicked: the data band dialog binds it to Customers", step)
+    s.walk.step("MasterData1 double-clicked: the data band dialog binds it to Customers, its caption says so", step)
 
 
 def fields(s):
