@@ -273,10 +273,7 @@ def fields(s):
         for i, field in enumerate(("Name", "Amount", "Code")):
             memo = s.drag_field(field, "MasterData1", dx=(i - 1) * 200)
             s.select(memo)
-            expect(
-                s.status().endswith(f'Customers."{field}"') or f'Customers."{field}"' in s.status(),
-                f"the memo {memo} reads {s.status()}",
-            )
+            expect(f'Customers."{field}"' in s.status(), f"the memo {memo} reads {s.status()}")
         # Names need more room than the field's width.
         s.select("CustomersName")
         s.set_row("Width", "4")
@@ -288,7 +285,6 @@ def group(s):
     def step():
         before = s.objects()
         s.popup_row("Insert Band", GROUP_HEADER, BAND_ROWS)
-        s.walk.screenshot("after band insert")
         # The designer edits what it inserts: the group dialog opens.
         s.walk.wait_window("Group")
         s.press_in("Group", "Data field", role="radio button")
