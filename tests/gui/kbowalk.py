@@ -198,6 +198,9 @@ class Walk:
         except Exception:
             path = self.screenshot(name + "-failed")
             print(f"  failed; screenshot {path}", flush=True)
+            # A message box that came up unasked is often the reason.
+            if self.running():
+                print(f"  windows shown: {[self.window_texts(w) for w in self.windows()]}", flush=True)
             if self.proc and self.proc.poll() is not None:
                 print(f"  the program ended with status {self.proc.returncode}:\n{self.output()}", flush=True)
             raise
@@ -319,6 +322,16 @@ class Walk:
     def nodes(self, root=None, role=None, name=None):
         """The nodes under root with the role and a name matching the regex."""
         return [n for n, r in self.tree(root) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
+
+    def window_texts(self, wid):
+        """The title of window Wid and the texts of its labels, which say
+        what a message box that came up unasked is about."""
+        title = run("xdotool", "getwindowname", wid, check=False).strip()
+        labels = []
+        for role in ("dialog", "alert"):
+            for box in self.nodes(role=role, name=f"^{re.escape(title)}$"):
+                labels += [n.name for n in self.nodes(box, role="label") if n.name]
+        return f"{title}: {' '.join(labels)}" if labels else title
 
 
 def xprop(wid, prop):

@@ -210,8 +210,7 @@ class Viewer:
         """Only the main window is shown: no message box came up."""
         others = self.other_windows()
         if others:
-            names = [run("xdotool", "getwindowname", w, check=False).strip() for w in others]
-            raise WalkFailure(f"unexpected windows: {names}")
+            raise WalkFailure(f"unexpected windows: {[self.walk.window_texts(w) for w in others]}")
 
     def expect_box(self, text, title=None):
         """Waits for a message box saying text (and titled title), closes it
