@@ -2,6 +2,7 @@
 status bar, docked tool windows, trees, inspector rows and the workspace's
 objects, all through the accessibility tree."""
 
+import re
 import time
 
 import pyatspi
@@ -28,6 +29,9 @@ class Designer:
         self.walk = walk
         self.title = title
         self.wid = None
+        # Parts of the window found once and kept while they show: each
+        # search of the whole window walks every node over the bus.
+        self.parts = {}
 
     def wait(self):
         self.wid = self.walk.wait_window(self.title)
@@ -67,9 +71,31 @@ class Designer:
         found = [n for n in self.page_tabs() if n.name == caption]
         return found[0] if found else None
 
+    def part(self, key, find):
+        known = self.parts.get(key)
+        if known is not None and showing(known):
+            return known
+        self.parts[key] = find()
+        return self.parts[key]
+
     def dock(self, title):
         """A docked tool window by its title."""
-        return self.node(f"^{title}$")
+        return self.part(title, lambda: self.node(f"^{title}$"))
+
+    def workspace(self):
+        """The design workspace, whose children are the page's objects."""
+        return self.part("workspace", lambda: self.node(None, role="canvas"))
+
+    def status_bar(self):
+        return self.part("status bar", lambda: self.node(None, role="status bar"))
+
+    def report_object(self, name):
+        """The page's object Name as the workspace shows it."""
+        workspace = self.workspace()
+        if workspace is None:
+            return None
+        found = [n for n in self.walk.nodes(workspace, name=f"^{re.escape(name)}$") if n is not workspace]
+        return found[0] if found else None
 
     def rectangle(self, node):
         return extents(node)
@@ -82,7 +108,7 @@ class Designer:
         return [n.name for n, role in self.walk.tree(dock) if role in ("tree item", "table cell") and n.name]
 
     def inspector_row(self, name):
-        found = self.walk.nodes(role="table row", name=f"^{name}$")
+        found = self.walk.nodes(self.dock("Object Inspector"), role="table row", name=f"^{name}$")
         return found[0] if found else None
 
     def show_row(self, name):

@@ -323,14 +323,26 @@ class Walk:
         """The nodes under root with the role and a name matching the regex."""
         return [n for n, r in self.tree(root) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
 
+    def top_levels(self, title):
+        """The program's windows titled Title as accessible nodes: a search
+        below them reads far fewer nodes than one of the whole program."""
+        found = []
+        for app in self.apps():
+            try:
+                found += [w for w in (app.getChildAtIndex(i) for i in range(app.childCount)) if w is not None and w.name == title]
+            except Exception:
+                continue
+        return found
+
+    def labels(self, title):
+        """The texts of the labels in the windows titled Title."""
+        return [n.name for box in self.top_levels(title) for n in self.nodes(box, role="label") if n.name]
+
     def window_texts(self, wid):
         """The title of window Wid and the texts of its labels, which say
         what a message box that came up unasked is about."""
         title = run("xdotool", "getwindowname", wid, check=False).strip()
-        labels = []
-        for role in ("dialog", "alert"):
-            for box in self.nodes(role=role, name=f"^{re.escape(title)}$"):
-                labels += [n.name for n in self.nodes(box, role="label") if n.name]
+        labels = self.labels(title)
         return f"{title}: {' '.join(labels)}" if labels else title
 
 

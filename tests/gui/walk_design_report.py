@@ -65,11 +65,14 @@ class Session:
     def find(self, name, role=None, what=None):
         return wait_until(lambda: self.d.node(name, role=role), what or f'"{name}"')
 
+    def object(self, name):
+        return wait_until(lambda: self.d.report_object(name), f'"{name}" in the workspace')
+
     def click(self, name, role=None):
         self.walk.click(*self.screen.center(self.find(f"^{re.escape(name)}$", role=role)))
 
     def double_click(self, name):
-        self.walk.double_click(*self.screen.center(self.find(f"^{re.escape(name)}$")))
+        self.walk.double_click(*self.screen.center(self.object(name)))
 
     def menu(self, keys, caption):
         """Opens a menu of the designer by its keys and clicks Caption."""
@@ -105,7 +108,7 @@ class Session:
     def caption_ink(self, band):
         """The dark pixels at the right end of Band's caption strip, where a
         data band names its data set."""
-        x, y, w, h = self.d.rectangle(self.find(f"^{band}$"))
+        x, y, w, h = self.d.rectangle(self.object(band))
         path = self.walk.screenshot(f"{band} caption")
         out = run("convert", path, "-crop", f"110x14+{x + w - 112}+{y - 16}", "-colorspace", "Gray",
                   "-threshold", "40%", "-negate", "-format", "%[fx:mean*w*h]", "info:")
@@ -129,7 +132,7 @@ class Session:
             f'the field "{field}" in the data tree',
         )
         x, y = self.screen.center(node)
-        bx, by = self.screen.center(self.find(f"^{band}$"))
+        bx, by = self.screen.center(self.object(band))
         self.walk.drag(x, y, bx + dx - x, by - y)
         return self.new_object(before, f"the memo of {field}")
 
@@ -138,8 +141,8 @@ class Session:
         return node.description if node is not None else None
 
     def select(self, name):
-        self.click(name)
-        wait_until(lambda: self.d.node(f"^{re.escape(name)}(: .*)?$", role="label"), f"{name} selected")
+        self.walk.click(*self.screen.center(self.object(name)))
+        wait_until(lambda: re.fullmatch(f"{re.escape(name)}(: .*)?", self.status()), f"{name} selected")
 
     def in_dialog(self, title, name, role=None):
         """The showing node Name inside the dialog Title (the windows behind
@@ -221,7 +224,8 @@ class Session:
         wait_until(lambda: float(self.value(row) or "nan") == float(text), f"the {row} row to read {text}")
 
     def status(self):
-        found = self.d.nodes(role="label", name=r"^\w+: .*")
+        """The status bar's text of the selected object, "Name: what"."""
+        found = self.walk.nodes(self.d.status_bar(), role="label", name=r"^\w+: .*")
         return found[0].name if found else ""
 
 
@@ -296,12 +300,12 @@ def group(s):
         expect(header == "GroupHeader1", f"the group header is named {header}")
         # A new band goes below the others: dragged above the master data,
         # the group is around it.
-        x, y, w, h = s.d.rectangle(s.find(f"^{header}$"))
-        top = s.d.rectangle(s.find("^MasterData1$"))[1]
+        x, y, w, h = s.d.rectangle(s.object(header))
+        top = s.d.rectangle(s.object("MasterData1"))[1]
         s.walk.drag(x + 20, y + h // 2, 0, top - 8 - (y + h // 2))
 
         def above():
-            return s.d.rectangle(s.find(f"^{header}$"))[1] < s.d.rectangle(s.find("^MasterData1$"))[1]
+            return s.d.rectangle(s.object(header))[1] < s.d.rectangle(s.object("MasterData1"))[1]
 
         wait_until(above, "the group header above the master data")
         s.select(header)
@@ -318,7 +322,7 @@ def total(s):
         footer = s.new_object(before, "the group footer")
         before = s.objects()
         s.click("System text")
-        x, y, w, h = s.d.rectangle(s.find(f"^{footer}$"))
+        x, y, w, h = s.d.rectangle(s.object(footer))
         s.walk.click(x + w // 2, y + h // 2)
         s.walk.wait_window("System Memo")
         s.press_in("System Memo", "Aggregate value", role="radio button")
@@ -336,7 +340,7 @@ def total(s):
 
 def title(s):
     def step():
-        x, y, w, h = s.d.rectangle(s.find("^ReportTitle1$"))
+        x, y, w, h = s.d.rectangle(s.object("ReportTitle1"))
         memo = s.text_object(x + w // 2, y + h // 2, "Customer list")
         s.select(memo)
         s.click("Bold", role="check box")
@@ -352,7 +356,7 @@ def barcode(s):
     def step():
         before = s.objects()
         s.popup_row("Barcode", CODE_128, BARCODE_ROWS)
-        x, y, w, h = s.d.rectangle(s.find("^MasterData1$"))
+        x, y, w, h = s.d.rectangle(s.object("MasterData1"))
         s.walk.drag(x + 20, y + 2, 160, h - 4)
         s.walk.wait_window("Barcode Editor")
         # The code box's button, a square at its right end.
@@ -392,7 +396,8 @@ def once(s, v, text):
     box = wait_until(
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
-    wait_until(lambda: s.walk.nodes(role="label", name="^Text not found$"), '"Text not found"')
+    title = run("xdotool", "getwindowname", box).strip()
+    wait_until(lambda: "Text not found" in s.walk.labels(title), '"Text not found"')
     s.walk.key("Return", wid=box)
     wait_until(lambda: box not in s.walk.windows(), "the message box to close")
 
