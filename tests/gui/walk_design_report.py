@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
 from pyatspi import STATE_ENABLED  # noqa: E402
-from designer import Designer, showing  # noqa: E402
+from designer import Designer, choose, dialog_combo_boxes, dialog_node, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 from walk_qt import dialog_button  # noqa: E402
 
@@ -26,7 +26,8 @@ CSV = os.path.join(HERE, "..", "data", "design", "Customers.csv")
 TITLE = "Kobalo - Untitled.kbt"
 SAVED_TITLE = "Kobalo - customers.kbt"
 # Rows of the Insert Band menu (eighteen kinds, then the vertical bands'
-# submenu) and of the barcode menu (its 28 types).
+# submenu) and of the barcode menu (its 28 types). They are clicked by
+# place: keys would skip the kinds a report may hold once and already has.
 GROUP_HEADER, GROUP_FOOTER, BAND_ROWS = 12, 13, 19
 CODE_128, BARCODE_ROWS = 5, 28
 
@@ -80,15 +81,6 @@ class Session:
         item = self.find(f"^{re.escape(caption)}$", role="menu item", what=f'"{caption}" in the menu')
         self.walk.click(*self.screen.center(item))
 
-    def popup_row(self, button, index, rows):
-        """Clicks row Index of the Rows rows of the menu Button drops down:
-        the popups' items are not on the accessibility bus."""
-        self.click(button)
-        menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the menu")
-        time.sleep(0.3)
-        x, y, w, h = self.walk.geometry(menu)
-        self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
-
     def name_file(self, path):
         """Names Path in the Save As dialog and accepts it: Return in Qt's
         own dialog, the Save button in GTK's (Return in its name box may
@@ -127,10 +119,12 @@ class Session:
         """Drags a field of the data tree into Band, Dx pixels right of its
         middle; answers the memo it made."""
         before = self.objects()
-        node = wait_until(
-            lambda: self.d.node(f"^{field}$", role="tree item") or self.d.node(f"^{field}$", role="table cell"),
-            f'the field "{field}" in the data tree',
-        )
+        def in_tree():
+            found = [n for n, role in self.walk.tree(self.d.dock("Data Tree")) if n.name == field and
+                     role in ("tree item", "table cell") and showing(n)]
+            return found[0] if found else None
+
+        node = wait_until(in_tree, f'the field "{field}" in the data tree')
         x, y = self.screen.center(node)
         bx, by = self.screen.center(self.object(band))
         self.walk.drag(x, y, bx + dx - x, by - y)
@@ -144,60 +138,23 @@ class Session:
         self.walk.click(*self.screen.center(self.object(name)))
         wait_until(lambda: re.fullmatch(f"{re.escape(name)}(: .*)?", self.status()), f"{name} selected")
 
-    def in_dialog(self, title, name, role=None):
-        """The showing node Name inside the dialog Title (the windows behind
-        a modal dialog may hold nodes of the same name)."""
-
-        def find():
-            for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
-                found = [n for n in self.walk.nodes(dialog, role=role, name=f"^{re.escape(name)}$") if showing(n)]
-                if found:
-                    return found[0]
-            return None
-
-        return wait_until(find, f'"{name}" in the dialog "{title}"')
-
     def press_in(self, title, name, role=None):
-        self.walk.click(*self.screen.center(self.in_dialog(title, name, role)))
-
-    def combo_boxes(self, title):
-        """The combo boxes of the dialog Title, top to bottom, left to right."""
-        for dialog in self.walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
-            found = [n for n in self.walk.nodes(dialog, role="combo box") if showing(n)]
-            if found:
-                return sorted(found, key=lambda n: (self.d.rectangle(n)[1], self.d.rectangle(n)[0]))
-        return []
+        self.walk.click(*self.screen.center(dialog_node(self.walk, title, name, role)))
 
     def choose(self, title, index, text):
-        """Picks Text in combo box Index (top to bottom, left to right) of
-        the dialog Title: a click drops its list down, and typing finds the
-        item in the list."""
+        choose(self.walk, self.d, title, index, text)
 
-        def boxes():
-            found = self.combo_boxes(title)
-            return found if len(found) > index else None
+    def combo_boxes(self, title):
+        return dialog_combo_boxes(self.walk, self.d, title)
 
-        box = wait_until(boxes, f"the combo boxes of {title}")[index]
-        windows = len(self.walk.all_windows())
-        x, y, w, h = self.d.rectangle(box)
-        self.walk.click(x + w // 4, y + h // 2)
-        time.sleep(0.5)
-        if len(self.walk.all_windows()) > windows:
-            # A list dropped down: typing finds the item, Return takes it.
-            self.walk.type(text)
-            self.walk.key("Return")
-        else:
-            # An editable box: its text is replaced, and Tab leaves it (Return
-            # would press the dialog's default button).
-            self.walk.key("ctrl+a")
-            self.walk.type(text)
-            self.walk.key("Tab")
-
-        def chosen():
-            found = boxes()
-            return found is not None and found[index].name == text
-
-        wait_until(chosen, f'"{text}" chosen in {title}')
+    def popup_row(self, button, index, rows):
+        """Clicks row Index of the Rows rows of the menu Button drops down:
+        the popups' items are not on the accessibility bus."""
+        self.click(button)
+        menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the menu")
+        time.sleep(0.3)
+        x, y, w, h = self.walk.geometry(menu)
+        self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
 
     def text_object(self, x, y, text):
         """Inserts a text object at X, Y with the text tool and types Text

@@ -21,7 +21,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from designer import Designer, showing  # noqa: E402
+from designer import Designer, choose, dialog_combo_boxes, dialog_node, menu_row, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -676,17 +676,6 @@ def close_edit_dialog(walk, title):
     walk.wait_window_gone(title)
 
 
-def menu_row(walk, position, windows=1):
-    """Chooses the item at Position of the menu that just opened over
-    Windows windows, by the keys: the popups' items are not on the
-    accessibility bus."""
-    wait_until(lambda: len(walk.all_windows()) > windows, "the menu")
-    time.sleep(0.3)
-    for _ in range(position):
-        walk.key("Down")
-    walk.key("Return")
-
-
 def insert_master_band(walk, d, screen):
     """The seventh kind of the band menu, MasterData1, its data band dialog
     closed."""
@@ -705,53 +694,6 @@ def place_memo(walk, d, x=None, y=None):
         x, y = x + 60, y + 60
     walk.click(x, y)
     close_edit_dialog(walk, "Memo")
-
-
-def dialog_node(walk, title, name, role=None):
-    """The showing node Name inside the dialog Title: the windows under a
-    modal dialog hold nodes of the same names."""
-
-    def find():
-        for dialog in walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
-            found = [n for n in walk.nodes(dialog, role=role, name=f"^{re.escape(name)}$") if showing(n)]
-            if found:
-                return found[0]
-        return None
-
-    return wait_until(find, f'"{name}" in the dialog "{title}"')
-
-
-def dialog_combo_boxes(walk, d, title):
-    """The combo boxes of the dialog Title, top to bottom, left to right."""
-    for dialog in walk.nodes(role="dialog", name=f"^{re.escape(title)}$"):
-        found = [n for n in walk.nodes(dialog, role="combo box") if showing(n)]
-        if found:
-            return sorted(found, key=lambda n: (d.rectangle(n)[1], d.rectangle(n)[0]))
-    return []
-
-
-def choose(walk, d, title, index, text):
-    """Picks Text in combo box Index of the dialog Title: a list that drops
-    down is searched by typing; an editable box gets the text, and Tab
-    leaves it (Return would press the dialog's default button)."""
-
-    def boxes():
-        found = dialog_combo_boxes(walk, d, title)
-        return found if len(found) > index else None
-
-    windows = len(walk.all_windows())
-    x, y, w, h = d.rectangle(wait_until(boxes, f"the combo boxes of {title}")[index])
-    walk.click(x + w // 4, y + h // 2)
-    time.sleep(0.5)
-    if len(walk.all_windows()) > windows:
-        walk.type(text)
-        walk.key("Return")
-    else:
-        walk.key("ctrl+a")
-        walk.type(text)
-        walk.key("Tab")
-    wait_until(lambda: (boxes() or [None] * (index + 1))[index] is not None and boxes()[index].name == text,
-               f'"{text}" chosen in {title}')
 
 
 def inspector_value(walk, d, name):
