@@ -42,6 +42,27 @@ class Viewer:
         # The window is up when its status bar tells the page.
         wait_until(lambda: self.panel(0).startswith("Page "), "the status bar")
 
+    def start_editable(self, program, path, edit):
+        """Starts the viewer Program on Path with KBO_VIEWER_EDIT set to Edit
+        (unset when None) for this start only."""
+        self.walk.opts.program = program
+        if edit is None:
+            os.environ.pop("KBO_VIEWER_EDIT", None)
+        else:
+            os.environ["KBO_VIEWER_EDIT"] = edit
+        try:
+            self.start(path)
+        finally:
+            os.environ.pop("KBO_VIEWER_EDIT", None)
+
+    def shows_button(self, name):
+        """Whether the tool bar shows the button Name now."""
+        import pyatspi
+
+        self.locate()
+        node = self.buttons.get(name)
+        return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
+
     def locate(self):
         """Reads the window's tree once and keeps the nodes the walk reads and
         presses: the buttons by name, the status panels (the labels of the

@@ -488,27 +488,14 @@ def viewer_edit(s):
     program = os.environ.get("KBO_VIEWER_PROGRAM")
     v = Viewer(s.walk)
 
-    def start(edit):
-        s.walk.opts.program = program
-        if edit:
-            os.environ["KBO_VIEWER_EDIT"] = "1"
-        try:
-            v.start(s.prepared)
-        finally:
-            os.environ.pop("KBO_VIEWER_EDIT", None)
-
-    def has_edit():
-        v.locate()
-        return any(name == "Edit" and showing(node) for name, node in v.buttons.items())
-
     def step():
         if not program:
             raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
-        start(False)
-        expect(not has_edit(), "the Edit button shows without KBO_VIEWER_EDIT")
+        v.start_editable(program, s.prepared, None)
+        expect(not v.shows_button("Edit"), "the Edit button shows without KBO_VIEWER_EDIT")
         v.close_by("Escape")
-        start(True)
-        expect(has_edit(), "no Edit button with KBO_VIEWER_EDIT=1")
+        v.start_editable(program, s.prepared, "1")
+        expect(v.shows_button("Edit"), "no Edit button with KBO_VIEWER_EDIT=1")
         v.press("Edit")
         d = Designer(s.walk, "Kobalo - Untitled.kbt")
         d.wait()

@@ -21,7 +21,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from designer import Designer, choose, dialog_combo_boxes, dialog_node, menu_row, showing  # noqa: E402
+from designer import Designer, choose, dialog_node, menu_row, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -494,20 +494,11 @@ def viewer_edit_steps(walk):
     d = Designer(walk, "Kobalo - Untitled.kbt")
 
     def start(value):
-        walk.opts.program = program
-        if value is None:
-            os.environ.pop("KBO_VIEWER_EDIT", None)
-        else:
-            os.environ["KBO_VIEWER_EDIT"] = value
-        try:
-            v.start(sample)
-        finally:
-            os.environ.pop("KBO_VIEWER_EDIT", None)
+        v.start_editable(program, sample, value)
         wait_until(lambda: v.panel(0).startswith("Page 1 of"), "the sample's first page")
 
     def has_edit():
-        v.locate()
-        return any(name == "Edit" and showing(node) for name, node in v.buttons.items())
+        return v.shows_button("Edit")
 
     def close_viewer():
         v.close_by("Escape")
