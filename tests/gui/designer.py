@@ -86,6 +86,10 @@ class Designer:
         """The design workspace, whose children are the page's objects."""
         return self.part("workspace", lambda: self.node(None, role="canvas"))
 
+    def canvas(self):
+        """The workspace, waited for."""
+        return wait_until(self.workspace, "the workspace")
+
     def status_bar(self):
         return self.part("status bar", lambda: self.node(None, role="status bar"))
 
@@ -131,6 +135,27 @@ class Designer:
             self.walk.wheel(dx + dw // 2, (top + bottom) // 2, up=y < top, count=max(1, distance // (3 * h)))
             time.sleep(0.1)
         raise WalkFailure(f"the inspector's row {name} never showed")
+
+    def row_text(self, name):
+        """What the inspector's row Name shows as its value, None without
+        such a row."""
+        row = self.inspector_row(name)
+        return row.description if row is not None else None
+
+    def row_value(self, name):
+        """The middle of the value of the inspector's row Name, the grid
+        scrolled until the row shows."""
+        x, y, w, h = self.rectangle(self.show_row(name))
+        return x + w * 3 // 4, y + h // 2
+
+    def type_row(self, name, text):
+        """Types Text into the inspector's row Name and confirms it."""
+        self.walk.click(*self.row_value(name))
+        # The row's edit takes the focus after the click.
+        time.sleep(0.3)
+        self.walk.key("ctrl+a")
+        self.walk.type(text)
+        self.walk.key("Return")
 
     def font_style(self):
         """The inspector's Font.Style value, unfolding Font by its box when

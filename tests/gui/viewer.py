@@ -27,12 +27,8 @@ class Viewer:
         self.own_frame = own_frame
 
     def frame(self):
-        for app in self.walk.apps():
-            for i in range(app.childCount):
-                child = app.getChildAtIndex(i)
-                if child is not None and child.name == self.title:
-                    return child
-        return None
+        found = self.walk.top_levels(self.title)
+        return found[0] if found else None
 
     def start(self, *args):
         self.walk.start(*args)

@@ -130,10 +130,6 @@ class Session:
         self.walk.drag(x, y, bx + dx - x, by - y)
         return self.new_object(before, f"the memo of {field}")
 
-    def value(self, row):
-        node = self.d.inspector_row(row)
-        return node.description if node is not None else None
-
     def select(self, name):
         self.walk.click(*self.screen.center(self.object(name)))
         wait_until(lambda: re.fullmatch(f"{re.escape(name)}(: .*)?", self.status()), f"{name} selected")
@@ -171,14 +167,8 @@ class Session:
 
     def set_row(self, row, text):
         """Types Text into the inspector's Row for the selected object."""
-        x, y, w, h = self.d.rectangle(self.d.show_row(row))
-        self.walk.click(x + w * 3 // 4, y + h // 2)
-        # The row's edit takes the focus after the click.
-        time.sleep(0.3)
-        self.walk.key("ctrl+a")
-        self.walk.type(text)
-        self.walk.key("Return")
-        wait_until(lambda: float(self.value(row) or "nan") == float(text), f"the {row} row to read {text}")
+        self.d.type_row(row, text)
+        wait_until(lambda: float(self.d.row_text(row) or "nan") == float(text), f"the {row} row to read {text}")
 
     def status(self):
         """The status bar's text of the selected object, "Name: what"."""
@@ -222,7 +212,7 @@ def master_data(s):
         s.press_in("Select DataSet", "OK", role="push button")
         s.walk.wait_window_gone("Select DataSet")
         s.select("MasterData1")
-        wait_until(lambda: s.value("DataSet") == "Customers", "the band's DataSet row to read Customers")
+        wait_until(lambda: s.d.row_text("DataSet") == "Customers", "the band's DataSet row to read Customers")
         ink = s.caption_ink("MasterData1")
         expect(ink > unbound + 30, f"the caption's right end holds {ink} dark pixels, {unbound} before")
 
@@ -266,7 +256,7 @@ def group(s):
 
         wait_until(above, "the group header above the master data")
         s.select(header)
-        wait_until(lambda: s.value("Condition") == 'Customers."Country"', "the group's condition")
+        wait_until(lambda: s.d.row_text("Condition") == 'Customers."Country"', "the group's condition")
         s.drag_field("Country", header)
 
     s.walk.step("Band menu > Group Header, its dialog on Country and the Country field in it", step)
@@ -466,12 +456,12 @@ def reopen(s):
         s.walk.key("Escape", wid=v.wid)
         wait_until(lambda: v.wid not in s.walk.windows(), "the preview to close")
         s.select("CustomersName")
-        left = s.value("Left")
+        left = s.d.row_text("Left")
         s.walk.key("ctrl+Right", wid=d.wid)
-        wait_until(lambda: s.value("Left") != left, "Ctrl+Right to move the memo")
+        wait_until(lambda: s.d.row_text("Left") != left, "Ctrl+Right to move the memo")
         s.walk.key("ctrl+z", wid=d.wid)
         s.select("CustomersName")
-        wait_until(lambda: s.value("Left") == left, "Ctrl+Z to put the memo back")
+        wait_until(lambda: s.d.row_text("Left") == left, "Ctrl+Z to put the memo back")
         expect(sorted(s.objects()) == s.shown["tree"], "Ctrl+Z changed the report tree")
         s.walk.key("ctrl+Right", wid=d.wid)
         s.walk.key("alt+F4", wid=d.wid)

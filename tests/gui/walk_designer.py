@@ -185,11 +185,7 @@ def designer_steps(walk, host):
         x, y, w, h = d.rectangle(d.tab("Page1"))
         walk.click(x + w // 2, y + h // 2)
         wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-        walk.click(*inspector_value(walk, d, "Name"))
-        time.sleep(0.3)
-        walk.key("ctrl+a")
-        walk.type("Main")
-        walk.key("Return")
+        d.type_row("Name", "Main")
         wait_until(lambda: "Main" in d.tabs(), "the tab renamed to Main")
 
     walk.step("renaming Page1 in the inspector renames its tab", rename)
@@ -234,9 +230,6 @@ def status_steps(walk, host):
 
     walk.step("the host opens footer.kbt", lambda: open_template(walk, host, d, FOOTER))
 
-    def canvas():
-        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
-
     def memo_panel():
         def selected():
             memo = d.node("^Memo1$")
@@ -262,7 +255,7 @@ def status_steps(walk, host):
         return wait_until(lambda: d.node(r"\d+%", role="combo box"), "the zoom box")
 
     def zoom_200():
-        before = d.rectangle(canvas())
+        before = d.rectangle(d.canvas())
         box = zoom_box()
         expect(box.name == "100%", f"the zoom box reads {box.name}")
         walk.click(*Viewer(walk).center(box))
@@ -272,18 +265,18 @@ def status_steps(walk, host):
         wait_until(lambda: zoom_box().name == "200%", "the zoom box to read 200%")
 
         def doubled():
-            after = d.rectangle(canvas())
+            after = d.rectangle(d.canvas())
             return abs(after[2] - 2 * before[2]) <= 2 and abs(after[3] - 2 * before[3]) <= 2
 
         try:
             wait_until(doubled, "the page to double on screen")
         except WalkFailure as e:
-            raise WalkFailure(f"{e}: {before} became {d.rectangle(canvas())}")
+            raise WalkFailure(f"{e}: {before} became {d.rectangle(d.canvas())}")
 
     walk.step("the zoom box to 200 % doubles the page on screen", zoom_200)
 
     def ctrl_wheel():
-        x, y, w, h = d.rectangle(canvas())
+        x, y, w, h = d.rectangle(d.canvas())
         vx, vy, vw, vh = walk.geometry(d.wid)
         # The middle of the part of the workspace that shows.
         cx = max(x, vx) + (min(x + w, vx + vw) - max(x, vx)) // 2
@@ -339,14 +332,10 @@ def format_steps(walk, host):
 
         return wait_until(find, f'the "{name}" button')
 
-    def value(row):
-        node = d.inspector_row(row)
-        return node.description if node is not None else None
-
     def bold_center():
         walk.click(*screen.center(toggle("Bold")))
         walk.click(*screen.center(toggle("Align Center")))
-        wait_until(lambda: value("HAlign") == "haCenter", "the inspector's HAlign row to read haCenter")
+        wait_until(lambda: d.row_text("HAlign") == "haCenter", "the inspector's HAlign row to read haCenter")
         wait_until(lambda: "fsBold" in d.font_style(), "the inspector's Font.Style row to read fsBold")
 
     walk.step("Bold and Center reach the inspector", bold_center)
@@ -355,7 +344,7 @@ def format_steps(walk, host):
         x, y, w, h = memo["rect"]
         place_memo(walk, d, x + w + 60, y + h // 2)
         wait_until(lambda: d.node(r"Memo2: .*", role="label"), "the new memo Memo2 selected")
-        wait_until(lambda: value("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
+        wait_until(lambda: d.row_text("HAlign") == "haCenter", "the new memo's HAlign row to read haCenter")
         wait_until(lambda: "fsBold" in d.font_style(), "the new memo's Font.Style row to read fsBold")
         walk.key("ctrl+z", wid=d.wid)
         wait_until(lambda: d.node("^Memo2$") is None, "Ctrl+Z to take the new memo back")
@@ -681,17 +670,10 @@ def place_memo(walk, d, x=None, y=None):
     bx, by, bw, bh = d.rectangle(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button'))
     walk.click(bx + bw // 2, by + bh // 2)
     if x is None:
-        x, y, _, _ = d.rectangle(wait_until(lambda: d.node(".*", role="canvas"), "the workspace"))
+        x, y, _, _ = d.rectangle(d.canvas())
         x, y = x + 60, y + 60
     walk.click(x, y)
     close_edit_dialog(walk, "Memo")
-
-
-def inspector_value(walk, d, name):
-    """The middle of the value of an inspector row, the grid scrolled until
-    the row shows."""
-    rx, ry, rw, rh = d.rectangle(d.show_row(name))
-    return rx + rw * 3 // 4, ry + rh // 2
 
 
 def property_editor_steps(walk, host):
@@ -714,11 +696,7 @@ def property_editor_steps(walk, host):
 
     def width_in_cm():
         wait_until(lambda: d.node("^Centimeters$", role="label"), "the unit panel reading Centimeters")
-        walk.click(*inspector_value(walk, d, "Width"))
-        time.sleep(0.3)
-        walk.key("ctrl+a")
-        walk.type("5")
-        walk.key("Return")
+        d.type_row("Width", "5")
         # 5 cm at 96 pixels per inch, at the zoom of 100 %.
         wanted = 5 * 96 / 2.54
         try:
@@ -730,7 +708,7 @@ def property_editor_steps(walk, host):
 
     def handler():
         walk.click(*screen.center(wait_until(lambda: d.node("^Events$", role="page tab"), "the Events tab")))
-        walk.double_click(*inspector_value(walk, d, "OnBeforePrint"))
+        walk.double_click(*d.row_value("OnBeforePrint"))
         wait_until(lambda: d.current_tab() == "Code", "the code tab")
 
         def script_lines(node):
@@ -765,9 +743,6 @@ def insertion_steps(walk, host):
 
     walk.step("the host opens the designer for insertions", lambda: start_on_page(walk, host, d))
 
-    def canvas():
-        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
-
     def button(name):
         return wait_until(lambda: d.node(f"^{name}$"), f'the "{name}" button')
 
@@ -783,7 +758,7 @@ def insertion_steps(walk, host):
     def rectangle():
         walk.click(*screen.center(button("Draw")))
         menu_row(walk, 6)  # below the line and the four diagonal lines
-        x, y, w, h = d.rectangle(canvas())
+        x, y, w, h = d.rectangle(d.canvas())
         walk.drag(x + 200, y + 60, 80, 40)
         inserted("Shape1")
 
@@ -888,12 +863,7 @@ def dialog_steps(walk, host):
     def page_shape():
         """The page's paper width and height, as the inspector shows the
         page (selected on a new report)."""
-
-        def value(row):
-            node = d.inspector_row(row)
-            return float(node.description) if node is not None and node.description else 0.0
-
-        return value("PaperWidth"), value("PaperHeight")
+        return tuple(float(d.row_text(row) or 0) for row in ("PaperWidth", "PaperHeight"))
 
     def press(caption, role="push button"):
         walk.click(*screen.center(wait_until(lambda: d.node(f"^{caption}$", role=role), f'"{caption}"')))
@@ -1070,11 +1040,8 @@ def component_editor_steps(walk, host):
 
     walk.step("the host opens the designer for the component editors", lambda: start_on_page(walk, host, d))
 
-    def canvas():
-        return wait_until(lambda: d.node(".*", role="canvas"), "the workspace")
-
     def page_options():
-        x, y, w, h = d.rectangle(canvas())
+        x, y, w, h = d.rectangle(d.canvas())
         walk.double_click(x + w // 2, y + h // 2)
         walk.wait_window("Page Options")
         wait_until(lambda: walk.nodes(role="dialog", name="^Page Options$"), 'the dialog "Page Options" in the accessibility tree')
@@ -1087,16 +1054,12 @@ def component_editor_steps(walk, host):
         insert_master_band(walk, d, screen)
         band = wait_until(lambda: d.node("^MasterData1$"), "the new band MasterData1")
 
-        def keep_together():
-            row = d.inspector_row("KeepTogether")
-            return row.description if row is not None else None
-
-        wait_until(lambda: keep_together() == "False", "the inspector's KeepTogether row to read False")
+        wait_until(lambda: d.row_text("KeepTogether") == "False", "the inspector's KeepTogether row to read False")
         walk.click(*screen.center(band), button=3)
         # Edit..., Add child band, the five band items, Print If Detail
         # Empty, Footer After Each Row, then Keep Detail Together.
         menu_row(walk, 10)
-        wait_until(lambda: keep_together() == "True", "Keep Detail Together to switch the band's KeepTogether on")
+        wait_until(lambda: d.row_text("KeepTogether") == "True", "Keep Detail Together to switch the band's KeepTogether on")
 
     walk.step('the master data band\'s context menu offers "Keep Detail Together", which keeps it together', keep_detail)
 
@@ -1111,13 +1074,10 @@ def component_menu_steps(walk, host):
 
     walk.step("the host opens the designer for the context menu", lambda: start_on_page(walk, host, d))
 
-    def word_wrap():
-        return (d.inspector_row("WordWrap").description or "") if d.inspector_row("WordWrap") else ""
-
     def memo():
         place_memo(walk, d)
         wait_until(lambda: d.node("^Memo1$"), "the new object Memo1")
-        wait_until(lambda: word_wrap() == "True", "WordWrap True in the inspector")
+        wait_until(lambda: d.row_text("WordWrap") == "True", "WordWrap True in the inspector")
 
     walk.step("a text object placed on the page wraps its words", memo)
 
@@ -1128,7 +1088,7 @@ def component_menu_steps(walk, host):
             # Edit..., Display Format..., Hyperlink..., Clear Contents, Auto
             # Width, Word Wrap.
             menu_row(walk, 6, windows)
-            wait_until(lambda: word_wrap() == expected, f"WordWrap {expected} in the inspector")
+            wait_until(lambda: d.row_text("WordWrap") == expected, f"WordWrap {expected} in the inspector")
 
         return run
 
