@@ -17,8 +17,7 @@ const kbo::PropInfo* BoolProp(const TObject* object, const char* name) {
 
 void kboAddCheckItems(TkboComponentEditor& editor, std::span<const TkboCheckItem> items) {
   for (const TkboCheckItem& item : items)
-    editor.AddItem(kboResources().Get(QString::fromLatin1(item.Key)), item.Tag,
-                   kboBoolProperty(editor.Component(), item.Property));
+    editor.AddItem(kboGet(item.Key), item.Tag, kboBoolProperty(editor.Component(), item.Property));
 }
 
 bool kboApplyCheckItem(TObject* object, std::span<const TkboCheckItem> items, int tag, bool checked) {

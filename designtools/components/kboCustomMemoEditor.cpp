@@ -1,6 +1,7 @@
 #include "designtools/components/kboCustomMemoEditor.h"
 
 #include "designer/seams/kboDialogOpeners.h"
+#include "designtools/components/kboCheckItems.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboFormat.h"
 #include "model/objects/kboMemoView.h"
@@ -52,33 +53,32 @@ bool TkboCustomMemoEditor::Execute(int tag, bool checked) {
   // A cancelled hyperlink dialog changes nothing; a confirmed one has changed
   // every unprotected view, the text objects among them.
   if (tag == TagHyperlink) return TkboViewEditor::Execute(tag, checked);
-  bool changed = TkboViewEditor::Execute(tag, checked);
+  const bool viewChanged = TkboViewEditor::Execute(tag, checked);
   kbo::Owned<TkboView> edited;
-  if (tag == TagFormat && !RunFormatDialog(edited)) return changed;
-  for (TkboComponent* object : Designer()->SelectedObjects()) {
-    auto* memo = kbo::As<TkboCustomMemoView>(object);
-    if (!memo || IsProtected(*memo)) continue;
-    switch (tag) {
-      case TagFormat:
-        memo->Formats()->Assign(static_cast<TkboCustomMemoView*>(edited.get())->Formats());
-        break;
-      case TagClear:
-        memo->Memo()->Clear();
-        break;
-      case TagStretch:
-        memo->SetStretchMode(checked ? smActualHeight : smDontStretch);
-        break;
-      case TagStretchToMax:
-        memo->SetStretchMode(checked ? smMaxHeight : smDontStretch);
-        break;
-      default:
-        for (const auto& flag : Flags)
-          if (flag.Tag == tag) (memo->*flag.Set)(checked);
-        break;
-    }
-    changed = true;
-  }
-  return changed;
+  if (tag == TagFormat && !RunFormatDialog(edited)) return viewChanged;
+  const bool memoSelected =
+      kboForEachModifiable(*this, TkboCustomMemoView::StaticClassInfo(), [&](TkboComponent& object) {
+        auto& memo = static_cast<TkboCustomMemoView&>(object);
+        switch (tag) {
+          case TagFormat:
+            memo.Formats()->Assign(static_cast<TkboCustomMemoView*>(edited.get())->Formats());
+            break;
+          case TagClear:
+            memo.Memo()->Clear();
+            break;
+          case TagStretch:
+            memo.SetStretchMode(checked ? smActualHeight : smDontStretch);
+            break;
+          case TagStretchToMax:
+            memo.SetStretchMode(checked ? smMaxHeight : smDontStretch);
+            break;
+          default:
+            for (const auto& flag : Flags)
+              if (flag.Tag == tag) (memo.*flag.Set)(checked);
+            break;
+        }
+      });
+  return viewChanged || memoSelected;
 }
 
 bool TkboCustomMemoEditor::RunFormatDialog(kbo::Owned<TkboView>& edited) {

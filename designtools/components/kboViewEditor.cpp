@@ -1,6 +1,7 @@
 #include "designtools/components/kboViewEditor.h"
 
 #include "designer/seams/kboDialogOpeners.h"
+#include "designtools/components/kboCheckItems.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboView.h"
@@ -37,30 +38,26 @@ bool TkboViewEditor::Execute(int tag, bool checked) {
   if (tag < TagHyperlink || tag > TagPrintable) return false;
   kbo::Owned<TkboView> edited;
   if (tag == TagHyperlink && !RunHyperlinkDialog(edited)) return false;
-  bool changed = false;
-  for (TkboComponent* object : Designer()->SelectedObjects()) {
-    auto* view = kbo::As<TkboView>(object);
-    if (!view || IsProtected(*view)) continue;
+  return kboForEachModifiable(*this, TkboView::StaticClassInfo(), [&](TkboComponent& object) {
+    auto& view = static_cast<TkboView&>(object);
     switch (tag) {
       case TagHyperlink:
-        view->Hyperlink()->Assign(edited->Hyperlink());
+        view.Hyperlink()->Assign(edited->Hyperlink());
         break;
       case TagShift:
-        view->SetShiftMode(checked ? smAlways : smDontShift);
+        view.SetShiftMode(checked ? smAlways : smDontShift);
         break;
       case TagShiftOver:
-        view->SetShiftMode(checked ? smWhenOverlapped : smDontShift);
+        view.SetShiftMode(checked ? smWhenOverlapped : smDontShift);
         break;
       case TagVisible:
-        view->SetVisible(checked);
+        view.SetVisible(checked);
         break;
       default:
-        view->SetPrintable(checked);
+        view.SetPrintable(checked);
         break;
     }
-    changed = true;
-  }
-  return changed;
+  });
 }
 
 bool TkboViewEditor::RunHyperlinkDialog(kbo::Owned<TkboView>& edited) {
@@ -71,12 +68,8 @@ bool TkboViewEditor::RunHyperlinkDialog(kbo::Owned<TkboView>& edited) {
   // The look goes to the object the menu was opened for, as the dialog
   // would have given it, unless that object is protected.
   auto* component = kbo::As<TkboView>(Component());
-  if (!(LookOf(*edited) == before) && !IsProtected(*component)) kboShowAsLink(*component);
+  if (!(LookOf(*edited) == before) && kboMenuMayModify(component)) kboShowAsLink(*component);
   return true;
-}
-
-bool TkboViewEditor::IsProtected(const TkboComponent& object) {
-  return object.Restrictions().Contains(rfDontModify);
 }
 
 kbo::Owned<TkboView> TkboViewEditor::ComponentCopy() const {

@@ -1,7 +1,7 @@
 // The context-menu items every drawable object shares: its shift mode,
 // visibility and printing, and the hyperlink dialog's result. An item is
 // offered from the object the menu was opened for and applied to every
-// selected view that is not protected.
+// selected view that is not protected (kboMenuMayModify).
 #pragma once
 
 #include "model/propedit/kboPropertyEditor.h"
@@ -26,8 +26,6 @@ class TkboViewEditor : public TkboComponentEditor {
   bool Execute(int tag, bool checked) override;
 
  protected:
-  // Protected objects are skipped by every item.
-  static bool IsProtected(const TkboComponent& object);
   // A copy of the component, of its own class and without an owner, for a
   // dialog to edit: the dialog never writes into a protected object.
   kbo::Owned<TkboView> ComponentCopy() const;
