@@ -4,6 +4,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designtools/code/kboEventCode.h"
+#include "designtools/code/kboShowCode.h"
 #include "designtools/propeditors/kboEditorDesigner.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -11,22 +12,6 @@
 #include "platform/kernel/kboException.h"
 
 KBO_CLASS_INFO(TkboEventProperty, c) {}
-
-namespace {
-
-// A procedure's first line is followed by its "begin" and its empty body.
-constexpr int kBodyAfterHeader = 3;
-
-// Shows the script with the caret at a column of a line (both from 1).
-void ShowCode(TkboDesignerForm& form, int column, int line) {
-  form.SwitchToCodeWindow();
-  if (TkboCustomSyntaxMemo* code = form.CodeWindow()) {
-    code->update();
-    code->SetPos(column, line);
-  }
-}
-
-}  // namespace
 
 void TkboEventProperty::GetValues() {
   TkboPropertyEditor::GetValues();
@@ -45,7 +30,7 @@ bool TkboEventProperty::Edit() {
   if (!name.isEmpty()) {
     const int found = kboLocateEventHandler(lines, language, name);
     if (found >= 0) {
-      ShowCode(*form, 1, found + kBodyAfterHeader);
+      kboShowCodeAt(*form, 1, found + kboHandlerBodyOffset);
       return false;
     }
     // A name whose procedure is gone gets it back, as an empty event gets
@@ -56,7 +41,7 @@ bool TkboEventProperty::Edit() {
     SetStrValue(name);
   }
   const int header = kboLocateEventHandler(lines, language, name);
-  int body = header + kBodyAfterHeader;
+  int body = header + kboHandlerBodyOffset;
   if (header < 0) {
     body = kboAddEventHandler(lines, language, GetPropInfo()->Type(), name);
     if (body < 0) {
@@ -65,6 +50,6 @@ bool TkboEventProperty::Edit() {
     }
     if (TkboCustomSyntaxMemo* code = form->CodeWindow()) code->SetModified(true);
   }
-  ShowCode(*form, 3, body);
+  kboShowCodeAt(*form, 3, body);
   return true;
 }
