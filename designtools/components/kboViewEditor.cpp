@@ -73,11 +73,7 @@ bool TkboViewEditor::RunHyperlinkDialog(kbo::Owned<TkboView>& edited) {
 }
 
 kbo::Owned<TkboView> TkboViewEditor::ComponentCopy() const {
-  auto* view = kbo::As<TkboView>(Component());
-  if (!view) return nullptr;
-  kbo::Owned<TkboView> copy(kbo::As<TkboView>(view->ClassType().Create(nullptr)));
-  copy->Assign(view);
-  return copy;
+  return kbo::CopyOf(kbo::As<TkboView>(Component()));
 }
 
 void TkboViewEditor::AddKeyItem(const char* key, int tag, bool checked) {

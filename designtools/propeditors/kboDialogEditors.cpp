@@ -31,21 +31,12 @@ bool MayModify(const TObject* obj) {
   return !component || !component->Restrictions().Contains(rfDontModify);
 }
 
-// A copy of an object of its own class, for a value that replaces itself.
-template <class T>
-kbo::Owned<T> CopyOf(T* value) {
-  if (!value) return {};
-  kbo::Owned<T> copy(kbo::As<T>(value->ClassType().Create(nullptr)));
-  if (copy) copy->Assign(value);
-  return copy;
-}
-
 }  // namespace
 
 bool TkboMemoProperty::Edit() { return Open(*this, TkboDesignerDialog::ddMemo, GetComponent()); }
 
 bool TkboFrameProperty::Edit() {
-  const auto frame = CopyOf(kbo::As<TkboFrame>(GetObjValue()));
+  const auto frame = kbo::CopyOf(kbo::As<TkboFrame>(GetObjValue()));
   if (!Open(*this, TkboDesignerDialog::ddFrame, frame.get())) return false;
   for (int i = 0; i < Count(); ++i)
     if (MayModify(Components(i)) && Props(i)->SetObj) Props(i)->SetObj(Components(i), frame.get());
@@ -56,7 +47,7 @@ bool TkboFillProperty::Edit() {
   // The fill dialog shows the object's fill and writes the chosen one back.
   TObject* first = GetComponent();
   if (!Open(*this, TkboDesignerDialog::ddFill, first)) return false;
-  const auto fill = CopyOf(kbo::As<TkboCustomFill>(GetObjValue()));
+  const auto fill = kbo::CopyOf(kbo::As<TkboCustomFill>(GetObjValue()));
   SetObjValue(fill.get());
   return true;
 }

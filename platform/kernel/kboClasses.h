@@ -264,4 +264,14 @@ Owned<T> MakeOwned(Args&&... args) {
   return Owned<T>(Create<T>(std::forward<Args>(args)...));
 }
 
+// A copy of Source, of Source's own class and without an owner, for an
+// editor to change; null for no source.
+template <class T>
+Owned<T> CopyOf(T* source) {
+  if (!source) return nullptr;
+  Owned<T> copy(As<T>(source->ClassType().Create(nullptr)));
+  if (copy) copy->Assign(source);
+  return copy;
+}
+
 }  // namespace kbo
