@@ -6,6 +6,23 @@ target_compile_options(kbo_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unuse
 if(KBO_WERROR)
   target_compile_options(kbo_options INTERFACE -Werror)
 endif()
+# In a unity batch every source but the batch file counts as a header to g++,
+# which then warns of each test fixture in an anonymous namespace.
+if(KBO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kbo_options INTERFACE -Wno-subobject-linkage)
+endif()
+# lld links the large test programs several times faster than the default linker.
+find_program(KBO_LLD ld.lld)
+if(KBO_LLD)
+  target_link_options(kbo_options INTERFACE -fuse-ld=lld)
+endif()
+# The test builds keep line tables only: enough for every stack trace a test or
+# a sanitizer prints, at a fraction of the compile and link time of full
+# debug information.
+option(KBO_LINE_TABLES "Debug information: line tables only" OFF)
+if(KBO_LINE_TABLES)
+  target_compile_options(kbo_options INTERFACE -g1)
+endif()
 if(KBO_SANITIZE)
   target_compile_options(kbo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)

@@ -103,6 +103,8 @@ QString WidthDigitsToPattern(const QString& digits);
 // Narrow and wide elements ("0"/"1", bar first) to module codes: "5"/"6"
 // for bars, "0"/"1" for spaces.
 QString NarrowWideToPattern(const char* wide);
+// The value of a decimal digit character.
+inline int DigitOf(QChar ch) { return ch.unicode() - u'0'; }
 // The modulo-10 check digit of Digits (weights 3, 1, 3 ... from the rightmost
 // digit); raises "Barcode must be numeric" for any other character.
 int Modulo10CheckDigit(const QString& digits);

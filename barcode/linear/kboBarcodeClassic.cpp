@@ -10,8 +10,6 @@ namespace {
 constexpr const char* TwoOfFive[10] = {"00110", "10001", "01001", "11000", "00101",
                                        "10100", "01100", "00011", "10010", "01010"};
 
-int DigitOf(QChar ch) { return ch.unicode() - u'0'; }
-
 // Codabar characters, each seven elements (bar first), "1" wide.
 constexpr char CodabarChars[] = "0123456789-$:/.+ABCD";
 constexpr const char* CodabarWide[20] = {"0000011", "0000110", "0001001", "1100000", "0010010",
@@ -27,8 +25,8 @@ QString TkboBarcode::Code_2_5_interleaved() {
   const QString& text = Text();
   QString pattern = QStringLiteral("5050");
   for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-    const char* bars = TwoOfFive[DigitOf(text[i])];
-    const char* spaces = TwoOfFive[DigitOf(text[i + 1])];
+    const char* bars = TwoOfFive[kbo::DigitOf(text[i])];
+    const char* spaces = TwoOfFive[kbo::DigitOf(text[i + 1])];
     for (int j = 0; j < 5; ++j) {
       pattern += bars[j] == '1' ? u'6' : u'5';
       pattern += spaces[j] == '1' ? u'1' : u'0';
@@ -40,14 +38,14 @@ QString TkboBarcode::Code_2_5_interleaved() {
 QString TkboBarcode::Code_2_5_industrial() const {
   QString pattern = QStringLiteral("55055050");
   for (QChar ch : Text())
-    for (const char* e = TwoOfFive[DigitOf(ch)]; *e; ++e)
+    for (const char* e = TwoOfFive[kbo::DigitOf(ch)]; *e; ++e)
       pattern += *e == '1' ? QStringLiteral("60") : QStringLiteral("50");
   return pattern + QStringLiteral("55050550");
 }
 
 QString TkboBarcode::Code_2_5_matrix() const {
   QString pattern = QStringLiteral("705050");
-  for (QChar ch : Text()) pattern += kbo::NarrowWideToPattern(TwoOfFive[DigitOf(ch)]) + u'0';
+  for (QChar ch : Text()) pattern += kbo::NarrowWideToPattern(TwoOfFive[kbo::DigitOf(ch)]) + u'0';
   return pattern + QStringLiteral("70505");
 }
 
@@ -57,7 +55,7 @@ QString TkboBarcode::CodeMSI() const {
   // rightmost one.
   int sum = 0;
   for (qsizetype i = text.size() - 1, doubled = 1; i >= 0; --i, doubled = 1 - doubled) {
-    const int d = DigitOf(text[i]) * (doubled + 1);
+    const int d = kbo::DigitOf(text[i]) * (doubled + 1);
     sum += d / 10 + d % 10;
   }
   const int check = (10 - sum % 10) % 10;
@@ -68,7 +66,7 @@ QString TkboBarcode::CodeMSI() const {
     return out;
   };
   QString pattern = QStringLiteral("60");
-  for (QChar ch : text) pattern += bits(DigitOf(ch));
+  for (QChar ch : text) pattern += bits(kbo::DigitOf(ch));
   return pattern + bits(check) + QStringLiteral("515");
 }
 
@@ -77,7 +75,7 @@ QString TkboBarcode::CodePostNet() const {
                                            "01010", "01100", "10001", "10010", "10100"};
   QString pattern = QStringLiteral("51");
   for (QChar ch : Text())
-    for (const char* b = Bars[DigitOf(ch)]; *b; ++b)
+    for (const char* b = Bars[kbo::DigitOf(ch)]; *b; ++b)
       pattern += *b == '1' ? QStringLiteral("51") : QStringLiteral("A1");
   return pattern + u'5';
 }

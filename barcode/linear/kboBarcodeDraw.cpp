@@ -20,8 +20,6 @@ bool IsCode128(TkboBarcodeType typ) {
   return (typ >= bcCode128 && typ <= bcCode128C) || (typ >= bcCodeEAN128 && typ <= bcCodeEAN128C);
 }
 
-int RoundInt(double value) { return int(Round(value)); }
-
 // A piece of the human-readable text: written from X1, over a box from X2 to
 // X3 (pattern units along the bars).
 struct TextPiece {
@@ -48,11 +46,11 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
   if (horizontal) {
     const double k = double(rw) / w;
     mw = w;
-    mh = RoundInt(rh / k);
+    mh = RoundPx(rh / k);
     FHeight = mh;
   } else {
     const double k = double(rh) / w;
-    mw = RoundInt(rw / k);
+    mw = RoundPx(rw / k);
     mh = w;
     FHeight = mw;
   }
@@ -77,15 +75,15 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
     const double s = std::sin(alpha), c = std::cos(alpha);
     // Moves the rotated W x Height box back into the first quadrant.
     if (s >= 0 && c >= 0) {
-      FTop += RoundInt(w * s);
+      FTop += RoundPx(w * s);
     } else if (s >= 0) {
-      FLeft += -RoundInt(w * c);
-      FTop += RoundInt(w * s - FHeight * c);
+      FLeft += -RoundPx(w * c);
+      FTop += RoundPx(w * s - FHeight * c);
     } else if (c >= 0) {
-      FLeft += -RoundInt(FHeight * s);
+      FLeft += -RoundPx(FHeight * s);
     } else {
-      FLeft += -RoundInt(w * c) - RoundInt(FHeight * s);
-      FTop += -RoundInt(FHeight * c);
+      FLeft += -RoundPx(w * c) - RoundPx(FHeight * s);
+      FTop += -RoundPx(FHeight * c);
     }
     recorder.Pen()->SetWidth(1);
     int x = 0;
@@ -102,7 +100,7 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
       for (TPoint& p : corners) {
         // Short bars stand on the bottom line.
         const int py = kind == black_half ? FHeight - p.Y : p.Y;
-        p = TPoint(RoundInt(p.X * c + py * s) + FLeft, RoundInt(-p.X * s + py * c) + FTop);
+        p = TPoint(RoundPx(p.X * c + py * s) + FLeft, RoundPx(-p.X * s + py * c) + FTop);
       }
       recorder.Polygon(corners);
       x += width;

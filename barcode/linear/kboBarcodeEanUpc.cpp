@@ -7,15 +7,13 @@ namespace {
 constexpr const char* DigitWidths[10] = {"3211", "2221", "2122", "1411", "1132",
                                          "1231", "1114", "1312", "1213", "3112"};
 
-int DigitOf(QChar ch) { return ch.unicode() - u'0'; }
-
 QChar Space(char width) { return QChar(u'0' + (width - '1')); }
 QChar Bar(char width) { return QChar(u'5' + (width - '1')); }
 
 // The module codes of a digit in set A (odd parity), B (even parity, the
 // mirror image of set C) or C (right half).
 QString DigitCode(QChar digit, char set) {
-  const char* w = DigitWidths[DigitOf(digit)];
+  const char* w = DigitWidths[kbo::DigitOf(digit)];
   QChar codes[4];
   switch (set) {
     case 'A':
@@ -58,7 +56,7 @@ QString ExpandUpcE(const QString& six, bool numberSystem1) {
 // Check digit of an add-on: weights 3, 9, 3 ... from the left.
 int AddOnCheck(const QString& digits) {
   int sum = 0;
-  for (qsizetype i = 0; i < digits.size(); ++i) sum += DigitOf(digits[i]) * (i % 2 == 0 ? 3 : 9);
+  for (qsizetype i = 0; i < digits.size(); ++i) sum += kbo::DigitOf(digits[i]) * (i % 2 == 0 ? 3 : 9);
   return sum % 10;
 }
 
@@ -95,7 +93,7 @@ QString TkboBarcode::CodeEAN13() {
   }
   const QString& t = Text();
   if (t.size() != 13) throw Exception(QStringLiteral("Invalid Text len (EAN13)"));
-  const char* parity = Ean13Parity[DigitOf(t[0])];
+  const char* parity = Ean13Parity[kbo::DigitOf(t[0])];
   QString pattern = QStringLiteral("505");
   for (int i = 0; i < 6; ++i) pattern += DigitCode(t[1 + i], parity[i]);
   return pattern + QStringLiteral("05050") + DigitsInSet(t, 7, 6, 'C') + QStringLiteral("505");

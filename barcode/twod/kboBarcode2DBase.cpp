@@ -14,8 +14,6 @@ KBO_CLASS_INFO(TkboBarcode2DBase, c) {}
 
 namespace {
 
-int RoundInt(double value) { return int(Round(value)); }
-
 // A module's area from two of its edges in either order.
 TRect Between(int x1, int y1, int x2, int y2) { return TRect(x1, y1, x2, y2).Normalized(); }
 
@@ -124,7 +122,7 @@ int TkboBarcode2DBase::DrawText(TCanvas* canvas, double scaleY, int x, int y, in
   // The printer canvas draws in device pixels; the others take the scale.
   const double f = kbo::As<TkboPrinterCanvas>(canvas) ? 1 : scaleY;
   const double points = MulDiv(FFont->Size(), canvas->PixelsPerInchY(), 72);
-  font->SetHeight(-RoundInt(points * (FFontScaled ? FZoom : 1) * f));
+  font->SetHeight(-RoundPx(points * (FFontScaled ? FZoom : 1) * f));
   canvas->Brush()->SetColor(FColor);
   canvas->SetBkMode(TRANSPARENT);
   const int half = canvas->TextWidth(FText) / 2;
@@ -167,17 +165,17 @@ void TkboBarcode2DBase::DrawModules(TCanvas* canvas, double kx, double ky, int x
   auto area = [&](int r, int c0, int c1) -> std::optional<TRect> {
     switch (FRotation) {
       case 0:
-        return Between(RoundInt(x + c0 * pw * kx), RoundInt(y + r * ph * ky), RoundInt(x + c1 * pw * kx),
-                       RoundInt(y + r * ph * ky + ph * ky));
+        return Between(RoundPx(x + c0 * pw * kx), RoundPx(y + r * ph * ky), RoundPx(x + c1 * pw * kx),
+                       RoundPx(y + r * ph * ky + ph * ky));
       case 90:
-        return Between(RoundInt(x + r * ph * kx), RoundInt(y + w - c0 * pw * ky),
-                       RoundInt(x + r * ph * kx + ph * kx), RoundInt(y + w - c1 * pw * ky));
+        return Between(RoundPx(x + r * ph * kx), RoundPx(y + w - c0 * pw * ky),
+                       RoundPx(x + r * ph * kx + ph * kx), RoundPx(y + w - c1 * pw * ky));
       case 180:
-        return Between(RoundInt(x + w - c0 * pw * kx), RoundInt(y + th + h - r * ph * ky),
-                       RoundInt(x + w - c1 * pw * kx), RoundInt(y + th + h - r * ph * ky - ph * ky));
+        return Between(RoundPx(x + w - c0 * pw * kx), RoundPx(y + th + h - r * ph * ky),
+                       RoundPx(x + w - c1 * pw * kx), RoundPx(y + th + h - r * ph * ky - ph * ky));
       case 270:
-        return Between(RoundInt(x + th + h - r * ph * kx), RoundInt(y + c0 * pw * ky),
-                       RoundInt(x + th + h - r * ph * kx - ph * kx), RoundInt(y + c1 * pw * ky));
+        return Between(RoundPx(x + th + h - r * ph * kx), RoundPx(y + c0 * pw * ky),
+                       RoundPx(x + th + h - r * ph * kx - ph * kx), RoundPx(y + c1 * pw * ky));
       default:
         return std::nullopt;
     }
@@ -208,18 +206,18 @@ bool TkboBarcode2DBase::DrawThroughBitmap(TCanvas* canvas, double kx, double ky,
     bitmap.SetSize(w, h);
   if (w > 0 && h > 0 && bitmap.Image().isNull()) return false;
   DrawModules(bitmap.Canvas(), 1, 1, 0, 0, w, h, 0);
-  int sw = RoundInt(w * kx), sh = RoundInt(h * ky);
+  int sw = RoundPx(w * kx), sh = RoundPx(h * ky);
   if (upright) std::swap(sw, sh);
   const int ox = FRotation == 270 ? th : 0, oy = FRotation == 180 ? th : 0;
-  const int qx = RoundInt(FQuietZone * kx), qy = RoundInt(FQuietZone * ky);
+  const int qx = RoundPx(FQuietZone * kx), qy = RoundPx(FQuietZone * ky);
   canvas->StretchDraw(TRect(x + ox + qx, y + oy + qy, x + ox + qx + sw, y + oy + qy + sh), &bitmap);
   return true;
 }
 
 void TkboBarcode2DBase::Draw(TCanvas* canvas, double scaleX, double scaleY, int x, int y) {
   const double kx = scaleX * FZoom, ky = scaleY * FZoom;
-  const int h = RoundInt(FRowCount * FPixelHeight * ky), w = RoundInt(FColumnCount * FPixelWidth * kx);
-  const int qx = RoundInt(FQuietZone * kx), qy = RoundInt(FQuietZone * ky);
+  const int h = RoundPx(FRowCount * FPixelHeight * ky), w = RoundPx(FColumnCount * FPixelWidth * kx);
+  const int qx = RoundPx(FQuietZone * kx), qy = RoundPx(FQuietZone * ky);
   const bool throughBitmap = kx < 1 || ky < 1;
   if (throughBitmap && qint64(FColumnCount) * FPixelWidth * FRowCount * FPixelHeight > kboMax2DBitmapPixels) {
     FailDrawing();

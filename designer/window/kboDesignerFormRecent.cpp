@@ -6,6 +6,7 @@
 
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerSettings.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboStringList.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int MaxRecentFiles = 8;
 // The Tag of the recent files' menu items.
 constexpr int RecentFileTag = 100;
 
@@ -58,7 +58,7 @@ void TkboDesignerForm::UpdateRecentFiles(const QString& fileName) {
   if (!fileName.isEmpty()) {
     if (const int at = recent.IndexOf(fileName); at >= 0) recent.Delete(at);
     recent.Add(fileName);
-    while (recent.Count() > MaxRecentFiles) recent.Delete(0);
+    while (recent.Count() > TkboDesignerSettings::MaxRecentFiles) recent.Delete(0);
   }
   Ui::TkboDesignerForm& ui = *FUi;
   ui.SepMI11->setVisible(recent.Count() > 0);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int MaxRecentFiles = 8;
 // The inspector's width when the file keeps none.
 constexpr int DefaultInspectorWidth = 240;
 
@@ -160,7 +159,8 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
   EditAfterInsert = s.EditAfterInsert;
   if (FRecentFiles) {
     FRecentFiles->Clear();
-    FRecentFiles->AddStrings(s.RecentFiles.mid(qMax(0, s.RecentFiles.size() - MaxRecentFiles)));
+    FRecentFiles->AddStrings(
+        s.RecentFiles.mid(qMax(0, s.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
     UpdateRecentFiles(QString());
   }
   if (FWorkspace) {

@@ -27,7 +27,9 @@ struct TkboDesignerSettings {
   bool UseObjectFont = true;
   TColor WorkspaceColor = clWindow, ToolsColor = clWindow;
   bool GridLCD = false, EditAfterInsert = false;
+  // The last files opened, the newest last; at most MaxRecentFiles.
   QStringList RecentFiles;
+  static constexpr int MaxRecentFiles = 8;
   bool FreeBands = false;
   int BandsGap = 4;
   bool ShowBandCaptions = true, DropFields = true, ShowStartup = true;

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double PixelsPerCm = 37.7953, PixelsPerInch = 96;
 constexpr double CharWidth = 9.6, CharHeight = 17;
 
 double CharSide(bool isHorizontal) { return isHorizontal ? CharWidth : CharHeight; }
@@ -56,7 +56,7 @@ double kboUnitsTomm(TkboDesignerUnits units, double value, bool isHorizontal) {
 TkboUnitGrid kboUnitGrid(TkboDesignerUnits units, const TkboGridSizes& sizes) {
   switch (units) {
     case duInches:
-      return {QStringLiteral("dsInch"), gt1in, PixelsPerInch * sizes.Inch, PixelsPerInch * sizes.Inch};
+      return {QStringLiteral("dsInch"), gt1in, kb1in * sizes.Inch, kb1in * sizes.Inch};
     case duPixels:
       return {QStringLiteral("dsPix"), gt1pt, sizes.Pixel, sizes.Pixel};
     case duChars:
@@ -64,7 +64,7 @@ TkboUnitGrid kboUnitGrid(TkboDesignerUnits units, const TkboGridSizes& sizes) {
     case duCM:
       break;
   }
-  return {QStringLiteral("dsCm"), gt1cm, PixelsPerCm * sizes.Cm, PixelsPerCm * sizes.Cm};
+  return {QStringLiteral("dsCm"), gt1cm, kb1cm * sizes.Cm, kb1cm * sizes.Cm};
 }
 
 double kboClampScale(double value) {
@@ -86,10 +86,10 @@ TkboPositionTexts kboPositionTexts(const TkboPositionInput& input) {
   double fx = 1, fy = 1;
   switch (input.Units) {
     case duCM:
-      fx = fy = 1 / PixelsPerCm;
+      fx = fy = 1 / kb1cm;
       break;
     case duInches:
-      fx = fy = 1 / PixelsPerInch;
+      fx = fy = 1 / kb1in;
       break;
     case duChars:
       fx = 1 / CharWidth;

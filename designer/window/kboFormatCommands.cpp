@@ -5,6 +5,7 @@
 
 #include "designer/window/kboAlignCommands.h"
 #include "model/data/kboDialogComponent.h"
+#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboUtils.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace kboFormatTag;
 
-constexpr double PixelsPerInch = 96, MmPerInch = 25.4;
+constexpr double MmPerInch = 25.4;
 // The room the scroll box keeps around the page.
 constexpr int PageWidthMargin = 40, WholePageMargin = 20;
 
@@ -175,11 +176,11 @@ int kboZoomPercent(TkboZoomFit fit, double paperWidth, double paperHeight, QSize
     return std::isfinite(value) && value > 0 ? int(std::nearbyint(std::min(value, 1e6))) : 0;
   };
   if (fit == TkboZoomFit::zfPageWidth) {
-    const double pageWidth = PixelsPerInch * paperWidth / MmPerInch;
+    const double pageWidth = kb1in * paperWidth / MmPerInch;
     return round((box.width() - PageWidthMargin) / pageWidth * 100);
   }
-  const int pw = round(PixelsPerInch * paperWidth / MmPerInch);
-  const int ph = round(PixelsPerInch * paperHeight / MmPerInch);
+  const int pw = round(kb1in * paperWidth / MmPerInch);
+  const int ph = round(kb1in * paperHeight / MmPerInch);
   if (pw <= 0 || ph <= 0) return 0;
   const double byWidth = double(box.width() - WholePageMargin) / pw;
   const double byHeight = double(box.height() - WholePageMargin) / ph;

@@ -9,8 +9,6 @@
 #include "platform/values/kboMath.h"
 
 namespace {
-int RoundToInt(double value) { return int(Round(value)); }
-
 // The memo's text ends with its last line's break; the editor shows the
 // lines without it. Only that one break goes: a text ending in a bare line
 // feed keeps its last character.
@@ -39,11 +37,11 @@ void TInplaceMemo::Edit(TkboCustomMemoView* view) {
   const double s = FWorkspace->Model().Scale();
   FEditedObject = view;
   FStartText = WithoutFinalLineBreak(view->GetText());
-  setGeometry(RoundToInt(view->AbsLeft() * s), RoundToInt(view->AbsTop() * s),
-              RoundToInt(view->Width() * s + 1), RoundToInt(view->Height() * s + 1));
+  setGeometry(RoundPx(view->AbsLeft() * s), RoundPx(view->AbsTop() * s), RoundPx(view->Width() * s + 1),
+              RoundPx(view->Height() * s + 1));
   FStartWidth = width();
   FStartHeight = height();
-  FFontHeight = RoundToInt(view->Font()->Height() * s);
+  FFontHeight = RoundPx(view->Font()->Height() * s);
   setFont(view->Font()->ToQFont(std::abs(FFontHeight)));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Base, ToQColor(view->GetColor() == clNone ? clWhite : view->GetColor()));

@@ -10,7 +10,7 @@
 namespace {
 constexpr TColor ColumnLineColor = 0xC0C0C0;
 constexpr TColor GuideColor = 0xFFCC00;
-constexpr int ButtonSize = 16;
+constexpr int MemoButtonSize = 16;
 }  // namespace
 
 TDesignerWorkspacePainter::TDesignerWorkspacePainter(TDesignerWorkspaceModel& model, const QRect& area,
@@ -67,8 +67,8 @@ void TDesignerWorkspacePainter::DrawGuides() {
 void TDesignerWorkspacePainter::DrawDropButton() {
   TkboMemoView* memo = FReportModel.DropButtonMemo();
   if (!memo || !FReportModel.DropFields || !FReportModel.Objects().contains(memo)) return;
-  const int x = X(memo->Left() + memo->Width()) - ButtonSize, y = Y(memo->AbsTop()) + 2;
-  DrawButtonFace(FCanvas, TRect(x, y, x + ButtonSize, y + ButtonSize), 1, bsNew, false, false, false);
+  const int x = X(memo->Left() + memo->Width()) - MemoButtonSize, y = Y(memo->AbsTop()) + 2;
+  DrawButtonFace(FCanvas, TRect(x, y, x + MemoButtonSize, y + MemoButtonSize), 1, bsNew, false, false, false);
   FCanvas->Brush()->SetStyle(bsSolid);
   FCanvas->Brush()->SetColor(clBlack);
   SolidPen(clBlack).Polygon({TPoint(x + 4, y + 6), TPoint(x + 7, y + 9), TPoint(x + 10, y + 6)});

@@ -8,7 +8,7 @@
 #include "platform/kernel/kboStringList.h"
 
 namespace {
-constexpr double ButtonSize = 16;
+constexpr double DropButtonSize = 16;
 constexpr int ListWidth = 140, ListTop = 18, ListHeight = 162;
 }  // namespace
 
@@ -38,7 +38,7 @@ void TDesignerWorkspaceModel::HoverDropButton(double x, double y) {
 bool TDesignerWorkspaceModel::OnDropButton(double x, double y) const {
   if (!Objects().contains(FDropButtonMemo)) return false;
   const double right = FDropButtonMemo->Left() + FDropButtonMemo->Width(), top = FDropButtonMemo->AbsTop();
-  return right - ButtonSize <= x && x <= right && top <= y && y <= top + ButtonSize;
+  return right - DropButtonSize <= x && x <= right && top <= y && y <= top + DropButtonSize;
 }
 
 // Below the button, right-aligned with the text, never left of the workspace.

@@ -8,9 +8,7 @@
 #include "model/objects/kboLineView.h"
 #include "platform/values/kboMath.h"
 
-namespace {
-int RoundToInt(double value) { return int(Round(value)); }
-}  // namespace
+namespace {}  // namespace
 
 TkboWorkspaceModel::TkboWorkspaceModel(QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects)
     : FObjects(objects), FSelectedObjects(selectedObjects) {}
@@ -25,22 +23,22 @@ void TkboWorkspaceModel::SetPageDimensions(int paperWidth, int paperHeight, cons
 
 void TkboWorkspaceModel::SetScale(double value) {
   FScale = value;
-  FPanelRect.setSize(QSize(RoundToInt(FPageWidth * value), RoundToInt(FPageHeight * value)));
+  FPanelRect.setSize(QSize(RoundPx(FPageWidth * value), RoundPx(FPageHeight * value)));
   Call(GeometryChanged);
   Call(Repaint);
 }
 
 QRect TkboWorkspaceModel::WorkspaceRect() const {
   const TkboPageMargins& m = FMargins;
-  return QRect(FPanelRect.left() + RoundToInt(m.Left * FScale), FPanelRect.top() + RoundToInt(m.Top * FScale),
-               FPanelRect.width() - RoundToInt((m.Left + m.Right - 1) * FScale),
-               FPanelRect.height() - RoundToInt((m.Top + m.Bottom - 1) * FScale));
+  return QRect(FPanelRect.left() + RoundPx(m.Left * FScale), FPanelRect.top() + RoundPx(m.Top * FScale),
+               FPanelRect.width() - RoundPx((m.Left + m.Right - 1) * FScale),
+               FPanelRect.height() - RoundPx((m.Top + m.Bottom - 1) * FScale));
 }
 
 int TkboWorkspaceModel::ToPixel(double value) const {
   const double pixel = value * FScale;
   if (std::isnan(pixel)) return 0;
-  return RoundToInt(std::clamp(pixel, -1e9, 1e9));
+  return RoundPx(std::clamp(pixel, -1e9, 1e9));
 }
 
 void TkboWorkspaceModel::SetOrigin(const QPoint& value) {

@@ -19,8 +19,6 @@ namespace {
 // The smallest scale a zoom click gives and the designer's largest.
 constexpr double MinZoom = 0.2, MaxZoom = 20;
 
-int RoundToInt(double v) { return int(Round(v)); }
-
 // The rubber band with its corners ordered.
 TkboRect Ordered(const TkboRect& r) {
   return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
@@ -62,7 +60,7 @@ void TDesignerWorkspaceModel::HandMove(int x, int y) {
   if (!ScrollBoxSize || !ScrollPosition || !SetScrollPosition) return;
   const double dx = x - LastMousePoint.X, dy = y - LastMousePoint.Y;
   const QPoint before = ScrollPosition();
-  SetScrollPosition(before.x() - RoundToInt(dx), before.y() - RoundToInt(dy));
+  SetScrollPosition(before.x() - RoundPx(dx), before.y() - RoundPx(dy));
   const QPoint after = ScrollPosition();
   if (after.x() == before.x()) LastMousePoint.X = x;
   if (after.y() == before.y()) LastMousePoint.Y = y;
@@ -86,8 +84,8 @@ void TDesignerWorkspaceModel::ScrollTo(double x, double y, double s0, int shiftX
   auto* page = kbo::As<TkboReportPage>(Page());
   if (!ScrollBoxSize || !SetScrollPosition || !page) return;
   const double s = Scale();
-  SetScrollPosition(RoundToInt((x / s0 + kboMillimetre * page->LeftMargin) * s - shiftX),
-                    RoundToInt((y / s0 + kboMillimetre * page->TopMargin) * s - shiftY));
+  SetScrollPosition(RoundPx((x / s0 + kboMillimetre * page->LeftMargin) * s - shiftX),
+                    RoundPx((y / s0 + kboMillimetre * page->TopMargin) * s - shiftY));
 }
 
 void TDesignerWorkspaceModel::ZoomRelease(TMouseButton button) {

@@ -8,15 +8,7 @@
 
 namespace {
 
-// The UTF-16 index of 1-based Column of S; its end for a column past it.
-qsizetype IndexOfColumn(const QString& s, int column) {
-  const qsizetype i = Utf8CodePointToIndex(s, std::max(column, 1) - 1);
-  return i < 0 ? s.size() : i;
-}
-
 bool IsBlank(char32_t c) { return c != u'\n' && c <= u' '; }
-
-bool Before(QPoint a, QPoint b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
 
 }  // namespace
 
@@ -32,8 +24,8 @@ void TkboSyntaxMemo::NewLine() {
   FModel.AddUndo();
   const QPoint caret = FModel.GetPos();
   const QString s = FModel.GetLineText(caret.y() - 1);
-  const qsizetype cut = IndexOfColumn(s, caret.x());
-  const QString tail = s.mid(cut, IndexOfColumn(s.mid(cut), TkboSyntaxModel::MaxLength + 1));
+  const qsizetype cut = kboIndexOfColumn(s, caret.x());
+  const QString tail = s.mid(cut, kboIndexOfColumn(s.mid(cut), TkboSyntaxModel::MaxLength + 1));
   FModel.ReplaceLines(caret.y() - 1, 1, {s.left(cut), tail});
   const bool blank = FModel.GetLineText(caret.y() - 1).trimmed().isEmpty();
   const int indent = blank ? caret.x() : FModel.LineIndent(caret.y() - 1);
@@ -53,8 +45,8 @@ void TkboSyntaxMemo::BackspaceChar() {
     FModel.AddUndo();
     QString line = FModel.Lines().Get(index);
     if (caret.x() - 1 <= Utf8Length(line)) {
-      const qsizetype from = IndexOfColumn(line, caret.x() - 1);
-      line.remove(from, IndexOfColumn(line, caret.x()) - from);
+      const qsizetype from = kboIndexOfColumn(line, caret.x() - 1);
+      line.remove(from, kboIndexOfColumn(line, caret.x()) - from);
       FModel.ReplaceLines(index, 1, {line});
     }
     FModel.SetPos(caret.x() - 1, caret.y());
@@ -99,8 +91,8 @@ void TkboSyntaxMemo::DeleteChar() {
       FModel.Marks().ShiftLineMarks(caret.y() + 1, -1);
     }
   } else {
-    const qsizetype from = IndexOfColumn(line, caret.x());
-    line.remove(from, IndexOfColumn(line, caret.x() + 1) - from);
+    const qsizetype from = kboIndexOfColumn(line, caret.x());
+    line.remove(from, kboIndexOfColumn(line, caret.x() + 1) - from);
     FModel.ReplaceLines(index, 1, {line});
   }
   UpdateScrollBars();
@@ -117,7 +109,7 @@ void TkboSyntaxMemo::BlockIndent(bool indent) {
   if (!FModel.HasSelection()) return;
   FModel.AddUndo();
   const QPoint a = FModel.SelStart(), b = FModel.SelEnd();
-  const QPoint earlier = Before(b, a) ? b : a, later = Before(b, a) ? a : b;
+  const QPoint earlier = kboCaretBefore(b, a) ? b : a, later = kboCaretBefore(b, a) ? a : b;
   const int first = earlier.y();
   const int last = later.x() == 1 ? later.y() - 1 : later.y();
   int amount = 2;

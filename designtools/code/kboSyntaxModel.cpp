@@ -7,13 +7,12 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboUtf8.h"
 
-namespace {
-
-// The UTF-16 index of 1-based Column of S; its end for a column past it.
-qsizetype IndexOfColumn(const QString& s, int column) {
+qsizetype kboIndexOfColumn(const QString& s, int column) {
   const qsizetype i = Utf8CodePointToIndex(s, std::max(column, 1) - 1);
   return i < 0 ? s.size() : i;
 }
+
+namespace {
 
 // Lines of a text inserted into the editor, whose line break is LF alone.
 QStringList SplitInserted(QString text) {
@@ -21,8 +20,6 @@ QStringList SplitInserted(QString text) {
   text.replace(u'\r', u'\n');
   return text.split(u'\n');
 }
-
-bool Before(QPoint a, QPoint b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
 
 }  // namespace
 
@@ -198,8 +195,8 @@ QPoint TkboSyntaxModel::AtMostLineEnd(QPoint point) const {
   return QPoint(std::clamp(point.x(), 1, RawLength(line) + 1), line);
 }
 
-QPoint TkboSyntaxModel::Earlier() const { return Before(FSelEnd, FSelStart) ? FSelEnd : FSelStart; }
-QPoint TkboSyntaxModel::Later() const { return Before(FSelEnd, FSelStart) ? FSelStart : FSelEnd; }
+QPoint TkboSyntaxModel::Earlier() const { return kboCaretBefore(FSelEnd, FSelStart) ? FSelEnd : FSelStart; }
+QPoint TkboSyntaxModel::Later() const { return kboCaretBefore(FSelEnd, FSelStart) ? FSelStart : FSelEnd; }
 
 QString TkboSyntaxModel::GetSelText() const {
   if (!HasSelection()) return QString();
@@ -224,9 +221,9 @@ void TkboSyntaxModel::SetSelText(const QString& text) {
   const QString last = p2.y() == p1.y() ? first : FLines.Get(p2.y() - 1);
   const int end = std::clamp(p2.x(), p1.y() == p2.y() ? p1.x() : 1, Utf8Length(last) + 1);
   QStringList parts = SplitInserted(text);
-  parts.first().prepend(first.left(IndexOfColumn(first, p1.x())));
+  parts.first().prepend(first.left(kboIndexOfColumn(first, p1.x())));
   const QPoint caret(Utf8Length(parts.last()) + 1, p1.y() + int(parts.size()) - 1);
-  parts.last().append(last.mid(IndexOfColumn(last, end)));
+  parts.last().append(last.mid(kboIndexOfColumn(last, end)));
   ReplaceLines(p1.y() - 1, p2.y() - p1.y() + 1, parts);
   FMarks.ShiftLineMarks(p2.y(), caret.y() - p2.y());
   SetPos(caret.x(), caret.y());

@@ -17,6 +17,11 @@
 #include "platform/kernel/kboClasses.h"
 #include "platform/kernel/kboStringList.h"
 
+// The UTF-16 index of 1-based Column of S; its end for a column past it.
+qsizetype kboIndexOfColumn(const QString& s, int column);
+// Whether caret place A (column, line) comes before B.
+inline bool kboCaretBefore(QPoint a, QPoint b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
+
 class TkboSyntaxModel {
  public:
   // The highest caret column and the horizontal scroll range.

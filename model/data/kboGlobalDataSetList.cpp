@@ -3,16 +3,16 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<TkboGlobalDataSetList>& Instance() {
+std::unique_ptr<TkboGlobalDataSetList>& GlobalDataSetListInstance() {
   static std::unique_ptr<TkboGlobalDataSetList> list;
   return list;
 }
 }  // namespace
 
-TkboGlobalDataSetList* kboGlobalDataSetList() { return Instance().get(); }
+TkboGlobalDataSetList* kboGlobalDataSetList() { return GlobalDataSetListInstance().get(); }
 
 void kboCreateGlobalDataSetList() {
-  if (!Instance()) Instance() = std::make_unique<TkboGlobalDataSetList>();
+  if (!GlobalDataSetListInstance()) GlobalDataSetListInstance() = std::make_unique<TkboGlobalDataSetList>();
 }
 
-void kboFreeGlobalDataSetList() { Instance().reset(); }
+void kboFreeGlobalDataSetList() { GlobalDataSetListInstance().reset(); }

@@ -1,7 +1,7 @@
 #include "model/data/kboParentForm.h"
 
 namespace {
-TParentForm*& Instance() {
+TParentForm*& ParentFormInstance() {
   static TParentForm* form = nullptr;
   return form;
 }
@@ -12,13 +12,13 @@ TParentForm*& Instance() {
 TParentForm::TParentForm() { setObjectName(QStringLiteral("kboParentForm")); }
 
 TParentForm* kboParentForm() {
-  TParentForm*& form = Instance();
+  TParentForm*& form = ParentFormInstance();
   if (!form) form = new TParentForm();
   return form;
 }
 
 void kboDetachParentFormControls() {
-  TParentForm* form = Instance();
+  TParentForm* form = ParentFormInstance();
   if (!form) return;
   while (QWidget* child = form->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     child->setParent(nullptr);
@@ -26,6 +26,6 @@ void kboDetachParentFormControls() {
 
 void kboFreeParentForm() {
   kboDetachParentFormControls();
-  delete Instance();
-  Instance() = nullptr;
+  delete ParentFormInstance();
+  ParentFormInstance() = nullptr;
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-int RoundPx(double value) { return int(Round(value)); }
-
 // The box in which a memo whose width follows its text is measured.
 const TRect kUnbounded(0, 0, 10000, 10000);
 

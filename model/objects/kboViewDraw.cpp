@@ -5,10 +5,6 @@
 #include "model/objects/kboView.h"
 #include "platform/values/kboMath.h"
 
-namespace {
-int RoundPx(double value) { return int(Round(value)); }
-}  // namespace
-
 void TkboView::Draw(TCanvas* canvas, double scaleX, double scaleY, double offsetX, double offsetY) {
   BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawBackground();

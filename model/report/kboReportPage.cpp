@@ -6,6 +6,7 @@
 
 #include "model/bases/kboPrinterPaper.h"
 #include "model/data/kboDataSet.h"
+#include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
@@ -15,12 +16,6 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboSysUtils.h"
-
-namespace {
-// Pixels (96 per inch) per millimetre.
-constexpr double kb01cm = 3.77953;
-
-}  // namespace
 
 // The order is the order in which templates are read: the orientation, then
 // the custom size, then the paper id (which reloads a table size in the

@@ -8,8 +8,6 @@
 #include "platform/values/kboMath.h"
 
 namespace {
-// Measuring pixels per screen pixel.
-constexpr double kMeasureScale = double(TkboDrawText::MeasurePPI) / TkboDrawText::ScreenPPI;
 // A text of more UTF-16 units is laid out for drawing only as far as it can
 // show, and so is a paragraph of more. Shorter texts are laid out whole:
 // the line steps spread over all lines, to the pixel.
@@ -20,8 +18,6 @@ qsizetype TextSize(const TStrings& text) {
   for (int i = 0; i < text.Count() && size <= kLongText; ++i) size += text[i].size();
   return size;
 }
-
-int RoundInt(double value) { return int(Round(value)); }
 
 TkboDrawText* gDrawText = nullptr;
 }  // namespace
@@ -48,7 +44,7 @@ TkboDrawText::TkboDrawText() { FMeasureFont.SetPixelsPerInch(MeasurePPI); }
 
 void TkboDrawText::SetFont(const TFont& font) {
   FFontSize = font.Size();
-  FMeasureFont.SetHeight(-RoundInt(FFontSize * double(MeasurePPI) / 72));
+  FMeasureFont.SetHeight(-RoundPx(FFontSize * double(MeasurePPI) / 72));
   FMeasureFont.SetName(font.Name());
   FMeasureFont.SetStyle(font.Style());
   FMeasureFont.SetCharset(font.Charset());
@@ -109,14 +105,14 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   const int angle = (FRotation % 360 + 360) % 360;
   const bool upright = (angle >= 90 && angle < 180) || angle >= 270;
   const double width = upright ? FBounds.Height() : FBounds.Width();
-  const int maxWidth = RoundInt(width * kMeasureScale);
-  const int spacing = RoundInt(FCharSpacing * kMeasureScale);
+  const int maxWidth = RoundPx(width * TkboDrawText::MeasureScale);
+  const int spacing = RoundPx(FCharSpacing * TkboDrawText::MeasureScale);
   const int shown = TextSize(text) > kLongText ? ShownLines() : 0;
   for (int i = 0; i < text.Count(); ++i) {
     if (shown > 0 && FLines.Count() > shown) break;
     const QString line = text[i];
     const int firstWidth =
-        firstParaBreak && i == 0 ? maxWidth : RoundInt((width - FParagraphGap) * kMeasureScale);
+        firstParaBreak && i == 0 ? maxWidth : RoundPx((width - FParagraphGap) * TkboDrawText::MeasureScale);
     const int before = FLines.Count();
     if (shown > 0 && line.size() > kLongText)
       WrapBeginning(line, shown, maxWidth, firstWidth, spacing);
@@ -231,7 +227,7 @@ int TkboDrawText::FillWidths(std::vector<int>& widths, QStringView text, std::u3
   return held(total);
 }
 
-double TkboDrawText::LineStep() const { return MeasureHeight() / kMeasureScale + FLineSpacing; }
+double TkboDrawText::LineStep() const { return MeasureHeight() / TkboDrawText::MeasureScale + FLineSpacing; }
 
 double TkboDrawText::LineHeight() const { return LineStep(); }
 
@@ -274,12 +270,12 @@ double TkboDrawText::CalcWidth() {
     }
     double w = 0;
     for (double a : FAdvances) w += a;
-    int64_t width = Round(w) + Round(n * FCharSpacing * kMeasureScale);
-    if (LineFlags(i) & kboParaStart) width += Round(kMeasureScale * FParagraphGap);
+    int64_t width = Round(w) + Round(n * FCharSpacing * TkboDrawText::MeasureScale);
+    if (LineFlags(i) & kboParaStart) width += Round(TkboDrawText::MeasureScale * FParagraphGap);
     widest = std::max(widest, width);
   }
   FMeasureFont.SetStyle(style);
-  return double(widest) / kMeasureScale;
+  return double(widest) / TkboDrawText::MeasureScale;
 }
 
 double TkboDrawText::UnusedSpace() const {

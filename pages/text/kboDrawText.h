@@ -51,6 +51,8 @@ class TkboDrawText : public TkboCustomDrawText {
  public:
   static constexpr int MeasurePPI = 600;
   static constexpr int ScreenPPI = 96;
+  // Measuring pixels per screen pixel.
+  static constexpr double MeasureScale = double(MeasurePPI) / ScreenPPI;
 
   TkboDrawText();
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr double kMeasureScale = double(TkboDrawText::MeasurePPI) / TkboDrawText::ScreenPPI;
-
-int RoundInt(double value) { return int(Round(value)); }
-
 // The cosine and sine of a whole angle in degrees, exact at the quarters so
 // that upright text moves by no stray pixel.
 void CosSin(int angle, double& c, double& s) {
@@ -72,8 +68,8 @@ double TkboDrawText::GlyphSize(const TCanvas* canvas, int size, int ppi) const {
 }
 
 int TkboDrawText::OutputHeight(const TCanvas* canvas, int size, int ppi) const {
-  const int h = IsPrinter(canvas) ? -RoundInt(size * double(ppi) * FPrintScale / 72)
-                                  : -RoundInt(size * FScaleY * ScreenPPI / 72);
+  const int h = IsPrinter(canvas) ? -RoundPx(size * double(ppi) * FPrintScale / 72)
+                                  : -RoundPx(size * FScaleY * ScreenPPI / 72);
   // A height of 0 would be the canvas's default size, not a tiny one.
   return h == -1 || h == 0 ? -2 : h;
 }
@@ -120,11 +116,12 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   int T;
   if (printer) {
     const double k = double(MeasurePPI) / ppiY / FPrintScale;
-    T = RoundInt((FScaleY * FLineSpacing * k * n + double(M) * n) / k);
+    T = RoundPx((FScaleY * FLineSpacing * k * n + double(M) * n) / k);
   } else {
-    T = RoundInt((kMeasureScale * FLineSpacing * n + double(M) * n) / kMeasureScale * FScaleY);
+    T = RoundPx((TkboDrawText::MeasureScale * FLineSpacing * n + double(M) * n) / TkboDrawText::MeasureScale *
+                FScaleY);
   }
-  const int spacing = RoundInt(FScaleY * FLineSpacing);
+  const int spacing = RoundPx(FScaleY * FLineSpacing);
   const int extra = FWysiwyg ? T - (L * n + spacing * n) : 0;
   const Start start = LayoutStart(T, vAlign);
   std::vector<int> steps(size_t(n - 1), L + spacing);
@@ -141,15 +138,15 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
     if (bottom && y - L > *bottom) break;
     const int flags = LineFlags(i);
     const int gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
-                        ? RoundInt(FScaleX * FParagraphGap)
+                        ? RoundPx(FScaleX * FParagraphGap)
                         : 0;
     TkboHAlign align = hAlign;
     if (hAlign == haBlock && (flags & kboParaEnd)) align = FRTLReading ? haRight : haLeft;
     // The paragraph gap goes along the line, whatever its angle.
-    DrawTextLine(canvas, i, x + RoundInt(gap * c), y - RoundInt(gap * s), start.W - gap, align);
+    DrawTextLine(canvas, i, x + RoundPx(gap * c), y - RoundPx(gap * s), start.W - gap, align);
     if (i < n - 1) {
-      y += RoundInt(steps[size_t(i)] * c);
-      x += RoundInt(steps[size_t(i)] * s);
+      y += RoundPx(steps[size_t(i)] * c);
+      x += RoundPx(steps[size_t(i)] * s);
     }
   }
   if (FRotation != 0) font->SetOrientation(orientation);
@@ -162,7 +159,7 @@ TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
   CosSin(a, c, s);
   const double Ca = std::abs(c), Sa = std::abs(s);
   // The width of a line turned by a that fits the box's width.
-  auto slantedWidth = [&] { return RoundInt((R.Right - R.Left - T * Sa) / Ca); };
+  auto slantedWidth = [&] { return RoundPx((R.Right - R.Left - T * Sa) / Ca); };
   Start st;
   int freeRoom;
   double dx = 0, dy = 0;  // the direction in which vertical alignment moves
@@ -176,38 +173,38 @@ TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
   } else if (a < 90) {
     st.W = slantedWidth();
     st.X = R.Left;
-    st.Y = R.Top + RoundInt(st.W * Sa);
-    freeRoom = (R.Bottom - st.Y) - RoundInt(T * Ca) + T;
+    st.Y = R.Top + RoundPx(st.W * Sa);
+    freeRoom = (R.Bottom - st.Y) - RoundPx(T * Ca) + T;
     dy = 1;
   } else if (a < 180) {
     st.W = slantedWidth();
-    st.X = R.Left + RoundInt(st.W * Ca);
+    st.X = R.Left + RoundPx(st.W * Ca);
     st.Y = R.Bottom;
-    freeRoom = (R.Bottom - R.Top) - RoundInt(T * Ca + st.W * Sa) + T;
+    freeRoom = (R.Bottom - R.Top) - RoundPx(T * Ca + st.W * Sa) + T;
     dy = -1;
   } else if (a < 270) {
     st.W = slantedWidth();
     st.X = R.Right;
-    st.Y = R.Bottom - RoundInt(st.W * Sa);
-    freeRoom = (st.Y - R.Top) - RoundInt(T * Ca) + T;
+    st.Y = R.Bottom - RoundPx(st.W * Sa);
+    freeRoom = (st.Y - R.Top) - RoundPx(T * Ca) + T;
     dy = -1;
   } else {
     st.W = slantedWidth();
-    st.X = R.Left + RoundInt(T * Sa);
+    st.X = R.Left + RoundPx(T * Sa);
     st.Y = R.Top;
-    freeRoom = (R.Bottom - R.Top) - RoundInt(st.W * Sa + T * Ca) + T;
+    freeRoom = (R.Bottom - R.Top) - RoundPx(st.W * Sa + T * Ca) + T;
     dy = 1;
   }
   // Negative spacing was taken off the last line too; centred and bottom
   // text gets it back, in device pixels like T, so that it sits at the same
   // place at every zoom and on the printer.
   const int height =
-      FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundInt(2 * FLineSpacing * FScaleY)) : T;
+      FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundPx(2 * FLineSpacing * FScaleY)) : T;
   const double move = vAlign == vaBottom   ? freeRoom - height
                       : vAlign == vaCenter ? (freeRoom - height) / 2.0
                                            : 0;
-  st.X += RoundInt(move * dx);
-  st.Y += RoundInt(move * dy);
+  st.X += RoundPx(move * dx);
+  st.Y += RoundPx(move * dy);
   return st;
 }
 
@@ -221,7 +218,7 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   // The line's widths at 600 per inch (all characters at the line's full
   // size, as the layout measured them).
   FMeasureFont.SetStyle(lineStyle);
-  const int spacing600 = RoundInt(kMeasureScale * FCharSpacing);
+  const int spacing600 = RoundPx(TkboDrawText::MeasureScale * FCharSpacing);
   const int w600 = FillWidths(FWidthArray, text, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
 
   // Each character's advance on the device. WYSIWYG: its width at 600 per
@@ -233,7 +230,8 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   FPlacedWidths.resize(size_t(n));
   double target;
   if (FWysiwyg) {
-    const double k = IsPrinter(canvas) ? FPrintScale * ppiX / MeasurePPI : FScaleX / kMeasureScale;
+    const double k =
+        IsPrinter(canvas) ? FPrintScale * ppiX / MeasurePPI : FScaleX / TkboDrawText::MeasureScale;
     // A scale out of all reason fails as its rounding does elsewhere.
     if (!std::isfinite(k)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
     for (int j = 0; j < n; ++j) FPlacedWidths[size_t(j)] = FWidthArray[size_t(j)] * k;
@@ -241,7 +239,7 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   } else {
     FOutputFont.Assign(font);
     FOutputFont.SetHeight(FOutputHeight);
-    const int spacingOut = RoundInt(FScaleX * FCharSpacing);
+    const int spacingOut = RoundPx(FScaleX * FCharSpacing);
     target = FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
     std::copy(FWidthArray.begin(), FWidthArray.begin() + n, FPlacedWidths.begin());
   }
@@ -281,7 +279,7 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
     return tags && j < tags->Count() ? &tags->Items(j) : nullptr;
   };
   auto lowering = [this](const TkboHTMLTag* r) {
-    return r ? RoundInt(r->LowerBaseline * r->FontSize * FScaleY) : 0;
+    return r ? RoundPx(r->LowerBaseline * r->FontSize * FScaleY) : 0;
   };
   int v = lowering(record(0));
   qsizetype unit = 0;  // where character j begins in Text

@@ -12,20 +12,22 @@
 
 namespace {
 
-[[noreturn]] void InvalidOp() { throw EInvalidOp(QStringLiteral("Invalid floating point operation")); }
+[[noreturn]] void RaiseInvalidFloatOp() {
+  throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+}
 
 // 2^63 as a double: values at or above it do not fit an int64.
 constexpr double kTwo63 = 9223372036854775808.0;
 
 int64_t ToInt64Checked(double v) {
-  if (!(v >= -kTwo63 && v < kTwo63)) InvalidOp();  // also NaN
+  if (!(v >= -kTwo63 && v < kTwo63)) RaiseInvalidFloatOp();  // also NaN
   return static_cast<int64_t>(v);
 }
 
 }  // namespace
 
 int64_t Round(double value) {
-  if (!std::isfinite(value)) InvalidOp();
+  if (!std::isfinite(value)) RaiseInvalidFloatOp();
   // std::nearbyint rounds in the current mode, which is round-to-nearest-even
   // unless someone changed it; compute explicitly to be independent of that.
   double r = std::floor(value);
@@ -35,7 +37,7 @@ int64_t Round(double value) {
 }
 
 int64_t Trunc(double value) {
-  if (!std::isfinite(value)) InvalidOp();
+  if (!std::isfinite(value)) RaiseInvalidFloatOp();
   return ToInt64Checked(std::trunc(value));
 }
 

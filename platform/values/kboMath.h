@@ -18,6 +18,8 @@ KBO_EXCEPTION(EInvalidOp, EMathError);
 // 3.5 -> 4, -2.5 -> -2). Raises EInvalidOp for NaN, infinities and values
 // outside the 64-bit range.
 int64_t Round(double value);
+// A device coordinate: Round to an int.
+inline int RoundPx(double value) { return int(Round(value)); }
 // Trunc: the integer part toward zero (-2.7 -> -2); EInvalidOp as Round.
 int64_t Trunc(double value);
 // Int and Frac of the runtime: the integer part toward zero as a double, and

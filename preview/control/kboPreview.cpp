@@ -13,7 +13,6 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "model/report/kboReport.h"
@@ -21,6 +20,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboTickCount.h"
 #include "preview/control/kboPreviewFind.h"
 #include "preview/control/kboPreviewTabs.h"
 
@@ -30,11 +30,6 @@ namespace {
 constexpr int kPageMargin = 26;
 constexpr int kTabsHeight = 22;
 constexpr int kSplitterWidth = 4;
-
-uint32_t SystemTickCount() {
-  using namespace std::chrono;
-  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 int SystemScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
@@ -76,7 +71,7 @@ class TkboPreview::TSplitter : public QWidget {
 };
 
 TkboPreview::TkboPreview(QWidget* parent)
-    : TkboCustomPreview(parent), TickCount(SystemTickCount), ScrollBarWidth(SystemScrollBarWidth) {
+    : TkboCustomPreview(parent), TickCount(kboTickCount), ScrollBarWidth(SystemScrollBarWidth) {
   CreateChildren();
   resize(100, 100);
   // Keys reach the control, not the page areas.

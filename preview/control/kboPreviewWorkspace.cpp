@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "model/bases/kboCustomPreview.h"
@@ -12,6 +11,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboTickCount.h"
 #include "platform/values/kboMath.h"
 #include "preview/control/kboPreviewSearch.h"
 
@@ -34,18 +34,13 @@ int RoundBounded(double value) {
   return int(Round(std::clamp(value, -kMaxOffset, kMaxOffset)));
 }
 
-uint32_t SystemTickCount() {
-  using namespace std::chrono;
-  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 double TopMarginOf(TkboReportPage* page) { return kboPageTopMargin ? kboPageTopMargin(page) : 0; }
 
 }  // namespace
 
 TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
     : TkboScrollWin(parent),
-      TickCount(SystemTickCount),
+      TickCount(kboTickCount),
       DoubleClickTime([] { return QApplication::doubleClickInterval(); }) {
   SmallChange = 8;
   LargeChange = 300;

@@ -9,7 +9,7 @@ class TzqScript;
 class TzqXMLItem;
 
 namespace kbo {
-struct ClassInfo;
+class ClassInfo;
 }
 
 // Fills the tree of Script's own items below Item: the group nodes

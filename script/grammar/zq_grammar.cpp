@@ -32,13 +32,6 @@ struct TzqParsedGrammar {
 
 namespace {
 
-// The child of that name (without case), null when none. Unlike FindItem it
-// adds nothing, so looking at a grammar never changes it.
-const TzqXMLItem* Child(const TzqXMLItem* item, const QByteArray& name) {
-  const int index = item ? item->Find(name) : -1;
-  return index >= 0 ? item->Items(index) : nullptr;
-}
-
 // The parsed grammar of a language, shared while its registered text stays
 // the same. Keyed by the folded name, as the registry compares names.
 std::shared_ptr<const TzqParsedGrammar> ParsedGrammar(const QString& name) {
@@ -71,8 +64,8 @@ void TzqGrammar::LoadGrammar(const QString& name, TzqParser& lexer, bool nationa
   FWholeSource = false;
   FLanguageName = name;
 
-  const TzqXMLItem* parser = Child(Root(), "parser");
-  if (const TzqXMLItem* keywords = Child(parser, "keywords"))
+  const TzqXMLItem* parser = zqGrammarChild(Root(), "parser");
+  if (const TzqXMLItem* keywords = zqGrammarChild(parser, "keywords"))
     for (int i = 0; i < keywords->Count(); ++i)
       lexer.Keywords.Add(QString::fromUtf8(keywords->Items(i)->Name()));
   for (int i = 0; parser && i < parser->Count(); ++i) {
@@ -119,9 +112,9 @@ void TzqGrammar::ApplySetting(const QByteArray& name, const QByteArray& value, T
     FWholeSource = true;
 }
 
-const TzqXMLItem* TzqGrammar::FindRule(const QByteArray& name) const { return Child(Root(), name); }
+const TzqXMLItem* TzqGrammar::FindRule(const QByteArray& name) const { return zqGrammarChild(Root(), name); }
 
 QByteArray TzqGrammar::ErrorText(const QByteArray& key) const {
-  const TzqXMLItem* error = Child(Child(Child(Root(), "parser"), "errors"), key);
+  const TzqXMLItem* error = zqGrammarChild(zqGrammarChild(zqGrammarChild(Root(), "parser"), "errors"), key);
   return error ? error->Prop("text") : QByteArray();
 }

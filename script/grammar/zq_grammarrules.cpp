@@ -25,15 +25,15 @@ TzqElementKind KindOf(const QByteArray& lowerName) {
   return TzqElementKind::Reference;
 }
 
-const TzqXMLItem* Child(const TzqXMLItem* item, const QByteArray& name) {
+}  // namespace
+
+const TzqXMLItem* zqGrammarChild(const TzqXMLItem* item, const QByteArray& name) {
   const int index = item ? item->Find(name) : -1;
   return index >= 0 ? item->Items(index) : nullptr;
 }
 
-}  // namespace
-
 TzqGrammarRules::TzqGrammarRules(const TzqXMLItem* root) {
-  const TzqXMLItem* errors = Child(Child(root, "parser"), "errors");
+  const TzqXMLItem* errors = zqGrammarChild(zqGrammarChild(root, "parser"), "errors");
   for (int i = 0; i < root->Count(); ++i) FRules.emplace_back(root->Items(i), nullptr);
   for (auto& rule : FRules) rule.second = Compile(rule.first, true, errors);
   Resolve(root);
@@ -60,7 +60,7 @@ TzqGrammarElement* TzqGrammarRules::Compile(const TzqXMLItem* item, bool isRule,
   e.SkipBlanks = skip != "0";
   e.ClearsErrors = skip == "1";
   if (item->HasProp("err"))
-    if (const TzqXMLItem* error = Child(errors, item->Prop("err"))) e.Error = error->Prop("text");
+    if (const TzqXMLItem* error = zqGrammarChild(errors, item->Prop("err"))) e.Error = error->Prop("text");
   for (int i = 0; i < item->Count(); ++i) e.Children.push_back(Compile(item->Items(i), false, errors));
   return &e;
 }

@@ -11,6 +11,10 @@
 
 class TzqXMLItem;
 
+// The child of that name (without case), null when none. Unlike FindItem it
+// adds nothing, so looking at a grammar never changes it.
+const TzqXMLItem* zqGrammarChild(const TzqXMLItem* item, const QByteArray& name);
+
 enum class TzqElementKind : uint8_t {
   Rule,  // a root child: matches nothing itself, only its children
   Char,

@@ -38,7 +38,7 @@ Variant DecodedTime(TzqMethodHelper* c) {
   return WriteParts(c, {h, n, s, z});
 }
 
-const NamedOperation Operations[] = {
+const NamedOperation DateOperations[] = {
     {"ENCODEDATE", EncodedDate},
     {"DECODEDATE", DecodedDate},
     {"ENCODETIME", EncodedTime},
@@ -55,5 +55,5 @@ const NamedOperation Operations[] = {
 }  // namespace
 
 Variant TzqSysFunctions::CallDate(const QString& name, TzqMethodHelper* caller) {
-  return Dispatch(Operations, name, caller);
+  return Dispatch(DateOperations, name, caller);
 }

@@ -46,7 +46,7 @@ std::vector<Variant> FormatArguments(const Variant& args) {
   return list;
 }
 
-const NamedOperation Operations[] = {
+const NamedOperation FormatOperations[] = {
     // A script's result stops at the script's text cap, long before the
     // library's own: a format of many wide directives costs what it makes.
     {"FORMAT",
@@ -64,5 +64,5 @@ const NamedOperation Operations[] = {
 }  // namespace
 
 Variant TzqSysFunctions::CallFormat(const QString& name, TzqMethodHelper* caller) {
-  return Dispatch(Operations, name, caller);
+  return Dispatch(FormatOperations, name, caller);
 }

@@ -40,7 +40,7 @@ double Ln(double x) {
   return std::log(x);
 }
 
-const NamedOperation Operations[] = {
+const NamedOperation MathOperations[] = {
     {"ROUND", [](TzqMethodHelper* c) { return Low32(Round(Arg(c, 0).AsDouble())); }},
     {"TRUNC", [](TzqMethodHelper* c) { return Low32(Trunc(Arg(c, 0).AsDouble())); }},
     {"INT", Of<Int>},
@@ -59,5 +59,5 @@ const NamedOperation Operations[] = {
 }  // namespace
 
 Variant TzqSysFunctions::CallMath(const QString& name, TzqMethodHelper* caller) {
-  return Dispatch(Operations, name, caller);
+  return Dispatch(MathOperations, name, caller);
 }

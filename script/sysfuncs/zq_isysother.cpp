@@ -76,7 +76,7 @@ Variant NewArray(TzqMethodHelper* c) {
   return VarArrayCreate(bounds, TVarType(typ));
 }
 
-const NamedOperation Operations[] = {
+const NamedOperation OtherOperations[] = {
     {"INC", [](TzqMethodHelper* c) { return Added(c, false); }},
     {"DEC", [](TzqMethodHelper* c) { return Added(c, true); }},
     {"RAISEEXCEPTION", [](TzqMethodHelper* c) -> Variant { throw Exception(TextArg(c, 0)); }},
@@ -99,5 +99,5 @@ const NamedOperation Operations[] = {
 }  // namespace
 
 Variant TzqSysFunctions::CallOther(const QString& name, TzqMethodHelper* caller) {
-  return Dispatch(Operations, name, caller);
+  return Dispatch(OtherOperations, name, caller);
 }

@@ -83,7 +83,7 @@ Variant Resized(TzqMethodHelper* c) {
   return Null();
 }
 
-const NamedOperation Operations[] = {
+const NamedOperation StringOperations[] = {
     {"LENGTH", LengthOf},
     {"COPY", [](TzqMethodHelper* c) { return Variant(Utf8Copy(TextArg(c, 0), IntArg(c, 1), IntArg(c, 2))); }},
     {"POS", [](TzqMethodHelper* c) { return Variant(Utf8Pos(TextArg(c, 0), TextArg(c, 1))); }},
@@ -104,5 +104,5 @@ const NamedOperation Operations[] = {
 }  // namespace
 
 Variant TzqSysFunctions::CallString(const QString& name, TzqMethodHelper* caller) {
-  return Dispatch(Operations, name, caller);
+  return Dispatch(StringOperations, name, caller);
 }

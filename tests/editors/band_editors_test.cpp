@@ -9,6 +9,7 @@
 #include "model/report/kboPage.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/editors/answering_designer.h"
+#include "tests/widget_texts.h"
 
 namespace {
 
@@ -41,20 +42,15 @@ class BandEditorsTest : public ::testing::Test {
   TkboUserDataSet* customers;
 };
 
-QStringList Entries(const QListWidget& list) {
-  QStringList texts;
-  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
-  return texts;
-}
-
 TEST_F(BandEditorsTest, TheDataBandEditorListsSortedDataSetsAfterNotAssigned) {
   auto* band = AddBand<TkboMasterData>();
   band->SetDataSet(orders);
   band->Filter = QStringLiteral("<Orders.\"Amount\"> > 0");
   TkboDataBandEditorForm form(&designer);
   form.Load(band);
-  EXPECT_EQ(Entries(*form.DatasetsLB), QStringList({QStringLiteral("[not assigned]"),
-                                                    QStringLiteral("Customers"), QStringLiteral("Orders")}));
+  EXPECT_EQ(
+      ItemTexts(*form.DatasetsLB),
+      QStringList({QStringLiteral("[not assigned]"), QStringLiteral("Customers"), QStringLiteral("Orders")}));
   EXPECT_EQ(form.CurrentDataSet(), orders);
   EXPECT_EQ(form.FilterE->currentText(), band->Filter);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Select DataSet"));

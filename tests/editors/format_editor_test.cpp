@@ -5,20 +5,9 @@
 #include "model/util/kboRes.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/editors/answering_designer.h"
+#include "tests/widget_texts.h"
 
 namespace {
-
-QStringList Entries(const QComboBox& box) {
-  QStringList texts;
-  for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
-  return texts;
-}
-
-QStringList Entries(const QListWidget& list) {
-  QStringList texts;
-  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
-  return texts;
-}
 
 void SetFormat(TkboFormat* format, TkboFormatKind kind, const QString& formatStr) {
   format->SetKind(kind);
@@ -33,7 +22,7 @@ TEST(FormatEditorTest, OneFormatPerExpressionInTheOrderOfTheText) {
   TkboFormatEditorPanel panel;
   panel.SetMemo(memo.get());
   panel.FormShow();
-  EXPECT_EQ(Entries(*panel.ComboBox1),
+  EXPECT_EQ(ItemTexts(*panel.ComboBox1),
             QStringList({QStringLiteral("[Sum(<Value>)]"), QStringLiteral("[Date]")}));
   EXPECT_TRUE(panel.ComboBox1->isEnabled());
   panel.CategoryLB->setCurrentRow(1);
@@ -56,7 +45,7 @@ TEST(FormatEditorTest, OneFormatPerExpressionInTheOrderOfTheText) {
   TkboFormatEditorPanel again;
   again.SetMemo(memo.get());
   again.FormShow();
-  EXPECT_EQ(Entries(*again.ComboBox1), QStringList({QStringLiteral("[Sum(<Value>)]")}));
+  EXPECT_EQ(ItemTexts(*again.ComboBox1), QStringList({QStringLiteral("[Sum(<Value>)]")}));
   EXPECT_EQ(again.FormatE->text(), QStringLiteral("%2.2f"));
   again.Apply(mrOk);
   ASSERT_EQ(memo->Formats()->Count(), 1);
@@ -75,7 +64,8 @@ TEST(FormatEditorTest, OneFormatPerExpressionInTheOrderOfTheText) {
   memo->SetText(QStringLiteral("<%a%> and <%b <%c%>%>"));
   none.SetMemo(memo.get());
   none.FormShow();
-  EXPECT_EQ(Entries(*none.ComboBox1), QStringList({QStringLiteral("<%a%>"), QStringLiteral("<%b <%c%>%>")}));
+  EXPECT_EQ(ItemTexts(*none.ComboBox1),
+            QStringList({QStringLiteral("<%a%>"), QStringLiteral("<%b <%c%>%>")}));
 }
 
 // Categories enable the controls that apply and offer their presets; the
@@ -85,7 +75,7 @@ TEST(FormatEditorTest, CategoriesAndPresets) {
   TkboFormatEditorPanel panel;
   panel.SetMemo(memo.get());
   panel.FormShow();
-  EXPECT_EQ(Entries(*panel.CategoryLB),
+  EXPECT_EQ(ItemTexts(*panel.CategoryLB),
             QStringList({QStringLiteral("Text (no formatting)"), QStringLiteral("Number"),
                          QStringLiteral("Date/Time"), QStringLiteral("Boolean")}));
   const struct {
@@ -101,8 +91,9 @@ TEST(FormatEditorTest, CategoriesAndPresets) {
     EXPECT_EQ(panel.SeparatorL->isEnabled(), c.SeparatorEnabled) << c.Category;
   }
   panel.CategoryLB->setCurrentRow(1);
-  EXPECT_EQ(Entries(*panel.FormatLB), QStringList({QStringLiteral("1234.5"), QStringLiteral("1234.50"),
-                                                   QStringLiteral("1,234.50"), QStringLiteral("$1,234.50")}));
+  EXPECT_EQ(ItemTexts(*panel.FormatLB),
+            QStringList({QStringLiteral("1234.5"), QStringLiteral("1234.50"), QStringLiteral("1,234.50"),
+                         QStringLiteral("$1,234.50")}));
   panel.FormatLB->setCurrentRow(2);
   EXPECT_EQ(panel.FormatE->text(), QStringLiteral("%2.2n"));
   panel.CategoryLB->setCurrentRow(2);
@@ -170,7 +161,7 @@ TEST(FormatEditorTest, EditsSurviveAnotherShow) {
   panel.FormatLB->setCurrentRow(1);
   panel.SetMemoText(QStringLiteral("[A] [B]"));
   panel.FormShow();
-  EXPECT_EQ(Entries(*panel.ComboBox1), QStringList({QStringLiteral("[A]"), QStringLiteral("[B]")}));
+  EXPECT_EQ(ItemTexts(*panel.ComboBox1), QStringList({QStringLiteral("[A]"), QStringLiteral("[B]")}));
   EXPECT_EQ(panel.CategoryLB->currentRow(), 3);
   EXPECT_EQ(panel.FormatE->text(), QStringLiteral("No,Yes"));
   EXPECT_EQ(memo->Formats()->Count(), 0);  // nothing reaches the memo before OK

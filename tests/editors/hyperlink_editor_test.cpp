@@ -21,14 +21,9 @@
 #include "platform/ui/kboDialogs.h"
 #include "preview/widgets/kboComboEdit.h"
 #include "tests/editors/answering_designer.h"
+#include "tests/widget_texts.h"
 
 namespace {
-
-QStringList Entries(const QComboBox& box) {
-  QStringList texts;
-  for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
-  return texts;
-}
 
 void AddVariables(TkboReport& report, const QStringList& names) {
   for (const QString& name : names) report.Variables()->Add()->SetName(name);
@@ -168,9 +163,9 @@ TEST_F(HyperlinkEditorTest, ReportPagesLeaveOutTheCurrentPageAndTheChosenOneIsHi
   memo->Hyperlink()->SetKind(hkDetailPage);
   memo->Hyperlink()->SetDetailPage(QStringLiteral("Detail"));
   auto form = Open(memo);
-  EXPECT_EQ(Entries(*form->ReportPageCB), (QStringList{QStringLiteral("Page2"), QStringLiteral("Detail")}));
+  EXPECT_EQ(ItemTexts(*form->ReportPageCB), (QStringList{QStringLiteral("Page2"), QStringLiteral("Detail")}));
   EXPECT_EQ(form->ReportPageCB->currentText(), QStringLiteral("Detail"));
-  EXPECT_EQ(Entries(*form->ReportPageParamCB),
+  EXPECT_EQ(ItemTexts(*form->ReportPageParamCB),
             (QStringList{QStringLiteral("Customer"), QStringLiteral("Year")}));
   EXPECT_EQ(form->ReportPageParamCB->currentText(), QStringLiteral("OldVar"));
   form->FormHide(mrOk);
@@ -220,7 +215,8 @@ TEST_F(HyperlinkEditorTest, VariablesOfTheDetailTemplateFillTheList) {
   memo->Hyperlink()->SetKind(hkDetailReport);
   memo->Hyperlink()->SetDetailReport(QStringLiteral("orders.kbt"));
   auto form = Open(memo);
-  EXPECT_EQ(Entries(*form->ReportParamCB), (QStringList{QStringLiteral("OrderNo"), QStringLiteral("Since")}));
+  EXPECT_EQ(ItemTexts(*form->ReportParamCB),
+            (QStringList{QStringLiteral("OrderNo"), QStringLiteral("Since")}));
   EXPECT_EQ(form->ReportParamCB->currentText(), QStringLiteral("OldVar"));
 
   for (const char* name : {"missing.kbt", "broken.kbt"}) {
@@ -257,7 +253,7 @@ TEST_F(HyperlinkEditorTest, ATemplateInTheReportsFolderIsStoredRelative) {
   };
   form->ReportNameE->OnButtonClick(form->ReportNameE);
   EXPECT_EQ(form->ReportNameE->currentText(), QStringLiteral("details/orders.kbt"));
-  EXPECT_EQ(Entries(*form->ReportParamCB), QStringList{QStringLiteral("OrderNo")});
+  EXPECT_EQ(ItemTexts(*form->ReportParamCB), QStringList{QStringLiteral("OrderNo")});
   EXPECT_TRUE(form->ReportParamCB->currentText().isEmpty());
   EXPECT_FALSE(form->ReportWarningL->isVisible());
   form->FormHide(mrOk);
@@ -265,7 +261,7 @@ TEST_F(HyperlinkEditorTest, ATemplateInTheReportsFolderIsStoredRelative) {
 
   form->ChooseReportFile(outside);
   EXPECT_EQ(form->ReportNameE->currentText(), outside);
-  EXPECT_EQ(Entries(*form->ReportParamCB), QStringList{QStringLiteral("Other")});
+  EXPECT_EQ(ItemTexts(*form->ReportParamCB), QStringList{QStringLiteral("Other")});
   EXPECT_TRUE(form->ReportWarningL->isVisible());
   EXPECT_FALSE(form->ReportWarningL->text().isEmpty());
 }

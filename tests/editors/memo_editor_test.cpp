@@ -77,7 +77,7 @@ TEST_F(MemoEditorTest, InsertExpressionWrapsTheAnswerInTheDelimiters) {
 // "Total: " then an aggregate SUM over Customers."Amount" in place of the
 // selection; OK writes the text into the memo.
 TEST_F(MemoEditorTest, AnAggregateReplacesTheSelection) {
-  dialogs.OnShowModal = [this](QDialog& dialog) {
+  dialogs.OnShowModal = [](QDialog& dialog) {
     if (auto* aggregate = dynamic_cast<TkboSysMemoEditorForm*>(&dialog)) {
       EXPECT_TRUE(aggregate->AggregateOnly());
       aggregate->DataBandCB->setCurrentIndex(aggregate->DataBandCB->findText(QStringLiteral("MasterData1")));

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(KBO_TEST_DATA "/editors/");
+const QString StyleFixtures = QStringLiteral(KBO_TEST_DATA "/editors/");
 
 QString Names(const TkboStyles& styles) {
   QStringList names;
@@ -134,12 +134,12 @@ TEST_F(StyleEditorTest, StyleFilesLoadWholeOrNotAtAll) {
   form.AddBClick();
   for (const char* bad : {"not-styles.kbq", "broken.kbq", "missing.kbq"}) {
     Dialogs.Messages.clear();
-    EXPECT_FALSE(kboGuarded([&] { form.LoadFile(Fixtures + QLatin1String(bad)); })) << bad;
+    EXPECT_FALSE(kboGuarded([&] { form.LoadFile(StyleFixtures + QLatin1String(bad)); })) << bad;
     EXPECT_EQ(Dialogs.Messages.size(), 1u) << bad;
     EXPECT_EQ(Names(form.Styles()), QStringLiteral("Header,Data,Footer,Style1")) << bad;
     EXPECT_EQ(Nodes(form), QStringLiteral("Header,Data,Footer,Style1")) << bad;
   }
-  form.LoadFile(Fixtures + QStringLiteral("styles.kbq"));
+  form.LoadFile(StyleFixtures + QStringLiteral("styles.kbq"));
   EXPECT_EQ(Nodes(form), QStringLiteral("Title,Body"));
   EXPECT_EQ(form.SelectedStyle()->Name(), QStringLiteral("Title"));
   EXPECT_FALSE(form.SelectedStyle()->ApplyFrame);
@@ -171,7 +171,7 @@ TEST_F(StyleEditorTest, TheOpenerReplacesTheReportsStylesOnOkOnly) {
   for (const int answer : {int(mrCancel), int(mrOk)}) {
     Dialogs.OnShowModal = [answer](QDialog& dialog) {
       auto& form = dynamic_cast<TkboStyleEditorForm&>(dialog);
-      form.LoadFile(Fixtures + QStringLiteral("styles.kbq"));
+      form.LoadFile(StyleFixtures + QStringLiteral("styles.kbq"));
       form.done(answer);
       return answer;
     };

@@ -9,6 +9,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/test_designer.h"
+#include "tests/widget_texts.h"
 
 namespace {
 
@@ -79,16 +80,10 @@ class TabOrderTest : public ::testing::Test {
   TkboDialogPage* page;
 };
 
-QStringList Entries(const QListWidget& list) {
-  QStringList texts;
-  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
-  return texts;
-}
-
 TEST_F(TabOrderTest, ListsWindowedControlsAndMovesThemInTheChildList) {
   TkboTabOrderEditorForm form;
   form.Load(page);
-  EXPECT_EQ(Entries(*form.ControlsLB),
+  EXPECT_EQ(ItemTexts(*form.ControlsLB),
             QStringList({QStringLiteral("Edit1: TTestEdit"), QStringLiteral("Edit2: TTestEdit"),
                          QStringLiteral("Edit3: TTestEdit")}));
   form.ControlsLB->setCurrentRow(2);

@@ -189,8 +189,9 @@ TEST(AggregateScan, MalformedCallsAreErrors) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(
-        MessageOf<EkboAggregateError>([&] { kboParseAggregateCall(QString::fromUtf8(text)); }).toStdString(),
-        message);
+    EXPECT_EQ(MessageOf<EkboAggregateError>([&call = text] {
+                kboParseAggregateCall(QString::fromUtf8(call));
+              }).toStdString(),
+              message);
   }
 }

@@ -23,6 +23,9 @@
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
 
+// The printable height of the fixture's A4 pages: 297 mm less two margins of 10 mm.
+inline const double kPageHeight = 277 * kb01cm;
+
 class EngineTest : public ::testing::Test {
  public:
   void SetUp() override {

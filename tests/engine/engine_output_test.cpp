@@ -23,8 +23,6 @@ void ExpectTops(const Positions& actual, const Positions& expected) {
   for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 0.01) << "at " << i;
 }
 
-const double kPageHeight = 277 * kb01cm;
-
 }  // namespace
 
 TEST_F(EngineTest, AGrowingMemoShiftsTheViewsBelowItByTheirShiftMode) {

@@ -10,8 +10,6 @@ namespace {
 using Pages = std::vector<std::string>;
 using Positions = std::vector<double>;
 
-const double kPageHeight = 277 * kb01cm;
-
 }  // namespace
 
 class EnginePagesTest : public EngineTest {
@@ -127,7 +125,7 @@ TEST_F(EnginePagesTest, TwoPageColumnsRepeatTheColumnHeaderAndPutTheFooterUnderE
   lefts.resize(2 * perColumn, second);
   ExpectPositions(Lefts(0, "MasterData1"), lefts);
   // Right under the last line of each column, not at the page's foot.
-  ExpectPositions(Tops(0, "ColumnFooter1"), {50 + 20 * perColumn, 50 + 20 * perColumn});
+  ExpectPositions(Tops(0, "ColumnFooter1"), {50 + 20.0 * perColumn, 50 + 20.0 * perColumn});
   ExpectPositions(Lefts(0, "ColumnFooter1"), {0, second});
   ExpectPositions(Tops(1, "MasterData1"), Rows(50, 20, 12));
   ExpectPositions(Tops(1, "ColumnFooter1"), {50 + 20 * 12});

@@ -341,8 +341,8 @@ TEST_F(EngineTest, BandsAndBreaksOutsideAPageAreRefused) {
     AddDataSet("DS", 1);
     // The first First of the run asks whether the page has data.
     int firsts = 0;
-    datasets.back()->OnFirst = [&](TObject*) {
-      if (firsts++ == 0) refused = MessageOf<EkboEngineError>(call) == expected;
+    datasets.back()->OnFirst = [&, &run = call](TObject*) {
+      if (firsts++ == 0) refused = MessageOf<EkboEngineError>(run) == expected;
     };
     page->PrintIfEmpty = false;
     report->EngineOptions()->SetPrintIfEmpty(false);

@@ -8,8 +8,6 @@ namespace {
 
 using Pages = std::vector<std::string>;
 
-const double kPageHeight = 277 * kb01cm;
-
 // "1\n2\n...\nCount".
 QString Lines(int count) {
   QStringList lines;

@@ -1,4 +1,5 @@
 #include "tests/model/test_engine.h"
+#include "model/kernel/kboUnits.h"
 
 #include <algorithm>
 
@@ -14,9 +15,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "tests/model/split_driver.h"
 
-namespace {
-constexpr double kb01cm = 3.77953;
-}  // namespace
+namespace {}  // namespace
 
 double TTestEngine::FreeSpace() { return FPage ? PageHeight() - CurY() : FreeSpaceResult; }
 

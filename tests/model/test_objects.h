@@ -3,10 +3,17 @@
 // draws as every view does.
 #pragma once
 
+#include <ostream>
+
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
+
+// Rectangles in test messages as (left, top, right, bottom).
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
 
 class TTestMemo : public TkboCustomMemoView {
   KBO_CLASS(TTestMemo, TkboCustomMemoView)

@@ -80,7 +80,7 @@ TEST_P(QRDecodeVersion, FullSymbolsAtEveryLevelReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, QRDecodeVersion, ::testing::Range(1, 41));
 
-struct ModeCase {
+struct DecodeModeCase {
   const char* Name;
   const char* Text;  // UTF-8
   TQRCodeEncoding Encoding;
@@ -89,9 +89,9 @@ struct ModeCase {
   bool Zbar;         // zbar reads it (zbar ignores ECI designators)
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const DecodeModeCase& c, std::ostream* os) { *os << c.Name; }
 
-const ModeCase ModeCases[] = {
+const DecodeModeCase DecodeModeCases[] = {
     {"numeric", "0123456789012", qrNumeric, 0, nullptr, true},
     {"alphanumeric", "HTTP://EXAMPLE.ORG/A-B", qrAlphanumeric, 0, nullptr, true},
     {"latin1",
@@ -106,10 +106,10 @@ const ModeCase ModeCases[] = {
     {"eci long", nullptr, qrAuto, 1252, nullptr, false},
 };
 
-class QRDecodeMode : public ::testing::TestWithParam<ModeCase> {};
+class QRDecodeMode : public ::testing::TestWithParam<DecodeModeCase> {};
 
 TEST_P(QRDecodeMode, ReadsBackTheSameCharacters) {
-  const ModeCase& c = GetParam();
+  const DecodeModeCase& c = GetParam();
   // ECI segments of version 10 and more, with 16-bit counts.
   const QString text = c.Text ? QString::fromUtf8(c.Text) : QString::fromUtf8("na\xC3\xAFve ").repeated(60);
   const QString read = c.Read ? QString::fromUtf8(c.Read) : text;
@@ -129,6 +129,6 @@ TEST_P(QRDecodeMode, ReadsBackTheSameCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, QRDecodeMode, ::testing::ValuesIn(ModeCases));
+INSTANTIATE_TEST_SUITE_P(Modes, QRDecodeMode, ::testing::ValuesIn(DecodeModeCases));
 
 }  // namespace

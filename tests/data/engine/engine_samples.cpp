@@ -360,7 +360,7 @@ struct TEngineSample {
 void WriteCrossTab(TCorpusReport& s) {
   TkboUserDataSet* sales = Sales(s, 8);
   TkboUserDataSet* months = s.Data(QStringLiteral("Months"), {kName}, 12);
-  const auto vertical = [&s](TkboBand* band, double left, double width) {
+  const auto vertical = [](TkboBand* band, double left, double width) {
     band->SetVertical(true);
     band->SetBounds(left, 0, width, 300);
   };

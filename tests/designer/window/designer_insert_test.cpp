@@ -62,8 +62,8 @@ class TCountingEditor : public TkboComponentEditor {
 };
 
 // A dialog button, which an insertion never edits.
-class TTestButton : public TkboDialogControl {
-  KBO_CLASS(TTestButton, TkboDialogControl)
+class TInsertTestButton : public TkboDialogControl {
+  KBO_CLASS(TInsertTestButton, TkboDialogControl)
  public:
   using TkboDialogControl::TkboDialogControl;
 };
@@ -71,7 +71,7 @@ class TTestButton : public TkboDialogControl {
 }  // namespace
 
 KBO_CLASS_INFO(TCountingEditor, c) {}
-KBO_CLASS_INFO(TTestButton, c) {}
+KBO_CLASS_INFO(TInsertTestButton, c) {}
 KBO_CLASS_INFO(TFailingBand, c) {}
 KBO_CLASS_INFO(TUnnamedShape, c) {}
 
@@ -306,13 +306,13 @@ TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
 
 TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
   kboComponentEditors().Register(TkboPictureView::StaticClassInfo(), TCountingEditor::StaticClassInfo());
-  kboComponentEditors().Register(TTestButton::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  kboComponentEditors().Register(TInsertTestButton::StaticClassInfo(), TCountingEditor::StaticClassInfo());
   TkboDesignerForm& form = Open();
   form.EditAfterInsert = true;
   TCountingEditor::Edits = 0;
   Insert(&TkboPictureView::StaticClassInfo());
   EXPECT_EQ(TCountingEditor::Edits, 1);
-  Insert(&TTestButton::StaticClassInfo(), 0, 200, 200);
+  Insert(&TInsertTestButton::StaticClassInfo(), 0, 200, 200);
   EXPECT_EQ(TCountingEditor::Edits, 1);
   // Restricted against editing, a double click edits nothing.
   form.SelectedObjects().first()->SetRestrictions({rfDontEdit});

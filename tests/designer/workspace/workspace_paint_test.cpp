@@ -29,7 +29,7 @@ KBO_CLASS_INFO(TBrokenView, c) {}
 
 namespace {
 
-constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000;
+constexpr QRgb White = 0xFFFFFFFF, PaintBlack = 0xFF000000;
 
 QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
 
@@ -85,7 +85,7 @@ TEST(WorkspacePaint, RightBottomHandleOfSeveralTakesItsOwnColour) {
   const QImage image = w.Paint(area);
   EXPECT_EQ(At(image, 12, 8), qRgb(0xFF, 0x7F, 0x7F));
   w.Select({w.Shape});
-  EXPECT_EQ(At(w.Paint(area), 12, 8), Black);
+  EXPECT_EQ(At(w.Paint(area), 12, 8), PaintBlack);
 }
 
 TEST(WorkspacePaint, DotGridNeedsMoreThanTwoPixels) {
@@ -97,8 +97,8 @@ TEST(WorkspacePaint, DotGridNeedsMoreThanTwoPixels) {
   const QRect area(0, 0, 10, 10);
   m.GridX = m.GridY = 3;
   QImage image = w.Paint(area);
-  EXPECT_EQ(At(image, 3, 3), Black);
-  EXPECT_EQ(At(image, 6, 0), Black);
+  EXPECT_EQ(At(image, 3, 3), PaintBlack);
+  EXPECT_EQ(At(image, 6, 0), PaintBlack);
   EXPECT_EQ(At(image, 4, 3), White);
   EXPECT_EQ(At(image, 3, 4), White);
   m.GridY = 2;
@@ -150,16 +150,16 @@ TEST(WorkspacePaint, CornerMarksOnlyWithoutAFullFrame) {
   w.Memo->Frame()->SetColor(clRed);
   const QRect area(10, 90, 20, 20);
   w.Memo->Frame()->SetTyp({ftLeft, ftTop, ftRight});
-  EXPECT_EQ(At(w.Paint(area), 13, 10), Black);
+  EXPECT_EQ(At(w.Paint(area), 13, 10), PaintBlack);
   w.Memo->Frame()->SetTyp({ftLeft, ftTop, ftRight, ftBottom});
-  EXPECT_NE(At(w.Paint(area), 13, 10), Black);
+  EXPECT_NE(At(w.Paint(area), 13, 10), PaintBlack);
 }
 
 TEST(WorkspacePaint, LockedWorkspaceShowsNoObjects) {
   WorkspaceWindow w;
   w.Model().SetShowGrid(false);
   const QRect area(10, 90, 20, 20);
-  EXPECT_EQ(At(w.Paint(area), 13, 10), Black);
+  EXPECT_EQ(At(w.Paint(area), 13, 10), PaintBlack);
   w.Model().Lock();
   const QImage image = w.Paint(area);
   for (int y = 0; y < area.height(); ++y)
@@ -180,7 +180,7 @@ TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
   const QImage image = w.Paint(QRect(0, 0, 200, 600));
   EXPECT_EQ(At(image, 0, 400), qRgb(0xFF, 0, 0));   // its frame
   EXPECT_EQ(At(image, 50, 450), qRgb(0xFF, 0, 0));  // and cross
-  EXPECT_EQ(At(image, 23, 100), Black);             // the memo's corner mark
+  EXPECT_EQ(At(image, 23, 100), PaintBlack);        // the memo's corner mark
   w.Paint(QRect(0, 0, 200, 600));
   EXPECT_EQ(reports, QStringList{QStringLiteral("Broken1: broken")});
 }
@@ -193,7 +193,7 @@ TEST(WorkspacePaint, ObjectFarOutsideStillLetsTheOthersDraw) {
   w.Select({w.Shape});
   QImage image;
   EXPECT_NO_THROW(image = w.Paint(QRect(10, 90, 20, 20)));
-  EXPECT_EQ(At(image, 13, 10), Black);  // the memo's corner mark
+  EXPECT_EQ(At(image, 13, 10), PaintBlack);  // the memo's corner mark
 }
 
 TEST(WorkspacePaint, LargeScalePaintsOnlyTheExposedArea) {

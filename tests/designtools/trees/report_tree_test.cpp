@@ -28,7 +28,7 @@ T* Add(TkboComponent* parent, const char* name) {
   return obj;
 }
 
-QStringList Shape(const QTreeWidget& tree) {
+QStringList ReportShape(const QTreeWidget& tree) {
   QStringList lines;
   std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int level) {
     for (int i = 0; i < node->childCount(); ++i) {
@@ -87,14 +87,14 @@ struct ReportTreeTest : ::testing::Test {
 };
 
 TEST_F(ReportTreeTest, ShapeFollowsOwnership) {
-  EXPECT_EQ(Shape(*Tree->Tree()),
+  EXPECT_EQ(ReportShape(*Tree->Tree()),
             QStringList({"Report", "  Page1", "    PageHeader1", "      Title", "    MasterData1",
                          "      Memo1", "      Shape1", "  Data", "    Orders"}));
   EXPECT_EQ(Tree->Components().size(), Tree->Nodes().size());
   EXPECT_EQ(Tree->windowTitle(), QStringLiteral("Report Tree"));
   Tree->HideInternalDatasets = true;
   Tree->UpdateItems();
-  EXPECT_EQ(Shape(*Tree->Tree()).size(), 7);
+  EXPECT_EQ(ReportShape(*Tree->Tree()).size(), 7);
   EXPECT_EQ(Node(DataPage), nullptr);
   EXPECT_EQ(Tree->Components().size(), Tree->Nodes().size());
 }
@@ -132,7 +132,7 @@ TEST_F(ReportTreeTest, RebuildKeepsNodesAndObjectsInStep) {
   TObject::Free(Shape1);
   Designer.UpdateObjects();
   Tree->UpdateItems();
-  EXPECT_EQ(Shape(*Tree->Tree()).size(), 8);
+  EXPECT_EQ(ReportShape(*Tree->Tree()).size(), 8);
   for (int i = 0; i < Tree->Nodes().size(); ++i)
     EXPECT_EQ(Tree->NodeOf(Tree->Components()[i]), Tree->Nodes()[i]);
 }

@@ -76,10 +76,6 @@ class BarcodeView : public ::testing::Test {
 
 }  // namespace
 
-static void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-
 TEST_F(BarcodeView, Defaults) {
   EXPECT_EQ(view->BarType(), bcCode39);
   EXPECT_EQ(view->Text(), "12345678");

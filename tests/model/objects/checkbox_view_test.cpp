@@ -43,10 +43,6 @@ class CheckBoxView : public ::testing::Test {
 
 }  // namespace
 
-static void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-
 TEST_F(CheckBoxView, IsHalfACentimetreSquareAndChecked) {
   EXPECT_DOUBLE_EQ(box->Width(), 18.89765);
   EXPECT_DOUBLE_EQ(box->Height(), 18.89765);

@@ -14,7 +14,7 @@ namespace {
 using MemoPtr = std::unique_ptr<TkboMemoView, void (*)(TObject*)>;
 
 // A memo of the defaults changed by Change.
-MemoPtr Made(const std::function<void(TkboMemoView&)>& change) {
+MemoPtr MadeMemo(const std::function<void(TkboMemoView&)>& change) {
   MemoPtr memo(kbo::Create<TkboMemoView>(nullptr), &TObject::Free);
   if (change) change(*memo);
   return memo;
@@ -22,14 +22,14 @@ MemoPtr Made(const std::function<void(TkboMemoView&)>& change) {
 
 QByteArray Escaped(const char* text) { return kboStrToXML(QByteArray(text)); }
 
-struct DiffCase {
+struct MemoDiffCase {
   const char* what;
   std::function<void(TkboMemoView&)> change;
   QByteArray text;
 };
 
 TEST(MemoDiff, EachAttributeInOrderAndItsReadBack) {
-  const DiffCase cases[] = {
+  const MemoDiffCase cases[] = {
       {"nothing", nullptr, R"( u="")"},
       {"AutoWidth", [](TkboMemoView& m) { m.SetAutoWidth(true); }, R"( AutoWidth="1" u="")"},
       {"CharSpacing", [](TkboMemoView& m) { m.SetCharSpacing(1.5); }, R"( CharSpacing="1.5" u="")"},
@@ -77,12 +77,12 @@ TEST(MemoDiff, EachAttributeInOrderAndItsReadBack) {
        },
        R"( TagStr="t" AutoWidth="1" u="x" Rotation="-30" WordWrap="0")"},
   };
-  for (const DiffCase& c : cases) {
-    auto reference = Made(nullptr);
-    const QByteArray text = Made(c.change)->Diff(reference.get());
+  for (const MemoDiffCase& c : cases) {
+    auto reference = MadeMemo(nullptr);
+    const QByteArray text = MadeMemo(c.change)->Diff(reference.get());
     EXPECT_EQ(text, c.text) << c.what;
     // Read back onto a memo of the defaults, the text comes out again.
-    auto copy = Made(nullptr);
+    auto copy = MadeMemo(nullptr);
     TkboXMLSerializer s(nullptr);
     s.XMLToObj(text, copy.get());
     EXPECT_EQ(s.Errors().Count(), 0) << c.what;
@@ -91,8 +91,8 @@ TEST(MemoDiff, EachAttributeInOrderAndItsReadBack) {
 }
 
 TEST(MemoDiff, ParagraphFlagsAreHandedToTheNextPart) {
-  auto reference = Made(nullptr);
-  auto memo = Made([](TkboMemoView& m) { m.InitPart(); });
+  auto reference = MadeMemo(nullptr);
+  auto memo = MadeMemo([](TkboMemoView& m) { m.InitPart(); });
   // The first part's paragraph goes on.
   memo->SetLastParaBreak(true);
   EXPECT_EQ(memo->Diff(reference.get()), R"( u="" LastParaBreak="1")");
@@ -107,7 +107,7 @@ TEST(MemoDiff, ParagraphFlagsAreHandedToTheNextPart) {
 }
 
 TEST(MemoProperties, DefaultsAndWriters) {
-  auto memo = Made(nullptr);
+  auto memo = MadeMemo(nullptr);
   EXPECT_TRUE(memo->ParentFont());
   EXPECT_FALSE(memo->ComponentStyle().Contains(csDefaultDiff));
   EXPECT_TRUE(memo->ComponentStyle().Contains(csHandlesNestedProperties));
@@ -291,7 +291,7 @@ TEST_F(MemoFiles, LinesRoundTripWithAndWithoutAFinalEmptyLine) {
     // Through the template's Text attribute.
     EXPECT_EQ(ReadBack(Written(true), true)->Memo()->ToQStringList(), lines);
     // Through the difference text's u.
-    auto copy = Made(nullptr);
+    auto copy = MadeMemo(nullptr);
     TkboXMLSerializer s(nullptr);
     s.XMLToObj(memo->Diff(copy.get()), copy.get());
     EXPECT_EQ(copy->Memo()->ToQStringList(), lines);

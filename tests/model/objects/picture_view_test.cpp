@@ -76,10 +76,6 @@ class PictureInReport : public ::testing::Test {
 
 }  // namespace
 
-static void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-
 TEST_F(PictureView, ThePictureIsPlacedByStretchAspectAndCentre) {
   struct Case {
     const char* what;

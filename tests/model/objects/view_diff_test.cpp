@@ -8,14 +8,15 @@
 
 namespace {
 
-struct DiffCase {
+struct ViewDiffCase {
   const char* what;
   std::function<void(TTestFullView&)> change;
   QByteArray text;
 };
 
 // A view of the defaults changed by the case.
-std::unique_ptr<TTestFullView, void (*)(TObject*)> Made(const std::function<void(TTestFullView&)>& change) {
+std::unique_ptr<TTestFullView, void (*)(TObject*)> MadeView(
+    const std::function<void(TTestFullView&)>& change) {
   std::unique_ptr<TTestFullView, void (*)(TObject*)> view(kbo::Create<TTestFullView>(nullptr),
                                                           &TObject::Free);
   if (change) change(*view);
@@ -26,7 +27,7 @@ std::unique_ptr<TTestFullView, void (*)(TObject*)> Made(const std::function<void
 
 TEST(ViewDiff, EachAttributeAndItsReadBack) {
   const QString tag = QStringLiteral("say \"hi\" & <go>");
-  const DiffCase cases[] = {
+  const ViewDiffCase cases[] = {
       {"nothing", nullptr, ""},
       {"Align", [](TTestFullView& v) { v.SetAlign(baClient); }, R"( Align="6")"},
       {"Frame",
@@ -61,14 +62,14 @@ TEST(ViewDiff, EachAttributeAndItsReadBack) {
        R"( l="3" Align="1" Frame.Width="2" Cursor="-4" Visibility="2" TagStr="x" Fill.Style="1")"
        R"( Hyperlink.TabCaption="T")"},
   };
-  for (const DiffCase& c : cases) {
-    auto reference = Made(nullptr);
-    auto view = Made(c.change);
+  for (const ViewDiffCase& c : cases) {
+    auto reference = MadeView(nullptr);
+    auto view = MadeView(c.change);
     const QByteArray text = view->Diff(reference.get());
     EXPECT_EQ(text, c.text) << c.what;
 
     // Read back onto a copy of the reference, the text gives the view again.
-    auto copy = Made(nullptr);
+    auto copy = MadeView(nullptr);
     TkboXMLSerializer s(nullptr);
     s.XMLToObj(text, copy.get());
     EXPECT_EQ(s.Errors().Count(), 0) << c.what;
@@ -79,14 +80,14 @@ TEST(ViewDiff, EachAttributeAndItsReadBack) {
 
 TEST(ViewDiff, FillAndHyperlinkAreAskedAgainstTheReferencesOwn) {
   // A reference with a gradient: the view's brush fill writes all its values.
-  auto reference = Made([](TTestFullView& v) {
+  auto reference = MadeView([](TTestFullView& v) {
     v.SetFillType(ftGradient);
     v.Hyperlink()->SetValue("old");
   });
-  auto view = Made([](TTestFullView& v) { v.Hyperlink()->SetValue("old"); });
+  auto view = MadeView([](TTestFullView& v) { v.Hyperlink()->SetValue("old"); });
   EXPECT_EQ(view->Diff(reference.get()),
             R"( FillType="0" Fill.BackColor="536870911" Fill.ForeColor="0" Fill.Style="0")");
-  auto copy = Made([](TTestFullView& v) {
+  auto copy = MadeView([](TTestFullView& v) {
     v.SetFillType(ftGradient);
     v.Hyperlink()->SetValue("old");
   });

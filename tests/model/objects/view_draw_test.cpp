@@ -32,10 +32,6 @@ class TLineLog : public TCanvas {
 
 }  // namespace
 
-static void PrintTo(const TRect& r, std::ostream* os) {
-  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-}
-
 TEST_F(ViewDrawing, BeginDrawRoundsTheScaledRectangleHalfToEven) {
   struct Case {
     const char* what;

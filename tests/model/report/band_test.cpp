@@ -58,7 +58,7 @@ TEST_F(Bands, ChildRefusesEveryChainBackToTheBand) {
     auto [band, child] = c.make(Make<TkboChild>(), Make<TkboChild>(), Make<TkboChild>());
     TkboChild* before = band->Child();
     if (c.refused) {
-      EXPECT_EQ(MessageOf<Exception>([&] { band->SetChild(child); }), CircularChild);
+      EXPECT_EQ(MessageOf<Exception>([&b = band, &c = child] { b->SetChild(c); }), CircularChild);
       EXPECT_EQ(band->Child(), before);
     } else {
       band->SetChild(child);

@@ -29,17 +29,9 @@
 
 namespace {
 
-const QString kSamples = QStringLiteral(KBO_TEST_DATA "/kbt");
-
 QByteArray FileBytes(const QString& fileName) {
   QFile file(fileName);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Saved(TkboReport* report) {
-  TMemoryStream stream;
-  report->SaveToStream(stream);
-  return stream.Data();
 }
 
 void Load(TkboReport* report, const QByteArray& bytes) {
@@ -82,12 +74,12 @@ class ReportFiles : public SilentReports {
 TEST_F(ReportFiles, ATemplateReadBackGivesTheSameReport) {
   Fill(report);
   report->CheckDataPage();
-  const QByteArray first = Saved(report);
+  const QByteArray first = SavedReport(report);
   TkboReport* other = NewReport();
   Load(other, first);
   EXPECT_EQ(other->Errors().Count(), 0) << other->Errors().Text().toStdString();
   // Saved again, the copy writes the same bytes: every property came back.
-  EXPECT_EQ(Saved(other).toStdString(), first.toStdString());
+  EXPECT_EQ(SavedReport(other).toStdString(), first.toStdString());
   EXPECT_TRUE(first.contains("<Datasets>"));
   EXPECT_TRUE(first.contains("<Variables>"));
   EXPECT_TRUE(first.contains("<Styles>"));
@@ -109,16 +101,16 @@ TEST_F(ReportFiles, TheSamplesLoadAndTheGeneratorWritesThemAsCommitted) {
   for (const QString& name : KbtSampleNames()) {
     SCOPED_TRACE(name.toStdString());
     const QByteArray written = FileBytes(dir.filePath(name));
-    EXPECT_TRUE(written == FileBytes(kSamples + u'/' + name)) << "run kbo_make_kbt_samples to refresh";
+    EXPECT_TRUE(written == FileBytes(kKbtSamples + u'/' + name)) << "run kbo_make_kbt_samples to refresh";
     user.Type("Kobalo 5", mrOk);
     TkboReport* r = NewReport();
-    EXPECT_TRUE(r->LoadFromFile(kSamples + u'/' + name));
+    EXPECT_TRUE(r->LoadFromFile(kKbtSamples + u'/' + name));
     EXPECT_EQ(r->Errors().Count(), 0) << r->Errors().Text().toStdString();
     EXPECT_FALSE(r->ReportOptions()->Name.isEmpty());
-    EXPECT_EQ(r->FileName(), kSamples + u'/' + name);
+    EXPECT_EQ(r->FileName(), kKbtSamples + u'/' + name);
   }
-  EXPECT_TRUE(FileBytes(kSamples + "/compressed.kbt").startsWith("\x1F\x8B"));
-  EXPECT_TRUE(FileBytes(kSamples + "/list.kbt").startsWith("<?xml"));
+  EXPECT_TRUE(FileBytes(kKbtSamples + "/compressed.kbt").startsWith("\x1F\x8B"));
+  EXPECT_TRUE(FileBytes(kKbtSamples + "/list.kbt").startsWith("<?xml"));
 }
 
 TEST_F(ReportFiles, ATemplateKeepsTheCurrentSettingsButTheFewItCarries) {
@@ -132,7 +124,7 @@ TEST_F(ReportFiles, ATemplateKeepsTheCurrentSettingsButTheFewItCarries) {
   source->SetShowProgress(false);
   source->SetStoreInDFM(false);
   source->SetOldStyleProgress(true);
-  const QByteArray bytes = Saved(source);
+  const QByteArray bytes = SavedReport(source);
 
   report->EngineOptions()->SetMaxMemSize(20);
   report->PreviewOptions()->Zoom = 1.5;
@@ -197,7 +189,7 @@ TEST_F(ReportFiles, EveryPasswordRoundTripsInAFormThatIsNoPlainText) {
     // And through a template: saved, read back with the user typing it.
     TkboReport* source = NewReport();
     source->ReportOptions()->Password = password;
-    const QByteArray bytes = Saved(source);
+    const QByteArray bytes = SavedReport(source);
     EXPECT_EQ(source->ReportOptions()->Password, password);
     EXPECT_EQ(source->ReportOptions()->AcceptedPassword, password);
     user.Type(password, mrOk);
@@ -213,7 +205,7 @@ TEST_F(ReportFiles, APasswordIsAskedUnlessKnownAndAWrongOneLeavesTheReportAsItWa
   TkboReport* source = NewReport();
   Fill(source);
   source->ReportOptions()->Password = "Sesame";
-  const QByteArray bytes = Saved(source);
+  const QByteArray bytes = SavedReport(source);
   struct Case {
     const char* Name;
     const char* Typed;
@@ -250,7 +242,7 @@ TEST_F(ReportFiles, OptionsOnlyReadsTheDescriptionAndNothingElse) {
   source->ReportOptions()->Author = "Ada";
   source->ReportOptions()->Password = "Sesame";
   report->ReportOptions()->OptionsOnly = true;
-  Load(report, Saved(source));
+  Load(report, SavedReport(source));
   EXPECT_EQ(user.Asked, 0);
   EXPECT_EQ(report->ReportOptions()->Author, "Ada");
   EXPECT_TRUE(report->ReportOptions()->Password.isEmpty());
@@ -259,11 +251,11 @@ TEST_F(ReportFiles, OptionsOnlyReadsTheDescriptionAndNothingElse) {
 
 TEST_F(ReportFiles, ABrokenTemplateIsOneErrorAndTheReportStaysAsItWas) {
   Fill(report);
-  const QByteArray good = Saved(report);
+  const QByteArray good = SavedReport(report);
   TkboReport* other = NewReport();
   Fill(other);
   other->ReportOptions()->Name = "Other";
-  QByteArray wrongRoot = Saved(other);
+  QByteArray wrongRoot = SavedReport(other);
   wrongRoot.replace("<TkboReport", "<TkboMemoView").replace("</TkboReport>", "</TkboMemoView>");
   struct Case {
     const char* Name;
@@ -283,7 +275,7 @@ TEST_F(ReportFiles, ABrokenTemplateIsOneErrorAndTheReportStaysAsItWas) {
     EXPECT_EQ(report->Errors().Count(), 1);
     EXPECT_TRUE(report->Errors().Text().startsWith("Invalid file format"))
         << report->Errors().Text().toStdString();
-    EXPECT_EQ(Saved(report).toStdString(), good.toStdString());
+    EXPECT_EQ(SavedReport(report).toStdString(), good.toStdString());
   }
   // A fault inside the document names its line.
   Load(report, "<?xml version=\"1.0\"?>\n<TkboReport>\n<TkboReportPage <\n</TkboReport>\n");
@@ -292,7 +284,7 @@ TEST_F(ReportFiles, ABrokenTemplateIsOneErrorAndTheReportStaysAsItWas) {
 
 TEST_F(ReportFiles, ErrorsOfTheReadAreListedInOrderAndReportedOnce) {
   Fill(report);
-  QByteArray bytes = Saved(report);
+  QByteArray bytes = SavedReport(report);
   bytes.replace("<TkboMemoView", "<TNoSuchView Name=\"Z\"/><TAlsoMissing/><TkboMemoView");
   bytes.replace("Name=\"Memo1\"", "Name=\"Memo1\" Font.Size=\"abc\"");
   TkboReport* r = NewReport();
@@ -311,14 +303,14 @@ TEST_F(ReportFiles, ErrorsOfTheReadAreListedInOrderAndReportedOnce) {
 
 TEST_F(ReportFiles, MissingOrUnreadableFilesLeaveTheReportAsItWas) {
   Fill(report);
-  const QByteArray before = Saved(report);
+  const QByteArray before = SavedReport(report);
   QTemporaryDir dir;
   const QString missing = dir.filePath("missing.kbt");
   EXPECT_FALSE(report->LoadFromFile(missing));
   EXPECT_FALSE(report->LoadFromFile(dir.path()));
   EXPECT_FALSE(MessageOf<EFOpenError>([&] { report->LoadFromFile(missing, true); }).isEmpty());
   EXPECT_FALSE(MessageOf<EFOpenError>([&] { report->LoadFromFile(dir.path(), true); }).isEmpty());
-  EXPECT_EQ(Saved(report).toStdString(), before.toStdString());
+  EXPECT_EQ(SavedReport(report).toStdString(), before.toStdString());
 
   // A file that is no template keeps the report and the name it had.
   const QString broken = dir.filePath("broken.kbt");
@@ -329,7 +321,7 @@ TEST_F(ReportFiles, MissingOrUnreadableFilesLeaveTheReportAsItWas) {
   report->SetFileName("before.kbt");
   EXPECT_TRUE(report->LoadFromFile(broken));
   EXPECT_EQ(report->FileName(), "before.kbt");
-  EXPECT_EQ(Saved(report).toStdString(), before.toStdString());
+  EXPECT_EQ(SavedReport(report).toStdString(), before.toStdString());
 }
 
 TEST_F(ReportFiles, AFailedSaveLeavesTheOldFileWhole) {

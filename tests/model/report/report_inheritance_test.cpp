@@ -27,14 +27,6 @@
 
 namespace {
 
-const QString kSamples = QStringLiteral(KBO_TEST_DATA "/kbt");
-
-QByteArray Saved(TkboReport* report) {
-  TMemoryStream stream;
-  report->SaveToStream(stream);
-  return stream.Data();
-}
-
 QString Text(TkboReport* report, const char* memo) {
   auto* view = kbo::As<TkboMemoView>(report->FindObject(memo));
   return view ? view->GetText().trimmed() : QStringLiteral("<none>");
@@ -114,14 +106,14 @@ class Inheritance : public SilentReports {
 
 TEST_F(Inheritance, AChildLoadsOverItsParentsAndSavesOnlyItsDifferences) {
   TkboReport* child = NewReport();
-  ASSERT_TRUE(child->LoadFromFile(kSamples + "/inherit_grandchild.kbt"));
+  ASSERT_TRUE(child->LoadFromFile(kKbtSamples + "/inherit_grandchild.kbt"));
   EXPECT_EQ(child->Errors().Count(), 0) << child->Errors().Text().toStdString();
   // From the parent, from child A, and its own.
   EXPECT_EQ(Text(child, "FooterText"), "Page [Page#]");
   EXPECT_EQ(Text(child, "Page1TitleText"), "Report A");
   EXPECT_EQ(Text(child, "HeaderText"), "[Company], A");
   EXPECT_EQ(child->ParentReport(), "inherit_child_a.kbt");
-  EXPECT_EQ(child->FileName(), kSamples + "/inherit_grandchild.kbt");
+  EXPECT_EQ(child->FileName(), kKbtSamples + "/inherit_grandchild.kbt");
   EXPECT_TRUE(child->FindObject("HeaderText")->InheritedFlag());
   EXPECT_TRUE(child->InheritedFlag());
   ASSERT_GT(child->Variables()->Count(), 0);
@@ -139,15 +131,15 @@ TEST_F(Inheritance, AChildLoadsOverItsParentsAndSavesOnlyItsDifferences) {
   EXPECT_EQ(ancestor, parent->FindObject("HeaderText"));
 
   // Saved, the child holds its differences only, and reads back the same.
-  const QByteArray saved = Saved(child);
+  const QByteArray saved = SavedReport(child);
   EXPECT_TRUE(saved.contains("<inherited")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("Page [Page#]"));
-  const QString copyPath = kSamples + "/inherit_grandchild.kbt";
+  const QString copyPath = kKbtSamples + "/inherit_grandchild.kbt";
   TkboReport* again = NewReport();
   again->SetFileName(copyPath);
   TMemoryStream stream(saved);
   again->LoadFromStream(stream);
-  EXPECT_EQ(Saved(again).toStdString(), saved.toStdString());
+  EXPECT_EQ(SavedReport(again).toStdString(), saved.toStdString());
 
   // Without its parent the report keeps its objects, no longer inherited.
   child->SetParentReport(QString());
@@ -280,13 +272,13 @@ TEST_F(Inheritance, AReportCannotInheritFromItsOwnFile) {
   const QString own = SaveReport("own.kbt", "Memo1");
   TkboReport* r = NewReport();
   ASSERT_TRUE(r->LoadFromFile(own));
-  const QByteArray before = Saved(r);
+  const QByteArray before = SavedReport(r);
   const QString current = QDir::currentPath();
   QDir::setCurrent(dir.path());
   EXPECT_FALSE(r->InheritFrom("./own.kbt"));
   EXPECT_FALSE(r->InheritFrom(own));
   QDir::setCurrent(current);
-  EXPECT_EQ(Saved(r).toStdString(), before.toStdString());
+  EXPECT_EQ(SavedReport(r).toStdString(), before.toStdString());
 }
 
 TEST_F(Inheritance, TheTemplatesScriptIsKeptCommentedInEveryLanguage) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/bases/kboPrinterPaper.h"
+#include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboSubreport.h"
 #include "model/xml/kboXMLSerializer.h"
@@ -15,8 +16,6 @@
 #include "tests/model/test_objects.h"
 
 namespace {
-
-constexpr double kb01cm = 3.77953;
 
 class ReportPages : public BandsInReport {
  protected:

@@ -8,6 +8,7 @@
 
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
+#include "platform/io/kboStreams.h"
 
 class SilentReports : public ::testing::Test {
  protected:
@@ -23,3 +24,13 @@ class SilentReports : public ::testing::Test {
 
   std::vector<TkboReport*> made;
 };
+
+// The sample templates of the model tests.
+inline const QString kKbtSamples = QStringLiteral(KBO_TEST_DATA "/kbt");
+
+// A report as its template file holds it.
+inline QByteArray SavedReport(TkboReport* report) {
+  TMemoryStream stream;
+  report->SaveToStream(stream);
+  return stream.Data();
+}

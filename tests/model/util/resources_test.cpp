@@ -15,17 +15,12 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboException.h"
 #include "script/core/zq_iconst.h"
+#include "tests/test_files.h"
 
 namespace {
 
 QByteArray Document(const QByteArray& entries, const QByteArray& root = "<Resources CodePage=\"1252\">") {
   return "<?xml version=\"1.1\" encoding=\"utf-8\"?>" + root + entries + "</Resources>";
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
 }
 
 TEST(Resources, BuiltInLookups) {
@@ -109,8 +104,8 @@ TEST(Resources, BadDocumentsRaiseAndKeepTheTexts) {
 TEST(Resources, LanguageFileReplacesTextsAndScriptMessagesFollow) {
   QTemporaryDir dir;
   const QString file = dir.filePath("german.kbz");
-  WriteFile(file, Document("<StrRes Name=\"clCancel\" Text=\"Abbrechen\"/>"
-                           "<StrRes Name=\"SVarRequired\" Text=\"Variable erforderlich\"/>"));
+  WriteTestFile(file, Document("<StrRes Name=\"clCancel\" Text=\"Abbrechen\"/>"
+                               "<StrRes Name=\"SVarRequired\" Text=\"Variable erforderlich\"/>"));
   TkboResources& res = kboResources();
   const QString before = res.Get("mbError");
   res.LoadFromFile(dir.filePath("missing.kbz"));  // nothing happens
@@ -142,7 +137,7 @@ TEST(Resources, ScriptFileAccessTextsFromTheTable) {
 
 TEST(Resources, LanguagesNextToTheProgram) {
   QTemporaryDir dir;
-  for (const char* name : {"GERMAN.KBZ", "french.kbz", "notes.txt"}) WriteFile(dir.filePath(name), "");
+  for (const char* name : {"GERMAN.KBZ", "french.kbz", "notes.txt"}) WriteTestFile(dir.filePath(name), "");
   QDir(dir.path()).mkdir("dir.kbz");
   TkboResources res(dir.path());
   EXPECT_EQ(res.Languages().ToQStringList(), QStringList({"French", "German"}));

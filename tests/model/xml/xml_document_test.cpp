@@ -6,15 +6,14 @@
 #include <QTemporaryDir>
 
 #include "model/xml/kboXML.h"
+#include "tests/test_files.h"
 #include "tests/unsaveable_file.h"
 #include "xml_test_util.h"
 
 namespace {
 
-const QByteArray H = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-
 // A prepared-report-like file: pages marked for partial loading.
-const QByteArray kPages = H +
+const QByteArray kPages = kXmlHead +
                           "\r\n<r n=\"1\">\r\n"
                           "  <p0 ld=\"0\">\r\n"
                           "    <b x=\"1\"/>\r\n"
@@ -28,12 +27,6 @@ const QByteArray kPages = H +
                           "  </p2>\r\n"
                           "  <tail/>\r\n"
                           "</r>\r\n";
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
 
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
@@ -93,7 +86,7 @@ TEST(XMLDocument, WhatLoadsSavesAndLoadsAlike) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    const QByteArray text = H + c.xml;
+    const QByteArray text = kXmlHead + c.xml;
     TkboXMLDocument whole;
     TMemoryStream in(text);
     whole.LoadFromStream(in);
@@ -184,7 +177,7 @@ TEST(XMLDocument, LoadingAgainReplacesEverything) {
   LoadPartially(doc, kPages);
   doc.LoadItem(doc.Root()->Items(0));
   doc.UnloadItem(doc.Root()->Items(0));
-  TStringStream second(H + "<other b=\"2\"><z/></other>");
+  TStringStream second(kXmlHead + "<other b=\"2\"><z/></other>");
   doc.LoadFromStream(second);
   EXPECT_EQ(DumpXML(doc.Root()), "other[b=\"2\"](z)");
   EXPECT_TRUE(FilesIn(dir).isEmpty());
@@ -192,7 +185,7 @@ TEST(XMLDocument, LoadingAgainReplacesEverything) {
 
 TEST(XMLDocument, FailedPartialLoadKeepsWhatWasRead) {
   TkboXMLDocument doc;
-  EXPECT_THROW(LoadPartially(doc, H + "<r><p ld=\"0\"><b/></p><q x=\"1\""), TkboInvalidXMLException);
+  EXPECT_THROW(LoadPartially(doc, kXmlHead + "<r><p ld=\"0\"><b/></p><q x=\"1\""), TkboInvalidXMLException);
   EXPECT_EQ(DumpXML(doc.Root()), "r(p*)");
   doc.LoadItem(doc.Root()->Items(0));
   EXPECT_EQ(DumpXML(doc.Root()), "r(p(b))");
@@ -201,7 +194,7 @@ TEST(XMLDocument, FailedPartialLoadKeepsWhatWasRead) {
 TEST(XMLDocument, SaveToFileThenReadsUnloadedItemsFromTheNewFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.kbv"));
-  WriteFile(path, kPages);
+  WriteTestFile(path, kPages);
   TkboXMLDocument doc;
   doc.SetTempDir(dir.path());
   doc.LoadFromFile(path);
@@ -214,13 +207,13 @@ TEST(XMLDocument, SaveToFileThenReadsUnloadedItemsFromTheNewFile) {
   for (int i = 0; i < 3; ++i) doc.LoadItem(doc.Root()->Items(i));
   EXPECT_EQ(DumpXML(doc.Root()),
             "r[n=\"1\"](p0[changed=\"1\"](b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
-  EXPECT_TRUE(ReadFile(path).startsWith(H + "<r n=\"1\"><p0 changed=\"1\" ld=\"0\"><b x=\"1\"/>"));
+  EXPECT_TRUE(ReadFile(path).startsWith(kXmlHead + "<r n=\"1\"><p0 changed=\"1\" ld=\"0\"><b x=\"1\"/>"));
 }
 
 TEST(XMLDocument, FailedSaveToFileLosesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.kbv"));
-  WriteFile(path, kPages);
+  WriteTestFile(path, kPages);
   TkboXMLDocument doc;
   doc.SetTempDir(dir.path());
   doc.LoadFromFile(path);
@@ -245,8 +238,8 @@ TEST(XMLDocument, SaveToFileLeavesOtherTemporaryFilesAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.kbt"));
   const QString victim = dir.filePath(QStringLiteral("victim"));
-  WriteFile(victim, "keep");
-  WriteFile(path + QStringLiteral(".tmp"), "other");
+  WriteTestFile(victim, "keep");
+  WriteTestFile(path + QStringLiteral(".tmp"), "other");
   ASSERT_TRUE(QFile::link(victim, path + QStringLiteral(".x.tmp")));
   TkboXMLDocument doc;
   doc.Root()->SetName("t");
@@ -254,7 +247,7 @@ TEST(XMLDocument, SaveToFileLeavesOtherTemporaryFilesAlone) {
   doc.SaveToFile(path);
   EXPECT_EQ(ReadFile(victim), "keep");
   EXPECT_EQ(ReadFile(path + QStringLiteral(".tmp")), "other");
-  EXPECT_EQ(ReadFile(path), H + "<t/>");
+  EXPECT_EQ(ReadFile(path), kXmlHead + "<t/>");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 4);
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const QByteArray H = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const QByteArray Invalid = "!Invalid file format";
 
 struct ParseCase {
@@ -23,29 +22,30 @@ void ExpectParses(const ParseCase& c) {
 
 TEST(XMLReader, ElementsAndEndTags) {
   const ParseCase cases[] = {
-      {H + "<a/>", "a"},
-      {H + "<a />", "a"},
-      {H + "<a x=\"1\"/>", "a[x=\"1\"]"},
-      {H + "<a x=\"1\" />", "a[x=\"1\" ]"},
-      {H + "<a x=\"1\"></a>", "a[x=\"1\"]"},
-      {H + "<a></a >", "a"},
-      {H + "<a><b/></A>", "a(b)"},
-      {H + "\r\n<a>\r\n  <b y=\"&#60;\">text is ignored</b>\r\n  <c/>\r\n</a>\r\n", "a(b[y=\"&#60;\"],c)"},
-      {H + "<a><b>", "a(b)"},  // open elements close at the end of the stream
-      {H + "<a><b><c/>", "a(b(c))"},
-      {H + "<a/><b/>", "a"},  // nothing after the root is read
-      {H + "<a></a><garbage", "a"},
-      {H, ""},
-      {"\xef\xbb\xbf" + H + "<a/>", "a"},
+      {kXmlHead + "<a/>", "a"},
+      {kXmlHead + "<a />", "a"},
+      {kXmlHead + "<a x=\"1\"/>", "a[x=\"1\"]"},
+      {kXmlHead + "<a x=\"1\" />", "a[x=\"1\" ]"},
+      {kXmlHead + "<a x=\"1\"></a>", "a[x=\"1\"]"},
+      {kXmlHead + "<a></a >", "a"},
+      {kXmlHead + "<a><b/></A>", "a(b)"},
+      {kXmlHead + "\r\n<a>\r\n  <b y=\"&#60;\">text is ignored</b>\r\n  <c/>\r\n</a>\r\n",
+       "a(b[y=\"&#60;\"],c)"},
+      {kXmlHead + "<a><b>", "a(b)"},  // open elements close at the end of the stream
+      {kXmlHead + "<a><b><c/>", "a(b(c))"},
+      {kXmlHead + "<a/><b/>", "a"},  // nothing after the root is read
+      {kXmlHead + "<a></a><garbage", "a"},
+      {kXmlHead, ""},
+      {"\xef\xbb\xbf" + kXmlHead + "<a/>", "a"},
       {"<?xml?><a/>", "a"},
-      {H + "</a>", ""},
-      {H + "<a></b>", Invalid},
-      {H + "<a><b></a>", Invalid},
-      {H + "<a></ a>", Invalid},
-      {H + "<a x=\"1\"", Invalid},
-      {H + "<a <b/>", Invalid},
-      {H + "<a><>", Invalid},
-      {H + "<a>< b/></a>", Invalid},
+      {kXmlHead + "</a>", ""},
+      {kXmlHead + "<a></b>", Invalid},
+      {kXmlHead + "<a><b></a>", Invalid},
+      {kXmlHead + "<a></ a>", Invalid},
+      {kXmlHead + "<a x=\"1\"", Invalid},
+      {kXmlHead + "<a <b/>", Invalid},
+      {kXmlHead + "<a><>", Invalid},
+      {kXmlHead + "<a>< b/></a>", Invalid},
       {"", Invalid},
       {"<a/>", Invalid},
       {"<?xm version=\"1.0\"?><a/>", Invalid},
@@ -56,35 +56,35 @@ TEST(XMLReader, ElementsAndEndTags) {
 
 TEST(XMLReader, CommentsAreSkippedWherever) {
   const ParseCase cases[] = {
-      {"<!-- before the declaration -->" + H + "<a/>", "a"},
-      {H + "<!-- x --><a/>", "a"},
-      {H + "<a><!-- <c/> --><b/></a>", "a(b)"},
-      {H + "<a><!-- a -- b --><b/><!-- c --></a>", "a(b)"},
-      {H + "<a><!----><b/></a>", "a(b)"},
-      {H + "<a><!-->--><b/></a>", "a(b)"},  // "<!-->" does not close the comment
-      {H + "<a><!-- open to the end", "a"},
-      {H + "<a><!-x/></a>", "a(!-x)"},  // not a comment
+      {"<!-- before the declaration -->" + kXmlHead + "<a/>", "a"},
+      {kXmlHead + "<!-- x --><a/>", "a"},
+      {kXmlHead + "<a><!-- <c/> --><b/></a>", "a(b)"},
+      {kXmlHead + "<a><!-- a -- b --><b/><!-- c --></a>", "a(b)"},
+      {kXmlHead + "<a><!----><b/></a>", "a(b)"},
+      {kXmlHead + "<a><!-->--><b/></a>", "a(b)"},  // "<!-->" does not close the comment
+      {kXmlHead + "<a><!-- open to the end", "a"},
+      {kXmlHead + "<a><!-x/></a>", "a(!-x)"},  // not a comment
   };
   for (const ParseCase& c : cases) ExpectParses(c);
 }
 
 TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
   const ParseCase cases[] = {
-      {H + "<a ld=\"0\"><b/></a>", "a(b)"},
-      {H + "<a><p x=\"1\" ld=\"0\"><b/></p></a>", "a(p[x=\"1\"](b))"},
-      {H + "<a><p LD=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
-      {H + "<a><p old=\"0\"/></a>", "a(p[old=\"0\"])"},
-      {H + "<a><p ld=\"00\"/></a>", "a(p[ld=\"00\"])"},
-      {H + "<a><p ld=\"1\" ld=\"0\"/></a>", "a(p[ld=\"1\"])"},  // not only the first ld
-      {H + "<a><p ld=\"0\" x=\"1\" Ld=\"0\"><b/></p></a>", "a(p[ x=\"1\"](b))"},
-      {H + "<a><p x=\"1\"ld=\"0\"/></a>", "a(p[x=\"1\"ld=\"0\"])"},  // no attribute start
-      {H + "<a><p ld=\"0\"ld=\"0\" ld=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
-      {H + "<a><p x=\"0\" w=\"10\" lD=\"0\"/></a>", "a(p[x=\"0\" w=\"10\"])"},  // zeros before it
-      {H + "<a><p x=\"1\"\tld=\"0\"/></a>", "a(p[x=\"1\"\tld=\"0\"])"},         // only a blank starts one
-      {H + "<a><p d=\"0\" xd=\"0\" l=\"0\"/></a>", "a(p[d=\"0\" xd=\"0\" l=\"0\"])"},
-      {H + "<a><p ld=\"0 \" ld= \"0\" ld =\"0\"/></a>", "a(p[ld=\"0 \" ld= \"0\" ld =\"0\"])"},
+      {kXmlHead + "<a ld=\"0\"><b/></a>", "a(b)"},
+      {kXmlHead + "<a><p x=\"1\" ld=\"0\"><b/></p></a>", "a(p[x=\"1\"](b))"},
+      {kXmlHead + "<a><p LD=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      {kXmlHead + "<a><p old=\"0\"/></a>", "a(p[old=\"0\"])"},
+      {kXmlHead + "<a><p ld=\"00\"/></a>", "a(p[ld=\"00\"])"},
+      {kXmlHead + "<a><p ld=\"1\" ld=\"0\"/></a>", "a(p[ld=\"1\"])"},  // not only the first ld
+      {kXmlHead + "<a><p ld=\"0\" x=\"1\" Ld=\"0\"><b/></p></a>", "a(p[ x=\"1\"](b))"},
+      {kXmlHead + "<a><p x=\"1\"ld=\"0\"/></a>", "a(p[x=\"1\"ld=\"0\"])"},  // no attribute start
+      {kXmlHead + "<a><p ld=\"0\"ld=\"0\" ld=\"0\" x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      {kXmlHead + "<a><p x=\"0\" w=\"10\" lD=\"0\"/></a>", "a(p[x=\"0\" w=\"10\"])"},  // zeros before it
+      {kXmlHead + "<a><p x=\"1\"\tld=\"0\"/></a>", "a(p[x=\"1\"\tld=\"0\"])"},  // only a blank starts one
+      {kXmlHead + "<a><p d=\"0\" xd=\"0\" l=\"0\"/></a>", "a(p[d=\"0\" xd=\"0\" l=\"0\"])"},
+      {kXmlHead + "<a><p ld=\"0 \" ld= \"0\" ld =\"0\"/></a>", "a(p[ld=\"0 \" ld= \"0\" ld =\"0\"])"},
       // Many markers in one tag (a fuzzer's find) are removed in one pass.
-      {H + "<a><p" + QByteArray(" ld=\"0\"").repeated(200000) + " x=\"1\"/></a>", "a(p[ x=\"1\"])"},
+      {kXmlHead + "<a><p" + QByteArray(" ld=\"0\"").repeated(200000) + " x=\"1\"/></a>", "a(p[ x=\"1\"])"},
   };
   for (const ParseCase& c : cases) ExpectParses(c);
 }
@@ -92,16 +92,17 @@ TEST(XMLReader, UnloadMarkerIsRemovedOnFullLoad) {
 TEST(XMLReader, LongTagsAndLongCommentsCrossTheBuffer) {
   const QByteArray value(300000, 'v');
   const QByteArray comment = "<!--" + QByteArray(200000, '-') + " -->";
-  ExpectParses({H + "<a>" + comment + "<b x=\"" + value + "\"/></a>", "a(b[x=\"" + value + "\"])"});
+  ExpectParses({kXmlHead + "<a>" + comment + "<b x=\"" + value + "\"/></a>", "a(b[x=\"" + value + "\"])"});
   for (int pad = 65530; pad < 65540; ++pad)  // "<!--" and tags split at the default buffer size
-    EXPECT_EQ(ParseXML(H + "<a>" + QByteArray(pad - H.size() - 3, ' ') + "<!-- c --><b/></a>"), "a(b)");
+    EXPECT_EQ(ParseXML(kXmlHead + "<a>" + QByteArray(pad - kXmlHead.size() - 3, ' ') + "<!-- c --><b/></a>"),
+              "a(b)");
 }
 
 TEST(XMLReader, DeepNestingIsRefusedNotOverflowed) {
   const int max = TkboXMLReader::MaxDepth;
-  EXPECT_NE(ParseXML(H + QByteArray("<a>").repeated(max + 1)), Invalid);
-  EXPECT_EQ(ParseXML(H + QByteArray("<a>").repeated(max + 2)), Invalid);
-  EXPECT_EQ(ParseXML(H + QByteArray("<a>").repeated(500000)), Invalid);
+  EXPECT_NE(ParseXML(kXmlHead + QByteArray("<a>").repeated(max + 1)), Invalid);
+  EXPECT_EQ(ParseXML(kXmlHead + QByteArray("<a>").repeated(max + 2)), Invalid);
+  EXPECT_EQ(ParseXML(kXmlHead + QByteArray("<a>").repeated(500000)), Invalid);
 }
 
 TEST(XMLReader, ReadsOneElementFromTheMiddleOfAStream) {
@@ -120,7 +121,7 @@ TEST(XMLReader, ReadsOneElementFromTheMiddleOfAStream) {
 // wherever it moves, whichever goes first: the reader, the document, the
 // items read beside it.
 TEST(XMLReader, ItemsLiveOnWithoutTheirReaderAndNeighbours) {
-  QByteArray text = H + "<r>";
+  QByteArray text = kXmlHead + "<r>";
   for (int i = 0; i < 300; ++i)
     text += "<i" + QByteArray::number(i) + " v=\"" + QByteArray::number(i) + "\"/>";
   text += "</r>";
@@ -150,19 +151,19 @@ TEST(XMLReader, ItemsLiveOnWithoutTheirReaderAndNeighbours) {
 // never another failure.
 TEST(XMLReader, MalformedInputNeverCrashes) {
   const QByteArray doc =
-      H + "\r\n<r a=\"1\"><!-- c --><p ld=\"0\" t=\"&#60;\"><b x=\"2\"/><c></c></p><q/></r>\r\n";
+      kXmlHead + "\r\n<r a=\"1\"><!-- c --><p ld=\"0\" t=\"&#60;\"><b x=\"2\"/><c></c></p><q/></r>\r\n";
   for (qsizetype n = 0; n <= doc.size(); ++n) {
     const QByteArray part = doc.left(n);
     const QByteArray result = ParseXML(part);
     const qsizetype lt = part.lastIndexOf('<'), gt = part.lastIndexOf('>');
-    if (n >= H.size() && lt > gt && !part.mid(lt).startsWith("<!--")) {
+    if (n >= kXmlHead.size() && lt > gt && !part.mid(lt).startsWith("<!--")) {
       EXPECT_EQ(result, Invalid) << part.constData();  // cut inside a tag
     }
   }
   std::mt19937 random(1);
   const char alphabet[] = "<>/!- =\"ab\r\n\0\xff";
   for (int round = 0; round < 3000; ++round) {
-    QByteArray text = round % 2 ? H : QByteArray();
+    QByteArray text = round % 2 ? kXmlHead : QByteArray();
     const int length = int(random() % 200);
     for (int i = 0; i < length; ++i)
       text += round % 3 ? alphabet[random() % (sizeof alphabet - 1)] : char(random());
@@ -189,7 +190,8 @@ TEST(XMLWriter, AutoIndentByteForByte) {
   TkboXMLDocument doc;
   SampleDocument(doc);
   doc.SetAutoIndent(true);
-  EXPECT_EQ(SaveXML(doc), H + "\r\n"
+  EXPECT_EQ(SaveXML(doc), kXmlHead +
+                              "\r\n"
                               "<report a=\"1\">\r\n"
                               "  <page0 ld=\"0\">\r\n"
                               "    <b x=\"&#60;\"/>\r\n"
@@ -198,8 +200,9 @@ TEST(XMLWriter, AutoIndentByteForByte) {
                               "  <c lead=\"1\"/>\r\n"
                               "</report>\r\n");
   doc.SetAutoIndent(false);
-  EXPECT_EQ(SaveXML(doc),
-            H + "<report a=\"1\"><page0 ld=\"0\"><b x=\"&#60;\"/></page0><empty/><c lead=\"1\"/></report>");
+  EXPECT_EQ(
+      SaveXML(doc),
+      kXmlHead + "<report a=\"1\"><page0 ld=\"0\"><b x=\"&#60;\"/></page0><empty/><c lead=\"1\"/></report>");
   EXPECT_EQ(ParseXML(SaveXML(doc)), "report[a=\"1\"](page0(b[x=\"&#60;\"]),empty,c[lead=\"1\"])");
 }
 
@@ -207,7 +210,7 @@ TEST(XMLWriter, UnloadableItemWithoutAttributesAndWithoutChildren) {
   TkboXMLDocument doc;
   doc.Root()->SetName("page0");
   doc.Root()->SetUnloadable(true);
-  EXPECT_EQ(SaveXML(doc), H + "<page0 ld=\"0\"/>");
+  EXPECT_EQ(SaveXML(doc), kXmlHead + "<page0 ld=\"0\"/>");
 }
 
 TEST(XMLWriter, LargeTreeRoundTripsInPieces) {

@@ -8,6 +8,9 @@
 #include "model/xml/kboXML.h"
 #include "tests/trickle_stream.h"
 
+// The declaration the reader and the writer start a document with.
+inline const QByteArray kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
 // name[attributes](children...); "*" marks an item that is not loaded.
 inline QByteArray DumpXML(const TkboXMLItem* item) {
   QByteArray s = item->Name();

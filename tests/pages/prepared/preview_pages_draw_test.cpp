@@ -34,8 +34,6 @@ TRect ColourBox(kbotest::Surface& s, QRgb colour) {
   return r.Left == INT_MAX ? TRect() : r;
 }
 
-int Px(double value) { return int(Round(value)); }
-
 // A view that fails every time it is drawn, as one damaged beyond what its
 // reading mends would.
 class TFailingView : public TkboView {
@@ -79,7 +77,7 @@ class PreviewPagesDrawTest : public PreviewPagesTest {
   }
   // Where the left edge of Memo1 lands, its page drawn at Scale and Offset.
   static int ExpectedLeft(double margin, double scale, double offset) {
-    return Px(offset + scale * (margin * kb01cm + 10));
+    return RoundPx(offset + scale * (margin * kb01cm + 10));
   }
 };
 
@@ -97,7 +95,7 @@ TEST_F(PreviewPagesDrawTest, ViewsLandAtScaleAndOffsetWithMirroredMarginsOnOddIn
       const TRect red = ColourBox(s, 0xFF0000);
       const double margin = index == 1 ? page->RightMargin : page->LeftMargin;
       EXPECT_EQ(red.Left, ExpectedLeft(margin, c.Scale, c.OffsetX));
-      EXPECT_EQ(red.Top, Px(c.OffsetY + c.Scale * (page->TopMargin * kb01cm + 5)));
+      EXPECT_EQ(red.Top, RoundPx(c.OffsetY + c.Scale * (page->TopMargin * kb01cm + 5)));
       EXPECT_NEAR(red.Width(), 100 * c.Scale, 1.5);
       // The exchange lasts only while the page draws.
       EXPECT_EQ(pages->GetPage(index)->LeftMargin, 5);
@@ -133,7 +131,7 @@ TEST_F(PreviewPagesDrawTest, ViewsNearTheClipAreDrawnThoseFartherAreNot) {
   memo1->SetText(QStringLiteral("Near"));
   memo2->SetText(QStringLiteral("Far"));
   Prepare(1);
-  const int margin = Px(page->LeftMargin * kb01cm), top = Px(page->TopMargin * kb01cm);
+  const int margin = RoundPx(page->LeftMargin * kb01cm), top = RoundPx(page->TopMargin * kb01cm);
   // Memo1 ends 15 pixels left of the clip; Memo2 starts 25 pixels right of it.
   const int clipLeft = margin + 110 + 15, clipRight = margin + 200 - 25;
   EXPECT_EQ(DrawnTexts(0, TRect(clipLeft, top, clipRight, top + 40)), QStringList{"Near"});
@@ -194,7 +192,7 @@ TEST_F(PreviewPagesDrawTest, PagesTallerThanTenThousandPixelsDrawWhole) {
   Prepare(1);
   kbotest::Surface s(300, 12300);
   pages->DrawPage(0, s.Canvas.get(), 1, 1, 0, 0);
-  EXPECT_EQ(ColourBox(s, 0xFF0000).Top, Px(page->TopMargin * kb01cm + 12000));
+  EXPECT_EQ(ColourBox(s, 0xFF0000).Top, RoundPx(page->TopMargin * kb01cm + 12000));
 }
 
 TEST_F(PreviewPagesDrawTest, TheCallersClipLimitsThePageAndComesBack) {

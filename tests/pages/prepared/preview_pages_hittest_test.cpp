@@ -19,8 +19,6 @@
 
 namespace {
 
-int Px(double value) { return int(Round(value)); }
-
 class PreviewPagesHitTest : public PreviewPagesTest {
  protected:
   void SetUp() override {
@@ -55,8 +53,8 @@ class PreviewPagesHitTest : public PreviewPagesTest {
             int index = 0) const {
     const bool mirrored = page->MirrorMargins && index % 2 == 1;
     const double margin = mirrored ? page->RightMargin : page->LeftMargin;
-    return QPoint(Px(offsetX + margin * kb01cm * scale) + Px(x * scale),
-                  Px(offsetY + page->TopMargin * kb01cm * scale) + Px(y * scale));
+    return QPoint(RoundPx(offsetX + margin * kb01cm * scale) + RoundPx(x * scale),
+                  RoundPx(offsetY + page->TopMargin * kb01cm * scale) + RoundPx(y * scale));
   }
   // Runs the hit test and answers the cursor that comes back.
   TCursor Mouse(TkboMouseIntEvents event, const QPoint& p, Qt::MouseButton button = Qt::LeftButton,

@@ -31,7 +31,7 @@ TEST(Variant, ConstructorsGiveTheRuntimeTypeCodes) {
   EXPECT_EQ(VarType(Variant::FromInt(3, varByte)), varByte);
   EXPECT_THROW(Variant::FromInt(256, varByte), EVariantOverflowError);
   EXPECT_THROW(Variant::FromInt(-1, varWord), EVariantOverflowError);
-  EXPECT_THROW(Variant(std::numeric_limits<unsigned long long>::max()), EVariantOverflowError);
+  EXPECT_THROW((void)Variant(std::numeric_limits<unsigned long long>::max()), EVariantOverflowError);
   const char* none = nullptr;
   EXPECT_EQ(VarToStr(Variant(none)), QString());
 }

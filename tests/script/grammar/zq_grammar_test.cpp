@@ -20,7 +20,7 @@ struct Applied {
 
 void PrintTo(const Applied& applied, std::ostream* os) { *os << applied.Language; }
 
-const Applied Languages[] = {
+const Applied AppliedLanguages[] = {
     {"PascalScript", "//", "", "{,}", "(*,*)", "'", "$", "", false, false, true, true, 40},
     {"C++Script", "//", "", "/*,*/", "/*,*/", "\"", "0x", "", true, true, true, true, 19},
     {"BasicScript", "'", "rem", "/\\,/\\", "/\\,/\\", "\"", "0x", "_", false, false, false, false, 40},
@@ -68,7 +68,7 @@ TEST_P(LoadGrammar, NationalLettersJoinTheIdentifierCharacters) {
             "e");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LoadGrammar, testing::ValuesIn(Languages),
+INSTANTIATE_TEST_SUITE_P(Languages, LoadGrammar, testing::ValuesIn(AppliedLanguages),
                          [](const testing::TestParamInfo<Applied>& test) {
                            return QByteArray(test.param.Language).replace("++", "pp").toStdString();
                          });

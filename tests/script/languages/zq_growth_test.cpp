@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int MaxLines = 20000;
+constexpr int GrowthMaxLines = 20000;
 
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when
 // it cannot be read.
@@ -129,7 +129,7 @@ TEST_F(ZqGrowth, GrowthMeetsItsCap) {
   for (const auto& c : pascalCases) {
     SCOPED_TRACE(c.Grow);
     const ZqRunResult r = Run(QStringLiteral("PascalScript"),
-                              pascal.arg(QLatin1String(c.Setup), QLatin1String(c.Grow)), MaxLines);
+                              pascal.arg(QLatin1String(c.Setup), QLatin1String(c.Grow)), GrowthMaxLines);
     EXPECT_EQ(r.Kind, ZqLanguageCase::Output) << r.ErrorMsg.toStdString();
     ASSERT_EQ(r.Printed.size(), 2) << r.Printed.join(u'/').toStdString();
     EXPECT_EQ(r.Printed[0], QLatin1String(c.ErrorClass));
@@ -150,7 +150,7 @@ TEST_F(ZqGrowth, GrowthMeetsItsCap) {
   };
   for (const GrowthCase& c : doubled) {
     SCOPED_TRACE(c.Language);
-    const ZqRunResult r = Run(QLatin1String(c.Language), QString::fromUtf8(c.Source), MaxLines);
+    const ZqRunResult r = Run(QLatin1String(c.Language), QString::fromUtf8(c.Source), GrowthMaxLines);
     EXPECT_EQ(r.Kind, ZqLanguageCase::Output) << r.ErrorMsg.toStdString();
     EXPECT_EQ(r.Printed, QStringList({"EOutOfMemory",
                                       "A text of 131072 bytes is more than the 65536 a script may have"}));
@@ -211,7 +211,7 @@ TEST_F(ZqLanguages, DeepXMLTreesAreSavedAndFreed) {
                          "  Print('freed');\n"
                          "end.")
               .arg(chain),
-          MaxLines);
+          GrowthMaxLines);
   EXPECT_EQ(r.Kind, ZqLanguageCase::Output) << r.ErrorMsg.toStdString();
   // "<?xml version="1.0"?>", then "<a>" and "</a>" for the root and each
   // of the 200,000 levels but the last, which is "<a/>".
@@ -235,7 +235,7 @@ TEST_F(ZqLanguages, ChainsOfOwnersStopAtTheirCap) {
                                            "  Print('freed');\n"
                                            "end.")
                                 .arg(nested),
-                            MaxLines);
+                            GrowthMaxLines);
   EXPECT_EQ(r.Kind, ZqLanguageCase::Output) << r.ErrorMsg.toStdString();
   EXPECT_EQ(r.Printed, QStringList({"Components owned more than 4096 deep", "freed"}));
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Lines a damaged program may run before it is stopped.
-constexpr int MaxLines = 20000;
+constexpr int DamagedMaxLines = 20000;
 
 // Characters put in place of others: the punctuation and words the grammars
 // turn on, a digit, a quote, a line break and a byte that is no UTF-8.
@@ -54,7 +54,7 @@ TEST_F(ZqLanguages, DamagedSourcesCompileOrFailWithAMessage) {
   for (const ZqLanguageCase& c : zqLanguageCases()) {
     if (CreatesObjects(c)) continue;
     for (const QByteArray& source : Mutations(c.Source.toUtf8(), 7, 5)) {
-      ExpectClearOutcome(Run(c.Language, QString::fromUtf8(source), MaxLines), source, true);
+      ExpectClearOutcome(Run(c.Language, QString::fromUtf8(source), DamagedMaxLines), source, true);
     }
   }
 }
@@ -66,7 +66,7 @@ TEST_F(ZqLanguages, DamagedStoredProgramsLoadOrFailWithAMessage) {
     ASSERT_FALSE(program.isEmpty()) << c.Name.toStdString();
     for (const QByteArray& stored : Mutations(program, 53, 29)) {
       // A stored program that does not build always says why.
-      ExpectClearOutcome(RunStored(stored, MaxLines), stored, false);
+      ExpectClearOutcome(RunStored(stored, DamagedMaxLines), stored, false);
     }
   }
 }
