@@ -22,6 +22,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
 #include "tests/designer/window/property_window_doubles.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ class DesignerSettingsTest : public ::testing::Test {
       return watch;
     };
     Report = kbo::Create<TkboReport>(nullptr);
-    Report->SetIniFile(IniName());
+    Report->SetIniFile(kbotest::OwnSettingsName(Dir, QStringLiteral("settings/kb5.ini")));
   }
   void TearDown() override {
     delete Form.data();
@@ -244,7 +245,7 @@ class DesignerSettingsTest : public ::testing::Test {
     kboToolFactories().WatchWindow = nullptr;
   }
 
-  QString IniName() const { return Dir.filePath("settings/kb5.ini"); }
+  QString IniName() const { return kbotest::SettingsPath(Report->IniFile()); }
 
   TkboDesignerForm& Open(bool preview = false) {
     delete Form.data();
