@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "model/bases/kboInheritErrorDialog.h"
 #include "model/data/kboDataSet.h"
