@@ -215,10 +215,11 @@ TEST_F(ReportFilePolicy, AParentTemplateIsCheckedByItsRealPath) {
     TkboReport* report = NewReport();
     EXPECT_EQ(report->LoadFromFile(child), c.Loads);
     EXPECT_EQ(report->FindObject(QStringLiteral("FromParent")) != nullptr, c.Loads);
-    if (!c.Loads)
+    if (!c.Loads) {
       EXPECT_EQ(report->Errors().Text(),
                 QStringLiteral("Parent template \"%1\" lies outside the template's folder\n")
                     .arg(QString::fromUtf8(c.Parent)));
+    }
   }
 }
 
