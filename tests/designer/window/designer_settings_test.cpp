@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <cmath>
@@ -391,7 +393,9 @@ TEST_F(DesignerSettingsTest, ARenamedToolWindowKeepsItsPlaceButNoDockLayoutIsSav
 }
 
 TEST_F(DesignerSettingsTest, NoFolderForTheSettingsSavesNothingAndStillCloses) {
-  QFile blocker(Dir.filePath("settings"));
+  const QString folder = QFileInfo(IniName()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+  QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
   blocker.close();
   Open().SetScale(2);
