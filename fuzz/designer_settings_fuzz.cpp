@@ -30,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kboDecodeWatchList(kboEncodeWatchList(watches)) != watches) std::abort();
   TMemIniFile ini;
   ini.SetText(text);
-  const TkboInspectorSplits splits = kboReadInspectorSplits(ini, 240);
-  if (splits.SplitPos < 0 || splits.SplitPos > 230 || splits.Split1Pos < 10) std::abort();
   TkboDesignerSettings settings;
+  // As the designer reads them: a value that is no number refuses the lot.
   try {
     settings = kboReadDesignerSettings(ini);
+    const TkboInspectorSplits splits = kboReadInspectorSplits(ini, 240);
+    if (splits.SplitPos < 0 || splits.SplitPos > 230 || splits.Split1Pos < 10) std::abort();
   } catch (const EConvertError&) {
     return 0;
   } catch (const EIniFileError&) {

@@ -1,6 +1,8 @@
 // Opening and saving the report: the file dialogs, the options component's
 // events that take them over, and the save question before the report is
 // replaced. A load or a save that fails leaves the report as it was.
+#include <QFileInfo>
+
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/io/kboCompressor.h"
@@ -61,9 +63,10 @@ bool TkboDesignerForm::LoadReportFile(const QString& fileName) {
   report->SetFileName(QString());
   bool loaded = false;
   kboGuarded([&] {
+    // A template that is there but did not load showed its own errors.
     if (report->LoadFromFile(fileName))
       loaded = report->FileName() == fileName;
-    else
+    else if (!QFileInfo(fileName).isFile())
       kboErrorMsg(kboResources().Get(QStringLiteral("dsCantLoad")));
   });
   if (!loaded) report->SetFileName(previous);

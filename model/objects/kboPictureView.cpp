@@ -12,6 +12,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboMath.h"
+#include "script/files/zq_ifileaccess.h"
 
 KBO_CLASS_INFO(TkboPictureView, c) {
   using V = TkboPictureView;
@@ -138,9 +139,19 @@ void TkboPictureView::GetData() {
 }
 
 void TkboPictureView::LoadPictureFromFile(const QString& fileName) {
+  // The name comes from the template as a script's would: the report
+  // script's read policy decides, and what it checked is what is read.
+  QString path;
+  try {
+    const TkboReport* report = Report();
+    path = zqCheckFileAccess(report ? report->Script() : nullptr, fileName, TzqFileAccessKind::Read);
+  } catch (const EzqFileAccessDenied& e) {
+    qDebug().noquote() << QStringLiteral("TkboPictureView.FileLink: ") + e.Message();
+    return FPicture->Assign(nullptr);
+  }
   // Regular files only: a named pipe or device would block or never end.
-  if (!QFileInfo(fileName).isFile()) return FPicture->Assign(nullptr);
-  FPicture->LoadFromFile(fileName);
+  if (!QFileInfo(path).isFile()) return FPicture->Assign(nullptr);
+  FPicture->LoadFromFile(path);
 }
 
 int TkboPictureView::LoadPictureFromStream(TStream& stream, bool fromStart) {

@@ -75,7 +75,7 @@ class TkboPictureView : public TkboView {
  private:
   void PictureChanged();
   // The picture is loaded from FileName, emptied when there is no such
-  // regular file.
+  // regular file or the report script's read policy refuses it.
   void LoadPictureFromFile(const QString& fileName);
   // The rectangle the picture goes into, in device pixels.
   TRect PictureRect() const;

@@ -38,7 +38,12 @@ KBO_CLASS_INFO(TkboDialogPage, c) {
   c.prop("OnResize", &P::OnResize, &P::OnResize).event("TkboNotifyEvent");
 }
 
-TkboDialogPage::TkboDialogPage(TComponent* owner) : TkboPage(owner) {}
+TkboDialogPage::TkboDialogPage(TComponent* owner) : TkboPage(owner) {
+  // The page's size is its form's from the start, so that a page whose size
+  // was never set saves the size it reloads with.
+  TkboPage::SetWidth(FFormGeometry.width());
+  TkboPage::SetHeight(FFormGeometry.height());
+}
 
 TkboDialogPage::~TkboDialogPage() = default;
 

@@ -9,6 +9,8 @@
 // fail halfway, the report gets back what it held before.
 #include <QDir>
 #include <QFileInfo>
+#include <exception>
+#include <new>
 #include <utility>
 
 #include "model/data/kboDialogComponent.h"
@@ -84,6 +86,16 @@ class TkboKeptSettings {
   bool FOldStyleProgress, FShowProgress, FStoreInDFM;
 };
 
+// How many parent templates a chain may hold above the child.
+constexpr int kboMaxParentTemplates = 32;
+
+// The load error of a fault outside the library's own (memory, lengths).
+QString kboLoadFaultText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    return QStringLiteral("The template needs more memory than there is");
+  return QString::fromLocal8Bit(e.what());
+}
+
 // Whether the document's root is a report the load may read into this one.
 bool IsReportRoot(const TkboXMLItem& root) {
   // A report that inherits from another is itself written as inherited.
@@ -147,6 +159,8 @@ bool TkboReport::LoadTemplate(TStream& stream) {
                                  : e.Message());
   } catch (const Exception& e) {
     return FailLoad(e.Message());
+  } catch (const std::exception& e) {
+    return FailLoad(kboLoadFaultText(e));
   }
 
   // The password the template was saved with, asked for before the report
@@ -201,6 +215,12 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
     restore();
     FErrors.Clear();
     return FailLoad(e.Message());
+  } catch (const std::exception& e) {
+    // Memory a damaged file asks for is a fault of the file, not the program.
+    FParentError.clear();
+    restore();
+    FErrors.Clear();
+    return FailLoad(kboLoadFaultText(e));
   } catch (...) {
     FParentError.clear();
     restore();
@@ -208,7 +228,8 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
   }
 }
 
-void TkboReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues, bool) {
+void TkboReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
+                              bool selfContained) {
   TkboReportOptions& options = *FReportOptions;
   kbo::Owned<TkboCustomCompressor> compressor;
   if (options.Compressed && kboCompressorClass) compressor = kboCreateCompressor(this, true);
@@ -221,7 +242,7 @@ void TkboReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefau
   if (!crypter) options.Password = kboScramblePassword(password);
   {
     const kbo::ScopeGuard restore([&] { options.Password = password; });
-    TkboComponent::SaveToStream(*target, saveChildren, saveDefaultValues, false);
+    TkboComponent::SaveToStream(*target, saveChildren, saveDefaultValues, selfContained);
   }
   if (crypter) crypter->Encrypt(compressor ? *compressor->Stream() : stream, password);
   if (compressor) compressor->Compress(stream);
@@ -241,8 +262,8 @@ bool TkboReport::LoadFromFile(const QString& fileName, bool exceptionIfNotFound)
   const bool exists = QFileInfo(fileName).isFile();
   if (!exists && !exceptionIfNotFound) return false;
   if (!exists) TFileStream(fileName, fmOpenRead | fmShareDenyWrite);  // raises the file's error
-  LoadTemplateFile(fileName);
-  return exists;
+  // Whether the template loaded: a broken one is no report to prepare.
+  return LoadTemplateFile(fileName);
 }
 
 bool TkboReport::LoadTemplateFile(const QString& fileName) {
@@ -264,21 +285,27 @@ bool TkboReport::LoadParentTemplate(const QString& name) {
     OnLoadTemplate(this, name);
     return true;
   }
-  // A parent lies in the child's folder or below it, named relative to it.
-  const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
-  const QString path = QDir::cleanPath(folder + u'/' + name);
   const auto refuse = [&](const QString& why) {
     FParentError = QStringLiteral("Parent template \"%1\" %2").arg(name, why);
     return false;
   };
-  if (QDir::isAbsolutePath(name) || (name.size() > 1 && name[1] == u':') || !path.startsWith(folder + u'/'))
+  // Each level is read inside the one below it, on the stack.
+  if (FParentDepth >= kboMaxParentTemplates)
+    return refuse(QStringLiteral("lies more than %1 parents deep").arg(kboMaxParentTemplates));
+  // A parent lies in the child's folder or below it, named relative to it,
+  // also once links are followed: none may lead out of the folder.
+  const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+  const QString named = QDir::cleanPath(folder + u'/' + name);
+  const QString path = QFileInfo(named).canonicalFilePath();
+  const QString base = QFileInfo(folder).canonicalFilePath();
+  if (QDir::isAbsolutePath(name) || (name.size() > 1 && name[1] == u':') ||
+      !named.startsWith(folder + u'/') || (!path.isEmpty() && !path.startsWith(base + u'/')))
     return refuse(QStringLiteral("lies outside the template's folder"));
-  if (!QFileInfo(path).isFile()) return refuse(QStringLiteral("not found"));
-  if (FilesBeingRead().contains(QFileInfo(path).canonicalFilePath()))
-    return refuse(QStringLiteral("inherits from the template itself"));
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return refuse(QStringLiteral("not found"));
+  if (FilesBeingRead().contains(path)) return refuse(QStringLiteral("inherits from the template itself"));
   ++FParentDepth;
   const kbo::ScopeGuard done([this] { --FParentDepth; });
-  if (LoadTemplateFile(path)) return true;
+  if (LoadTemplateFile(named)) return true;
   FParentError = QStringLiteral("Parent template \"%1\": %2")
                      .arg(name, FErrors.Count() > 0 ? FErrors[0] : QStringLiteral("cannot be read"));
   return false;

@@ -4,9 +4,11 @@
 // what differs. InheritFrom makes an existing report such a child.
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "model/bases/kboInheritErrorDialog.h"
 #include "model/data/kboDataSet.h"
@@ -26,12 +28,28 @@ namespace {
 
 // Target becomes a copy of Source with its children, through Source's
 // template: no password is asked for a template the user has opened.
-void CopyReport(TkboReport& target, TkboReport& source) {
+void CopyReport(TkboReport& target, TkboReport& source, bool selfContained = false) {
   QString& supplied = target.ReportOptions()->SuppliedPassword;
   const QString before = supplied;
   supplied = source.ReportOptions()->Password;
   const kbo::ScopeGuard restore([&] { supplied = before; });
-  target.AssignWithChildren(&source);
+  target.AssignWithChildren(&source, selfContained);
+}
+
+// What Source inherits, marked so on its copy Target: objects by name, the
+// variables and styles by place.
+void CopyInheritedMarks(TkboReport& target, const TkboReport& source) {
+  QSet<QString> inherited;
+  for (TkboComponent* c : source.AllObjects())
+    if (c->InheritedFlag()) inherited.insert(c->Name());
+  for (TkboComponent* c : target.AllObjects()) c->SetInheritedFlag(inherited.contains(c->Name()));
+  target.SetInheritedFlag(source.InheritedFlag());
+  TkboVariables &variables = *target.Variables(), &sourceVariables = *source.Variables();
+  for (int i = 0; i < std::min(variables.Count(), sourceVariables.Count()); ++i)
+    variables.Items(i)->IsInherited = sourceVariables.Items(i)->IsInherited;
+  TkboStyles &styles = *target.Styles(), &sourceStyles = *source.Styles();
+  for (int i = 0; i < std::min(styles.Count(), sourceStyles.Count()); ++i)
+    styles.GetItem(i)->IsInherited = sourceStyles.GetItem(i)->IsInherited;
 }
 
 // The comment that starts a line of the script language.
@@ -193,14 +211,24 @@ void TkboReport::SetParentReport(const QString& value) {
   const QString fileName = FFileName;
   TkboXMLSerializer* serializer = FCurrentSerializer;
   const bool loaded = LoadParentTemplate(value);
-  // A parent with a parent of its own left that one's copy here.
-  FParentReportObject.reset();
+  // A parent with a parent of its own left that one's copy here: the
+  // parent's copy takes it over, so that no level of a chain is read twice.
+  kbo::Owned<TkboReport> grandparent = std::move(FParentReportObject);
   if (loaded) {
     kbo::Owned<TkboReport> copy = kbo::MakeOwned<TkboReport>(nullptr);
     copy->SetFileName(FFileName);
     copy->OnLoadTemplate = OnLoadTemplate;
     copy->EngineOptions()->SetNewSilentMode(FEngineOptions->NewSilentMode());
-    CopyReport(*copy, *this);
+    {
+      // Written whole and without the name of its parent, which the copy
+      // would read again.
+      const QString grandparentName = std::exchange(FParentReport, QString());
+      const kbo::ScopeGuard restore([&] { FParentReport = grandparentName; });
+      CopyReport(*copy, *this, true);
+      copy->FParentReport = grandparentName;
+    }
+    CopyInheritedMarks(*copy, *this);
+    copy->FParentReportObject = std::move(grandparent);
     for (TkboComponent* c : copy->Objects())
       if (auto* page = kbo::As<TkboReportPage>(c)) page->SetPaperSize(256);
     FParentReportObject = std::move(copy);

@@ -178,8 +178,15 @@ double TkboReportPage::PrintableHeight() const { return (FPaperHeight - TopMargi
 
 // ---- Columns, page count, guides ---------------------------------------
 
+namespace kbopagecolumns {
+// Each column gets a position of its own: a file's count is held to what a
+// sheet shows side by side (a millimetre each on a metre of paper), never
+// to what memory holds.
+constexpr int kMost = 1000;
+}  // namespace kbopagecolumns
+
 void TkboReportPage::SetColumns(int value) {
-  FColumns = value;
+  FColumns = std::min(value, kbopagecolumns::kMost);
   FColumnPositions->Clear();
   if (FColumns < 1) return;
   ColumnWidth = (FPaperWidth - LeftMargin - RightMargin) / FColumns;

@@ -14,6 +14,7 @@
 #include "model/util/kboRes.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/values/kboSysUtils.h"
+#include "script/files/zq_ifileaccess.h"
 
 void TkboReport::SetPreview(TkboCustomPreview* value) {
   if (FPreview && !value) {
@@ -35,14 +36,39 @@ void TkboReport::SetPreviewPages(TkboCustomPreviewPages* value) {
   if (value) value->SetEngine(FEngine.get());
 }
 
+namespace kbosettingsfile {
+
+const QString& DefaultName() {
+  static const QString name = QStringLiteral("tmp/kb5.ini");
+  return name;
+}
+
+// The canonical file Name stands for inside the configuration folder Config,
+// or empty when it would leave it: an absolute name, "..", a hidden part, a
+// line break, or a link that leads out.
+QString Resolve(const QString& name, const QString& config) {
+  if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(QChar(0)) || name.contains(u'\n') ||
+      name.contains(u'\r'))
+    return QString();
+  for (const QString& part : name.split(u'/', Qt::SkipEmptyParts))
+    if (part != QLatin1String(".") && part.startsWith(u'.')) return QString();
+  const QString folder = zqCanonicalPath(config, QString());
+  const QString path = zqCanonicalPath(name, folder);
+  if (folder.isEmpty() || path == folder || !zqIsInsideFolder(path, folder) || zqIsHiddenBelow(path, folder))
+    return QString();
+  return path;
+}
+
+}  // namespace kbosettingsfile
+
 kbo::Owned<TIniFile> TkboReport::GetIniFile() const {
-  // A relative name lies in the user's configuration folder, not wherever
-  // the program happened to be started.
-  const QString name =
-      QDir::isAbsolutePath(FIniFile)
-          ? FIniFile
-          : QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(FIniFile);
-  return kbo::MakeOwned<TIniFile>(name);
+  // Never outside the user's configuration folder of the program, nor where
+  // the program happened to be started: the file is written unasked, so a
+  // name that leads out is taken for the default.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QString path = kbosettingsfile::Resolve(FIniFile, config);
+  if (path.isEmpty()) path = QDir(config).filePath(kbosettingsfile::DefaultName());
+  return kbo::MakeOwned<TIniFile>(path);
 }
 
 QString TkboReport::GetApplicationFolder() const {

@@ -2,6 +2,7 @@
 // functions its expressions use and compiles the script; the report's
 // events call the script procedures they name.
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 
 #include "model/bases/kboCustomEngine.h"
@@ -181,6 +182,13 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   // A script's dialogs would wait for ever for a user who isn't there.
   FScript->Unattended = FEngineOptions->Unattended();
   FScript->SetParent(parent ? parent->Script() : FSavedParentScript);
+  // The file policy keeps the script off its own template and reads it the
+  // files beside it.
+  if (!FFileName.isEmpty()) {
+    const QFileInfo file(FFileName);
+    FScript->ReportFile = file.absoluteFilePath();
+    FScript->BaseFolder = file.absolutePath();
+  }
   // 6. The objects, or the active report's of the same names.
   QHash<QString, TkboComponent*> activeObjects;
   if (activeReport != this)

@@ -28,6 +28,7 @@
 #include "model/report/kboSubreport.h"
 #include "model/scriptreport/kboClassMembers.h"
 #include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
 #include "script/tools/zq_itools.h"
 
@@ -134,6 +135,13 @@ void AddFills(const TMemberRegistrar& r) {
 }
 
 // A class of a layer above the model, when it is there.
+// Published properties a script reads but never writes: where the program
+// keeps its settings and temporary files is no template's choice.
+void KeepFromScripts(TzqClassVariable& c, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (TzqCustomHelper* member = c.Find(QLatin1String(name))) member->IsReadOnly = true;
+}
+
 void AddByName(const TMemberRegistrar& r, const char* name, const char* ancestor) {
   if (const kbo::ClassInfo* c = kbo::GetClass(QLatin1String(name))) r.Add(*c, ancestor);
 }
@@ -239,8 +247,10 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
   });
   AddByName(r, "TkboDMPPage", "TkboReportPage");
   r.Add(TkboDataPage::StaticClassInfo(), "TkboPage");
-  r.Add(TkboEngineOptions::StaticClassInfo(), "TPersistent",
-        [&](TzqClassVariable& c) { r.ReadWrite(c, "DestroyForms", "Boolean"); });
+  r.Add(TkboEngineOptions::StaticClassInfo(), "TPersistent", [&](TzqClassVariable& c) {
+    r.ReadWrite(c, "DestroyForms", "Boolean");
+    KeepFromScripts(c, {"TempDir", "UseFileCache"});
+  });
   r.Add(TkboPrintOptions::StaticClassInfo(), "TPersistent");
   r.Add(TkboPreviewOptions::StaticClassInfo(), "TPersistent");
   r.Add(TkboReportOptions::StaticClassInfo(), "TPersistent");
@@ -272,6 +282,7 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
     r.ReadWrite(c, "Terminated", "Boolean");
     r.ReadOnly(c, "Variables", "TkboVariables");
     r.ReadOnly(c, "Styles", "TkboStyles");
+    KeepFromScripts(c, {"IniFile"});
   });
   AddByName(r, "TkboPreview", "TControl");
   r.Add(TkboCustomEngine::StaticClassInfo(), "TPersistent", [&](TzqClassVariable& c) {

@@ -407,17 +407,18 @@ void TCanvas::RealizeFont() {
   if (FFontValid) return;
   FontCache& fc = *FFontCache;
   const int h = FFont->Height();
-  int px;
+  double size;
   if (h < 0) {
-    px = -h;
+    size = -double(h);
   } else if (h > 0) {
     // A cell height: the character height whose ascent and descent make it.
     const QFontMetricsF m(FFont->ToQFont(100));
     const double cell = m.ascent() + m.descent();
-    px = std::max(1, int(std::nearbyint(h * 100.0 / (cell > 0 ? cell : 100))));
+    size = std::nearbyint(h * 100.0 / (cell > 0 ? cell : 100));
   } else {
-    px = int(std::nearbyint(10.0 * PixelsPerInchY() / 72));
+    size = std::nearbyint(10.0 * PixelsPerInchY() / 72);
   }
+  const int px = int(std::clamp(size, 1.0, double(kbo::canvas::kMostFontPixels)));
   QFont f = FFont->ToQFont(px);
   f.setKerning(false);
   fc.Font = f;
@@ -498,7 +499,7 @@ int TCanvas::PatternScale() const { return std::max(1, int(std::nearbyint(Pixels
 
 bool TCanvas::PenVisible() const { return FPen->Style() != psClear && FPen->Mode() != pmNop; }
 bool TCanvas::PenIsCosmetic() const { return FPen->Cosmetic() && FPen->Width() <= 1; }
-int TCanvas::PenDrawWidth() const { return std::max(1, FPen->Width()); }
+int TCanvas::PenDrawWidth() const { return std::clamp(FPen->Width(), 1, kbo::canvas::kMostPenWidth); }
 
 QPen TCanvas::MakePen(bool gapPen) const {
   QPen pen(ModeColor(FPen->Mode(), ToQColor(gapPen ? FBkColor : FPen->Color())));

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRawFont>
 #include <QRect>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/graphics/kboCanvas.h"
@@ -31,6 +33,23 @@ namespace kbo::canvas {
 inline bool IsBroken(TPenStyle style) {
   return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot ||
          style == psAlternate || style == psUserStyle;
+}
+
+// What reaches Qt is held to what it draws: a coordinate within this many
+// pixels of the origin (far beyond any page drawn, well inside what its
+// rasterizer computes in), a font and a pen no larger than these. A damaged
+// file may ask for any int.
+constexpr int kMostPixels = 1 << 20;
+constexpr int kMostFontPixels = 1 << 14;
+constexpr int kMostPenWidth = 1 << 14;
+
+inline int Bounded(int v) { return std::clamp(v, -kMostPixels, kMostPixels); }
+inline double Bounded(double v) {
+  return std::isnan(v) ? 0.0 : std::clamp(v, -double(kMostPixels), double(kMostPixels));
+}
+inline TPoint Bounded(const TPoint& p) { return TPoint(Bounded(p.X), Bounded(p.Y)); }
+inline TRect Bounded(const TRect& r) {
+  return TRect(Bounded(r.Left), Bounded(r.Top), Bounded(r.Right), Bounded(r.Bottom));
 }
 
 // "Everything": the region a canvas without a device can draw on.

@@ -18,7 +18,7 @@
 void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
   Changing();
   RequiredState({csHandleValid});
-  if (graphic) graphic->Draw(this, r);
+  if (graphic) graphic->Draw(this, kbo::canvas::Bounded(r));
   Changed();
 }
 
@@ -45,7 +45,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) 
   Changed();
 }
 
-void TCanvas::StretchDrawImage(const TRect& dest, const QImage& image, const TRect* source) {
+void TCanvas::StretchDrawImage(const TRect& bounds, const QImage& image, const TRect* source) {
+  const TRect dest = kbo::canvas::Bounded(bounds);
   QPainter* p = PreparePainter();
   if (!p || image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
   QImage img = image;

@@ -11,14 +11,17 @@
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboScopeGuard.h"
 
+using kbo::canvas::Bounded;
 using kbo::canvas::IsBroken;
 
 // ---------------------------------------------------------------------------
 // Lines and shapes
 
-void TCanvas::MoveTo(int x, int y) { FPenPos = TPoint(x, y); }
+void TCanvas::MoveTo(int x, int y) { FPenPos = Bounded(TPoint(x, y)); }
 
 void TCanvas::LineTo(int x, int y) {
+  x = Bounded(x);
+  y = Bounded(y);
   Changing();
   RequiredState({csHandleValid, csPenValid});
   if (QPainter* p = PreparePainter()) {
@@ -38,7 +41,7 @@ void TCanvas::Line(int x1, int y1, int x2, int y2) {
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   Changing();
   RequiredState({csHandleValid, csPenValid, csBrushValid});
-  const TRect r = TRect(x1, y1, x2, y2).Normalized();
+  const TRect r = Bounded(TRect(x1, y1, x2, y2)).Normalized();
   if (QPainter* p = PreparePainter()) {
     SetPenComposition(p);
     const bool pen = PenVisible();
@@ -62,7 +65,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   Changed();
 }
 
-void TCanvas::FillRect(const TRect& r) {
+void TCanvas::FillRect(const TRect& bounds) {
+  const TRect r = Bounded(bounds);
   Changing();
   RequiredState({csHandleValid, csBrushValid});
   if (!r.IsEmpty())
@@ -73,7 +77,8 @@ void TCanvas::FillRect(const TRect& r) {
   Changed();
 }
 
-void TCanvas::FrameRect(const TRect& r) {
+void TCanvas::FrameRect(const TRect& bounds) {
+  const TRect r = Bounded(bounds);
   Changing();
   RequiredState({csHandleValid, csBrushValid});
   if (!r.IsEmpty())
@@ -148,12 +153,13 @@ std::vector<RowSpan> FigureSpans(int w, int h, int ew, int eh) {
 }  // namespace
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  const TRect r = TRect(x1, y1, x2, y2).Normalized();
+  const TRect r = Bounded(TRect(x1, y1, x2, y2)).Normalized();
   RoundFigure(r, r.Width(), r.Height(), true);
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
-  RoundFigure(TRect(x1, y1, x2, y2).Normalized(), std::abs(rx), std::abs(ry), false);
+  RoundFigure(Bounded(TRect(x1, y1, x2, y2)).Normalized(), std::abs(Bounded(rx)), std::abs(Bounded(ry)),
+              false);
 }
 
 // An ellipse (IsEllipse) or a rounded rectangle with corners of EW x EH
@@ -173,8 +179,13 @@ void TCanvas::RoundFigure(const TRect& r, int ew, int eh, bool isEllipse) {
     // The one-pixel pen draws the outline pixels; without a pen, or under a
     // pen that strokes the curve, the fill takes them too.
     const bool spanPen = pen && PenIsCosmetic() && !IsBroken(FPen->Style());
+    // Only the rows that can show are filled: a figure may be far larger
+    // than the device.
+    const QRect visible = VisibleRegion().boundingRect();
+    const int firstRow = std::clamp(visible.top() - r.Top, 0, std::max(h, 0));
+    const int endRow = std::clamp(visible.bottom() + 1 - r.Top, firstRow, std::max(h, 0));
     if (brush.style() != Qt::NoBrush)
-      for (int y = 0; y < h; ++y) {
+      for (int y = firstRow; y < endRow; ++y) {
         const int from = spanPen ? spans[size_t(y)].LI + 1 : spans[size_t(y)].L;
         const int to = spanPen ? w - 2 - spans[size_t(y)].LI : w - 1 - spans[size_t(y)].L;
         if (to >= from) p->fillRect(QRect(r.Left + from, r.Top + y, to - from + 1, 1), brush);
@@ -182,7 +193,7 @@ void TCanvas::RoundFigure(const TRect& r, int ew, int eh, bool isEllipse) {
     if (pen) {
       if (spanPen) {
         const QColor color = MakePen(false).color();
-        for (int y = 0; y < h; ++y) {
+        for (int y = firstRow; y < endRow; ++y) {
           const RowSpan& s = spans[size_t(y)];
           const int li = std::min(s.LI, w - 1);
           p->fillRect(QRect(r.Left + s.L, r.Top + y, li - s.L + 1, 1), color);
@@ -212,7 +223,7 @@ void TCanvas::Polygon(const TPoint* points, int count, bool winding) {
       SetPenComposition(p);
       std::vector<QPoint> pts;
       pts.reserve(size_t(count));
-      for (int i = 0; i < count; ++i) pts.push_back(points[i].ToQPoint());
+      for (int i = 0; i < count; ++i) pts.push_back(Bounded(points[i]).ToQPoint());
       const QBrush brush = MakeBrush();
       if (brush.style() != Qt::NoBrush && count >= 3) {
         p->setPen(Qt::NoPen);
@@ -232,7 +243,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
       SetPenComposition(p);
       std::vector<QPoint> pts;
       pts.reserve(size_t(count));
-      for (int i = 0; i < count; ++i) pts.push_back(points[i].ToQPoint());
+      for (int i = 0; i < count; ++i) pts.push_back(Bounded(points[i]).ToQPoint());
       StrokeFigure(p, Figure::Lines, pts.data(), count);
     }
   Changed();

@@ -166,7 +166,8 @@ void TCanvas::DrawTextAt(QPainter* p, QPointF origin, QStringView text, std::spa
   if (!placed) {
     if (!fc.Raw) fc.Raw = QRawFont::fromFont(fc.Font);
   } else {
-    const double size = pixelSize > 0 ? pixelSize : fc.PixelSize;
+    const double size =
+        pixelSize > 0 ? std::min(pixelSize, double(kbo::canvas::kMostFontPixels)) : double(fc.PixelSize);
     if (!fc.Placed || fc.Placed->pixelSize() != size) {
       QFont unhinted = fc.Font;
       unhinted.setHintingPreference(QFont::PreferNoHinting);
@@ -244,6 +245,8 @@ void TCanvas::DrawTextAt(QPainter* p, QPointF origin, QStringView text, std::spa
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
+  x = kbo::canvas::Bounded(x);
+  y = kbo::canvas::Bounded(y);
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   const std::vector<int> adv = CharAdvances(text);
@@ -254,7 +257,10 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   Changed();
 }
 
-void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const TTextStyle& style) {
+void TCanvas::TextRect(const TRect& bounds, int x, int y, const QString& text, const TTextStyle& style) {
+  const TRect r = kbo::canvas::Bounded(bounds);
+  x = kbo::canvas::Bounded(x);
+  y = kbo::canvas::Bounded(y);
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   if (QPainter* p = PreparePainter()) {
@@ -287,8 +293,13 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const QString& text, const 
   Changed();
 }
 
-bool TCanvas::ExtTextOut(double x, double y, uint32_t options, const TRect* rect, QStringView text,
+bool TCanvas::ExtTextOut(double x, double y, uint32_t options, const TRect* bounds, QStringView text,
                          const TCharPlacement* placement) {
+  x = kbo::canvas::Bounded(x);
+  y = kbo::canvas::Bounded(y);
+  const std::optional<TRect> boundedRect =
+      bounds ? std::optional<TRect>(kbo::canvas::Bounded(*bounds)) : std::nullopt;
+  const TRect* rect = boundedRect ? &*boundedRect : nullptr;
   Changing();
   RequiredState({csHandleValid, csFontValid});
   if (QPainter* p = PreparePainter()) {
@@ -310,6 +321,7 @@ bool TCanvas::ExtTextOut(double x, double y, uint32_t options, const TRect* rect
 }
 
 int TCanvas::DrawText(const QString& text, TRect& r, uint32_t flags) {
+  r = kbo::canvas::Bounded(r);
   RealizeFont();
   const bool singleLine = flags & DT_SINGLELINE;
   const bool wordBreak = (flags & DT_WORDBREAK) && !singleLine;

@@ -1,5 +1,6 @@
 #include "preview/layout/kboDock.h"
 
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -20,6 +21,16 @@ const QString kWidth = QStringLiteral("Width");
 const QString kHeight = QStringLiteral("Height");
 const QString kVisible = QStringLiteral("Visible");
 const QString kDock = QStringLiteral("Dock5");
+
+const QString kLayoutData = QStringLiteral("Data");
+const QString kLayoutCheck = QStringLiteral("DataCheck");
+
+// The sum a layout is saved with. Qt restores whatever a layout's bytes say
+// and crashes on some it never writes, so only a layout whose sum shows it
+// unchanged since the program wrote it is restored.
+QString DockLayoutCheck(const QByteArray& layout) {
+  return QString::fromLatin1(QCryptographicHash::hash(layout, QCryptographicHash::Sha256).toHex().toUpper());
+}
 
 void WriteBounds(TCustomIniFile& ini, const QString& section, const QRect& r) {
   ini.WriteInteger(section, kLeft, r.left());
@@ -158,7 +169,9 @@ void kboRestoreToolbarState(TCustomIniFile& ini, QWidget& toolbar) {
 void kboSaveDockSiteState(TCustomIniFile& ini, const QMainWindow& site) {
   const QString section = QStringLiteral("Dock5.") + site.objectName();
   const auto update = kbo::UpdateScope(ini);
-  ini.WriteBinary(section, QStringLiteral("Data"), site.saveState());
+  const QByteArray layout = site.saveState();
+  ini.WriteBinary(section, kLayoutData, layout);
+  ini.WriteString(section, kLayoutCheck, DockLayoutCheck(layout));
   ini.WriteInteger(section, kWidth, site.width());
   ini.WriteInteger(section, kHeight, site.height());
   const auto* dockSite = qobject_cast<const TkboDockSite*>(&site);
@@ -167,12 +180,13 @@ void kboSaveDockSiteState(TCustomIniFile& ini, const QMainWindow& site) {
 
 void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
   const QString section = QStringLiteral("Dock5.") + site.objectName();
-  const QString data = ini.ReadString(section, QStringLiteral("Data"), QString());
-  // Longer than any layout: not read at all. Not hex, or a layout Qt does
-  // not know: the docks stay as they are.
+  const QString data = ini.ReadString(section, kLayoutData, QString());
+  // Longer than any layout: not read at all. Not hex, changed since it was
+  // written, or a layout Qt does not know: the docks stay as they are.
   if (!data.isEmpty() && data.size() <= 2 * kboMaxDockLayoutBytes) {
-    const QByteArray layout = ini.ReadBinary(section, QStringLiteral("Data"));
-    if (!layout.isEmpty()) site.restoreState(layout);
+    const QByteArray layout = ini.ReadBinary(section, kLayoutData);
+    if (!layout.isEmpty() && ini.ReadString(section, kLayoutCheck, QString()) == DockLayoutCheck(layout))
+      site.restoreState(layout);
   }
   auto* dockSite = qobject_cast<TkboDockSite*>(&site);
   if (dockSite) {

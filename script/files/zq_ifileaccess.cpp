@@ -62,9 +62,11 @@ TDecision WriteDecision(const TzqScript* script, const QString& path, const QStr
   const bool inOutput = !output.isEmpty() && zqIsInsideFolder(path, output);
   // The user named the output folder, so only what lies below it counts.
   if (zqIsHiddenBelow(path, inOutput ? output : QString())) return TDecision::Refused;
-  const TzqScript* host = zqHostOf(script);
-  if (host && !host->ReportFile.isEmpty() && path == zqCanonicalPath(host->ReportFile, host->BaseFolder))
-    return TDecision::Refused;
+  // The report's own file, and those of the reports it runs inside (its
+  // parent template, the report a detail report was opened from).
+  for (const TzqScript* s = script; s; s = s->Parent())
+    if (!s->ReportFile.isEmpty() && path == zqCanonicalPath(s->ReportFile, zqBaseFolderOf(s)))
+      return TDecision::Refused;
   return inOutput ? TDecision::Allowed : TDecision::Ask;
 }
 

@@ -6,6 +6,7 @@
 #include "designer/dialogs/kboDialogPlace.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboIniFile.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct PlacedDialog : QDialog {
 TEST(DialogPlaceTest, DialogOpensWhereItWasClosed) {
   QTemporaryDir dir;
   const auto report = kbo::MakeOwned<TkboReport>(nullptr);
-  report->SetIniFile(dir.filePath(QStringLiteral("settings.ini")));
+  report->SetIniFile(kbotest::OwnSettingsName(dir));
   {
     PlacedDialog dialog(*report);
     dialog.show();

@@ -16,6 +16,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
 #include "tests/editors/answering_designer.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace {
 class MemoEditorTest : public ::testing::Test {
  protected:
   MemoEditorTest() {
-    designer.Report()->SetIniFile(dir.filePath(QStringLiteral("settings.ini")));
+    designer.Report()->SetIniFile(kbotest::OwnSettingsName(dir));
     auto* customers = kbo::Create<TkboUserDataSet>(designer.Report());
     customers->SetName(QStringLiteral("Customers"));
     customers->SetUserName(QStringLiteral("Customers"));

@@ -12,6 +12,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class OptionsEditor : public ::testing::Test {
  protected:
   OptionsEditor() {
     Report = kbo::Create<TkboReport>(nullptr);
-    Report->SetIniFile(Dir.filePath(QStringLiteral("settings.ini")));
+    Report->SetIniFile(kbotest::OwnSettingsName(Dir));
     kbo::Create<TkboReportPage>(Report)->SetName(QStringLiteral("Page1"));
     Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
     Report->SetDesigner(Form);

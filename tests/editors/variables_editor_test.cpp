@@ -22,6 +22,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/test_designer.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ TEST_F(VarEditorTest, TheOpenerPutsTheCopyIntoTheReportOnOkOnly) {
 // The place, the split positions and the data tree's position are kept.
 TEST_F(VarEditorTest, StateIsKeptBetweenOpenings) {
   QTemporaryDir dir;
-  Designer.Report()->SetIniFile(dir.filePath(QStringLiteral("settings.ini")));
+  Designer.Report()->SetIniFile(kbotest::OwnSettingsName(dir));
   TkboVarEditorForm::LastPosition() = QPoint();
   {
     TkboVarEditorForm form(Designer.Report());

@@ -23,6 +23,7 @@
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/settings_file.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -41,7 +42,7 @@ class DesignerFileTest : public ::testing::Test {
   // A report whose settings file lies in the test's folder.
   TkboReport* NewReport() {
     auto* report = kbo::Create<TkboReport>(nullptr);
-    report->SetIniFile(Dir.filePath("settings.ini"));
+    report->SetIniFile(kbotest::OwnSettingsName(Dir));
     return report;
   }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
 #include "tests/designer/window/property_window_doubles.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -235,7 +238,7 @@ class DesignerSettingsTest : public ::testing::Test {
       return watch;
     };
     Report = kbo::Create<TkboReport>(nullptr);
-    Report->SetIniFile(IniName());
+    Report->SetIniFile(kbotest::OwnSettingsName(Dir, QStringLiteral("settings/kb5.ini")));
   }
   void TearDown() override {
     delete Form.data();
@@ -244,7 +247,7 @@ class DesignerSettingsTest : public ::testing::Test {
     kboToolFactories().WatchWindow = nullptr;
   }
 
-  QString IniName() const { return Dir.filePath("settings/kb5.ini"); }
+  QString IniName() const { return kbotest::SettingsPath(Report->IniFile()); }
 
   TkboDesignerForm& Open(bool preview = false) {
     delete Form.data();
@@ -390,7 +393,9 @@ TEST_F(DesignerSettingsTest, ARenamedToolWindowKeepsItsPlaceButNoDockLayoutIsSav
 }
 
 TEST_F(DesignerSettingsTest, NoFolderForTheSettingsSavesNothingAndStillCloses) {
-  QFile blocker(Dir.filePath("settings"));
+  const QString folder = QFileInfo(IniName()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+  QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
   blocker.close();
   Open().SetScale(2);

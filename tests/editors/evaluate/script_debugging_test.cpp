@@ -23,6 +23,7 @@
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/settings_file.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -54,7 +55,7 @@ class ScriptDebuggingTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     Report = kbo::Create<TkboReport>(nullptr);
-    Report->SetIniFile(Dir.filePath(QStringLiteral("settings.ini")));
+    Report->SetIniFile(kbotest::OwnSettingsName(Dir));
     auto* page = kbo::Create<TkboReportPage>(Report);
     page->SetName(QStringLiteral("Page1"));
     auto* title = kbo::Create<TkboReportTitle>(page);

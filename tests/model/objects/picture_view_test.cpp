@@ -11,6 +11,7 @@
 
 #include "model/objects/kboPictureView.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "script/files/zq_ifileaccess.h"
 #include "tests/model/test_doubles.h"
 #include "tests/model/test_objects.h"
 #include "tests/platform/canvas_testutil.h"
@@ -28,6 +29,15 @@ QByteArray Png(int w, int h, QColor color = Qt::red) {
   image.save(&buffer, "PNG");
   return bytes;
 }
+
+// Reads allowed anywhere: these tests are about the picture, not about the
+// file policy its link goes through.
+class TAnyRead : public TzqFileAccessPolicy {
+ public:
+  bool Allows(const TzqScript*, const QString&, TzqFileAccessKind kind) override {
+    return kind == TzqFileAccessKind::Read;
+  }
+};
 
 // Records where pictures go instead of drawing them.
 class TPictureLog : public TCanvas {
@@ -174,6 +184,8 @@ TEST_F(PictureView, LoadingFromAStreamAnswersZeroOrTheInvalidArgumentNumber) {
 }
 
 TEST_F(PictureView, FileLinkLoadsRegularFilesOnly) {
+  TAnyRead anyRead;
+  const TzqFileAccessInstallation installed(&anyRead);
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("logo.png"));
   QFile file(png);
@@ -196,6 +208,8 @@ TEST_F(PictureView, FileLinkLoadsRegularFilesOnly) {
 }
 
 TEST_F(PictureInReport, TheFileNameComesFromBracketedExpressionsAndABlobFieldIsTheOtherSource) {
+  TAnyRead anyRead;
+  const TzqFileAccessInstallation installed(&anyRead);
   QTemporaryDir dir;
   QFile file(dir.filePath(QStringLiteral("7.png")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -10,6 +10,7 @@
 
 #include "model/report/kboDialogForm.h"
 #include "model/report/kboPage.h"
+#include "platform/io/kboStreams.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/ui/kboVirtualKeys.h"
 #include "script/core/zq_iobjects.h"
@@ -150,6 +151,33 @@ TEST_F(DialogPages, ClientSizeDecidesWhileLoading) {
   page->SetIsLoading(false);
   page->SetWidth(400);
   EXPECT_EQ(form->width(), 400);
+}
+
+// A page whose size was never set saves what it reloads with, and so does
+// one whose file gave only its client size.
+TEST_F(DialogPages, SaveAndLoadAgreeOnTheSize) {
+  const auto reloaded = [this](TkboDialogPage* source) {
+    TMemoryStream stream;
+    source->SaveToStream(stream);
+    stream.SetPosition(0);
+    auto* copy = kbo::Create<TkboDialogPage>(report);
+    copy->LoadFromStream(stream);
+    return copy;
+  };
+  for (TkboDialogPage* source : {page, reloaded(page)}) {
+    const TkboDialogPage* copy = reloaded(source);
+    EXPECT_EQ(copy->Width(), 640);
+    EXPECT_EQ(copy->Height(), 480);
+    EXPECT_EQ(copy->ClientHeight(), 480);
+    EXPECT_EQ(copy->Form()->size(), QSize(640, 480));
+  }
+  auto* sized = kbo::Create<TkboDialogPage>(report);
+  sized->SetIsLoading(true);
+  sized->SetClientHeight(300);
+  sized->SetIsLoading(false);
+  const TkboDialogPage* copy = reloaded(sized);
+  EXPECT_EQ(copy->Height(), 300);
+  EXPECT_EQ(copy->ClientHeight(), 300);
 }
 
 TEST_F(DialogPages, ShowModalAnswersTheServicesResultAndStaysOnTopAfterwards) {

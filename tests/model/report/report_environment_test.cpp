@@ -56,13 +56,16 @@ TEST_F(ReportEnvironment, ARelativeIniFileLiesInTheConfigurationFolder) {
   EXPECT_EQ(report->GetIniFile()->ReadString("Preview", "Zoom", ""), "100");
 }
 
-TEST_F(ReportEnvironment, AnAbsoluteIniFileStaysAsNamed) {
+// Settings are written unasked, so an absolute name does not lead them out
+// of the configuration folder: the default file there takes them.
+TEST_F(ReportEnvironment, AnAbsoluteIniFileIsTheDefaultOne) {
   QTemporaryDir elsewhere;
   const QString name = elsewhere.filePath("settings.ini");
   report->SetIniFile(name);
   report->GetIniFile()->WriteBool("Designer", "Grid", true);
-  EXPECT_EQ(report->GetIniFile()->FileName(), name);
-  EXPECT_TRUE(TIniFile(name).ReadBool("Designer", "Grid", false));
+  EXPECT_TRUE(report->GetIniFile()->FileName().endsWith("/tmp/kb5.ini"));
+  EXPECT_TRUE(report->GetIniFile()->FileName().startsWith(config.path()));
+  EXPECT_FALSE(QFile::exists(name));
 }
 
 TEST_F(ReportEnvironment, ApplicationFolder) {

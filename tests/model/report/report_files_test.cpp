@@ -312,14 +312,15 @@ TEST_F(ReportFiles, MissingOrUnreadableFilesLeaveTheReportAsItWas) {
   EXPECT_FALSE(MessageOf<EFOpenError>([&] { report->LoadFromFile(dir.path(), true); }).isEmpty());
   EXPECT_EQ(SavedReport(report).toStdString(), before.toStdString());
 
-  // A file that is no template keeps the report and the name it had.
+  // A file that is no template does not load: it keeps the report and the
+  // name it had.
   const QString broken = dir.filePath("broken.kbt");
   QFile file(broken);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("<?xml version=\"1.0\"?><TkboReport>");
   file.close();
   report->SetFileName("before.kbt");
-  EXPECT_TRUE(report->LoadFromFile(broken));
+  EXPECT_FALSE(report->LoadFromFile(broken));
   EXPECT_EQ(report->FileName(), "before.kbt");
   EXPECT_EQ(SavedReport(report).toStdString(), before.toStdString());
 }

@@ -177,7 +177,7 @@ TEST_F(Inheritance, ParentsThatCannotBeLoadedFailTheWholeTemplate) {
     SCOPED_TRACE(c.File);
     TkboReport* r = NewReport();
     kbo::Create<TkboReportPage>(r)->SetName("Mine");
-    EXPECT_TRUE(r->LoadFromFile(dir.filePath(c.File)));
+    EXPECT_FALSE(r->LoadFromFile(dir.filePath(c.File)));
     EXPECT_EQ(r->Errors().Text(), QString::fromUtf8(c.Error) + u'\n');
     EXPECT_NE(r->FindObject("Mine"), nullptr);
     EXPECT_EQ(r->FindObject("Own"), nullptr);

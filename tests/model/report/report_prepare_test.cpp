@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "model/data/kboReportDataSets.h"
+#include "model/io/kboGZipCompressor.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboPrintOptions.h"
@@ -177,6 +178,8 @@ TEST_F(PrepareReportTest, ALoadedTemplateComesBackFromTheCopyAsItWas) {
     return stream.Data();
   };
   report->EngineOptions()->SetNewSilentMode(simSilent);
+  // Compressed templates read only while a compressor is installed.
+  const kbo::Owned<TkboGZipCompressor> compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
   for (const char* name : {"list.kbt", "groups.kbt", "dialog.kbt", "compressed.kbt", "master_detail.kbt",
                            "inherit_child_a.kbt"}) {
     for (bool fileCache : {false, true}) {

@@ -203,6 +203,48 @@ TEST_F(DockSites, TheLayoutRoundTripsAsUpperCaseHex) {
   EXPECT_EQ(Site->Size, 150);
 }
 
+// Qt restores whatever a layout's bytes say, and crashes on some it never
+// writes: a layout changed since it was saved, or saved without its sum,
+// leaves the docks as they are.
+TEST_F(DockSites, OnlyALayoutUnchangedSinceItWasSavedIsRestored) {
+  Site->tabifyDockWidget(Inspector, Tree);
+  kboSaveDockSiteState(Ini, *Site);
+  const QString saved = Ini.Text();
+  const QString data = Ini.ReadString("Dock5.LeftDockSite1", "Data", "");
+  ASSERT_GT(data.size(), 40);
+  Site->removeDockWidget(Tree);
+  Site->Dock(Tree);
+  const auto changed = [&](qsizetype at) {
+    QString text = data;
+    text[at] = text[at] == u'0' ? u'1' : u'0';
+    return text;
+  };
+  const struct {
+    const char* Name;
+    QString Data;
+    bool Sum;
+  } cases[] = {
+      {"as saved", data, true},
+      {"one value changed", changed(data.size() / 2), true},
+      {"its last byte changed", changed(data.size() - 1), true},
+      {"without its sum", data, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ini.SetText(saved);
+    Ini.WriteString("Dock5.LeftDockSite1", "Data", c.Data);
+    if (!c.Sum) Ini.DeleteKey("Dock5.LeftDockSite1", "DataCheck");
+    kboRestoreDockSiteState(Ini, *Site);
+    const bool restored = QLatin1String(c.Name) == QLatin1String("as saved");
+    EXPECT_EQ(Site->tabifiedDockWidgets(Inspector),
+              restored ? QList<QDockWidget*>{Tree} : QList<QDockWidget*>{});
+    if (restored) {
+      Site->removeDockWidget(Tree);
+      Site->Dock(Tree);
+    }
+  }
+}
+
 TEST_F(DockSites, HostileDockSettingsAreIgnoredOrClamped) {
   struct Case {
     const char* name;
