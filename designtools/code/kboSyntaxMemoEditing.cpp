@@ -26,6 +26,7 @@ bool TkboSyntaxMemo::IsWordChar(char32_t c) {
 }
 
 void TkboSyntaxMemo::NewLine() {
+  if (ReadOnly) return;
   // A selection is dropped first: the line splits at the caret and nothing
   // selected is lost or doubled.
   FModel.ClearSel();
@@ -44,6 +45,7 @@ void TkboSyntaxMemo::NewLine() {
 }
 
 void TkboSyntaxMemo::BackspaceChar() {
+  if (ReadOnly) return;
   FModel.SetErrorText(QString());
   if (FModel.HasSelection()) return FModel.SetSelText(QString());
   const QPoint caret = FModel.GetPos();
@@ -85,6 +87,7 @@ void TkboSyntaxMemo::Unindent() {
 }
 
 void TkboSyntaxMemo::DeleteChar() {
+  if (ReadOnly) return;
   FModel.SetErrorText(QString());
   if (FModel.HasSelection()) return FModel.SetSelText(QString());
   FModel.AddUndo();
@@ -109,11 +112,13 @@ void TkboSyntaxMemo::DeleteChar() {
 }
 
 void TkboSyntaxMemo::InsertTab() {
+  if (ReadOnly) return;
   const int column = FModel.GetPos().x();
   FModel.SetSelText(QString((column / 8 + 1) * 8 - column, u' '));
 }
 
 void TkboSyntaxMemo::BlockIndent(bool indent) {
+  if (ReadOnly) return;
   if (!FModel.HasSelection()) return;
   FModel.AddUndo();
   const QPoint a = FModel.SelStart(), b = FModel.SelEnd();
@@ -190,6 +195,7 @@ void TkboSyntaxMemo::SelectWord(bool fromPointer) {
 }
 
 void TkboSyntaxMemo::DeleteCaretLine() {
+  if (ReadOnly) return;
   const QPoint caret = FModel.GetPos();
   FModel.SetUndoPending();
   FModel.AddUndo();
