@@ -117,6 +117,10 @@ void TkboScriptDebugger::Pause(int column, int line) {
     FFirstLine = false;
   }
   const std::function<void()> restore = FHost.ShowPaused ? FHost.ShowPaused() : nullptr;
+  // The text shown stays the program that runs.
+  const bool readOnly = FEditor.ReadOnly;
+  FEditor.ReadOnly = true;
+  const auto editable = kbo::ScopeGuard([this, readOnly] { FEditor.ReadOnly = readOnly; });
   FEditor.SetActiveLine(line);
   FEditor.SetPos(column, line);
   if (FHost.RefreshWatches) FHost.RefreshWatches();

@@ -11,9 +11,11 @@ QString kboValueText(const Variant& value) {
   return value.AsString();
 }
 
-QString kboEvaluateText(TzqScript& script, const QString& expression) {
+QString kboEvaluateText(TzqScript& script, const QString& expression, const TzqRunLineEvent& onLine) {
   try {
-    return kboValueText(script.Evaluate(expression));
+    QString error;
+    const Variant value = script.Evaluate(expression, error, onLine);
+    return kboValueText(error.isEmpty() ? value : Variant(error));
   } catch (...) {
     return kboCurrentExceptionText();
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TzqScript;
 class Variant;
@@ -12,4 +13,8 @@ QString kboValueText(const Variant& value);
 // The value text of Expression evaluated in Script, where the paused run
 // stands. A text that does not compile shows its error as a string does; a
 // call that fails shows why, and the run goes on.
-QString kboEvaluateText(TzqScript& script, const QString& expression);
+// With OnLine, that hook sees each statement the evaluation runs (and may
+// stop it: TzqScript::Evaluate).
+QString kboEvaluateText(
+    TzqScript& script, const QString& expression,
+    const std::function<void(TzqScript*, const QString&, const QString&)>& onLine = nullptr);

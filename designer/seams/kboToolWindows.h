@@ -164,6 +164,10 @@ class TkboCustomSyntaxMemo : public TkboScrollWin {
 
   std::function<void(TObject* sender)> OnChange;
   std::function<void(TObject* sender)> OnChangePos;
+  // Nothing changes the text while set: the debugger's pause sets it, so
+  // that the text shown stays the program that runs. Moves, selection,
+  // copy and the line marks still work.
+  bool ReadOnly = false;
 };
 
 // The factories the design tools install; each makes its window owned by

@@ -41,13 +41,21 @@ class TkboSyntaxMemo : public TkboCustomSyntaxMemo {
   QPoint GetPos() const override { return FModel.GetPos(); }
   void SetPos(int x, int y) override { FModel.SetPos(x, y); }
   QString GetSelText() const override { return FModel.GetSelText(); }
-  void SetSelText(const QString& text) override { FModel.SetSelText(text); }
+  void SetSelText(const QString& text) override {
+    if (!ReadOnly) FModel.SetSelText(text);
+  }
   void SelectAll() override { FModel.SelectAll(); }
   void ClearSel() override { FModel.ClearSel(); }
-  void CutToClipboard() override { FModel.CutToClipboard(); }
+  void CutToClipboard() override {
+    if (!ReadOnly) FModel.CutToClipboard();
+  }
   void CopyToClipboard() override { FModel.CopyToClipboard(); }
-  void PasteFromClipboard() override { FModel.PasteFromClipboard(); }
-  void Undo() override { FModel.Undo(); }
+  void PasteFromClipboard() override {
+    if (!ReadOnly) FModel.PasteFromClipboard();
+  }
+  void Undo() override {
+    if (!ReadOnly) FModel.Undo();
+  }
   bool Find(const QString& text, bool caseSensitive) override;
   int ActiveLine() const override { return FModel.ActiveLine(); }
   void SetActiveLine(int line) override { FModel.SetActiveLine(line); }

@@ -162,7 +162,7 @@ void TkboSyntaxMemo::AcceptCompletion() {
     QString name = text.left(length);
     const bool call = length < text.size() && text[length] == u'(';
     if (call) name += QStringLiteral("()");
-    FModel.SetSelText(name);
+    SetSelText(name);
     if (call) FModel.SetPos(FModel.GetPos().x() - 1, FModel.GetPos().y());
   }
   if (FCompletion) FCompletion->close();

@@ -18,6 +18,7 @@ bool TkboSyntaxMemo::IsWordChar(char32_t c) {
 }
 
 void TkboSyntaxMemo::NewLine() {
+  if (ReadOnly) return;
   // A selection is dropped first: the line splits at the caret and nothing
   // selected is lost or doubled.
   FModel.ClearSel();
@@ -36,6 +37,7 @@ void TkboSyntaxMemo::NewLine() {
 }
 
 void TkboSyntaxMemo::BackspaceChar() {
+  if (ReadOnly) return;
   FModel.SetErrorText(QString());
   if (FModel.HasSelection()) return FModel.SetSelText(QString());
   const QPoint caret = FModel.GetPos();
@@ -77,6 +79,7 @@ void TkboSyntaxMemo::Unindent() {
 }
 
 void TkboSyntaxMemo::DeleteChar() {
+  if (ReadOnly) return;
   FModel.SetErrorText(QString());
   if (FModel.HasSelection()) return FModel.SetSelText(QString());
   FModel.AddUndo();
@@ -101,11 +104,13 @@ void TkboSyntaxMemo::DeleteChar() {
 }
 
 void TkboSyntaxMemo::InsertTab() {
+  if (ReadOnly) return;
   const int column = FModel.GetPos().x();
   FModel.SetSelText(QString((column / 8 + 1) * 8 - column, u' '));
 }
 
 void TkboSyntaxMemo::BlockIndent(bool indent) {
+  if (ReadOnly) return;
   if (!FModel.HasSelection()) return;
   FModel.AddUndo();
   const QPoint a = FModel.SelStart(), b = FModel.SelEnd();
@@ -182,6 +187,7 @@ void TkboSyntaxMemo::SelectWord(bool fromPointer) {
 }
 
 void TkboSyntaxMemo::DeleteCaretLine() {
+  if (ReadOnly) return;
   const QPoint caret = FModel.GetPos();
   FModel.SetUndoPending();
   FModel.AddUndo();

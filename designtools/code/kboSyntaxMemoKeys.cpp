@@ -107,7 +107,7 @@ bool TkboSyntaxMemo::HandleTableKey(int key, Qt::KeyboardModifiers mods, bool ct
       if (ctrl)
         FModel.CopyToClipboard();
       else if (shift)
-        FModel.PasteFromClipboard();
+        PasteFromClipboard();
       break;
     case VK_DELETE:
       if (ctrl) {
@@ -117,7 +117,7 @@ bool TkboSyntaxMemo::HandleTableKey(int key, Qt::KeyboardModifiers mods, bool ct
         if (FModel.SelEnd().x() <= caret.x()) FModel.SetSelection(QPoint(caret.x() - 1, caret.y()), caret);
         DeleteChar();
       } else if (shift) {
-        FModel.CutToClipboard();
+        CutToClipboard();
       } else {
         DeleteChar();
       }
@@ -137,23 +137,23 @@ bool TkboSyntaxMemo::HandleCtrlKey(int key) {
       DeleteCaretLine();
       return true;
     case VK_SPACE:
-      if (FModel.OnCodeCompletion) ShowCompletion();
+      if (FModel.OnCodeCompletion && !ReadOnly) ShowCompletion();
       return true;
     case 'C':
       FModel.CopyToClipboard();
       return true;
     case 'V':
-      FModel.PasteFromClipboard();
+      PasteFromClipboard();
       return true;
     case 'X':
-      FModel.CutToClipboard();
+      CutToClipboard();
       return true;
     case 'I':
     case 'U':
       BlockIndent(key == 'I');
       return true;
     case 'Z':
-      FModel.Undo();
+      Undo();
       return true;
     default:
       if (key >= '0' && key <= '9') {
@@ -164,7 +164,7 @@ bool TkboSyntaxMemo::HandleCtrlKey(int key) {
   }
 }
 
-void TkboSyntaxMemo::InsertTyped(const QString& text) { FModel.SetSelText(text); }
+void TkboSyntaxMemo::InsertTyped(const QString& text) { SetSelText(text); }
 
 void TkboSyntaxMemo::inputMethodEvent(QInputMethodEvent* event) {
   kboGuarded([&] {

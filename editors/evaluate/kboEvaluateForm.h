@@ -18,11 +18,22 @@ class TkboEvaluateForm : public QDialog, public Ui::kboEvaluateForm {
   TzqScript* Script = nullptr;
   bool IsWatch = false;
   // Enter outside watch mode: the value of the expression into the result,
-  // the expression selected for the next one.
+  // the expression selected for the next one. While it runs the window
+  // answers: Stop (or Esc, or closing the window) ends the evaluated call at
+  // its next line, and the paused script stays as it was.
   void Evaluate();
+  bool Evaluating() const { return FEvaluating; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  // Closes with Result, or only stops the evaluation running.
+  void Close(int result);
+
+  bool FEvaluating = false;
+  bool FStopRequested = false;
 };
 
 // The opener of TkboDesignerDialog::ddEvaluate, on a TkboEvaluateRequest;

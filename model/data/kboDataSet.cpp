@@ -76,26 +76,43 @@ void TkboDataSet::Close() {
 }
 
 void TkboDataSet::First() {
+  const int recNo = FRecNo;
+  const bool endReached = FRangeEndReached;
   FRecNo = 0;
   FRangeEndReached = false;
-  if (OnFirst) OnFirst(this);
+  RunMoveHandler(OnFirst, recNo, endReached);
 }
 
 void TkboDataSet::Next() {
+  const int recNo = FRecNo;
+  const bool endReached = FRangeEndReached;
   FRangeEndReached = false;
   ++FRecNo;
   if (FRangeEnd == reCount && FRecNo >= FRangeEndCount) {
     // The counted range is used up: stay on its last record.
     FRecNo = FRangeEndCount - 1;
     FRangeEndReached = true;
-  } else if (OnNext) {
-    OnNext(this);
+  } else {
+    RunMoveHandler(OnNext, recNo, endReached);
   }
 }
 
 void TkboDataSet::Prior() {
+  const int recNo = FRecNo;
   --FRecNo;
-  if (OnPrior) OnPrior(this);
+  RunMoveHandler(OnPrior, recNo, FRangeEndReached);
+}
+
+void TkboDataSet::RunMoveHandler(const TkboNotifyMethod& handler, int recNo, bool endReached) {
+  if (!handler) return;
+  try {
+    handler(this);
+  } catch (...) {
+    // The move failed: the dataset stays on the record it was on.
+    FRecNo = recNo;
+    FRangeEndReached = endReached;
+    throw;
+  }
 }
 
 bool TkboDataSet::Eof() {

@@ -61,7 +61,8 @@ class TkboDataSet : public TkboDialogComponent {
   virtual void Open();
   virtual void Close();
   // Navigation. The base dataset has no records of its own: its end is the
-  // counted range or what OnCheckEOF says.
+  // counted range or what OnCheckEOF says. A move whose event raises leaves
+  // the record and the end flag as they were before it.
   virtual void First();
   virtual void Next();
   virtual void Prior();
@@ -113,6 +114,9 @@ class TkboDataSet : public TkboDialogComponent {
 
  private:
   void Unlist();
+  // Calls a move's event; when it raises, RecNo and the end flag get back
+  // the values they had before the move, and the error goes on.
+  void RunMoveHandler(const TkboNotifyMethod& handler, int recNo, bool endReached);
 
   bool FCloseDataSource = false;
   bool FEnabled = true;

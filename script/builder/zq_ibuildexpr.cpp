@@ -29,7 +29,6 @@ qsizetype OffsetOf(const std::vector<int>& lineStarts, qsizetype size, const QBy
 
 TzqExpression* TzqILParser::BuildExpression(TzqXMLItem* e, TzqScript* s) {
   Owned<TzqExpression> x(kbo::Create<TzqExpression>(FTargetScript));
-  x->UntypedConstants = !FDeclarationsRequired;
   AddExpressionItems(e, s, x.get());
   // What a macro function receives: the text of the unit the expression is in.
   const auto unit =

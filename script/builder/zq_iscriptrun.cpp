@@ -95,15 +95,15 @@ QString EvaluateWrapper(const QString& syntaxType, const QString& e) {
 
 }  // namespace
 
-Variant TzqScript::Evaluate(const QString& expression, QString& error) {
+Variant TzqScript::Evaluate(const QString& expression, QString& error, const TzqRunLineEvent& onLine) {
   error.clear();
   TzqScript* context = RunningProgram ? RunningProgram : this;
   struct Temporary {
     TzqScript* Owner;
     TzqScript* Script = kbo::Create<TzqScript>(nullptr);
     TzqRunLineEvent RunLine;
-    explicit Temporary(TzqScript* owner) : Owner(owner), RunLine(owner->OnRunLine()) {
-      Owner->SetOnRunLine(nullptr);
+    Temporary(TzqScript* owner, const TzqRunLineEvent& onLine) : Owner(owner), RunLine(owner->OnRunLine()) {
+      Owner->SetOnRunLine(onLine);
     }
     ~Temporary() {
       TObject::Free(Script);
@@ -111,7 +111,7 @@ Variant TzqScript::Evaluate(const QString& expression, QString& error) {
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
-  } temp(this);
+  } temp(this, onLine);
   TzqScript* s = temp.Script;
   // Fresh modules each time: what one expression leaves in them is gone for
   // the next.
@@ -126,6 +126,7 @@ Variant TzqScript::Evaluate(const QString& expression, QString& error) {
     return Null();
   }
   TzqCustomVariable* func = s->FindLocal(QStringLiteral("zqEvaluateFUNC"));
+  const StopStateScope keep(this);
   return func ? func->GetValue() : Null();
 }
 

@@ -294,6 +294,18 @@ bool TzqScript::CleaningUp() {
   return runs.Cleanups > 0 && !runs.CleanupEnded;
 }
 
+TzqScript::StopStateScope::StopStateScope(TzqScript* script) : FCleanupEnded(Runs().CleanupEnded) {
+  FStopped.emplace_back(script, script->Terminated);
+  for (TzqScript* s : Runs().Running) FStopped.emplace_back(s, s->Terminated);
+}
+
+TzqScript::StopStateScope::~StopStateScope() {
+  // The runs started inside have ended; those around it are suspended
+  // below and still exist.
+  for (const auto& [s, stopped] : FStopped) s->Terminated = stopped;
+  Runs().CleanupEnded = FCleanupEnded;
+}
+
 TzqScript::CleanupScope::CleanupScope() { ++Runs().Cleanups; }
 
 TzqScript::CleanupScope::~CleanupScope() { --Runs().Cleanups; }

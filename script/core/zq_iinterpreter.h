@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
@@ -187,8 +188,11 @@ class TzqScript : public TComponent {
   // Text that does not compile gives its compile error as the result.
   Variant Evaluate(const QString& expression);
   // The same, with the compile error apart: Error receives it (empty when
-  // the expression compiled) and the result is then Null.
-  Variant Evaluate(const QString& expression, QString& error);
+  // the expression compiled) and the result is then Null. With OnLine, that
+  // hook sees every statement the evaluation runs; a stop it requests
+  // (Terminate) ends the evaluation at its next statement, and only the
+  // evaluation: a run paused around it keeps its own stop state.
+  Variant Evaluate(const QString& expression, QString& error, const TzqRunLineEvent& onLine = nullptr);
 
   // Translates Lines as a compile does but, instead of building the program,
   // writes the intermediate program to Stream (nothing when the translation
@@ -218,6 +222,19 @@ class TzqScript : public TComponent {
   // statement and no loop starts another iteration. Finally blocks still
   // run their statements; a further request ends them too.
   void Terminate();
+  // While one lives, the runs in progress and Script keep their stop state:
+  // a stop requested meanwhile ends only what started inside it.
+  class StopStateScope {
+   public:
+    explicit StopStateScope(TzqScript* script);
+    ~StopStateScope();
+    StopStateScope(const StopStateScope&) = delete;
+    StopStateScope& operator=(const StopStateScope&) = delete;
+
+   private:
+    std::vector<std::pair<TzqScript*, bool>> FStopped;
+    bool FCleanupEnded;
+  };
   // Whether a statement must not start: a stop request, unless a finally
   // block is cleaning up after it.
   bool Stopped() const { return Terminated && !CleaningUp(); }

@@ -98,11 +98,9 @@ void TzqExpression::AddNode(TzqExpressionNode* node) {
   FCurNode = node;
 }
 
-void TzqExpression::AddConst(const Variant& value) {
-  TzqOperandNode* node = kbo::Create<TzqOperandNode>(value);
-  if (UntypedConstants) node->Typ = fvtVariant;
-  AddNode(node);
-}
+// A constant is typed by its value in every language: in a == 1 || b == 2
+// the last comparison meets a Boolean with an Integer and is refused.
+void TzqExpression::AddConst(const Variant& value) { AddNode(kbo::Create<TzqOperandNode>(value)); }
 
 void TzqExpression::AddDesignator(TzqDesignator* designator) {
   AddNode(kbo::Create<TzqDesignatorNode>(designator));
@@ -190,21 +188,21 @@ TzqTypeDesc TzqExpression::TypeOf(TzqExpressionNode* node, QString& misfit, int 
 
 TzqTypeDesc TzqExpression::TypeOf(TzqOperatorNode* op, const TzqTypeDesc& t1, const TzqTypeDesc& t2,
                                   QString& misfit) {
+  // Only two static Booleans let the left one decide alone; a Variant on
+  // either side has both evaluated.
   if (t1.Typ == fvtBool && t2.Typ == fvtBool) op->OptimizeBool = true;
-  // "&" after a text joins the right operand as text, whatever it is.
-  const bool joinsText = kbo::As<TStrCatNode>(op) && (t1.Typ == fvtString || t1.Typ == fvtChar);
-  const bool fits = joinsText || (op->Op == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass) ||
+  const bool fits = (op->Op == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass) ||
                     (zqTypesCompatible(t1, t2, Script) && AllowedFor(t1.Typ, op->Op));
+  // Int64 counts as an integer here as it does where it fits.
+  const auto integer = [](TzqVarType t) { return t == fvtInt || t == fvtInt64; };
   TzqTypeDesc result = t1;
   if (!fits) {
     if (misfit.isEmpty()) misfit = op->SourcePos;
   } else if (IsComparison(op->Op)) {
     // Whatever widening the operands need, a comparison is a Boolean.
     result.Typ = fvtBool;
-  } else if (joinsText) {
-    result.Typ = fvtString;
-  } else if ((t1.Typ == fvtInt && t2.Typ == fvtFloat) || (t1.Typ == fvtFloat && t2.Typ == fvtInt) ||
-             (t1.Typ == fvtInt && t2.Typ == fvtInt && op->Op == opDivFloat)) {
+  } else if ((integer(t1.Typ) && t2.Typ == fvtFloat) || (t1.Typ == fvtFloat && integer(t2.Typ)) ||
+             (integer(t1.Typ) && integer(t2.Typ) && op->Op == opDivFloat)) {
     result.Typ = fvtFloat;
   }
   op->Typ = result.Typ;

@@ -254,9 +254,6 @@ class TzqExpression final : public TzqCustomExpression {
   TzqExpressionNode* CurNode() const { return FCurNode; }
   TzqScript* const Script;
   QString SourceText;  // what a macro function receives for this argument
-  // Constants added from now on are Variants, as every value of a language
-  // without declarations is: "5" + 3 is then left to the Variant's rules.
-  bool UntypedConstants = false;
 
  private:
   void AddNode(TzqExpressionNode* node);

@@ -277,20 +277,16 @@ Variant TStrCatNode::Apply(Variant left) {
   return zqJoin(left, r);
 }
 
-// With two Boolean operands the left one may decide alone, and is the result.
-// A Boolean left value that decides does so whatever the static types: a
-// condition like (o <> nil) and (o.Count > 0) with an untyped o must not
-// read o.Count.
+// With two static Boolean operands the left one may decide alone, and is the
+// result; otherwise both are evaluated, left first.
 Variant TAndNode::Apply(Variant left) {
   if (OptimizeBool) return left.AsBoolean() ? R() : left;
-  if (VarType(left) == varBoolean && !left.AsBoolean()) return left;
   const Variant r = R();
   return VarAnd(left, r);
 }
 
 Variant TOrNode::Apply(Variant left) {
   if (OptimizeBool) return left.AsBoolean() ? left : R();
-  if (VarType(left) == varBoolean && left.AsBoolean()) return left;
   const Variant r = R();
   return VarOr(left, r);
 }

@@ -102,6 +102,7 @@ class ScriptDebuggerTest : public ::testing::Test {
     host.Wait = [this] {
       Pauses.push_back(Memo.ActiveLine());
       F4AtPause.push_back(Memo.F4Count());
+      ReadOnlyAtPause.push_back(Memo.ReadOnly);
       ASSERT_TRUE(Debugger->Paused());
       ASSERT_FALSE(Presses.empty()) << "paused at line " << Memo.ActiveLine() << " with no press left";
       const Press press = Presses.front();
@@ -154,7 +155,7 @@ class ScriptDebuggerTest : public ::testing::Test {
   std::deque<Press> Presses;
   QString Unit;
   std::vector<int> Pauses, WatchesAt, F4AtPause;
-  std::vector<bool> RunningLog;
+  std::vector<bool> RunningLog, ReadOnlyAtPause;
   int Runs = 0, Reached = 0, Shown = 0, Restored = 0;
   bool ReportTerminated = false;
 };
@@ -183,6 +184,14 @@ TEST_F(ScriptDebuggerTest, RunPausesAtBreakpointsOnly) {
   EXPECT_EQ(Run(Press::Run, {Press::Run, Press::Run}), (Lines{4, 4}));
   // Trace Into from a breakpoint steps on, and Run drops the stepping.
   EXPECT_EQ(Run(Press::Run, {Press::Step, Press::Run, Press::Run}), (Lines{4, 3, 4}));
+}
+
+// The text shown while paused is the program that runs: no edit reaches it.
+TEST_F(ScriptDebuggerTest, TheEditorIsReadOnlyWhilePausedOnly) {
+  Memo.AddBreakPoint(4, QString());
+  EXPECT_EQ(Run(Press::Step, {Press::Run, Press::Run, Press::Run}), (Lines{2, 4, 4}));
+  EXPECT_EQ(ReadOnlyAtPause, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(Memo.ReadOnly);
 }
 
 TEST_F(ScriptDebuggerTest, ExecutableMarksAreDrawnAtTheFirstPauseOnly) {

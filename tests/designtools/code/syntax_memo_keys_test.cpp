@@ -300,6 +300,47 @@ TEST(SyntaxMemoKeysTest, InputMethodCommitIsTyped) {
   EXPECT_EQ(memo->GetPos(), QPoint(4, 1));
 }
 
+// Read-only (the debugger's pause), no key and no command changes the text,
+// nor the breakpoints that follow it; moves, selection and copy still work.
+TEST(SyntaxMemoKeysTest, ReadOnlyRefusesEveryEdit) {
+  const QStringList text{QStringLiteral("begin"), QStringLiteral("  a := 1;"), QStringLiteral("end.")};
+  auto memo = MakeMemo(text);
+  memo->AddBreakPoint(2, QString());
+  memo->ReadOnly = true;
+  memo->SetPos(3, 2);
+  const std::vector<Key> edits = Keys({Typed(QStringLiteral("xy")),
+                                       {{Qt::Key_Return},
+                                        {Qt::Key_Backspace},
+                                        {Qt::Key_Delete},
+                                        {Qt::Key_Tab},
+                                        {Qt::Key_Y, Ctrl, QStringLiteral("\x19")},
+                                        {Qt::Key_V, Ctrl, QStringLiteral("\x16")},
+                                        {Qt::Key_X, Ctrl, QStringLiteral("\x18")},
+                                        {Qt::Key_Z, Ctrl, QStringLiteral("\x1a")},
+                                        {Qt::Key_Delete, Ctrl},
+                                        {Qt::Key_Delete, Shift},
+                                        {Qt::Key_Insert, Shift}}});
+  for (const Key& key : edits) Press(*memo, key);
+  memo->SelectAll();
+  Press(*memo, {Qt::Key_I, Ctrl, QStringLiteral("\t")});
+  memo->SetSelText(QStringLiteral("gone"));
+  memo->PasteFromClipboard();
+  memo->CutToClipboard();
+  QInputMethodEvent event(QString(), {});
+  event.setCommitString(QStringLiteral("z"));
+  QApplication::sendEvent(memo.get(), &event);
+  EXPECT_EQ(LinesOf(*memo), text);
+  EXPECT_TRUE(memo->IsBreakPoint(2));
+  EXPECT_EQ(memo->Model().UndoCount(), 0);
+  memo->ClearSel();
+  memo->SetPos(1, 1);
+  Press(*memo, {Qt::Key_Right, Shift});
+  EXPECT_EQ(memo->GetSelText(), QStringLiteral("b"));
+  memo->ReadOnly = false;
+  Press(*memo, {Qt::Key_X, Qt::NoModifier, QStringLiteral("x")});
+  EXPECT_EQ(LinesOf(*memo).first(), QStringLiteral("xegin"));
+}
+
 TEST(SyntaxMemoKeysTest, PageKeysMoveByTheVisibleLines) {
   QStringList lines;
   for (int i = 1; i <= 100; ++i) lines << QString::number(i);

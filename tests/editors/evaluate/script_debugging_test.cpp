@@ -208,6 +208,77 @@ TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
   EXPECT_EQ(MemoText(), "Designed");
 }
 
+// While paused the code is the program that runs: typing changes nothing.
+// An evaluated call that never returns is stopped from the evaluate window
+// at its next line, and the paused run goes on unstopped.
+TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) {
+  Report->GetScriptText()->SetText(
+      QStringLiteral("var N: Integer;\n"
+                     "function Spin: Integer;\n"
+                     "begin\n"
+                     "  while True do N := N + 1;\n"
+                     "end;\n"
+                     "procedure Memo1OnBeforePrint(Sender: TkboComponent);\n"
+                     "begin\n"
+                     "  Memo1.Text := 'x';\n"
+                     "  N := N + 1;\n"
+                     "end;\n"
+                     "\n"
+                     "begin\n"
+                     "end."));
+  constexpr int FirstLine = 8, SecondLine = 9;
+  TkboDesignerForm& form = Open();
+  TkboCustomSyntaxMemo& memo = *form.CodeWindow();
+  const QStringList source = memo.GetLines().ToQStringList();
+  form.SwitchToCodeWindow();
+  memo.SetPos(1, FirstLine);
+  form.DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  std::vector<int> pauses;
+  bool readOnly = false, stopShown = false, stopHidden = false;
+  QStringList typed, results;
+  WatchTheRun([&] {
+    pauses.push_back(memo.ActiveLine());
+    if (pauses.size() > 1) return form.DebugCommand(TkboDebugCommand::dcRun);
+    readOnly = memo.ReadOnly;
+    memo.setFocus();
+    memo.SetPos(1, FirstLine);
+    KeyClick(&memo, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    KeyClick(&memo, Qt::Key_Return);
+    typed = memo.GetLines().ToQStringList();
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      auto& evaluate = static_cast<TkboEvaluateForm&>(dialog);
+      evaluate.show();
+      stopHidden = !evaluate.StopB->isVisible();
+      evaluate.ExpressionE->setFocus();
+      QTimer::singleShot(200, &evaluate, [&] {
+        stopShown = evaluate.StopB->isVisible() && evaluate.Evaluating();
+        evaluate.StopB->click();
+      });
+      // Spin runs until Stop; N > 0 then shows that it ran.
+      for (const char* expression : {"Spin", "N > 0"}) {
+        evaluate.ExpressionE->setText(QLatin1String(expression));
+        KeyClick(evaluate.ExpressionE, Qt::Key_Return);
+        results << evaluate.ResultM->toPlainText();
+      }
+      return int(mrCancel);
+    };
+    form.DebugCommand(TkboDebugCommand::dcEvaluate);
+    Dialogs.OnShowModal = nullptr;
+    // The run was not stopped with the evaluation: it steps on.
+    form.DebugCommand(TkboDebugCommand::dcStep);
+  });
+  form.DebugCommand(TkboDebugCommand::dcRun);
+  EXPECT_EQ(pauses, (std::vector<int>{FirstLine, SecondLine}));
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(typed, source);
+  EXPECT_TRUE(stopHidden);
+  EXPECT_TRUE(stopShown);
+  EXPECT_EQ(results, (QStringList{QStringLiteral("Stopped before it ended"), QStringLiteral("True")}));
+  EXPECT_FALSE(form.ScriptDebugger()->Running());
+  EXPECT_FALSE(memo.ReadOnly);
+  EXPECT_EQ(memo.GetLines().ToQStringList(), source);
+}
+
 TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
   const QString file = Dir.filePath(QStringLiteral("other.kbt"));
   Report->SaveToFile(file);

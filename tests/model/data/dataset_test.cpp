@@ -87,6 +87,37 @@ TEST_F(DataSets, NavigationEventsFireExceptAtACountedEnd) {
   EXPECT_EQ(calls, QStringList({"Open", "First", "Next", "Prior", "Close"}));
 }
 
+// A move whose event raises (a forward-only source refusing Prior, a
+// handler failing to fetch) leaves the record where it was, so that the
+// engine's dropped Prior at a group change does not shift the records.
+TEST_F(DataSets, AMoveWhoseEventRaisesLeavesTheRecordWhereItWas) {
+  TkboUserDataSet* ds = Counted(3);
+  ds->OnGetValue = [](const QString&, Variant&) { throw Exception(QStringLiteral("no value")); };
+  ds->First();
+  ds->Next();
+  ds->Next();
+  ds->Next();  // at the counted end: the end flag is set
+  EXPECT_THROW(ds->GetValue(QStringLiteral("x")), Exception);
+  EXPECT_EQ(ds->RecNo(), 2);
+  const auto fails = [](TObject*) { throw Exception(QStringLiteral("forward only")); };
+  ds->OnPrior = fails;
+  EXPECT_THROW(ds->Prior(), Exception);
+  EXPECT_EQ(ds->RecNo(), 2);
+  EXPECT_TRUE(ds->Eof());
+  ds->OnPrior = nullptr;
+  ds->Prior();
+  ds->OnNext = fails;
+  EXPECT_THROW(ds->Next(), Exception);
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_TRUE(ds->Eof()) << "the end flag is back as well";
+  ds->OnFirst = fails;
+  EXPECT_THROW(ds->First(), Exception);
+  EXPECT_EQ(ds->RecNo(), 1);
+  // Moves that succeed go on as before.
+  ds->OnNext = ds->OnFirst = nullptr;
+  Walk(ds, {{"Next", 2, false}, {"First", 0, false}});
+}
+
 TEST_F(DataSets, OnCheckEOFHasTheLastWord) {
   struct Case {
     TkboRangeEnd rangeEnd;

@@ -114,6 +114,33 @@ TEST_F(ZqScriptRun, EvaluateInsideARunningProcedureSeesItsLocals) {
   EXPECT_TRUE(S->OnRunLine());
 }
 
+// An evaluation that would never end, stopped from the hook it was given,
+// ends at its next statement; the run it was made in goes on, unstopped,
+// with its own line hook back.
+TEST_F(ZqScriptRun, AStoppedEvaluationEndsAloneAndTheRunAroundItGoesOn) {
+  int evaluatedLines = 0;
+  QString error;
+  S->AddMethod(QStringLiteral("procedure Peek"), [&](TObject*, const kbo::ClassInfo*, const QString&,
+                                                     TzqMethodHelper*) {
+    S->Evaluate(QStringLiteral("Spin"), error, [&](TzqScript* sender, const QString&, const QString&) {
+      if (++evaluatedLines >= 20) sender->Terminate();
+    });
+    return Null();
+  });
+  int lines = 0;
+  S->SetOnRunLine([&](TzqScript*, const QString&, const QString&) { ++lines; });
+  Run("PascalScript", QStringLiteral("var N: Integer;\n"
+                                     "function Spin: Integer;\nbegin\n  while True do N := N + 1;\nend;\n"
+                                     "procedure P;\nbegin\n  Peek;\n  Print(N > 0);\nend;\n"
+                                     "begin\n  P;\n  Print('after');\nend."));
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_GE(evaluatedLines, 20);
+  EXPECT_LE(evaluatedLines, 22) << "stopped at its next statement";
+  EXPECT_EQ(Printed(), QStringList({"True", "after"}));
+  EXPECT_EQ(lines, 5);  // the call of P, its entry, Peek, Print(N > 0) and Print('after')
+  EXPECT_FALSE(S->Terminated);
+}
+
 // A handler set after compiling reaches the procedures' scopes built before it.
 TEST_F(ZqScriptRun, ALineHookSetAfterCompilingFiresInsideProcedures) {
   S->Lines()->SetText(QStringLiteral("procedure P;\nbegin\n  Print(1);\nend;\nbegin\n  P;\nend."));

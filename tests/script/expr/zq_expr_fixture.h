@@ -19,7 +19,8 @@ class ZqExprFixture : public ::testing::Test {
     S.reset(kbo::Create<TzqScript>(nullptr));
     const std::pair<const char*, TzqVarType> types[] = {
         {"Integer", fvtInt},    {"Boolean", fvtBool},    {"String", fvtString},
-        {"Extended", fvtFloat}, {"Variant", fvtVariant}, {"Constructor", fvtConstructor}};
+        {"Extended", fvtFloat}, {"Variant", fvtVariant}, {"Constructor", fvtConstructor},
+        {"Int64", fvtInt64}};
     for (const auto& [name, typ] : types) S->AddType(QLatin1String(name), typ);
   }
 

@@ -32,6 +32,7 @@ class ZqExpression : public ZqExprFixture {
     Var(QStringLiteral("va"), QStringLiteral("Variant"), QStringLiteral("A"));
     Var(QStringLiteral("vone"), QStringLiteral("Variant"), 1);
     Var(QStringLiteral("vf"), QStringLiteral("Variant"), false);
+    Var(QStringLiteral("big"), QStringLiteral("Int64"), int64_t(9000000000));
     S->AddMethod(QStringLiteral("function Tick: Boolean"),
                  [this](TObject*, const kbo::ClassInfo*, const QString&, TzqMethodHelper*) {
                    ++Ticks;
@@ -108,9 +109,16 @@ TEST_F(ZqExpression, ValuesAndStaticTypes) {
       {"a = x", false, fvtBool},
       {"x < a", true, fvtBool},
       {"a + 1 >= x * 2", true, fvtBool},
-      {"'A' strcat 1", QStringLiteral("A1"), fvtString},
-      {"s strcat a", QStringLiteral("53"), fvtString},
-      {"s strcat x strcat 1", QStringLiteral("51.51"), fvtString},
+      {"s strcat 'x'", QStringLiteral("5x"), fvtString},
+      // "/" of two integers is a Float, Int64 counting as an integer.
+      {"a / b", 0.75, fvtFloat},
+      {"big / big", 1.0, fvtFloat},
+      {"a / big", 3 / 9e9, fvtFloat},
+      {"big / 2", 4.5e9, fvtFloat},
+      {"big div 2", int64_t(4500000000), fvtInt64},
+      {"big + x", 9000000001.5, fvtFloat},
+      {"x * big", 1.35e10, fvtFloat},
+      {"a div b", 0, fvtInt},
   };
   for (const auto& c : cases) {
     const Owned<TzqExpression> e = Ready(QLatin1String(c.line));
@@ -132,11 +140,12 @@ TEST_F(ZqExpression, OperandsThatDoNotFitReportTheFirstMisfit) {
     const char* line;
     const char* misfit;
   } cases[] = {
-      {"s - 1", "1:2"},         {"s * 1", "1:2"},         {"s and t", "1:2"},      {"not s", "1:1"},
-      {"t + 1", "1:2"},         {"t < f", "1:2"},         {"o + o2", "1:2"},       {"o < o2", "1:2"},
-      {"s - 1 = t + 1", "1:2"}, {"1 + ( s * 2 )", "1:5"}, {"s + 'x'", ""},         {"t and f", ""},
-      {"o = o2", ""},           {"o <> o2", ""},          {"o is TExprThing", ""}, {"s strcat t", ""},
-      {"a = x = t", ""},        {"'5' + 3", "1:2"},       {"1 strcat 's'", "1:2"},
+      {"s - 1", "1:2"},         {"s * 1", "1:2"},          {"s and t", "1:2"},      {"not s", "1:1"},
+      {"t + 1", "1:2"},         {"t < f", "1:2"},          {"o + o2", "1:2"},       {"o < o2", "1:2"},
+      {"s - 1 = t + 1", "1:2"}, {"1 + ( s * 2 )", "1:5"},  {"s + 'x'", ""},         {"t and f", ""},
+      {"o = o2", ""},           {"o <> o2", ""},           {"o is TExprThing", ""}, {"s strcat t", "1:2"},
+      {"a = x = t", ""},        {"'5' + 3", "1:2"},        {"1 strcat 's'", "1:2"}, {"'A' strcat 1", "1:2"},
+      {"s strcat a", "1:2"},    {"e = 1 or e = 2", "1:6"}, {"e = 1 or t", "1:4"},
   };
   for (const auto& c : cases) {
     const Owned<TzqExpression> e(Expr(QLatin1String(c.line)));
@@ -151,8 +160,8 @@ TEST_F(ZqExpression, BooleansShortCircuitAndOthersDoNot) {
     int ticks;
   } cases[] = {
       {"False and Tick", false, 0}, {"True or Tick", true, 0}, {"t and Tick", true, 1},
-      {"f or Tick", true, 1},       {"vf and Tick", false, 0}, {"vf or Tick", true, 1},
-      {"vone and Tick", true, 1},   {"vone or Tick", true, 1},
+      {"f or Tick", true, 1},       {"vf and Tick", false, 1}, {"vf or Tick", true, 1},
+      {"vone and Tick", true, 1},   {"vone or Tick", true, 1}, {"t or Tick", true, 0},
   };
   for (const auto& c : cases) {
     Ticks = 0;
