@@ -2,6 +2,7 @@
 
 #include "model/controls/kboForms.h"
 #include "model/controls/kboStdCtrls.h"
+#include "platform/ui/kboDialogs.h"
 
 namespace zq_iformsrtti {
 

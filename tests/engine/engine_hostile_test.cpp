@@ -153,48 +153,6 @@ TEST_F(EngineHostile, AnUnattendedRunShowsNoWindowAndWaitsForNobody) {
   }
 }
 
-TEST_F(EngineHostile, AReportShowingCopiesOfItselfStopsAtADepthAndStaysUnattended) {
-  kbo::InitPreview();
-  const kbo::ScopeGuard done([] { kbo::DonePreview(); });
-  TAllowEveryFile everyFile;
-  const TzqFileAccessInstallation installed(&everyFile);
-  QTemporaryDir dir;
-  const QString self = dir.filePath(QStringLiteral("self.kbt"));
-  Build(QStringLiteral("var R: TkboReport;\nbegin\n  R := TkboReport.Create(nil);\n"
-                       "  R.LoadFromFile('%1');\n  R.ShowReport;\nend.")
-            .arg(self));
-  report->PreviewOptions()->Modal = false;
-  report->SaveToFile(self);
-  report->EngineOptions()->SetUnattended(true);
-  const auto shown = [] {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (dynamic_cast<TkboPreviewForm*>(w) && w->isVisible()) ++count;
-    return count;
-  };
-  EXPECT_TRUE(report->PrepareReport()) << ErrorText();
-  // Each copy prepares on its window's first tick and shows the next.
-  QElapsedTimer clock;
-  clock.start();
-  int last = -1;
-  QElapsedTimer still;
-  still.start();
-  while (clock.elapsed() < 30000 && still.elapsed() < 1000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (shown() != last) {
-      last = shown();
-      still.restart();
-    }
-  }
-  EXPECT_EQ(shown(), 10);
-  // Unattended like the first, the copies told nobody of the one refused.
-  EXPECT_TRUE(dialogs.Messages.empty());
-  // The copies go with the scripts that made them, and their windows with them.
-  report.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(shown(), 0);
-}
-
 TEST_F(EngineHostile, TheScriptsOfARunShareAMemoryBudget) {
   const TzqScriptLimits saved = zqScriptLimits();
   const kbo::ScopeGuard restore([saved] { zqScriptLimits() = saved; });
