@@ -1,22 +1,17 @@
 // Hostile report scripts run through the real engine: nothing a script does
 // under a run touches memory the run freed, an endless main block stops at
-// Cancel, an unattended run shows no window and waits for nobody, reports
-// showing copies of themselves stop at a depth, the scripts of a run share a
-// memory budget, and what a script makes goes with it.
-#include <QApplication>
+// Cancel, an unattended run shows no window and waits for nobody, the
+// scripts of a run share a memory budget, and what a script makes goes with
+// it.
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "model/report/kboDialogForm.h"
-#include "model/report/kboPreviewOptions.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "preview/kboPreviewInit.h"
-#include "preview/window/kboPreviewForm.h"
 #include "script/core/zq_ilimits.h"
 #include "script/core/zq_iobjects.h"
-#include "script/files/zq_ifileaccess.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -41,12 +36,6 @@ class EngineHostile : public EngineTest {
   std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
 
   TkboMasterData* master = nullptr;
-};
-
-// A script may reach every file.
-class TAllowEveryFile : public TzqFileAccessPolicy {
- public:
-  bool Allows(const TzqScript*, const QString&, TzqFileAccessKind) override { return true; }
 };
 
 TEST_F(EngineHostile, AScriptCannotFreeOrReloadWhatTheRunHolds) {
