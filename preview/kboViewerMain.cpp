@@ -55,11 +55,15 @@ void SaveLayout(const TkboPreviewForm& form, const TkboReport& report) {
 
 }  // namespace
 
-TkboPreviewButtons kboViewerButtons(TkboPreviewButtons buttons, const QByteArray& editOptIn) {
-  const TkboPreviewButtons hidden =
-      editOptIn == "1" ? TkboPreviewButtons{pbExport} : TkboPreviewButtons{pbExport, pbEdit};
-  return buttons - hidden;
+TkboPreviewButtons kboViewerWithheldButtons(const QByteArray& editOptIn) {
+  return editOptIn == "1" ? TkboPreviewButtons{pbExport} : TkboPreviewButtons{pbExport, pbEdit};
 }
+
+TkboPreviewButtons kboViewerButtons(TkboPreviewButtons buttons, const QByteArray& editOptIn) {
+  return buttons - kboViewerWithheldButtons(editOptIn);
+}
+
+TkboViewer::~TkboViewer() { TkboPreview::SetWithheldButtons({}); }
 
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
   auto viewer = std::make_unique<TkboViewer>();
@@ -67,7 +71,9 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
   viewer->ViewerReport = kbo::MakeOwned<TkboReport>(nullptr);
   TkboReport* report = viewer->ViewerReport.get();
   TkboPreviewOptions& options = *report->PreviewOptions();
-  options.Buttons = kboViewerButtons(options.Buttons, qgetenv("KBO_VIEWER_EDIT"));
+  const QByteArray editOptIn = qgetenv("KBO_VIEWER_EDIT");
+  options.Buttons = kboViewerButtons(options.Buttons, editOptIn);
+  TkboPreview::SetWithheldButtons(kboViewerWithheldButtons(editOptIn));
   QString failure;
   if (!viewer->StartFileName.isEmpty() && report->PreviewPages())
     failure = LoadStartFile(*report->PreviewPages(), viewer->StartFileName);

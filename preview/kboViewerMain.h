@@ -15,6 +15,8 @@
 // What the program keeps from its start to its end. The window goes before
 // the report: its preview control detaches itself from the report first.
 struct TkboViewer {
+  // The windows of every report give back what the viewer withheld.
+  ~TkboViewer();
   // Scripts may reach files with the user's consent (a user sits at the
   // program). The policy keeps no answers: each report's script keeps its
   // own, so a file allowed for one report is asked again for the next.
@@ -29,6 +31,9 @@ struct TkboViewer {
 // Edit button unless the user opted in with EditOptIn (the value of
 // KBO_VIEWER_EDIT at start) exactly "1".
 TkboPreviewButtons kboViewerButtons(TkboPreviewButtons buttons, const QByteArray& editOptIn);
+// What the viewer withholds, from its own window and from every window a
+// report's script opens in it.
+TkboPreviewButtons kboViewerWithheldButtons(const QByteArray& editOptIn);
 
 // Everything before the event loop: the scripts' file access installed
 // until the viewer ends, the report without the export command and,

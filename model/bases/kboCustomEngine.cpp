@@ -23,6 +23,22 @@ KBO_CLASS_INFO(TkboCustomEngine, c) {
   c.prop("SecondScriptCall", &TkboCustomEngine::SecondScriptCall, &TkboCustomEngine::SetSecondScriptCall);
 }
 
+namespace {
+int& kboRunningEngineCount() {
+  static int count = 0;
+  return count;
+}
+}  // namespace
+
+TkboCustomEngine::~TkboCustomEngine() { SetRunning(false); }
+
+void TkboCustomEngine::SetRunning(bool value) {
+  if (value != FRunning) kboRunningEngineCount() += value ? 1 : -1;
+  FRunning = value;
+}
+
+bool TkboCustomEngine::AnyRunning() { return kboRunningEngineCount() > 0; }
+
 void TkboCustomEngine::StopReport() { FReport->SetTerminated(true); }
 
 void TkboCustomEngine::ShowBandByName(const QString& name) {

@@ -19,6 +19,7 @@ class TkboCustomEngine : public TPersistent {
   KBO_CLASS(TkboCustomEngine, TPersistent)
  public:
   explicit TkboCustomEngine(TkboReport* report) : FReport(report) {}
+  ~TkboCustomEngine() override;
 
   virtual double GetPageHeight() const { return FPageHeight; }
   virtual void EndPage() = 0;
@@ -53,7 +54,10 @@ class TkboCustomEngine : public TPersistent {
   // Objects the engine notifies during a run.
   QList<TObject*>& NotifyList() { return FNotifyList; }
   bool Running() const { return FRunning; }
-  void SetRunning(bool value) { FRunning = value; }
+  void SetRunning(bool value);
+  // Whether the engine of any report runs: what a run holds (its objects,
+  // data sets) must outlive it, whoever's script asks to free it.
+  static bool AnyRunning();
 
   int CurColumn() const { return FCurColumn; }
   void SetCurColumn(int value) { FCurColumn = value; }

@@ -4,6 +4,7 @@
 
 #include "model/data/kboDialogComponent.h"
 #include "model/report/kboDialogForm.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -163,6 +164,9 @@ void TkboDialogPage::SetModalResult(int value) { Form()->SetModalResult(value); 
 // ---- Showing ----------------------------------------------------------
 
 int TkboDialogPage::ShowModal() {
+  // A run without a user answers at once, as cancelled, before any window
+  // is made (a host may have no widgets).
+  if (const TkboReport* report = Report(); report && report->EngineOptions()->Unattended()) return mrCancel;
   TkboDialogForm* form = Form();
   if (form->isVisible()) form->hide();
   form->Place(Position, WindowState);

@@ -468,6 +468,11 @@ class TkboReport : public TkboComponent {
   void ShowDesignerModal(TkboCustomDesigner* designer);
   // kboReportPrepare.cpp: raises while the report is being prepared.
   void CheckNotPreparing() const;
+  // A report shown or prepared while another one is being prepared (from
+  // its script) is nested one level below it and runs unattended when that
+  // one does; raises past the deepest nesting allowed, which a report
+  // showing a copy of itself would otherwise pass without end.
+  void TakeCallerNesting();
   // The events, the script and the engine of a preparation; true when the
   // engine produced the report. Library errors go to Errors.
   bool RunPreparation();
@@ -546,6 +551,8 @@ class TkboReport : public TkboComponent {
   QPointer<QWidget> FOwnPreviewForm;
   bool FPreparing = false;
   bool FEngineRunning = false;
+  // How many reports lie between this one and the program's (0 for its own).
+  int FNestLevel = 0;
   std::unique_ptr<TkboProgress> FProgressWindow;
   Variant FLocalValue = Variant::MakeNull();
   TkboView* FSelfValue = nullptr;

@@ -198,6 +198,10 @@ void TkboReport::SetInheritedMarks(bool value) {
 }
 
 void TkboReport::SetParentReport(const QString& value) {
+  // Setting a parent reads it into the report: under a run (a script's
+  // assignment) that would free what the engine holds.
+  if (Preparing() && !FReloading)
+    throw Exception(QStringLiteral("%1: the parent report cannot change while the report runs").arg(Name()));
   FParentReport = value;
   FParentReportObject.reset();
   if (value.isEmpty()) {

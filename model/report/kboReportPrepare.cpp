@@ -16,6 +16,7 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboSysUtils.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_ilimits.h"
 #include "script/core/zq_istatement.h"
 
 namespace {
@@ -26,7 +27,27 @@ Exception AlreadyPreparing(const TkboReport& report) {
           .arg(report.Name()));
 }
 
+// The reports being prepared, innermost last.
+QList<TkboReport*>& kboPreparingReports() {
+  static QList<TkboReport*> reports;
+  return reports;
+}
+
+// Reports shown from the scripts of reports, counted from the program's.
+constexpr int kboMaxReportNesting = 10;
+
 }  // namespace
+
+void TkboReport::TakeCallerNesting() {
+  const QList<TkboReport*>& preparing = kboPreparingReports();
+  TkboReport* caller = preparing.isEmpty() ? nullptr : preparing.last();
+  if (!caller || caller == this) return;
+  FNestLevel = caller->FNestLevel + 1;
+  if (caller->FEngineOptions->Unattended()) FEngineOptions->SetUnattended(true);
+  if (FNestLevel > kboMaxReportNesting)
+    throw Exception(QStringLiteral("Reports shown from the scripts of reports nest deeper than %1")
+                        .arg(kboMaxReportNesting));
+}
 
 bool TkboReport::Preparing() const { return FPreparing || FEngineRunning || (FEngine && FEngine->Running()); }
 
@@ -36,6 +57,10 @@ void TkboReport::CheckNotPreparing() const {
 
 bool TkboReport::RunEngine(bool runDialogs, bool clearLastReport, TkboPage* page) {
   CheckNotPreparing();
+  TakeCallerNesting();
+  kboPreparingReports().append(this);
+  const kbo::ScopeGuard ran([this] { kboPreparingReports().removeOne(this); });
+  const TzqScriptRun budget;
   return RunEngineOnce(runDialogs, clearLastReport, page);
 }
 
@@ -58,8 +83,14 @@ bool TkboReport::CheckDataSets() {
 
 bool TkboReport::PrepareReport(bool clearLastReport) {
   CheckNotPreparing();
+  TakeCallerNesting();
   FPreparing = true;
-  const kbo::ScopeGuard prepared([this] { FPreparing = false; });
+  kboPreparingReports().append(this);
+  const kbo::ScopeGuard prepared([this] {
+    FPreparing = false;
+    kboPreparingReports().removeOne(this);
+  });
+  const TzqScriptRun budget;
   if (clearLastReport && FPreviewPages) FPreviewPages->Clear();
   if (FPreview) FPreview->Init(this, FPreviewPages);
   FErrors.Clear();

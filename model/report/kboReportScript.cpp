@@ -19,6 +19,7 @@
 #include "platform/values/kboSysUtils.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_ilimits.h"
 #include "script/core/zq_iobjects.h"
 
 namespace {
@@ -45,12 +46,17 @@ void TkboReport::CreateScript() {
 
 void TkboReport::CheckScriptStop(TzqScript& sender) {
   static QElapsedTimer clock;
-  if (!FTerminated && FEngine && FEngine->Running() && !FEngineOptions->Unattended()) {
+  // The main block runs before the engine and loops as long as a handler.
+  if (!FTerminated && Preparing() && !FEngineOptions->Unattended()) {
     if (!clock.isValid() || clock.elapsed() >= 100) {
       clock.start();
       ProcessMessages();
     }
   }
+  // What the scripts hold grows without a size check too (many small
+  // values): the run's budget is looked at now and then.
+  static unsigned lines = 0;
+  if ((++lines & 4095) == 0) zqCheckRunMemory();
   if (FTerminated) sender.Terminate();
 }
 

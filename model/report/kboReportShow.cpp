@@ -11,6 +11,7 @@
 
 void TkboReport::ShowReport(bool clearLastReport) {
   if (Preparing()) return;
+  TakeCallerNesting();
   if (clearLastReport && FPreviewPages) FPreviewPages->Clear();
   if (!FOldStyleProgress) {
     // The preview exists before the run starts and shows its progress.

@@ -2,6 +2,7 @@
 
 #include "model/controls/kboForms.h"
 #include "model/controls/kboStdCtrls.h"
+#include "platform/ui/kboDialogs.h"
 
 namespace zq_iformsrtti {
 
@@ -59,12 +60,17 @@ void SetListBox(TObject* instance, const QString& name, const Variant& value) {
   if (name == u"ITEMINDEX") Self<TCustomListBox>(instance).SetItemIndex(value.AsInteger());
 }
 
-Variant CallForm(TObject* instance, const QString& name, TzqMethodHelper*) {
+Variant CallForm(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   auto& form = Self<TCustomForm>(instance);
   if (name == u"CLOSE") form.Close();
   if (name == u"HIDE") form.Hide();
   if (name == u"SHOW") form.Show();
-  if (name == u"SHOWMODAL") return form.ShowModal();
+  if (name == u"SHOWMODAL") {
+    // Without a user the form is not shown: it answers as cancelled.
+    if (!CalledUnattended(caller)) return form.ShowModal();
+    form.SetModalResult(mrCancel);
+    return int(mrCancel);
+  }
   return 0;
 }
 

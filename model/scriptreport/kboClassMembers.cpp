@@ -3,6 +3,8 @@
 // running report is refused, and object arguments are checked for their
 // class before they are used.
 #include "model/scriptreport/kboClassMembers.h"
+#include "model/bases/kboCustomEngine.h"
+#include "model/data/kboDataSet.h"
 #include "model/data/kboVariables.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
@@ -20,14 +22,31 @@ namespace kboclassrtti {
 
 using namespace zq_iclassesrtti;
 
+namespace {
+
+[[noreturn]] void RefuseInRun(const TkboComponent& obj, const char* what) {
+  const QString name = obj.Name().isEmpty() ? obj.ClassName() : obj.Name();
+  throw EzqScriptError(
+      QStringLiteral("%1 cannot be %2 while its report runs").arg(name, QLatin1String(what)));
+}
+
+}  // namespace
+
 void CheckNotInRun(const TkboComponent& obj, const char* what) {
   if (!kbo::As<const TkboReport>(&obj) && !kbo::As<const TkboPage>(&obj) && !kbo::As<const TkboBand>(&obj))
     return;
   const TkboReport* report = obj.Report();
-  if (!report || !(report->Preparing() || (report->Script() && report->Script()->IsRunning))) return;
-  const QString name = obj.Name().isEmpty() ? obj.ClassName() : obj.Name();
-  throw EzqScriptError(
-      QStringLiteral("%1 cannot be %2 while its report runs").arg(name, QLatin1String(what)));
+  if (report && (report->Preparing() || (report->Script() && report->Script()->IsRunning)))
+    RefuseInRun(obj, what);
+}
+
+void CheckHeldByRun(const TkboComponent& obj, const char* what) {
+  CheckNotInRun(obj, what);
+  // The engine holds the objects of the band it prints, and any data set
+  // it walks, on its own stack.
+  const TkboReport* report = obj.Report();
+  if ((report && report->Preparing()) || (kbo::As<const TkboDataSet>(&obj) && TkboCustomEngine::AnyRunning()))
+    RefuseInRun(obj, what);
 }
 
 namespace {
@@ -46,7 +65,7 @@ void MoveTo(TkboComponent& obj, const Variant& value) {
     if (p == &obj)
       throw EzqScriptError(
           QStringLiteral("%1 cannot be placed in itself or in one of its own objects").arg(obj.Name()));
-  CheckNotInRun(obj, "moved");
+  CheckHeldByRun(obj, "moved");
   obj.SetParent(parent);
 }
 
@@ -55,16 +74,16 @@ void MoveTo(TkboComponent& obj, const Variant& value) {
 Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   auto& c = Self<TkboComponent>(instance);
   if (name == u"CLEAR") {
-    CheckNotInRun(c, "cleared");
+    CheckHeldByRun(c, "cleared");
     c.Clear();
   }
   if (name == u"FREE") {
-    CheckNotInRun(c, "freed");
+    CheckHeldByRun(c, "freed");
     return CallObject(instance, name, caller);
   }
   if (name == u"FINDOBJECT") return zqObjectToVariant(c.FindObject(StrArg(caller, 0)));
   if (name == u"LOADFROMSTREAM") {
-    CheckNotInRun(c, "reloaded");
+    CheckHeldByRun(c, "reloaded");
     c.LoadFromStream(Required<TStream>(caller, 0));
   }
   if (name == u"SAVETOSTREAM")

@@ -49,6 +49,9 @@ Variant CallFunction(const QString& name, TzqMethodHelper* caller);
 // runs: clearing, reloading, freeing or moving it would destroy what the run
 // uses. What names the refused operation ("cleared", "freed" ...).
 void CheckNotInRun(const TkboComponent& obj, const char* what);
+// The same for any object of a report being prepared, and for any data set
+// while an engine runs: the run holds them where a script cannot see.
+void CheckHeldByRun(const TkboComponent& obj, const char* what);
 // The file named by argument 0, once the file-access policy allowed it.
 inline QString ReadPath(TzqMethodHelper* caller) {
   return zqCheckFileAccess(zq_iclassesrtti::ScriptOf(caller), zq_iclassesrtti::StrArg(caller, 0),

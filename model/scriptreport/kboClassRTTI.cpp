@@ -172,7 +172,9 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
                   "function Eof: Boolean", "function FieldsCount: Integer",
                   "function HasField(const fName: String): Boolean",
                   "function IsBlobField(const fName: String): Boolean", "function RecordCount: Integer",
-                  "procedure GetFieldList(List: TStrings)"});
+                  "procedure GetFieldList(List: TStrings)",
+                  // Free here too, so that a data set a run walks is kept.
+                  "procedure Free"});
     r.ReadOnly(c, "RecNo", "Integer");
     r.Indexed(c, "DisplayText", "String", "String", true);
     r.Indexed(c, "DisplayWidth", "String", "Integer", true);

@@ -23,7 +23,8 @@ void kboInfoMsg(const QString& text) { Show(text, "mbInfo", MB_OK | MB_ICONINFOR
 void kboCommonErrorHandler(TkboReport* report, const QString& text) {
   switch (report ? report->EngineOptions()->NewSilentMode() : simMessageBoxes) {
     case simMessageBoxes:
-      kboErrorMsg(text);
+      // Nobody would close the box.
+      if (!report || !report->EngineOptions()->Unattended()) kboErrorMsg(text);
       break;
     case simSilent:
       break;

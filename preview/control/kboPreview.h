@@ -79,6 +79,15 @@ class TkboPreview : public TkboCustomPreview {
                      kbo::Owned<TkboCustomPreviewPages> ownedPages = nullptr) override;
   void ShowHint(const QPoint& screenPos, const QString& hint) override;
 
+  // ---- Buttons.
+  // What the program withholds from every preview window, whatever a
+  // report's options ask (the viewer's export and, unless opted in, Edit):
+  // a window that a report's script opens shows no more than the program's.
+  static TkboPreviewButtons WithheldButtons();
+  static void SetWithheldButtons(TkboPreviewButtons buttons);
+  // Report's buttons less those withheld; none without a report.
+  static TkboPreviewButtons ShownButtons(const TkboReport* report);
+
   // ---- Navigation.
   int PageNo() const { return FPageNo; }
   // The prepared pages' page count; 0 without prepared pages.

@@ -1,9 +1,10 @@
 // The preview control's commands that change pages: the page settings of the
 // current page or of all pages, and editing a page or the template in the
-// designer.
+// designer, which the program may withhold from every window.
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
@@ -13,6 +14,11 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 namespace {
+
+TkboPreviewButtons& kboWithheldPreviewButtons() {
+  static TkboPreviewButtons withheld;
+  return withheld;
+}
 
 // The paper and margins of From onto To, the paper through its writers in
 // the order that keeps a custom size.
@@ -102,7 +108,16 @@ void TkboPreview::ApplyPageSettingsToPreparedPages(TkboReportPage* page) {
 
 // ---- The designer.
 
+TkboPreviewButtons TkboPreview::WithheldButtons() { return kboWithheldPreviewButtons(); }
+
+void TkboPreview::SetWithheldButtons(TkboPreviewButtons buttons) { kboWithheldPreviewButtons() = buttons; }
+
+TkboPreviewButtons TkboPreview::ShownButtons(const TkboReport* report) {
+  return report ? report->PreviewOptions()->Buttons - kboWithheldPreviewButtons() : TkboPreviewButtons{};
+}
+
 void TkboPreview::Edit() {
+  if (!ShownButtons(Report()).Contains(pbEdit)) return;
   TkboCustomPreviewPages* pages = PreviewPages();
   if (!pages) return;
   const TkboPageHandle page = pages->GetPage(FPageNo - 1);
@@ -149,6 +164,7 @@ void TkboPreview::PreparePageCopy(TkboReportPage* page) {
 }
 
 void TkboPreview::EditTemplate() {
+  if (!ShownButtons(Report()).Contains(pbEdit)) return;
   auto* store = kbo::As<TkboPreviewPages>(PreviewPages());
   if (!store) return;
   const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));

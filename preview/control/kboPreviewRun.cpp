@@ -251,8 +251,7 @@ bool TkboPreview::RunKey(int key, bool ctrl) {
     if (action.Key != key) continue;
     if ((action.Modifier == TKeyAction::Ctrl && !ctrl) || (action.Modifier == TKeyAction::Plain && ctrl))
       continue;
-    if (action.Button >= 0 &&
-        !(Report() && Report()->PreviewOptions()->Buttons.Contains(TkboPreviewButton(action.Button))))
+    if (action.Button >= 0 && !ShownButtons(Report()).Contains(TkboPreviewButton(action.Button)))
       return false;
     action.Run(*this);
     return true;

@@ -85,12 +85,13 @@ void TkboPreviewForm::Init() {
   else
     preview->SetZoom(options.Zoom);
   FUi->DesignerB->setEnabled(options.AllowEdit);
-  ShowButtons(options.Buttons);
+  const TkboPreviewButtons buttons = TkboPreview::ShownButtons(report);
+  ShowButtons(buttons);
   const Qt::ToolButtonStyle style =
       options.ShowCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
   for (QToolButton* button : FUi->ToolBar->findChildren<QToolButton*>())
     if (button != FUi->CancelB) button->setToolButtonStyle(style);
-  FillExportMenu(options.Buttons);
+  FillExportMenu(buttons);
   if (!report->ReportOptions()->Name.isEmpty()) setWindowTitle(report->ReportOptions()->Name);
   FillRightMenu();
   UpdateControls();

@@ -135,5 +135,11 @@ inline QString StrArg(TzqMethodHelper* caller, int index) { return caller->Param
 
 // The script a member was called from, for the file-access policy.
 inline TzqScript* ScriptOf(TzqMethodHelper* caller) { return caller->Script; }
+// Whether that script runs without a user to answer a window it shows.
+bool CalledUnattended(TzqMethodHelper* caller);
+// Objects whose end takes them out of the one that holds them: a component
+// out of its owner, a collection item out of its collection, an XML item out
+// of its parent. Whatever else the host holds it keeps pointing at.
+bool LeavesItsHolder(TObject& obj);
 
 }  // namespace zq_iclassesrtti

@@ -18,17 +18,18 @@ TObject& RequiredArg(TzqMethodHelper* caller, int index, const kbo::ClassInfo& c
   return *obj;
 }
 
-namespace {
+bool CalledUnattended(TzqMethodHelper* caller) {
+  return caller && caller->Script && caller->Script->IsUnattended();
+}
 
-// Objects whose end takes them out of the one that holds them: a component
-// out of its owner, a collection item out of its collection, an XML item out
-// of its parent. Whatever else the host holds it keeps pointing at.
 bool LeavesItsHolder(TObject& obj) {
   if (auto* c = kbo::As<TComponent>(&obj)) return c->Owner() != nullptr;
   if (auto* item = kbo::As<TCollectionItem>(&obj)) return item->Collection() != nullptr;
   if (auto* item = kbo::As<TzqXMLItem>(&obj)) return item->Parent() != nullptr;
   return false;
 }
+
+namespace {
 
 // Whether Obj is the script, one of its scopes, or owns one of them.
 bool HoldsScript(const TObject& obj, const TzqScript* script) {

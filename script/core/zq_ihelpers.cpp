@@ -196,7 +196,7 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
     if (++depth >= MaxOwnerDepth)
       throw EzqScriptError(QStringLiteral("Components owned more than %1 deep").arg(MaxOwnerDepth));
   TObject* obj = cls.Create(owner);
-  const Variant handle = zqConstructed(ParentValue, obj);
+  const Variant handle = zqConstructed(ParentValue, obj, Script);
   if (OnCall || OnCallNew) {
     std::vector<Variant> args;
     for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);

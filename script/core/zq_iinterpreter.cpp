@@ -7,6 +7,8 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
+#include "script/classes/zq_iclassesmembers.h"
+#include "script/core/zq_iobjects.h"
 #include "script/core/zq_iprocedure.h"
 #include "script/core/zq_istatement.h"
 #include "script/tools/zq_itools.h"
@@ -31,6 +33,9 @@ TzqScript::TzqScript(TComponent* owner)
 }
 
 TzqScript::~TzqScript() {
+  // What the script made and nothing holds goes with it, while the script
+  // can still answer the events of its end.
+  zqFreeObjectsMadeBy(this, zq_iclassesrtti::LeavesItsHolder);
   SetParent(nullptr);
   // Scripts below outlive their scope without a dangling link.
   for (TzqScript* child : std::exchange(FChildren, {})) {

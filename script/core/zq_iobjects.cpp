@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/kernel/kboClasses.h"
 
@@ -17,6 +18,8 @@ struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   std::unordered_map<int64_t, Entry> ByHandle;
   std::unordered_map<const TObject*, int64_t> ByObject;
+  // The handles of the objects each script made, gone or not.
+  std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
   // Addresses of objects that had a handle and are gone, until a new object
   // at the same address gets one.
   std::unordered_set<const TObject*> Freed;
@@ -103,12 +106,35 @@ const kbo::ClassInfo* zqPendingClass(const Variant& v) {
   return it == Handles().ByHandle.end() ? nullptr : it->second.Pending;
 }
 
-Variant zqConstructed(const Variant& pending, TObject* obj) {
+Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
   if (pending.IsOrdinal()) t.ByHandle.erase(pending.AsInt64());
   const Variant handle = zqObjectToVariant(obj);
   t.ByHandle[handle.AsInt64()].ScriptCreated = true;
+  if (creator) {
+    // A script that makes and frees objects for ever keeps a short list.
+    std::vector<int64_t>& made = t.ByCreator[creator];
+    if (made.size() >= 64 && made.size() == made.capacity())
+      std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.contains(h); });
+    made.push_back(handle.AsInt64());
+  }
   return handle;
+}
+
+void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) {
+  Table& t = Handles();
+  // An object's end may run the script once more, and so make more.
+  for (auto made = t.ByCreator.find(creator); made != t.ByCreator.end(); made = t.ByCreator.find(creator)) {
+    const std::vector<int64_t> handles = std::move(made->second);
+    t.ByCreator.erase(made);
+    // Newest first, as a script frees what it made; one freed may take
+    // others along (what it owns), whose handles then name nothing.
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+      const auto entry = t.ByHandle.find(*it);
+      if (entry == t.ByHandle.end() || !entry->second.Object) continue;
+      if (!held(*entry->second.Object)) TObject::Free(entry->second.Object);
+    }
+  }
 }
 
 bool zqIsScriptCreated(const TObject* obj) {
@@ -124,4 +150,5 @@ void zqDoneObjectTable() {
   Handles().ByHandle.clear();
   Handles().ByObject.clear();
   Handles().Freed.clear();
+  Handles().ByCreator.clear();
 }

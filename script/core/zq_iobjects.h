@@ -36,8 +36,12 @@ TObject* zqFindObject(const Variant& handle);
 Variant zqPendingInstance(const kbo::ClassInfo& cls);
 // The class of a pending instance; null for anything else.
 const kbo::ClassInfo* zqPendingClass(const Variant& v);
-// Turns a pending handle into the handle of Obj, which a script created.
-Variant zqConstructed(const Variant& pending, TObject* obj);
+// Turns a pending handle into the handle of Obj, which a script created:
+// Creator, the script that made it (null for none that frees it).
+Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator = nullptr);
+// Frees the objects Creator made that still live and that nothing holds
+// (Held false), and forgets Creator: a script's leftovers go with it.
+void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj));
 // Whether a script created the object (through a constructor member).
 bool zqIsScriptCreated(const TObject* obj);
 

@@ -10,7 +10,7 @@ namespace zq_idialogsrtti {
 Variant TFunctions::CallMethod(TObject* instance, const kbo::ClassInfo* classType, const QString& methodName,
                                TzqMethodHelper* caller) {
   using zq_iclassesrtti::StrArg;
-  const bool unattended = caller->Script && caller->Script->IsUnattended();
+  const bool unattended = zq_iclassesrtti::CalledUnattended(caller);
   if (classType == &TCommonDialog::StaticClassInfo()) {
     if (methodName != u"EXECUTE") return 0;
     auto& dialog = zq_iclassesrtti::Self<TCommonDialog>(instance);

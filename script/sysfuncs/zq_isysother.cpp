@@ -7,6 +7,7 @@
 
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboSysUtils.h"
+#include "script/classes/zq_iclassesmembers.h"
 #include "script/sysfuncs/zq_isysargs.h"
 #include "script/sysfuncs/zq_isysfunctions.h"
 
@@ -26,6 +27,8 @@ Variant Added(TzqMethodHelper* c, bool subtract) {
 }
 
 Variant Shown(TzqMethodHelper* c) {
+  // Nobody would close it.
+  if (zq_iclassesrtti::CalledUnattended(c)) return Null();
   Dialogs().MessageBox(VarToStr(Arg(c, 0)), QCoreApplication::applicationName(), MB_OK);
   return Null();
 }

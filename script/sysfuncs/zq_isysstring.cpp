@@ -61,6 +61,7 @@ Variant Resized(TzqMethodHelper* c) {
   const int length = IntArg(c, 1);
   if (v.IsString()) {
     CheckSize(length, zqScriptLimits().TextBytes, "bytes");
+    zqCheckRunGrowth(length);
     QByteArray bytes = v.AsUtf8();
     const qsizetype wanted = qMax(length, 0);
     if (wanted < bytes.size())
@@ -77,6 +78,7 @@ Variant Resized(TzqMethodHelper* c) {
     int64_t elements = high - low + 1;
     for (int d = 1; d < dims; ++d) elements *= int64_t(VarArrayHighBound(v, d)) - VarArrayLowBound(v, d) + 1;
     CheckSize(elements, zqScriptLimits().ArrayElements, "elements");
+    zqCheckRunGrowth(elements * int64_t(sizeof(Variant)));
     VarArrayRedim(v, int(qMax<int64_t>(high, INT_MIN)));
   }
   c->SetParamValue(0, v);

@@ -80,7 +80,23 @@ TEST_F(ViewerTest, OnlyKboViewerEditOneKeepsTheEditButton) {
     EXPECT_EQ(buttons.Contains(pbEdit), r.Edit);
     EXPECT_FALSE(buttons.Contains(pbExport));
     EXPECT_EQ(Control("DesignerB")->isHidden(), !r.Edit);
+    // A window a report's script opens in the viewer asks for every button,
+    // and gets the viewer's.
+    {
+      const kbo::Owned<TkboReport> opened = kbo::MakeOwned<TkboReport>(nullptr);
+      TkboPreviewForm window;
+      window.Preview()->SetReport(opened.get());
+      window.Preview()->SetPreviewPages(opened->PreviewPages());
+      opened->SetPreview(window.Preview());
+      window.Init();
+      EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("DesignerB"))->isHidden(), !r.Edit);
+      EXPECT_EQ(TkboPreview::ShownButtons(opened.get()).Contains(pbEdit), r.Edit);
+      EXPECT_FALSE(TkboPreview::ShownButtons(opened.get()).Contains(pbExport));
+      opened->SetPreview(nullptr);
+    }
     TearDown();
+    // Once the viewer ends, a window shows what its report asks.
+    EXPECT_TRUE(TkboPreview::WithheldButtons().Bits() == 0);
   }
   if (wasSet)
     qputenv("KBO_VIEWER_EDIT", saved);

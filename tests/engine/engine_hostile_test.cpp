@@ -1,0 +1,191 @@
+// Hostile report scripts run through the real engine: nothing a script does
+// under a run touches memory the run freed, an endless main block stops at
+// Cancel, an unattended run shows no window and waits for nobody, the
+// scripts of a run share a memory budget, and what a script makes goes with
+// it.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "model/report/kboDialogForm.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "script/core/zq_ilimits.h"
+#include "script/core/zq_iobjects.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+class EngineHostile : public EngineTest {
+ public:
+  // Master1 over three records of DS (a data set of the report), with Memo1
+  // and Memo2 side by side; Script in PascalScript.
+  void Build(const QString& script) {
+    auto* ds = Make<TkboUserDataSet>(page, QStringLiteral("DS"));
+    ds->SetUserName(QStringLiteral("DS"));
+    ds->SetRangeEnd(reCount);
+    ds->SetRangeEndCount(3);
+    master = AddBand<TkboMasterData>(page, QStringLiteral("Master1"), 40, 20);
+    master->SetDataSet(ds);
+    AddMemo(master, QStringLiteral("Memo1"), QStringLiteral("one"));
+    AddMemo(master, QStringLiteral("Memo2"), QStringLiteral("two"))->SetLeft(300);
+    report->SetScriptLanguage(QStringLiteral("PascalScript"));
+    report->GetScriptText()->SetText(script);
+  }
+  // The errors of the last preparation, one line.
+  std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
+
+  TkboMasterData* master = nullptr;
+};
+
+TEST_F(EngineHostile, AScriptCannotFreeOrReloadWhatTheRunHolds) {
+  QTemporaryDir dir;
+  const QString self = dir.filePath(QStringLiteral("self.kbt"));
+  const struct {
+    const char* Name;
+    const char* Object;  // whose OnBeforePrint runs Body; empty: the main block
+    const char* Body;
+    const char* Error;
+  } cases[] = {
+      {"a memo frees itself", "Memo1", "Memo1.Free", "Memo1 cannot be freed while its report runs"},
+      {"a memo frees its sibling", "Memo1", "Memo2.Free", "Memo2 cannot be freed while its report runs"},
+      {"a band frees its data set", "Master1", "DS.Free", "DS cannot be freed while its report runs"},
+      {"a band frees a data set the script made and gave it", "Master1", "Master1.DataSet := Made; Made.Free",
+       "cannot be freed while its report runs"},
+      {"a memo clears its band's sibling", "Memo1", "Memo2.Clear",
+       "Memo2 cannot be cleared while its report runs"},
+      {"a memo moves out of its band", "Memo1", "Memo1.Parent := Page1",
+       "Memo1 cannot be moved while its report runs"},
+      {"a band reloads the report as its own parent", "Master1", "Report.ParentReport := 'self.kbt'",
+       "the parent report cannot change while the report runs"},
+      {"the main block reloads the report as its own parent", "", "Report.ParentReport := 'self.kbt'",
+       "the parent report cannot change while the report runs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    const bool inMain = !*c.Object;
+    Build(QStringLiteral("var Made: TkboUserDataSet;\n"
+                         "procedure Hostile(Sender: TObject);\nbegin\n  %1;\nend;\n"
+                         "begin\n  Made := TkboUserDataSet.Create(nil);\n  %2\nend.")
+              .arg(QLatin1String(c.Body), inMain ? QStringLiteral("Hostile(nil);") : QString()));
+    report->SaveToFile(self);
+    if (!inMain)
+      kbo::As<TkboReportComponent>(report->FindObject(QLatin1String(c.Object)))->OnBeforePrint =
+          QStringLiteral("Hostile");
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
+    // The template is whole and prepares again.
+    EXPECT_NE(report->FindObject(QStringLiteral("Memo1")), nullptr);
+    EXPECT_NE(report->FindObject(QStringLiteral("Memo2")), nullptr);
+    EXPECT_NE(report->FindObject(QStringLiteral("DS")), nullptr);
+    EXPECT_TRUE(report->ParentReport().isEmpty());
+    report->GetScriptText()->SetText(QStringLiteral("begin\nend."));
+    for (TkboComponent* obj : report->AllObjects())
+      if (auto* view = kbo::As<TkboReportComponent>(obj)) view->OnBeforePrint.clear();
+    EXPECT_TRUE(report->PrepareReport()) << ErrorText();
+    EXPECT_EQ(pages->Count(), 1);
+  }
+}
+
+TEST_F(EngineHostile, CancelStopsAnEndlessMainBlock) {
+  Build(QStringLiteral("begin\n  while True do ;\nend."));
+  // The Cancel button's click, as the window's event loop delivers it.
+  QTimer::singleShot(100, [this] { report->SetTerminated(true); });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(report->PrepareReport());
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_TRUE(report->Terminated());
+  EXPECT_EQ(pages->Count(), 0);
+}
+
+TEST_F(EngineHostile, AnUnattendedRunShowsNoWindowAndWaitsForNobody) {
+  int modal = 0;
+  dialogs.OnShowModal = [&modal](QDialog&) {
+    ++modal;
+    return int(mrOk);
+  };
+  const struct {
+    const char* Name;
+    const char* Main;
+    const char* Noted;  // what the script noted after the call
+  } cases[] = {
+      {"ShowMessage", "ShowMessage('hello'); Note('shown')", "shown"},
+      {"a script form's ShowModal",
+       "F := TForm.Create(nil); try Note(IntToStr(F.ShowModal)) finally F.Free end", "2"},
+      {"a dialog page's ShowModal", "Note(IntToStr(Dialog1.ShowModal))", "2"},
+      {"a dialog page before the run", "Note('run')", "run"},
+      {"the report's own error box", "Note('error'); Note(IntToStr(1 div Zero))", "error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    modal = 0;
+    dialogs.Messages.clear();
+    QString noted;
+    report->AddFunction("procedure Note(Text: String)");
+    report->OnUserFunction = [&noted](const QString&, Variant& params) {
+      noted = VarArrayGet(params, {0}).AsString();
+      return Variant();
+    };
+    Build(QStringLiteral("var F: TForm; Zero: Integer;\nbegin\n  %1;\nend.").arg(QLatin1String(c.Main)));
+    auto* dialog = Make<TkboDialogPage>(report.get(), QStringLiteral("Dialog1"));
+    new QLineEdit(dialog->Form());
+    report->EngineOptions()->SetUnattended(true);
+    // The dialog page is answered as cancelled: the run stops before its pages.
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_EQ(noted, c.Noted);
+    EXPECT_EQ(modal, 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(pages->Count(), 0);
+  }
+}
+
+TEST_F(EngineHostile, TheScriptsOfARunShareAMemoryBudget) {
+  const TzqScriptLimits saved = zqScriptLimits();
+  const kbo::ScopeGuard restore([saved] { zqScriptLimits() = saved; });
+  zqScriptLimits().RunBytes = int64_t(48) << 20;
+  // Four megabytes at a time, each kept, until the budget answers; the run
+  // goes on once the script has let go of them.
+  Build(
+      QStringLiteral("var V: Variant; S, Caught: String; i, Kept: Integer;\n"
+                     "begin\n"
+                     "  S := 'x'; SetLength(S, 4000000);\n"
+                     "  V := VarArrayCreate([0, 99], 12);\n"
+                     "  try\n"
+                     "    for i := 0 to 99 do begin V[i] := S + IntToStr(i); Kept := i + 1; end;\n"
+                     "  except\n"
+                     "    Caught := ExceptionMessage;\n"
+                     "  end;\n"
+                     "  V := 0;\n"
+                     "  Memo1.Text := Caught;\n"
+                     "end."));
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  const int kept = report->Script()->FindLocal("Kept")->GetValue().AsInteger();
+  EXPECT_GE(kept, 2);
+  EXPECT_LT(kept, 12);
+  EXPECT_TRUE(report->Script()->FindLocal("Caught")->GetValue().AsString().startsWith(
+      QLatin1String("The scripts of this run would hold")));
+  // Outside a run a script has no such budget.
+  EXPECT_NO_THROW(zqCheckRunMemory(int64_t(1) << 40));
+}
+
+TEST_F(EngineHostile, WhatAScriptMadeAndKeptGoesWithTheScript) {
+  Build(
+      QStringLiteral("var L: TStringList; M: TkboMemoView;\n"
+                     "begin\n  L := TStringList.Create; L.Add('kept');\n"
+                     "  M := TkboMemoView.Create(Master1);\nend."));
+  ASSERT_TRUE(report->PrepareScript()) << ErrorText();
+  report->Script()->Execute();
+  const Variant list = report->Script()->FindLocal("L")->GetValue();
+  const Variant memo = report->Script()->FindLocal("M")->GetValue();
+  ASSERT_NE(zqFindObject(list), nullptr);
+  ASSERT_NE(zqFindObject(memo), nullptr);
+  // Gone with the report's script; the memo with the report that holds it.
+  report.reset();
+  EXPECT_EQ(zqFindObject(list), nullptr);
+  EXPECT_EQ(zqFindObject(memo), nullptr);
+}
+
+}  // namespace
