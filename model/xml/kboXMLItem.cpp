@@ -11,13 +11,13 @@ bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return kbo::AsciiNo
 
 bool kboHasUnloadMarker(QByteArrayView text) {
   // Found from its value, a zero between quotes: zeros are rarer than the
-  // blanks before attributes, and the search passes over the rest.
+  // blanks before attributes, and memchr passes over the rest.
   const char* s = text.data();
   const qsizetype size = text.size();
   for (qsizetype from = 4; from + 1 < size;) {
-    const char* hit = kboFindEither(s + from, s + size - 1, '0', '0');
-    if (hit == s + size - 1) return false;
-    const qsizetype q = hit - s;
+    const void* hit = std::memchr(s + from, '0', size_t(size - 1 - from));
+    if (!hit) return false;
+    const qsizetype q = static_cast<const char*>(hit) - s;
     if (s[q - 1] == '"' && s[q + 1] == '"' && s[q - 2] == '=' && kbo::AsciiUpperOf(s[q - 3]) == u'D' &&
         kbo::AsciiUpperOf(s[q - 4]) == u'L' && (q == 4 || s[q - 5] == ' '))
       return true;
