@@ -136,35 +136,25 @@ struct Case {
   bool kbv = false;  // reads the prepared report
 };
 
-Held LoadFull() {
+// A whole document read from the file, by the document and by pugixml.
+Held LoadWhole(const QString& file) {
   auto doc = std::make_shared<TkboXMLDocument>();
-  TFileStream stream(gFile, fmOpenRead);
+  TFileStream stream(file, fmOpenRead);
   doc->LoadFromStream(stream);
   return doc;
 }
+
+Held LoadPugi(const QString& file) {
+  auto doc = std::make_shared<pugi::xml_document>();
+  if (!doc->load_file(file.toLocal8Bit().constData())) std::abort();
+  return doc;
+}
+
+Held LoadFull() { return LoadWhole(gFile); }
 
 Held LoadPartial() {
   auto doc = std::make_shared<TkboXMLDocument>();
   doc->LoadFromFile(gFile);
-  return doc;
-}
-
-Held LoadPugixml() {
-  auto doc = std::make_shared<pugi::xml_document>();
-  if (!doc->load_file(gFile.toLocal8Bit().constData())) std::abort();
-  return doc;
-}
-
-Held LoadKbvDocument() {
-  auto doc = std::make_shared<TkboXMLDocument>();
-  TFileStream stream(gKbvFile, fmOpenRead);
-  doc->LoadFromStream(stream);
-  return doc;
-}
-
-Held LoadKbvPugixml() {
-  auto doc = std::make_shared<pugi::xml_document>();
-  if (!doc->load_file(gKbvFile.toLocal8Bit().constData())) std::abort();
   return doc;
 }
 
@@ -224,9 +214,9 @@ const std::vector<Case>& Cases() {
       {"save", "save", [] { return SaveOf(LoadFull); }},
       {"save_partial", "save partial", [] { return SaveOf(LoadPartial); }},
       {"QXmlStreamReader", "QXmlStreamReader", [] { return Call(ReadQXmlStreamReader); }},
-      {"pugixml", "pugixml", [] { return Call(LoadPugixml); }},
-      {"kbv_xml", "kbv XML load", [] { return Call(LoadKbvDocument); }, true},
-      {"kbv_pugixml", "kbv pugixml", [] { return Call(LoadKbvPugixml); }, true},
+      {"pugixml", "pugixml", [] { return Call([] { return LoadPugi(gFile); }); }},
+      {"kbv_xml", "kbv XML load", [] { return Call([] { return LoadWhole(gKbvFile); }); }, true},
+      {"kbv_pugixml", "kbv pugixml", [] { return Call([] { return LoadPugi(gKbvFile); }); }, true},
       {"kbv_load", "kbv store load", [] { return Call(LoadKbvStore); }, true},
       {"kbv_first_page", "kbv first page", ShowKbvFirstPage, true},
   };

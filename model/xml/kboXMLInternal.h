@@ -102,14 +102,14 @@ class TkboNameCache {
     const size_t n = size_t(name.size());
     uint32_t h = 2166136261u;  // FNV-1a: names are short
     for (size_t i = 0; i < n; ++i) h = (h ^ uchar(name[qsizetype(i)])) * 16777619u;
-    size_t free = Size;  // a slot never used, taken before a used one
+    size_t unused = Size;  // a slot never used, taken before a used one
     for (size_t probe = 0; probe < Ways; ++probe) {
       const Slot& slot = FSlots[(h + probe) % Size];
       if (size_t(slot.Name.size()) == n && std::memcmp(slot.Name.constData(), name.data(), n) == 0)
         return slot.Value;
-      if (free == Size && slot.Name.isNull()) free = (h + probe) % Size;
+      if (unused == Size && slot.Name.isNull()) unused = (h + probe) % Size;
     }
-    Slot& slot = FSlots[free != Size ? free : (h + FNextWay++ % Ways) % Size];
+    Slot& slot = FSlots[unused != Size ? unused : (h + FNextWay++ % Ways) % Size];
     slot.Name = name.toByteArray();
     slot.Value = make(slot.Name);
     return slot.Value;
