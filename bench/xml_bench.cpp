@@ -10,9 +10,15 @@
 // median of first loads, each in a fresh process (--cold=CASE).
 // --count=CASE counts the instructions of one load (./bench.sh --count xml CASE,
 // 10 MB unless KBO_BENCH_XML_MB says otherwise).
+//
+// The kbv cases read a real prepared report instead: the 10,000 pages of the
+// store's benchmarks (bench_prepared.h, many small elements), parsed by the
+// document and by pugixml, loaded by the store, and loaded through the
+// preview control until its first page is painted.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -26,16 +32,24 @@
 #include <pugixml.hpp>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_count.h"
+#include "bench_prepared.h"
 #include "model/xml/kboXML.h"
+#include "preview/control/kboPreview.h"
+#include "preview/kboPreviewInit.h"
 
 namespace {
 
 QString gFile;
 QString gSaved;
 double gFileMB = 0;
+// The prepared report of the kbv cases.
+QString gKbvFile;
+double gKbvMB = 0;
+constexpr int kKbvPages = 10000;
 
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -99,6 +113,17 @@ void Generate(const QString& path, double megabytes) {
   file.write(out);
 }
 
+// The prepared report of the store's benchmarks, saved as a kbv.
+void GenerateKbv(const QString& path) {
+  const kbo::Owned<TkboReport> report = NewBenchReport();
+  const TBenchTemplate t = BuildBenchTemplate(report.get());
+  auto* pages = kbo::As<TkboPreviewPages>(report->PreviewPages());
+  StartBenchRun(pages, t);
+  for (int p = 0; p < kKbvPages; ++p) WriteBenchPage(pages, t, p);
+  pages->Finish();
+  pages->SaveToFile(path);
+}
+
 // What a measured call leaves in memory until the next one.
 using Held = std::shared_ptr<void>;
 using Call = std::function<Held()>;
@@ -108,14 +133,24 @@ struct Case {
   const char* name;   // for --count and --cold
   const char* label;  // in the summary
   std::function<Call()> prepare;
+  bool kbv = false;  // reads the prepared report
 };
 
-Held LoadFull() {
+// A whole document read from the file, by the document and by pugixml.
+Held LoadWhole(const QString& file) {
   auto doc = std::make_shared<TkboXMLDocument>();
-  TFileStream stream(gFile, fmOpenRead);
+  TFileStream stream(file, fmOpenRead);
   doc->LoadFromStream(stream);
   return doc;
 }
+
+Held LoadPugi(const QString& file) {
+  auto doc = std::make_shared<pugi::xml_document>();
+  if (!doc->load_file(file.toLocal8Bit().constData())) std::abort();
+  return doc;
+}
+
+Held LoadFull() { return LoadWhole(gFile); }
 
 Held LoadPartial() {
   auto doc = std::make_shared<TkboXMLDocument>();
@@ -123,10 +158,30 @@ Held LoadPartial() {
   return doc;
 }
 
-Held LoadPugixml() {
-  auto doc = std::make_shared<pugi::xml_document>();
-  if (!doc->load_file(gFile.toLocal8Bit().constData())) std::abort();
-  return doc;
+// A fresh report, as a file opened in the viewer gets.
+std::shared_ptr<TkboReport> NewReport() {
+  return std::shared_ptr<TkboReport>(kbo::Create<TkboReport>(nullptr),
+                                     [](TkboReport* r) { TObject::Free(r); });
+}
+
+Held LoadKbvStore() {
+  std::shared_ptr<TkboReport> report = NewReport();
+  if (!report->PreviewPages()->LoadFromFile(gKbvFile, true)) std::abort();
+  return report;
+}
+
+// The preview control opens the file and paints itself, its first page
+// shown; the control is made once.
+Call ShowKbvFirstPage() {
+  auto preview = std::make_shared<TkboPreview>();
+  preview->resize(1000, 700);
+  return [preview]() -> Held {
+    std::shared_ptr<TkboReport> report = NewReport();
+    report->SetPreview(preview.get());
+    preview->LoadFromFile(gKbvFile);
+    if (preview->grab().isNull()) std::abort();
+    return std::shared_ptr<void>(nullptr, [report, preview](void*) { report->SetPreview(nullptr); });
+  };
 }
 
 Held ReadQXmlStreamReader() {
@@ -159,7 +214,11 @@ const std::vector<Case>& Cases() {
       {"save", "save", [] { return SaveOf(LoadFull); }},
       {"save_partial", "save partial", [] { return SaveOf(LoadPartial); }},
       {"QXmlStreamReader", "QXmlStreamReader", [] { return Call(ReadQXmlStreamReader); }},
-      {"pugixml", "pugixml", [] { return Call(LoadPugixml); }},
+      {"pugixml", "pugixml", [] { return Call([] { return LoadPugi(gFile); }); }},
+      {"kbv_xml", "kbv XML load", [] { return Call([] { return LoadWhole(gKbvFile); }); }, true},
+      {"kbv_pugixml", "kbv pugixml", [] { return Call([] { return LoadPugi(gKbvFile); }); }, true},
+      {"kbv_load", "kbv store load", [] { return Call(LoadKbvStore); }, true},
+      {"kbv_first_page", "kbv first page", ShowKbvFirstPage, true},
   };
   return cases;
 }
@@ -206,19 +265,21 @@ void Measure(benchmark::State& state, const Case* c) {
     r.seconds.push_back(seconds);
     r.heap = heap;
   }
-  state.SetBytesProcessed(int64_t(double(state.iterations()) * gFileMB * 1e6));
+  state.SetBytesProcessed(int64_t(double(state.iterations()) * (c->kbv ? gKbvMB : gFileMB) * 1e6));
   state.counters["heap_MB"] = r.heap / 1e6;
 }
 
 // The first load of each case in fresh processes of this program: median of
-// three, the program being run again with --cold=CASE --file=FILE.
+// three, the program being run again with --cold=CASE --file=FILE --kbv=FILE.
 void MeasureCold() {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  for (const char* name : {"full_load", "partial_load", "QXmlStreamReader", "pugixml"}) {
+  for (const char* name : {"full_load", "partial_load", "QXmlStreamReader", "pugixml", "kbv_xml",
+                           "kbv_pugixml", "kbv_load", "kbv_first_page"}) {
     if (!gResults.count(name)) continue;
     std::vector<double> seconds, heaps;
     for (int run = 0; run < 3; ++run) {
-      const std::string command = "'" + self + "' --cold=" + name + " --file='" + gFile.toStdString() + "'";
+      const std::string command = "'" + self + "' --cold=" + name + " --file='" + gFile.toStdString() +
+                                  "' --kbv='" + gKbvFile.toStdString() + "'";
       FILE* child = popen(command.c_str(), "r");
       if (!child) return;
       double s = 0, h = 0;
@@ -240,84 +301,132 @@ void Register() {
         ->Unit(benchmark::kMillisecond);
 }
 
+double Warm(const char* name) { return Median(gResults[name].seconds); }
+
+void Check(const char* what, double value, const char* target, bool ok) {
+  std::printf("  %-40s %7.3f  (target %s)  %s\n", what, value, target, ok ? "ok" : "MISSED");
+}
+
+// The cases of one file, warm and cold.
+void PrintCases(bool kbv, double megabytes) {
+  for (const Case& c : Cases()) {
+    if (c.kbv != kbv || !gResults.count(c.name)) continue;
+    const Result& r = gResults[c.name];
+    std::printf("  %-18s warm %8.1f ms %8.1f MB/s   heap held %7.1f MB", c.label, Warm(c.name) * 1e3,
+                megabytes / Warm(c.name), r.heap / 1e6);
+    if (r.cold > 0) std::printf("   cold %8.1f ms", r.cold * 1e3);
+    std::printf("\n");
+  }
+}
+
+// The prepared report against pugixml's parse of it: the store's load at
+// most that time, the first page shown at most twice it.
+void KbvSummary() {
+  if (!gResults.count("kbv_pugixml")) return;
+  std::printf("\nPrepared report of %d pages, %.1f MB\n", kKbvPages, gKbvMB);
+  PrintCases(true, gKbvMB);
+  const double pugi = Warm("kbv_pugixml");
+  for (const auto& [name, what, target] :
+       {std::tuple{"kbv_xml", "kbv XML load / pugixml's, warm", 1.0},
+        std::tuple{"kbv_load", "kbv store load / pugixml's, warm", 1.0},
+        std::tuple{"kbv_first_page", "kbv first page / pugixml's, warm", 2.0}}) {
+    if (!gResults.count(name)) continue;
+    const double ratio = Warm(name) / pugi;
+    Check(what, ratio, target == 1.0 ? "<= 1" : "<= 2", ratio <= target);
+  }
+}
+
 void Summary() {
+  KbvSummary();
   if (!gResults.count("full_load") || !gResults.count("pugixml")) return;
   const double file = gFileMB * 1e6;
-  auto warm = [](const char* name) { return Median(gResults[name].seconds); };
   std::printf(
       "\nXML document, %.1f MB file (warm: median of the repeated runs; cold: median of first\n"
       "loads in fresh processes)\n",
       gFileMB);
-  for (const Case& c : Cases()) {
-    if (!gResults.count(c.name)) continue;
-    const Result& r = gResults[c.name];
-    std::printf("  %-18s warm %8.1f ms %8.1f MB/s   heap held %7.1f MB", c.label, warm(c.name) * 1e3,
-                gFileMB / warm(c.name), r.heap / 1e6);
-    if (r.cold > 0) std::printf("   cold %8.1f ms", r.cold * 1e3);
-    std::printf("\n");
-  }
-  auto check = [](const char* what, double value, const char* target, bool ok) {
-    std::printf("  %-40s %7.3f  (target %s)  %s\n", what, value, target, ok ? "ok" : "MISSED");
-  };
-  const double vsPugiWarm = warm("pugixml") / warm("full_load");
-  check("full load speed / pugixml's, warm", vsPugiWarm, ">= 1", vsPugiWarm >= 1);
+  PrintCases(false, gFileMB);
+  const double vsPugiWarm = Warm("pugixml") / Warm("full_load");
+  Check("full load speed / pugixml's, warm", vsPugiWarm, ">= 1", vsPugiWarm >= 1);
   if (gResults["full_load"].cold > 0 && gResults["pugixml"].cold > 0) {
     const double vsPugiCold = gResults["pugixml"].cold / gResults["full_load"].cold;
-    check("full load speed / pugixml's, cold", vsPugiCold, ">= 1", vsPugiCold >= 1);
+    Check("full load speed / pugixml's, cold", vsPugiCold, ">= 1", vsPugiCold >= 1);
   }
   if (gResults.count("QXmlStreamReader")) {
-    const double vsQt = warm("QXmlStreamReader") / warm("full_load");
-    check("full load speed / QXmlStreamReader's", vsQt, ">= 1", vsQt >= 1);
+    const double vsQt = Warm("QXmlStreamReader") / Warm("full_load");
+    Check("full load speed / QXmlStreamReader's", vsQt, ">= 1", vsQt >= 1);
   }
   const double full = gResults["full_load"].heap / file;
-  check("full load heap / file size", full, "< 1.5", full < 1.5);
+  Check("full load heap / file size", full, "< 1.5", full < 1.5);
   if (gResults.count("partial_load")) {
     const double partial = gResults["partial_load"].heap / file;
-    check("partial load heap / file size", partial, "< 0.10", partial < 0.1);
+    Check("partial load heap / file size", partial, "< 0.10", partial < 0.1);
   }
+}
+
+// Reads the file once, so that every run reads it from the page cache.
+void WarmUp(const QString& path) {
+  QFile warm(path);
+  if (warm.open(QIODevice::ReadOnly))
+    while (!warm.read(1 << 20).isEmpty()) {
+    }
+}
+
+int Run(const std::string& count, const std::string& cold, const std::string& file, const std::string& kbv) {
+  if (!cold.empty()) {  // a child of MeasureCold
+    const Case* c = FindCase(cold);
+    if (!c) return 2;
+    gFile = QString::fromStdString(file);
+    gKbvFile = QString::fromStdString(kbv);
+    const auto [seconds, heap] = TimeCall(c->prepare());
+    std::printf("cold %.9f %.0f\n", seconds, heap);
+    return 0;
+  }
+  const Case* counted = count.empty() ? nullptr : FindCase(count);
+  if (!count.empty() && !counted) return 2;
+  QTemporaryDir dir;
+  if (!counted || !counted->kbv) {
+    const QByteArray size = qgetenv("KBO_BENCH_XML_MB");
+    gFile = dir.filePath(QStringLiteral("report.xml"));
+    gSaved = dir.filePath(QStringLiteral("saved.xml"));
+    Generate(gFile, !size.isEmpty() ? size.toDouble() : count.empty() ? 100 : 10);
+    gFileMB = double(QFile(gFile).size()) / 1e6;
+    WarmUp(gFile);
+  }
+  if (!counted || counted->kbv) {
+    gKbvFile = dir.filePath(QStringLiteral("pages.kbv"));
+    GenerateKbv(gKbvFile);
+    gKbvMB = double(QFile(gKbvFile).size()) / 1e6;
+    WarmUp(gKbvFile);
+  }
+  if (counted) {
+    const Call call = counted->prepare();
+    kbo::bench::CountOnce(int64_t((counted->kbv ? gKbvMB : gFileMB) * 1e6), "bytes", call);
+    return 0;
+  }
+  std::printf("Generated %.1f MB in %s and a prepared report of %.1f MB\n", gFileMB, qPrintable(gFile),
+              gKbvMB);
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  MeasureCold();
+  Summary();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   KeepFreedMemory();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  kbo::InitPreview();
   const std::string count = kbo::bench::TakeOption(argc, argv, "count");
   const std::string cold = kbo::bench::TakeOption(argc, argv, "cold");
   const std::string file = kbo::bench::TakeOption(argc, argv, "file");
+  const std::string kbv = kbo::bench::TakeOption(argc, argv, "kbv");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (!cold.empty()) {  // a child of MeasureCold
-    const Case* c = FindCase(cold);
-    if (!c) return 2;
-    gFile = QString::fromStdString(file);
-    const auto [seconds, heap] = TimeCall(c->prepare());
-    std::printf("cold %.9f %.0f\n", seconds, heap);
-    return 0;
-  }
-  const QByteArray size = qgetenv("KBO_BENCH_XML_MB");
-  QTemporaryDir dir;
-  gFile = dir.filePath(QStringLiteral("report.kbv"));
-  gSaved = dir.filePath(QStringLiteral("saved.kbv"));
-  Generate(gFile, !size.isEmpty() ? size.toDouble() : count.empty() ? 100 : 10);
-  gFileMB = double(QFile(gFile).size()) / 1e6;
-  {
-    QFile warm(gFile);  // into the page cache, so that every run reads from memory
-    if (warm.open(QIODevice::ReadOnly))
-      while (!warm.read(1 << 20).isEmpty()) {
-      }
-  }
-  if (!count.empty()) {
-    const Case* c = FindCase(count);
-    if (!c) return 2;
-    const Call call = c->prepare();
-    kbo::bench::CountOnce(int64_t(gFileMB * 1e6), "bytes", call);
-    return 0;
-  }
-  std::printf("Generated %.1f MB in %s\n", gFileMB, qPrintable(gFile));
-  Register();
-  benchmark::RunSpecifiedBenchmarks();
-  MeasureCold();
-  Summary();
+  const int rc = Run(count, cold, file, kbv);
   benchmark::Shutdown();
-  return 0;
+  kbo::DonePreview();
+  return rc;
 }

@@ -172,6 +172,8 @@ class TkboXMLReader {
   bool Fill(size_t keepFrom);
   bool SkipComment();
   QByteArray InternName(QByteArrayView name);
+  // A copy of an attribute text in the chunk of texts being filled.
+  QByteArray KeepText(QByteArrayView text);
   TkboXMLItem* NewItem();
 
   TStream& FStream;
@@ -187,6 +189,12 @@ class TkboXMLReader {
   std::unique_ptr<TkboNameCache<QByteArray, 256>> FNameCache;
   std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
   TkboXMLItemBlock* FBlock = nullptr;   // where the next items go
+  // The attribute texts of the items read share chunks of memory: each text
+  // refers to its part of a chunk, which goes with the last text in it.
+  // Chunks start small (reading back one page) and grow.
+  QByteArray FTexts;
+  char* FTextsData = nullptr;  // written before any text refers to the bytes
+  qsizetype FTextsUsed = 0;
   bool FCutShort = false;
 };
 

@@ -19,6 +19,28 @@
 
 #include "model/xml/kboXML.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// The first byte of [From, To) that is A or B; To when there is none. Tags
+// and attributes are short: sixteen bytes are looked at together, without
+// the cost of a library call.
+inline const char* kboFindEither(const char* from, const char* to, char a, char b) {
+#ifdef __SSE2__
+  const __m128i wantA = _mm_set1_epi8(a), wantB = _mm_set1_epi8(b);
+  for (; to - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB)));
+    if (hits) return from + __builtin_ctz(unsigned(hits));
+  }
+#endif
+  for (; from < to; ++from)
+    if (*from == a || *from == b) return from;
+  return to;
+}
+
 // Names compare with ASCII letters upper-cased and every other byte as it is.
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b);
 // True when an unload marker ld="0" (any letter case) starts an attribute:
@@ -68,9 +90,9 @@ struct alignas(4096) TkboXMLItemBlock {
 static_assert(sizeof(TkboXMLItemBlock) == 4096);
 
 // Values made from short byte strings that repeat (element and attribute
-// names), each made once while it stays in its slot. The length and the
-// first, middle and last bytes pick the slot: names that differ mostly differ
-// there, and the slot is compared in full anyway.
+// names), each made once while it stays in the cache. A name may take any of
+// four slots from the one its bytes pick, so that the few dozen names of a
+// document seldom push one another out.
 template <class V, size_t Size>
 class TkboNameCache {
  public:
@@ -78,19 +100,24 @@ class TkboNameCache {
   const V& Get(QByteArrayView name, Make make) {
     if (!FSlots) FSlots = std::make_unique<Slot[]>(Size);
     const size_t n = size_t(name.size());
-    const uint32_t h = n == 0 ? 0
-                              : (uint32_t(n) * 2654435761u) ^ (uchar(name[0]) * 40503u) ^
-                                    (uchar(name[qsizetype(n / 2)]) * 9973u) ^
-                                    (uchar(name[qsizetype(n - 1)]) * 257u);
-    Slot& slot = FSlots[h % Size];
-    if (size_t(slot.Name.size()) != n || std::memcmp(slot.Name.constData(), name.data(), n) != 0) {
-      slot.Name = name.toByteArray();
-      slot.Value = make(slot.Name);
+    uint32_t h = 2166136261u;  // FNV-1a: names are short
+    for (size_t i = 0; i < n; ++i) h = (h ^ uchar(name[qsizetype(i)])) * 16777619u;
+    size_t unused = Size;  // a slot never used, taken before a used one
+    for (size_t probe = 0; probe < Ways; ++probe) {
+      const Slot& slot = FSlots[(h + probe) % Size];
+      if (size_t(slot.Name.size()) == n && std::memcmp(slot.Name.constData(), name.data(), n) == 0)
+        return slot.Value;
+      if (unused == Size && slot.Name.isNull()) unused = (h + probe) % Size;
     }
+    Slot& slot = FSlots[unused != Size ? unused : (h + FNextWay++ % Ways) % Size];
+    slot.Name = name.toByteArray();
+    slot.Value = make(slot.Name);
     return slot.Value;
   }
 
  private:
+  static constexpr size_t Ways = 4;
+  size_t FNextWay = 0;
   struct Slot {
     QByteArray Name;
     V Value;

@@ -1,5 +1,6 @@
 // Reading the XML dialect: one pass over the stream through a buffer; a tag
 // is handed on as a view into the buffer, which grows for tags longer than it.
+#include <algorithm>
 #include <cstring>
 
 #include "model/xml/kboXML.h"
@@ -8,6 +9,11 @@
 namespace {
 
 constexpr size_t kBufferSize = 65536;
+// Chunks of attribute texts: the first, the largest, and the longest text
+// that goes into one rather than into memory of its own.
+constexpr qsizetype kFirstTextChunk = 4096;
+constexpr qsizetype kLastTextChunk = 65536;
+constexpr qsizetype kLongestChunkText = 1024;
 
 const char* FindByte(const char* from, const char* to, char c) {
   return static_cast<const char*>(std::memchr(from, c, size_t(to - from)));
@@ -86,7 +92,10 @@ bool TkboXMLReader::SkipComment() {
 // The parts of a tag's text; false for an end tag.
 inline bool TkboXMLReader::SplitTag(QByteArrayView text, Tag& tag) {
   if (text.endsWith(' ')) text.chop(1);  // one blank at the end is no separator
-  const char* blank = FindByte(text.data(), text.data() + text.size(), ' ');
+  const char* end = text.data() + text.size();
+  const char* blank = text.data();
+  while (blank != end && *blank != ' ') ++blank;  // names are short
+  if (blank == end) blank = nullptr;
   QByteArrayView name = blank ? text.first(blank - text.data()) : text;
   if (name.isEmpty()) throw TkboInvalidXMLException();
   if (name[0] == '/') {
@@ -136,11 +145,12 @@ bool TkboXMLReader::ReadTag(Tag& tag) {
         }
         break;
       }
-      const char* gt = FindByte(buf + scan, buf + FBufLen, '>');
-      if (FindByte(buf + scan, gt ? gt : buf + FBufLen, '<')) throw TkboInvalidXMLException();
-      if (gt) {
-        FBufPos = size_t(gt - buf) + 1;
-        return SplitTag(QByteArrayView(buf + start, gt - (buf + start)), tag);
+      // A '<' before the '>' is malformed.
+      const char* stop = kboFindEither(buf + scan, buf + FBufLen, '>', '<');
+      if (stop != buf + FBufLen) {
+        if (*stop == '<') throw TkboInvalidXMLException();
+        FBufPos = size_t(stop - buf) + 1;
+        return SplitTag(QByteArrayView(buf + start, stop - (buf + start)), tag);
       }
       scan = FBufLen;
       const size_t keep = start;
@@ -149,6 +159,27 @@ bool TkboXMLReader::ReadTag(Tag& tag) {
       scan -= keep;
     }
   }
+}
+
+QByteArray TkboXMLReader::KeepText(QByteArrayView text) {
+  const qsizetype n = text.size();
+  if (n == 0) return {};
+  if (n > kLongestChunkText) return text.toByteArray();
+  if (FTextsUsed + n + 1 > FTexts.size()) {
+    FTexts = QByteArray(std::clamp(FTexts.size() * 2, kFirstTextChunk, kLastTextChunk), Qt::Uninitialized);
+    FTextsData = FTexts.data();  // not shared yet, so no copy is made
+    FTextsUsed = 0;
+  }
+  char* at = FTextsData + FTextsUsed;
+  std::memcpy(at, text.data(), size_t(n));
+  at[n] = '\0';  // ends like a text of its own
+  FTextsUsed += n + 1;
+  // Shares the chunk: a change to the text copies it first, as the chunk is
+  // shared, or (the last text of the chunk) changes it in place.
+  QByteArray::DataPointer part(FTexts.data_ptr());
+  part.ptr = at;
+  part.size = n;
+  return QByteArray(std::move(part));
 }
 
 QByteArray TkboXMLReader::InternName(QByteArrayView name) {
@@ -194,12 +225,13 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
         while (text.endsWith(' ') || text.endsWith('/')) text.chop(1);
     };
     if (marked) {
-      item->FText = attrs.toByteArray();
-      kboRemoveUnloadMarkers(item->FText);
-      trim(item->FText);
+      QByteArray text = attrs.toByteArray();
+      kboRemoveUnloadMarkers(text);
+      trim(text);
+      item->FText = KeepText(text);
     } else {
       trim(attrs);
-      item->FText = attrs.toByteArray();
+      item->FText = KeepText(attrs);
     }
   }
   const bool leftOnDisk = marked && !readChildren;

@@ -147,6 +147,42 @@ TEST(XMLReader, ItemsLiveOnWithoutTheirReaderAndNeighbours) {
   EXPECT_EQ(kept.Count(), 99);
 }
 
+// Attribute texts read together share memory as well: a change to one
+// leaves the others as they were, also for the last text left of its memory,
+// which changes in place; each ends in a zero byte, as a text of its own does.
+TEST(XMLReader, TextsReadTogetherChangeOneByOne) {
+  QByteArray text = H + "<r>";
+  for (int i = 0; i < 2000; ++i) text += "<i v=\"" + QByteArray::number(i) + "\"/>";
+  text += "<long v=\"" + QByteArray(5000, 'x') + "\"/></r>";
+  TkboXMLItem kept;
+  {
+    TkboXMLDocument doc;
+    TMemoryStream stream(text);
+    doc.LoadFromStream(stream);
+    TkboXMLItem* root = doc.Root();
+    ASSERT_EQ(root->Count(), 2001);
+    for (int i = 0; i < root->Count(); ++i) {
+      const QByteArray& t = root->Items(i)->Text();
+      ASSERT_EQ(t.constData()[t.size()], '\0') << i;
+    }
+    root->Items(10)->SetProp("v", "ten");
+    root->Items(11)->DeleteProp("v");
+    root->Items(12)->SetText(root->Items(12)->Text() + " w=\"1\"");
+    EXPECT_EQ(root->Items(9)->Text(), "v=\"9\"");
+    EXPECT_EQ(root->Items(10)->Text(), "v=\"ten\"");
+    EXPECT_EQ(root->Items(11)->Text(), "");
+    EXPECT_EQ(root->Items(13)->Text(), "v=\"13\"");
+    EXPECT_EQ(root->Items(2000)->Prop("v"), QByteArray(5000, 'x'));
+    kept.AddItem(root->Items(1500));
+    kept.AddItem(root->Items(1501));
+  }
+  delete kept.Items(1);
+  TkboXMLItem* last = kept.Items(0);
+  last->SetProp("w", QByteArray(3000, 'w'));
+  last->SetProp("v", "0");
+  EXPECT_EQ(last->Text(), "v=\"0\" w=\"" + QByteArray(3000, 'w') + "\"");
+}
+
 // Truncation anywhere and random bytes give a tree or "Invalid file format",
 // never another failure.
 TEST(XMLReader, MalformedInputNeverCrashes) {
