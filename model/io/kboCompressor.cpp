@@ -4,6 +4,7 @@
 
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -80,4 +81,14 @@ kbo::Owned<TkboCustomCrypter> kboCreateCrypter() {
   kbo::Owned<TkboCustomCrypter> crypter = CreateInstalled<TkboCustomCrypter>(kboCrypterClass);
   crypter->CreateStream();
   return crypter;
+}
+
+void kboCheckNotCompressed(TStream& source) {
+  if (kboCompressorClass) return;
+  const int64_t start = source.Position();
+  unsigned char mark[2] = {0, 0};
+  const int64_t read = source.Read(mark, 2);
+  source.SetPosition(start);
+  if (read == 2 && mark[0] == 0x1F && mark[1] == 0x8B)
+    throw Exception(kboResources().Get(QStringLiteral("clComprNotSupported")));
 }

@@ -83,3 +83,9 @@ extern const kbo::ClassInfo* kboCrypterClass;
 // when the installed class is of another kind.
 kbo::Owned<TkboCustomCompressor> kboCreateCompressor(TkboReport* report, bool isTemplate);
 kbo::Owned<TkboCustomCrypter> kboCreateCrypter();
+
+// Without an installed compressor, a file that starts as a gzip container
+// (a compressed report) cannot be read: raises with "clComprNotSupported"
+// then, rather than failing later as a broken file. Leaves Source where it
+// was.
+void kboCheckNotCompressed(TStream& source);

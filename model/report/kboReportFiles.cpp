@@ -108,6 +108,7 @@ bool TkboReport::LoadTemplate(TStream& stream) {
       return FailLoad(kboResources().Get(QStringLiteral("clDecompressError")));
     }
   }
+  kboCheckNotCompressed(*source);
   // The caller's password is the key the crypter decrypts with.
   kbo::Owned<TkboCustomCrypter> crypter;
   bool decrypted = false;

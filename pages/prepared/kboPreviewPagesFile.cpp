@@ -122,6 +122,7 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
       return false;
     }
   }
+  kboCheckNotCompressed(*source);
   if (allowPartialLoading)
     FXMLDoc->LoadFromStream(kbo::MakeOwned<TBorrowedStream>(*source), true);
   else

@@ -55,6 +55,7 @@ void TkboPreview::PageSetupDlg() {
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     pages->ModifyPage(FPageNo - 1, page.get());
+    FModified = true;
     return;
   }
   // Preparing a report of prepared pages only would empty it: their pages
@@ -62,11 +63,13 @@ void TkboPreview::PageSetupDlg() {
   TkboReport* report = Report();
   if (!report || !HasReportPages(report)) {
     ApplyPageSettingsToPreparedPages(page.get());
+    FModified = true;
     return;
   }
   // The prepared pages are replaced, not added to.
   ApplyPageSettingsToReport(page.get());
   report->PrepareReport(true);
+  FModified = true;
 }
 
 void TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {
@@ -120,6 +123,7 @@ void TkboPreview::Edit() {
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     pages->ModifyPage(index, edited);
+    FModified = true;
   } catch (...) {
   }
 }
