@@ -146,8 +146,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   TDropCaptionPlace FindDropCaptionPlace(double top) const;
   // Puts Obj at these page coordinates into Band (the page when null); the
   // band grows to hold it.
-  void PlaceDropped(TkboComponent* obj, TkboBand* band, double left, double top, double width,
-                    double height);
+  void PlaceDropped(TkboComponent* obj, TkboBand* band, double left, double top, double width, double height);
   // The drop button (kboWorkspaceDropButton.cpp).
   void HoverDropButton(double x, double y);
   bool OnDropButton(double x, double y) const;

@@ -166,8 +166,7 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
   // go into the header band; without a header, the captions take the row.
   const TDropCaptionPlace where = captions ? FindDropCaptionPlace(n.Top) : TDropCaptionPlace();
   TkboBand* header = where.CaptionBand;
-  const double captionTop =
-      header ? header->Top() + std::max(0.0, header->Height() - n.Height) : 0;
+  const double captionTop = header ? header->Top() + std::max(0.0, header->Height() - n.Height) : 0;
   const double firstRow = n.Top;
   std::set<TkboDataBand*> placed;
   double bandTop = n.Top;

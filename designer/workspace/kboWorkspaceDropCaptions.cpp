@@ -11,7 +11,8 @@ TDesignerWorkspaceModel::TDropCaptionPlace TDesignerWorkspaceModel::FindDropCapt
   QList<TkboBand*> bands;
   for (TkboComponent* c : Objects())
     if (auto* band = kbo::As<TkboBand>(c); band && !band->Vertical()) bands << band;
-  std::stable_sort(bands.begin(), bands.end(), [](const TkboBand* a, const TkboBand* b) { return a->Top() < b->Top(); });
+  std::stable_sort(bands.begin(), bands.end(),
+                   [](const TkboBand* a, const TkboBand* b) { return a->Top() < b->Top(); });
   TDropCaptionPlace place;
   qsizetype at = -1;
   for (qsizetype i = 0; i < bands.size(); ++i)

@@ -203,7 +203,8 @@ bool TkboPreviewForm::FormCloseQuery() {
   if (!preview->Modified()) return true;
   const QString name =
       preview->FileName().isEmpty() ? windowTitle() : QFileInfo(preview->FileName()).fileName();
-  switch (kboConfirmMsg(kboResources().Get(QStringLiteral("dsSaveChangesTo")) + name + u'?', MB_YESNOCANCEL)) {
+  switch (
+      kboConfirmMsg(kboResources().Get(QStringLiteral("dsSaveChangesTo")) + name + u'?', MB_YESNOCANCEL)) {
     case IDYES:
       preview->SaveToFileDialog();
       return !preview->Modified();

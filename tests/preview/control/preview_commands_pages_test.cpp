@@ -17,8 +17,8 @@
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
-#include "tests/preview/control/preview_commands_fixture.h"
 #include "tests/model/test_doubles.h"
+#include "tests/preview/control/preview_commands_fixture.h"
 #include "tests/preview/dialogs/dialog_testutil.h"
 
 namespace {
@@ -257,7 +257,8 @@ TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
        true},
       {"page settings cancelled",
        [](PreviewPagesCommands& t) {
-         kbotest::AnswerWith<TkboPageSettingsForm>(t.Dialogs, [](TkboPageSettingsForm& d) { d.CancelB->click(); });
+         kbotest::AnswerWith<TkboPageSettingsForm>(t.Dialogs,
+                                                   [](TkboPageSettingsForm& d) { d.CancelB->click(); });
          t.P->PageSetupDlg();
        },
        false},
