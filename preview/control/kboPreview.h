@@ -207,6 +207,8 @@ class TkboPreview : public TkboCustomPreview {
   void SetModified(bool value) { FModified = value; }
   // The file the pages were last loaded from or saved to; empty: none.
   const QString& FileName() const { return FFileName; }
+  // For pages loaded into the store directly (the viewer's start file).
+  void SetFileName(const QString& value) { FFileName = value; }
 
   // ---- Children.
   QTabBar* Tabs() const { return FTabs; }

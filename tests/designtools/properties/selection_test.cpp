@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "designtools/properties/kboPropertyRows.h"
+#include "model/kernel/kboComponent.h"
+#include "platform/kernel/kboReflection.h"
 #include "tests/designtools/properties/property_window_fixture.h"
 #include "tests/exception_message.h"
 
@@ -144,6 +146,32 @@ TEST_F(InspectorTest, TheHintNamesTheRowOrShowsItsKey) {
   EXPECT_EQ(Inspector->Row(charset)->Level, 1);
   Inspector->SetItemIndex(charset);
   EXPECT_EQ(Inspector->DescrL()->text(), "propCharset");
+}
+
+// Every row the inspector shows for a report object, sub-rows included,
+// explains its property in the hint panel: no row shows its bare key.
+TEST_F(InspectorTest, EveryRowOfEveryReportObjectHasAHint) {
+  QStringList missing;
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    kbo::Owned<TObject> obj(cls->Create(nullptr));
+    Select({obj.get()});
+    for (int tab : {0, 1}) {
+      Inspector->SetActiveTab(tab);
+      // Every row opened, sub-rows of sub-rows too.
+      for (int i = 0; i < Inspector->Count(); ++i)
+        if (Inspector->Row(i)->Item->SubProperty() && !Inspector->Row(i)->Item->Expanded) Inspector->ToggleExpanded(i);
+      for (int i = 0; i < Inspector->Count(); ++i) {
+        Inspector->SetItemIndex(i);
+        const QString name = Inspector->PropL()->text();
+        if (Inspector->DescrL()->text() == QStringLiteral("prop") + name && !missing.contains(name))
+          missing << name;
+      }
+    }
+    Select({});
+  }
+  missing.sort();
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
 }  // namespace
