@@ -4,7 +4,6 @@
 
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
-#include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -83,12 +82,17 @@ kbo::Owned<TkboCustomCrypter> kboCreateCrypter() {
   return crypter;
 }
 
-void kboCheckNotCompressed(TStream& source) {
-  if (kboCompressorClass) return;
+bool kboCompressedWithoutCompressor(TStream& source) {
+  if (kboCompressorClass) return false;
   const int64_t start = source.Position();
   unsigned char mark[2] = {0, 0};
-  const int64_t read = source.Read(mark, 2);
+  int64_t got = 0;
+  // A stream may hand out fewer bytes than asked for at a time.
+  while (got < 2) {
+    const int64_t n = source.Read(mark + got, 2 - got);
+    if (n <= 0) break;
+    got += n;
+  }
   source.SetPosition(start);
-  if (read == 2 && mark[0] == 0x1F && mark[1] == 0x8B)
-    throw Exception(kboResources().Get(QStringLiteral("clComprNotSupported")));
+  return got == 2 && mark[0] == 0x1F && mark[1] == 0x8B;
 }

@@ -84,8 +84,6 @@ extern const kbo::ClassInfo* kboCrypterClass;
 kbo::Owned<TkboCustomCompressor> kboCreateCompressor(TkboReport* report, bool isTemplate);
 kbo::Owned<TkboCustomCrypter> kboCreateCrypter();
 
-// Without an installed compressor, a file that starts as a gzip container
-// (a compressed report) cannot be read: raises with "clComprNotSupported"
-// then, rather than failing later as a broken file. Leaves Source where it
-// was.
-void kboCheckNotCompressed(TStream& source);
+// Whether Source starts as a gzip container (a compressed report) while no
+// compressor is installed to read it; Source stays where it was.
+bool kboCompressedWithoutCompressor(TStream& source);

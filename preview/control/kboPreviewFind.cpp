@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/bases/kboCustomPreview.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"

@@ -160,7 +160,8 @@ TEST_F(InspectorTest, EveryRowOfEveryReportObjectHasAHint) {
       Inspector->SetActiveTab(tab);
       // Every row opened, sub-rows of sub-rows too.
       for (int i = 0; i < Inspector->Count(); ++i)
-        if (Inspector->Row(i)->Item->SubProperty() && !Inspector->Row(i)->Item->Expanded) Inspector->ToggleExpanded(i);
+        if (Inspector->Row(i)->Item->SubProperty() && !Inspector->Row(i)->Item->Expanded)
+          Inspector->ToggleExpanded(i);
       for (int i = 0; i < Inspector->Count(); ++i) {
         Inspector->SetItemIndex(i);
         const QString name = Inspector->PropL()->text();
