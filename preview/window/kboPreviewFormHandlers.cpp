@@ -18,6 +18,7 @@
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
 #include "platform/values/kboSysUtils.h"
 #include "preview/window/kboPreviewForm.h"
 #include "ui_kboPreviewForm.h"

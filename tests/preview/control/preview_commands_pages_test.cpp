@@ -237,40 +237,40 @@ TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
   const kbo::ScopeGuard uninstall([] { kboDesignerClass = nullptr; });
   struct Case {
     const char* Name;
-    std::function<void(PreviewPagesCommands&)> Change;
+    std::function<void()> Change;
     bool Modified;
   };
   const Case cases[] = {
-      {"edited, not saved", [](PreviewPagesCommands& t) { t.P->Edit(); }, false},
+      {"edited, not saved", [this] { P->Edit(); }, false},
       {"edited and saved",
-       [](PreviewPagesCommands& t) {
+       [this] {
          designerChanges = true;
-         t.P->Edit();
+         P->Edit();
          designerChanges = false;
        },
        true},
       {"page settings",
-       [](PreviewPagesCommands& t) {
-         t.SetSizeInDialog(false);
-         t.P->PageSetupDlg();
+       [this] {
+         SetSizeInDialog(false);
+         P->PageSetupDlg();
        },
        true},
       {"page settings cancelled",
-       [](PreviewPagesCommands& t) {
-         kbotest::AnswerWith<TkboPageSettingsForm>(t.Dialogs,
+       [this] {
+         kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs,
                                                    [](TkboPageSettingsForm& d) { d.CancelB->click(); });
-         t.P->PageSetupDlg();
+         P->PageSetupDlg();
        },
        false},
-      {"a page added", [](PreviewPagesCommands& t) { t.P->AddPage(); }, true},
-      {"a page deleted", [](PreviewPagesCommands& t) { t.P->DeletePage(); }, true},
+      {"a page added", [this] { P->AddPage(); }, true},
+      {"a page deleted", [this] { P->DeletePage(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     P->LoadFromFile(SampleKbv("invoice.kbv"));
     EXPECT_FALSE(P->Modified());
     EXPECT_EQ(P->FileName(), SampleKbv("invoice.kbv"));
-    c.Change(*this);
+    c.Change();
     EXPECT_EQ(P->Modified(), c.Modified);
     P->SaveToFile(TempFile("saved.kbv"));
     EXPECT_FALSE(P->Modified());

@@ -61,29 +61,29 @@ TEST_F(PreviewFormCommands, TheFirstItemOfTheSaveMenuSavesAsKbv) {
 TEST_F(PreviewFormCommands, ClosingAfterAChangeAsksWhetherToSave) {
   struct Case {
     const char* Name;
-    std::function<void(PreviewFormCommands&)> Change;
+    std::function<void()> Change;
     int Answer;
     QString SaveAs;  // empty: the save dialog is cancelled
     bool Closed, Saved;
   };
-  const auto settings = [](PreviewFormCommands& t) {
-    t.Dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
-    t.Form->PageSettingsBClick();
+  const auto settings = [this] {
+    Dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
+    Form->PageSettingsBClick();
   };
   const QString copy = QStringLiteral("copy.kbv");
   const Case cases[] = {
-      {"unchanged", [](PreviewFormCommands&) {}, -1, {}, true, false},
+      {"unchanged", [] {}, -1, {}, true, false},
       {"page settings, No", settings, IDNO, {}, true, false},
       {"page settings, Cancel", settings, IDCANCEL, {}, false, false},
       {"page settings, Yes, save cancelled", settings, IDYES, {}, false, false},
       {"page settings, Yes", settings, IDYES, copy, true, true},
-      {"a page added, No", [](PreviewFormCommands& t) { t.Form->NewPageBClick(); }, IDNO, {}, true, false},
+      {"a page added, No", [this] { Form->NewPageBClick(); }, IDNO, {}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Start("pages=3");
     Form->show();
-    c.Change(*this);
+    c.Change();
     Dialogs.Messages.clear();
     Pages()->Calls.clear();
     if (c.Answer >= 0) Dialogs.Answers = {c.Answer};
