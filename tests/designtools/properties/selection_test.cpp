@@ -131,7 +131,7 @@ TEST_F(InspectorTest, OnlyTheDesignerOwnsAnInspector) {
   delete made;
 }
 
-TEST_F(InspectorTest, TheHintNamesTheRowOrShowsItsKey) {
+TEST_F(InspectorTest, TheHintNamesTheRowAndExplainsIt) {
   Select({Memo});
   Inspector->SetItemIndex(RowOf(QStringLiteral("Name")));
   EXPECT_EQ(Inspector->PropL()->text(), "Name");
@@ -140,12 +140,12 @@ TEST_F(InspectorTest, TheHintNamesTheRowOrShowsItsKey) {
   Inspector->SetActiveTab(0);
   const int fontRow = RowOf(QStringLiteral("Font"));
   Inspector->ToggleExpanded(fontRow);
-  // A property without a hint text shows its key.
+  // A sub-row explains its property too.
   const int charset = RowOf(QStringLiteral("Charset"));
   ASSERT_GT(charset, fontRow);
   EXPECT_EQ(Inspector->Row(charset)->Level, 1);
   Inspector->SetItemIndex(charset);
-  EXPECT_EQ(Inspector->DescrL()->text(), "propCharset");
+  EXPECT_EQ(Inspector->DescrL()->text(), "The character set of the font");
 }
 
 // Every row the inspector shows for a report object, sub-rows included,
