@@ -55,7 +55,10 @@ class TkboDropDownButton : public QToolButton {
 };
 
 // The designer glyph with its greyed companion for the disabled state.
-QIcon Glyph(int index) { return index == NoGlyph ? QIcon() : kboResources().GlyphIcon(index); }
+template <class T>
+void SetDesignGlyph(T* target, int index) {
+  if (index != NoGlyph) kboResources().SetGlyph(target, index);
+}
 
 template <class T>
 T* Named(T* object, const char* name, int tag, int captionKey) {
@@ -76,7 +79,7 @@ void TkboDesignerForm::CreateFormatBars() {
                                bool checkable = false) {
     auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
     a->setCheckable(checkable);
-    a->setIcon(Glyph(glyph));
+    SetDesignGlyph(a, glyph);
     bar->addAction(a);
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
@@ -97,7 +100,7 @@ void TkboDesignerForm::CreateFormatBars() {
     Named(b, name, tag, captionKey);
     b->setText(kboGet(captionKey));
     b->setToolTip(kboGet(captionKey));
-    b->setIcon(Glyph(glyph));
+    SetDesignGlyph(b, glyph);
     bar->addWidget(b);
     return b;
   };
@@ -138,7 +141,7 @@ void TkboDesignerForm::CreateFormatBars() {
   action(text, "UnderlineB", Underline, 2326, 21, true);
   colorButton(text, "FontColorB", kboFormatTag::FontColor, 2327, 23);
   QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
-  highlight->setIcon(Glyph(22));
+  SetDesignGlyph(highlight, 22);
   text->addAction(highlight);
   QObject::connect(highlight, &QAction::triggered, highlight, kboGuardedSlot([this] { HighlightBClick(); }));
   auto* rotateB = button(text, new QToolButton(text), "RotateB", Rotation, 2329, 24);
@@ -200,8 +203,8 @@ void TkboDesignerForm::CreateFormatBars() {
   ui.ScaleCB->addItem(kboResources().Get(QStringLiteral("zmWholePage")));
   QAction* showGrid = Named(new QAction(kboGet(2367), ui.StandardTB), "ShowGridB", -1, 2367);
   QAction* alignToGrid = Named(new QAction(kboGet(2368), ui.StandardTB), "AlignToGridB", -1, 2368);
-  showGrid->setIcon(Glyph(17));
-  alignToGrid->setIcon(Glyph(18));
+  SetDesignGlyph(showGrid, 17);
+  SetDesignGlyph(alignToGrid, 18);
   for (QAction* a : {showGrid, alignToGrid}) {
     a->setCheckable(true);
     ui.StandardTB->addAction(a);
@@ -231,7 +234,7 @@ void TkboDesignerForm::CreateFormatBars() {
   };
   for (int i = 0; i < int(std::size(commands)); ++i) {
     QAction* a = Named(new QAction(kboGet(2308 + i), ui.AlignTB), commands[i].Name, -1, 2308 + i);
-    a->setIcon(Glyph(commands[i].Glyph));
+    SetDesignGlyph(a, commands[i].Glyph);
     ui.AlignTB->addAction(a);
     const TkboAlignCommand command = commands[i].Command;
     QObject::connect(a, &QAction::triggered, a, kboGuardedSlot([this, command] { AlignClick(command); }));

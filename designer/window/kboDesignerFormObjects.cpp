@@ -149,7 +149,8 @@ void TkboDesignerForm::CreateWizardButtons() {
         *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, this); });
     // A wizard without a picture of its own shows the wizard glyph.
     const int glyph = item->ButtonImageIndex >= 0 ? item->ButtonImageIndex : WizardGlyph;
-    QAction* button = FUi->ExtraToolsTB->addAction(kboResources().GlyphIcon(glyph), hint);
+    QAction* button = FUi->ExtraToolsTB->addAction(hint);
+    kboResources().SetGlyph(button, glyph);
     button->setToolTip(hint);
     button->setData(i);
     connect(button, &QAction::triggered, this, kboGuardedSlot([this, i] { WizardButtonClick(i); }));
