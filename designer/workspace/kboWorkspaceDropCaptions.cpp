@@ -25,7 +25,7 @@ TDesignerWorkspaceModel::TDropCaptionPlace TDesignerWorkspaceModel::FindDropCapt
     place.CaptionBand = bands[at - 1];
   if (!place.CaptionBand) {
     const auto header = std::find_if(bands.begin(), bands.end(),
-                                     [](const TkboBand* b) { return kbo::As<TkboPageHeader>(b) != nullptr; });
+                                     [](TkboBand* b) { return kbo::As<TkboPageHeader>(b) != nullptr; });
     if (header != bands.end()) place.CaptionBand = *header;
   }
   if (place.CaptionBand == place.FieldBand) place.CaptionBand = nullptr;
