@@ -227,7 +227,9 @@ TEST_F(WorkspaceDrop, CaptionsOfFieldsDroppedInABandGoIntoItsHeader) {
     EXPECT_EQ(captions[0]->GetText().trimmed(), "Id");
     EXPECT_GE(fields[0]->AbsTop(), 200);
     EXPECT_GT(w.Band->Height(), 20);
-    if (header) EXPECT_GE(header->Height(), captions[0]->Height());
+    if (header) {
+      EXPECT_GE(header->Height(), captions[0]->Height());
+    }
     // The next case starts from the band alone.
     for (TkboMemoView* memo : captions + fields) TObject::Free(memo);
     if (header) TObject::Free(header);
