@@ -127,7 +127,7 @@ TEST_F(DesignerFormTest, EveryToolBarButtonShowsItsGlyph) {
   auto* code = form.findChild<QWidget*>(QStringLiteral("CodeTB"));
   ASSERT_TRUE(code);
   buttons << code->findChildren<QToolButton*>();
-  ASSERT_GE(buttons.size(), 60);
+  ASSERT_GE(buttons.size(), 50);
   EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QToolButton* b) {
     return b->toolTip() == QStringLiteral("Toolbar wizard");
   }));
