@@ -73,7 +73,8 @@ bool TkboEngine::PrepareRun() {
   Pages().Initialize();
   Pages().SetAddPageAction(apAdd);
   SetStartDate(Date());
-  SetStartTime(Now());
+  // "Time" is the time of day alone: "[Date] [Time]" names the day once.
+  SetStartTime(Time());
   SetRunning(true);
   FKeeping = false;
   SetCurVColumn(0);

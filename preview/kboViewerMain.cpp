@@ -96,6 +96,7 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
     }
   }
   form->setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
+  if (failure.isEmpty()) form->Preview()->SetFileName(viewer->StartFileName);
   // The viewer keeps its window layout between runs. The window always
   // shows, whatever the file says.
   kboGuarded([&] { RestoreLayout(*form, *report); });

@@ -162,6 +162,173 @@ def lightning(d): d.polygon([(9, 1), (3, 9), (7, 9), (5, 15), (13, 6), (9, 6), (
                             outline=(196, 160, 0, 255))
 
 
+# Glyphs of the designer's tool bars that no icon theme has.
+GREY = (186, 189, 182, 255)
+
+
+def page_plus(d):
+    d.rectangle([2, 1, 11, 14], outline=INK, fill=(255, 255, 255, 255))
+    plus(d)
+
+
+def page_minus(d):
+    d.rectangle([2, 1, 11, 14], outline=INK, fill=(255, 255, 255, 255))
+    d.line([9, 12, 15, 12], fill=(204, 0, 0, 255), width=2)
+
+
+def dialog_form(d):
+    d.rectangle([1, 2, 14, 13], outline=INK, fill=(255, 255, 255, 255))
+    d.rectangle([1, 2, 14, 4], fill=BLUE)
+    d.rectangle([8, 9, 12, 11], outline=INK, fill=GREY)
+
+
+def page_setup(d):
+    d.rectangle([2, 1, 13, 14], outline=INK, fill=(255, 255, 255, 255))
+    d.rectangle([4, 3, 11, 12], outline=BLUE)
+
+
+def group(d):
+    d.rectangle([1, 1, 14, 14], outline=BLUE)
+    d.rectangle([3, 3, 8, 7], outline=INK, fill=FILL)
+    d.rectangle([7, 8, 12, 12], outline=INK, fill=FILL)
+
+
+def ungroup(d):
+    d.rectangle([1, 1, 7, 6], outline=INK, fill=FILL)
+    d.rectangle([8, 9, 14, 14], outline=INK, fill=FILL)
+
+
+def grid(d):
+    for x in range(1, 16, 3):
+        for y in range(1, 16, 3):
+            d.point((x, y), fill=INK)
+
+
+def snap(d):
+    grid(d)
+    d.rectangle([4, 4, 10, 10], outline=BLUE, fill=FILL)
+
+
+def letter_bar(d):
+    # An A over the colour bar the designer paints in rows 13 to 15.
+    d.line([2, 11, 7, 1, 12, 11], fill=INK, width=2)
+    d.line([4, 7, 10, 7], fill=INK, width=2)
+
+
+def run(d): d.polygon([(3, 2), (13, 8), (3, 14)], fill=(78, 154, 6, 255), outline=(52, 101, 6, 255))
+
+
+def highlight(d):
+    d.rectangle([1, 1, 14, 12], fill=(252, 233, 79, 255))
+    d.text((4, 0), 'ab', fill=INK)
+
+
+def rotate(d):
+    d.arc([2, 2, 13, 13], 200, 110, fill=BLUE, width=2)
+    d.polygon([(2, 9), (0, 5), (5, 6)], fill=BLUE)
+
+
+def text_lines(where):
+    def paint(d):
+        d.rectangle([0, 0, 15, 15], outline=GREY)
+        top = {'top': 2, 'middle': 5, 'bottom': 8}[where]
+        for i in range(3):
+            d.line([3, top + 2 * i, 12, top + 2 * i], fill=INK)
+    return paint
+
+
+def frame_box(d):
+    d.rectangle([1, 1, 14, 14], outline=INK, width=2)
+
+
+def frame_edit(d):
+    frame_box(d)
+    d.line([5, 10, 11, 4], fill=BLUE, width=2)
+
+
+def frame_style(d):
+    d.line([1, 3, 14, 3], fill=INK, width=2)
+    for x in range(1, 15, 4):
+        d.line([x, 8, x + 1, 8], fill=INK, width=2)
+    d.line([1, 12, 14, 12], fill=INK)
+    d.line([1, 14, 14, 14], fill=INK)
+
+
+def fill_edit(d):
+    gradient(d)
+
+
+def bars(kind):
+    """The alignment palette: blocks lined up as the command leaves them."""
+    def paint(d):
+        if kind in ('lefts', 'hcenters', 'rights'):
+            x = {'lefts': 1, 'hcenters': 7, 'rights': 14}[kind]
+            d.line([x, 0, x, 15], fill=BLUE)
+            for top, width in ((2, 10), (9, 6)):
+                left = {'lefts': 2, 'hcenters': 8 - width // 2, 'rights': 13 - width + 1}[kind]
+                d.rectangle([left, top, left + width - 1, top + 4], outline=INK, fill=FILL)
+        elif kind in ('tops', 'vcenters', 'bottoms'):
+            y = {'tops': 1, 'vcenters': 7, 'bottoms': 14}[kind]
+            d.line([0, y, 15, y], fill=BLUE)
+            for left, height in ((2, 10), (9, 6)):
+                top = {'tops': 2, 'vcenters': 8 - height // 2, 'bottoms': 13 - height + 1}[kind]
+                d.rectangle([left, top, left + 4, top + height - 1], outline=INK, fill=FILL)
+        elif kind == 'spacehorz':
+            for left in (1, 6, 11):
+                d.rectangle([left, 4, left + 3, 11], outline=INK, fill=FILL)
+        elif kind == 'spacevert':
+            for top in (1, 6, 11):
+                d.rectangle([4, top, 11, top + 3], outline=INK, fill=FILL)
+        elif kind == 'centerhorz':
+            d.rectangle([0, 2, 15, 13], outline=GREY)
+            d.rectangle([5, 5, 10, 10], outline=INK, fill=FILL)
+            d.line([1, 7, 4, 7], fill=BLUE)
+            d.line([11, 7, 14, 7], fill=BLUE)
+        elif kind == 'centervert':
+            d.rectangle([2, 0, 13, 15], outline=GREY)
+            d.rectangle([5, 5, 10, 10], outline=INK, fill=FILL)
+            d.line([7, 1, 7, 4], fill=BLUE)
+            d.line([7, 11, 7, 14], fill=BLUE)
+        elif kind == 'samewidth':
+            d.rectangle([1, 2, 14, 6], outline=INK, fill=FILL)
+            d.rectangle([1, 9, 14, 13], outline=INK, fill=FILL)
+        elif kind == 'sameheight':
+            d.rectangle([2, 1, 6, 14], outline=INK, fill=FILL)
+            d.rectangle([9, 1, 13, 14], outline=INK, fill=FILL)
+    return paint
+
+
+def to_grid(d):
+    grid(d)
+    d.rectangle([3, 3, 11, 11], outline=INK)
+    d.line([12, 12, 15, 15], fill=BLUE, width=2)
+
+
+def run_to_cursor(d):
+    d.polygon([(2, 3), (9, 8), (2, 13)], fill=(78, 154, 6, 255))
+    d.line([12, 2, 12, 14], fill=INK, width=2)
+
+
+def step(d):
+    d.line([3, 3, 3, 12, 12, 12], fill=INK, width=2)
+    d.polygon([(10, 9), (14, 12), (10, 15)], fill=INK)
+
+
+def evaluate(d):
+    d.text((1, 2), 'x=?', fill=BLUE)
+
+
+def breakpoint(d):
+    d.ellipse([3, 3, 12, 12], outline=(164, 0, 0, 255), fill=(239, 41, 41, 255))
+
+
+def wizard(d):
+    d.line([2, 14, 11, 5], fill=INK, width=2)
+    for x, y in ((12, 1), (14, 5), (9, 2), (13, 8)):
+        d.point((x, y), fill=(196, 160, 0, 255))
+    d.rectangle([10, 3, 12, 5], fill=(237, 212, 0, 255))
+
+
 def compose(name, columns, rows, size, cells, height=None):
     height = height or size
     strip = Image.new('RGBA', (columns * size, rows * height), (0, 0, 0, 0))
@@ -258,7 +425,25 @@ def main():
         32: drawn(frame_sides('top')), 33: drawn(frame_sides('bottom')), 34: drawn(frame_sides('left')),
         35: drawn(frame_sides('right')), 36: drawn(frame_sides('top', 'bottom', 'left', 'right')),
         37: drawn(frame_sides()), 38: drawn(bucket), 59: t16('apps/preferences-desktop-font'),
-        100: t16('actions/go-up'), 101: t16('actions/go-down')})
+        100: t16('actions/go-up'), 101: t16('actions/go-down'),
+        # The tool bars' commands.
+        3: t16('actions/document-new'), 4: t16('actions/document-print-preview'), 8: drawn(page_plus),
+        9: drawn(dialog_form), 10: drawn(page_minus), 11: drawn(page_setup), 12: t16('actions/edit-cut'),
+        13: t16('actions/edit-undo'), 14: t16('actions/edit-redo'), 15: drawn(group), 16: drawn(ungroup),
+        17: drawn(grid), 18: drawn(snap), 19: t16('actions/format-text-bold'),
+        20: t16('actions/format-text-italic'), 21: t16('actions/format-text-underline'), 22: drawn(highlight),
+        23: drawn(letter_bar), 24: drawn(rotate), 25: t16('actions/format-justify-fill'),
+        26: t16('actions/format-justify-left'), 27: t16('actions/format-justify-center'),
+        28: t16('actions/format-justify-right'), 29: t16('actions/format-justify-fill'),
+        30: drawn(text_lines('top')), 31: drawn(text_lines('middle')), 40: drawn(text_lines('bottom')),
+        39: drawn(frame_box), 41: drawn(frame_edit), 42: drawn(fill_edit), 43: drawn(frame_style),
+        44: drawn(bars('lefts')), 45: drawn(bars('hcenters')), 46: drawn(bars('rights')),
+        47: drawn(bars('tops')), 48: drawn(bars('vcenters')), 49: drawn(bars('bottoms')),
+        50: drawn(bars('spacehorz')), 51: drawn(bars('spacevert')), 57: drawn(bars('centerhorz')),
+        58: drawn(bars('centervert')), 60: drawn(bars('samewidth')), 61: drawn(bars('sameheight')),
+        64: drawn(to_grid), 71: drawn(run), 75: drawn(run_to_cursor), 76: drawn(step),
+        77: t16('actions/media-playback-stop'), 83: drawn(evaluate), 84: drawn(breakpoint), 86: drawn(wizard),
+        87: t16('actions/document-save-as')})
     compose('WizardButtons', 6, 1, 32, {
         0: tango('mimetypes/x-office-document', 32), 1: tango('mimetypes/x-office-document-template', 32),
         2: tango('mimetypes/x-office-spreadsheet', 32), 3: tango('mimetypes/x-office-presentation', 32),

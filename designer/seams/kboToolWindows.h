@@ -39,6 +39,9 @@ class TkboCustomInspector : public QDockWidget {
   virtual void SetColor(TColor color) = 0;
   virtual int SplitPos() const = 0;
   virtual void SetSplitPos(int value) = 0;
+  // Where the name column ends before the user moves it: wide enough for
+  // the longest property name; 0 leaves it to half the width.
+  virtual int DefaultSplitPos() const { return 0; }
   virtual int Split1Pos() const = 0;
   virtual void SetSplit1Pos(int value) = 0;
 

@@ -87,6 +87,7 @@ void TkboDesignerForm::FormCreate() {
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   TemplatesExt = OptionsTemplatesExt();
   CreateFormatBars();
+  ApplyCommandGlyphs();
   Localize();
   ConnectFileCommands();
   ConnectRevertInherited();

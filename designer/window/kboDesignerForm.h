@@ -457,6 +457,8 @@ class TkboDesignerForm : public TkboCustomDesigner {
 
  private:
   void CreateFormatBars();
+  // The designer glyphs of the commands the form description makes.
+  void ApplyCommandGlyphs();
   bool ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value);
   void ColorChosen(TkboColorSelector* selector);
   void RefreshColorGlyphs();

@@ -56,9 +56,10 @@ void TkboDesignerForm::CreateDebugControls() {
     const char* Name;
     int Hint;
     TkboDebugCommand Command;
-  } buttons[] = {{"RunScriptB", 2302, dcRun},     {"RunToCursorB", 2477, dcRunToCursor},
-                 {"StepScriptB", 2303, dcStep},   {"StopScriptB", 2304, dcStop},
-                 {"EvaluateB", 2305, dcEvaluate}, {"BreakPointB", 2476, dcToggleBreakPoint}};
+    int Glyph;
+  } buttons[] = {{"RunScriptB", 2302, dcRun, 71},     {"RunToCursorB", 2477, dcRunToCursor, 75},
+                 {"StepScriptB", 2303, dcStep, 76},   {"StopScriptB", 2304, dcStop, 77},
+                 {"EvaluateB", 2305, dcEvaluate, 83}, {"BreakPointB", 2476, dcToggleBreakPoint, 84}};
   auto* layout = static_cast<QBoxLayout*>(FUi->CodeTB->layout());
   int at = layout->indexOf(FUi->LangCB) + 1;
   for (const auto& b : buttons) {
@@ -66,6 +67,7 @@ void TkboDesignerForm::CreateDebugControls() {
     button->setObjectName(QString::fromLatin1(b.Name));
     button->setText(kboGet(b.Hint));
     button->setToolTip(kboGet(b.Hint));
+    kboResources().SetGlyph(button, b.Glyph);
     layout->insertWidget(at++, button);
     const TkboDebugCommand command = b.Command;
     QObject::connect(button, &QToolButton::clicked, this,

@@ -195,7 +195,7 @@ void TkboDesignerForm::RefreshColorGlyphs() {
   static const char* const names[] = {"FontColorB", "FillColorB", "FrameColorB"};
   for (int i = 0; i < 3; ++i)
     if (auto* button = FMainWindow->findChild<QToolButton*>(QString::fromLatin1(names[i])))
-      button->setIcon(QIcon(kboResources().DesignButtonImages().Pixmap(ColorButtons[i].Glyph)));
+      kboResources().SetGlyph(button, ColorButtons[i].Glyph);
 }
 
 TkboLineSelector* TkboDesignerForm::FrameStyleBClick() {

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,52 +54,10 @@ class TkboDropDownButton : public QToolButton {
   }
 };
 
-QIcon Glyph(int index) {
-  if (index == NoGlyph) return {};
-  const QImage image = kboResources().DesignButtonImages().Image(index);
-  // Glyphs the image list leaves empty show the button's text instead.
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) != 0) return QIcon(QPixmap::fromImage(image));
-  return {};
-}
-
-// Buttons the image list has no glyph for: a letter in its style, or
-// four lines in the text alignment the button gives.
-QIcon Letter(const QString& letter, bool bold, bool italic, bool underline) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(13);
-  font.setBold(bold);
-  font.setItalic(italic);
-  font.setUnderline(underline);
-  painter.setFont(font);
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-  return QIcon(pixmap);
-}
-
-QIcon Lines(Qt::Alignment alignment) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::black);
-  const bool vertical = alignment & Qt::AlignVertical_Mask;
-  for (int i = 0; i < 4; ++i) {
-    const int length = vertical || alignment == Qt::AlignJustify || i % 2 == 0 ? 13 : 8;
-    const int left = alignment == Qt::AlignRight     ? 15 - length
-                     : alignment == Qt::AlignHCenter ? (16 - length) / 2
-                                                     : 1;
-    // Vertically the block of lines sits at the top, middle or bottom of a box.
-    const int top = !vertical                      ? 2 + 4 * i
-                    : alignment == Qt::AlignTop    ? 2 + 2 * i
-                    : alignment == Qt::AlignBottom ? 8 + 2 * i
-                                                   : 5 + 2 * i;
-    painter.drawLine(left, top, left + length - 1, top);
-  }
-  if (vertical) painter.drawRect(0, 0, 15, 15);
-  return QIcon(pixmap);
+// The designer glyph with its greyed companion for the disabled state.
+template <class T>
+void SetDesignGlyph(T* target, int index) {
+  if (index != NoGlyph) kboResources().SetGlyph(target, index);
 }
 
 template <class T>
@@ -122,7 +79,7 @@ void TkboDesignerForm::CreateFormatBars() {
                                bool checkable = false) {
     auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
     a->setCheckable(checkable);
-    a->setIcon(Glyph(glyph));
+    SetDesignGlyph(a, glyph);
     bar->addAction(a);
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
@@ -143,7 +100,7 @@ void TkboDesignerForm::CreateFormatBars() {
     Named(b, name, tag, captionKey);
     b->setText(kboGet(captionKey));
     b->setToolTip(kboGet(captionKey));
-    b->setIcon(Glyph(glyph));
+    SetDesignGlyph(b, glyph);
     bar->addWidget(b);
     return b;
   };
@@ -151,7 +108,6 @@ void TkboDesignerForm::CreateFormatBars() {
                                            int glyph) {
     auto* b = new TkboDropDownButton(bar);
     button(bar, b, name, tag, captionKey, glyph);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->OnDropDown = [this, b] { ColorPopupMenuPopup(b); };
     QObject::connect(b, &QToolButton::clicked, b, kboGuardedSlot([this, b] { ColorButtonClick(b); }));
   };
@@ -174,25 +130,21 @@ void TkboDesignerForm::CreateFormatBars() {
   for (const int size : {5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     sizes->addItem(QString::number(size));
   text->addSeparator();
-  auto* fontB = button(text, new QToolButton(text), "FontB", FontDialog, 2461, NoGlyph);
-  fontB->setIcon(Letter(QStringLiteral("F"), false, false, false));
+  auto* fontB = button(text, new QToolButton(text), "FontB", FontDialog, 2461, 59);
   // On a dot-matrix report the button drops the style menu down instead.
   fontB->setPopupMode(QToolButton::InstantPopup);
   QObject::connect(fontB, &QToolButton::clicked, fontB, kboGuardedSlot([this, fontB] {
                      if (!fontB->menu()) ToolButtonClick(fontB);
                    }));
-  action(text, "BoldB", Bold, 2324, NoGlyph, true)->setIcon(Letter(QStringLiteral("B"), true, false, false));
-  action(text, "ItalicB", Italic, 2325, NoGlyph, true)
-      ->setIcon(Letter(QStringLiteral("I"), false, true, false));
-  action(text, "UnderlineB", Underline, 2326, NoGlyph, true)
-      ->setIcon(Letter(QStringLiteral("U"), false, false, true));
+  action(text, "BoldB", Bold, 2324, 19, true);
+  action(text, "ItalicB", Italic, 2325, 20, true);
+  action(text, "UnderlineB", Underline, 2326, 21, true);
   colorButton(text, "FontColorB", kboFormatTag::FontColor, 2327, 23);
   QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
-  highlight->setIcon(Letter(QStringLiteral("H"), true, false, false));
+  SetDesignGlyph(highlight, 22);
   text->addAction(highlight);
   QObject::connect(highlight, &QAction::triggered, highlight, kboGuardedSlot([this] { HighlightBClick(); }));
-  auto* rotateB = button(text, new QToolButton(text), "RotateB", Rotation, 2329, NoGlyph);
-  rotateB->setIcon(Letter(QStringLiteral("R"), true, false, false));
+  auto* rotateB = button(text, new QToolButton(text), "RotateB", Rotation, 2329, 24);
   rotateB->setPopupMode(QToolButton::InstantPopup);
   auto* rotations = new QMenu(rotateB);
   rotations->setObjectName(QStringLiteral("RotationPopup"));
@@ -205,24 +157,20 @@ void TkboDesignerForm::CreateFormatBars() {
         ->setProperty("HelpContext", angles[i].Angle);
   rotateB->setMenu(rotations);
   text->addSeparator();
-  const auto aligned = [](QAction* a, Qt::Alignment alignment) {
-    a->setIcon(Lines(alignment));
-    return a;
-  };
   const auto group = [](std::initializer_list<QAction*> actions) {
     auto* g = new QActionGroup(actions.begin()[0]->parent());
     // Several selected objects show no alignment at all.
     g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* a : actions) g->addAction(a);
   };
-  group({aligned(action(text, "TextAlignLeftB", TextAlignLeft, 2330, NoGlyph, true), Qt::AlignLeft),
-         aligned(action(text, "TextAlignCenterB", TextAlignCenter, 2331, NoGlyph, true), Qt::AlignHCenter),
-         aligned(action(text, "TextAlignRightB", TextAlignRight, 2332, NoGlyph, true), Qt::AlignRight),
-         aligned(action(text, "TextAlignBlockB", TextAlignBlock, 2333, NoGlyph, true), Qt::AlignJustify)});
+  group({action(text, "TextAlignLeftB", TextAlignLeft, 2330, 26, true),
+         action(text, "TextAlignCenterB", TextAlignCenter, 2331, 27, true),
+         action(text, "TextAlignRightB", TextAlignRight, 2332, 28, true),
+         action(text, "TextAlignBlockB", TextAlignBlock, 2333, 29, true)});
   text->addSeparator();
-  group({aligned(action(text, "TextAlignTopB", TextAlignTop, 2334, NoGlyph, true), Qt::AlignTop),
-         aligned(action(text, "TextAlignMiddleB", TextAlignMiddle, 2335, NoGlyph, true), Qt::AlignVCenter),
-         aligned(action(text, "TextAlignBottomB", TextAlignBottom, 2336, NoGlyph, true), Qt::AlignBottom)});
+  group({action(text, "TextAlignTopB", TextAlignTop, 2334, 30, true),
+         action(text, "TextAlignMiddleB", TextAlignMiddle, 2335, 31, true),
+         action(text, "TextAlignBottomB", TextAlignBottom, 2336, 40, true)});
   auto* dmp = new QMenu(fontB);
   dmp->setObjectName(QStringLiteral("DMPPopup"));
   for (int bit = 0; bit < 9; ++bit)
@@ -239,12 +187,12 @@ void TkboDesignerForm::CreateFormatBars() {
   frame->addSeparator();
   action(frame, "FrameAllB", FrameAll, 2342, 36);
   action(frame, "FrameNoB", FrameNo, 2343, 37);
-  action(frame, "FrameEditB", FrameEdit, 2344, NoGlyph);
+  action(frame, "FrameEditB", FrameEdit, 2344, 41);
   frame->addSeparator();
   colorButton(frame, "FillColorB", kboFormatTag::FillColor, 2345, 38);
-  action(frame, "FillEditB", FillEdit, 2479, NoGlyph);
+  action(frame, "FillEditB", FillEdit, 2479, 42);
   colorButton(frame, "FrameColorB", kboFormatTag::FrameColor, 2346, 39);
-  auto* styleB = button(frame, new QToolButton(frame), "FrameStyleB", FrameStyle, 2347, NoGlyph);
+  auto* styleB = button(frame, new QToolButton(frame), "FrameStyleB", FrameStyle, 2347, 43);
   QObject::connect(styleB, &QToolButton::clicked, styleB, kboGuardedSlot([this] { FrameStyleBClick(); }));
   QComboBox* widths = combo(frame, "FrameWidthCB", FrameWidth, 2348, 50);
   for (const char* width : {"0,1", "0,5", "1", "1,5", "2", "3", "4", "5", "6", "7", "8", "9", "10"})
@@ -255,6 +203,8 @@ void TkboDesignerForm::CreateFormatBars() {
   ui.ScaleCB->addItem(kboResources().Get(QStringLiteral("zmWholePage")));
   QAction* showGrid = Named(new QAction(kboGet(2367), ui.StandardTB), "ShowGridB", -1, 2367);
   QAction* alignToGrid = Named(new QAction(kboGet(2368), ui.StandardTB), "AlignToGridB", -1, 2368);
+  SetDesignGlyph(showGrid, 17);
+  SetDesignGlyph(alignToGrid, 18);
   for (QAction* a : {showGrid, alignToGrid}) {
     a->setCheckable(true);
     ui.StandardTB->addAction(a);
@@ -267,26 +217,28 @@ void TkboDesignerForm::CreateFormatBars() {
   static const struct {
     const char* Name;
     TkboAlignCommand Command;
+    int Glyph;
   } commands[] = {
-      {"AlignLeftsB", TkboAlignCommand::acAlignLefts},
-      {"AlignHorzCentersB", TkboAlignCommand::acAlignHorzCenters},
-      {"AlignRightsB", TkboAlignCommand::acAlignRights},
-      {"AlignTopsB", TkboAlignCommand::acAlignTops},
-      {"AlignVertCentersB", TkboAlignCommand::acAlignVertCenters},
-      {"AlignBottomsB", TkboAlignCommand::acAlignBottoms},
-      {"SpaceHorzB", TkboAlignCommand::acSpaceHorz},
-      {"SpaceVertB", TkboAlignCommand::acSpaceVert},
-      {"CenterHorzB", TkboAlignCommand::acCenterHorz},
-      {"CenterVertB", TkboAlignCommand::acCenterVert},
-      {"SameWidthB", TkboAlignCommand::acSameWidth},
-      {"SameHeightB", TkboAlignCommand::acSameHeight},
+      {"AlignLeftsB", TkboAlignCommand::acAlignLefts, 44},
+      {"AlignHorzCentersB", TkboAlignCommand::acAlignHorzCenters, 45},
+      {"AlignRightsB", TkboAlignCommand::acAlignRights, 46},
+      {"AlignTopsB", TkboAlignCommand::acAlignTops, 47},
+      {"AlignVertCentersB", TkboAlignCommand::acAlignVertCenters, 48},
+      {"AlignBottomsB", TkboAlignCommand::acAlignBottoms, 49},
+      {"SpaceHorzB", TkboAlignCommand::acSpaceHorz, 50},
+      {"SpaceVertB", TkboAlignCommand::acSpaceVert, 51},
+      {"CenterHorzB", TkboAlignCommand::acCenterHorz, 57},
+      {"CenterVertB", TkboAlignCommand::acCenterVert, 58},
+      {"SameWidthB", TkboAlignCommand::acSameWidth, 60},
+      {"SameHeightB", TkboAlignCommand::acSameHeight, 61},
   };
   for (int i = 0; i < int(std::size(commands)); ++i) {
     QAction* a = Named(new QAction(kboGet(2308 + i), ui.AlignTB), commands[i].Name, -1, 2308 + i);
+    SetDesignGlyph(a, commands[i].Glyph);
     ui.AlignTB->addAction(a);
     const TkboAlignCommand command = commands[i].Command;
     QObject::connect(a, &QAction::triggered, a, kboGuardedSlot([this, command] { AlignClick(command); }));
   }
   ui.AlignTB->addSeparator();
-  action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, NoGlyph);
+  action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, 64);
 }

@@ -23,6 +23,8 @@ const char* const FixedButtons[] = {"SelectToolB", "HandToolB",   "ZoomToolB",
 const int FixedImages[] = {0, 27, 28, 29, 30, 1};
 // Their hints: "Select Tool" … "Insert Band".
 const int FixedCaptions[] = {2372, 2373, 2374, 2375, 2376, 2377};
+// The designer glyph of a tool-bar wizard that brings no picture.
+constexpr int WizardGlyph = 86;
 
 int Tag(const QAction* action) { return action->data().toInt(); }
 
@@ -145,7 +147,10 @@ void TkboDesignerForm::CreateWizardButtons() {
     }
     const QString hint = Description<TkboCustomWizard>(
         *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, this); });
-    QAction* button = FUi->ExtraToolsTB->addAction(QIcon(images.Pixmap(item->ButtonImageIndex)), hint);
+    // A wizard without a picture of its own shows the wizard glyph.
+    const int glyph = item->ButtonImageIndex >= 0 ? item->ButtonImageIndex : WizardGlyph;
+    QAction* button = FUi->ExtraToolsTB->addAction(hint);
+    kboResources().SetGlyph(button, glyph);
     button->setToolTip(hint);
     button->setData(i);
     connect(button, &QAction::triggered, this, kboGuardedSlot([this, i] { WizardButtonClick(i); }));

@@ -134,7 +134,8 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
   const int inspectorWidth =
       ini.ReadInteger(kboInspectorSection(), QStringLiteral("Width"), DefaultInspectorWidth);
   const TkboInspectorSplits splits =
-      kboReadInspectorSplits(ini, inspectorWidth > 0 ? inspectorWidth : DefaultInspectorWidth);
+      kboReadInspectorSplits(ini, inspectorWidth > 0 ? inspectorWidth : DefaultInspectorWidth,
+                             FInspector ? FInspector->DefaultSplitPos() : 0);
   if (FInspector) {
     FInspector->SetSplitPos(splits.SplitPos);
     FInspector->SetSplit1Pos(splits.Split1Pos);

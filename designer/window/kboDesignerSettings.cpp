@@ -1,5 +1,6 @@
 #include "designer/window/kboDesignerSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -160,12 +161,12 @@ void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& spl
   ini.WriteInteger(kboInspectorSection(), Key("Split1Pos"), splits.Split1Pos);
 }
 
-TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width) {
+TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width, int defaultSplitPos) {
   const TStrictReader r(ini, kboInspectorSection());
   TkboInspectorSplits splits;
-  const int half = width / 2;
-  splits.SplitPos = r.Integer(Key("SplitPos"), half);
-  if (splits.SplitPos < 0 || splits.SplitPos > width - 10) splits.SplitPos = half;
+  const int start = defaultSplitPos > 0 ? std::min(defaultSplitPos, width - 10) : width / 2;
+  splits.SplitPos = r.Integer(Key("SplitPos"), start);
+  if (splits.SplitPos < 0 || splits.SplitPos > width - 10) splits.SplitPos = start;
   splits.Split1Pos = InRange(r.Integer(Key("Split1Pos"), 65), 10, MaxExtent, 65);
   return splits;
 }
@@ -174,7 +175,7 @@ TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width)
 // which the "Dock5." sections of a saved file replace.
 QString kboDesignerDefaultText() {
   return QStringLiteral(
-      "[Form5.TkboObjectInspector];Width=159;SplitPos=75;Split1Pos=65;Dock5=LeftDockSite2;"
+      "[Form5.TkboObjectInspector];Width=240;Split1Pos=65;Dock5=LeftDockSite2;"
       "[Form5.TkboDesignerForm];EditAfterInsert=1;Maximized=1;"
       "[Form5.TkboDataTreeForm];Width=143;Dock5=RightDockSite;"
       "[Form5.TkboReportTreeForm];Width=159;Dock5=LeftDockSite2;"

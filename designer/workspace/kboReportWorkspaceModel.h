@@ -135,6 +135,18 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   // The drops (kboWorkspaceDrop.cpp).
   void DropGuide(TkboDragSource source, int x, int y);
   void DropDataTree(TkboCustomDataTree& tree);
+  // Where a drop with captions puts them (kboWorkspaceDropCaptions.cpp): the
+  // band under the drop point takes the fields; its header band (the data
+  // band's header, else the page header) the captions. Null: the page, or
+  // captions in the row above the fields.
+  struct TDropCaptionPlace {
+    TkboBand* FieldBand = nullptr;
+    TkboBand* CaptionBand = nullptr;
+  };
+  TDropCaptionPlace FindDropCaptionPlace(double top) const;
+  // Puts Obj at these page coordinates into Band (the page when null); the
+  // band grows to hold it.
+  void PlaceDropped(TkboComponent* obj, TkboBand* band, double left, double top, double width, double height);
   // The drop button (kboWorkspaceDropButton.cpp).
   void HoverDropButton(double x, double y);
   bool OnDropButton(double x, double y) const;

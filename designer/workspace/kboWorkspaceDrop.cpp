@@ -1,5 +1,6 @@
 // Items of the data tree dropped on a report page become text objects and
 // data bands; a ruler dropped on it becomes a guide.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include "designer/workspace/kboReportWorkspaceModel.h"
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
+#include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -79,7 +81,8 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
         width = 10;
       }
     }
-    width = std::min(width, 50);
+    // Wide enough to read the field's name, a character more on each side.
+    width = std::min(std::max(width, int(field.size()) + 2), 50);
     const double height = DefaultObjectSize ? DefaultObjectSize().Y : 0;
     SetInsertion(&TkboMemoView::StaticClassInfo(), 0, std::nearbyint(width * 8 / GridX) * GridX, height);
     // Still a drag: leaving the page ends it.
@@ -159,6 +162,12 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
   };
   TkboInsertion& n = PendingInsertion();
   const double start = n.Left;
+  // With captions, the fields stay where they were dropped and the captions
+  // go into the header band; without a header, the captions take the row.
+  const TDropCaptionPlace where = captions ? FindDropCaptionPlace(n.Top) : TDropCaptionPlace();
+  TkboBand* header = where.CaptionBand;
+  const double captionTop = header ? header->Top() + std::max(0.0, header->Height() - n.Height) : 0;
+  const double firstRow = n.Top;
   std::set<TkboDataBand*> placed;
   double bandTop = n.Top;
   for (int i = 0; i < count; ++i) {
@@ -177,7 +186,7 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
     SplitField(report, Inner(text), dataSet, field);
     if (n.Left + n.Width > page->Width()) {
       n.Left = start;
-      n.Top += n.Height * (captions ? 2 : 1);
+      n.Top += n.Height * (captions && !header ? 2 : 1);
     }
     TkboComponent* last = nullptr;
     if (!dataPage || fields) {
@@ -196,8 +205,8 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
         memo->SetBounds(page->Width(), 0, kboRound8(n.Width), kboRound8(n.Height));
         band->AlignChildren();
       } else {
-        const double top = n.Top + (captions ? n.Height : 0);
-        memo->SetBounds(kboRound8(n.Left), kboRound8(top), kboRound8(n.Width), kboRound8(n.Height));
+        const double top = n.Top + (captions && !header ? n.Height : 0);
+        PlaceDropped(memo.get(), where.FieldBand, n.Left, top, n.Width, n.Height);
       }
       last = memo.get();
       place(memo.release());
@@ -206,7 +215,9 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
       kbo::Owned<TkboCustomMemoView> caption = newMemo();
       caption->CreateUniqueName();
       caption->SetText(field);
-      caption->SetBounds(kboRound8(n.Left), kboRound8(n.Top), kboRound8(n.Width), kboRound8(n.Height));
+      // Each row of fields has its row of captions in the header.
+      const double top = header ? captionTop + (n.Top - firstRow) : n.Top;
+      PlaceDropped(caption.get(), header ? header : where.FieldBand, n.Left, top, n.Width, n.Height);
       last = caption.get();
       place(caption.release());
     }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "designer/popup/kboPopupForm.h"
 #include "designtools/properties/kboPropertyEdit.h"
@@ -250,7 +251,7 @@ void TkboInspectorGrid::leaveEvent(QEvent* e) {
 void TkboInspectorGrid::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   kboGuarded([&] {
-    if (FInspector->SplitPos() <= 0 && isVisible()) FInspector->SetSplitPos(width() / 2);
+    if (FInspector->SplitPos() <= 0 && isVisible()) StartSplitPos();
     FInspector->UpdateEditor();
   });
 }
@@ -258,8 +259,14 @@ void TkboInspectorGrid::resizeEvent(QResizeEvent* e) {
 void TkboInspectorGrid::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   kboGuarded([&] {
-    if (FInspector->SplitPos() <= 0) FInspector->SetSplitPos(width() / 2);
+    if (FInspector->SplitPos() <= 0) StartSplitPos();
   });
+}
+
+// The names whole where the grid has room for them and some of the values.
+void TkboInspectorGrid::StartSplitPos() {
+  const int names = FInspector->DefaultSplitPos();
+  FInspector->SetSplitPos(names > 0 ? std::min(names, width() - kBorderMargin - 1) : width() / 2);
 }
 
 void kboScrollRows(TkboObjectInspector& inspector, int rows) {

@@ -46,6 +46,8 @@ class TkboInspectorGrid : public QWidget {
   void DrawOneLine(QPainter& painter, int index, bool selected);
   void DrawName(QPainter& painter, int index, const QRect& cell);
   bool OverBorder(int x) const;
+  // Puts the border where the inspector wants it to start.
+  void StartSplitPos();
 
   TkboObjectInspector* FInspector;
   QLabel* FHintWindow;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "designtools/properties/kboPropertyEdit.h"
@@ -23,6 +25,7 @@
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboReflection.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -445,6 +448,19 @@ void TkboObjectInspector::UpdateEditor() {
   if (y + FRowHeight > bar->value() + client) bar->setValue(y - client + FRowHeight);
   if (bar->value() > y) bar->setValue(y - 1);
   FGrid->update();
+}
+
+int TkboObjectInspector::DefaultSplitPos() const {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (!cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    for (const kbo::PropPtr& prop : cls->Properties())
+      widest = std::max(widest, metrics.horizontalAdvance(prop->Name));
+  }
+  // The expand box's room on the left, a small gap before the border.
+  constexpr int nameLeft = 13, gap = 6;
+  return widest + nameLeft + gap;
 }
 
 void TkboObjectInspector::SetSplitPos(int value) {

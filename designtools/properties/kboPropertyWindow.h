@@ -46,6 +46,9 @@ class TkboObjectInspector : public TkboCustomInspector {
   void SetColor(TColor color) override;
   int SplitPos() const override { return FSplitterPos; }
   void SetSplitPos(int value) override;
+  // The widest published property name of the report objects at the
+  // inspector's font, with the room the grid draws left of a name.
+  int DefaultSplitPos() const override;
   int Split1Pos() const override;
   void SetSplit1Pos(int value) override;
   // Lists exactly these objects in the box and selects them all.

@@ -81,3 +81,18 @@ kbo::Owned<TkboCustomCrypter> kboCreateCrypter() {
   crypter->CreateStream();
   return crypter;
 }
+
+bool kboCompressedWithoutCompressor(TStream& source) {
+  if (kboCompressorClass) return false;
+  const int64_t start = source.Position();
+  unsigned char mark[2] = {0, 0};
+  int64_t got = 0;
+  // A stream may hand out fewer bytes than asked for at a time.
+  while (got < 2) {
+    const int64_t n = source.Read(mark + got, 2 - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  source.SetPosition(start);
+  return got == 2 && mark[0] == 0x1F && mark[1] == 0x8B;
+}

@@ -83,3 +83,7 @@ extern const kbo::ClassInfo* kboCrypterClass;
 // when the installed class is of another kind.
 kbo::Owned<TkboCustomCompressor> kboCreateCompressor(TkboReport* report, bool isTemplate);
 kbo::Owned<TkboCustomCrypter> kboCreateCrypter();
+
+// Whether Source starts as a gzip container (a compressed report) while no
+// compressor is installed to read it; Source stays where it was.
+bool kboCompressedWithoutCompressor(TStream& source);

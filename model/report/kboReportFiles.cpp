@@ -120,6 +120,8 @@ bool TkboReport::LoadTemplate(TStream& stream) {
       return FailLoad(kboResources().Get(QStringLiteral("clDecompressError")));
     }
   }
+  if (kboCompressedWithoutCompressor(*source))
+    return FailLoad(kboResources().Get(QStringLiteral("clComprNotSupported")));
   // The caller's password is the key the crypter decrypts with.
   kbo::Owned<TkboCustomCrypter> crypter;
   bool decrypted = false;

@@ -122,6 +122,8 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
       return false;
     }
   }
+  if (kboCompressedWithoutCompressor(*source))
+    throw Exception(kboResources().Get(QStringLiteral("clComprNotSupported")));
   if (allowPartialLoading)
     FXMLDoc->LoadFromStream(kbo::MakeOwned<TBorrowedStream>(*source), true);
   else

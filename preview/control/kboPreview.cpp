@@ -191,6 +191,7 @@ bool TkboPreview::Init(TkboReport* report, TkboCustomPreviewPages* previewPages)
   if (OwnerForm()) SetPreviewForm(window());
   ShowPages(previewPages);
   FFind->Restart();
+  FModified = false;
   if (FTabsCreated) {
     TkboPreviewTabItem& first = FTabItems->Items(0);
     first.Report = report;

@@ -210,6 +210,14 @@ class TkboPreview : public TkboCustomPreview {
   int ForcedPageNo = -1;
   // F3 may repeat the last search.
   bool FindNextAllowed() const;
+  // The pages were changed here (edited, new page settings, a page added or
+  // deleted) since they were loaded, saved or shown after a run.
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+  // The file the pages were last loaded from or saved to; empty: none.
+  const QString& FileName() const { return FFileName; }
+  // For pages loaded into the store directly (the viewer's start file).
+  void SetFileName(const QString& value) { FFileName = value; }
 
   // ---- Children.
   QTabBar* Tabs() const { return FTabs; }
@@ -305,6 +313,8 @@ class TkboPreview : public TkboCustomPreview {
   TkboZoomMode FZoomMode = zmDefault;
   bool FLocked = false;
   bool FRunning = false;
+  bool FModified = false;
+  QString FFileName;
   bool FRefreshing = false;
   bool FTabsCreated = false;
   int FOutlineWidth = 120;

@@ -90,6 +90,8 @@ void TkboPreview::SaveToFile(const QString& fileName) {
   // The store writes a temporary file and renames it: a failed save leaves
   // the old file as it was.
   pages->SaveToFile(fileName);
+  FFileName = fileName;
+  FModified = false;
 }
 
 void TkboPreview::LoadFromFileDialog() {
@@ -105,7 +107,11 @@ void TkboPreview::LoadFromFileDialog() {
 }
 
 void TkboPreview::LoadFromFile(const QString& fileName) {
-  LoadWith([&](TkboCustomPreviewPages* pages) { return pages->LoadFromFile(fileName, false); });
+  LoadWith([&](TkboCustomPreviewPages* pages) {
+    if (!pages->LoadFromFile(fileName, false)) return false;
+    FFileName = fileName;
+    return true;
+  });
 }
 
 void TkboPreview::LoadFromStream(TStream& stream) {
@@ -125,6 +131,7 @@ void TkboPreview::LoadWith(const std::function<bool(TkboCustomPreviewPages*)>& l
   {
     const kbo::ScopeGuard done([&] {
       if (loaded) {
+        FModified = false;
         SetPageNo(1);
         UpdateOutline();
       }
@@ -142,6 +149,7 @@ void TkboPreview::AddPage() {
   TkboCustomPreviewPages* pages = PreviewPages();
   if (FRunning || !pages) return;
   pages->AddEmptyPage(FPageNo - 1);
+  FModified = true;
   UpdatePages();
   SetPageNo(FPageNo);
   PageCountChanged();
@@ -151,6 +159,7 @@ void TkboPreview::DeletePage() {
   TkboCustomPreviewPages* pages = PreviewPages();
   if (FRunning || !pages) return;
   pages->DeletePage(FPageNo - 1);
+  FModified = true;
   if (FPageNo >= PageCount()) SetPageNo(FPageNo - 1);
   UpdatePages();
   DoPageChanged();

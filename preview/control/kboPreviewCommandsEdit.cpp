@@ -61,6 +61,7 @@ void TkboPreview::PageSetupDlg() {
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     pages->ModifyPage(FPageNo - 1, page.get());
+    FModified = true;
     return;
   }
   // Preparing a report of prepared pages only would empty it: their pages
@@ -68,11 +69,13 @@ void TkboPreview::PageSetupDlg() {
   TkboReport* report = Report();
   if (!report || !HasReportPages(report)) {
     ApplyPageSettingsToPreparedPages(page.get());
+    FModified = true;
     return;
   }
   // The prepared pages are replaced, not added to.
   ApplyPageSettingsToReport(page.get());
   report->PrepareReport(true);
+  FModified = true;
 }
 
 void TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {
@@ -135,6 +138,7 @@ void TkboPreview::Edit() {
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     pages->ModifyPage(index, edited);
+    FModified = true;
   } catch (...) {
   }
 }

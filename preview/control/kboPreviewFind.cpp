@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "model/bases/kboCustomPreview.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/control/kboPreviewSearch.h"
 #include "preview/control/kboPreviewWorkspace.h"
@@ -90,15 +92,21 @@ void TkboPreviewWorkspace::FindText() {
   kboInfoMsg(kboResources().Get(QStringLiteral("clStrNotFound")));
 }
 
-// The hit's bottom right lands 20 pixels inside the view when it lies
-// outside.
+// A hit outside the view is brought to its middle, and its page becomes the
+// preview's page (the page box and the status follow), whatever page the
+// top of the view shows.
 void TkboPreviewWorkspace::ScrollToFound() {
   const TRect page = FPageList.GetPageBounds(FoundPage, ClientWidth(), Zoom);
   const TRect hit = ScaledFoundRect();
   const int64_t top = int64_t(page.Top) + hit.Top, bottom = int64_t(page.Top) + hit.Bottom;
-  if (top < FPaintedTop || bottom > int64_t(FPaintedTop) + ClientHeight())
-    SetVertPosition(kboClampToInt(bottom - ClientHeight() + 20));
   const int64_t left = int64_t(page.Left) + hit.Left, right = int64_t(page.Left) + hit.Right;
+  if (top < FPaintedTop || bottom > int64_t(FPaintedTop) + ClientHeight())
+    SetVertPosition(kboClampToInt((top + bottom - ClientHeight()) / 2));
   if (left < FPaintedLeft || right > int64_t(FPaintedLeft) + ClientWidth())
-    SetHorzPosition(kboClampToInt(right - ClientWidth() + 20));
+    SetHorzPosition(kboClampToInt((left + right - ClientWidth()) / 2));
+  if (!Preview || IsThumbnail) return;
+  // The preview must not scroll back to the page's top.
+  FUpdatingPage = true;
+  const kbo::ScopeGuard done([this] { FUpdatingPage = false; });
+  Preview->SetPageNo(FoundPage + 1);
 }

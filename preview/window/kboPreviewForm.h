@@ -96,8 +96,10 @@ class TkboPreviewForm : public QWidget,
   // One wheel notch (a delta of 120) scrolls or, with Ctrl, zooms.
   void FormMouseWheel(int wheelDelta, bool ctrl);
   void DesignerBMouseUp(Qt::MouseButton button);
-  // The window may close only while the control runs no report.
-  bool FormCloseQuery() const;
+  // The window may close only while the control runs no report; pages
+  // changed here are offered for saving first (Cancel, or a cancelled
+  // save, keeps the window).
+  bool FormCloseQuery();
   void FormClose();
   void CancelBClick();
   void FullScreenBtnClick() { SwitchToFullScreen(); }

@@ -3,6 +3,7 @@
 // the library's error box and the window goes on.
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeWidget>
@@ -13,9 +14,11 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboReportOptions.h"
 #include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/ui/kboDialogs.h"
 #include "platform/values/kboSysUtils.h"
 #include "preview/window/kboPreviewForm.h"
 #include "ui_kboPreviewForm.h"
@@ -195,7 +198,23 @@ void TkboPreviewForm::DesignerBMouseUp(Qt::MouseButton button) {
   if (button == Qt::RightButton) FUi->HiddenMenu->popup(FUi->DesignerB->mapToGlobal(QPoint(0, 0)));
 }
 
-bool TkboPreviewForm::FormCloseQuery() const { return !Preview()->Running(); }
+bool TkboPreviewForm::FormCloseQuery() {
+  TkboPreview* preview = Preview();
+  if (preview->Running()) return false;
+  if (!preview->Modified()) return true;
+  const QString name =
+      preview->FileName().isEmpty() ? windowTitle() : QFileInfo(preview->FileName()).fileName();
+  switch (
+      kboConfirmMsg(kboResources().Get(QStringLiteral("dsSaveChangesTo")) + name + u'?', MB_YESNOCANCEL)) {
+    case IDYES:
+      preview->SaveToFileDialog();
+      return !preview->Modified();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void TkboPreviewForm::FormClose() {
   if (FreeOnClose) setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,8 @@
 // Runs and passes: the checks of the template, the walk over pages, copies
 // and datasets, the two passes, and the end of a run on every path.
+#include <cmath>
+
+#include "platform/values/kboSysUtils.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/exception_message.h"
 
@@ -21,6 +24,26 @@ TEST_F(EngineTest, AOnePageReportWithTitleAndPageFooterIsPreparedIntoTheStore) {
   EXPECT_NEAR(Printed(0, "Footer1")->Top(), (297 - 20) * kb01cm - 30, 1e-6);
   EXPECT_FALSE(engine->Running());
   EXPECT_TRUE(engine->TitleAtTop());
+}
+
+// "Date" is the day the run started and "Time" its time of day alone, so a
+// footer "[Date] [Time]" shows the day once.
+TEST_F(EngineTest, DateAndTimeOfTheRunAreTheDayAndTheTimeOfDay) {
+  auto* title = AddBand<TkboReportTitle>(page, "Title1", 0, 40);
+  AddMemo(title, "Stamp", "[Date] [Time]");
+  const TDateTime before = Now();
+  ASSERT_TRUE(Run());
+  const TDateTime after = Now();
+  const double date = report->Calc("Date").AsDouble();
+  const double time = report->Calc("Time").AsDouble();
+  EXPECT_EQ(report->Calc("Time").VType(), varDate);
+  EXPECT_GE(time, 0);
+  EXPECT_LT(time, 1);
+  EXPECT_EQ(date, std::trunc(date));
+  EXPECT_GE(date + time, before - 1e-6);
+  EXPECT_LE(date + time, after + 1e-6);
+  const QString stamp = DateToStr(date) + u' ' + TimeToStr(time);
+  EXPECT_EQ(Output(), (Pages{"Title1 Stamp=" + stamp.toStdString()}));
 }
 
 TEST_F(EngineTest, DatasetConflictsAreReportedAndProduceNothing) {

@@ -256,6 +256,19 @@ class Viewer:
     def close_by(self, *keys):
         """Closes the window with keys; the program must end with status 0."""
         self.key(*keys)
+        self.ended()
+
+    def close_unsaved(self, *keys):
+        """Closes the window with keys after its pages changed: it asks
+        whether to save them, and No ends it with status 0."""
+        self.key(*keys)
+        box = wait_until(lambda: (self.other_windows() or [None])[0], "the save question")
+        asks = lambda: any((n.name or "").startswith("Save changes to") for n in self.walk.nodes(role="label"))
+        wait_until(asks, 'the box to ask "Save changes to ...?"')
+        self.walk.key("alt+n", wid=box)
+        self.ended()
+
+    def ended(self):
         rc, out = self.walk.wait_exit()
         if rc != 0:
             raise WalkFailure(f"the program ended with status {rc}: {out[-2000:]}")

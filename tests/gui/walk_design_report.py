@@ -219,6 +219,45 @@ def master_data(s):
     s.walk.step("MasterData1 double-clicked: the data band dialog binds it to Customers, its caption says so", step)
 
 
+def toolbars_and_names(s):
+    """The whole window with its tool bars kept as a screenshot: every tool
+    bar button is a glyph, not a caption, and the inspector shows each
+    property name whole."""
+    def step():
+        s.select("MasterData1")
+        bars = [n for n in s.walk.nodes(role="tool bar") if showing(n)]
+        expect(len(bars) >= 4, f"{len(bars)} tool bars show")
+        buttons = [n for bar in bars for n, role in s.walk.tree(bar)
+                   if role in ("push button", "check box", "toggle button") and showing(n)]
+        expect(len(buttons) >= 40, f"only {len(buttons)} tool bar buttons show")
+        # A glyph is 16 pixels: a caption would make its button wider.
+        wide = [(n.name, s.d.rectangle(n)[2]) for n in buttons if s.d.rectangle(n)[2] > 40]
+        expect(not wide, f"buttons with a caption: {wide}")
+        dock = s.d.dock("Object Inspector")
+        edit = wait_until(lambda: next((n for n, role in s.walk.tree(dock) if role == "text" and showing(n)), None),
+                          "the inspector's edit")
+        # The edit starts two pixels right of the border of the name column.
+        border = s.d.rectangle(edit)[0] - 2
+        dx, dy, dw, dh = s.d.rectangle(dock)
+        rows = [r for r in s.walk.nodes(dock, role="table row")
+                if dy + 60 <= s.d.rectangle(r)[1] and sum(s.d.rectangle(r)[1::2]) <= dy + dh - 70]
+        expect(len(rows) >= 8, f"only {len(rows)} inspector rows show")
+        path = s.walk.screenshot("the designer window with its tool bars")
+
+        def ink(x, y, w, h):
+            out = run("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "-colorspace", "Gray", "-threshold", "50%",
+                      "-negate", "-format", "%[fx:mean*w*h]", "info:")
+            return float(out.strip())
+
+        for row in rows:
+            x, y, w, h = s.d.rectangle(row)
+            expect(ink(x + 13, y + 2, 20, h - 4) > 0, f"no name drawn in the row {row.name}")
+            # A cut name runs up to the border; a whole one ends before it.
+            expect(ink(border - 5, y + 2, 4, h - 4) == 0, f"the name {row.name} is cut at the column's border")
+
+    s.walk.step("the whole window: glyphs on every tool bar button, whole names in the inspector", step)
+
+
 def fields(s):
     def step():
         for i, field in enumerate(("Name", "Amount", "Code")):
@@ -509,13 +548,14 @@ def viewer_edit(s):
         v.find_text("Customer list 2")
         v.no_other_window()
         v.wait_panel(0, "Page 1 of 1")
-        v.close_by("Escape")
+        # The edited page is not in the file yet: closing asks.
+        v.close_unsaved("Escape")
 
     s.walk.step("the prepared file in the viewer: Edit only with KBO_VIEWER_EDIT, a changed title shows", step)
 
 
-STEPS = (new_report, report_data, master_data, fields, group, total, title, barcode, preview, save, saved_file,
-         reopen, viewer_edit)
+STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, group, total, title, barcode, preview,
+         save, saved_file, reopen, viewer_edit)
 # On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
 # GTK's own: a new report saved through it is enough.
 GTK_STEPS = (new_report, save)

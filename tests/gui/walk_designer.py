@@ -539,7 +539,7 @@ def viewer_edit_steps(walk):
         wait_until(lambda: whiteness() > shown["before"], "the viewer's page without its title")
 
     walk.step("the page's title deleted and saved with Yes is gone from the viewer's page", delete_title)
-    walk.step("Escape closes the viewer", close_viewer)
+    walk.step("Escape asks whether to save the edited page; No closes the viewer", lambda: v.close_unsaved("Escape"))
 
 
 MENU_TITLE = "Kobalo - menu.kbt"

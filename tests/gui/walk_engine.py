@@ -142,7 +142,7 @@ def drill_down(walk):
         settled_lines(v, 3 * 6 + 1, "the report prepared again, its groups open")
 
     walk.step("Page Settings, landscape for all pages, prepares the report again", landscape)
-    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+    walk.step("Escape asks whether to save the changed pages; No closes the window", lambda: v.close_unsaved("Escape"))
 
 
 def link_rows(v):

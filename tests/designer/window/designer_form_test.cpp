@@ -10,11 +10,16 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomWizard.h"
+#include "model/bases/kboRegistries.h"
 #include "model/data/kboDataSet.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboDataBand.h"
@@ -22,13 +27,39 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/designer/synthetic_input.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
+
+// A tool-bar wizard that brings no picture of its own.
+class ToolbarWizard : public TkboCustomWizard {
+  KBO_CLASS(ToolbarWizard, TkboCustomWizard)
+ public:
+  using TkboCustomWizard::TkboCustomWizard;
+  QString GetDescription() const override { return QStringLiteral("Toolbar wizard"); }
+  bool Execute() override { return false; }
+};
+
+}  // namespace
+
+KBO_CLASS_INFO(ToolbarWizard, c) {}
+
+namespace {
+
+// Whether Pixmap shows something: any pixel not fully transparent.
+bool Painted(const QPixmap& pixmap) {
+  const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return true;
+  return false;
+}
 
 QStringList TabCaptions(const TkboDesignerForm& form) {
   QStringList captions;
@@ -74,6 +105,45 @@ TEST_F(DesignerFormTest, AReportWithoutPagesGetsDataAndPage1AndShowsPage1) {
   // Objects: the page's objects, then the report and the page, the page selected.
   EXPECT_EQ(form.Objects().mid(form.Objects().size() - 2), QList<TkboComponent*>({Report, form.Page()}));
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({form.Page()}));
+}
+
+// Every button of the designer's tool bars shows its glyph (no caption),
+// greyed when disabled, with its caption as the tooltip.
+TEST_F(DesignerFormTest, EveryToolBarButtonShowsItsGlyph) {
+  kboWizards().RegisterWithBitmaps(ToolbarWizard::StaticClassInfo(), nullptr, true, nullptr);
+  const kbo::ScopeGuard unregister([] { kboWizards().Unregister(ToolbarWizard::StaticClassInfo()); });
+  TkboDesignerForm& form = Open();
+  QList<QToolButton*> buttons;
+  for (const char* name : {"StandardTB", "TextTB", "FrameTB", "AlignTB", "ExtraToolsTB"}) {
+    auto* bar = form.findChild<QToolBar*>(QLatin1String(name));
+    ASSERT_TRUE(bar) << name;
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator()) continue;
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+      // The combo boxes are no buttons.
+      if (button) buttons << button;
+    }
+  }
+  auto* code = form.findChild<QWidget*>(QStringLiteral("CodeTB"));
+  ASSERT_TRUE(code);
+  buttons << code->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), 50);
+  EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QToolButton* b) {
+    return b->toolTip() == QStringLiteral("Toolbar wizard");
+  }));
+  for (QToolButton* button : buttons) {
+    const QString name =
+        button->defaultAction() ? button->defaultAction()->objectName() : button->objectName();
+    SCOPED_TRACE(name.toStdString());
+    const QIcon icon = button->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QPixmap normal = icon.pixmap(16, 16, QIcon::Normal);
+    const QPixmap disabled = icon.pixmap(16, 16, QIcon::Disabled);
+    EXPECT_TRUE(Painted(normal));
+    EXPECT_NE(normal.toImage(), disabled.toImage());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(button->toolTip().isEmpty());
+  }
 }
 
 TEST_F(DesignerFormTest, ADotMatrixReportGetsADotMatrixPageInCharacters) {

@@ -92,9 +92,13 @@ TEST(DesignerSettings, AbsentKeysAndZeroGridsReadAsTheDefaults) {
   const TkboInspectorSplits splits = kboReadInspectorSplits(ini, 240);
   EXPECT_EQ(splits.SplitPos, 120);
   EXPECT_EQ(splits.Split1Pos, 65);
-  // Without the keys: half the width and 65.
+  // Without the keys: half the width and 65, or the inspector's own start
+  // within the width.
   TMemIniFile empty;
   EXPECT_EQ(kboReadInspectorSplits(empty, 200).SplitPos, 100);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 130).SplitPos, 130);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 500).SplitPos, 190);
+  EXPECT_EQ(kboReadInspectorSplits(ini, 240, 130).SplitPos, 130);
 }
 
 TEST(DesignerSettings, AMalformedNumberRaises) {
@@ -187,7 +191,7 @@ TEST(DesignerSettings, TheWatchListKeepsItsExpressionsApart) {
 
 TEST(DesignerSettings, TheDefaultTextFillsItsSections) {
   const auto ini = kboDesignerDefaultSettings();
-  EXPECT_EQ(ini->ReadInteger("Form5.TkboObjectInspector", "Width", 0), 159);
+  EXPECT_EQ(ini->ReadInteger("Form5.TkboObjectInspector", "Width", 0), 240);
   EXPECT_EQ(ini->ReadString("Form5.TkboWatchForm", "Dock5", ""), "CodeDockSite");
   EXPECT_TRUE(ini->ReadBool(kboDesignerSection(), "EditAfterInsert", false));
   EXPECT_EQ(ini->ReadInteger("ToolBar5.FrameTB", "Left", 0), 651);
@@ -353,7 +357,9 @@ TEST_F(DesignerSettingsTest, AMalformedNumberGivesTheWholeDefaultSet) {
   // The built-in default text's, not the file's.
   EXPECT_TRUE(form.EditAfterInsert);
   EXPECT_EQ(form.Workspace()->Model().BandsGap, 4);
-  EXPECT_EQ(Inspector().SplitPos(), 75);
+  // The default text leaves the name column to the inspector (this one
+  // has no start of its own: half the width).
+  EXPECT_EQ(Inspector().SplitPos(), 120);
 }
 
 TEST_F(DesignerSettingsTest, RestoreDefaultsPutsTheOptionsAndDocksBack) {

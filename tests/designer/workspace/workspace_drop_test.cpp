@@ -14,6 +14,7 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "platform/kernel/kboStringList.h"
@@ -184,6 +185,67 @@ TEST_F(WorkspaceDrop, TwoFieldsWithCaptionsGiveACaptionRowAndTheFieldsOneRowLowe
   }
   EXPECT_TRUE(NewBands().isEmpty());  // fields without their data set's node stay on the page
   EXPECT_EQ(fields[0]->Parent(), m.Page());
+}
+
+// Fields dropped into a data band with "Create caption": the fields stay
+// where they were dropped, in that band, and the captions go into the band's
+// header band (else the page header) at the fields' lefts; each band grows
+// to hold what it received.
+TEST_F(WorkspaceDrop, CaptionsOfFieldsDroppedInABandGoIntoItsHeader) {
+  AddDataSet(QStringLiteral("Customers"));
+  TkboPage* page = w.Designer.ReportPage();
+  auto* pageHeader = AddObject<TkboPageHeader>(page, "PageHeader1", 0, 20, 718, 40);
+  w.Band->SetTop(200);
+  w.Band->SetHeight(20);
+  w.Designer.UpdateObjects();
+  struct Case {
+    const char* Name;
+    bool WithHeader;
+  };
+  for (const Case c : {Case{"the data band's header", true}, Case{"no header: the page header", false}}) {
+    SCOPED_TRACE(c.Name);
+    TkboHeader* header = c.WithHeader ? AddObject<TkboHeader>(page, "Header1", 0, 150, 718, 10) : nullptr;
+    w.Designer.UpdateObjects();
+    m.SelectedObjects().clear();
+    Tree.Caption = true;
+    Tree.Texts = {QStringLiteral("<Customers.\"Id\">"), QStringLiteral("<Customers.\"Name\">")};
+    // Near the band's bottom: the fields reach below it.
+    Drop(int(60 * m.Scale()) + 8, int(210 * m.Scale()) + 8);
+    QList<TkboMemoView*> captions, fields;
+    for (TkboMemoView* memo : NewMemos()) (memo->DataField().isEmpty() ? captions : fields) << memo;
+    ASSERT_EQ(captions.size(), 2);
+    ASSERT_EQ(fields.size(), 2);
+    TkboBand* expected = header ? static_cast<TkboBand*>(header) : pageHeader;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(fields[i]->Parent(), w.Band);
+      EXPECT_EQ(captions[i]->Parent(), expected);
+      EXPECT_DOUBLE_EQ(captions[i]->AbsLeft(), fields[i]->AbsLeft());
+      EXPECT_LE(captions[i]->Top() + captions[i]->Height(), expected->Height() + 1e-6);
+      EXPECT_GE(captions[i]->Top(), 0);
+      EXPECT_LE(fields[i]->Top() + fields[i]->Height(), w.Band->Height() + 1e-6);
+    }
+    EXPECT_EQ(captions[0]->GetText().trimmed(), "Id");
+    EXPECT_GE(fields[0]->AbsTop(), 200);
+    EXPECT_GT(w.Band->Height(), 20);
+    if (header) {
+      EXPECT_GE(header->Height(), captions[0]->Height());
+    }
+    // The next case starts from the band alone.
+    for (TkboMemoView* memo : captions + fields) TObject::Free(memo);
+    if (header) TObject::Free(header);
+    w.Band->SetHeight(20);
+    w.Designer.UpdateObjects();
+  }
+}
+
+// A field's memo is wide enough for the field's name, whatever width its
+// data set gives.
+TEST_F(WorkspaceDrop, AFieldMemoIsWideEnoughForItsName) {
+  AddDataSet(QStringLiteral("Customers"));
+  Tree.Texts = {QStringLiteral("<Customers.\"CustomerNumber\">")};
+  ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, 10, 10));
+  // 14 characters and one on each side, 8 pixels each.
+  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(16 * 8 / m.GridX) * m.GridX, 1e-9);
 }
 
 TEST_F(WorkspaceDrop, ADataSetNodeWithItsFieldsGivesOneBandHoldingThemLeftToRight) {

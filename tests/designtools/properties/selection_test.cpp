@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "designtools/properties/kboPropertyRows.h"
+#include "model/kernel/kboComponent.h"
+#include "platform/kernel/kboReflection.h"
 #include "tests/designtools/properties/property_window_fixture.h"
 #include "tests/exception_message.h"
 
@@ -129,7 +131,7 @@ TEST_F(InspectorTest, OnlyTheDesignerOwnsAnInspector) {
   delete made;
 }
 
-TEST_F(InspectorTest, TheHintNamesTheRowOrShowsItsKey) {
+TEST_F(InspectorTest, TheHintNamesTheRowAndExplainsIt) {
   Select({Memo});
   Inspector->SetItemIndex(RowOf(QStringLiteral("Name")));
   EXPECT_EQ(Inspector->PropL()->text(), "Name");
@@ -138,12 +140,39 @@ TEST_F(InspectorTest, TheHintNamesTheRowOrShowsItsKey) {
   Inspector->SetActiveTab(0);
   const int fontRow = RowOf(QStringLiteral("Font"));
   Inspector->ToggleExpanded(fontRow);
-  // A property without a hint text shows its key.
+  // A sub-row explains its property too.
   const int charset = RowOf(QStringLiteral("Charset"));
   ASSERT_GT(charset, fontRow);
   EXPECT_EQ(Inspector->Row(charset)->Level, 1);
   Inspector->SetItemIndex(charset);
-  EXPECT_EQ(Inspector->DescrL()->text(), "propCharset");
+  EXPECT_EQ(Inspector->DescrL()->text(), "The character set of the font");
+}
+
+// Every row the inspector shows for a report object, sub-rows included,
+// explains its property in the hint panel: no row shows its bare key.
+TEST_F(InspectorTest, EveryRowOfEveryReportObjectHasAHint) {
+  QStringList missing;
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    kbo::Owned<TObject> obj(cls->Create(nullptr));
+    Select({obj.get()});
+    for (int tab : {0, 1}) {
+      Inspector->SetActiveTab(tab);
+      // Every row opened, sub-rows of sub-rows too.
+      for (int i = 0; i < Inspector->Count(); ++i)
+        if (Inspector->Row(i)->Item->SubProperty() && !Inspector->Row(i)->Item->Expanded)
+          Inspector->ToggleExpanded(i);
+      for (int i = 0; i < Inspector->Count(); ++i) {
+        Inspector->SetItemIndex(i);
+        const QString name = Inspector->PropL()->text();
+        if (Inspector->DescrL()->text() == QStringLiteral("prop") + name && !missing.contains(name))
+          missing << name;
+      }
+    }
+    Select({});
+  }
+  missing.sort();
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
 }  // namespace

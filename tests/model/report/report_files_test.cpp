@@ -277,6 +277,9 @@ TEST_F(ReportFiles, ABrokenTemplateIsOneErrorAndTheReportStaysAsItWas) {
         << report->Errors().Text().toStdString();
     EXPECT_EQ(SavedReport(report).toStdString(), good.toStdString());
   }
+  // A compressed template, which this build cannot read, says so.
+  Load(report, QByteArray("\x1f\x8b\x08\x08", 4) + "packed");
+  EXPECT_EQ(report->Errors().Text(), "compressed reports are not supported\n");
   // A fault inside the document names its line.
   Load(report, "<?xml version=\"1.0\"?>\n<TkboReport>\n<TkboReportPage <\n</TkboReport>\n");
   EXPECT_EQ(report->Errors().Text(), "Invalid file format (line 3)\n");

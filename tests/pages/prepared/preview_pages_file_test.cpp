@@ -315,9 +315,13 @@ TEST_F(PreparedFileTest, BrokenFilesRaiseAndLeaveThePagesShownBefore) {
     QString Message;
   };
   const QString invalid = TkboInvalidXMLException().Message();
+  // This build installs no compressor: a compressed file says so.
+  const QString compressed = QStringLiteral("compressed reports are not supported");
   const std::vector<Case> cases{
       {"truncated", FileBytes(Sample("truncated.kbv")), invalid},
-      {"gzip, no compressor installed", FileBytes(Sample("compressed.kbv")), invalid},
+      {"gzip, no compressor installed", FileBytes(Sample("compressed.kbv")), compressed},
+      {"the gzip mark alone", "\x1f\x8b", compressed},
+      {"the first byte of the mark", "\x1f", invalid},
       {"not XML", "kbv", invalid},
       {"empty", "", invalid},
       {"another root", "<?xml version=\"1.0\" encoding=\"utf-8\"?><TkboReport/>", invalid},

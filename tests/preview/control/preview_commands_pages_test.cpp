@@ -3,6 +3,10 @@
 // exporting, what a running report refuses, and the copy of a page that the
 // designer would edit.
 #include <QDir>
+#include <QTimer>
+#include <functional>
+
+#include "model/bases/kboCustomDesigner.h"
 
 #include "model/bases/kboCustomExportFilter.h"
 #include "model/objects/kboMemoView.h"
@@ -11,7 +15,9 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
+#include "tests/model/test_doubles.h"
 #include "tests/preview/control/preview_commands_fixture.h"
 #include "tests/preview/dialogs/dialog_testutil.h"
 
@@ -212,6 +218,64 @@ TEST_F(PreviewPagesCommands, WithoutADesignerEditingShowsNothingAndChangesNothin
   Store()->ClearCache();
   EXPECT_EQ(PagesNow(), before);
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// What the window's close question rests on: the pages count as changed
+// after an edit saved with Yes, new page settings, an added or a deleted
+// page, and no longer once saved or loaded again.
+TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
+  // The designer double reports a changed page, or none.
+  static bool designerChanges = false;
+  kboDesignerClass = [](QWidget* owner, TkboReport* report, bool preview) -> TkboCustomDesigner* {
+    auto* designer = new TTestDesigner(owner, report, preview);
+    designer->OnShown = [](TTestDesigner& d) {
+      if (designerChanges) d.SetModified(true);
+      QTimer::singleShot(0, &d, [&d] { d.close(); });
+    };
+    return designer;
+  };
+  const kbo::ScopeGuard uninstall([] { kboDesignerClass = nullptr; });
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    bool Modified;
+  };
+  const Case cases[] = {
+      {"edited, not saved", [this] { P->Edit(); }, false},
+      {"edited and saved",
+       [this] {
+         designerChanges = true;
+         P->Edit();
+         designerChanges = false;
+       },
+       true},
+      {"page settings",
+       [this] {
+         SetSizeInDialog(false);
+         P->PageSetupDlg();
+       },
+       true},
+      {"page settings cancelled",
+       [this] {
+         kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs,
+                                                   [](TkboPageSettingsForm& d) { d.CancelB->click(); });
+         P->PageSetupDlg();
+       },
+       false},
+      {"a page added", [this] { P->AddPage(); }, true},
+      {"a page deleted", [this] { P->DeletePage(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    P->LoadFromFile(SampleKbv("invoice.kbv"));
+    EXPECT_FALSE(P->Modified());
+    EXPECT_EQ(P->FileName(), SampleKbv("invoice.kbv"));
+    c.Change();
+    EXPECT_EQ(P->Modified(), c.Modified);
+    P->SaveToFile(TempFile("saved.kbv"));
+    EXPECT_FALSE(P->Modified());
+    EXPECT_EQ(P->FileName(), TempFile("saved.kbv"));
+  }
 }
 
 TEST(PreparePageCopy, ObjectsMoveOntoThePageWithoutDataAndTheBandsGo) {

@@ -4,6 +4,7 @@
 // search or keeps F3 from repeating it.
 #include <QDialog>
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "platform/values/kboMath.h"
@@ -193,21 +194,31 @@ TEST_F(TextSearch, F3VisitsEachMatchingPieceOnceInDrawingOrder) {
   EXPECT_TRUE(SearchedPages().empty());
 }
 
-TEST_F(TextSearch, FromTheBeginningTheOnlyHitIsScrolledIntoView) {
+// The hit lands in the middle of the view and its page becomes the
+// preview's page, also when the view's top shows the page before it.
+TEST_F(TextSearch, FromTheBeginningTheOnlyHitIsScrolledToTheMiddle) {
   Layout(10);
   Text(6, 700, QStringLiteral("needle"));
-  Main->W->PageNo = 9;
-  EXPECT_TRUE(Main->Find.FindText(QStringLiteral("needle"), true, false));
-  EXPECT_EQ(Hit(), (Place{6, 700}));
-  EXPECT_EQ(SearchedPages(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-  // The hit's bottom stands 20 pixels above the view's bottom edge; the
-  // preview's page follows the scroll.
-  const TRect page = Main->Page(6);
-  const int top = Main->W->VertPosition();
-  EXPECT_GE(page.Top + kboSearch.FoundRect.Top, top);
-  EXPECT_EQ(top + Main->W->ClientHeight() - (page.Top + kboSearch.FoundRect.Bottom), 20);
-  ASSERT_FALSE(Main->PageCalls().isEmpty());
-  EXPECT_EQ(Main->PageCalls().last(), QStringLiteral("SetPageNo(7)"));
+  Text(8, 0, QStringLiteral("pin"));
+  const struct {
+    const char* Text;
+    Place At;
+  } cases[] = {{"needle", {6, 700}}, {"pin", {8, 0}}};
+  for (const auto& c : cases) {
+    Main->W->SetVertPosition(0);
+    Main->W->PageNo = 9;
+    Main->Preview.Calls.clear();
+    EXPECT_TRUE(Main->Find.FindText(QString::fromLatin1(c.Text), true, false));
+    EXPECT_EQ(Hit(), c.At);
+    const TRect page = Main->Page(c.At.Page);
+    const int middle = Main->W->VertPosition() + Main->W->ClientHeight() / 2;
+    const int hitMiddle = page.Top + (kboSearch.FoundRect.Top + kboSearch.FoundRect.Bottom) / 2;
+    EXPECT_LE(std::abs(middle - hitMiddle), 1) << c.Text;
+    ASSERT_FALSE(Main->PageCalls().isEmpty()) << c.Text;
+    EXPECT_EQ(Main->PageCalls().last(), QStringLiteral("SetPageNo(%1)").arg(c.At.Page + 1)) << c.Text;
+  }
+  // The second hit's page starts below the view's top.
+  EXPECT_LT(Main->W->VertPosition(), Main->Page(8).Top);
 }
 
 TEST_F(TextSearch, FromTheCurrentPageEarlierPagesAreSkipped) {

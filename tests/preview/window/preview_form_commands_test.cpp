@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
+#include <functional>
 
 #include "tests/preview/window/viewer_testutil.h"
 
@@ -52,6 +53,52 @@ TEST_F(PreviewFormCommands, TheFirstItemOfTheSaveMenuSavesAsKbv) {
   EXPECT_TRUE(
       Pages()->Calls.contains(QStringLiteral("SaveToFile(%1)").arg(Dir.filePath(QStringLiteral("copy.kbv")))))
       << Pages()->Calls.join(u' ').toStdString();
+}
+
+// Pages changed in the window are offered for saving when it closes: Yes
+// saves through the file dialog (a cancelled dialog keeps the window), No
+// closes, Cancel keeps the window.
+TEST_F(PreviewFormCommands, ClosingAfterAChangeAsksWhetherToSave) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    int Answer;
+    QString SaveAs;  // empty: the save dialog is cancelled
+    bool Closed, Saved;
+  };
+  const auto settings = [this] {
+    Dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
+    Form->PageSettingsBClick();
+  };
+  const QString copy = QStringLiteral("copy.kbv");
+  const Case cases[] = {
+      {"unchanged", [] {}, -1, {}, true, false},
+      {"page settings, No", settings, IDNO, {}, true, false},
+      {"page settings, Cancel", settings, IDCANCEL, {}, false, false},
+      {"page settings, Yes, save cancelled", settings, IDYES, {}, false, false},
+      {"page settings, Yes", settings, IDYES, copy, true, true},
+      {"a page added, No", [this] { Form->NewPageBClick(); }, IDNO, {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Start("pages=3");
+    Form->show();
+    c.Change();
+    Dialogs.Messages.clear();
+    Pages()->Calls.clear();
+    if (c.Answer >= 0) Dialogs.Answers = {c.Answer};
+    AnswerFileDialog(c.SaveAs.isEmpty() ? QString() : Dir.filePath(c.SaveAs));
+    Form->close();
+    EXPECT_EQ(Form->isVisible(), !c.Closed);
+    if (c.Answer < 0) {
+      EXPECT_TRUE(Dialogs.Messages.empty());
+    } else {
+      ASSERT_EQ(Dialogs.Messages.size(), 1u);
+      EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("Save changes to report.kbv?"));
+    }
+    EXPECT_EQ(Pages()->Calls.filter(QStringLiteral("SaveToFile")).size(), c.Saved ? 1 : 0);
+    Viewer.reset();
+  }
 }
 
 TEST_F(PreviewFormCommands, PageCommandsActOnTheCurrentPage) {

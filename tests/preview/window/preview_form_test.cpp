@@ -48,6 +48,24 @@ const char* const ToolBarControls[] = {
     "Sep3",   "ZoomMinusB", "FullScreenBtn", "Sep2", "OutlineB", "ThumbB", "PageSettingsB", "DesignerB",
     "Sep5",   "FirstB",     "PriorB",        "Sep4", "NextB",    "LastB",  "CancelB"};
 
+// Every command button of the tool bar shows its glyph, greyed when
+// disabled, with its hint as the tooltip; only Close keeps a caption.
+TEST_F(PreviewFormTest, EveryToolBarButtonShowsItsGlyph) {
+  for (const char* name : ToolBarControls) {
+    if (QByteArrayView(name).startsWith("Sep") || QByteArrayView(name) == "CancelB") continue;
+    SCOPED_TRACE(name);
+    QToolButton* button = Control(name);
+    ASSERT_TRUE(button);
+    const QIcon icon = button->icon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
+    EXPECT_NE(normal, icon.pixmap(16, 16, QIcon::Disabled).toImage());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(button->toolTip().isEmpty());
+  }
+  EXPECT_EQ(Control("CancelB")->text(), QStringLiteral("Close"));
+}
+
 TEST_F(PreviewFormTest, TheButtonSetShowsItsCommands) {
   const TkboPreviewButtons viewer = TkboPreviewButtons::FromBits(0x0DF7);
   struct Row {
