@@ -151,7 +151,7 @@ TEST(XMLReader, ItemsLiveOnWithoutTheirReaderAndNeighbours) {
 // leaves the others as they were, also for the last text left of its memory,
 // which changes in place; each ends in a zero byte, as a text of its own does.
 TEST(XMLReader, TextsReadTogetherChangeOneByOne) {
-  QByteArray text = H + "<r>";
+  QByteArray text = kXmlHead + "<r>";
   for (int i = 0; i < 2000; ++i) text += "<i v=\"" + QByteArray::number(i) + "\"/>";
   text += "<long v=\"" + QByteArray(5000, 'x') + "\"/></r>";
   TkboXMLItem kept;
