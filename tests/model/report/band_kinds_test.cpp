@@ -6,7 +6,7 @@
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
-#include "platform/kernel/kboScopeGuard.h"
+#include "tests/model/class_registration.h"
 #include "tests/model/report/band_fixture.h"
 
 namespace {
@@ -183,8 +183,7 @@ TEST_F(BandKinds, OwnDefaults) {
 
 TEST_F(BandKinds, EachSavedAndReloadedWithEveryValueChanged) {
   // The page is the root of the template.
-  kbo::RegisterClass(TkboPage::StaticClassInfo());
-  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TkboPage::StaticClassInfo()); });
+  const TempClassRegistration registered(TkboPage::StaticClassInfo());
   std::vector<const kbo::ClassInfo*> classes(kboBandClasses().begin(), kboBandClasses().end());
   classes.push_back(&TkboNullBand::StaticClassInfo());
   for (const kbo::ClassInfo* cls : classes) {

@@ -5,8 +5,8 @@
 #include "model/objects/kboMemoView.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
-#include "platform/kernel/kboScopeGuard.h"
 #include "tests/exception_message.h"
+#include "tests/model/class_registration.h"
 #include "tests/model/report/band_fixture.h"
 #include "tests/platform/canvas_testutil.h"
 
@@ -82,8 +82,7 @@ TEST_F(Bands, AFreedChildLeavesTheBand) {
 }
 
 TEST_F(Bands, ACircularChildInAFileIsAnErrorAndLosesNothing) {
-  kbo::RegisterClass(TkboPage::StaticClassInfo());
-  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TkboPage::StaticClassInfo()); });
+  const TempClassRegistration registered(TkboPage::StaticClassInfo());
   const QByteArray text =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><TkboPage>"
       "<TkboChild Name=\"A\" Child=\"B\" Height=\"10\"/>"

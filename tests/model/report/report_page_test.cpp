@@ -11,7 +11,7 @@
 #include "model/report/kboSubreport.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboStreams.h"
-#include "platform/kernel/kboScopeGuard.h"
+#include "tests/model/class_registration.h"
 #include "tests/model/report/band_fixture.h"
 #include "tests/model/test_objects.h"
 
@@ -311,11 +311,7 @@ TEST_F(ReportPages, DataPageIsAThousandPixelsSquare) {
 // go wrong on the way.
 TTestReport* Reloaded(TkboReport* report) {
   // The report is the root of the template; a registration made here goes again.
-  const bool known = kbo::GetClass(QStringLiteral("TkboReport")) != nullptr;
-  if (!known) kbo::RegisterClass(TkboReport::StaticClassInfo());
-  const kbo::ScopeGuard registered([known] {
-    if (!known) kbo::UnRegisterClass(TkboReport::StaticClassInfo());
-  });
+  const TempClassRegistration registered(TkboReport::StaticClassInfo());
   TMemoryStream stream;
   TkboXMLSerializer w(&stream);
   w.SetOwner(report);

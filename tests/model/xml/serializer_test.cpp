@@ -12,13 +12,15 @@
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "tests/model/class_registration.h"
 #include "tests/model/serializer_objects.h"
 
 namespace {
 class Serializer : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const kbo::ClassInfo* ci : Classes()) kbo::RegisterClass(*ci);
+    for (const kbo::ClassInfo* ci : Classes())
+      registered.push_back(std::make_unique<TempClassRegistration>(*ci));
     report = kbo::Create<TkboReport>(nullptr);
     page = kbo::Create<TkboPage>(report);
     page->SetName("Page1");
@@ -29,8 +31,9 @@ class Serializer : public ::testing::Test {
   }
   void TearDown() override {
     TObject::Free(report);
-    for (const kbo::ClassInfo* ci : Classes()) kbo::UnRegisterClass(*ci);
+    registered.clear();
   }
+  // What the test reads by class name.
   static std::vector<const kbo::ClassInfo*> Classes() {
     return {&TSerMemo::StaticClassInfo(), &TSerBand::StaticClassInfo(), &TkboPage::StaticClassInfo(),
             &TkboReport::StaticClassInfo()};
@@ -57,6 +60,7 @@ class Serializer : public ::testing::Test {
   TkboPage* page;
   TSerBand* band;
   TSerMemo* memo;
+  std::vector<std::unique_ptr<TempClassRegistration>> registered;
 };
 }  // namespace
 
