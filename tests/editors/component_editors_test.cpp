@@ -19,6 +19,7 @@
 #include "editors/memo/kboEditMemo.h"
 #include "editors/picture/kboEditPicture.h"
 #include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboLineView.h"
@@ -182,6 +183,34 @@ TEST_F(ComponentEditorsTest, TheMemoDialogClearsTheDataFieldTheMemoRowDoesNot) {
   EXPECT_EQ(memo->GetText().trimmed(), QStringLiteral("Hello"));
   EXPECT_TRUE(memo->DataField().isEmpty());
   EXPECT_TRUE(form->Modified());
+}
+
+// A memo bound to a field shows the binding as its text: OK alone changes
+// nothing, a changed text replaces the binding.
+TEST_F(ComponentEditorsTest, TheMemoDialogKeepsABindingItsOkDidNotChange) {
+  auto* customers = kbo::Create<TkboUserDataSet>(report);
+  customers->SetUserName(QStringLiteral("Customers"));
+  memo->SetDataSet(customers);
+  memo->SetDataField(QStringLiteral("Code"));
+  QString shown;
+  QString typed;
+  answer = [&](QDialog& dialog) {
+    auto& editor = dynamic_cast<TkboMemoEditorForm&>(dialog);
+    shown = editor.MemoE->toPlainText();
+    if (!typed.isEmpty()) editor.MemoE->setPlainText(typed);
+    return int(mrOk);
+  };
+  DoubleClick(memo);
+  EXPECT_EQ(shown, QStringLiteral("[Customers.\"Code\"]"));
+  EXPECT_EQ(memo->DataField(), QStringLiteral("Code"));
+  EXPECT_EQ(memo->GetText(), QString());
+  // The inspector's Memo row shows the same and keeps it the same way.
+  EXPECT_TRUE(kboOpenDialog(TkboDesignerDialog::ddMemo, *form, memo));
+  EXPECT_EQ(memo->DataField(), QStringLiteral("Code"));
+  typed = QStringLiteral("Code: [Customers.\"Code\"]");
+  DoubleClick(memo);
+  EXPECT_TRUE(memo->DataField().isEmpty());
+  EXPECT_EQ(memo->GetText().trimmed(), typed);
 }
 
 // A system text opens the system-text dialog, not the memo editor; Cancel

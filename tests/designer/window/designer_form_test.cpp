@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -135,6 +138,109 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
   form.SetUnits(duInches);
   EXPECT_EQ(memo->Parent(), band);
   EXPECT_DOUBLE_EQ(memo->Top(), 5);
+}
+
+// A band made taller elsewhere than in the workspace (the inspector, an
+// editor) pushes the bands below at once, and the undo snapshot holds the
+// page as it is shown.
+TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
+  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+  auto* page = kbo::Create<TkboReportPage>(Report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* first = kbo::Create<TkboMasterData>(page);
+  first->SetName(QStringLiteral("First"));
+  first->SetBounds(0, 20, 700, 40);
+  auto* second = kbo::Create<TkboMasterData>(page);
+  second->SetName(QStringLiteral("Second"));
+  second->SetBounds(0, 100, 700, 40);
+  TkboDesignerForm& form = Open();
+  first->SetHeight(200);
+  form.DoModify(nullptr);
+  EXPECT_GE(second->Top(), first->Top() + first->Height());
+  kbo::Owned<TkboReport> shown(kbo::Create<TkboReport>(nullptr));
+  form.UndoBuffer()->GetShown(shown.get());
+  TkboComponent* copy = shown->FindObject(QStringLiteral("Second"));
+  ASSERT_TRUE(copy);
+  EXPECT_DOUBLE_EQ(copy->Top(), second->Top());
+}
+
+// Undo and redo keep the selected object (by its name) and the view where
+// it was; the page does not move in the scroll box.
+TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
+  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+  auto* page = kbo::Create<TkboReportPage>(Report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* band = kbo::Create<TkboMasterData>(page);
+  band->SetName(QStringLiteral("MasterData1"));
+  band->SetBounds(0, 20, 700, 40);
+  auto* memo = kbo::Create<TkboMemoView>(band);
+  memo->SetName(QStringLiteral("Memo1"));
+  memo->SetBounds(10, 5, 100, 20);
+  TkboDesignerForm& form = Open();
+  form.resize(900, 700);
+  QApplication::processEvents();
+  memo->SetLeft(50);
+  form.SelectedObjects() = {memo};
+  form.DoModify(nullptr);
+  QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 30);
+  // The box has placed the page itself.
+  bar->setValue(30);
+  bar->setValue(0);
+  const QPoint at = form.Workspace()->pos();
+  for (const double left : {10.0, 50.0}) {
+    if (left == 10)
+      form.UndoCmdExecute();
+    else
+      form.RedoCmdExecute();
+    EXPECT_EQ(form.Workspace()->pos(), at);
+    ASSERT_EQ(form.SelectedObjects().size(), 1);
+    TkboComponent* selected = form.SelectedObjects().first();
+    EXPECT_EQ(selected->Name(), QStringLiteral("Memo1"));
+    EXPECT_DOUBLE_EQ(selected->Left(), left);
+  }
+}
+
+// The arrows move, size and choose objects without scrolling the box, and
+// the view follows the selection they moved.
+TEST_F(DesignerFormTest, KeysKeepTheSelectionInView) {
+  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+  auto* page = kbo::Create<TkboReportPage>(Report);
+  page->SetName(QStringLiteral("Page1"));
+  auto* band = kbo::Create<TkboMasterData>(page);
+  band->SetName(QStringLiteral("MasterData1"));
+  band->SetBounds(0, 20, 700, 960);
+  auto* top = kbo::Create<TkboMemoView>(band);
+  top->SetName(QStringLiteral("Top"));
+  top->SetBounds(10, 5, 100, 20);
+  auto* low = kbo::Create<TkboMemoView>(band);
+  low->SetName(QStringLiteral("Low"));
+  low->SetBounds(10, 900, 100, 20);
+  TkboDesignerForm& form = Open();
+  form.resize(900, 700);
+  QApplication::processEvents();
+  QScrollArea* box = form.Form().ScrollBox;
+  const auto key = [box](Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(box, &release);
+  };
+  form.SelectedObjects() = {top};
+  form.DoSelectionChanged(&form);
+  key(Qt::ShiftModifier);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+  EXPECT_GT(top->Height(), 20);
+  form.SelectedObjects() = {low};
+  form.DoSelectionChanged(&form);
+  key(Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(low->Top(), 901);
+  const QRect shown(QPoint(box->horizontalScrollBar()->value(), box->verticalScrollBar()->value()),
+                    box->viewport()->size());
+  const TkboWorkspaceModel& model = form.Workspace()->Model();
+  EXPECT_TRUE(shown.contains(QPoint(model.ToPixel(low->AbsLeft()), model.ToPixel(low->AbsTop()))));
+  EXPECT_TRUE(shown.contains(
+      QPoint(model.ToPixel(low->AbsLeft() + low->Width()), model.ToPixel(low->AbsTop() + low->Height()))));
 }
 
 // Opening a file replaces the report under the page being shown.
