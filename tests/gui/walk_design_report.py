@@ -672,31 +672,7 @@ STEPS = (new_report, report_data, master_data, fields, group, total, title, barc
          viewer_template)
 # On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
 # GTK's own: a new report saved through it is enough.
-GTK_def viewer_template(s):
-    program = os.environ.get("KBO_VIEWER_PROGRAM")
-    v = Viewer(s.walk)
-
-    def step():
-        if not program:
-            raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
-        v.start_editable(program, s.prepared, "1")
-        # A real right click: the press brings the button's own menu.
-        s.walk.click(*v.center(v.button("Edit")), button=3)
-        menu = v.new_window("the Edit button's menu")
-        x, y, w, h = s.walk.geometry(menu)
-        expect(h < 60, f"a menu of {h} pixels opened, not the one item Show template")
-        s.walk.click(x + w // 2, y + h // 2)
-        d = Designer(s.walk, "Kobalo - Untitled.kbt")
-        d.wait()
-        wait_until(lambda: d.report_object("MasterData1"), "the template's MasterData1")
-        s.walk.key("alt+F4", wid=d.wid)
-        s.walk.wait_window_gone(d.title)
-        v.close_by("Escape")
-
-    s.walk.step("the viewer's Edit right-clicked: Show template opens the report's pages in the designer", step)
-
-
-STEPS = (new_report, save)
+GTK_STEPS = (new_report, save)
 
 
 def steps(walk):
