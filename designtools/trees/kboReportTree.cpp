@@ -90,10 +90,13 @@ QIcon ObjectIcon(TkboComponent* obj) {
 // that lies inside the band, else at the band's top-left; dropped on a page
 // it keeps its place there. The band arrangement then leaves it there.
 void DropIntoTarget(TkboComponent* obj, TkboComponent* target) {
-  double left = obj->AbsLeft() - target->AbsLeft(), top = obj->AbsTop() - target->AbsTop();
-  if (kbo::As<TkboBand>(target) &&
-      (left < 0 || left >= target->Width() || top < 0 || top >= target->Height()))
-    left = top = 0;
+  // A page is the origin of the positions on it.
+  double left = obj->AbsLeft(), top = obj->AbsTop();
+  if (kbo::As<TkboBand>(target)) {
+    left -= target->AbsLeft();
+    top -= target->AbsTop();
+    if (left < 0 || left >= target->Width() || top < 0 || top >= target->Height()) left = top = 0;
+  }
   obj->SetParent(target);
   obj->SetLeft(left);
   obj->SetTop(top);
