@@ -24,7 +24,7 @@ QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
 // A snapshot brings new objects: the selection is found again by name.
 QStringList SelectionNamesForHistory(const QList<TkboComponent*>& selected, const TkboPage* page) {
   QStringList names;
-  for (const TkboComponent* c : selected)
+  for (TkboComponent* c : selected)
     if (c && c != page && !c->Name().isEmpty() && !kbo::As<TkboReport>(c)) names << c->Name();
   return names;
 }

@@ -125,7 +125,7 @@ void TkboWorkspaceModel::KeyDown(int key, TShiftState shift) {
 void TkboWorkspaceModel::KeepSelectionInView() {
   if (SelectedCount() == 0 || !AutoScroll) return;
   double left = Far, top = Far, right = -Far, bottom = -Far;
-  for (const TkboComponent* c : FSelectedObjects) {
+  for (TkboComponent* c : FSelectedObjects) {
     if (!kbo::As<TkboReportComponent>(c) || c == FPage) continue;
     const TBox box = BoxOf(c);
     left = std::min({left, box.Left, box.Right});

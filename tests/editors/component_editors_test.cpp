@@ -173,12 +173,14 @@ TEST_F(ComponentEditorsTest, ASubreportShowsItsPageWithoutAChange) {
 // The memo editor's OK gives the object its text and drops the data field;
 // the same dialog from the inspector's Memo row keeps the field.
 TEST_F(ComponentEditorsTest, TheMemoDialogClearsTheDataFieldTheMemoRowDoesNot) {
-  answer = [](QDialog& dialog) {
-    dynamic_cast<TkboMemoEditorForm&>(dialog).MemoE->setPlainText(QStringLiteral("Hello"));
+  QString typed = QStringLiteral("Hi");
+  answer = [&typed](QDialog& dialog) {
+    dynamic_cast<TkboMemoEditorForm&>(dialog).MemoE->setPlainText(typed);
     return int(mrOk);
   };
   EXPECT_TRUE(kboOpenDialog(TkboDesignerDialog::ddMemo, *form, memo));
   EXPECT_EQ(memo->DataField(), QStringLiteral("Name"));
+  typed = QStringLiteral("Hello");
   DoubleClick(memo);
   EXPECT_EQ(memo->GetText().trimmed(), QStringLiteral("Hello"));
   EXPECT_TRUE(memo->DataField().isEmpty());
@@ -192,16 +194,16 @@ TEST_F(ComponentEditorsTest, TheMemoDialogKeepsABindingItsOkDidNotChange) {
   customers->SetUserName(QStringLiteral("Customers"));
   memo->SetDataSet(customers);
   memo->SetDataField(QStringLiteral("Code"));
-  QString shown;
+  QString text;
   QString typed;
   answer = [&](QDialog& dialog) {
     auto& editor = dynamic_cast<TkboMemoEditorForm&>(dialog);
-    shown = editor.MemoE->toPlainText();
+    text = editor.MemoE->toPlainText();
     if (!typed.isEmpty()) editor.MemoE->setPlainText(typed);
     return int(mrOk);
   };
   DoubleClick(memo);
-  EXPECT_EQ(shown, QStringLiteral("[Customers.\"Code\"]"));
+  EXPECT_EQ(text, QStringLiteral("[Customers.\"Code\"]"));
   EXPECT_EQ(memo->DataField(), QStringLiteral("Code"));
   EXPECT_EQ(memo->GetText(), QString());
   // The inspector's Memo row shows the same and keeps it the same way.

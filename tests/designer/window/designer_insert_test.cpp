@@ -387,6 +387,8 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   TkboBand* first = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
   TkboBand* second = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);
+  // The page gives its bands their width when it is drawn.
+  form.Page()->AlignChildren();
   const double s = Model().Scale();
   Insert(&TkboShapeView::StaticClassInfo(), 0, 100,
          int((second->Top() - Model().BandCaptionHeight() / 2) * s));
