@@ -56,6 +56,25 @@ class DesignerFormTest : public ::testing::Test {
     return *Form;
   }
 
+  // A data page, then Page1 with a master data band named Name at Top.
+  TkboMasterData* AddBand(const QString& name, double top, double height) {
+    if (!Report->FindObject(QStringLiteral("Page1"))) {
+      kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+      kbo::Create<TkboReportPage>(Report)->SetName(QStringLiteral("Page1"));
+    }
+    auto* band = kbo::Create<TkboMasterData>(Report->FindObject(QStringLiteral("Page1")));
+    band->SetName(name);
+    band->SetBounds(0, top, 700, height);
+    return band;
+  }
+  // A memo in Band at Top.
+  static TkboMemoView* AddMemo(TkboComponent* band, const QString& name, double top) {
+    auto* memo = kbo::Create<TkboMemoView>(band);
+    memo->SetName(name);
+    memo->SetBounds(10, top, 100, 20);
+    return memo;
+  }
+
   // Closes it as the user would; true when it closed.
   bool Close() { return Form->close(); }
 
@@ -144,15 +163,8 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
 // editor) pushes the bands below at once, and the undo snapshot holds the
 // page as it is shown.
 TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
-  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
-  auto* page = kbo::Create<TkboReportPage>(Report);
-  page->SetName(QStringLiteral("Page1"));
-  auto* first = kbo::Create<TkboMasterData>(page);
-  first->SetName(QStringLiteral("First"));
-  first->SetBounds(0, 20, 700, 40);
-  auto* second = kbo::Create<TkboMasterData>(page);
-  second->SetName(QStringLiteral("Second"));
-  second->SetBounds(0, 100, 700, 40);
+  TkboMasterData* first = AddBand(QStringLiteral("First"), 20, 40);
+  TkboMasterData* second = AddBand(QStringLiteral("Second"), 100, 40);
   TkboDesignerForm& form = Open();
   first->SetHeight(200);
   form.DoModify(nullptr);
@@ -167,15 +179,7 @@ TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
 // Undo and redo keep the selected object (by its name) and the view where
 // it was; the page does not move in the scroll box.
 TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
-  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
-  auto* page = kbo::Create<TkboReportPage>(Report);
-  page->SetName(QStringLiteral("Page1"));
-  auto* band = kbo::Create<TkboMasterData>(page);
-  band->SetName(QStringLiteral("MasterData1"));
-  band->SetBounds(0, 20, 700, 40);
-  auto* memo = kbo::Create<TkboMemoView>(band);
-  memo->SetName(QStringLiteral("Memo1"));
-  memo->SetBounds(10, 5, 100, 20);
+  TkboMemoView* memo = AddMemo(AddBand(QStringLiteral("MasterData1"), 20, 40), QStringLiteral("Memo1"), 5);
   TkboDesignerForm& form = Open();
   form.resize(900, 700);
   QApplication::processEvents();
@@ -204,18 +208,9 @@ TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
 // The arrows move, size and choose objects without scrolling the box, and
 // the view follows the selection they moved.
 TEST_F(DesignerFormTest, KeysKeepTheSelectionInView) {
-  kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
-  auto* page = kbo::Create<TkboReportPage>(Report);
-  page->SetName(QStringLiteral("Page1"));
-  auto* band = kbo::Create<TkboMasterData>(page);
-  band->SetName(QStringLiteral("MasterData1"));
-  band->SetBounds(0, 20, 700, 960);
-  auto* top = kbo::Create<TkboMemoView>(band);
-  top->SetName(QStringLiteral("Top"));
-  top->SetBounds(10, 5, 100, 20);
-  auto* low = kbo::Create<TkboMemoView>(band);
-  low->SetName(QStringLiteral("Low"));
-  low->SetBounds(10, 900, 100, 20);
+  TkboMasterData* band = AddBand(QStringLiteral("MasterData1"), 20, 960);
+  TkboMemoView* top = AddMemo(band, QStringLiteral("Top"), 5);
+  TkboMemoView* low = AddMemo(band, QStringLiteral("Low"), 900);
   TkboDesignerForm& form = Open();
   form.resize(900, 700);
   QApplication::processEvents();
