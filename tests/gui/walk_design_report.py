@@ -130,9 +130,18 @@ class Session:
         self.walk.drag(x, y, bx + dx - x, by - y)
         return self.new_object(before, f"the memo of {field}")
 
-    def select(self, name):
-        self.walk.click(*self.screen.center(self.object(name)))
-        wait_until(lambda: re.fullmatch(f"{re.escape(name)}(: .*)?", self.status()), f"{name} selected")
+    def select(self, name, left=False):
+        """Clicks the object Name in its middle, or near its left end (a
+        band whose middle an object covers)."""
+        x, y, w, h = self.d.rectangle(self.object(name))
+        self.walk.click(x + 20 if left else x + w // 2, y + h // 2)
+        wait_until(lambda: self.selected(name), f"{name} selected")
+
+    def selected(self, name):
+        """Whether the status bar names Name alone, as "Name" (a band) or
+        "Name: what"."""
+        pattern = f"{re.escape(name)}(: .*)?"
+        return any(re.fullmatch(pattern, n.name or "") for n in self.walk.nodes(self.d.status_bar(), role="label"))
 
     def press_in(self, title, name, role=None):
         self.walk.click(*self.screen.center(dialog_node(self.walk, title, name, role)))
@@ -345,7 +354,7 @@ def in_band(s, name, band):
 
 def title_height(s):
     def step():
-        s.select("ReportTitle1")
+        s.select("ReportTitle1", left=True)
         h = s.d.rectangle(s.object("ReportTitle1"))[3]
         s.set_row("Height", "3")
         wait_until(lambda: s.d.rectangle(s.object("ReportTitle1"))[3] > h + 50, "ReportTitle1 to grow")
@@ -413,8 +422,7 @@ def memo_ok(s):
         bound = s.status()
         s.double_click("CustomersName")
         s.walk.wait_window("Memo")
-        time.sleep(0.3)
-        s.walk.key("ctrl+Return")
+        s.press_in("Memo", "OK", role="push button")
         s.walk.wait_window_gone("Memo")
         s.select("CustomersName")
         expect(s.status() == bound, f"OK changed the memo: the status line reads {s.status()}, not {bound}")
@@ -431,7 +439,7 @@ def undo_view(s):
             s.walk.key(keys, wid=s.d.wid)
             in_band(s, memo, band)
             expect(s.d.rectangle(s.d.canvas()) == page, f"{keys} moved the page from {page}")
-            expect(re.fullmatch(f"{re.escape(memo)}(: .*)?", s.status()), f"{keys} left {s.status()!r} selected")
+            expect(s.selected(memo), f"{keys} left {s.status()!r} selected")
 
     s.walk.step("Ctrl+Z and Ctrl+Y take the drop back and again: the page stays, the memo stays selected", step)
 
