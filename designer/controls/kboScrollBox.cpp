@@ -9,7 +9,17 @@
 // here already, so it goes no further.
 void TkboScrollBox::keyPressEvent(QKeyEvent* event) {
   if (FPassing) return event->ignore();
-  QScrollArea::keyPressEvent(event);
+  // The arrows move and size objects: the view follows the selection then,
+  // not the keys.
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      break;
+    default:
+      QScrollArea::keyPressEvent(event);
+  }
   PassOn(event);
 }
 

@@ -1,8 +1,8 @@
 // The scroll box around the design workspace. A scroll area takes the arrow
 // keys for scrolling and Tab for the focus; the workspace needs them for
 // moving objects and stepping through them, so every key the box gets also
-// goes to the widget it holds (or to that widget's focus proxy), and Tab
-// stays inside.
+// goes to the widget it holds (or to that widget's focus proxy), the arrows
+// only there, and Tab stays inside.
 #pragma once
 
 #include <QScrollArea>

@@ -21,6 +21,25 @@ QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
   return QList<TObject*>(list.begin(), list.end());
 }
 
+// A snapshot brings new objects: the selection is found again by name.
+QStringList SelectionNamesForHistory(const QList<TkboComponent*>& selected, const TkboPage* page) {
+  QStringList names;
+  for (TkboComponent* c : selected)
+    if (c && c != page && !c->Name().isEmpty() && !kbo::As<TkboReport>(c)) names << c->Name();
+  return names;
+}
+
+QList<TkboComponent*> ObjectsWithNames(const QList<TkboComponent*>& objects, const QStringList& names) {
+  QList<TkboComponent*> found;
+  for (const QString& name : names)
+    for (TkboComponent* c : objects)
+      if (c->Name() == name && !kbo::As<TkboPage>(c)) {
+        found << c;
+        break;
+      }
+  return found;
+}
+
 }  // namespace
 
 // ---- Undo and redo
@@ -39,6 +58,7 @@ void TkboDesignerForm::RedoCmdExecute() { LoadHistory(false); }
 void TkboDesignerForm::LoadHistory(bool undo) {
   // A script typed since the last change goes into the redo snapshot.
   if (undo && FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
+  const QStringList selected = SelectionNamesForHistory(SelectedObjects(), Page());
   const int vert = FUi->ScrollBox->verticalScrollBar()->value();
   const int horz = FUi->ScrollBox->horizontalScrollBar()->value();
   // An empty history loads nothing and only reloads the pages.
@@ -60,6 +80,10 @@ void TkboDesignerForm::LoadHistory(bool undo) {
   });
   FUi->ScrollBox->verticalScrollBar()->setValue(vert);
   FUi->ScrollBox->horizontalScrollBar()->setValue(horz);
+  if (const QList<TkboComponent*> again = ObjectsWithNames(Objects(), selected); Page() && !again.isEmpty()) {
+    SelectedObjects() = again;
+    DoSelectionChanged(this);
+  }
   // The document now differs from the file saved.
   if (undo && !Modified()) FUi->SaveCmd->setEnabled(IsOperationAllowed(drDontSaveReport));
   FUi->UndoCmd->setEnabled(FUndoBuffer->UndoCount() > 1);

@@ -86,7 +86,10 @@ void TkboDesignerForm::DoInsert() {
       taken = true;
       break;
     }
-  if (!taken) Objects().append(obj);
+  if (!taken) {
+    Objects().append(obj);
+    model.PutIntoBands({obj});
+  }
   SelectedObjects() = {obj};
   if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
     options->OnInsertObject(obj);

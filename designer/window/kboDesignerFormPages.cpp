@@ -183,6 +183,9 @@ void TkboDesignerForm::SetModified(bool value) {
   TkboCustomDesigner::SetModified(value);
   if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
   const auto forget = kbo::ScopeGuard([this] { ModifiedBy = nullptr; });
+  // Bands take their places at once, whoever changed them (the inspector, an
+  // editor, a command), and the snapshot holds the page as it is shown.
+  if (FWorkspace && Page() && FWorkspace->Model().Page() == Page()) FWorkspace->Model().AdjustBands(true);
   if (IsPreviewDesigner() && Page())
     FUndoBuffer->AddUndo(Page());
   else
@@ -203,10 +206,7 @@ void TkboDesignerForm::SetModified(bool value) {
 
 // The views that did not report the change catch up with it.
 void TkboDesignerForm::RefreshViews() {
-  if (ModifiedBy != FWorkspace && Page()) {
-    FWorkspace->Model().UpdateSelection();
-    FWorkspace->Model().AdjustBands(true);
-  }
+  if (ModifiedBy != FWorkspace && Page()) FWorkspace->Model().UpdateSelection();
   if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
     // The change may have freed what the inspector shows (a deletion in the
     // workspace): it rebuilds from the lists as they are now.

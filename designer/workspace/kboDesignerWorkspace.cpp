@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "designer/workspace/kboInplaceMemo.h"
@@ -91,7 +92,14 @@ void TkboDesignerWorkspace::SetParent(QWidget* parent) {
 void TkboDesignerWorkspace::ApplyGeometry() {
   if (!FModel->HasPaper()) return;
   if (FMarginsPanel) FMarginsPanel->setGeometry(FModel->PanelRect());
-  setGeometry(FModel->WorkspaceRect());
+  // A scroll box that holds the workspace itself places it by its scroll
+  // bars: a place of our own would last only until the next scroll, and the
+  // page would jump at every re-layout.
+  const QScrollArea* box = ScrollBox();
+  if (box && box->widget() == this)
+    resize(FModel->WorkspaceRect().size());
+  else
+    setGeometry(FModel->WorkspaceRect());
   update();
 }
 

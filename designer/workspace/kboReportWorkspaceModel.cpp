@@ -142,6 +142,8 @@ void TDesignerWorkspaceModel::MouseMove(TShiftState shift, int x, int y) {
 
 void TDesignerWorkspaceModel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (Locked()) return;
+  // Pasted objects join the band they were put on before the bands move.
+  if (FPasteDragging && MouseButtonDown) PutIntoBands(SelectedObjects());
   FPasteDragging = false;
   FObjectSnapshot.clear();
   // Only a release whose press armed the tool.

@@ -172,6 +172,34 @@ void TkboWorkspaceModel::ReparentBand(TkboBand* band, bool stick) {
   }
 }
 
+// The band whose range (its top edge to its bottom edge, as ReparentBand
+// counts it) holds the point, else the one whose caption strip does; among
+// overlapping bands the last in Objects, as ReparentBand would choose.
+TkboBand* TkboWorkspaceModel::BandUnder(double left, double top) const {
+  constexpr double e = 0.0001;
+  for (const double strip : {0.0, FBandCaptionHeight})
+    for (qsizetype i = FObjects.size() - 1; i >= 0; --i) {
+      auto* band = kbo::As<TkboBand>(FObjects.at(i));
+      if (!band || band->Vertical() || band->Parent() != FPage) continue;
+      const double l = band->Left(), t = band->Top();
+      if (top >= t - strip - e && top < t + band->Height() + e &&
+          ((left > l - e && left < l + band->Width() - e) || left < 0))
+        return band;
+    }
+  return nullptr;
+}
+
+void TkboWorkspaceModel::PutIntoBands(const QList<TkboComponent*>& objects) {
+  if (!kbo::As<TkboReportPage>(FPage)) return;
+  for (TkboComponent* c : objects) {
+    if (!kbo::As<TkboView>(c) || c->Parent() != FPage) continue;
+    TkboBand* band = BandUnder(c->Left(), c->Top());
+    if (!band) continue;
+    Unrestricted(c, [&] { c->SetTop(std::max(c->Top(), band->Top()) - band->Top()); });
+    c->SetParent(band);
+  }
+}
+
 // A dialog control goes into the nearest container control before it in
 // Objects that holds its top-left corner, keeping its place on the screen;
 // one that lies in none goes back to the page.

@@ -103,6 +103,7 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
   if (!kbo::As<TkboReportPage>(Page())) return;
   if (source == TkboDragSource::DataTree) {
     if (TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr) DropDataTree(*tree);
+    PutIntoBands(SelectedObjects());
   } else {
     DropGuide(source, x, y);
   }

@@ -2,6 +2,7 @@
 // selection by pixels or grid steps, and butting an object against its
 // neighbour. Distances are measured in page coordinates, so that neighbours
 // in other bands compare rightly.
+#include <algorithm>
 #include <cmath>
 
 #include "designer/workspace/kboWorkspaceModel.h"
@@ -116,6 +117,25 @@ void TkboWorkspaceModel::KeyDown(int key, TShiftState shift) {
   else
     SelectNearest(dx, dy);
   AdjustBands(true);
+  KeepSelectionInView();
+}
+
+// The view follows what the keys moved, sized or chose: its bottom-right
+// corner comes into view, then its top-left, which wins on a small view.
+void TkboWorkspaceModel::KeepSelectionInView() {
+  if (SelectedCount() == 0 || !AutoScroll) return;
+  double left = Far, top = Far, right = -Far, bottom = -Far;
+  for (TkboComponent* c : FSelectedObjects) {
+    if (!kbo::As<TkboReportComponent>(c) || c == FPage) continue;
+    const TBox box = BoxOf(c);
+    left = std::min({left, box.Left, box.Right});
+    top = std::min({top, box.Top, box.Bottom});
+    right = std::max({right, box.Left, box.Right});
+    bottom = std::max({bottom, box.Top, box.Bottom});
+  }
+  if (left > right) return;
+  AutoScroll(ToPixel(right), ToPixel(bottom));
+  AutoScroll(ToPixel(left), ToPixel(top));
 }
 
 void TkboWorkspaceModel::KeyUp(int, TShiftState) {

@@ -190,6 +190,11 @@ class TkboWorkspaceModel {
   // Grows Band to hold its children, moving them down when some lie above
   // its top; children aligned to the bottom or the whole band follow it.
   void FitBandToObjects(TkboBand* band);
+  // Views just inserted, pasted or dropped onto a report page go into the
+  // band whose body, or else whose caption strip, holds their top (one in
+  // the strip moves down to the band's top); only a point outside every
+  // band leaves a page object. Before the bands move again.
+  void PutIntoBands(const QList<TkboComponent*>& objects);
   // Announces a change once: OnModify when Modified, then clears it.
   void NotifyModified();
   // An object whose drawing failed, so that it is reported only once.
@@ -251,12 +256,14 @@ class TkboWorkspaceModel {
   QList<TkboComponent*> NeighbourCandidates(const TkboComponent* r) const;
   void SelectAlone(TkboComponent* obj);
   void SelectionChangedByKey();
+  void KeepSelectionInView();
   void RemoveFromLists(TkboComponent* obj);
   // The steps of AdjustBands (kboWorkspaceBands.cpp).
   QList<TkboBand*> SortedBands() const;
   void StackBands(const QList<TkboBand*>& bands);
   void ReparentBand(TkboBand* band, bool stick);
   void PlaceDialogControl(qsizetype index);
+  TkboBand* BandUnder(double left, double top) const;
   // The steps of the mouse (kboWorkspaceMouse.cpp, kboWorkspaceDrag.cpp).
   void SelectAt(int x, int y);
   void StartSelectionRect(int x, int y);

@@ -9,8 +9,12 @@ KBO_CLASS_INFO(TkboSysMemoEditor, c) {}
 
 bool TkboMemoEditor::Edit() {
   auto* memo = kbo::As<TkboCustomMemoView>(Component());
-  if (!memo || !Designer() || !kboOpenDialog(TkboDesignerDialog::ddMemo, *Designer(), memo)) return false;
-  memo->SetDataField(QString());
+  if (!memo || !Designer()) return false;
+  const QString before = memo->GetText();
+  if (!kboOpenDialog(TkboDesignerDialog::ddMemo, *Designer(), memo)) return false;
+  // A text typed here is what the object prints from now on; OK alone keeps
+  // the field.
+  if (memo->GetText() != before) memo->SetDataField(QString());
   return true;
 }
 

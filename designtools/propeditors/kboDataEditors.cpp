@@ -2,6 +2,7 @@
 
 #include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboDataSet.h"
+#include "model/objects/kboFieldBinding.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboReport.h"
@@ -23,9 +24,7 @@ TkboReport* ReportOf(const TkboPropertyEditor& editor) {
 // A text object bound to a field shows the field: [Data set."Field"].
 void ShowBoundField(const TkboPropertyEditor& editor) {
   auto* memo = kbo::As<TkboCustomMemoView>(editor.GetComponent());
-  if (!memo || !memo->DataSet() || memo->DataField().isEmpty()) return;
-  memo->SetText(u'[' + memo->DataSet()->UserName() + QLatin1String(".\"") + memo->DataField() +
-                QLatin1String("\"]"));
+  if (memo && memo->IsDataField()) memo->SetText(kboBindingText(*memo));
 }
 
 }  // namespace

@@ -86,6 +86,22 @@ QIcon ObjectIcon(TkboComponent* obj) {
   }
 }
 
+// An object dropped on a band lands in it where it lay on the page when
+// that lies inside the band, else at the band's top-left; dropped on a page
+// it keeps its place there. The band arrangement then leaves it there.
+void DropIntoTarget(TkboComponent* obj, TkboComponent* target) {
+  // A page is the origin of the positions on it.
+  double left = obj->AbsLeft(), top = obj->AbsTop();
+  if (kbo::As<TkboBand>(target)) {
+    left -= target->AbsLeft();
+    top -= target->AbsTop();
+    if (left < 0 || left >= target->Width() || top < 0 || top >= target->Height()) left = top = 0;
+  }
+  obj->SetParent(target);
+  obj->SetLeft(left);
+  obj->SetTop(top);
+}
+
 // Objects that a drop may move: report objects other than dialog components,
 // not held in place, and never into themselves or their own descendants.
 bool MayMove(TkboComponent* obj, TkboComponent* target) {
@@ -195,11 +211,11 @@ bool TkboReportTreeForm::CanDropOn(const QTreeWidgetItem* target) const {
 
 void TkboReportTreeForm::DropOn(QTreeWidgetItem* targetNode) {
   TkboComponent* target = ObjectOf(targetNode);
-  bool moved = false;
+  QList<TkboComponent*> moved;
   auto move = [&](TkboComponent* obj) {
     if (!MayMove(obj, target)) return;
-    obj->SetParent(target);
-    moved = true;
+    DropIntoTarget(obj, target);
+    moved << obj;
   };
   for (const QTreeWidgetItem* node : QList<QTreeWidgetItem*>(FSelectedNodes)) {
     TkboComponent* obj = ObjectOf(node);
@@ -209,12 +225,15 @@ void TkboReportTreeForm::DropOn(QTreeWidgetItem* targetNode) {
       move(obj);
     }
   }
+  if (!moved.isEmpty()) {
+    // The page's object list no longer matches once objects left it; the
+    // moved objects stay selected, in one undo step.
+    if (UpdateObjects) UpdateObjects();
+    FDesigner->SelectedObjects() = moved;
+    UpdateItems();
+    FDesigner->SetModified(true);
+  }
   if (OnSelectionChanged) OnSelectionChanged(nullptr);
-  if (!moved) return;
-  // The page's object list no longer matches once objects left it.
-  if (UpdateObjects) UpdateObjects();
-  UpdateItems();
-  FDesigner->SetModified(true);
 }
 
 void TkboReportTreeForm::DeleteSelection() {

@@ -7,6 +7,7 @@
 #include "editors/highlight/kboEditHighlight.h"
 #include "editors/systext/kboEditSysMemo.h"
 #include "model/bases/kboCustomDesigner.h"
+#include "model/objects/kboFieldBinding.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -86,7 +87,9 @@ void TkboMemoEditorForm::FormShow() {
   }
   WordWrapBClick();
   ApplyFont();
-  MemoE->setPlainText(FMemo ? FMemo->GetText() : QString());
+  // A bound memo prints its field: the page shows what it stands for.
+  FShownText = !FMemo ? QString() : FMemo->IsDataField() ? kboBindingText(*FMemo) : FMemo->GetText();
+  MemoE->setPlainText(FShownText);
   MemoE->setFocus();
 }
 
@@ -149,6 +152,10 @@ bool kboOpenMemoEditor(TkboCustomDesigner& designer, TObject* object) {
   form.FormShow();
   const int result = kboShowDialog(form);
   form.FormHide(result);
-  if (result == mrOk) memo->SetText(form.Text());
+  if (result == mrOk && form.Text() != form.ShownText()) {
+    // The text shown in place of the binding was replaced: it prints now.
+    if (memo->IsDataField()) memo->SetDataField(QString());
+    memo->SetText(form.Text());
+  }
   return result == mrOk;
 }

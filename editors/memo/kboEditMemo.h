@@ -30,6 +30,9 @@ class TkboMemoEditorForm : public QDialog, public Ui::kboEditMemo {
   void SetMemo(TkboCustomMemoView* value) { FMemo = value; }
   // The edited text, filled by FormHide whatever the result.
   const QString& Text() const { return FText; }
+  // The text the page showed first: a bound memo's binding, [Data set."Field"],
+  // else its own text. Text equal to it means the user changed nothing.
+  const QString& ShownText() const { return FShownText; }
 
   // Loads the text and the pages from Memo, and word wrap and the window's
   // place from the report's settings.
@@ -54,10 +57,12 @@ class TkboMemoEditorForm : public QDialog, public Ui::kboEditMemo {
   TkboCustomDesigner* FDesigner;
   TkboCustomMemoView* FMemo = nullptr;
   QString FText;
+  QString FShownText;
   TkboFormatEditorPanel* FFormatEditor;
   TkboHighlightEditorPanel* FHighlightEditor;
 };
 
-// The designer's memo editor on a text object: on OK the object's text
-// becomes the edited text. Anything else opens nothing.
+// The designer's memo editor on a text object: on OK a changed text becomes
+// the object's text and replaces a field binding; an unchanged one leaves
+// both alone. Anything else opens nothing.
 bool kboOpenMemoEditor(TkboCustomDesigner& designer, TObject* object);

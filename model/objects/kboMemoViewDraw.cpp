@@ -3,6 +3,7 @@
 
 #include "model/bases/kboCustomDrawText.h"
 #include "model/data/kboDataSet.h"
+#include "model/objects/kboFieldBinding.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboReport.h"
 #include "platform/graphics/kboPicture.h"
@@ -103,7 +104,7 @@ void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
     ReplaceTotals();
   } else if (IsDataField()) {
     binding = kbo::MakeOwned<TWideStrings>();
-    binding->SetText(QStringLiteral("[%1.\"%2\"]").arg(DataSet()->UserName(), DataField()));
+    binding->SetText(kboBindingText(*this));
   }
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);

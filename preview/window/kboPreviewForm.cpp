@@ -173,7 +173,9 @@ void TkboPreviewForm::FillRightMenu() {
     }
     auto* button = qobject_cast<QToolButton*>(control);
     if (!button || button->isCheckable() || button->isHidden() || button->text().isEmpty()) continue;
-    QAction* item = menu->addAction(button->icon(), button->text());
+    // The full-screen button's caption is a letter; the menu names it.
+    const QString caption = button == FUi->FullScreenBtn ? kboGet(150) : button->text();
+    QAction* item = menu->addAction(button->icon(), caption);
     if (QMenu* dropDown = button->menu()) {
       QMenu* copy = new QMenu(menu);
       for (QAction* subItem : dropDown->actions()) copy->addAction(subItem);

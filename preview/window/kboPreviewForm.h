@@ -95,7 +95,11 @@ class TkboPreviewForm : public QWidget,
   void LastBClick();
   // One wheel notch (a delta of 120) scrolls or, with Ctrl, zooms.
   void FormMouseWheel(int wheelDelta, bool ctrl);
-  void DesignerBMouseUp(Qt::MouseButton button);
+  // The Edit button's own context menu, "Show template", under its top-left
+  // corner. It opens on the button's context-menu event, which X11 sends at
+  // the press: a menu opened at the release would come after the window's
+  // own menu had taken the click.
+  void DesignerBContextMenu();
   // The window may close only while the control runs no report; pages
   // changed here are offered for saving first (Cancel, or a cancelled
   // save, keeps the window).

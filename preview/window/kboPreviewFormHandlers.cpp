@@ -194,8 +194,8 @@ int TkboPreviewForm::WheelNotches(int delta) {
   return notches;
 }
 
-void TkboPreviewForm::DesignerBMouseUp(Qt::MouseButton button) {
-  if (button == Qt::RightButton) FUi->HiddenMenu->popup(FUi->DesignerB->mapToGlobal(QPoint(0, 0)));
+void TkboPreviewForm::DesignerBContextMenu() {
+  FUi->HiddenMenu->popup(FUi->DesignerB->mapToGlobal(QPoint(0, 0)));
 }
 
 bool TkboPreviewForm::FormCloseQuery() {
@@ -257,7 +257,7 @@ bool TkboPreviewForm::event(QEvent* event) {
 
 bool TkboPreviewForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::Wheel && type != QEvent::MouseButtonRelease) return false;
+  if (type != QEvent::KeyPress && type != QEvent::Wheel && type != QEvent::ContextMenu) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != this && !isAncestorOf(widget))) return false;
   if (type == QEvent::KeyPress) {
@@ -285,9 +285,10 @@ bool TkboPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     });
     return true;
   }
-  if (widget == FUi->DesignerB)
-    kboGuarded([&] { DesignerBMouseUp(static_cast<QMouseEvent*>(event)->button()); });
-  return false;
+  // The Edit button's menu, not the window's.
+  if (widget != FUi->DesignerB) return false;
+  if (FUi->DesignerB->isEnabled()) kboGuarded([&] { DesignerBContextMenu(); });
+  return true;
 }
 
 void TkboPreviewForm::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include "editors/memo/kboEditMemo.h"
 #include "editors/picture/kboEditPicture.h"
 #include "model/bases/kboRegistries.h"
+#include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboLineView.h"
@@ -172,16 +173,46 @@ TEST_F(ComponentEditorsTest, ASubreportShowsItsPageWithoutAChange) {
 // The memo editor's OK gives the object its text and drops the data field;
 // the same dialog from the inspector's Memo row keeps the field.
 TEST_F(ComponentEditorsTest, TheMemoDialogClearsTheDataFieldTheMemoRowDoesNot) {
-  answer = [](QDialog& dialog) {
-    dynamic_cast<TkboMemoEditorForm&>(dialog).MemoE->setPlainText(QStringLiteral("Hello"));
+  QString typed = QStringLiteral("Hi");
+  answer = [&typed](QDialog& dialog) {
+    dynamic_cast<TkboMemoEditorForm&>(dialog).MemoE->setPlainText(typed);
     return int(mrOk);
   };
   EXPECT_TRUE(kboOpenDialog(TkboDesignerDialog::ddMemo, *form, memo));
   EXPECT_EQ(memo->DataField(), QStringLiteral("Name"));
+  typed = QStringLiteral("Hello");
   DoubleClick(memo);
   EXPECT_EQ(memo->GetText().trimmed(), QStringLiteral("Hello"));
   EXPECT_TRUE(memo->DataField().isEmpty());
   EXPECT_TRUE(form->Modified());
+}
+
+// A memo bound to a field shows the binding as its text: OK alone changes
+// nothing, a changed text replaces the binding.
+TEST_F(ComponentEditorsTest, TheMemoDialogKeepsABindingItsOkDidNotChange) {
+  auto* customers = kbo::Create<TkboUserDataSet>(report);
+  customers->SetUserName(QStringLiteral("Customers"));
+  memo->SetDataSet(customers);
+  memo->SetDataField(QStringLiteral("Code"));
+  QString text;
+  QString typed;
+  answer = [&](QDialog& dialog) {
+    auto& editor = dynamic_cast<TkboMemoEditorForm&>(dialog);
+    text = editor.MemoE->toPlainText();
+    if (!typed.isEmpty()) editor.MemoE->setPlainText(typed);
+    return int(mrOk);
+  };
+  DoubleClick(memo);
+  EXPECT_EQ(text, QStringLiteral("[Customers.\"Code\"]"));
+  EXPECT_EQ(memo->DataField(), QStringLiteral("Code"));
+  EXPECT_EQ(memo->GetText(), QString());
+  // The inspector's Memo row shows the same and keeps it the same way.
+  EXPECT_TRUE(kboOpenDialog(TkboDesignerDialog::ddMemo, *form, memo));
+  EXPECT_EQ(memo->DataField(), QStringLiteral("Code"));
+  typed = QStringLiteral("Code: [Customers.\"Code\"]");
+  DoubleClick(memo);
+  EXPECT_TRUE(memo->DataField().isEmpty());
+  EXPECT_EQ(memo->GetText().trimmed(), typed);
 }
 
 // A system text opens the system-text dialog, not the memo editor; Cancel

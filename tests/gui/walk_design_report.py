@@ -130,9 +130,18 @@ class Session:
         self.walk.drag(x, y, bx + dx - x, by - y)
         return self.new_object(before, f"the memo of {field}")
 
-    def select(self, name):
-        self.walk.click(*self.screen.center(self.object(name)))
-        wait_until(lambda: re.fullmatch(f"{re.escape(name)}(: .*)?", self.status()), f"{name} selected")
+    def select(self, name, left=False):
+        """Clicks the object Name in its middle, or near its left end (a
+        band whose middle an object covers)."""
+        x, y, w, h = self.d.rectangle(self.object(name))
+        self.walk.click(x + 20 if left else x + w // 2, y + h // 2)
+        wait_until(lambda: self.selected(name), f"{name} selected")
+
+    def selected(self, name):
+        """Whether the status bar names Name alone, as "Name" (a band) or
+        "Name: what"."""
+        pattern = f"{re.escape(name)}(: .*)?"
+        return any(re.fullmatch(pattern, n.name or "") for n in self.walk.nodes(self.d.status_bar(), role="label"))
 
     def press_in(self, title, name, role=None):
         self.walk.click(*self.screen.center(dialog_node(self.walk, title, name, role)))
@@ -363,6 +372,117 @@ def barcode(s):
     s.walk.step("Barcode > Code 128 drawn in MasterData1 on the customer's code", step)
 
 
+BANDS = ("TkboReportTitle", "TkboGroupHeader", "TkboMasterData", "TkboGroupFooter", "TkboPageFooter")
+
+
+def band_of(s, name):
+    """The band whose rectangle in the workspace holds the top of the object
+    Name: after the designer arranged the page, the band that prints it."""
+    y = s.d.rectangle(s.object(name))[1]
+    for node in s.d.nodes(name=".*"):
+        if node.description in BANDS:
+            by, bh = s.d.rectangle(node)[1::2]
+            if by <= y < by + bh:
+                return node.name
+    return None
+
+
+def in_band(s, name, band):
+    wait_until(lambda: band_of(s, name) == band, f"{name} in {band} (it lies in {band_of(s, name)})")
+
+
+def title_height(s):
+    def step():
+        s.select("ReportTitle1", left=True)
+        h = s.d.rectangle(s.object("ReportTitle1"))[3]
+        s.set_row("Height", "3")
+        wait_until(lambda: s.d.rectangle(s.object("ReportTitle1"))[3] > h + 50, "ReportTitle1 to grow")
+        x, y, w, h = s.d.rectangle(s.object("ReportTitle1"))
+        # At once, before any other change: the bands below make room.
+        below = s.d.rectangle(s.object("GroupHeader1"))[1]
+        expect(below >= y + h, f"GroupHeader1 at {below} overlaps ReportTitle1, which ends at {y + h}")
+        # The title's new room, where the group header lay a moment ago.
+        memo = s.text_object(x + w // 2 - 150, y + h - 25, "Subtitle")
+        in_band(s, memo, "ReportTitle1")
+        s.shown["subtitle"] = memo
+
+    s.walk.step("ReportTitle1's Height typed in the inspector: the bands move, a text goes into the title", step)
+
+
+def caption_paste(s):
+    def step():
+        before = s.objects()
+        s.select(s.shown["subtitle"])
+        s.walk.key("ctrl+c", wid=s.d.wid)
+        s.walk.key("ctrl+v", wid=s.d.wid)
+        x, y, w, h = s.d.rectangle(s.object("PageFooter1"))
+        # The copy hangs 20 pixels left of and above the pointer: its top
+        # goes into the middle of the footer's caption strip above the band.
+        at = (x + 320, y - 9 + 20)
+        s.walk.move(*at)
+        time.sleep(0.3)
+        s.walk.click(*at)
+        copy = s.new_object(before, "the pasted copy")
+        in_band(s, copy, "PageFooter1")
+        top = s.d.rectangle(s.object(copy))[1]
+        expect(top == y, f"the copy's top {top} is not the footer's top {y}")
+        s.shown["copy"] = copy
+
+    s.walk.step("a text copied and pasted onto PageFooter1's caption strip goes into the footer", step)
+
+
+def tree_node(s, name):
+    found = [n for n, role in s.walk.tree(s.d.dock("Report Tree")) if n.name == name and
+             role in ("tree item", "table cell") and showing(n)]
+    return found[0] if found else None
+
+
+def tree_drop(s):
+    def step():
+        memo = s.shown["subtitle"]
+        s.select(memo)
+        source = wait_until(lambda: tree_node(s, memo), f"{memo} in the report tree")
+        target = wait_until(lambda: tree_node(s, "GroupFooter1"), "GroupFooter1 in the report tree")
+        x, y = s.screen.center(source)
+        tx, ty = s.screen.center(target)
+        s.walk.drag(x, y, tx - x, ty - y)
+        # Its place in the title lies outside the footer: the footer's corner.
+        in_band(s, memo, "GroupFooter1")
+        fx, fy = s.d.rectangle(s.object("GroupFooter1"))[:2]
+        mx, my = s.d.rectangle(s.object(memo))[:2]
+        expect((mx, my) == (fx, fy), f"{memo} at {(mx, my)}, the footer's corner at {(fx, fy)}")
+
+    s.walk.step("Subtitle dragged in the report tree onto GroupFooter1 lands in the footer's corner", step)
+
+
+def memo_ok(s):
+    def step():
+        s.select("CustomersName")
+        bound = s.status()
+        s.double_click("CustomersName")
+        s.walk.wait_window("Memo")
+        s.press_in("Memo", "OK", role="push button")
+        s.walk.wait_window_gone("Memo")
+        s.select("CustomersName")
+        expect(s.status() == bound, f"OK changed the memo: the status line reads {s.status()}, not {bound}")
+
+    s.walk.step("OK in the memo editor of the bound CustomersName keeps its field", step)
+
+
+def undo_view(s):
+    def step():
+        memo = s.shown["subtitle"]
+        s.select(memo)
+        page = s.d.rectangle(s.d.canvas())
+        for keys, band in (("ctrl+z", "ReportTitle1"), ("ctrl+y", "GroupFooter1")):
+            s.walk.key(keys, wid=s.d.wid)
+            in_band(s, memo, band)
+            expect(s.d.rectangle(s.d.canvas()) == page, f"{keys} moved the page from {page}")
+            expect(s.selected(memo), f"{keys} left {s.status()!r} selected")
+
+    s.walk.step("Ctrl+Z and Ctrl+Y take the drop back and again: the page stays, the memo stays selected", step)
+
+
 def preview_window(s):
     """The preview the designer opened over itself."""
     wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
@@ -480,6 +600,23 @@ def saved_file(s):
     s.walk.step("the saved file holds the group, the bound memos, the sum, the barcode and the title", step)
 
 
+def saved_bands(s):
+    def step():
+        parents = {c: p for p in ElementTree.parse(s.path).getroot().iter() for c in p}
+
+        def band(name):
+            found = [e for e in parents if e.get("Name") == name]
+            return parents[found[0]].tag if found else None
+
+        for name, tag in ((s.shown["subtitle"], "TkboGroupFooter"), (s.shown["copy"], "TkboPageFooter"),
+                          ("CustomersName", "TkboMasterData")):
+            expect(band(name) == tag, f"{name} is saved in {band(name)}, not in {tag}")
+        names = [e for e in parents if e.get("Name") == "CustomersName"]
+        expect(names[0].get("DataField") == "Name", "CustomersName lost its field")
+
+    s.walk.step("the saved file holds the pasted copy, the dropped text and the bound memo in their bands", step)
+
+
 def reopen(s):
     want = expected()
     d = Designer(s.walk, SAVED_TITLE)
@@ -554,8 +691,33 @@ def viewer_edit(s):
     s.walk.step("the prepared file in the viewer: Edit only with KBO_VIEWER_EDIT, a changed title shows", step)
 
 
-STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, group, total, title, barcode, preview,
-         save, saved_file, reopen, viewer_edit)
+def viewer_template(s):
+    program = os.environ.get("KBO_VIEWER_PROGRAM")
+    v = Viewer(s.walk)
+
+    def step():
+        if not program:
+            raise WalkFailure("KBO_VIEWER_PROGRAM names no viewer program")
+        v.start_editable(program, s.prepared, "1")
+        # A real right click: the press brings the button's own menu.
+        s.walk.click(*v.center(v.button("Edit")), button=3)
+        menu = v.new_window("the Edit button's menu")
+        x, y, w, h = s.walk.geometry(menu)
+        expect(h < 60, f"a menu of {h} pixels opened, not the one item Show template")
+        s.walk.click(x + w // 2, y + h // 2)
+        d = Designer(s.walk, "Kobalo - Untitled.kbt")
+        d.wait()
+        wait_until(lambda: d.report_object("MasterData1"), "the template's MasterData1")
+        s.walk.key("alt+F4", wid=d.wid)
+        s.walk.wait_window_gone(d.title)
+        v.close_by("Escape")
+
+    s.walk.step("the viewer's Edit right-clicked: Show template opens the report's pages in the designer", step)
+
+
+STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, group, total, title, barcode, title_height,
+         caption_paste, tree_drop, undo_view, memo_ok, preview, save, saved_file, saved_bands, reopen, viewer_edit,
+         viewer_template)
 # On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
 # GTK's own: a new report saved through it is enough.
 GTK_STEPS = (new_report, save)

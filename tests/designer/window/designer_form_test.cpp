@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -82,6 +85,25 @@ class DesignerFormTest : public ::testing::Test {
     Report->SetDesigner(Form);
     Form->show();
     return *Form;
+  }
+
+  // A data page, then Page1 with a master data band named Name at Top.
+  TkboMasterData* AddBand(const QString& name, double top, double height) {
+    if (!Report->FindObject(QStringLiteral("Page1"))) {
+      kbo::Create<TkboDataPage>(Report)->SetName(QStringLiteral("Data"));
+      kbo::Create<TkboReportPage>(Report)->SetName(QStringLiteral("Page1"));
+    }
+    auto* band = kbo::Create<TkboMasterData>(Report->FindObject(QStringLiteral("Page1")));
+    band->SetName(name);
+    band->SetBounds(0, top, 700, height);
+    return band;
+  }
+  // A memo in Band at Top.
+  static TkboMemoView* AddMemo(TkboComponent* band, const QString& name, double top) {
+    auto* memo = kbo::Create<TkboMemoView>(band);
+    memo->SetName(name);
+    memo->SetBounds(10, top, 100, 20);
+    return memo;
   }
 
   // Closes it as the user would; true when it closed.
@@ -205,6 +227,85 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
   form.SetUnits(duInches);
   EXPECT_EQ(memo->Parent(), band);
   EXPECT_DOUBLE_EQ(memo->Top(), 5);
+}
+
+// A band made taller elsewhere than in the workspace (the inspector, an
+// editor) pushes the bands below at once, and the undo snapshot holds the
+// page as it is shown.
+TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
+  TkboMasterData* first = AddBand(QStringLiteral("First"), 20, 40);
+  TkboMasterData* second = AddBand(QStringLiteral("Second"), 100, 40);
+  TkboDesignerForm& form = Open();
+  first->SetHeight(200);
+  form.DoModify(nullptr);
+  EXPECT_GE(second->Top(), first->Top() + first->Height());
+  kbo::Owned<TkboReport> shown(kbo::Create<TkboReport>(nullptr));
+  form.UndoBuffer()->GetShown(shown.get());
+  TkboComponent* copy = shown->FindObject(QStringLiteral("Second"));
+  ASSERT_TRUE(copy);
+  EXPECT_DOUBLE_EQ(copy->Top(), second->Top());
+}
+
+// Undo and redo keep the selected object (by its name) and the view where
+// it was; the page does not move in the scroll box.
+TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
+  TkboMemoView* memo = AddMemo(AddBand(QStringLiteral("MasterData1"), 20, 40), QStringLiteral("Memo1"), 5);
+  TkboDesignerForm& form = Open();
+  form.resize(900, 700);
+  QApplication::processEvents();
+  memo->SetLeft(50);
+  form.SelectedObjects() = {memo};
+  form.DoModify(nullptr);
+  QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 30);
+  // The box has placed the page itself.
+  bar->setValue(30);
+  bar->setValue(0);
+  const QPoint at = form.Workspace()->pos();
+  for (const double left : {10.0, 50.0}) {
+    if (left == 10)
+      form.UndoCmdExecute();
+    else
+      form.RedoCmdExecute();
+    EXPECT_EQ(form.Workspace()->pos(), at);
+    ASSERT_EQ(form.SelectedObjects().size(), 1);
+    TkboComponent* selected = form.SelectedObjects().first();
+    EXPECT_EQ(selected->Name(), QStringLiteral("Memo1"));
+    EXPECT_DOUBLE_EQ(selected->Left(), left);
+  }
+}
+
+// The arrows move, size and choose objects without scrolling the box, and
+// the view follows the selection they moved.
+TEST_F(DesignerFormTest, KeysKeepTheSelectionInView) {
+  TkboMasterData* band = AddBand(QStringLiteral("MasterData1"), 20, 960);
+  TkboMemoView* top = AddMemo(band, QStringLiteral("Top"), 5);
+  TkboMemoView* low = AddMemo(band, QStringLiteral("Low"), 900);
+  TkboDesignerForm& form = Open();
+  form.resize(900, 700);
+  QApplication::processEvents();
+  QScrollArea* box = form.Form().ScrollBox;
+  const auto key = [box](Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, modifiers);
+    QApplication::sendEvent(box, &release);
+  };
+  form.SelectedObjects() = {top};
+  form.DoSelectionChanged(&form);
+  key(Qt::ShiftModifier);
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+  EXPECT_GT(top->Height(), 20);
+  form.SelectedObjects() = {low};
+  form.DoSelectionChanged(&form);
+  key(Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(low->Top(), 901);
+  const QRect shown(QPoint(box->horizontalScrollBar()->value(), box->verticalScrollBar()->value()),
+                    box->viewport()->size());
+  const TkboWorkspaceModel& model = form.Workspace()->Model();
+  EXPECT_TRUE(shown.contains(QPoint(model.ToPixel(low->AbsLeft()), model.ToPixel(low->AbsTop()))));
+  EXPECT_TRUE(shown.contains(
+      QPoint(model.ToPixel(low->AbsLeft() + low->Width()), model.ToPixel(low->AbsTop() + low->Height()))));
 }
 
 // Opening a file replaces the report under the page being shown.

@@ -377,6 +377,34 @@ TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTh
   EXPECT_DOUBLE_EQ(vertical->Left(), 6 * 3.77953);
 }
 
+// An object clicked onto a band's caption strip goes into that band at its
+// top; one clicked while bands overlap (a band grown without being arranged)
+// goes into the band drawn on top there and moves with it.
+TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
+  TkboDesignerForm& form = Open();
+  Model().SetShowBandCaptions(true);
+  Model().GridAlign = false;
+  TkboBand* first = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* second = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(first && second);
+  // The page gives its bands their width when it is drawn.
+  form.Page()->AlignChildren();
+  const double s = Model().Scale();
+  Insert(&TkboShapeView::StaticClassInfo(), 0, 100,
+         int((second->Top() - Model().BandCaptionHeight() / 2) * s));
+  TkboComponent* shape = form.SelectedObjects().value(0);
+  ASSERT_TRUE(kbo::As<TkboShapeView>(shape));
+  EXPECT_EQ(shape->Parent(), second);
+  EXPECT_DOUBLE_EQ(shape->Top(), 0);
+  first->SetHeight(second->Top() + second->Height());
+  Insert(&TkboShapeView::StaticClassInfo(), 0, 100, int((second->Top() + 5) * s));
+  TkboComponent* overlapped = form.SelectedObjects().value(0);
+  ASSERT_TRUE(kbo::As<TkboShapeView>(overlapped));
+  EXPECT_NE(overlapped, shape);
+  EXPECT_EQ(overlapped->Parent(), second);
+  EXPECT_GE(second->Top(), first->Top() + first->Height());
+}
+
 TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) {
   TkboDesignerForm& form = Open();
   const auto enabled = [&form] {

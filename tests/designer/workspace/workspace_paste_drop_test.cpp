@@ -62,6 +62,34 @@ TEST_F(PasteDrop, PastedObjectsFollowTheMouseUntilAClickPlacesThem) {
   EXPECT_DOUBLE_EQ(w.Memo->Left(), 25);
 }
 
+// Placed with its top in the band's caption strip, a pasted object goes into
+// the band at its top; placed outside every band it stays on the page.
+TEST_F(PasteDrop, APasteOnACaptionStripGoesIntoItsBand) {
+  m.SetShowBandCaptions(true);
+  ASSERT_GT(m.BandCaptionHeight(), 15);
+  TkboReportPage* page = w.Designer.ReportPage();
+  const struct {
+    double Top;
+    TkboComponent* Parent;
+    double AbsTop;
+  } cases[] = {{10, w.Band, 20}, {130, page, 130}};
+  for (const auto& c : cases) {
+    auto* pasted = AddObject<TkboMemoView>(page, "Pasted", 10, 200, 50, 10);
+    w.Designer.Objects().append(pasted);
+    w.Select({pasted});
+    m.StartPasteDrag();
+    // Grabbed at (20, 210) units, put down with its top at c.Top.
+    m.MouseMove({}, 40, m.ToPixel(c.Top + 10));
+    m.MouseDown(mbLeft, {}, 40, m.ToPixel(c.Top + 10));
+    m.MouseUp(mbLeft, {}, 40, m.ToPixel(c.Top + 10));
+    EXPECT_EQ(pasted->Parent(), c.Parent) << c.Top;
+    EXPECT_DOUBLE_EQ(pasted->AbsTop(), c.AbsTop) << c.Top;
+    w.Designer.Objects().removeAll(pasted);
+    w.Select({});
+    TObject::Free(pasted);
+  }
+}
+
 TEST_F(PasteDrop, EscapeDeletesExactlyThePastedObjects) {
   auto* other = AddObject<TkboMemoView>(w.Band, "Other", 400, 30, 50, 20);
   w.Designer.UpdateObjects();

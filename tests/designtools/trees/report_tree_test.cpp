@@ -146,6 +146,39 @@ TEST_F(ReportTreeTest, MemoDroppedOnAnotherBandMovesThere) {
   EXPECT_EQ(Designer.Calls, QStringList({"UpdateObjects", "SetModified(1)"}));
 }
 
+// A drop keeps the object where it lay on the page when that is inside the
+// band, else puts it at the band's top-left; the moved objects stay selected.
+TEST_F(ReportTreeTest, ADroppedObjectLandsInsideTheBandItWasDroppedOn) {
+  auto* loose = Add<TkboMemoView>(Designer.ReportPage(), "Loose");
+  loose->SetBounds(30, 70, 50, 10);
+  Designer.UpdateObjects();
+  Tree->UpdateItems();
+  SelectNodes({Memo, loose});
+  Drop(Header);
+  EXPECT_EQ(Memo->Parent(), Header);
+  EXPECT_EQ(loose->Parent(), Header);
+  for (const TkboComponent* c : {Memo, loose}) {
+    EXPECT_DOUBLE_EQ(c->Left(), 0);
+    EXPECT_DOUBLE_EQ(c->Top(), 0);
+  }
+  EXPECT_EQ(Designer.SelectedObjects(), (QList<TkboComponent*>{Memo, loose}));
+  loose->SetParent(Designer.ReportPage());
+  loose->SetBounds(30, 70, 50, 10);
+  Tree->UpdateItems();
+  SelectNodes({loose});
+  Drop(Master);
+  EXPECT_EQ(loose->Parent(), Master);
+  EXPECT_DOUBLE_EQ(loose->Left(), 30);
+  EXPECT_DOUBLE_EQ(loose->Top(), 10);
+  // On another page it keeps its page position.
+  auto* page2 = Add<TkboReportPage>(Designer.Report(), "Page2");
+  Tree->UpdateItems();
+  SelectNodes({loose});
+  Drop(page2);
+  EXPECT_DOUBLE_EQ(loose->Left(), 30);
+  EXPECT_DOUBLE_EQ(loose->Top(), 70);
+}
+
 TEST_F(ReportTreeTest, BandDroppedOnABandGivesItsChildrenAndStays) {
   SelectNodes({Master});
   Drop(Header);

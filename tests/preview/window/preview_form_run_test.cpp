@@ -146,12 +146,17 @@ TEST_F(PreviewFormRunTest, TheEditButtonsRightClickOpensItsMenu) {
   QToolButton* designer = Control("DesignerB");
   ASSERT_FALSE(designer->isHidden());
   QMenu* hidden = Control<QMenu>("HiddenMenu");
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), designer->mapToGlobal(QPointF(3, 3)),
-                        button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(designer, &release);
-    EXPECT_EQ(hidden->isVisible(), button == Qt::RightButton);
-  }
+  QMenu* window = Control<QMenu>("RightMenu");
+  // A release opens nothing; the button's context-menu event (X11 sends it at
+  // the press) opens its own menu and not the window's.
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), designer->mapToGlobal(QPointF(3, 3)),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(designer, &release);
+  EXPECT_FALSE(hidden->isVisible());
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), designer->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(designer, &click);
+  EXPECT_TRUE(hidden->isVisible());
+  EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(hidden->actions().at(0)->text(), QStringLiteral("Show template"));
   hidden->close();
 }

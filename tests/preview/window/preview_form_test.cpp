@@ -127,7 +127,7 @@ TEST_F(PreviewFormTest, TheRightMenuCopiesTheLeadingCommands) {
                                 QStringLiteral("-"),
                                 QStringLiteral("Zoom In"),
                                 QStringLiteral("Zoom Out"),
-                                QStringLiteral("F")};
+                                QStringLiteral("Full Screen")};
   EXPECT_EQ(MenuTexts(Control<QMenu>("RightMenu")), expected);
   // A second set-up lists every entry once.
   Form->Init();
