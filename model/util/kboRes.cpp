@@ -161,6 +161,9 @@ void TkboResources::LoadFromStream(TStream& stream) {
 }
 
 void TkboResources::UpdateScriptErrorTexts() {
+  // Only the program's own table speaks for the scripts: a table read for a
+  // while (a language file looked at, a test's) leaves their texts alone.
+  if (Instance().get() != this) return;
   TzqScriptMessages& messages = zqScriptMessages();
   for (const auto& m : ScriptMessageKeys) messages.*m.Text = Get(QLatin1String(m.Key));
 }

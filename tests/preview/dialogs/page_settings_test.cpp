@@ -15,6 +15,7 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/preview/dialogs/dialog_testutil.h"
+#include "tests/settings_file.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class PageSettings : public ::testing::Test {
   void SetUp() override {
     kboSetPrinterBackend(std::make_unique<TkboRecordingPrinterBackend>(QStringList{"Office"}, "Office"));
     Report = kbo::Create<TkboReport>(nullptr);
-    Report->SetIniFile(Dir.filePath(QStringLiteral("settings.ini")));
+    Report->SetIniFile(kbotest::OwnSettingsName(Dir));
     Page = kbo::Create<TkboReportPage>(Report);
     Page->SetDefaults();
   }

@@ -141,6 +141,8 @@ TEST_F(PreviewFormRunTest, ARightClickInThePageAreaOpensTheWindowsMenu) {
 }
 
 TEST_F(PreviewFormRunTest, TheEditButtonsRightClickOpensItsMenu) {
+  // As in a viewer started with KBO_VIEWER_EDIT=1.
+  TkboPreview::SetWithheldButtons(kboViewerWithheldButtons("1"));
   Report()->PreviewOptions()->Buttons = TkboPreviewOptions::DefaultButtons;
   Form->Init();
   QToolButton* designer = Control("DesignerB");

@@ -96,6 +96,8 @@ TEST_F(PreviewFormTest, TheButtonSetShowsItsCommands) {
     SCOPED_TRACE(r.Name);
     TearDown();
     Start("pages=3");
+    // As in a viewer started with KBO_VIEWER_EDIT=1, which withholds export only.
+    TkboPreview::SetWithheldButtons(kboViewerWithheldButtons("1"));
     Viewer->ViewerReport->PreviewOptions()->Buttons = r.Buttons;
     Form->Init();
     for (const char* name : ToolBarControls)
