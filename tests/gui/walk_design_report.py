@@ -239,8 +239,9 @@ def toolbars_and_names(s):
         buttons = [n for bar in bars for n, role in s.walk.tree(bar)
                    if role in ("push button", "check box", "toggle button") and showing(n)]
         expect(len(buttons) >= 40, f"only {len(buttons)} tool bar buttons show")
-        # A glyph is 16 pixels: a caption would make its button wider.
-        wide = [(n.name, s.d.rectangle(n)[2]) for n in buttons if s.d.rectangle(n)[2] > 40]
+        # A glyph is 16 pixels, 44 with the drop-down arrow of the colour
+        # buttons: a caption would make its button wider.
+        wide = [(n.name, s.d.rectangle(n)[2]) for n in buttons if s.d.rectangle(n)[2] > 48]
         expect(not wide, f"buttons with a caption: {wide}")
         dock = s.d.dock("Object Inspector")
         edit = wait_until(lambda: next((n for n, role in s.walk.tree(dock) if role == "text" and showing(n)), None),
