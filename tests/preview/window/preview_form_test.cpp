@@ -96,8 +96,9 @@ TEST_F(PreviewFormTest, TheButtonSetShowsItsCommands) {
     SCOPED_TRACE(r.Name);
     TearDown();
     Start("pages=3");
-    // As in a viewer started with KBO_VIEWER_EDIT=1, which withholds export only.
-    TkboPreview::SetWithheldButtons(kboViewerWithheldButtons("1"));
+    // The form's own mapping of a button set: what the viewer withholds
+    // from every window is its start's test.
+    TkboPreview::SetWithheldButtons({});
     Viewer->ViewerReport->PreviewOptions()->Buttons = r.Buttons;
     Form->Init();
     for (const char* name : ToolBarControls)
