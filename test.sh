@@ -20,6 +20,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   # raises, malloc answers null), so that those paths are tested too.
   export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
+  # Unoptimised sanitized frames are several times a release build's: the
+  # 1,000 nested calls a script may make need more than the usual 8 MB.
+  ulimit -s 65536 2>/dev/null || true
 fi
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
