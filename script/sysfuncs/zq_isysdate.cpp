@@ -9,7 +9,7 @@ using namespace zqsys;
 namespace {
 
 // The arguments are read in order, so the first bad one is the one reported.
-// A script names the failure as a bad date or time specification.
+// The message names the date or time that does not exist, as scripts expect.
 Variant EncodedDate(TzqMethodHelper* c) {
   const int y = WordArg(c, 0), m = WordArg(c, 1), d = WordArg(c, 2);
   TDateTime date = 0;
