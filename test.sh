@@ -62,7 +62,10 @@ stop_display() {
   kill "${displays[@]}" 2>/dev/null || true
   rm -rf "$displaydir" || true
 }
-count=$(( $("$top/scripts/jobs.sh") / 2 ))
+# A walk waits on its program about half of its time in the normal build,
+# so even 2 cores run two walks side by side (measured on 2 cores: four walks
+# took 123 s on one display, 84 s on two).
+count=$("$top/scripts/jobs.sh")
 count=$(( count < 1 ? 1 : count > 4 ? 4 : count ))
 ids=()
 for i in $(seq 0 $((count - 1))); do

@@ -250,10 +250,18 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
       evaluate.show();
       stopHidden = !evaluate.StopB->isVisible();
       evaluate.ExpressionE->setFocus();
-      QTimer::singleShot(200, &evaluate, [&] {
-        stopShown = evaluate.StopB->isVisible() && evaluate.Evaluating();
+      // Stop is pressed at the second look inside the evaluation: events
+      // come through between lines only, so by then Spin has run lines. A
+      // fixed delay could land before the first line on a slow machine.
+      QTimer stopper;
+      int looks = 0;
+      QObject::connect(&stopper, &QTimer::timeout, &evaluate, [&] {
+        if (!evaluate.Evaluating() || ++looks < 2) return;
+        stopper.stop();
+        stopShown = evaluate.StopB->isVisible();
         evaluate.StopB->click();
       });
+      stopper.start(50);
       // Spin runs until Stop; N > 0 then shows that it ran.
       for (const char* expression : {"Spin", "N > 0"}) {
         evaluate.ExpressionE->setText(QLatin1String(expression));
