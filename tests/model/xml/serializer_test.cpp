@@ -394,16 +394,18 @@ TEST_F(Serializer, FixupsRefuseComponentsOfTheWrongClass) {
 namespace {
 // How a round trip treats a published property: a value it carries, a list
 // of lines, an object the holder owns (font, frame, fill, highlight, display
-// format ...) walked property by property, or neither: names, events,
-// references to other components, which are not owned, and what a report
+// format ...) walked property by property, or neither: a component's name,
+// events, references to other components, which are not owned, what a report
 // load leaves to the running program (its parent template, read in as it
 // loads; where settings and temporary files go; how errors are reported).
 enum class TSerPropRole { Value, Lines, Owned, Skipped };
 
-TSerPropRole SerPropRole(const kbo::PropInfo& p) {
-  static const QStringList notCarried = {"Name",         "ParentReport", "IniFile",      "TempDir",
-                                         "UseFileCache", "SilentMode",   "NewSilentMode"};
-  if (notCarried.contains(p.Name) || p.Kind == kbo::TypeKind::Method) return TSerPropRole::Skipped;
+TSerPropRole SerPropRole(const TObject* holder, const kbo::PropInfo& p) {
+  static const QStringList notCarried = {"ParentReport", "IniFile",    "TempDir",
+                                         "UseFileCache", "SilentMode", "NewSilentMode"};
+  if (notCarried.contains(p.Name) || p.Kind == kbo::TypeKind::Method ||
+      (p.Name == "Name" && holder->InheritsFrom(TComponent::StaticClassInfo())))
+    return TSerPropRole::Skipped;
   if (p.Kind != kbo::TypeKind::Class) return p.IsWritable() ? TSerPropRole::Value : TSerPropRole::Skipped;
   const kbo::ClassInfo* c = p.PropClass();
   if (!c || c->InheritsFrom(TComponent::StaticClassInfo())) return TSerPropRole::Skipped;
@@ -417,7 +419,7 @@ constexpr int kSerOwnedDepth = 4;
 // other than the one it has; an enumeration moves Step names on.
 void SerChangeEveryProperty(TObject* obj, int step, int depth = 0) {
   for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
-    switch (SerPropRole(*p)) {
+    switch (SerPropRole(obj, *p)) {
       case TSerPropRole::Owned:
         if (TObject* sub = p->GetObj(obj); sub && depth < kSerOwnedDepth)
           SerChangeEveryProperty(sub, step, depth + 1);
@@ -473,7 +475,7 @@ void SerExpectSameProperties(const TObject* copy, const TObject* obj, const QStr
   for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
     if (!p->IsStored(obj)) continue;
     const std::string where = (path.isEmpty() ? p->Name : path + u'.' + p->Name).toStdString();
-    switch (SerPropRole(*p)) {
+    switch (SerPropRole(obj, *p)) {
       case TSerPropRole::Owned: {
         const TObject* sub = p->GetObj(obj);
         const TObject* subCopy = p->GetObj(copy);
