@@ -44,16 +44,18 @@ void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) 
   const auto read = [&](const QByteArray& bytes) {
     TMemoryStream stream(bytes);
     if (!report) return component->LoadFromStream(stream);
-    // The report asks for no password while it reloads its own state, and
-    // raises its load errors instead of showing them, so that a snapshot
-    // it refuses is seen here.
+    // The report asks for no password while it reloads its own state, takes
+    // its options back from it too, and raises its load errors instead of
+    // showing them, so that a snapshot it refuses is seen here.
     TkboEngineOptions& options = *report->EngineOptions();
-    const bool reloading = report->Reloading();
+    const bool reloading = report->Reloading(), restoring = report->RestoringSnapshot();
     const TkboSilentMode silentMode = options.NewSilentMode();
     report->SetReloading(true);
+    report->SetRestoringSnapshot(true);
     options.SetNewSilentMode(simReThrow);
     const kbo::ScopeGuard restore([&] {
       report->SetReloading(reloading);
+      report->SetRestoringSnapshot(restoring);
       options.SetNewSilentMode(silentMode);
     });
     report->LoadFromStream(stream);

@@ -390,6 +390,12 @@ class TkboReport : public TkboComponent {
   // is asked then.
   bool Reloading() const { return FReloading; }
   void SetReloading(bool value) { FReloading = value; }
+  // Set while the report loads a snapshot of its own earlier state (the
+  // designer's undo and redo): the engine and preview options come back from
+  // it too, all but where settings and temporary files go and how errors
+  // are reported, which belong to the running program.
+  bool RestoringSnapshot() const { return FRestoringSnapshot; }
+  void SetRestoringSnapshot(bool value) { FRestoringSnapshot = value; }
 
   // ---- Preparing (kboReportPrepare.cpp).
   // Checks the datasets, runs the report script and the engine into the
@@ -543,6 +549,7 @@ class TkboReport : public TkboComponent {
   bool FModified = false;
   bool FTearingDown = false;
   bool FReloading = false;
+  bool FRestoringSnapshot = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
   QPointer<TkboCustomPreview> FPreview;
   QPointer<TkboCustomDesigner> FDesigner;

@@ -29,6 +29,7 @@
 #include "model/util/kboRes.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
+#include "model/xml/kboXMLSerializer.h"
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -37,7 +38,9 @@ namespace {
 
 // The engine and preview options a template brings along; every other
 // option, and the report's settings below, keep the values they had before
-// the load. (The preview control is no property a template can hold.)
+// the load. (The preview control is no property a template can hold.) A
+// snapshot of the report's own state brings back every option but those of
+// the running program.
 class TkboKeptSettings {
  public:
   explicit TkboKeptSettings(TkboReport& report)
@@ -53,6 +56,7 @@ class TkboKeptSettings {
   }
 
   void Restore() {
+    if (FReport.RestoringSnapshot()) return RestoreProgramSettings();
     TkboEngineOptions* engine = FReport.EngineOptions();
     const bool convertNulls = engine->ConvertNulls(), ignoreDevByZero = engine->IgnoreDevByZero(),
                doublePass = engine->DoublePass();
@@ -79,6 +83,15 @@ class TkboKeptSettings {
   }
 
  private:
+  // Where settings and temporary files go and how errors are reported.
+  void RestoreProgramSettings() {
+    TkboEngineOptions* engine = FReport.EngineOptions();
+    engine->SetTempDir(FEngineOptions->TempDir());
+    engine->SetUseFileCache(FEngineOptions->UseFileCache());
+    engine->SetNewSilentMode(FEngineOptions->NewSilentMode());
+    FReport.SetIniFile(FIniFile);
+  }
+
   TkboReport& FReport;
   kbo::Owned<TkboEngineOptions> FEngineOptions;
   kbo::Owned<TkboPreviewOptions> FPreviewOptions;
@@ -207,6 +220,9 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
     TkboComponent::LoadFromStream(before);
   };
   try {
+    // A snapshot leaves out what holds its default; read over the report
+    // itself, it must find the report's values at theirs.
+    if (FRestoringSnapshot) TkboXMLSerializer::ResetOmittedValues(this);
     ReadRoot(root);
     // A parent that could not be read fails the whole template.
     if (!FParentError.isEmpty()) throw Exception(std::exchange(FParentError, QString()));

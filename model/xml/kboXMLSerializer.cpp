@@ -68,6 +68,9 @@ void AssignBytes(QByteArray& to, QByteArrayView bytes) {
   if (!bytes.isEmpty()) std::memcpy(to.data(), bytes.data(), size_t(bytes.size()));
 }
 
+// How deep owned objects nest (a report's options, a frame's lines) at most.
+constexpr int kboMaxOwnedDepth = 8;
+
 bool IsComponentClass(const kbo::PropInfo& p) {
   const kbo::ClassInfo* c = p.PropClass();
   return c && c->InheritsFrom(TComponent::StaticClassInfo());
@@ -265,6 +268,34 @@ void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const k
     }
     case kbo::TypeKind::Method:
       break;
+  }
+}
+
+void TkboXMLSerializer::ResetOmittedValues(TPersistent* obj, int depth) {
+  const bool isComponent = kbo::As<TComponent>(obj) != nullptr;
+  for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
+    // Never stored: a state of the running program that no read brings back.
+    if ((!p->StoredFn && !p->StoredFlag) || (isComponent && p->Name == QLatin1String("Name"))) continue;
+    switch (p->Kind) {
+      case kbo::TypeKind::Integer:
+      case kbo::TypeKind::Char:
+      case kbo::TypeKind::Set:
+      case kbo::TypeKind::Boolean:
+      case kbo::TypeKind::Int64:
+      case kbo::TypeKind::Enumeration:
+        if (p->Default && p->SetOrd) p->SetOrd(obj, *p->Default);
+        break;
+      case kbo::TypeKind::String:
+        if (p->SetStr) p->SetStr(obj, QString());
+        break;
+      case kbo::TypeKind::Class:
+        // Owned objects only: references and lists are written whole.
+        if (IsComponentClass(*p) || IsStringsClass(*p) || depth >= kboMaxOwnedDepth) break;
+        if (auto* sub = kbo::As<TPersistent>(p->GetObj(obj))) ResetOmittedValues(sub, depth + 1);
+        break;
+      default:
+        break;
+    }
   }
 }
 

@@ -84,6 +84,12 @@ class TkboXMLSerializer {
   // And back: the list's lines from such a value.
   static void ListTextFromXML(TStrings& list, const QByteArray& value);
 
+  // Sets each value the writer leaves out while it holds its default (an
+  // ordinal with a declared default, a text), of Obj and of the objects it
+  // owns, to that default: a text then read over Obj gives back the object
+  // written, as reading it into a new one does. A component's name stays.
+  static void ResetOmittedValues(TPersistent* obj, int depth = 0);
+
   // Sorted, each message once.
   TStringList& Errors() { return FErrors; }
   TComponent* Owner() const { return FOwner; }

@@ -7,6 +7,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/graphics/kboPicture.h"
@@ -200,6 +201,37 @@ TEST_F(UndoBufferTest, LoadThatFailsLeavesTheStateShown) {
     EXPECT_EQ(TProbeMemo::ReloadingSeen, wholeReport);
     FindMemo()->SetLeft(10);
   }
+}
+
+// Undo brings the report's engine and preview options back with its design
+// (the report dialog's Print if empty among them); where its settings and
+// temporary files go stays the running program's.
+TEST_F(UndoBufferTest, UndoBringsBackTheOptionsButNotWhereFilesGo) {
+  TkboEngineOptions* engine = Report()->EngineOptions();
+  TkboPreviewOptions* preview = Report()->PreviewOptions();
+  const bool printIfEmpty = engine->PrintIfEmpty();
+  const int maxMemSize = engine->MaxMemSize();
+  const double zoom = preview->Zoom;
+  Buffer.AddUndo(Report());
+  engine->SetPrintIfEmpty(!printIfEmpty);
+  engine->SetMaxMemSize(maxMemSize + 30);
+  preview->Zoom = zoom + 1;
+  engine->SetTempDir(QStringLiteral("/tmp/elsewhere"));
+  engine->SetUseFileCache(!engine->UseFileCache());
+  const bool useFileCache = engine->UseFileCache();
+  Report()->SetIniFile(QStringLiteral("other.ini"));
+  Buffer.AddUndo(Report());
+
+  Buffer.GetUndo(Report());
+  engine = Report()->EngineOptions();
+  EXPECT_EQ(engine->PrintIfEmpty(), printIfEmpty);
+  EXPECT_EQ(engine->MaxMemSize(), maxMemSize);
+  EXPECT_EQ(Report()->PreviewOptions()->Zoom, zoom);
+  EXPECT_EQ(engine->TempDir(), QStringLiteral("/tmp/elsewhere"));
+  EXPECT_EQ(engine->UseFileCache(), useFileCache);
+  EXPECT_EQ(Report()->IniFile(), QStringLiteral("other.ini"));
+  EXPECT_EQ(engine->NewSilentMode(), simMessageBoxes);
+  EXPECT_FALSE(Report()->RestoringSnapshot());
 }
 
 TEST_F(UndoBufferTest, MemoryBoundDropsTheOldestButNeverTheEntryShown) {

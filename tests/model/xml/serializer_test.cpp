@@ -2,6 +2,7 @@
 
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBand.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -12,6 +13,8 @@
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/values/kboMath.h"
 #include "tests/model/class_registration.h"
 #include "tests/model/serializer_objects.h"
 
@@ -388,60 +391,201 @@ TEST_F(Serializer, FixupsRefuseComponentsOfTheWrongClass) {
   EXPECT_EQ(memo->FBuddy, nullptr);
 }
 
+namespace {
+// How a round trip treats a published property: a value it carries, a list
+// of lines, an object the holder owns (font, frame, fill, highlight, display
+// format ...) walked property by property, or neither: a component's name,
+// events, references to other components, which are not owned, what a report
+// load leaves to the running program (its parent template, read in as it
+// loads; where settings and temporary files go; how errors are reported).
+enum class TSerPropRole { Value, Lines, Owned, Skipped };
+
+TSerPropRole SerPropRole(const TObject* holder, const kbo::PropInfo& p) {
+  static const QStringList notCarried = {"ParentReport", "IniFile",    "TempDir",
+                                         "UseFileCache", "SilentMode", "NewSilentMode"};
+  if (notCarried.contains(p.Name) || p.Kind == kbo::TypeKind::Method ||
+      (p.Name == "Name" && holder->InheritsFrom(TComponent::StaticClassInfo())))
+    return TSerPropRole::Skipped;
+  if (p.Kind != kbo::TypeKind::Class) return p.IsWritable() ? TSerPropRole::Value : TSerPropRole::Skipped;
+  const kbo::ClassInfo* c = p.PropClass();
+  if (!c || c->InheritsFrom(TComponent::StaticClassInfo())) return TSerPropRole::Skipped;
+  return c->InheritsFrom(TStrings::StaticClassInfo()) ? TSerPropRole::Lines : TSerPropRole::Owned;
+}
+
+// Owned objects own objects in turn (a frame its lines); no deeper.
+constexpr int kSerOwnedDepth = 4;
+
+// Gives every published property of Obj, and of the objects it owns, a value
+// other than the one it has; an enumeration moves Step names on.
+void SerChangeEveryProperty(TObject* obj, int step, int depth = 0) {
+  for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
+    switch (SerPropRole(obj, *p)) {
+      case TSerPropRole::Owned:
+        if (TObject* sub = p->GetObj(obj); sub && depth < kSerOwnedDepth)
+          SerChangeEveryProperty(sub, step, depth + 1);
+        break;
+      case TSerPropRole::Lines:
+        if (auto* lines = kbo::As<TStrings>(p->GetObj(obj))) lines->Add("line \"<&");
+        break;
+      case TSerPropRole::Value:
+        switch (p->Kind) {
+          case kbo::TypeKind::Boolean:
+            p->SetOrd(obj, p->GetOrd(obj) ? 0 : 1);
+            break;
+          case kbo::TypeKind::Enumeration:
+            p->SetOrd(obj, (p->GetOrd(obj) + step) % p->Enum->Count());
+            break;
+          case kbo::TypeKind::Set:
+            p->SetOrd(obj, p->GetOrd(obj) ^ step);
+            break;
+          case kbo::TypeKind::Integer:
+          case kbo::TypeKind::Int64:
+            p->SetOrd(obj, p->GetOrd(obj) + 7 * step);
+            break;
+          case kbo::TypeKind::Float:
+            p->SetFloat(obj, p->GetFloat(obj) + 12.25 * step);
+            break;
+          case kbo::TypeKind::String:
+            p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
+            break;
+          default:
+            break;
+        }
+        break;
+      case TSerPropRole::Skipped:
+        break;
+    }
+  }
+}
+
+std::string SerStoredFloat(double value) {
+  char text[32];
+  return std::string(text, size_t(FloatToText(text, value)));
+}
+
+// Compares every stored property of Copy with Obj's, the owned objects'
+// too; a difference names the property by its path from the component.
+void SerExpectSameProperties(const TObject* copy, const TObject* obj, const QString& path = {},
+                             int depth = 0) {
+  if (&copy->ClassType() != &obj->ClassType()) {
+    ADD_FAILURE() << path.toStdString() << " is a " << copy->ClassName().toStdString() << ", not a "
+                  << obj->ClassName().toStdString();
+    return;
+  }
+  for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
+    if (!p->IsStored(obj)) continue;
+    const std::string where = (path.isEmpty() ? p->Name : path + u'.' + p->Name).toStdString();
+    switch (SerPropRole(obj, *p)) {
+      case TSerPropRole::Owned: {
+        const TObject* sub = p->GetObj(obj);
+        const TObject* subCopy = p->GetObj(copy);
+        if (!sub || depth >= kSerOwnedDepth) break;
+        if (!subCopy)
+          ADD_FAILURE() << where << " is missing";
+        else
+          SerExpectSameProperties(subCopy, sub, QString::fromStdString(where), depth + 1);
+        break;
+      }
+      case TSerPropRole::Lines: {
+        const auto* lines = kbo::As<TStrings>(p->GetObj(obj));
+        const auto* linesCopy = kbo::As<TStrings>(p->GetObj(copy));
+        if (lines && linesCopy) {
+          EXPECT_EQ(linesCopy->Text(), lines->Text()) << where;
+        }
+        break;
+      }
+      case TSerPropRole::Value:
+        if (p->IsOrdinal()) {
+          EXPECT_EQ(p->GetOrd(copy), p->GetOrd(obj)) << where;
+        } else if (p->Kind == kbo::TypeKind::Float) {
+          // Numbers are stored to 15 significant digits.
+          EXPECT_EQ(SerStoredFloat(p->GetFloat(copy)), SerStoredFloat(p->GetFloat(obj))) << where;
+        } else if (p->Kind == kbo::TypeKind::String) {
+          EXPECT_EQ(p->GetStr(copy), p->GetStr(obj)) << where;
+        }
+        break;
+      case TSerPropRole::Skipped:
+        break;
+    }
+  }
+}
+
+// A copy of Obj read back from its one-line text.
+TkboComponent* SerOneLineCopy(TkboComponent* obj, TkboReport* owner) {
+  TkboXMLSerializer s(nullptr);
+  s.SetOwner(owner);
+  return s.ReadComponentStr(owner, s.WriteComponentStr(obj), true);
+}
+
+// Loads a snapshot into Target as the designer's undo does: a report takes
+// it as its own earlier state, without asking for its password, with its
+// errors raised.
+void SerLoadSnapshot(TkboComponent* target, const QByteArray& snapshot) {
+  if (TkboReport* r = target->AsReport()) {
+    r->SetReloading(true);
+    r->SetRestoringSnapshot(true);
+    r->EngineOptions()->SetNewSilentMode(simReThrow);
+  }
+  TMemoryStream stream(snapshot);
+  target->LoadFromStream(stream);
+}
+
+QByteArray SerSnapshot(TkboComponent* obj) {
+  TMemoryStream stream;
+  obj->SaveToStream(stream, true, false);
+  return stream.Data();
+}
+
+// A copy of Obj read back from the snapshot the designer's undo takes.
+TkboComponent* SerSnapshotCopy(TkboComponent* obj, TkboReport* owner) {
+  auto* copy = static_cast<TkboComponent*>(obj->ClassType().Create(owner));
+  SerLoadSnapshot(copy, SerSnapshot(obj));
+  return copy;
+}
+}  // namespace
+
 // Every registered report object class survives a round trip with all its
-// published properties changed from their defaults.
+// published properties, and those of the objects it owns, changed from
+// their defaults: through its one-line text, and through the snapshot the
+// designer takes for each undo step.
 TEST_F(Serializer, EveryRegisteredClassRoundTrips) {
+  const struct {
+    const char* Name;
+    TkboComponent* (*RoundTrip)(TkboComponent* obj, TkboReport* owner);
+  } forms[] = {{"one-line text", &SerOneLineCopy}, {"snapshot", &SerSnapshotCopy}};
   int classes = 0;
   for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
     if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
-    SCOPED_TRACE(cls->Name().toStdString());
     ++classes;
-    auto* obj = static_cast<TkboComponent*>(cls->Create(report));
-    for (const kbo::PropPtr& p : cls->Properties()) {
-      if (!p->IsWritable() || p->Name == "Name") continue;
-      switch (p->Kind) {
-        case kbo::TypeKind::Boolean:
-          p->SetOrd(obj, p->GetOrd(obj) ? 0 : 1);
-          break;
-        case kbo::TypeKind::Enumeration:
-          p->SetOrd(obj, (p->GetOrd(obj) + 1) % p->Enum->Count());
-          break;
-        case kbo::TypeKind::Set:
-          p->SetOrd(obj, p->GetOrd(obj) ^ 1);
-          break;
-        case kbo::TypeKind::Integer:
-        case kbo::TypeKind::Int64:
-          p->SetOrd(obj, p->GetOrd(obj) + 7);
-          break;
-        case kbo::TypeKind::Float:
-          p->SetFloat(obj, p->GetFloat(obj) + 12.25);
-          break;
-        case kbo::TypeKind::String:
-          p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
-          break;
-        default:
-          break;
+    // Three rounds, so that each kind an object may take (a fill's brush,
+    // gradient or glass) has its own properties changed in one of them.
+    for (int step = 1; step <= 3; ++step)
+      for (const auto& form : forms) {
+        SCOPED_TRACE(cls->Name().toStdString() + ", " + form.Name + ", round " + std::to_string(step));
+        auto* obj = static_cast<TkboComponent*>(cls->Create(report));
+        SerChangeEveryProperty(obj, step);
+        TkboComponent* copy = form.RoundTrip(obj, report);
+        SerExpectSameProperties(copy, obj);
+        TObject::Free(copy);
+        TObject::Free(obj);
       }
-    }
-    TkboXMLSerializer s(nullptr);
-    s.SetOwner(report);
-    const QByteArray text = s.WriteComponentStr(obj);
-    TkboComponent* copy = s.ReadComponentStr(report, text, true);
-    for (const kbo::PropPtr& p : cls->Properties()) {
-      if (!p->IsWritable() || !p->IsStored(obj) || p->Name == "Name") continue;
-      SCOPED_TRACE(p->Name.toStdString());
-      if (p->IsOrdinal()) {
-        EXPECT_EQ(p->GetOrd(copy), p->GetOrd(obj));
-      } else if (p->Kind == kbo::TypeKind::Float) {
-        EXPECT_DOUBLE_EQ(p->GetFloat(copy), p->GetFloat(obj));
-      } else if (p->Kind == kbo::TypeKind::String) {
-        EXPECT_EQ(p->GetStr(copy), p->GetStr(obj));
-      }
-    }
-    TObject::Free(copy);
-    TObject::Free(obj);
   }
   EXPECT_GT(classes, 0);
+}
+
+// Undo loads a report's snapshot over the report itself: every change made
+// since is taken back, to a default value too.
+TEST_F(Serializer, ReportUndoneToItsFirstState) {
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE("round " + std::to_string(step));
+    auto* first = kbo::Create<TkboReport>(report);
+    auto* changed = kbo::Create<TkboReport>(report);
+    SerChangeEveryProperty(changed, step);
+    SerLoadSnapshot(changed, SerSnapshot(first));
+    SerExpectSameProperties(changed, first);
+    TObject::Free(changed);
+    TObject::Free(first);
+  }
 }
 
 // Damaged templates and binary records: errors, never a crash.
