@@ -7,7 +7,9 @@
 #include "model/xml/kboXMLInternal.h"
 #include "platform/kernel/kboNameMap.h"
 
-bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return kbo::AsciiNoCaseEqual(a, b); }
+bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) {
+  return a == b || kbo::AsciiNoCaseEqual(a, b);  // mostly written alike
+}
 
 bool kboHasUnloadMarker(QByteArrayView text) {
   // Found from its value, a zero between quotes: zeros are rarer than the
@@ -74,7 +76,7 @@ void TkboXMLItem::Clear() {
     }
     FItems.reset();
   }
-  if (FUnloadable) FLoaded = false;
+  FLoaded = !FUnloadable;
 }
 
 void TkboXMLItem::Append(TkboXMLItem* item) {

@@ -246,7 +246,7 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
   if (leftOnDisk) {
     item->Clear();
     item->SetOffset(start);
-    item->FUnloadable = true;
+    item->FUnloadable = !FDeferring;
     item->FLoaded = false;
     item->FInTempFile = false;
   }
