@@ -187,6 +187,9 @@ class TkboXMLReader {
   size_t FBufCap;
   size_t FBufLen = 0;
   size_t FBufPos = 0;
+  // Reads grow from a few pages to the buffer's size: an element read back
+  // from a backing store is mostly far shorter than the buffer.
+  size_t FReadSize;
   int64_t FBufStart;  // stream position of FBuffer[0]
   // The end tag that stopped the last element (a view into the buffer,
   // checked before the next read); empty at the end of the stream.

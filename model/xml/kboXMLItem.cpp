@@ -8,7 +8,11 @@
 #include "platform/kernel/kboNameMap.h"
 
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) {
-  return a == b || kbo::AsciiNoCaseEqual(a, b);  // mostly written alike
+  if (a.size() != b.size()) return false;
+  // Names are mostly written alike: a byte that is equal needs no case.
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && kbo::AsciiUpperOf(a[i]) != kbo::AsciiUpperOf(b[i])) return false;
+  return true;
 }
 
 bool kboHasUnloadMarker(QByteArrayView text) {
