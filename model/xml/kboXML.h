@@ -63,7 +63,8 @@ class TkboXMLItem {
   TkboXMLItem(const TkboXMLItem&) = delete;
   TkboXMLItem& operator=(const TkboXMLItem&) = delete;
 
-  // Frees every child; an unloadable item then counts as not loaded.
+  // Frees every child; an unloadable item then counts as not loaded, any
+  // other as loaded and empty.
   void Clear();
   int Count() const { return FItems ? int(FItems->size()) : 0; }
   TkboXMLItem* Items(int index) const { return (*FItems)[size_t(index)]; }
@@ -96,6 +97,8 @@ class TkboXMLItem {
   // Where the element starts in its backing stream; 40 bits.
   int64_t Offset() const { return int64_t(FOffsetHi) << 32 | FOffsetLo; }
   void SetOffset(int64_t offset);
+  // False while the children lie in a backing store: an unloadable item
+  // left there or unloaded, or an item a deferred load left there.
   bool Loaded() const { return FLoaded; }
   void SetLoaded(bool loaded) { FLoaded = loaded; }
   bool Unloadable() const { return FUnloadable; }
@@ -149,6 +152,9 @@ class TkboXMLReader {
   // Reads one element with its children into the item. Without ReadChildren
   // an element marked ld="0" keeps only its name and attributes.
   void ReadRootItem(TkboXMLItem* item, bool ReadChildren);
+  // Elements left in the stream lose their marker, as in a whole read: they
+  // are not loaded, yet not unloadable, until the document reads them.
+  void SetDeferring(bool deferring) { FDeferring = deferring; }
 
   // Elements nested deeper than this are refused as malformed.
   static constexpr int MaxDepth = 1024;
@@ -181,6 +187,9 @@ class TkboXMLReader {
   size_t FBufCap;
   size_t FBufLen = 0;
   size_t FBufPos = 0;
+  // Reads grow from a few pages to the buffer's size: an element read back
+  // from a backing store is mostly far shorter than the buffer.
+  size_t FReadSize;
   int64_t FBufStart;  // stream position of FBuffer[0]
   // The end tag that stopped the last element (a view into the buffer,
   // checked before the next read); empty at the end of the stream.
@@ -196,6 +205,7 @@ class TkboXMLReader {
   char* FTextsData = nullptr;  // written before any text refers to the bytes
   qsizetype FTextsUsed = 0;
   bool FCutShort = false;
+  bool FDeferring = false;
 };
 
 class TkboXMLWriter {
@@ -250,11 +260,16 @@ class TkboXMLDocument {
   // With AllowPartialLoading the document keeps the stream as the backing
   // store of the elements it left on disk; otherwise it frees it at once.
   void LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading);
+  // Reads a whole document as LoadFromStream(stream) does, checking every
+  // element, but keeps the children of elements marked ld="0" in the stream,
+  // its backing store, until LoadItem reads them; the markers are dropped.
+  void LoadDeferred(kbo::Owned<TStream> stream);
   void SaveToStream(TStream& stream);
   // Loads partially; the open file becomes the backing store.
   void LoadFromFile(const QString& fileName);
   // Saves through "<name>.tmp" and an atomic rename, then loads the new file.
   void SaveToFile(const QString& fileName);
+  // Reads a not loaded item's children back from its store.
   void LoadItem(TkboXMLItem* item);
   void UnloadItem(TkboXMLItem* item);
   // The bytes of unloaded items in the temporary file; 0 when there is none.
@@ -264,6 +279,9 @@ class TkboXMLDocument {
   void CreateTempFile();
   void DeleteTempFile();
   void ResetRoot();
+  // Reads the whole document from Stream; a Store (Stream itself) keeps the
+  // children of marked elements.
+  void ReadWhole(TStream& stream, kbo::Owned<TStream> store);
   TStream* StoreOf(const TkboXMLItem* item) const;
 
   std::unique_ptr<TkboXMLItem> FRoot;

@@ -51,17 +51,27 @@ int LineAt(TStream& stream, int64_t start, int64_t offset) {
 }
 }  // namespace
 
-void TkboXMLDocument::LoadFromStream(TStream& stream) {
+void TkboXMLDocument::LoadFromStream(TStream& stream) { ReadWhole(stream, nullptr); }
+
+void TkboXMLDocument::LoadDeferred(kbo::Owned<TStream> stream) {
+  TStream& source = *stream;
+  ReadWhole(source, std::move(stream));
+}
+
+void TkboXMLDocument::ReadWhole(TStream& stream, kbo::Owned<TStream> store) {
   DeleteTempFile();
   ResetRoot();
   FCutShort = false;
+  const bool deferring = bool(store);
+  FLoadedStream = std::move(store);
   const int64_t start = stream.Position();
   int64_t failedAt = -1;
   try {
     TkboXMLReader reader(stream);
     try {
+      reader.SetDeferring(deferring);
       reader.ReadHeader();
-      reader.ReadRootItem(FRoot.get(), true);
+      reader.ReadRootItem(FRoot.get(), !deferring);
       FCutShort = reader.CutShort();
     } catch (const TkboInvalidXMLException&) {
       failedAt = reader.Position();
@@ -114,7 +124,7 @@ TStream* TkboXMLDocument::StoreOf(const TkboXMLItem* item) const {
 }
 
 void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
-  if (!item->Unloadable() || item->Loaded()) return;
+  if (item->Loaded()) return;
   TStream* store = StoreOf(item);
   if (!store) return;
   try {
@@ -123,6 +133,7 @@ void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
     reader.ReadRootItem(item, true);
   } catch (...) {
     item->Clear();
+    item->FLoaded = false;  // still in its store
     throw;
   }
   item->SetLoaded(true);

@@ -7,7 +7,13 @@
 #include "model/xml/kboXMLInternal.h"
 #include "platform/kernel/kboNameMap.h"
 
-bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) { return kbo::AsciiNoCaseEqual(a, b); }
+bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  // Names are mostly written alike: a byte that is equal needs no case.
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && kbo::AsciiUpperOf(a[i]) != kbo::AsciiUpperOf(b[i])) return false;
+  return true;
+}
 
 bool kboHasUnloadMarker(QByteArrayView text) {
   // Found from its value, a zero between quotes: zeros are rarer than the
@@ -74,7 +80,7 @@ void TkboXMLItem::Clear() {
     }
     FItems.reset();
   }
-  if (FUnloadable) FLoaded = false;
+  FLoaded = !FUnloadable;
 }
 
 void TkboXMLItem::Append(TkboXMLItem* item) {

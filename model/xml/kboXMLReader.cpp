@@ -9,6 +9,7 @@
 namespace {
 
 constexpr size_t kBufferSize = 65536;
+constexpr size_t kFirstRead = 4096;
 // Chunks of attribute texts: the first, the largest, and the longest text
 // that goes into one rather than into memory of its own.
 constexpr qsizetype kFirstTextChunk = 4096;
@@ -25,6 +26,7 @@ TkboXMLReader::TkboXMLReader(TStream& stream)
     : FStream(stream),
       FBuffer(new char[kBufferSize]),
       FBufCap(kBufferSize),
+      FReadSize(kFirstRead),
       FBufStart(stream.Position()),
       FNameCache(std::make_unique<TkboNameCache<QByteArray, 256>>()) {}
 
@@ -67,7 +69,9 @@ bool TkboXMLReader::Fill(size_t keepFrom) {
     FBuffer = std::move(bigger);
     FBufCap *= 2;
   }
-  const int64_t n = FStream.Read(FBuffer.get() + FBufLen, int64_t(FBufCap - FBufLen));
+  const size_t room = std::min(FBufCap - FBufLen, FReadSize);
+  FReadSize = std::min(FReadSize * 2, kBufferSize);
+  const int64_t n = FStream.Read(FBuffer.get() + FBufLen, int64_t(room));
   if (n <= 0) return false;
   FBufLen += size_t(n);
   return true;
@@ -246,7 +250,7 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
   if (leftOnDisk) {
     item->Clear();
     item->SetOffset(start);
-    item->FUnloadable = true;
+    item->FUnloadable = !FDeferring;
     item->FLoaded = false;
     item->FInTempFile = false;
   }

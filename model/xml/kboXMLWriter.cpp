@@ -54,16 +54,18 @@ void TkboXMLWriter::WriteRootItem(TkboXMLItem* item) {
 
 void TkboXMLWriter::WriteItem(TkboXMLItem* item, int depth) {
   // A not loaded item is written from its backing stream, then cleared again.
-  TkboXMLItem* readBack = nullptr;
-  const kbo::ScopeGuard clear([&readBack] {
-    if (readBack) readBack->Clear();
-  });
-  if (item->Unloadable() && !item->Loaded()) {
+  if (!item->Loaded()) {
     if (TStream* source = item->FInTempFile ? FTempStream : FLoadedStream) {
-      readBack = item;
+      const kbo::ScopeGuard clear([item] {
+        item->Clear();
+        item->FLoaded = false;
+      });
       TkboXMLReader reader(*source);
       reader.SetPosition(item->Offset());
       reader.ReadRootItem(item, true);
+      item->FLoaded = true;
+      WriteItem(item, depth);
+      return;
     }
   }
   const QByteArray& text = item->Text();

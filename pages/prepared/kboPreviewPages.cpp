@@ -58,15 +58,17 @@ TkboXMLItem* TkboPreviewPages::FindRootChild(QByteArrayView name) const {
 }
 
 TkboXMLItem* TkboPreviewPages::FindPagesItem() {
-  FPagesItem = RootChild("previewpages");
+  // Looked up by view: the preview asks once per page and call.
+  FPagesItem = FindRootChild("previewpages");
+  if (!FPagesItem) FPagesItem = Root()->Add("previewpages");
   return FPagesItem;
 }
 
 TkboXMLItem* TkboPreviewPages::PageItem(int index) {
   TkboXMLItem* item = kbo::ChildAt(FindPagesItem(), index);
-  if (item->Unloadable() && !item->Loaded()) {
+  if (!item->Loaded()) {
     FXMLDoc->LoadItem(item);
-    FUnchangedItems.insert(item);
+    if (item->Unloadable()) FUnchangedItems.insert(item);
   }
   return item;
 }

@@ -266,6 +266,7 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
  private:
   // False when a compressor could not unpack the stream (already reported).
   bool LoadWorker(TStream& stream, bool allowPartialLoading);
+  void LoadDeferredItems(TkboXMLItem* item);
   void ReadDocument();
   void ReadSourcePages();
   void ReadDictionary();

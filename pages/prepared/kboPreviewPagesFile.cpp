@@ -75,6 +75,19 @@ bool EndsWithRoot(TStream& stream) {
   return tag.startsWith("</preparedreport") || (tag.startsWith("<preparedreport") && tag.endsWith("/>"));
 }
 
+// The bytes from the stream's position to its end.
+QByteArray RestOfStream(TStream& stream) {
+  QByteArray bytes(qsizetype(std::max<int64_t>(stream.Size() - stream.Position(), 0)), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const int64_t n = stream.Read(bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += qsizetype(n);
+  }
+  bytes.truncate(got);
+  return bytes;
+}
+
 // Plain decimal digits as a number; -1 for anything else.
 int DecimalIndex(QStringView digits) {
   if (digits.isEmpty() || digits.size() > 9) return -1;
@@ -124,14 +137,30 @@ bool TkboPreviewPages::LoadWorker(TStream& stream, bool allowPartialLoading) {
   }
   if (kboCompressedWithoutCompressor(*source))
     throw Exception(kboResources().Get(QStringLiteral("clComprNotSupported")));
-  if (allowPartialLoading)
+  if (allowPartialLoading) {
     FXMLDoc->LoadFromStream(kbo::MakeOwned<TBorrowedStream>(*source), true);
-  else
-    FXMLDoc->LoadFromStream(*source);
+  } else {
+    // A copy of the bytes keeps the pages read on demand, the caller's
+    // stream free to go: a page's objects are made when it is first shown.
+    FXMLDoc->LoadDeferred(kbo::MakeOwned<TMemoryStream>(RestOfStream(*source)));
+    LoadDeferredItems(Root());
+  }
   if (Root()->Name().compare("preparedreport", Qt::CaseInsensitive) != 0 || !EndsWithRoot(*source))
     throw TkboInvalidXMLException();
   ReadDocument();
   return true;
+}
+
+// Only page items wait for their first use: every other element marked to
+// stay on disk is read now, as the store reads those items directly.
+void TkboPreviewPages::LoadDeferredItems(TkboXMLItem* item) {
+  FXMLDoc->LoadItem(item);  // whole, when it was left on disk
+  const bool pages =
+      item->Parent() == Root() && item->Name().compare("previewpages", Qt::CaseInsensitive) == 0;
+  for (int i = 0; i < item->Count(); ++i) {
+    TkboXMLItem* child = item->Items(i);
+    if (!pages || child->Loaded()) LoadDeferredItems(child);
+  }
 }
 
 void TkboPreviewPages::ReadDocument() {

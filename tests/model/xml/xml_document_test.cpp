@@ -104,6 +104,35 @@ TEST(XMLDocument, WhatLoadsSavesAndLoadsAlike) {
   }
 }
 
+// A deferred load checks the whole document and reads like a whole load;
+// the children of marked elements come from its copy when asked for.
+TEST(XMLDocument, DeferredLoadingReadsMarkedChildrenOnDemand) {
+  TkboXMLDocument doc;
+  doc.LoadDeferred(kbo::MakeOwned<TrickleStream>(kPages, 5));
+  TkboXMLItem* r = doc.Root();
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
+  EXPECT_FALSE(r->Items(0)->Unloadable());
+  TkboXMLDocument whole;
+  TMemoryStream in(kPages);
+  whole.LoadFromStream(in);
+  EXPECT_EQ(SaveXML(doc), SaveXML(whole));  // without markers
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
+  doc.LoadItem(r->Items(0));
+  r->Items(2)->Clear();  // emptied, as a whole load's item would be
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"]*,p2,tail)");
+
+  // A fault inside a marked element fails the load, with its line.
+  QByteArray broken = kPages;
+  broken.replace("<m/>", "<m></x>");
+  TkboXMLDocument failed;
+  try {
+    failed.LoadDeferred(kbo::MakeOwned<TMemoryStream>(broken));
+    ADD_FAILURE() << "no exception";
+  } catch (const TkboInvalidXMLException& e) {
+    EXPECT_EQ(e.Line(), 6);
+  }
+}
+
 TEST(XMLDocument, UnloadAndLoadItemThroughTheTemporaryFile) {
   QTemporaryDir dir;
   TkboXMLDocument doc;

@@ -259,6 +259,31 @@ TEST_F(PreparedFileTest, AFullLoadDropsTheUnloadMarkers) {
   EXPECT_FALSE(Saved(Other()).contains("ld=\"0\""));
 }
 
+// A whole load keeps its own copy of the bytes: the pages come back after
+// the stream is gone. Elements other than pages that a file marks to stay
+// on disk are read at once, as the store reads them directly.
+TEST_F(PreparedFileTest, AWholeLoadOutlivesItsStreamWhereverAFileHasMarkers) {
+  WriteThreePages();
+  const std::string original = AllPages(pages);
+  const QByteArray written = Saved(pages);
+  TMemoryStream plain(written);
+  Other()->LoadFromStream(plain, false);
+  const QByteArray saved = Saved(Other());
+  for (const char* element : {"preparedreport", "previewpages", "sourcepages"}) {
+    SCOPED_TRACE(element);
+    const QByteArray tag = '<' + QByteArray(element) + '>';
+    ASSERT_TRUE(written.contains(tag));
+    QByteArray marked = written;
+    marked.replace(tag, '<' + QByteArray(element) + " ld=\"0\">");
+    {
+      TMemoryStream stream(marked);
+      Other()->LoadFromStream(stream, false);
+    }
+    EXPECT_EQ(AllPages(Other()), original);
+    EXPECT_EQ(Saved(Other()), saved);
+  }
+}
+
 TEST_F(PreparedFileTest, UnderlineAloneAndStrikeOutAloneSurvive) {
   struct Case {
     const char* Name;
