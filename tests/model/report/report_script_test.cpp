@@ -229,6 +229,37 @@ TEST_F(ReportScript, VariablesNamingThemselvesAreACircularReference) {
   }
 }
 
+TEST_F(ReportScript, ABracketedFieldHasTheValueTheScriptsGetGives) {
+  // "(<x>)" always runs the script; "<x>" alone may be read directly.
+  auto* ds = kbo::Create<TFieldsDataSet>(report);
+  ds->SetUserName("Customers");
+  report->DataSets()->Add(ds);
+  ds->Fields["Name"] = Null();
+  ds->Fields["City"] = QStringLiteral("Oslo");
+  const auto same = [&](const char* field) {
+    const QString bracketed = QStringLiteral("<Customers.\"%1\">").arg(QLatin1String(field));
+    const Variant direct = Calc(bracketed), scripted = Calc(u'(' + bracketed + u')');
+    EXPECT_EQ(VarType(direct), VarType(scripted)) << field;
+    EXPECT_EQ(VarToStr(direct), VarToStr(scripted)) << field;
+    return VarToStr(direct);
+  };
+  Prepare("PascalScript", "begin\nend.");
+  for (const bool convertNulls : {false, true}) {
+    report->EngineOptions()->SetConvertNulls(convertNulls);
+    EXPECT_EQ(same("City"), "Oslo");
+    same("Name");
+    same("Missing");
+  }
+  // The older format's hook is asked first, as by the script.
+  kboKB2Events()->GetValue = [](TkboReport*, const QString& name, Variant& value) {
+    if (name == "Customers.\"City\"") value = QStringLiteral("hook");
+    return true;
+  };
+  const auto guard = kbo::ScopeGuard([] { kboKB2Events()->GetValue = nullptr; });
+  Prepare("PascalScript", "begin\nend.");
+  EXPECT_EQ(same("City"), "hook");
+}
+
 TEST_F(ReportScript, GetSetAndIIF) {
   Prepare("PascalScript", "begin\nend.");
   report->Variables()->SetVariable("Rate", 3);
