@@ -65,6 +65,14 @@ class ReportScript : public ::testing::Test {
     ASSERT_TRUE(report->PrepareScript()) << report->Errors().Text().toStdString();
   }
   Variant Calc(const QString& expr) { return report->Calc(expr); }
+  // "Customers", its Name null and its City "Oslo".
+  void AddCustomers() {
+    auto* ds = kbo::Create<TFieldsDataSet>(report);
+    ds->SetUserName("Customers");
+    report->DataSets()->Add(ds);
+    ds->Fields["Name"] = Null();
+    ds->Fields["City"] = QStringLiteral("Oslo");
+  }
   TTestEngine* Engine() { return static_cast<TTestEngine*>(report->Engine()); }
 
   TTestFactories factories;
@@ -111,11 +119,7 @@ TEST_F(ReportScript, ANameTakesItsValueFromTheFirstSourceThatKnowsIt) {
 }
 
 TEST_F(ReportScript, FieldsSystemVariablesAndValue) {
-  auto* ds = kbo::Create<TFieldsDataSet>(report);
-  ds->SetUserName("Customers");
-  report->DataSets()->Add(ds);
-  ds->Fields["Name"] = Null();
-  ds->Fields["City"] = QStringLiteral("Oslo");
+  AddCustomers();
   Prepare("PascalScript", "begin\nend.");
   report->EngineOptions()->SetConvertNulls(false);
   EXPECT_EQ(Calc("Customers.\"City\"").AsString(), "Oslo");
@@ -231,11 +235,7 @@ TEST_F(ReportScript, VariablesNamingThemselvesAreACircularReference) {
 
 TEST_F(ReportScript, ABracketedFieldHasTheValueTheScriptsGetGives) {
   // "(<x>)" always runs the script; "<x>" alone may be read directly.
-  auto* ds = kbo::Create<TFieldsDataSet>(report);
-  ds->SetUserName("Customers");
-  report->DataSets()->Add(ds);
-  ds->Fields["Name"] = Null();
-  ds->Fields["City"] = QStringLiteral("Oslo");
+  AddCustomers();
   const auto same = [&](const char* field) {
     const QString bracketed = QStringLiteral("<Customers.\"%1\">").arg(QLatin1String(field));
     const Variant direct = Calc(bracketed), scripted = Calc(u'(' + bracketed + u')');
