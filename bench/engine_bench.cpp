@@ -4,7 +4,8 @@
 // as a kbv; against the floor, the same memos given their texts, laid out
 // with CalcHeight and written to the store page by page without the engine,
 // then saved the same way. The cases run at 1,000, 10,000 and 100,000
-// customers; the counter "records" is records per second.
+// customers, each timed after an untimed run of its own; the counter
+// "records" is records per second.
 //   kbo_bench_engine                     timed cases
 //   kbo_bench_engine --count=engine|floor   one run of 10,000 customers
 //   kbo_bench_engine --peak=engine|floor --customers=N   one run, then the
@@ -179,6 +180,9 @@ std::unique_ptr<TBenchReport> Floor(int customers) {
 template <std::unique_ptr<TBenchReport> (*Run)(int)>
 void Prepare(benchmark::State& state) {
   const int customers = int(state.range(0));
+  // One untimed run first, so that neither case is timed on heap memory
+  // that a case before it had the kernel hand out and keeps.
+  { auto warm = Run(customers); }
   int64_t records = 0;
   for (auto _ : state) {
     auto b = Run(customers);

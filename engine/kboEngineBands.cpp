@@ -1,6 +1,7 @@
 // Band output: a band with its child chain, evaluated at print time, moved
 // to the next column or page when it does not fit, and copied into the
 // prepared pages.
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "engine/kboEngine.h"
@@ -209,9 +210,11 @@ void TkboEngine::PrepareBand(TkboBand* band) {
 
 void TkboEngine::FinishBand(TkboBand* band) {
   TkboReport* report = Report();
-  QList<TkboReportComponent*> objects;
+  // Taken before the events run, which may change the band's objects; a
+  // band's few objects stay on the stack.
+  QVarLengthArray<TkboReportComponent*, 32> objects;
   for (qsizetype i = 0; i < band->Objects().size() && !IsCrossCopy(band, i); ++i)
-    if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects << obj;
+    if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects.append(obj);
   if (band->Visible())
     for (TkboReportComponent* obj : objects) {
       report->SetCurrentObjectName(obj->Name());

@@ -134,7 +134,13 @@ class TkboComponent : public TComponent {
   bool InheritedFlag() const { return FInheritedFlag; }
   void SetInheritedFlag(bool value) { FInheritedFlag = value; }
   const QString& DictionaryKey() const { return FDictionaryKey; }
-  void SetDictionaryKey(const QString& value) { FDictionaryKey = value; }
+  // The key as the prepared pages name their items: one text shared by all
+  // the items of the object, not one converted per item.
+  const QByteArray& DictionaryKeyUtf8() const { return FDictionaryKeyUtf8; }
+  void SetDictionaryKey(const QString& value) {
+    FDictionaryKey = value;
+    FDictionaryKeyUtf8 = value.toUtf8();
+  }
   const QString& BaseName() const { return FBaseName; }
   void SetBaseName(const QString& value) { FBaseName = value; }
   TkboComponent* Counterpart() const { return FCounterpart; }
@@ -249,6 +255,7 @@ class TkboComponent : public TComponent {
   TkboComponentStyle FComponentStyle{csPreviewVisible};
   bool FAncestorOnly = false;
   QString FDictionaryKey;
+  QByteArray FDictionaryKeyUtf8;
   QString FBaseName;
   bool FInheritedFlag = false;
   TkboComponent* FCounterpart = nullptr;

@@ -124,8 +124,17 @@ bool TkboCustomMemoView::IsHiddenZero(const Variant& value) const {
 }
 
 void TkboCustomMemoView::ExpandExpressions() {
-  QString open, close;
-  kboSplitDelimiters(FExpressionDelimiters, open, close);
+  // Split once for the memo's delimiters, not once per print: every memo of
+  // a report mostly has the same.
+  struct TkboSplitDelimiters {
+    QString Delimiters, Open, Close;
+  };
+  thread_local TkboSplitDelimiters split;
+  if (split.Delimiters != FExpressionDelimiters || split.Delimiters.isNull()) {
+    kboSplitDelimiters(FExpressionDelimiters, split.Open, split.Close);
+    split.Delimiters = FExpressionDelimiters;
+  }
+  const QString open = split.Open, close = split.Close;
   QString s = GetText();
   if (open.isEmpty() || !s.contains(open)) return;
   int f = 0;

@@ -241,8 +241,15 @@ QString TkboReport::GetAlias(TkboDataSet* dataSet) const {
 }
 
 void TkboReport::GetDatasetAndField(const QString& complexName, TkboDataSet*& dataSet, QString& field) const {
+  QStringView fieldView;
+  FindDatasetAndField(complexName, dataSet, fieldView);
+  field = fieldView.toString();
+}
+
+void TkboReport::FindDatasetAndField(QStringView complexName, TkboDataSet*& dataSet,
+                                     QStringView& field) const {
   dataSet = nullptr;
-  field.clear();
+  field = QStringView();
   // The first quote after a full stop; one character is searched for, which
   // is much cheaper than a two-character text.
   qsizetype pair = -1;
@@ -250,7 +257,7 @@ void TkboReport::GetDatasetAndField(const QString& complexName, TkboDataSet*& da
        quote = complexName.indexOf(u'"', quote + 1))
     if (complexName[quote - 1] == u'.') pair = quote - 1;
   if (pair < 0) return;
-  dataSet = DatasetNamed(QStringView(complexName).left(pair));
+  dataSet = DatasetNamed(complexName.left(pair));
   // The closing quote is dropped with the last character, whatever it is.
   field = complexName.mid(pair + 2, complexName.size() - pair - 3);
 }

@@ -211,6 +211,8 @@ class TkboReport : public TkboComponent {
   QString GetAlias(TkboDataSet* dataSet) const;
   // Splits Dataset."Field"; null and empty without the full stop and quote.
   void GetDatasetAndField(const QString& complexName, TkboDataSet*& dataSet, QString& field) const;
+  // The same, the field a part of ComplexName.
+  void FindDatasetAndField(QStringView complexName, TkboDataSet*& dataSet, QStringView& field) const;
   // User names with their datasets, in item order; OnlyDB leaves out the
   // user datasets.
   void GetDatasetList(TStrings& list, bool onlyDB = false) const;
@@ -464,6 +466,9 @@ class TkboReport : public TkboComponent {
   // A report variable's value: its text calculated, unless it has line breaks.
   Variant VariableValue(const TkboVariable& variable);
   Variant CalcIn(const QString& expr, TzqScript* script, bool fromScript);
+  // `<DataSet."Field">` read as the report's Get would read it, without
+  // running the script; false when that is not certain (then the script runs).
+  bool ReadBracketedField(const QString& expr, TzqScript* script, Variant& value);
   // Item while the script still holds the items it was bound from.
   TzqCustomVariable* BoundItem(TzqCustomVariable* const& item) const;
   // kboReportDesign.cpp
@@ -575,6 +580,12 @@ class TkboReport : public TkboComponent {
   TzqCustomVariable* FValueItem = nullptr;
   TzqCustomVariable* FSelfItem = nullptr;
   uint64_t FBoundItemsVersion = 0;
+  // The Get this report registered in its own script, and whether the
+  // script's name Get still meant it at the items' version last looked at.
+  TzqCustomVariable* FOwnGet = nullptr;
+  const TzqScript* FOwnGetScript = nullptr;
+  uint64_t FOwnGetVersion = 0;
+  bool FOwnGetFound = false;
   // The report variables being calculated, outermost first, folded.
   QStringList FVariablesBeingCalculated;
   // While IIF evaluates its arguments: failures are not listed.

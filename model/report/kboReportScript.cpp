@@ -227,6 +227,8 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   FValueItem = FScript->Find(QStringLiteral("Value"));
   FSelfItem = FScript->Find(QStringLiteral("Self"));
   FBoundItemsVersion = FScript->ItemsVersion();
+  FOwnGet = activeReport == this ? FScript->FindLocal(QStringLiteral("Get")) : nullptr;
+  FOwnGetScript = nullptr;
   // 10.
   FScript->SetLines(FScriptText.get());
   FScript->SetSyntaxType(FScriptLanguage);

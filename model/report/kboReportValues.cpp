@@ -38,6 +38,13 @@ Variant EmptyValue(TkboFieldType type) {
   return Variant(0);
 }
 
+// A field's value; with ConvertNulls a null is its type's empty value.
+Variant ReportFieldValue(TkboDataSet& dataSet, const QString& field, bool convertNulls) {
+  Variant value = dataSet.GetValue(field);
+  if (convertNulls && VarIsNull(value)) value = EmptyValue(dataSet.GetFieldType(field));
+  return value;
+}
+
 // Whether Name could name a script variable: an expression cannot, and is
 // not looked up (upper-casing a long text for the lookup costs more than the
 // lookup).
@@ -88,11 +95,10 @@ bool TkboReport::LookupValue(const QString& name, Variant& value) {
   }
   // 2. Dataset."Field"
   TkboDataSet* dataSet = nullptr;
-  QString field;
-  GetDatasetAndField(name, dataSet, field);
+  QStringView field;
+  FindDatasetAndField(name, dataSet, field);
   if (dataSet && !field.isEmpty()) {
-    value = dataSet->GetValue(field);
-    if (FEngineOptions->ConvertNulls() && VarIsNull(value)) value = EmptyValue(dataSet->GetFieldType(field));
+    value = ReportFieldValue(*dataSet, field.toString(), FEngineOptions->ConvertNulls());
     return true;
   }
   // 3. System variables.
@@ -163,6 +169,7 @@ Variant TkboReport::CalcIn(const QString& expr, TzqScript* script, bool fromScri
     error = e.Message();
   }
   if (error.isEmpty()) {
+    if (ReadBracketedField(expr, script, result)) return result;
     std::exception_ptr failure;
     result = FExpressionCache->Calc(expr, error, script ? script : FScript, &failure);
     if (error.isEmpty()) return result;
@@ -182,6 +189,36 @@ Variant TkboReport::CalcIn(const QString& expr, TzqScript* script, bool fromScri
   if (!FCurrentObjectName.isEmpty()) error = FCurrentObjectName + QStringLiteral(": ") + error;
   if (FQuietCalcs == 0) FErrors.Add(error);
   throw EkboExpressionError(error);
+}
+
+bool TkboReport::ReadBracketedField(const QString& expr, TzqScript* script, Variant& value) {
+  // The text between the brackets becomes the quoted name of a call of Get:
+  // only a plain name is taken, and only while Get is this report's own.
+  if (expr.size() < 3 || expr.front() != u'<' || expr.back() != u'>') return false;
+  const QStringView name = QStringView(expr).mid(1, expr.size() - 2);
+  if (std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c == u'<' || c == u'>' || c == u'[' || c == u']' || c == u'\'' || c == u'(';
+      }))
+    return false;
+  if (!FOwnGet || (script && script != FScript)) return false;
+  if (FOwnGetScript != FScript || FOwnGetVersion != FScript->ItemsVersion()) {
+    FOwnGetScript = FScript;
+    FOwnGetVersion = FScript->ItemsVersion();
+    FOwnGetFound = FScript->Find(QStringLiteral("Get")) == FOwnGet;
+  }
+  // The hook of the older format may run a script of its own.
+  if (TkboKB2Events* hooks = kboKB2Events(); !FOwnGetFound || (hooks && hooks->GetValue)) return false;
+  TkboDataSet* dataSet = nullptr;
+  QStringView field;
+  FindDatasetAndField(name, dataSet, field);
+  if (!dataSet || field.isEmpty()) return false;
+  try {
+    value = ReportFieldValue(*dataSet, field.toString(), FEngineOptions->ConvertNulls());
+  } catch (const Exception&) {
+    // The script's run reads it again and reports the failure as its own.
+    return false;
+  }
+  return true;
 }
 
 TzqCustomVariable* TkboReport::BoundItem(TzqCustomVariable* const& item) const {

@@ -100,7 +100,10 @@ QString kboFindBracketedExpression(const QString& text, const QString& openBrack
   finish = start;
   if (closed) *closed = false;
   const QStringView view(text);
-  const auto at = [&](int pos, const QString& bracket) { return view.mid(pos - 1).startsWith(bracket); };
+  // The first character decides nearly every position without a call.
+  const auto at = [&](int pos, const QString& bracket) {
+    return view[pos - 1] == bracket.front() && view.mid(pos - 1).startsWith(bracket);
+  };
   if (openBracket.isEmpty() || closeBracket.isEmpty() || start < 1 || start > text.size() ||
       !at(start, openBracket))
     return {};

@@ -157,7 +157,7 @@ QByteArray TkboPreviewPages::ObjectText(TkboComponent* obj, bool wholeObjects) c
 void TkboPreviewPages::StoreObject(TkboComponent* obj, TkboXMLItem* parent, bool wholeObjects) {
   if (!obj->Visible() || !obj->ComponentStyle().Contains(csPreviewVisible)) return;
   const QByteArray name =
-      (!obj->Counterpart() || wholeObjects ? obj->ClassName() : obj->DictionaryKey()).toUtf8();
+      !obj->Counterpart() || wholeObjects ? obj->ClassName().toUtf8() : obj->DictionaryKeyUtf8();
   TkboXMLItem* item = parent->Add(name);
   item->SetText(ObjectText(obj, wholeObjects));
   FAllocatedSize += name.size() + item->Text().size() + int64_t(sizeof(TkboXMLItem)) + 16;

@@ -65,6 +65,14 @@ class ReportScript : public ::testing::Test {
     ASSERT_TRUE(report->PrepareScript()) << report->Errors().Text().toStdString();
   }
   Variant Calc(const QString& expr) { return report->Calc(expr); }
+  // "Customers", its Name null and its City "Oslo".
+  void AddCustomers() {
+    auto* ds = kbo::Create<TFieldsDataSet>(report);
+    ds->SetUserName("Customers");
+    report->DataSets()->Add(ds);
+    ds->Fields["Name"] = Null();
+    ds->Fields["City"] = QStringLiteral("Oslo");
+  }
   TTestEngine* Engine() { return static_cast<TTestEngine*>(report->Engine()); }
 
   TTestFactories factories;
@@ -111,11 +119,7 @@ TEST_F(ReportScript, ANameTakesItsValueFromTheFirstSourceThatKnowsIt) {
 }
 
 TEST_F(ReportScript, FieldsSystemVariablesAndValue) {
-  auto* ds = kbo::Create<TFieldsDataSet>(report);
-  ds->SetUserName("Customers");
-  report->DataSets()->Add(ds);
-  ds->Fields["Name"] = Null();
-  ds->Fields["City"] = QStringLiteral("Oslo");
+  AddCustomers();
   Prepare("PascalScript", "begin\nend.");
   report->EngineOptions()->SetConvertNulls(false);
   EXPECT_EQ(Calc("Customers.\"City\"").AsString(), "Oslo");
@@ -227,6 +231,33 @@ TEST_F(ReportScript, VariablesNamingThemselvesAreACircularReference) {
     ASSERT_EQ(report->Errors().Count(), 1) << report->Errors().Text().toStdString();
     EXPECT_EQ(report->Errors()[0], c.Error);
   }
+}
+
+TEST_F(ReportScript, ABracketedFieldHasTheValueTheScriptsGetGives) {
+  // "(<x>)" always runs the script; "<x>" alone may be read directly.
+  AddCustomers();
+  const auto same = [&](const char* field) {
+    const QString bracketed = QStringLiteral("<Customers.\"%1\">").arg(QLatin1String(field));
+    const Variant direct = Calc(bracketed), scripted = Calc(u'(' + bracketed + u')');
+    EXPECT_EQ(VarType(direct), VarType(scripted)) << field;
+    EXPECT_EQ(VarToStr(direct), VarToStr(scripted)) << field;
+    return VarToStr(direct);
+  };
+  Prepare("PascalScript", "begin\nend.");
+  for (const bool convertNulls : {false, true}) {
+    report->EngineOptions()->SetConvertNulls(convertNulls);
+    EXPECT_EQ(same("City"), "Oslo");
+    same("Name");
+    same("Missing");
+  }
+  // The older format's hook is asked first, as by the script.
+  kboKB2Events()->GetValue = [](TkboReport*, const QString& name, Variant& value) {
+    if (name == "Customers.\"City\"") value = QStringLiteral("hook");
+    return true;
+  };
+  const auto guard = kbo::ScopeGuard([] { kboKB2Events()->GetValue = nullptr; });
+  Prepare("PascalScript", "begin\nend.");
+  EXPECT_EQ(same("City"), "hook");
 }
 
 TEST_F(ReportScript, GetSetAndIIF) {
