@@ -4,7 +4,7 @@
 #include "designer/dialogs/kboInheritErrorForm.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerWindowClass.h"
 #include "engine/kboEngineInit.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboInheritErrorDialog.h"
@@ -19,7 +19,7 @@ void StartDesigner() {
   InitPreview();
   InitEngine();
   InitBarcode();
-  kboDesignerClass = TkboDesignerForm::Create;
+  kboDesignerClass = kboCreateDesignerWindow;
   kboInheritErrorDialogClass = TkboInheritErrorForm::Create;
 }
 

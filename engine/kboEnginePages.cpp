@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "engine/kboEngine.h"
-#include "model/kernel/kboUnits.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 

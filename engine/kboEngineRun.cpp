@@ -5,13 +5,13 @@
 #include "engine/kboEngine.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
-#include "model/kernel/kboUnits.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {

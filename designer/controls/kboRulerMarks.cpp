@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/kernel/kboUnits.h"
+#include "platform/graphics/kboUnits.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMainWindow>
-#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "pages/prepared/kboPictureCache.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboCommonDialogs.h"
@@ -124,7 +124,7 @@ void TkboDesignerForm::CreateTabs() {
   FTabs->setObjectName(QStringLiteral("Tabs"));
   FTabs->setExpanding(false);
   FTabs->setDrawBase(true);
-  const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
+  const bool highDpi = kboHighDpi(screen());
   FTabs->setMinimumHeight(highDpi ? 25 : 21);
   FUi->TabLayout->addWidget(FTabs);
   InstallTabHandlers();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "designer/options/kboDesigner.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboGeometry.h"
@@ -58,7 +59,7 @@ class TkboLineSelector;
 struct TkboFormatValue;
 enum class TkboAlignCommand;
 
-class TkboDesignerForm : public TkboCustomDesigner {
+class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices {
  public:
   TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner);
   ~TkboDesignerForm() override;
@@ -86,10 +87,10 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void Unlock();
   // Runs Step between Lock and Unlock; the designer is unlocked on every
   // path, also when Step fails.
-  void RunLocked(const std::function<void()>& step);
+  void RunLocked(const std::function<void()>& step) override;
 
-  bool IsOperationAllowed(TkboDesignerRestriction restriction) const;
-  void SwitchToCodeWindow() { SetPage(nullptr); }
+  bool IsOperationAllowed(TkboDesignerRestriction restriction) const override;
+  void SwitchToCodeWindow() override { SetPage(nullptr); }
   // The save question of the close; answers mrYes, mrNo or mrCancel.
   int AskSaveChanges();
   // Index of Page among the report's pages; -1 for the code.
@@ -110,20 +111,20 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // ---- Control state, units, zoom and the status line; the small handlers
   // (kboDesignerFormUnits.cpp, kboDesignerFormControls.cpp,
   // kboDesignerFormStatus.cpp, kboDesignerFormTabs.cpp, kboDesignerFormCode.cpp)
-  void SetUnits(TkboDesignerUnits value);
+  void SetUnits(TkboDesignerUnits value) override;
   // Held between 0.1 and 20; 0 means 1.
   void SetScale(double value);
-  void SetShowGrid(bool value);
-  void SetGridAlign(bool value);
+  void SetShowGrid(bool value) override;
+  void SetGridAlign(bool value) override;
   void SetShowRulers(bool value);
   void SetShowGuides(bool value);
-  void SetToolsColor(TColor value);
-  void SetWorkspaceColor(TColor value);
+  void SetToolsColor(TColor value) override;
+  void SetWorkspaceColor(TColor value) override;
   // Only values above 0 are taken; the grid follows at the next SetUnits.
-  void SetCmGridSize(double value);
-  void SetInchGridSize(double value);
-  void SetPixelGridSize(double value);
-  void SetDialogGridSize(double value);
+  void SetCmGridSize(double value) override;
+  void SetInchGridSize(double value) override;
+  void SetPixelGridSize(double value) override;
+  void SetDialogGridSize(double value) override;
   double mmToUnits(double value, bool isHorizontal = true) const;
   double UnitsTomm(double value, bool isHorizontal = true) const;
   void UpdatePageDimensions();
@@ -169,15 +170,15 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QMainWindow* MainWindow() const { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
   QTabBar* Tabs() const { return FTabs; }
-  TkboDesignerWorkspace* Workspace() const { return FWorkspace; }
-  TkboCustomSyntaxMemo* CodeWindow() const { return FCodeWindow; }
+  TkboDesignerWorkspace* Workspace() const override { return FWorkspace; }
+  TkboCustomSyntaxMemo* CodeWindow() const override { return FCodeWindow; }
   TkboCustomInspector* Inspector() const { return FInspector; }
   TkboCustomDataTree* DataTree() const { return FDataTree; }
   TkboCustomReportTree* ReportTree() const { return FReportTree; }
   TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
   TkboUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
-  TkboPictureCache* PictureCache() const { return FPictureCache.get(); }
+  TkboPictureCache* PictureCache() const override { return FPictureCache.get(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
   TStringList* RecentFiles() const { return FRecentFiles.get(); }
   TStringList* ScrollPositions() const { return FScrollPositions.get(); }
@@ -196,6 +197,13 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QString TemplateDir, TemplatesExt;
   // Set by the debugger while a script runs; the window refuses to close.
   bool ScriptRunning = false;
+  // The services' view of the fields above.
+  TkboDesignerUnits DesignerUnits() const override { return Units; }
+  QString TemplateFolder() const override { return TemplateDir; }
+  void SetTemplateFolder(const QString& folder) override { TemplateDir = folder; }
+  void SetEditAfterInsert(bool value) override { EditAfterInsert = value; }
+  void SetDropFields(bool value) override { DropFields = value; }
+  void SetShowStartup(bool value) override { ShowStartup = value; }
 
  protected:
   bool event(QEvent* event) override;
@@ -268,7 +276,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // report at the save question or its save fails.
   void NewReport();
   // Script language, empty program and the first report page's paper.
-  void SetReportDefaults();
+  void SetReportDefaults() override;
   // An empty FileName opens through the dialog (or OnLoadReport); a name is
   // a recent file. A load that fails shows why and keeps the report.
   void OpenFile(const QString& fileName, bool callEvents);
@@ -276,11 +284,11 @@ class TkboDesignerForm : public TkboCustomDesigner {
   bool SaveFile(bool saveAs, bool callEvents);
   // Before the report is replaced: true to go on, which a Yes gives only
   // when the save succeeded.
-  bool CheckModified(bool callEvents);
+  bool CheckModified(bool callEvents) override;
   // FileName becomes the newest recent file; the File menu follows.
   void UpdateRecentFiles(const QString& fileName);
   // The template files offered for new reports.
-  void GetTemplateList(TStrings* list);
+  void GetTemplateList(TStrings* list) override;
   TOpenDialog* OpenDialog() const { return FOpenDialog.get(); }
   TSaveDialog* SaveDialog() const { return FSaveDialog.get(); }
 
@@ -475,7 +483,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // Reads them back, or the built-in defaults when UseDefaults is set, the
   // file holds no settings or a value in it is malformed; FormOnly restores
   // the window's own place alone.
-  void RestoreState(bool useDefaults, bool formOnly);
+  void RestoreState(bool useDefaults, bool formOnly) override;
   // Applies the interface texts of the resource manager to the window.
   void Localize();
   // The View menu's language submenu, from the language files; none
@@ -489,11 +497,11 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QString ScriptFontName = QStringLiteral("Courier New");
   int ScriptFontSize = 10;
   // The code editor's font, kept for the settings.
-  void SetScriptFont(const QString& name, int size);
+  void SetScriptFont(const QString& name, int size) override;
   // The watch list as read, kept for a designer without a watch window.
   QStringList WatchList;
   // The options as the window holds them now.
-  TkboDesignerSettings CurrentSettings() const;
+  TkboDesignerSettings CurrentSettings() const override;
 
  private:
   struct TToolWindowState {

@@ -1,7 +1,6 @@
 // The status line and the unit switch, the zoom box and Ctrl with the
 // wheel, the wheel's scrolling and the rulers' offsets from the workspace.
 #include <QComboBox>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -13,6 +12,7 @@
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/util/kboErrorGuard.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int WheelScrollStep = 16;
 }  // namespace
 
 void TkboDesignerForm::CreateStatusBar() {
-  const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
+  const bool highDpi = kboHighDpi(screen());
   FStatusPanels = new TkboDesignerStatusBar(FUi->StatusBar, highDpi);
   FUi->StatusBar->addWidget(FStatusPanels, 1);
   FStatusPanels->OnUnitsDblClick = [this] { kboGuarded([this] { StatusBarDblClick(); }); };

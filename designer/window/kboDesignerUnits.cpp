@@ -3,17 +3,15 @@
 #include <QWidget>
 #include <cmath>
 
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboReport.h"
+#include "platform/graphics/kboUnits.h"
 
 namespace {
 
-constexpr double CharWidth = 9.6, CharHeight = 17;
-
-double CharSide(bool isHorizontal) { return isHorizontal ? CharWidth : CharHeight; }
+double CharSide(bool isHorizontal) { return isHorizontal ? kb1CharX : kb1CharY; }
 
 // Half to even, kept a double: a damaged page's sizes may be anything.
 double Nearest(double value) { return std::nearbyint(value); }
@@ -25,14 +23,28 @@ constexpr double MaxDesignPixels = WidgetRoom / kboMaxScale;
 
 }  // namespace
 
+double kboPixelsPerUnit(TkboDesignerUnits units, bool isHorizontal) {
+  switch (units) {
+    case duCM:
+      return kb1cm;
+    case duInches:
+      return kb1in;
+    case duChars:
+      return CharSide(isHorizontal);
+    case duPixels:
+      break;
+  }
+  return 1;
+}
+
 double kboMmToUnits(TkboDesignerUnits units, double value, bool isHorizontal) {
   switch (units) {
     case duCM:
       return value / 10;
     case duInches:
-      return value / 25.4;
+      return value / kboMmPerInch;
     case duPixels:
-      return value * 96 / 25.4;
+      return value * kboScreenPixelsPerInch / kboMmPerInch;
     case duChars:
       return Nearest(value * kboMillimetre / CharSide(isHorizontal));
   }
@@ -44,9 +56,9 @@ double kboUnitsTomm(TkboDesignerUnits units, double value, bool isHorizontal) {
     case duCM:
       return value * 10;
     case duInches:
-      return value * 25.4;
+      return value * kboMmPerInch;
     case duPixels:
-      return value / 96 * 25.4;
+      return value / kboScreenPixelsPerInch * kboMmPerInch;
     case duChars:
       return Nearest(value) * CharSide(isHorizontal) / kboMillimetre;
   }
@@ -60,7 +72,7 @@ TkboUnitGrid kboUnitGrid(TkboDesignerUnits units, const TkboGridSizes& sizes) {
     case duPixels:
       return {QStringLiteral("dsPix"), gt1pt, sizes.Pixel, sizes.Pixel};
     case duChars:
-      return {QStringLiteral("dsChars"), gtChar, CharWidth, CharHeight};
+      return {QStringLiteral("dsChars"), gtChar, kb1CharX, kb1CharY};
     case duCM:
       break;
   }
@@ -76,35 +88,22 @@ double kboClampScale(double value) {
 QString kboScaleText(double scale) { return QString::number(Nearest(100 * scale)) + QStringLiteral("%"); }
 
 int kboDesignPixels(double mm, bool& clamped) {
-  const double pixels = Nearest(mm * 96 / 25.4);
+  const double pixels = Nearest(mm * kboScreenPixelsPerInch / kboMmPerInch);
   clamped = !(pixels <= MaxDesignPixels);
   if (clamped) return std::isnan(pixels) || pixels > 0 ? int(MaxDesignPixels) : 0;
   return pixels < 0 ? 0 : int(pixels);
 }
 
 TkboPositionTexts kboPositionTexts(const TkboPositionInput& input) {
-  double fx = 1, fy = 1;
-  switch (input.Units) {
-    case duCM:
-      fx = fy = 1 / kb1cm;
-      break;
-    case duInches:
-      fx = fy = 1 / kb1in;
-      break;
-    case duChars:
-      fx = 1 / CharWidth;
-      fy = 1 / CharHeight;
-      break;
-    case duPixels:
-      break;
-  }
+  // Divided as the inspector divides, to the last digit.
+  const double px = kboPixelsPerUnit(input.Units, true), py = kboPixelsPerUnit(input.Units, false);
   using enum TkboDesignMode1;
   const bool scaling = input.MouseMode == dmScale;
-  double left = input.Rect.Left * fx, top = input.Rect.Top * fy;
+  double left = input.Rect.Left / px, top = input.Rect.Top / py;
   double width = input.Rect.Right, height = input.Rect.Bottom;
   if (!(input.Dragging && scaling)) {
-    width *= fx;
-    height *= fy;
+    width /= px;
+    height /= py;
   }
   if (input.Units == duChars) {
     left = Nearest(left);

@@ -13,6 +13,11 @@
 class TkboComponent;
 class TkboReport;
 
+// How many report pixels one unit is, across (IsHorizontal) or down: a
+// character is a cell of dot-matrix pages. The status line and the
+// inspector measure with it, so that both show the same value.
+double kboPixelsPerUnit(TkboDesignerUnits units, bool isHorizontal);
+
 // Characters round to whole cells, so they lose precision both ways.
 double kboMmToUnits(TkboDesignerUnits units, double value, bool isHorizontal);
 double kboUnitsTomm(TkboDesignerUnits units, double value, bool isHorizontal);

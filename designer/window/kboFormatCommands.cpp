@@ -5,18 +5,17 @@
 
 #include "designer/window/kboAlignCommands.h"
 #include "model/data/kboDialogComponent.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboUtils.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/graphics/kboFont.h"
+#include "platform/graphics/kboUnits.h"
 
 namespace {
 
 using namespace kboFormatTag;
 
-constexpr double MmPerInch = 25.4;
 // The room the scroll box keeps around the page.
 constexpr int PageWidthMargin = 40, WholePageMargin = 20;
 
@@ -176,11 +175,11 @@ int kboZoomPercent(TkboZoomFit fit, double paperWidth, double paperHeight, QSize
     return std::isfinite(value) && value > 0 ? int(std::nearbyint(std::min(value, 1e6))) : 0;
   };
   if (fit == TkboZoomFit::zfPageWidth) {
-    const double pageWidth = kb1in * paperWidth / MmPerInch;
+    const double pageWidth = kb1in * paperWidth / kboMmPerInch;
     return round((box.width() - PageWidthMargin) / pageWidth * 100);
   }
-  const int pw = round(kb1in * paperWidth / MmPerInch);
-  const int ph = round(kb1in * paperHeight / MmPerInch);
+  const int pw = round(kb1in * paperWidth / kboMmPerInch);
+  const int ph = round(kb1in * paperHeight / kboMmPerInch);
   if (pw <= 0 || ph <= 0) return 0;
   const double byWidth = double(box.width() - WholePageMargin) / pw;
   const double byHeight = double(box.height() - WholePageMargin) / ph;

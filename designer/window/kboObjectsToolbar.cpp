@@ -4,6 +4,7 @@
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 
 TkboToolbarPage kboToolbarPage(TkboPage* p) {
   if (!p) return TkboToolbarPage::Code;
@@ -65,9 +66,9 @@ bool kboObjectButtonVisible(TkboToolbarPage page, int tag) {
 TkboPoint kboDefaultObjectSize(TkboDesignerUnits units) {
   switch (units) {
     case duCM:
-      return {2.5 * 37.7953, 0.5 * 37.7953};
+      return {2.5 * kb1cm, 0.5 * kb1cm};
     case duInches:
-      return {96, 0.2 * 96};
+      return {kb1in, 0.2 * kb1in};
     case duPixels:
       return {80, 16};
     case duChars:

@@ -12,6 +12,7 @@
 #include "model/objects/kboView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -47,7 +48,7 @@ double GroupGap(TkboGridType type) {
     case gt1cm:
       return 10 * kboMillimetre;
     case gt1in:
-      return 96 * 0.4;
+      return kb1in * 0.4;
     case gtChar:
       return 17;
     case gtDialog:

@@ -16,13 +16,14 @@ using M = TkboDesignMode1;
 
 namespace {
 
-constexpr double e = 0.0001;
+// How far a side may stand past a band and still count as inside it.
+constexpr double kboDragTolerance = 0.0001;
 
 // An object of an ancestor report may not leave its band vertically.
 bool LeavesItsBand(const TkboComponent* c, double top) {
   const TkboComponent* parent = c->Parent();
   return kbo::As<TkboView>(const_cast<TkboComponent*>(c)) && c->IsAncestor() && parent &&
-         (top < -e || top > parent->Height());
+         (top < -kboDragTolerance || top > parent->Height());
 }
 
 TkboBand* VerticalBand(TkboComponent* c) {
@@ -196,8 +197,9 @@ bool TkboWorkspaceModel::DragBandEdge(double x, double y, TkboRect& announced) {
 // A vertical band's first move takes the views across it along.
 void TkboWorkspaceModel::GatherBandViews(TkboBand* band) {
   for (TkboComponent* c : FObjects)
-    if (kbo::As<TkboView>(c) && band->Left() - e <= c->Left() &&
-        c->Left() + c->Width() <= band->Left() + band->Width() + e && !FSelectedObjects.contains(c))
+    if (kbo::As<TkboView>(c) && band->Left() - kboDragTolerance <= c->Left() &&
+        c->Left() + c->Width() <= band->Left() + band->Width() + kboDragTolerance &&
+        !FSelectedObjects.contains(c))
       FSelectedObjects.append(c);
 }
 

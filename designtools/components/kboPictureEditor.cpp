@@ -1,7 +1,7 @@
 #include "designtools/components/kboPictureEditor.h"
 
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboDialogOpeners.h"
-#include "designer/window/kboDesignerForm.h"
 #include "designtools/components/kboCheckItems.h"
 #include "model/objects/kboPictureView.h"
 #include "pages/prepared/kboPictureCache.h"
@@ -24,8 +24,8 @@ bool TkboPictureEditor::Edit() {
   auto* picture = kbo::As<TkboPictureView>(Component());
   if (!picture || !Designer() || !kboOpenDialog(TkboDesignerDialog::ddPicture, *Designer(), picture))
     return false;
-  if (auto* form = dynamic_cast<TkboDesignerForm*>(Designer()); form && form->PictureCache())
-    form->PictureCache()->AddPicture(picture);
+  if (TkboDesignerServices* services = kboDesignerServices(Designer()); services && services->PictureCache())
+    services->PictureCache()->AddPicture(picture);
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "designtools/propeditors/kboDrawnEditors.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboBooleanProperty, c) {}
@@ -38,12 +38,8 @@ class KeepTools {
   kbo::Owned<TBrush> FBrush = kbo::MakeOwned<TBrush>();
 };
 
-// Screens above 96 pixels per inch draw the check mark a little lower and
-// further right.
-int CheckShift() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen && screen->logicalDotsPerInch() > 96 ? 2 : 0;
-}
+// Finer screens draw the check mark a little lower and further right.
+int CheckShift() { return kboHighDpi(QGuiApplication::primaryScreen()) ? 2 : 0; }
 
 // A check mark three pixels thick, its corner points relative to (X, Y).
 void DrawCheck(TCanvas& canvas, int x, int y) {

@@ -1,13 +1,13 @@
 #include "designtools/propeditors/kboEditorDesigner.h"
 
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "model/propedit/kboPropertyEditor.h"
 
-TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor) {
-  return dynamic_cast<TkboDesignerForm*>(editor.Designer());
+TkboDesignerServices* kboEditorServices(const TkboPropertyEditor& editor) {
+  return kboDesignerServices(editor.Designer());
 }
 
 TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor) {
-  const TkboDesignerForm* form = kboEditorForm(editor);
-  return form ? form->Units : duPixels;
+  const TkboDesignerServices* services = kboEditorServices(editor);
+  return services ? services->DesignerUnits() : duPixels;
 }

@@ -1,15 +1,15 @@
-// What the designer's property editors need of the designer window they
-// serve: the window itself and its unit.
+// What the designer's property editors need of the designer they serve: its
+// services and its unit.
 #pragma once
 
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
-class TkboDesignerForm;
+class TkboDesignerServices;
 class TkboPropertyEditor;
 
-// The designer window of the editor; null when the editor serves another
-// designer (or none).
-TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor);
-// The window's unit; pixels for any other designer, whose lengths are shown
+// The services of the editor's designer; null when the editor serves a
+// designer without them (or none).
+TkboDesignerServices* kboEditorServices(const TkboPropertyEditor& editor);
+// The designer's unit; pixels for any other designer, whose lengths are shown
 // as they are held.
 TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor);

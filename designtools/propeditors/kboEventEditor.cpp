@@ -1,11 +1,12 @@
 #include "designtools/propeditors/kboEventEditor.h"
 
 #include "designer/options/kboDesigner.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboDesignerForm.h"
 #include "designtools/code/kboEventCode.h"
 #include "designtools/code/kboShowCode.h"
 #include "designtools/propeditors/kboEditorDesigner.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -15,22 +16,23 @@ KBO_CLASS_INFO(TkboEventProperty, c) {}
 
 void TkboEventProperty::GetValues() {
   TkboPropertyEditor::GetValues();
-  TkboDesignerForm* form = kboEditorForm(*this);
-  if (!form) return;
-  kboListEventHandlers(*form->GetCode(), form->Report()->ScriptLanguage(), GetPropInfo()->Type(), Values());
+  if (!kboEditorServices(*this)) return;
+  kboListEventHandlers(*Designer()->GetCode(), Designer()->Report()->ScriptLanguage(), GetPropInfo()->Type(),
+                       Values());
 }
 
 bool TkboEventProperty::Edit() {
-  TkboDesignerForm* form = kboEditorForm(*this);
+  TkboDesignerServices* services = kboEditorServices(*this);
   const TkboComponent* obj = GetReportComponent();
-  if (!form || !obj || !form->IsOperationAllowed(drDontEditReportScript)) return false;
-  TStrings& lines = *form->GetCode();
-  const QString language = form->Report()->ScriptLanguage();
+  if (!services || !obj || !services->IsOperationAllowed(drDontEditReportScript)) return false;
+  TkboCustomDesigner& designer = *Designer();
+  TStrings& lines = *designer.GetCode();
+  const QString language = designer.Report()->ScriptLanguage();
   QString name = GetValue();
   if (!name.isEmpty()) {
     const int found = kboLocateEventHandler(lines, language, name);
     if (found >= 0) {
-      kboShowCodeAt(*form, 1, found + kboHandlerBodyOffset);
+      kboShowCodeAt(designer, 1, found + kboHandlerBodyOffset);
       return false;
     }
     // A name whose procedure is gone gets it back, as an empty event gets
@@ -48,8 +50,8 @@ bool TkboEventProperty::Edit() {
       SetStrValue(QString());
       throw Exception(kboGet("dsCantFindProc"));
     }
-    if (TkboCustomSyntaxMemo* code = form->CodeWindow()) code->SetModified(true);
+    if (TkboCustomSyntaxMemo* code = services->CodeWindow()) code->SetModified(true);
   }
-  kboShowCodeAt(*form, 3, body);
+  kboShowCodeAt(designer, 3, body);
   return true;
 }

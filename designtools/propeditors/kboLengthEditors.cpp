@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "designer/window/kboDesignerUnits.h"
 #include "designtools/propeditors/kboEditorDesigner.h"
 #include "model/objects/kboLineView.h"
 #include "model/util/kboUtils.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboLocSizeXProperty, c) {}
@@ -16,27 +18,9 @@ KBO_CLASS_INFO(TkboPaperYProperty, c) {}
 
 namespace {
 
-constexpr double kPixelsPerInch = 96;
-constexpr double kMmPerInch = 25.4;
-
-// How many pixels one unit of the designer is.
-double PixelsPerUnit(TkboDesignerUnits units, double charSize) {
-  switch (units) {
-    case duCM:
-      return kPixelsPerInch / 2.54;
-    case duInches:
-      return kPixelsPerInch;
-    case duPixels:
-      return 1;
-    case duChars:
-      return charSize;
-  }
-  return 1;
-}
-
 // How many millimetres one unit of the designer is.
-double MmPerUnit(TkboDesignerUnits units, double charSize) {
-  return units == duCM ? 10 : PixelsPerUnit(units, charSize) * kMmPerInch / kPixelsPerInch;
+double MmPerUnit(TkboDesignerUnits units, bool isHorizontal) {
+  return units == duCM ? 10 : kboPixelsPerUnit(units, isHorizontal) * kboMmPerInch / kboScreenPixelsPerInch;
 }
 
 // A typed length held to what a drawing can hold; none for a value that is
@@ -69,11 +53,11 @@ QString kboLengthText(double value) {
 // ---- Positions and sizes in pixels ----------------------------------------
 
 QString TkboLocSizeXProperty::GetValue() const {
-  return kboLengthText(GetFloatValue() / PixelsPerUnit(kboEditorUnits(*this), CharSize));
+  return kboLengthText(GetFloatValue() / kboPixelsPerUnit(kboEditorUnits(*this), Horizontal));
 }
 
 void TkboLocSizeXProperty::SetValue(const QString& value) {
-  const auto pixels = ReadLength(value, PixelsPerUnit(kboEditorUnits(*this), CharSize), IsSize(*this));
+  const auto pixels = ReadLength(value, kboPixelsPerUnit(kboEditorUnits(*this), Horizontal), IsSize(*this));
   if (!pixels) InvalidValue();
   SetFloatValue(*pixels);
 }
@@ -81,11 +65,11 @@ void TkboLocSizeXProperty::SetValue(const QString& value) {
 // ---- Paper in millimetres -------------------------------------------------
 
 QString TkboPaperXProperty::GetValue() const {
-  return kboLengthText(GetFloatValue() / MmPerUnit(kboEditorUnits(*this), CharSize));
+  return kboLengthText(GetFloatValue() / MmPerUnit(kboEditorUnits(*this), Horizontal));
 }
 
 void TkboPaperXProperty::SetValue(const QString& value) {
-  const auto mm = ReadLength(value, MmPerUnit(kboEditorUnits(*this), CharSize), true);
+  const auto mm = ReadLength(value, MmPerUnit(kboEditorUnits(*this), Horizontal), true);
   if (!mm) InvalidValue();
   SetFloatValue(*mm);
 }

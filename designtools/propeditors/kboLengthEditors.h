@@ -1,6 +1,6 @@
 // The editors of lengths in the designer's unit: positions and sizes of
-// objects, held in pixels at 96 per inch, and the page's paper sizes and
-// margins, held in millimetres. A character is 9.6 pixels wide and 17 high.
+// objects, held in report pixels, and the page's paper sizes and margins,
+// held in millimetres. A character is a cell of dot-matrix pages.
 //
 // A whole number shows as it is ("100"); any other with two decimals and the
 // decimal separator of the inspector's settings (the locale's). Typed text
@@ -18,13 +18,13 @@ class TkboLocSizeXProperty : public TkboFloatProperty {
   TkboLocSizeXProperty() = default;
   QString GetValue() const override;
   void SetValue(const QString& value) override;
-  double CharSize = 9.6;
+  bool Horizontal = true;
 };
 
 class TkboLocSizeYProperty : public TkboLocSizeXProperty {
   KBO_CLASS(TkboLocSizeYProperty, TkboLocSizeXProperty)
  public:
-  TkboLocSizeYProperty() { CharSize = 17; }
+  TkboLocSizeYProperty() { Horizontal = false; }
 };
 
 class TkboPaperXProperty : public TkboFloatProperty {
@@ -33,13 +33,13 @@ class TkboPaperXProperty : public TkboFloatProperty {
   TkboPaperXProperty() = default;
   QString GetValue() const override;
   void SetValue(const QString& value) override;
-  double CharSize = 9.6;
+  bool Horizontal = true;
 };
 
 class TkboPaperYProperty : public TkboPaperXProperty {
   KBO_CLASS(TkboPaperYProperty, TkboPaperXProperty)
  public:
-  TkboPaperYProperty() { CharSize = 17; }
+  TkboPaperYProperty() { Horizontal = false; }
 };
 
 // A number as the length editors show it.

@@ -13,6 +13,7 @@
 #include "model/propedit/kboPropertyList.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboReflection.h"
 #include "platform/kernel/kboScopeGuard.h"
 
@@ -56,7 +57,7 @@ TkboInspectorGrid::TkboInspectorGrid(TkboObjectInspector* inspector, QWidget* pa
   FHintWindow->hide();
 }
 
-int TkboInspectorGrid::Indent() const { return logicalDpiX() > 96 ? 2 : 0; }
+int TkboInspectorGrid::Indent() const { return kboHighDpi(screen()) ? 2 : 0; }
 
 bool TkboInspectorGrid::OverBorder(int x) const {
   const int split = FInspector->SplitPos();

@@ -28,7 +28,7 @@ class TkboInspectorGrid : public QWidget {
   void HideHint();
   // The moment of the last mouse press in the grid (popup clock).
   int64_t LastClickTime() const { return FLastClickTime; }
-  // Screen pixels of the indent of one level (wider above 96 dpi).
+  // Screen pixels of the indent of one level (wider on a high-DPI screen).
   int Indent() const;
 
  protected:

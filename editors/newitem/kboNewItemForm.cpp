@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "designer/dialogs/kboDialogBase.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "editors/wizard/kboNewReport.h"
 #include "editors/wizard/kboStdWizardReport.h"
 #include "model/bases/kboCustomWizard.h"
@@ -70,7 +70,8 @@ void TkboNewItemForm::FormShow() {
     ItemsLV->addItem(entry);
   }
   FTemplates.Clear();
-  if (auto* form = dynamic_cast<TkboDesignerForm*>(&FDesigner)) form->GetTemplateList(&FTemplates);
+  if (TkboDesignerServices* services = kboDesignerServices(&FDesigner))
+    services->GetTemplateList(&FTemplates);
   TemplateLV->clear();
   for (int i = 0; i < FTemplates.Count(); ++i) {
     auto* entry = new QListWidgetItem(WizardIcon(TemplateImage), QFileInfo(FTemplates[i]).fileName());

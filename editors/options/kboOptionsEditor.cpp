@@ -4,10 +4,11 @@
 #include <QColorDialog>
 #include <QPainter>
 
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/window/kboDesignerSettings.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "editors/common/kboNumberField.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboDialogs.h"
 
@@ -68,8 +69,9 @@ TkboDesignerUnits CheckedUnits(const Ui::kboOptionsEditor& ui, TkboDesignerUnits
 
 }  // namespace
 
-TkboOptionsEditor::TkboOptionsEditor(TkboDesignerForm& designer, QWidget* parent)
-    : QDialog(parent), FDesigner(designer) {
+TkboOptionsEditor::TkboOptionsEditor(TkboCustomDesigner& designer, TkboDesignerServices& services,
+                                     QWidget* parent)
+    : QDialog(parent), FDesigner(designer), FServices(services) {
   setupUi(this);
   kboSetupDialog(*this, OptionsCaptions);
   connect(WorkspaceB, &QPushButton::clicked, this, [this] { WorkspaceBClick(); });
@@ -82,10 +84,10 @@ TkboOptionsEditor::TkboOptionsEditor(TkboDesignerForm& designer, QWidget* parent
 std::span<const TkboCaption> TkboOptionsEditor::Captions() { return OptionsCaptions; }
 
 void TkboOptionsEditor::FormShow() {
-  const TkboDesignerSettings s = FDesigner.CurrentSettings();
+  const TkboDesignerSettings s = FServices.CurrentSettings();
   // Units and their grids stay as they are while a dialog or character grid
   // is in use.
-  const TkboGridType grid = FDesigner.Workspace() ? FDesigner.Workspace()->Model().GridType() : gt1cm;
+  const TkboGridType grid = FServices.Workspace() ? FServices.Workspace()->Model().GridType() : gt1cm;
   const bool units = grid != gtDialog && grid != gtChar;
   for (QWidget* control : std::initializer_list<QWidget*>{CMRB, InchesRB, PixelsRB, CME, InchesE, PixelsE})
     control->setEnabled(units);
@@ -94,9 +96,9 @@ void TkboOptionsEditor::FormShow() {
   CMRB->setAutoExclusive(false);
   InchesRB->setAutoExclusive(false);
   PixelsRB->setAutoExclusive(false);
-  CMRB->setChecked(FDesigner.Units == duCM);
-  InchesRB->setChecked(FDesigner.Units == duInches);
-  PixelsRB->setChecked(FDesigner.Units == duPixels);
+  CMRB->setChecked(FServices.DesignerUnits() == duCM);
+  InchesRB->setChecked(FServices.DesignerUnits() == duInches);
+  PixelsRB->setChecked(FServices.DesignerUnits() == duPixels);
   for (QRadioButton* button : {CMRB, InchesRB, PixelsRB}) button->setAutoExclusive(true);
   CME->setText(FloatText(s.Grid1));
   InchesE->setText(FloatText(s.Grid2));
@@ -151,7 +153,7 @@ void TkboOptionsEditor::WorkspaceBClick() { ChooseColor(FWorkspaceColor); }
 void TkboOptionsEditor::ToolBClick() { ChooseColor(FToolsColor); }
 
 void TkboOptionsEditor::RestoreDefaultsBClick() {
-  FDesigner.RestoreState(true, false);
+  FServices.RestoreState(true, false);
   FormShow();
   done(mrOk);
 }
@@ -189,38 +191,38 @@ void TkboOptionsEditor::done(int result) {
 // Every field was checked: the steps run to the end, in this order.
 void TkboOptionsEditor::Apply() {
   const auto number = [](const QString& text) { return *kboParseNumber(text.trimmed(), {-1e300, 1e300}); };
-  FDesigner.SetDialogGridSize(number(DialogFormE->text()));
+  FServices.SetDialogGridSize(number(DialogFormE->text()));
   if (CMRB->isEnabled()) {
-    FDesigner.SetCmGridSize(number(CME->text()));
-    FDesigner.SetInchGridSize(number(InchesE->text()));
-    FDesigner.SetPixelGridSize(number(PixelsE->text()));
+    FServices.SetCmGridSize(number(CME->text()));
+    FServices.SetInchGridSize(number(InchesE->text()));
+    FServices.SetPixelGridSize(number(PixelsE->text()));
     // With no button checked (character units) the units stay.
-    FDesigner.SetUnits(CheckedUnits(*this, FDesigner.Units));
+    FServices.SetUnits(CheckedUnits(*this, FServices.DesignerUnits()));
   }
-  FDesigner.SetShowGrid(ShowGridCB->isChecked());
-  FDesigner.SetGridAlign(AlignGridCB->isChecked());
-  FDesigner.EditAfterInsert = EditAfterInsCB->isChecked();
-  if (FDesigner.Workspace()) FDesigner.Workspace()->Model().SetShowBandCaptions(BandsCaptionsCB->isChecked());
-  FDesigner.DropFields = DropFieldsCB->isChecked();
-  FDesigner.ShowStartup = StartupCB->isChecked();
-  if (FDesigner.Workspace()) {
-    TkboWorkspaceModel& model = FDesigner.Workspace()->Model();
+  FServices.SetShowGrid(ShowGridCB->isChecked());
+  FServices.SetGridAlign(AlignGridCB->isChecked());
+  FServices.SetEditAfterInsert(EditAfterInsCB->isChecked());
+  if (FServices.Workspace()) FServices.Workspace()->Model().SetShowBandCaptions(BandsCaptionsCB->isChecked());
+  FServices.SetDropFields(DropFieldsCB->isChecked());
+  FServices.SetShowStartup(StartupCB->isChecked());
+  if (FServices.Workspace()) {
+    TkboWorkspaceModel& model = FServices.Workspace()->Model();
     model.FreeBands = FreeBandsCB->isChecked();
     model.BandsGap = int(number(GapE->text()));
     model.GridLCD = LCDCB->isChecked();
   }
-  FDesigner.SetScriptFont(CodeWindowFontCB->currentText(), int(number(CodeWindowSizeCB->currentText())));
+  FServices.SetScriptFont(CodeWindowFontCB->currentText(), int(number(CodeWindowSizeCB->currentText())));
   FDesigner.SetMemoFontName(MemoEditorFontCB->currentText());
   FDesigner.SetMemoFontSize(int(number(MemoEditorSizeCB->currentText())));
   FDesigner.SetUseObjectFont(ObjectFontCB->isChecked());
-  FDesigner.SetWorkspaceColor(FWorkspaceColor);
-  FDesigner.SetToolsColor(FToolsColor);
+  FServices.SetWorkspaceColor(FWorkspaceColor);
+  FServices.SetToolsColor(FToolsColor);
 }
 
 bool kboOpenOptionsEditor(TkboCustomDesigner& designer, TObject*) {
-  auto* form = dynamic_cast<TkboDesignerForm*>(&designer);
-  if (!form) return false;
-  TkboOptionsEditor dialog(*form, form);
+  TkboDesignerServices* services = kboDesignerServices(&designer);
+  if (!services) return false;
+  TkboOptionsEditor dialog(designer, *services, &designer);
   dialog.FormShow();
   return kboShowDialog(dialog) == mrOk;
 }

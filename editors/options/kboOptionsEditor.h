@@ -13,11 +13,11 @@
 
 class TObject;
 class TkboCustomDesigner;
-class TkboDesignerForm;
+class TkboDesignerServices;
 
 class TkboOptionsEditor : public QDialog, public Ui::kboOptionsEditor {
  public:
-  explicit TkboOptionsEditor(TkboDesignerForm& designer, QWidget* parent = nullptr);
+  TkboOptionsEditor(TkboCustomDesigner& designer, TkboDesignerServices& services, QWidget* parent = nullptr);
 
   // Fills the dialog from the designer.
   void FormShow();
@@ -42,7 +42,8 @@ class TkboOptionsEditor : public QDialog, public Ui::kboOptionsEditor {
   // A colour from the colour dialog; false when cancelled.
   bool ChooseColor(TColor& color);
 
-  TkboDesignerForm& FDesigner;
+  TkboCustomDesigner& FDesigner;
+  TkboDesignerServices& FServices;
   TColor FWorkspaceColor = clWindow;
   TColor FToolsColor = clWindow;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "editors/common/kboNumberField.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
@@ -270,8 +270,8 @@ bool kboOpenPageEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* page = kbo::As<TkboReportPage>(object);
   if (!page) page = kbo::As<TkboReportPage>(designer.Page());
   if (!page) return false;
-  auto* form = dynamic_cast<TkboDesignerForm*>(&designer);
+  const TkboDesignerServices* services = kboDesignerServices(&designer);
   TkboPageEditorForm dialog(&designer);
-  dialog.Load(page, form ? form->Units : duCM);
+  dialog.Load(page, services ? services->DesignerUnits() : duCM);
   return kboShowDialog(dialog) == mrOk;
 }

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "editors/common/kboNumberField.h"
 #include "editors/picture/kboEditPicture.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -225,10 +225,10 @@ void TkboReportEditorForm::Apply() {
 
 bool kboOpenReportEditor(TkboCustomDesigner& designer, TObject*) {
   TkboReportEditorForm::TTemplates templates;
-  if (auto* form = dynamic_cast<TkboDesignerForm*>(&designer)) {
-    templates.Folder = [form] { return form->TemplateDir; };
-    templates.SetFolder = [form](const QString& folder) { form->TemplateDir = folder; };
-    templates.List = [form](TStrings* list) { form->GetTemplateList(list); };
+  if (TkboDesignerServices* services = kboDesignerServices(&designer)) {
+    templates.Folder = [services] { return services->TemplateFolder(); };
+    templates.SetFolder = [services](const QString& folder) { services->SetTemplateFolder(folder); };
+    templates.List = [services](TStrings* list) { services->GetTemplateList(list); };
   }
   TkboReportEditorForm dialog(&designer, std::move(templates), &designer);
   dialog.Load();

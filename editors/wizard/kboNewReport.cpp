@@ -1,11 +1,12 @@
 #include "editors/wizard/kboNewReport.h"
 
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 bool kboMayReplaceReport(TkboCustomDesigner& designer) {
-  auto* form = dynamic_cast<TkboDesignerForm*>(&designer);
-  return !form || form->CheckModified(true);
+  TkboDesignerServices* services = kboDesignerServices(&designer);
+  return !services || services->CheckModified(true);
 }
 
 void kboRebuildReport(TkboCustomDesigner& designer, const std::function<void()>& step) {
@@ -13,8 +14,8 @@ void kboRebuildReport(TkboCustomDesigner& designer, const std::function<void()>&
     const kbo::ScopeGuard reload([&] { designer.ReloadReport(); });
     step();
   };
-  if (auto* form = dynamic_cast<TkboDesignerForm*>(&designer)) {
-    form->RunLocked(run);
+  if (TkboDesignerServices* services = kboDesignerServices(&designer)) {
+    services->RunLocked(run);
   } else {
     designer.Lock();
     run();

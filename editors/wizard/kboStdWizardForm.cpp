@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "designer/dialogs/kboDialogBase.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "editors/wizard/kboNewReport.h"
 #include "model/data/kboDataSet.h"
 #include "model/report/kboReport.h"
@@ -312,7 +312,7 @@ void TkboStdWizardForm::FinishBClick() {
   TkboReport& report = *FDesigner.Report();
   kboRebuildReport(FDesigner, [&] {
     kboMakeEmptyReport(report, FDotMatrix);
-    if (auto* form = dynamic_cast<TkboDesignerForm*>(&FDesigner)) form->SetReportDefaults();
+    if (TkboDesignerServices* services = kboDesignerServices(&FDesigner)) services->SetReportDefaults();
     kboBuildWizardReport(report, choices);
   });
   done(mrOk);

@@ -2,7 +2,6 @@
 
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
@@ -10,6 +9,7 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboStyles.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboException.h"
 
 namespace {
@@ -138,7 +138,7 @@ void kboBuildWizardReport(TkboReport& report, const TkboWizardChoices& choices) 
   auto* page = report.PagesCount() > 1 ? kbo::As<TkboReportPage>(report.Pages(1)) : nullptr;
   if (!page) throw EComponentError(QStringLiteral("The report has no page to build on"));
   page->SetOrientation(choices.Portrait ? poPortrait : poLandscape);
-  const double pageWidth = (page->PaperWidth() - page->LeftMargin - page->RightMargin) * kb1in / 25.4;
+  const double pageWidth = (page->PaperWidth() - page->LeftMargin - page->RightMargin) * kb1in / kboMmPerInch;
 
   TkboWizardColumns columns = kboMeasureWizardColumns(choices);
   if (choices.FitWidth) columns.FitTo(pageWidth);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "model/kernel/kboUnits.h"
+#include "platform/graphics/kboUnits.h"
 
 struct TkboRect {
   double Left, Top, Right, Bottom;

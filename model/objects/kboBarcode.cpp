@@ -9,6 +9,7 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
@@ -188,7 +189,7 @@ void kboDrawBarcodeError(TCanvas* canvas, const QString& text, TRect r, double s
   // already holds the device's resolution.
   TFont* font = canvas->Font();
   font->SetName(QStringLiteral("Arial"));
-  font->SetHeight(-MulDiv(int(Round(scaleY * 8)), 96, 72));
+  font->SetHeight(-MulDiv(int(Round(scaleY * 8)), kboScreenPixelsPerInch, 72));
   font->SetColor(clRed);
   canvas->DrawText(text, r, DT_WORDBREAK);
 }

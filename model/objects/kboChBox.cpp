@@ -6,9 +6,9 @@
 
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDataSet.h"
-#include "model/kernel/kboUnits.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboMath.h"
 

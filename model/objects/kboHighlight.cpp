@@ -1,5 +1,6 @@
 #include "model/objects/kboHighlight.h"
 
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 // FillType comes before Fill, so that reading restores the fill's class
@@ -26,7 +27,7 @@ TkboHighlight::TkboHighlight()
       FFill(kbo::MakeOwned<TkboBrushFill>()),
       FFrame(kbo::MakeOwned<TkboFrame>()) {
   FFont->SetName(QStringLiteral("Arial"));
-  FFont->SetPixelsPerInch(96);
+  FFont->SetPixelsPerInch(kboScreenPixelsPerInch);
   FFont->SetSize(10);
   FFont->SetColor(clRed);
   FFont->SetCharset(1);

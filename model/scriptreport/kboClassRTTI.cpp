@@ -27,6 +27,7 @@
 #include "model/report/kboStyles.h"
 #include "model/report/kboSubreport.h"
 #include "model/scriptreport/kboClassMembers.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
@@ -109,12 +110,12 @@ const std::pair<const char*, const char*> kFunctions[] = {
 
 void AddConstants(TzqScript* script) {
   const auto extended = QStringLiteral("Extended");
-  script->AddConst(QStringLiteral("kb01cm"), extended, 3.77953);
-  script->AddConst(QStringLiteral("kb1cm"), extended, 37.7953);
-  script->AddConst(QStringLiteral("kb01in"), extended, 9.6);
-  script->AddConst(QStringLiteral("kb1in"), extended, 96);
-  script->AddConst(QStringLiteral("kb1CharX"), extended, 9.6);
-  script->AddConst(QStringLiteral("kb1CharY"), extended, 17);
+  script->AddConst(QStringLiteral("kb01cm"), extended, kb01cm);
+  script->AddConst(QStringLiteral("kb1cm"), extended, kb1cm);
+  script->AddConst(QStringLiteral("kb01in"), extended, kb01in);
+  script->AddConst(QStringLiteral("kb1in"), extended, kb1in);
+  script->AddConst(QStringLiteral("kb1CharX"), extended, kb1CharX);
+  script->AddConst(QStringLiteral("kb1CharY"), extended, kb1CharY);
 }
 
 void AddEnumTypes(TzqScript* script, const TMemberRegistrar& r) {

@@ -9,8 +9,8 @@
 #include <QByteArray>
 
 #include "model/kernel/kboDiffText.h"
-#include "model/kernel/kboUnits.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/values/kboMath.h"
 
 namespace kbo::dmp {

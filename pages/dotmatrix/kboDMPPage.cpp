@@ -1,8 +1,8 @@
 // The dot-matrix page: paper in whole character cells and the printer font
 // styles that its objects follow.
-#include "model/kernel/kboUnits.h"
 #include "pages/dotmatrix/kboDMPCells.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 KBO_CLASS_INFO(TkboDMPPage, c) {

@@ -1,11 +1,11 @@
 // Drawing a prepared page on any canvas: the preview's, a printer's, a
 // vector picture's.
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 

@@ -9,7 +9,6 @@
 
 #include "model/bases/kboCustomExportFilter.h"
 #include "model/bases/kboCustomPreview.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBandKinds.h"
@@ -22,6 +21,7 @@
 #include "model/util/kboUtils.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 

@@ -6,12 +6,12 @@
 
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreview.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 

@@ -20,6 +20,7 @@
 #include "pages/prepared/kboPreviewPages.h"
 #include "pages/printer/kboPrintDialog.h"
 #include "pages/printer/kboPrinter.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
@@ -31,7 +32,7 @@ constexpr int MaxCopies = 1000;
 // Millimetres a page may stand over a sheet and still count as fitting.
 constexpr double FitTolerance = 11;
 
-double PixelsPerMM(int dpi) { return dpi / 25.4; }
+double PixelsPerMM(int dpi) { return dpi / kboMmPerInch; }
 
 }  // namespace
 
@@ -366,8 +367,9 @@ bool TkboPreviewPages::PrintPage(TPrintJob& job, int position) {
   }
   const double dpiX = printer.DPI.X, dpiY = printer.DPI.Y;
   // The canvas starts at the printable corner of the sheet.
-  DrawPage(index, printer.Canvas.get(), dpiX / 96 * kx, dpiY / 96 * ky,
-           -printer.LeftMargin * PixelsPerMM(dpiX), -printer.TopMargin * PixelsPerMM(dpiY));
+  DrawPage(index, printer.Canvas.get(), dpiX / kboScreenPixelsPerInch * kx,
+           dpiY / kboScreenPixelsPerInch * ky, -printer.LeftMargin * PixelsPerMM(dpiX),
+           -printer.TopMargin * PixelsPerMM(dpiY));
   Report()->Progress(ptPrinting, index + 1);
   printer.EndPage();
   job.ProcessMessages();
@@ -409,8 +411,8 @@ bool TkboPreviewPages::PrintPageSplit(TPrintJob& job, int position) {
   const double left = printer.LeftMargin * PixelsPerMM(dpiX), right = printer.RightMargin * PixelsPerMM(dpiX);
   const double top = printer.TopMargin * PixelsPerMM(dpiY), bottom = printer.BottomMargin * PixelsPerMM(dpiY);
   const double gapX = job.Gap * PixelsPerMM(dpiX), gapY = job.Gap * PixelsPerMM(dpiY);
-  const int pieceRight = int(Round(pageWidth * kb01cm * dpiX / 96 - right)) - 1;
-  const int pieceBottom = int(Round(pageHeight * kb01cm * dpiY / 96 - bottom)) - 1;
+  const int pieceRight = int(Round(pageWidth * kb01cm * dpiX / kboScreenPixelsPerInch - right)) - 1;
+  const int pieceBottom = int(Round(pageHeight * kb01cm * dpiY / kboScreenPixelsPerInch - bottom)) - 1;
   TCanvas& canvas = *printer.Canvas;
   const TRect whole(0, 0, 10000, 10000);
   double accY = 0, y0 = -top, oy = 0;
@@ -427,7 +429,7 @@ bool TkboPreviewPages::PrintPageSplit(TPrintJob& job, int position) {
         canvas.SetClipRect(whole);
         canvas.SetClipRect(TRect(int(Round(left + ox)), int(Round(top + oy)), pieceRight, pieceBottom));
         printer.BeginPage();
-        DrawPage(index, &canvas, dpiX / 96, dpiY / 96, x0, y0);
+        DrawPage(index, &canvas, dpiX / kboScreenPixelsPerInch, dpiY / kboScreenPixelsPerInch, x0, y0);
         printer.EndPage();
       }
       ox = gapX;
@@ -501,7 +503,8 @@ void TkboPreviewPages::PrintJoined(TPrintJob& job) {
           filled = false;
           break;
         }
-        DrawPage(index, printer.Canvas.get(), dpiX / 96, dpiY / 96, x, y);
+        DrawPage(index, printer.Canvas.get(), dpiX / kboScreenPixelsPerInch, dpiY / kboScreenPixelsPerInch, x,
+                 y);
         x += stepX;
       }
       y += stepY;

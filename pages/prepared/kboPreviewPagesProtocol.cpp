@@ -2,7 +2,6 @@
 // pages and the objects printed on them, passes, logical page numbers,
 // anchors, page dimensions and column states.
 #include "model/bases/kboCustomEngine.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBand.h"
@@ -15,6 +14,7 @@
 #include "pages/prepared/kboPictureCache.h"
 #include "pages/prepared/kboPreparedItems.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 #include "platform/values/kboUtf8.h"

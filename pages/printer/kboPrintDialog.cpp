@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -15,6 +14,7 @@
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "pages/printer/kboPrinter.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/ui/kboVirtualKeys.h"
 #include "platform/values/kboSysUtils.h"
@@ -144,8 +144,7 @@ void TkboPrintDialog::FormCreate() {
   Fill(ui.PrintModeCB, {"pmDefault", "pmSplit", "pmJoin", "pmScale"});
 
   // Rows of printers grow with the screen's resolution, as their text does.
-  if (screen() && screen()->logicalDotsPerInch() > 96)
-    static_cast<TkboOwnerDrawDelegate*>(ui.PrintersCB->itemDelegate())->SetHeight(19);
+  if (kboHighDpi(screen())) static_cast<TkboOwnerDrawDelegate*>(ui.PrintersCB->itemDelegate())->SetHeight(19);
   TkboPrinters& printers = kboPrinters();
   ui.PrintersCB->clear();
   for (int i = 0; i < printers.Count(); ++i) ui.PrintersCB->addItem(printers.Items(i)->Name);

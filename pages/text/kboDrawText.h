@@ -35,6 +35,7 @@
 #include "pages/text/kboTextMeasure.h"
 #include "pages/text/kboTextTags.h"
 #include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboStringList.h"
 
 // The flag word of a display line (kept as the line's object in Lines).
@@ -50,7 +51,7 @@ std::recursive_mutex& DrawTextLock();
 class TkboDrawText : public TkboCustomDrawText {
  public:
   static constexpr int MeasurePPI = 600;
-  static constexpr int ScreenPPI = 96;
+  static constexpr int ScreenPPI = kboScreenPixelsPerInch;
   // Measuring pixels per screen pixel.
   static constexpr double MeasureScale = double(MeasurePPI) / ScreenPPI;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 // ---------------------------------------------------------------------------
@@ -19,8 +20,8 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* metafile, intptr_t)
     : TlmfCanvas(metafile), FMemoryDC(new QImage(1, 1, QImage::Format_RGB32)) {
   SetTextOnly(false);
   FMemoryDC->fill(Qt::white);
-  FMemoryDC->setDotsPerMeterX(3780);
-  FMemoryDC->setDotsPerMeterY(3780);
+  FMemoryDC->setDotsPerMeterX(kboScreenDotsPerMetre);
+  FMemoryDC->setDotsPerMeterY(kboScreenDotsPerMetre);
   SetDevice(FMemoryDC);
   Brush()->SetStyle(bsSolid);
 }

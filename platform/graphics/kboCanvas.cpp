@@ -19,6 +19,7 @@
 
 #include "platform/graphics/kboCanvasInternal.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 
@@ -338,12 +339,12 @@ void TCanvas::Refresh() {
 
 int TCanvas::PixelsPerInchX() const {
   if (FPPIX > 0) return FPPIX;
-  return FDevice && FDevice->logicalDpiX() > 0 ? FDevice->logicalDpiX() : 96;
+  return FDevice && FDevice->logicalDpiX() > 0 ? FDevice->logicalDpiX() : kboScreenPixelsPerInch;
 }
 
 int TCanvas::PixelsPerInchY() const {
   if (FPPIY > 0) return FPPIY;
-  return FDevice && FDevice->logicalDpiY() > 0 ? FDevice->logicalDpiY() : 96;
+  return FDevice && FDevice->logicalDpiY() > 0 ? FDevice->logicalDpiY() : kboScreenPixelsPerInch;
 }
 
 void TCanvas::SetPixelsPerInch(int x, int y) {
@@ -495,7 +496,9 @@ QRegion TCanvas::VisibleRegion() const {
 
 void TCanvas::SetPenComposition(QPainter* p) const { p->setCompositionMode(PenComposition(FPen->Mode())); }
 
-int TCanvas::PatternScale() const { return std::max(1, int(std::nearbyint(PixelsPerInchY() / 96.0))); }
+int TCanvas::PatternScale() const {
+  return std::max(1, int(std::nearbyint(PixelsPerInchY() / double(kboScreenPixelsPerInch))));
+}
 
 bool TCanvas::PenVisible() const { return FPen->Style() != psClear && FPen->Mode() != pmNop; }
 bool TCanvas::PenIsCosmetic() const { return FPen->Cosmetic() && FPen->Width() <= 1; }

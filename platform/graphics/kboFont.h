@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/graphics/kboGraphics.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClasses.h"
 
 // The style set's bits: bold 1, italic 2, strike-out 4, underline 8. Templates
@@ -48,7 +49,7 @@ class TFont : public TPersistent {
   // a device keeps the device's.
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int value) {
-    if (FDevicePixelsPerInch == 0) FPixelsPerInch = value > 0 ? value : 96;
+    if (FDevicePixelsPerInch == 0) FPixelsPerInch = value > 0 ? value : kboScreenPixelsPerInch;
   }
   // Binds the font to a device of Dpi pixels per inch (0 unbinds), as the
   // printer canvas does with its font: the resolution becomes Dpi, keeping the
@@ -87,7 +88,7 @@ class TFont : public TPersistent {
   TFontStyles FStyle;
   int FCharset = DEFAULT_CHARSET;
   TFontPitch FPitch = fpDefault;
-  int FPixelsPerInch = 96;
+  int FPixelsPerInch = kboScreenPixelsPerInch;
   int FDevicePixelsPerInch = 0;
   int FOrientation = 0;
   int FUpdateCount = 0;

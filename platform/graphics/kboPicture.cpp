@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <vector>
 
+#include "platform/graphics/kboUnits.h"
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -71,7 +72,7 @@ TCanvas* TBitmap::Canvas() {
   FKeptBytes.clear();
   if (!FCanvas) {
     FCanvas = kbo::MakeOwned<TCanvas>();
-    FCanvas->SetPixelsPerInch(96, 96);
+    FCanvas->SetPixelsPerInch(kboScreenPixelsPerInch, kboScreenPixelsPerInch);
     if (!FImage.isNull()) FCanvas->SetDevice(&FImage);
   }
   return FCanvas.get();
@@ -90,8 +91,8 @@ void TBitmap::SetImage(const QImage& image) {
                : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                : QImage::Format_RGB32);
   if (!FImage.isNull()) {
-    FImage.setDotsPerMeterX(3780);  // 96 pixels per inch
-    FImage.setDotsPerMeterY(3780);
+    FImage.setDotsPerMeterX(kboScreenDotsPerMetre);
+    FImage.setDotsPerMeterY(kboScreenDotsPerMetre);
   }
   FPixelFormat = image.hasAlphaChannel() ? pf32bit : pf24bit;
   if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
@@ -112,8 +113,8 @@ void TBitmap::SetSize(int width, int height) {
     image = QImage(width, height, ImageFormat());
     if (image.isNull()) return;  // no memory for the pixels
     image.fill(Qt::white);
-    image.setDotsPerMeterX(3780);  // 96 pixels per inch
-    image.setDotsPerMeterY(3780);
+    image.setDotsPerMeterX(kboScreenDotsPerMetre);
+    image.setDotsPerMeterY(kboScreenDotsPerMetre);
   }
   if (FCanvas) FCanvas->SetDevice(nullptr);
   if (!image.isNull() && !FImage.isNull()) {

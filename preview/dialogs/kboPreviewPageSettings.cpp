@@ -9,6 +9,7 @@
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "pages/printer/kboPrinter.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/dialogs/kboPaperFields.h"
@@ -93,12 +94,12 @@ void TkboPageSettingsForm::ReadUnits() {
 }
 
 QString TkboPageSettingsForm::FromMillimetres(double value) const {
-  return kboFloatToStr(value / (FUnits == duInches ? 25.4 : 10));
+  return kboFloatToStr(value / (FUnits == duInches ? kboMmPerInch : 10));
 }
 
 bool TkboPageSettingsForm::ToMillimetres(const QString& text, double& value) const {
   if (!kboIsValidFloat(text)) return false;
-  const double millimetres = kboStrToFloat(text) * (FUnits == duInches ? 25.4 : 10);
+  const double millimetres = kboStrToFloat(text) * (FUnits == duInches ? kboMmPerInch : 10);
   if (!std::isfinite(millimetres)) return false;
   value = millimetres;
   return true;

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QScreen>
 
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomExportFilter.h"
@@ -14,6 +13,7 @@
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "model/util/kboRes.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/values/kboSysUtils.h"
 #include "ui_kboPreviewForm.h"
 
@@ -66,8 +66,7 @@ void TkboPreviewForm::FormCreate() {
   preview->OnPageChanged = [this](QObject*, int pageNo) { OnPreviewPageChanged(pageNo); };
   preview->OnDblClick = [this](QObject*) { PreviewDblClick(); };
   preview->setFocus();
-  if (QScreen* screen = this->screen(); screen && screen->logicalDotsPerInch() > 96)
-    FUi->StatusBar->setFixedHeight(24);
+  if (kboHighDpi(screen())) FUi->StatusBar->setFixedHeight(24);
   ConnectHandlers();
   // The window sees the keys and the wheel of its controls first.
   qApp->installEventFilter(this);

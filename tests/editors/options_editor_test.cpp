@@ -42,7 +42,7 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
   Form->SetUnits(duInches);
   Form->SetCmGridSize(0.25);
   {
-    TkboOptionsEditor dialog(*Form);
+    TkboOptionsEditor dialog(*Form, *Form);
     dialog.FormShow();
     EXPECT_TRUE(dialog.InchesRB->isChecked());
     EXPECT_EQ(dialog.CME->text(), QStringLiteral("0.25"));
@@ -78,7 +78,7 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
 TEST_F(OptionsEditor, WhatStaysAsItWas) {
   Form->SetUnits(duChars);
   {
-    TkboOptionsEditor dialog(*Form);
+    TkboOptionsEditor dialog(*Form, *Form);
     dialog.FormShow();
     EXPECT_FALSE(dialog.CMRB->isChecked() || dialog.InchesRB->isChecked() || dialog.PixelsRB->isChecked());
     EXPECT_FALSE(dialog.CMRB->isEnabled()) << "the character grid is in use";
@@ -92,7 +92,7 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
   const double grid = Form->CmGridSize;
   for (const char* bad : {"abc", "0", "-1", ""}) {
     SCOPED_TRACE(bad);
-    TkboOptionsEditor dialog(*Form);
+    TkboOptionsEditor dialog(*Form, *Form);
     dialog.FormShow();
     dialog.show();
     dialog.InchesRB->setChecked(true);
@@ -103,7 +103,7 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
     EXPECT_EQ(Form->Units, duCM);
     EXPECT_DOUBLE_EQ(Form->CmGridSize, grid);
   }
-  TkboOptionsEditor dialog(*Form);
+  TkboOptionsEditor dialog(*Form, *Form);
   dialog.FormShow();
   dialog.InchesRB->setChecked(true);
   dialog.GapE->setText(QStringLiteral("2.5"));
@@ -120,7 +120,7 @@ TEST_F(OptionsEditor, RestoreDefaultsLeavesTheDefaults) {
   Form->SetCmGridSize(0.5);
   Form->SetUnits(duInches);
   Model().BandsGap = 9;
-  TkboOptionsEditor dialog(*Form);
+  TkboOptionsEditor dialog(*Form, *Form);
   dialog.FormShow();
   dialog.RestoreDefaultsBClick();
   EXPECT_EQ(dialog.result(), mrOk);

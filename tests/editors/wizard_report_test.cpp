@@ -10,7 +10,6 @@
 #include "editors/wizard/kboWizardStyles.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
@@ -20,6 +19,7 @@
 #include "model/report/kboStyles.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 
 namespace {

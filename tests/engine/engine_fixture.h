@@ -11,7 +11,6 @@
 
 #include "engine/kboEngine.h"
 #include "model/data/kboDataSet.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
@@ -19,6 +18,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"

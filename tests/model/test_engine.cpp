@@ -1,5 +1,5 @@
 #include "tests/model/test_engine.h"
-#include "model/kernel/kboUnits.h"
+#include "platform/graphics/kboUnits.h"
 
 #include <algorithm>
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "model/io/kboGZipCompressor.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboChBox.h"
 #include "model/objects/kboFill.h"
@@ -25,6 +24,7 @@
 #include "model/report/kboReportOptions.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/data/sample_objects.h"
 #include "tests/model/test_engine.h"

@@ -1,10 +1,13 @@
 // Lengths in the designer's unit: positions and sizes in pixels, paper and
 // margins in millimetres, as tables per unit both ways; the locale's decimal
-// separator in what is shown and either separator in what is typed; and
-// absurd numbers refused or held through the inspector.
+// separator in what is shown and either separator in what is typed; the same
+// value in the inspector as in the status line; and absurd numbers refused
+// or held through the inspector.
 #include <gtest/gtest.h>
 
+#include "designer/window/kboDesignerStatusBar.h"
 #include "model/util/kboUtils.h"
+#include "platform/graphics/kboUnits.h"
 #include "tests/designtools/propeditors/property_editors_fixture.h"
 
 namespace {
@@ -36,8 +39,9 @@ TEST_F(InspectorEditorsTest, TypedLengthsAreHeldInPixels) {
     const char* Typed;
     double Pixels;
   } cases[] = {
-      {duCM, "Width", "5", 5 * 96 / 2.54}, {duCM, "Width", "2,54", 96},      {duInches, "Left", " 1.5 ", 144},
-      {duPixels, "Height", "100", 100},    {duChars, "Width", "3", 3 * 9.6}, {duChars, "Height", "3", 3 * 17},
+      {duCM, "Width", "5", 5 * kb1cm},  {duCM, "Width", "2,54", 2.54 * kb1cm},
+      {duInches, "Left", " 1.5 ", 144}, {duPixels, "Height", "100", 100},
+      {duChars, "Width", "3", 3 * 9.6}, {duChars, "Height", "3", 3 * 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Prop) + " " + c.Typed);
@@ -90,9 +94,35 @@ TEST_F(InspectorEditorsTest, TheShownSeparatorIsTheLocales) {
   const auto editor = EditorOf(Memo, QStringLiteral("Width"));
   EXPECT_EQ(editor->GetValue(), "2,54");
   editor->SetValue(QStringLiteral("1.27"));
-  EXPECT_NEAR(Memo->Width(), 48, 1e-9);
+  EXPECT_NEAR(Memo->Width(), 1.27 * kb1cm, 1e-9);
   EXPECT_THROW(editor->SetValue(QStringLiteral("wide")), Exception);
-  EXPECT_NEAR(Memo->Width(), 48, 1e-9);
+  EXPECT_NEAR(Memo->Width(), 1.27 * kb1cm, 1e-9);
+}
+
+// A quarter and three quarters of an inch lie on a half hundredth of a
+// centimetre, where a second conversion factor would round the other way.
+// (Characters differ on purpose: the status line rounds them to cells.)
+TEST_F(InspectorEditorsTest, TheInspectorShowsWhatTheStatusLineShows) {
+  Form->SelectedObjects() = {Memo};
+  const struct {
+    TkboDesignerUnits Units;
+    double Left, Width;
+  } cases[] = {
+      {duCM, 24, 72},
+      {duCM, 136.63, 3998.93},
+      {duInches, 24, 72.5},
+      {duPixels, 12.5, 33.33},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Units)) + " " + std::to_string(c.Left));
+    SetUnits(c.Units);
+    Memo->SetBounds(c.Left, 10, c.Width, 20);
+    Form->NotifyPosition(TkboRect{c.Left, 10, c.Width, 20});
+    const TkboDesignerStatusBar::TTexts& status = Form->StatusPanels()->PositionTexts();
+    ASSERT_FALSE(status[1].isEmpty());
+    EXPECT_EQ(EditorOf(Memo, QStringLiteral("Left"))->GetValue(), status[0].section(u';', 0, 0));
+    EXPECT_EQ(EditorOf(Memo, QStringLiteral("Width"))->GetValue(), status[1].section(u';', 0, 0));
+  }
 }
 
 // Through the inspector: a refused text leaves the value and says why; a

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "model/bases/kboPrinterPaper.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboSubreport.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/io/kboStreams.h"
 #include "tests/model/class_registration.h"
 #include "tests/model/report/band_fixture.h"

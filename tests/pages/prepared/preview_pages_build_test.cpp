@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboPictureView.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/pages/prepared/png_testutil.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "model/data/kboVariables.h"
-#include "model/kernel/kboUnits.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/vector/kboCompat.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"

@@ -6,9 +6,9 @@
 #include <QHash>
 
 #include "model/bases/kboCustomExportFilter.h"
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboDataBand.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "model/kboModelInit.h"
-#include "model/kernel/kboUnits.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/ui/kboUrlOpener.h"
 #include "platform/values/kboMath.h"

@@ -3,12 +3,12 @@
 // numbers, anchors, column states and page dimensions.
 #include <gtest/gtest.h>
 
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboGradient.h"
 #include "model/objects/kboShapeView.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboDictionary.h"
 #include "pages/prepared/kboOutline.h"
+#include "platform/graphics/kboUnits.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 
 namespace {

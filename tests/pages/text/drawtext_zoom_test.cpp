@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "model/kernel/kboUnits.h"
 #include "model/objects/kboMemoView.h"
+#include "platform/graphics/kboUnits.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
 #include "tests/platform/canvas_testutil.h"
 

@@ -1,0 +1,72 @@
+// What the design tools and the editors ask of the designer window beyond
+// the abstract designer: its picture cache, templates, report defaults,
+// units, grid and options, and the code page. The window implements it; the
+// layers above reach it through kboDesignerServices, never the window's type.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "designer/options/kboDesigner.h"
+#include "platform/graphics/kboGraphics.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
+
+class TStrings;
+class TkboCustomDesigner;
+class TkboCustomSyntaxMemo;
+class TkboDesignerWorkspace;
+class TkboPictureCache;
+struct TkboDesignerSettings;
+
+class TkboDesignerServices {
+ public:
+  virtual ~TkboDesignerServices() = default;
+
+  // ---- The report
+  virtual bool IsOperationAllowed(TkboDesignerRestriction restriction) const = 0;
+  // Before the report is replaced: true to go on.
+  virtual bool CheckModified(bool callEvents) = 0;
+  // Runs Step with the designer locked; unlocked on every path.
+  virtual void RunLocked(const std::function<void()>& step) = 0;
+  // Script language, empty program and the first report page's paper.
+  virtual void SetReportDefaults() = 0;
+  // Shared by the undo buffer and the clipboard; may be null.
+  virtual TkboPictureCache* PictureCache() const = 0;
+
+  // ---- Templates
+  virtual void GetTemplateList(TStrings* list) = 0;
+  virtual QString TemplateFolder() const = 0;
+  virtual void SetTemplateFolder(const QString& folder) = 0;
+
+  // ---- The code page
+  virtual void SwitchToCodeWindow() = 0;
+  // Null without a code editor.
+  virtual TkboCustomSyntaxMemo* CodeWindow() const = 0;
+
+  // ---- Units, grid and the designer's options
+  virtual TkboDesignerUnits DesignerUnits() const = 0;
+  virtual void SetUnits(TkboDesignerUnits value) = 0;
+  virtual TkboDesignerWorkspace* Workspace() const = 0;
+  virtual TkboDesignerSettings CurrentSettings() const = 0;
+  virtual void RestoreState(bool useDefaults, bool formOnly) = 0;
+  virtual void SetShowGrid(bool value) = 0;
+  virtual void SetGridAlign(bool value) = 0;
+  virtual void SetCmGridSize(double value) = 0;
+  virtual void SetInchGridSize(double value) = 0;
+  virtual void SetPixelGridSize(double value) = 0;
+  virtual void SetDialogGridSize(double value) = 0;
+  virtual void SetScriptFont(const QString& name, int size) = 0;
+  virtual void SetWorkspaceColor(TColor value) = 0;
+  virtual void SetToolsColor(TColor value) = 0;
+  virtual void SetEditAfterInsert(bool value) = 0;
+  virtual void SetDropFields(bool value) = 0;
+  virtual void SetShowStartup(bool value) = 0;
+
+ protected:
+  TkboDesignerServices() = default;
+  TkboDesignerServices(const TkboDesignerServices&) = default;
+  TkboDesignerServices& operator=(const TkboDesignerServices&) = default;
+};
+
+// The services of Designer; null for a designer without them (or none).
+TkboDesignerServices* kboDesignerServices(TkboCustomDesigner* designer);
