@@ -43,7 +43,8 @@ QString OptionsTemplatesExt() {
 TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)
     : TkboCustomDesigner(owner, report, previewDesigner),
       FUi(std::make_unique<Ui::TkboDesignerForm>()),
-      FMainWindow(new QMainWindow(this)) {
+      FMainWindow(new QMainWindow(this)),
+      FCore(std::make_unique<TkboDesignerCore>(*this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
   FMainWindow->setWindowFlags(Qt::Widget);
@@ -162,12 +163,9 @@ void TkboDesignerForm::FormShow() {
   CreateTabs();
   CreateToolWindows();
   CreateInsertionControls();
-  FPictureCache = std::make_unique<TkboPictureCache>();
-  Scale = 1;
-  FUndoBuffer = std::make_unique<TkboUndoBuffer>();
-  FUndoBuffer->SetPictureCache(FPictureCache.get());
+  FCore->SetScale(1);
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
-  FDesignerClipboard->SetPictureCache(FPictureCache.get());
+  FDesignerClipboard->SetPictureCache(&FCore->PictureCache());
   FRecentFiles = kbo::MakeOwned<TStringList>();
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())

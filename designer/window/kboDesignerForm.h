@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -124,8 +125,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void SetInchGridSize(double value);
   void SetPixelGridSize(double value);
   void SetDialogGridSize(double value);
-  double mmToUnits(double value, bool isHorizontal = true) const;
-  double UnitsTomm(double value, bool isHorizontal = true) const;
   void UpdatePageDimensions();
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
@@ -165,6 +164,8 @@ class TkboDesignerForm : public TkboCustomDesigner {
   static QString PageTabMimeType();
 
   // ---- Parts
+  // The design itself: report, page, selection, history, settings, units.
+  TkboDesignerCore& Core() const { return *FCore; }
   Ui::TkboDesignerForm& Form() const { return *FUi; }
   QMainWindow* MainWindow() const { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
@@ -175,9 +176,8 @@ class TkboDesignerForm : public TkboCustomDesigner {
   TkboCustomDataTree* DataTree() const { return FDataTree; }
   TkboCustomReportTree* ReportTree() const { return FReportTree; }
   TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
-  TkboUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
-  TkboPictureCache* PictureCache() const { return FPictureCache.get(); }
+  TkboPictureCache* PictureCache() const { return &FCore->PictureCache(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
   TStringList* RecentFiles() const { return FRecentFiles.get(); }
   TStringList* ScrollPositions() const { return FScrollPositions.get(); }
@@ -185,13 +185,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   const QObject* ModifiedBy = nullptr;
   bool LockSelectionChanged = false;
   bool UpdatingControls = false;
-  TkboDesignerUnits Units = duCM;
-  TkboDesignerUnits ReportPageUnits = duCM;
-  double Scale = 1;
-  bool ShowGrid = true, GridAlign = true, ShowRulers = true, ShowGuides = true, ShowStartup = true;
-  bool EditAfterInsert = false, DropFields = true;
-  double CmGridSize = 0.1, InchGridSize = 0.1, PixelGridSize = 4, DialogGridSize = 4;
-  TColor ToolsColor = clWindow, WorkspaceColor = clWindow;
   TColor FontColor = 0, FillColor = 0, FrameColor = 0;
   QString TemplateDir, TemplatesExt;
   // Set by the debugger while a script runs; the window refuses to close.
@@ -236,8 +229,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   TkboCustomDataTree* FDataTree = nullptr;
   TkboCustomReportTree* FReportTree = nullptr;
   TkboCustomWatchWindow* FWatchWindow = nullptr;
-  std::unique_ptr<TkboPictureCache> FPictureCache;
-  std::unique_ptr<TkboUndoBuffer> FUndoBuffer;
+  std::unique_ptr<TkboDesignerCore> FCore;
   std::unique_ptr<TkboClipboard> FDesignerClipboard;
   std::unique_ptr<TSampleFormat> FSampleFormat;
   kbo::Owned<TStringList> FRecentFiles;
@@ -486,12 +478,8 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QMenu* LangMenu() const { return FLangMenu; }
   // The key and value of the registry store that keep the language.
   static const QString& LanguageRegKey();
-  QString ScriptFontName = QStringLiteral("Courier New");
-  int ScriptFontSize = 10;
   // The code editor's font, kept for the settings.
   void SetScriptFont(const QString& name, int size);
-  // The watch list as read, kept for a designer without a watch window.
-  QStringList WatchList;
   // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const;
 

@@ -92,8 +92,8 @@ void TkboDesignerForm::ConnectMenuCommands() {
   on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FInspector, FUi->InspectorTBCmd); });
   on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FDataTree, FUi->DataTreeTBCmd); });
   on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FReportTree, FUi->ReportTreeTBCmd); });
-  ui.ShowRulersCmd->setChecked(ShowRulers);
-  ui.ShowGuidesCmd->setChecked(ShowGuides);
+  ui.ShowRulersCmd->setChecked(FCore->Settings().ShowRulers);
+  ui.ShowGuidesCmd->setChecked(FCore->Settings().ShowGuides);
   on(ui.ShowRulersCmd, [this] { SetShowRulers(FUi->ShowRulersCmd->isChecked()); });
   on(ui.ShowGuidesCmd, [this] { SetShowGuides(FUi->ShowGuidesCmd->isChecked()); });
   on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
@@ -178,12 +178,12 @@ void TkboDesignerForm::TabOrderMIClick() {
 }
 
 void TkboDesignerForm::OptionsCmdExecute() {
-  const TkboDesignerUnits units = Units;
+  const TkboDesignerUnits units = FCore->Units();
   kboOpenDialog(TkboDesignerDialog::ddDesignerOptions, *this);
-  if (Units != units) ReportPageUnits = Units;
+  if (FCore->Units() != units) FCore->SetReportPageUnits(FCore->Units());
   if (!FWorkspace) return;
   TkboWorkspaceModel& model = FWorkspace->Model();
-  if (model.GridType() == gtDialog) model.GridX = model.GridY = DialogGridSize;
+  if (model.GridType() == gtDialog) model.GridX = model.GridY = FCore->Settings().Grid4;
   model.UpdateSelection();
   if (FCodeWindow) FCodeWindow->update();
 }

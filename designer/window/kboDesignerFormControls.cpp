@@ -61,7 +61,8 @@ TkboFrame* FrameOf(TkboComponent* c) {
 }  // namespace
 
 void TkboDesignerForm::UpdateControls() {
-  if (!FUndoBuffer) return;
+  // Nothing before the window has made its parts.
+  if (!FDesignerClipboard) return;
   const kbo::ScopeGuard done([this] { UpdatingControls = false; });
   UpdatingControls = true;
   const auto find = [this](const char* name) {
@@ -116,8 +117,8 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
   input.Page = Page();
   input.Selected = selected;
   input.ObjectsCount = int(Objects().size());
-  input.UndoCount = FUndoBuffer->UndoCount();
-  input.RedoCount = FUndoBuffer->RedoCount();
+  input.UndoCount = FCore->UndoBuffer().UndoCount();
+  input.RedoCount = FCore->UndoBuffer().RedoCount();
   input.Modified = Modified();
   if (const TkboDesigner* options = kboDesignerOptions()) input.Restrictions = options->Restrictions;
   const TkboControlState state = kboControlState(input);

@@ -21,25 +21,6 @@ QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
   return QList<TObject*>(list.begin(), list.end());
 }
 
-// A snapshot brings new objects: the selection is found again by name.
-QStringList SelectionNamesForHistory(const QList<TkboComponent*>& selected, const TkboPage* page) {
-  QStringList names;
-  for (TkboComponent* c : selected)
-    if (c && c != page && !c->Name().isEmpty() && !kbo::As<TkboReport>(c)) names << c->Name();
-  return names;
-}
-
-QList<TkboComponent*> ObjectsWithNames(const QList<TkboComponent*>& objects, const QStringList& names) {
-  QList<TkboComponent*> found;
-  for (const QString& name : names)
-    for (TkboComponent* c : objects)
-      if (c->Name() == name && !kbo::As<TkboPage>(c)) {
-        found << c;
-        break;
-      }
-  return found;
-}
-
 }  // namespace
 
 // ---- Undo and redo
@@ -58,36 +39,36 @@ void TkboDesignerForm::RedoCmdExecute() { LoadHistory(false); }
 void TkboDesignerForm::LoadHistory(bool undo) {
   // A script typed since the last change goes into the redo snapshot.
   if (undo && FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
-  const QStringList selected = SelectionNamesForHistory(SelectedObjects(), Page());
+  const QStringList selected = FCore->SelectionNames();
   const int vert = FUi->ScrollBox->verticalScrollBar()->value();
   const int horz = FUi->ScrollBox->horizontalScrollBar()->value();
   // An empty history loads nothing and only reloads the pages.
-  const bool any = undo ? FUndoBuffer->UndoCount() > 1 : FUndoBuffer->RedoCount() > 0;
+  const bool any = undo ? FCore->UndoBuffer().UndoCount() > 1 : FCore->UndoBuffer().RedoCount() > 0;
   const bool preparedPage = IsPreviewDesigner() && Page();
   const int index = preparedPage ? 1 : PageIndex();
   RunLocked([&] {
     if (any && preparedPage) {
       ReplacePreparedPage(undo);
     } else if (any && undo) {
-      FUndoBuffer->AddRedo(Report());
-      FUndoBuffer->GetUndo(Report());
+      FCore->UndoBuffer().AddRedo(Report());
+      FCore->UndoBuffer().GetUndo(Report());
     } else if (any) {
-      FUndoBuffer->GetRedo(Report());
-      FUndoBuffer->AddUndo(Report());
+      FCore->UndoBuffer().GetRedo(Report());
+      FCore->UndoBuffer().AddUndo(Report());
     }
     if (!preparedPage && FCodeWindow) FCodeWindow->SetLines(*Report()->GetScriptText());
     ReloadPages(index);
   });
   FUi->ScrollBox->verticalScrollBar()->setValue(vert);
   FUi->ScrollBox->horizontalScrollBar()->setValue(horz);
-  if (const QList<TkboComponent*> again = ObjectsWithNames(Objects(), selected); Page() && !again.isEmpty()) {
+  if (const QList<TkboComponent*> again = FCore->ObjectsNamed(selected); Page() && !again.isEmpty()) {
     SelectedObjects() = again;
     DoSelectionChanged(this);
   }
   // The document now differs from the file saved.
   if (undo && !Modified()) FUi->SaveCmd->setEnabled(IsOperationAllowed(drDontSaveReport));
-  FUi->UndoCmd->setEnabled(FUndoBuffer->UndoCount() > 1);
-  FUi->RedoCmd->setEnabled(FUndoBuffer->RedoCount() > 0 && Page());
+  FUi->UndoCmd->setEnabled(FCore->UndoBuffer().UndoCount() > 1);
+  FUi->RedoCmd->setEnabled(FCore->UndoBuffer().RedoCount() > 0 && Page());
 }
 
 // The snapshot is a page: a new page of the same kind takes it and the
@@ -98,11 +79,11 @@ void TkboDesignerForm::ReplacePreparedPage(bool undo) {
                                       ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
                                       : kbo::Create<TkboReportPage>(nullptr));
   if (undo) {
-    FUndoBuffer->AddRedo(old);
-    FUndoBuffer->GetUndo(page.get());
+    FCore->UndoBuffer().AddRedo(old);
+    FCore->UndoBuffer().GetUndo(page.get());
   } else {
-    FUndoBuffer->GetRedo(page.get());
-    FUndoBuffer->AddUndo(page.get());
+    FCore->UndoBuffer().GetRedo(page.get());
+    FCore->UndoBuffer().AddUndo(page.get());
   }
   // A snapshot holds no name of its own.
   const QString name = old->Name();

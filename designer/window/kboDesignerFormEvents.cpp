@@ -31,7 +31,7 @@ bool TkboDesignerForm::event(QEvent* event) {
   }
   if (event->type() == StartupRequestEvent()) {
     const TkboDesigner* options = kboDesignerOptions();
-    if (ShowStartup && options && options->OnShowStartupScreen)
+    if (FCore->Settings().ShowStartup && options && options->OnShowStartupScreen)
       kboGuarded([&] { options->OnShowStartupScreen(nullptr); });
     return true;
   }

@@ -240,7 +240,7 @@ void TkboDesignerForm::Localize() {
   if (FLangMenu) FLangMenu->setTitle(kboGet(LanguageMenuCaption));
   // Texts that other parts set, set again in the new language.
   if (FShown) {
-    SetUnits(Units);
+    SetUnits(FCore->Units());
     UpdateStyles();
   }
 }

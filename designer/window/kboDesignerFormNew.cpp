@@ -37,7 +37,7 @@ T* CreateBand(TkboPage* page, const QString& name, double top, double height) {
 
 void TkboDesignerForm::NewReport() {
   if (!CanReplaceReport(drDontCreateReport) || !CheckModified(true)) return;
-  const double h = kboDefaultBandHeight(Units);
+  const double h = kboDefaultBandHeight(FCore->Units());
   TkboWorkspaceModel& model = FWorkspace->Model();
   const double ch = model.BandCaptionHeight();
   model.SetInsertion(nullptr, 0, 0, 0);

@@ -65,9 +65,9 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
 }
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
-  FWorkspace->Model().SetColor(WorkspaceColor);
-  SetUnits(dotMatrix ? duChars : ReportPageUnits);
-  SetScale(Scale);
+  FWorkspace->Model().SetColor(FCore->Settings().WorkspaceColor);
+  SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
+  SetScale(FCore->Settings().Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
@@ -75,11 +75,12 @@ void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
   SetUnits(duPixels);
-  model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color() : WorkspaceColor);
+  model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color()
+                                               : FCore->Settings().WorkspaceColor);
   model.SetScale(1);
   if (kbo::As<TkboDialogPage>(page)) {
     model.SetGridType(gtDialog);
-    model.GridX = model.GridY = DialogGridSize;
+    model.GridX = model.GridY = FCore->Settings().Grid4;
   } else {
     model.SetGridType(gtNone);
   }
@@ -172,10 +173,10 @@ void TkboDesignerForm::ReloadReport() {
   ReloadPages(-2);
   UpdateRecentFiles(report->FileName());
   UpdateCaption();
-  FPictureCache->Clear();
+  FCore->PictureCache().Clear();
   for (TkboComponent* c : report->AllObjects())
-    if (auto* picture = kbo::As<TkboPictureView>(c)) FPictureCache->AddPicture(picture);
-  FUndoBuffer->ClearUndo();
+    if (auto* picture = kbo::As<TkboPictureView>(c)) FCore->PictureCache().AddPicture(picture);
+  FCore->UndoBuffer().ClearUndo();
   SetModified(false);
 }
 
@@ -187,13 +188,13 @@ void TkboDesignerForm::SetModified(bool value) {
   // editor, a command), and the snapshot holds the page as it is shown.
   if (FWorkspace && Page() && FWorkspace->Model().Page() == Page()) FWorkspace->Model().AdjustBands(true);
   if (IsPreviewDesigner() && Page())
-    FUndoBuffer->AddUndo(Page());
+    FCore->UndoBuffer().AddUndo(Page());
   else
-    FUndoBuffer->AddUndo(Report());
-  FUndoBuffer->ClearRedo();
+    FCore->UndoBuffer().AddUndo(Report());
+  FCore->UndoBuffer().ClearRedo();
   FUi->SaveCmd->setEnabled(Modified() && IsOperationAllowed(drDontSaveReport));
-  FUi->UndoCmd->setEnabled(FUndoBuffer->UndoCount() > 1);
-  FUi->RedoCmd->setEnabled(FUndoBuffer->RedoCount() > 0 && Page());
+  FUi->UndoCmd->setEnabled(FCore->UndoBuffer().UndoCount() > 1);
+  FUi->RedoCmd->setEnabled(FCore->UndoBuffer().RedoCount() > 0 && Page());
   if (ModifiedBy == FInspector && FInspector && !SelectedObjects().isEmpty() &&
       SelectedObjects().first() == Page()) {
     const kbo::ScopeGuard unlock([this] { LockSelectionChanged = false; });

@@ -80,7 +80,7 @@ void TkboDesignerForm::RunPreview() {
   QString failure;
   {
     const TPreviewSettings settings(report);
-    FUndoBuffer->AddUndo(report);
+    FCore->UndoBuffer().AddUndo(report);
     try {
       report->SetPreview(nullptr);
       report->PreviewOptions()->Modal = true;
@@ -94,7 +94,7 @@ void TkboDesignerForm::RunPreview() {
     if (FWatchWindow) FWatchWindow->SetScriptRunning(false);
     // Nothing the script did to the objects survives the run.
     RunLocked([&] {
-      FUndoBuffer->GetShown(report);
+      FCore->UndoBuffer().GetShown(report);
       report->Script()->ClearItems(report);
       if (index == -1) {
         ReloadPages(-2);

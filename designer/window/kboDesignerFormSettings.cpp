@@ -45,26 +45,14 @@ std::vector<TkboDesignerForm::TToolWindowState> TkboDesignerForm::ToolWindowStat
           {FWatchWindow, "TkboWatchForm", "kboWatchForm"}};
 }
 
+// The core keeps the settings; the lists and options that their own windows
+// edit (recent files, watches, the memo editor's font, the band options)
+// are taken from them as they are now.
 TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
-  TkboDesignerSettings s;
-  s.Scale = Scale;
-  s.ShowGrid = ShowGrid;
-  s.GridAlign = GridAlign;
-  s.ShowRulers = ShowRulers;
-  s.ShowGuides = ShowGuides;
-  s.Grid1 = CmGridSize;
-  s.Grid2 = InchGridSize;
-  s.Grid3 = PixelGridSize;
-  s.Grid4 = DialogGridSize;
-  s.Units = int(ReportPageUnits);
-  s.ScriptFontName = FCodeWindow ? FCodeWindow->font().family() : ScriptFontName;
-  s.ScriptFontSize = FCodeWindow ? FCodeWindow->font().pointSize() : ScriptFontSize;
+  TkboDesignerSettings s = FCore->Settings();
   s.MemoFontName = MemoFontName();
   s.MemoFontSize = MemoFontSize();
   s.UseObjectFont = UseObjectFont();
-  s.WorkspaceColor = WorkspaceColor;
-  s.ToolsColor = ToolsColor;
-  s.EditAfterInsert = EditAfterInsert;
   if (FRecentFiles) s.RecentFiles = FRecentFiles->ToQStringList();
   if (FWorkspace) {
     const TkboWorkspaceModel& model = FWorkspace->Model();
@@ -73,15 +61,12 @@ TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
     s.BandsGap = model.BandsGap;
     s.ShowBandCaptions = model.ShowBandCaptions();
   }
-  s.DropFields = DropFields;
-  s.ShowStartup = ShowStartup;
-  s.WatchList = FWatchWindow ? FWatchWindow->Watches().ToQStringList() : WatchList;
+  if (FWatchWindow) s.WatchList = FWatchWindow->Watches().ToQStringList();
   return s;
 }
 
 void TkboDesignerForm::SetScriptFont(const QString& name, int size) {
-  ScriptFontName = name;
-  ScriptFontSize = size;
+  FCore->SetScriptFont(name, size);
   if (FCodeWindow) FCodeWindow->setFont(QFont(name, size));
 }
 
@@ -140,40 +125,34 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
     FInspector->SetSplitPos(splits.SplitPos);
     FInspector->SetSplit1Pos(splits.Split1Pos);
   }
-  SetScale(s.Scale);
-  SetShowGrid(s.ShowGrid);
-  SetGridAlign(s.GridAlign);
-  SetShowRulers(s.ShowRulers);
-  SetShowGuides(s.ShowGuides);
-  CmGridSize = s.Grid1;
-  InchGridSize = s.Grid2;
-  PixelGridSize = s.Grid3;
-  DialogGridSize = s.Grid4;
-  SetUnits(TkboDesignerUnits(s.Units));
-  ReportPageUnits = Units;
-  SetScriptFont(s.ScriptFontName, s.ScriptFontSize);
-  SetMemoFontName(s.MemoFontName);
-  SetMemoFontSize(s.MemoFontSize);
-  SetUseObjectFont(s.UseObjectFont);
-  SetWorkspaceColor(s.WorkspaceColor);
-  SetToolsColor(s.ToolsColor);
-  EditAfterInsert = s.EditAfterInsert;
+  // The core takes them all; the views follow from it.
+  FCore->SetSettings(s);
+  const TkboDesignerSettings& kept = FCore->Settings();
+  SetScale(kept.Scale);
+  SetShowGrid(kept.ShowGrid);
+  SetGridAlign(kept.GridAlign);
+  SetShowRulers(kept.ShowRulers);
+  SetShowGuides(kept.ShowGuides);
+  SetUnits(FCore->ReportPageUnits());
+  SetScriptFont(kept.ScriptFontName, kept.ScriptFontSize);
+  SetMemoFontName(kept.MemoFontName);
+  SetMemoFontSize(kept.MemoFontSize);
+  SetUseObjectFont(kept.UseObjectFont);
+  SetWorkspaceColor(kept.WorkspaceColor);
+  SetToolsColor(kept.ToolsColor);
   if (FRecentFiles) {
     FRecentFiles->Clear();
     FRecentFiles->AddStrings(
-        s.RecentFiles.mid(qMax(0, s.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
+        kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
     UpdateRecentFiles(QString());
   }
   if (FWorkspace) {
     TkboWorkspaceModel& model = FWorkspace->Model();
-    model.GridLCD = s.GridLCD;
-    model.FreeBands = s.FreeBands;
-    model.BandsGap = s.BandsGap;
-    model.SetShowBandCaptions(s.ShowBandCaptions);
+    model.GridLCD = kept.GridLCD;
+    model.FreeBands = kept.FreeBands;
+    model.BandsGap = kept.BandsGap;
+    model.SetShowBandCaptions(kept.ShowBandCaptions);
   }
-  DropFields = s.DropFields;
-  ShowStartup = s.ShowStartup;
-  WatchList = s.WatchList;
   if (FWatchWindow) {
     TStrings& watches = FWatchWindow->Watches();
     watches.Clear();

@@ -9,5 +9,5 @@ TkboDesignerForm* kboEditorForm(const TkboPropertyEditor& editor) {
 
 TkboDesignerUnits kboEditorUnits(const TkboPropertyEditor& editor) {
   const TkboDesignerForm* form = kboEditorForm(editor);
-  return form ? form->Units : duPixels;
+  return form ? form->Core().Units() : duPixels;
 }

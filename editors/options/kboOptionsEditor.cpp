@@ -94,9 +94,9 @@ void TkboOptionsEditor::FormShow() {
   CMRB->setAutoExclusive(false);
   InchesRB->setAutoExclusive(false);
   PixelsRB->setAutoExclusive(false);
-  CMRB->setChecked(FDesigner.Units == duCM);
-  InchesRB->setChecked(FDesigner.Units == duInches);
-  PixelsRB->setChecked(FDesigner.Units == duPixels);
+  CMRB->setChecked(FDesigner.Core().Units() == duCM);
+  InchesRB->setChecked(FDesigner.Core().Units() == duInches);
+  PixelsRB->setChecked(FDesigner.Core().Units() == duPixels);
   for (QRadioButton* button : {CMRB, InchesRB, PixelsRB}) button->setAutoExclusive(true);
   CME->setText(FloatText(s.Grid1));
   InchesE->setText(FloatText(s.Grid2));
@@ -195,14 +195,14 @@ void TkboOptionsEditor::Apply() {
     FDesigner.SetInchGridSize(number(InchesE->text()));
     FDesigner.SetPixelGridSize(number(PixelsE->text()));
     // With no button checked (character units) the units stay.
-    FDesigner.SetUnits(CheckedUnits(*this, FDesigner.Units));
+    FDesigner.SetUnits(CheckedUnits(*this, FDesigner.Core().Units()));
   }
   FDesigner.SetShowGrid(ShowGridCB->isChecked());
   FDesigner.SetGridAlign(AlignGridCB->isChecked());
-  FDesigner.EditAfterInsert = EditAfterInsCB->isChecked();
+  FDesigner.Core().SetEditAfterInsert(EditAfterInsCB->isChecked());
   if (FDesigner.Workspace()) FDesigner.Workspace()->Model().SetShowBandCaptions(BandsCaptionsCB->isChecked());
-  FDesigner.DropFields = DropFieldsCB->isChecked();
-  FDesigner.ShowStartup = StartupCB->isChecked();
+  FDesigner.Core().SetDropFields(DropFieldsCB->isChecked());
+  FDesigner.Core().SetShowStartup(StartupCB->isChecked());
   if (FDesigner.Workspace()) {
     TkboWorkspaceModel& model = FDesigner.Workspace()->Model();
     model.FreeBands = FreeBandsCB->isChecked();

@@ -272,6 +272,6 @@ bool kboOpenPageEditor(TkboCustomDesigner& designer, TObject* object) {
   if (!page) return false;
   auto* form = dynamic_cast<TkboDesignerForm*>(&designer);
   TkboPageEditorForm dialog(&designer);
-  dialog.Load(page, form ? form->Units : duCM);
+  dialog.Load(page, form ? form->Core().Units() : duCM);
   return kboShowDialog(dialog) == mrOk;
 }

@@ -148,7 +148,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
     EXPECT_EQ(Tree(), states[i]) << "undo to state " << i;
   }
   // Left: the opening and the first change.
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 2);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
   for (int i = 1; i <= 3; ++i) {
     form.RedoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "redo to state " << i;
@@ -168,7 +168,7 @@ TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {
   Report->FindObject("Memo2")->SetLeft(7);
   form.SetModified(true);
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
-  EXPECT_EQ(form.UndoBuffer()->RedoCount(), 0);
+  EXPECT_EQ(form.Core().UndoBuffer().RedoCount(), 0);
 }
 
 TEST_F(DesignerCommandsTest, UndoRightAfterASaveEnablesSave) {
@@ -265,7 +265,7 @@ TEST_F(DesignerCommandsTest, GroupingIsRecordedAsksToSaveAndUndoUngroups) {
   EXPECT_NE(Memo1->GroupIndex(), 0);
   EXPECT_EQ(Memo1->GroupIndex(), Memo2->GroupIndex());
   EXPECT_TRUE(form.Modified());
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 2);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
   form.UndoCmdExecute();
   EXPECT_EQ(Report->FindObject("Memo1")->GroupIndex(), 0);
   EXPECT_EQ(Report->FindObject("Memo2")->GroupIndex(), 0);

@@ -111,7 +111,8 @@ TEST_F(DesignerFileTest, ANewReportPlacesItsBandsByTheUnits) {
     SCOPED_TRACE(int(c.Units));
     // The captions shown (the default) are as high as the grid shown asks.
     const double ch = form.Workspace()->Model().BandCaptionHeight();
-    form.Units = form.ReportPageUnits = c.Units;
+    form.Core().SetUnits(c.Units);
+    form.Core().SetReportPageUnits(c.Units);
     form.NewReport();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
     ASSERT_TRUE(Find("ReportTitle1") && Find("MasterData1") && Find("PageFooter1") && Find("Memo1"));
@@ -138,7 +139,7 @@ TEST_F(DesignerFileTest, UndoAfterNewBringsThePreviousReportBack) {
   TkboDesignerForm& form = Open();
   form.NewReport();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
-  form.UndoBuffer()->GetUndo(Report);
+  form.Core().UndoBuffer().GetUndo(Report);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Old"}));
 }
 
@@ -308,12 +309,12 @@ TEST_F(DesignerFileTest, ACancelledOpenKeepsEverything) {
   form.Page()->SetName("Mine");
   form.SetModified(true);
   Report->EngineOptions()->SetNewSilentMode(simReThrow);
-  const int undo = form.UndoBuffer()->UndoCount();
+  const int undo = form.Core().UndoBuffer().UndoCount();
   AnswerFileDialog(QString());
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
   EXPECT_TRUE(form.Modified());
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), undo);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), undo);
   EXPECT_EQ(Report->EngineOptions()->NewSilentMode(), simReThrow);
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -368,7 +369,7 @@ TEST_F(DesignerFileTest, AFailedLoadShowsOneErrorAndKeepsTheReport) {
     SCOPED_TRACE(c.Name);
     Dialogs.Messages.clear();
     Dialogs.Answers = {IDNO};  // at the save question: go on without saving
-    const int undo = form.UndoBuffer()->UndoCount();
+    const int undo = form.Core().UndoBuffer().UndoCount();
     if (c.Recent) {
       form.OpenFile(c.FileName, true);
     } else {
@@ -378,7 +379,7 @@ TEST_F(DesignerFileTest, AFailedLoadShowsOneErrorAndKeepsTheReport) {
     EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
     EXPECT_EQ(form.Page(), Report->Pages(1));
     EXPECT_TRUE(form.Modified());
-    EXPECT_EQ(form.UndoBuffer()->UndoCount(), undo);
+    EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), undo);
     EXPECT_TRUE(Report->FileName().isEmpty());
     ASSERT_EQ(Dialogs.Messages.size(), 2u);  // the save question, then the error
     EXPECT_TRUE(Dialogs.Messages[1].Flags & MB_ICONERROR);

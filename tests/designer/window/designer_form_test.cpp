@@ -172,12 +172,12 @@ TEST_F(DesignerFormTest, ADotMatrixReportGetsADotMatrixPageInCharacters) {
   Report->SetDotMatrixReport(true);
   TkboDesignerForm& form = Open();
   EXPECT_TRUE(kbo::As<TkboDMPPage>(form.Page()));
-  EXPECT_EQ(form.Units, duChars);
+  EXPECT_EQ(form.Core().Units(), duChars);
 }
 
 TEST_F(DesignerFormTest, UndoAndRedoAreDisabledRightAfterOpening) {
   TkboDesignerForm& form = Open();
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 1);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 1);
   EXPECT_FALSE(form.Form().UndoCmd->isEnabled());
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
   form.SetModified(true);
@@ -240,7 +240,7 @@ TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
   form.DoModify(nullptr);
   EXPECT_GE(second->Top(), first->Top() + first->Height());
   kbo::Owned<TkboReport> shown(kbo::Create<TkboReport>(nullptr));
-  form.UndoBuffer()->GetShown(shown.get());
+  form.Core().UndoBuffer().GetShown(shown.get());
   TkboComponent* copy = shown->FindObject(QStringLiteral("Second"));
   ASSERT_TRUE(copy);
   EXPECT_DOUBLE_EQ(copy->Top(), second->Top());
@@ -450,7 +450,7 @@ TEST_F(DesignerFormTest, TheTabsSwitchThePage) {
   TkboDesignerForm& form = Open();
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
-  EXPECT_EQ(form.Units, duPixels);
+  EXPECT_EQ(form.Core().Units(), duPixels);
   form.Tabs()->setCurrentIndex(0);
   EXPECT_EQ(form.Page(), nullptr);
 }
