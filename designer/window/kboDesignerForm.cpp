@@ -18,6 +18,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboEventHook.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -28,23 +29,12 @@
 #include "platform/ui/kboCommonDialogs.h"
 #include "ui_kboDesignerForm.h"
 
-namespace {
-
-QString OptionsTemplatesExt() {
-  const TkboDesigner* options = kboDesignerOptions();
-  if (!options) return QStringLiteral("kbt");
-  QString ext = options->TemplatesExt;
-  if (ext.size() > 1 && ext.startsWith(u'.')) ext.remove(0, 1);
-  return ext;
-}
-
-}  // namespace
-
 TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)
     : TkboCustomDesigner(owner, report, previewDesigner),
       FUi(std::make_unique<Ui::TkboDesignerForm>()),
       FMainWindow(new QMainWindow(this)),
-      FCore(std::make_unique<TkboDesignerCore>(*this)) {
+      FCore(std::make_unique<TkboDesignerCore>(*this)),
+      FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
   FMainWindow->setWindowFlags(Qt::Widget);
@@ -86,11 +76,10 @@ void TkboDesignerForm::FormCreate() {
   FCodeDockSite->setWindowFlags(Qt::Widget);
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
-  TemplatesExt = OptionsTemplatesExt();
   CreateFormatBars();
   ApplyCommandGlyphs();
   Localize();
-  ConnectFileCommands();
+  FFileCommands->Connect();
   ConnectRevertInherited();
   ConnectMenuCommands();
   InstallShortcuts();
@@ -166,7 +155,6 @@ void TkboDesignerForm::FormShow() {
   FCore->SetScale(1);
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(&FCore->PictureCache());
-  FRecentFiles = kbo::MakeOwned<TStringList>();
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
@@ -193,10 +181,10 @@ void TkboDesignerForm::FormShow() {
   RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
-    TemplateDir = options->TemplateDir;
+    FFileCommands->TemplateDir = options->TemplateDir;
     if (options->OnShow) options->OnShow(nullptr);
   }
-  if (TemplateDir.isEmpty()) TemplateDir = Report()->GetApplicationFolder();
+  if (FFileCommands->TemplateDir.isEmpty()) FFileCommands->TemplateDir = Report()->GetApplicationFolder();
 }
 
 // Commands that a restriction forbids are disabled, silently.
@@ -274,8 +262,12 @@ void TkboDesignerForm::EnableInspectorUpdate() { FInspectorUpdateLocked = false;
 
 QString TkboDesignerForm::GetReportName() const {
   const QString& fileName = Report()->FileName();
-  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + TemplatesExt;
+  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FFileCommands->TemplatesExt;
   return QFileInfo(fileName).fileName();
 }
 
 void TkboDesignerForm::UpdateCaption() { setWindowTitle(QStringLiteral("Kobalo - ") + GetReportName()); }
+
+void TkboDesignerForm::SetReportDefaults() { FFileCommands->SetReportDefaults(); }
+bool TkboDesignerForm::CheckModified(bool callEvents) { return FFileCommands->CheckModified(callEvents); }
+void TkboDesignerForm::GetTemplateList(TStrings* list) { FFileCommands->GetTemplateList(list); }

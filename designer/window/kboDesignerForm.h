@@ -40,6 +40,7 @@ class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
 class TkboDesignerStatusBar;
+class TkboFileCommands;
 class TCustomIniFile;
 struct TkboDesignerSettings;
 class TkboDesignerWorkspace;
@@ -179,14 +180,12 @@ class TkboDesignerForm : public TkboCustomDesigner {
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
   TkboPictureCache* PictureCache() const { return &FCore->PictureCache(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
-  TStringList* RecentFiles() const { return FRecentFiles.get(); }
   TStringList* ScrollPositions() const { return FScrollPositions.get(); }
 
   const QObject* ModifiedBy = nullptr;
   bool LockSelectionChanged = false;
   bool UpdatingControls = false;
   TColor FontColor = 0, FillColor = 0, FrameColor = 0;
-  QString TemplateDir, TemplatesExt;
   // Set by the debugger while a script runs; the window refuses to close.
   bool ScriptRunning = false;
 
@@ -232,7 +231,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   std::unique_ptr<TkboDesignerCore> FCore;
   std::unique_ptr<TkboClipboard> FDesignerClipboard;
   std::unique_ptr<TSampleFormat> FSampleFormat;
-  kbo::Owned<TStringList> FRecentFiles;
   kbo::Owned<TStringList> FScrollPositions;
   bool FShown = false;
   bool FClosed = false;
@@ -253,38 +251,16 @@ class TkboDesignerForm : public TkboCustomDesigner {
   bool FTabDragging = false;
   QPoint FTabPressPoint;
 
-  // ---- File commands (kboDesignerFormNew.cpp, kboDesignerFormFile.cpp,
-  // kboDesignerFormRecent.cpp)
+  // ---- File commands (kboFileCommands.*)
  public:
-  // Replaces the report by the default new one, unless the user keeps the
-  // report at the save question or its save fails.
-  void NewReport();
-  // Script language, empty program and the first report page's paper.
+  TkboFileCommands& FileCommands() const { return *FFileCommands; }
+  // The dialogs' ways to the file commands.
   void SetReportDefaults();
-  // An empty FileName opens through the dialog (or OnLoadReport); a name is
-  // a recent file. A load that fails shows why and keeps the report.
-  void OpenFile(const QString& fileName, bool callEvents);
-  // True when the report was saved.
-  bool SaveFile(bool saveAs, bool callEvents);
-  // Before the report is replaced: true to go on, which a Yes gives only
-  // when the save succeeded.
   bool CheckModified(bool callEvents);
-  // FileName becomes the newest recent file; the File menu follows.
-  void UpdateRecentFiles(const QString& fileName);
-  // The template files offered for new reports.
   void GetTemplateList(TStrings* list);
-  TOpenDialog* OpenDialog() const { return FOpenDialog.get(); }
-  TSaveDialog* SaveDialog() const { return FSaveDialog.get(); }
 
  private:
-  void ConnectFileCommands();
-  bool CanReplaceReport(TkboDesignerRestriction restriction) const;
-  // Loads FileName into the report; false, with the reason shown and the
-  // report as it was, when it cannot.
-  bool LoadReportFile(const QString& fileName);
-
-  kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
-  kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
+  std::unique_ptr<TkboFileCommands> FFileCommands;
 
   // ---- Dialog pages, prepared-page mode and revert to inherited
   // (kboDesignerFormDialogPage.cpp, kboDesignerFormPreviewMode.cpp,

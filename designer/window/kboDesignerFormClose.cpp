@@ -4,6 +4,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
@@ -37,7 +38,7 @@ bool TkboDesignerForm::FormCloseQuery() {
     return answer != mrCancel;
   }
   // A failed save keeps the window open, whatever the question answered.
-  if (answer == mrYes && !SaveFile(false, true)) return false;
+  if (answer == mrYes && !FFileCommands->SaveFile(false, true)) return false;
   SetModified(answer != mrNo);
   return answer != mrCancel;
 }

@@ -10,6 +10,7 @@
 
 #include "designer/dialogs/kboDialogBase.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "model/report/kboKB2Events.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
@@ -249,11 +250,11 @@ void TkboDesignerForm::LocalizeFilters() {
   QString filter = kboGet(2471);
   const TkboKB2Events* older = kboKB2Events();
   if (older && older->LoadFromStream) {
-    const QString& e = TemplatesExt;
+    const QString& e = FFileCommands->TemplatesExt;
     filter = QStringLiteral("Report (*.") + e + QStringLiteral(", ") + older->Filter +
              QStringLiteral(")|*.") + e + u';' + older->Filter;
   }
-  FOpenDialog->SetFilter(filter);
+  FFileCommands->OpenDialog().SetFilter(filter);
   if (FOpenScriptDialog) FOpenScriptDialog->SetFilter(kboGet(2472));
   if (FSaveScriptDialog) FSaveScriptDialog->SetFilter(kboGet(2473));
 }

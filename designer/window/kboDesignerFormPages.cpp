@@ -6,6 +6,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboPage.h"
@@ -171,7 +172,7 @@ void TkboDesignerForm::ReloadReport() {
   UpdateStyles();
   UpdateSyntax();
   ReloadPages(-2);
-  UpdateRecentFiles(report->FileName());
+  FFileCommands->UpdateRecentFiles(report->FileName());
   UpdateCaption();
   FCore->PictureCache().Clear();
   for (TkboComponent* c : report->AllObjects())

@@ -10,6 +10,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboIniFile.h"
@@ -53,7 +54,7 @@ TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
   s.MemoFontName = MemoFontName();
   s.MemoFontSize = MemoFontSize();
   s.UseObjectFont = UseObjectFont();
-  if (FRecentFiles) s.RecentFiles = FRecentFiles->ToQStringList();
+  s.RecentFiles = FFileCommands->RecentFiles().ToQStringList();
   if (FWorkspace) {
     const TkboWorkspaceModel& model = FWorkspace->Model();
     s.GridLCD = model.GridLCD;
@@ -140,12 +141,11 @@ void TkboDesignerForm::ApplyState(TCustomIniFile& ini, bool formOnly, bool defau
   SetUseObjectFont(kept.UseObjectFont);
   SetWorkspaceColor(kept.WorkspaceColor);
   SetToolsColor(kept.ToolsColor);
-  if (FRecentFiles) {
-    FRecentFiles->Clear();
-    FRecentFiles->AddStrings(
-        kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
-    UpdateRecentFiles(QString());
-  }
+  TStringList& recent = FFileCommands->RecentFiles();
+  recent.Clear();
+  recent.AddStrings(
+      kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
+  FFileCommands->UpdateRecentFiles(QString());
   if (FWorkspace) {
     TkboWorkspaceModel& model = FWorkspace->Model();
     model.GridLCD = kept.GridLCD;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "editors/common/kboNumberField.h"
 #include "editors/picture/kboEditPicture.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -226,8 +227,8 @@ void TkboReportEditorForm::Apply() {
 bool kboOpenReportEditor(TkboCustomDesigner& designer, TObject*) {
   TkboReportEditorForm::TTemplates templates;
   if (auto* form = dynamic_cast<TkboDesignerForm*>(&designer)) {
-    templates.Folder = [form] { return form->TemplateDir; };
-    templates.SetFolder = [form](const QString& folder) { form->TemplateDir = folder; };
+    templates.Folder = [form] { return form->FileCommands().TemplateDir; };
+    templates.SetFolder = [form](const QString& folder) { form->FileCommands().TemplateDir = folder; };
     templates.List = [form](TStrings* list) { form->GetTemplateList(list); };
   }
   TkboReportEditorForm dialog(&designer, std::move(templates), &designer);

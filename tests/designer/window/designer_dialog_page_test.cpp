@@ -14,6 +14,7 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
@@ -379,7 +380,7 @@ TEST_F(PreviewPageDesign, ShowTemplateDesignsCopiesOfTheSourcePages) {
     EXPECT_FALSE(form.IsPreviewDesigner());
     ASSERT_GE(form.Report()->PagesCount(), int(sources));
     for (int i = 0; i < form.Report()->PagesCount(); ++i) EXPECT_NE(form.Report()->Pages(i), first);
-    form.NewReport();
+    form.FileCommands().NewReport();
     form.UndoCmdExecute();
   });
   Dialogs.DefaultAnswer = IDNO;

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "model/report/kboKB2Events.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
@@ -124,7 +125,7 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
   auto* addChild = form.findChild<QAction*>("AddChildMI");
   ASSERT_NE(addChild, nullptr);
   addChild->setText("x");
-  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt)|*.kbt");
+  EXPECT_EQ(form.FileCommands().OpenDialog().Filter(), "Report (*.kbt)|*.kbt");
   TkboKB2Events& older = *kboKB2Events();
   older.LoadFromStream = [](TkboReport*, TStream&) { return false; };
   older.Filter = "*.kb2";
@@ -134,7 +135,7 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
   });
   form.Localize();
   EXPECT_EQ(addChild->text(), "Add child band");
-  EXPECT_EQ(form.OpenDialog()->Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
+  EXPECT_EQ(form.FileCommands().OpenDialog().Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
 }
 
 // A translated text whose placeholders do not suit the arguments shows as

@@ -15,6 +15,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboIniFile.h"
@@ -291,8 +292,8 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   form.Core().SetEditAfterInsert(true);
   form.Workspace()->Model().FreeBands = true;
   form.Workspace()->Model().BandsGap = 7;
-  form.UpdateRecentFiles(Dir.filePath("a, b.kbt"));
-  form.UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
+  form.FileCommands().UpdateRecentFiles(Dir.filePath("a, b.kbt"));
+  form.FileCommands().UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
   Inspector().SetSplitPos(90);
   Inspector().SetSplit1Pos(80);
   Watch().Watches().AddStrings(QStringList({"Page#", "[Line]"}));
@@ -314,7 +315,7 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   EXPECT_TRUE(next.Core().Settings().EditAfterInsert);
   EXPECT_TRUE(next.Workspace()->Model().FreeBands);
   EXPECT_EQ(next.Workspace()->Model().BandsGap, 7);
-  EXPECT_EQ(next.RecentFiles()->ToQStringList(),
+  EXPECT_EQ(next.FileCommands().RecentFiles().ToQStringList(),
             QStringList({Dir.filePath("a, b.kbt"), Dir.filePath("say \"hi\".kbt")}));
   EXPECT_EQ(Inspector().SplitPos(), 90);
   EXPECT_EQ(Inspector().Split1Pos(), 80);

@@ -14,6 +14,7 @@
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/watch/kboWatchForm.h"
 #include "editors/evaluate/kboEvaluateForm.h"
@@ -285,11 +286,11 @@ TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
   TkboDesignerForm& form = Open();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.OpenFile(file, false);
+  form.FileCommands().OpenFile(file, false);
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(memo.BreakPointCount(), 0);
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.NewReport();
+  form.FileCommands().NewReport();
   EXPECT_EQ(memo.BreakPointCount(), 0);
 }
 
