@@ -79,3 +79,7 @@ double TkboDesignerCore::UnitsTomm(double value, bool isHorizontal) const {
 TkboUnitGrid TkboDesignerCore::UnitGrid() const {
   return kboUnitGrid(FUnits, {FSettings.Grid1, FSettings.Grid2, FSettings.Grid3});
 }
+
+QList<TObject*> kboAsObjects(const QList<TkboComponent*>& list) {
+  return QList<TObject*>(list.begin(), list.end());
+}

@@ -18,6 +18,7 @@ class TkboPage;
 class TkboPictureCache;
 class TkboReport;
 class TkboUndoBuffer;
+class TObject;
 struct TkboUnitGrid;
 
 class TkboDesignerCore {
@@ -84,3 +85,6 @@ class TkboDesignerCore {
   TkboDesignerSettings FSettings;
   TkboDesignerUnits FUnits = duCM;
 };
+
+// The objects as the tool windows take them.
+QList<TObject*> kboAsObjects(const QList<TkboComponent*>& list);

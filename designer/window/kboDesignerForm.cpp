@@ -17,6 +17,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -34,7 +35,8 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FUi(std::make_unique<Ui::TkboDesignerForm>()),
       FMainWindow(new QMainWindow(this)),
       FCore(std::make_unique<TkboDesignerCore>(*this)),
-      FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)) {
+      FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
+      FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
   FMainWindow->setWindowFlags(Qt::Widget);
@@ -167,8 +169,7 @@ void TkboDesignerForm::FormShow() {
     UpdateColorGlyph(glyph, color);
   CreateStatusBar();
   CreateScaleBox();
-  InstallCodeHandlers();
-  CreateDebugControls();
+  FCodeCommands->Install();
   CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));

@@ -39,6 +39,7 @@ class TkboCustomInspector;
 class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
+class TkboCodeCommands;
 class TkboDesignerStatusBar;
 class TkboFileCommands;
 class TCustomIniFile;
@@ -141,7 +142,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void SaveScrollPosition();
   void RestoreScrollPosition();
   void UpdateStyles();
-  void UpdateSyntax();
   // Paste is possible when the clipboard holds the designer's marker, and
   // always on the code page.
   void UpdatePasteState();
@@ -153,12 +153,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // a running script); leaving the code page after typing takes the one
   // snapshot. TabChange puts a refused tab back.
   bool TabChanging();
-  void LangCBClick();
-  void OpenScriptBClick();
-  void SaveScriptBClick();
-  void DataTreeDblClick();
-  // The data tree's insert text at the code editor's caret.
-  void InsertDataTreeText();
   TkboDesignerStatusBar* StatusPanels() const { return FStatusPanels; }
   QMenu* TabPopup() const { return FTabPopup; }
   // The mime type of a dragged page tab.
@@ -186,8 +180,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   bool LockSelectionChanged = false;
   bool UpdatingControls = false;
   TColor FontColor = 0, FillColor = 0, FrameColor = 0;
-  // Set by the debugger while a script runs; the window refuses to close.
-  bool ScriptRunning = false;
 
  protected:
   bool event(QEvent* event) override;
@@ -240,14 +232,11 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void CreateStatusBar();
   void CreateScaleBox();
   void InstallTabHandlers();
-  void InstallCodeHandlers();
   void ApplyControlState(const QList<TkboComponent*>& selected);
   void ApplyTabChange(int index);
   bool TabEventFilter(QEvent* event);
   TkboDesignerStatusBar* FStatusPanels = nullptr;
   QMenu* FTabPopup = nullptr;
-  kbo::Owned<TOpenDialog> FOpenScriptDialog;
-  kbo::Owned<TSaveDialog> FSaveScriptDialog;
   bool FTabDragging = false;
   QPoint FTabPressPoint;
 
@@ -474,27 +463,13 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void LocalizeFilters();
   QMenu* FLangMenu = nullptr;
 
-  // ---- Script debugging, Evaluate and code completion (kboDesignerFormDebug.cpp)
+  // ---- Code page and script debugging (kboCodeCommands.*)
  public:
-  // Null without a code editor.
-  TkboScriptDebugger* ScriptDebugger() const { return FScriptDebugger.get(); }
-  void DebugCommand(TkboDebugCommand command);
-  void EvaluateBClick();
-  // Re-evaluates the watches; what their evaluation added to the report's
-  // error list goes again.
-  void RefreshWatches();
-
- private:
-  void CreateDebugControls();
+  TkboCodeCommands& CodeCommands() const { return *FCodeCommands; }
   // Runs the report for the debugger: the preview command without its
   // resume of a paused run.
   void RunPreview();
-  // While a script runs, only the debugger, Evaluate, the watches and the
-  // views of the code stay usable; the rest would change the report under it.
-  void LockForRun(bool running);
-  void TerminateReport();
-  // Brings the window forward at a pause; answers what undoes it.
-  std::function<void()> ShowPaused();
-  std::unique_ptr<TkboScriptDebugger> FScriptDebugger;
-  QList<QPointer<QObject>> FLockedForRun;
+
+ private:
+  std::unique_ptr<TkboCodeCommands> FCodeCommands;
 };

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "model/report/kboReport.h"
@@ -27,7 +28,7 @@ int TkboDesignerForm::AskSaveChanges() {
 
 bool TkboDesignerForm::FormCloseQuery() {
   if (FInspector) FInspector->FormDeactivate();
-  if (ScriptRunning) return false;
+  if (FCodeCommands->ScriptRunning) return false;
   if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
   if (const TkboDesigner* options = kboDesignerOptions(); options && !options->CloseQuery) return true;
   const bool designedElsewhere = Report()->ComponentState().Contains(csDesigning);

@@ -15,14 +15,6 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "ui_kboDesignerForm.h"
 
-namespace {
-
-QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
-  return QList<TObject*>(list.begin(), list.end());
-}
-
-}  // namespace
-
 // ---- Undo and redo
 
 void TkboDesignerForm::UndoCmdExecute() {
@@ -112,7 +104,7 @@ void TkboDesignerForm::CutCmdExecute() {
   }
   FDesignerClipboard->Copy();
   FWorkspace->Model().DeleteObjects();
-  if (FInspector) FInspector->SetObjects(AsObjects(Objects()));
+  if (FInspector) FInspector->SetObjects(kboAsObjects(Objects()));
   SetModified(true);
 }
 
@@ -125,8 +117,8 @@ void TkboDesignerForm::PasteCmdExecute() {
   auto& model = static_cast<TDesignerWorkspace*>(FWorkspace)->Model();
   model.UpdateSelection();
   if (FInspector) {
-    FInspector->SetObjects(AsObjects(Objects()));
-    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    FInspector->SetObjects(kboAsObjects(Objects()));
+    FInspector->SetSelectedObjects(kboAsObjects(SelectedObjects()));
     UpdateInspector();
   }
   TkboComponent* first = SelectedObjects().value(0);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "designer/dialogs/kboDialogBase.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "model/report/kboKB2Events.h"
@@ -255,8 +256,7 @@ void TkboDesignerForm::LocalizeFilters() {
              QStringLiteral(")|*.") + e + u';' + older->Filter;
   }
   FFileCommands->OpenDialog().SetFilter(filter);
-  if (FOpenScriptDialog) FOpenScriptDialog->SetFilter(kboGet(2472));
-  if (FSaveScriptDialog) FSaveScriptDialog->SetFilter(kboGet(2473));
+  FCodeCommands->LocalizeFilters();
 }
 
 void TkboDesignerForm::CreateLangMenu() {

@@ -5,6 +5,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -18,14 +19,6 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "ui_kboDesignerForm.h"
-
-namespace {
-
-QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
-  return QList<TObject*>(list.begin(), list.end());
-}
-
-}  // namespace
 
 int TkboDesignerForm::PageIndex() const {
   for (int i = 0; i < Report()->PagesCount(); ++i)
@@ -170,7 +163,7 @@ void TkboDesignerForm::ReloadReport() {
     FCodeWindow->ClearLineMarks();
   }
   UpdateStyles();
-  UpdateSyntax();
+  FCodeCommands->UpdateSyntax();
   ReloadPages(-2);
   FFileCommands->UpdateRecentFiles(report->FileName());
   UpdateCaption();
@@ -212,8 +205,8 @@ void TkboDesignerForm::RefreshViews() {
   if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
     // The change may have freed what the inspector shows (a deletion in the
     // workspace): it rebuilds from the lists as they are now.
-    FInspector->SetObjects(AsObjects(Objects()));
-    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    FInspector->SetObjects(kboAsObjects(Objects()));
+    FInspector->SetSelectedObjects(kboAsObjects(SelectedObjects()));
   }
   if (FReportTree) FReportTree->UpdateItems();
 }
@@ -237,8 +230,8 @@ void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
   if (FReportTree) FReportTree->UpdateSelection();
   if (sender != FWorkspace) FWorkspace->Model().UpdateSelection();
   if (sender != FInspector && FInspector) {
-    FInspector->SetObjects(AsObjects(Objects()));
-    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    FInspector->SetObjects(kboAsObjects(Objects()));
+    FInspector->SetSelectedObjects(kboAsObjects(SelectedObjects()));
     UpdateInspector();
   }
   if (FDataTree) FDataTree->UpdateSelection();

@@ -19,6 +19,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
@@ -420,10 +421,10 @@ TEST_F(DesignerFormTest, ASaveThatFailsKeepsTheWindowOpenAndShowsTheError) {
 
 TEST_F(DesignerFormTest, ClosingIsRefusedWhileTheScriptRuns) {
   TkboDesignerForm& form = Open();
-  form.ScriptRunning = true;
+  form.CodeCommands().ScriptRunning = true;
   EXPECT_FALSE(Close());
   EXPECT_TRUE(Dialogs.Messages.empty());
-  form.ScriptRunning = false;
+  form.CodeCommands().ScriptRunning = false;
   EXPECT_TRUE(Close());
 }
 

@@ -22,6 +22,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -193,11 +194,11 @@ TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
 TEST_F(DesignerHandlersTest, TheTabsRefuseAChangeWhileAScriptRuns) {
   TkboDesignerForm& form = Open();
   TkboPage* shown = form.Page();
-  form.ScriptRunning = true;
+  form.CodeCommands().ScriptRunning = true;
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), shown);
   EXPECT_EQ(form.Tabs()->currentIndex(), 2);
-  form.ScriptRunning = false;
+  form.CodeCommands().ScriptRunning = false;
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
 }
@@ -268,7 +269,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   EXPECT_EQ(box->currentIndex(), -1);
   box->setCurrentIndex(1);
   Dialogs.Answers = {IDNO};
-  form.LangCBClick();
+  form.CodeCommands().LangCBClick();
   EXPECT_EQ(box->currentIndex(), -1);
   EXPECT_EQ(Report->ScriptLanguage(), "NoSuchScript");
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -276,7 +277,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   // Yes takes the language and its settings.
   box->setCurrentIndex(box->findText("JScript"));
   Dialogs.Answers = {IDYES};
-  form.LangCBClick();
+  form.CodeCommands().LangCBClick();
   EXPECT_EQ(Report->ScriptLanguage(), "JScript");
   EXPECT_EQ(Memo().Syntax(), "JScript");
   EXPECT_TRUE(form.Modified());
@@ -291,13 +292,13 @@ TEST_F(DesignerHandlersTest, AScriptIsSavedToAFileAndOpenedAgain) {
     return int(mrOk);
   };
   Memo().Type("begin end.");
-  form.SaveScriptBClick();
+  form.CodeCommands().SaveScriptBClick();
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
   TStringList other;
   other.Add("// replaced");
   Memo().SetLines(other);
-  form.OpenScriptBClick();
+  form.CodeCommands().OpenScriptBClick();
   EXPECT_EQ(Memo().GetLines().Text().trimmed().right(10), "begin end.");
   EXPECT_TRUE(form.Modified());
 }
