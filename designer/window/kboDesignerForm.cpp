@@ -20,6 +20,7 @@
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -36,6 +37,7 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FMainWindow(new QMainWindow(this)),
       FCore(std::make_unique<TkboDesignerCore>(*this)),
       FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
+      FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
       FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
@@ -80,7 +82,7 @@ void TkboDesignerForm::FormCreate() {
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
   CreateFormatBars();
   ApplyCommandGlyphs();
-  Localize();
+  FSettingsCommands->Localize();
   FFileCommands->Connect();
   ConnectRevertInherited();
   ConnectMenuCommands();
@@ -170,16 +172,16 @@ void TkboDesignerForm::FormShow() {
   CreateStatusBar();
   CreateScaleBox();
   FCodeCommands->Install();
-  CreateLangMenu();
+  FSettingsCommands->CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
-  RestoreState(false, false);
+  FSettingsCommands->RestoreState(false, false);
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   FUi->ExtraToolsTB->setVisible(extraTools);
   ReloadReport();
-  RestoreState(false, true);
+  FSettingsCommands->RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
     FFileCommands->TemplateDir = options->TemplateDir;
@@ -272,3 +274,12 @@ void TkboDesignerForm::UpdateCaption() { setWindowTitle(QStringLiteral("Kobalo -
 void TkboDesignerForm::SetReportDefaults() { FFileCommands->SetReportDefaults(); }
 bool TkboDesignerForm::CheckModified(bool callEvents) { return FFileCommands->CheckModified(callEvents); }
 void TkboDesignerForm::GetTemplateList(TStrings* list) { FFileCommands->GetTemplateList(list); }
+void TkboDesignerForm::RestoreState(bool useDefaults, bool formOnly) {
+  FSettingsCommands->RestoreState(useDefaults, formOnly);
+}
+TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
+  return FSettingsCommands->CurrentSettings();
+}
+void TkboDesignerForm::SetScriptFont(const QString& name, int size) {
+  FSettingsCommands->SetScriptFont(name, size);
+}

@@ -41,6 +41,7 @@ class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
 class TkboCodeCommands;
 class TkboDesignerStatusBar;
+class TkboSettingsCommands;
 class TkboFileCommands;
 class TCustomIniFile;
 struct TkboDesignerSettings;
@@ -175,6 +176,10 @@ class TkboDesignerForm : public TkboCustomDesigner {
   TkboPictureCache* PictureCache() const { return &FCore->PictureCache(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
   TStringList* ScrollPositions() const { return FScrollPositions.get(); }
+  // Puts the tool windows back in their default docks, and gives the docks
+  // their default sizes once the window has laid them out.
+  void ArrangeToolWindows();
+  void ApplyDefaultDockSizes();
 
   const QObject* ModifiedBy = nullptr;
   bool LockSelectionChanged = false;
@@ -197,7 +202,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void CreateTabs();
   void CreateToolWindows();
   void DockToolWindows();
-  void ApplyDefaultDockSizes();
   void ApplyRestrictions();
   // ---- Pages
   QString PageCaption(int index) const;
@@ -423,45 +427,16 @@ class TkboDesignerForm : public TkboCustomDesigner {
   QComboBox* FormatBox(const char* name) const;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
-  // ---- Settings and the interface language (kboDesignerFormSettings.cpp,
-  // kboDesignerFormLanguage.cpp)
+  // ---- Settings and the interface language (kboSettingsCommands.*)
  public:
-  // Writes the options and the layout to the report's settings file;
-  // nothing in prepared-page mode.
-  void SaveState();
-  // Reads them back, or the built-in defaults when UseDefaults is set, the
-  // file holds no settings or a value in it is malformed; FormOnly restores
-  // the window's own place alone.
+  TkboSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
+  // The options dialog's ways to the settings.
   void RestoreState(bool useDefaults, bool formOnly);
-  // Applies the interface texts of the resource manager to the window.
-  void Localize();
-  // The View menu's language submenu, from the language files; none
-  // without them.
-  void CreateLangMenu();
-  // Loads the language of Item, applies it and remembers it.
-  void LangSelectClick(QAction* item);
-  QMenu* LangMenu() const { return FLangMenu; }
-  // The key and value of the registry store that keep the language.
-  static const QString& LanguageRegKey();
-  // The code editor's font, kept for the settings.
-  void SetScriptFont(const QString& name, int size);
-  // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const;
+  void SetScriptFont(const QString& name, int size);
 
  private:
-  struct TToolWindowState {
-    QDockWidget* Window;
-    const char* ClassName;
-    const char* ComponentName;
-  };
-  std::vector<TToolWindowState> ToolWindowStates() const;
-  void ApplyState(TCustomIniFile& ini, bool formOnly, bool defaults);
-  void RestoreDocks(TCustomIniFile& layout, bool defaults);
-  // Puts the tool windows back in their default docks.
-  void ArrangeToolWindows();
-  // Sets the file dialogs' filters after the texts.
-  void LocalizeFilters();
-  QMenu* FLangMenu = nullptr;
+  std::unique_ptr<TkboSettingsCommands> FSettingsCommands;
 
   // ---- Code page and script debugging (kboCodeCommands.*)
  public:

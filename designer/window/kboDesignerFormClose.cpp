@@ -6,6 +6,7 @@
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
@@ -51,7 +52,7 @@ void TkboDesignerForm::FormClose() {
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
   // A settings file that cannot be written costs the settings, not the close.
-  kboGuarded([this] { SaveState(); });
+  kboGuarded([this] { FSettingsCommands->SaveState(); });
   if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
 }
 
