@@ -18,6 +18,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboSettingsCommands.h"
@@ -37,6 +38,7 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FMainWindow(new QMainWindow(this)),
       FCore(std::make_unique<TkboDesignerCore>(*this)),
       FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
+      FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
       FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
       FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));

@@ -41,6 +41,7 @@ class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
 class TkboCodeCommands;
 class TkboDesignerStatusBar;
+class TkboEditCommands;
 class TkboSettingsCommands;
 class TkboFileCommands;
 class TCustomIniFile;
@@ -292,23 +293,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // kboDesignerFormPopup.cpp, kboDesignerFormFind.cpp,
   // kboDesignerFormPreview.cpp)
  public:
-  // Undo and redo load a snapshot of the report, or of the page when one
-  // prepared page is designed; undo on the code page is the editor's own.
-  void UndoCmdExecute();
-  void RedoCmdExecute();
-  void CutCmdExecute();
-  void CopyCmdExecute();
-  void PasteCmdExecute();
-  void DeleteCmdExecute();
-  void EditCmdExecute();
-  void GroupCmdExecute();
-  void UngroupCmdExecute();
-  void SelectAllCmdExecute();
-  // Every object of exactly the selected object's class on its parent, or
-  // on the page with OnPage.
-  void SelectAllOfTypeCmdExecute(bool onPage);
-  void BringToFrontCmdExecute();
-  void SendToBackCmdExecute();
+  TkboEditCommands& EditCommands() const { return *FEditCommands; }
   void NewPageCmdExecute();
   void NewDialogCmdExecute();
   void DeletePageCmdExecute();
@@ -342,9 +327,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
  private:
   void ConnectMenuCommands();
   void CreatePagePopup();
-  void LoadHistory(bool undo);
-  void ReplacePreparedPage(bool undo);
-  void ReorderSelection(bool toFront);
+  std::unique_ptr<TkboEditCommands> FEditCommands;
   void RunComponentEditorItem(int tag, bool checked);
   bool FindOnPage();
   bool FindInScript();

@@ -10,6 +10,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "preview/widgets/kboFontComboBox.h"
 
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -29,21 +30,21 @@ void TkboDesignerForm::ConnectMenuCommands() {
   const auto on = [this](QAction* action, std::function<void()> run) {
     QObject::connect(action, &QAction::triggered, this, kboGuardedSlot(std::move(run)));
   };
-  on(ui.UndoCmd, [this] { UndoCmdExecute(); });
-  on(ui.RedoCmd, [this] { RedoCmdExecute(); });
+  on(ui.UndoCmd, [this] { FEditCommands->UndoCmdExecute(); });
+  on(ui.RedoCmd, [this] { FEditCommands->RedoCmdExecute(); });
   // The common key of redo beside the menu's command.
   ui.RedoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  on(ui.CutCmd, [this] { CutCmdExecute(); });
-  on(ui.CopyCmd, [this] { CopyCmdExecute(); });
-  on(ui.PasteCmd, [this] { PasteCmdExecute(); });
-  on(ui.DeleteCmd, [this] { DeleteCmdExecute(); });
-  on(ui.EditCmd, [this] { EditCmdExecute(); });
-  on(ui.GroupCmd, [this] { GroupCmdExecute(); });
-  on(ui.UngroupCmd, [this] { UngroupCmdExecute(); });
-  on(ui.SelectAllCmd, [this] { SelectAllCmdExecute(); });
-  on(ui.SelectAllOfTypeCmd, [this] { SelectAllOfTypeCmdExecute(false); });
-  on(ui.BringToFrontCmd, [this] { BringToFrontCmdExecute(); });
-  on(ui.SendToBackCmd, [this] { SendToBackCmdExecute(); });
+  on(ui.CutCmd, [this] { FEditCommands->CutCmdExecute(); });
+  on(ui.CopyCmd, [this] { FEditCommands->CopyCmdExecute(); });
+  on(ui.PasteCmd, [this] { FEditCommands->PasteCmdExecute(); });
+  on(ui.DeleteCmd, [this] { FEditCommands->DeleteCmdExecute(); });
+  on(ui.EditCmd, [this] { FEditCommands->EditCmdExecute(); });
+  on(ui.GroupCmd, [this] { FEditCommands->GroupCmdExecute(); });
+  on(ui.UngroupCmd, [this] { FEditCommands->UngroupCmdExecute(); });
+  on(ui.SelectAllCmd, [this] { FEditCommands->SelectAllCmdExecute(); });
+  on(ui.SelectAllOfTypeCmd, [this] { FEditCommands->SelectAllOfTypeCmdExecute(false); });
+  on(ui.BringToFrontCmd, [this] { FEditCommands->BringToFrontCmdExecute(); });
+  on(ui.SendToBackCmd, [this] { FEditCommands->SendToBackCmdExecute(); });
   on(ui.FindCmd, [this] { Find(false); });
   on(ui.ReplaceCmd, [this] { Find(true); });
   on(ui.FindNextCmd, [this] { FindNext(); });

@@ -14,6 +14,7 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDialogComponent.h"
@@ -338,8 +339,8 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
       memo->SetText(text);
       form.SetModified(true);
     }
-    form.UndoCmdExecute();
-    form.RedoCmdExecute();
+    form.EditCommands().UndoCmdExecute();
+    form.EditCommands().RedoCmdExecute();
     form.SetModified(true);
   });
   Dialogs.Answers = {IDYES};
@@ -381,7 +382,7 @@ TEST_F(PreviewPageDesign, ShowTemplateDesignsCopiesOfTheSourcePages) {
     ASSERT_GE(form.Report()->PagesCount(), int(sources));
     for (int i = 0; i < form.Report()->PagesCount(); ++i) EXPECT_NE(form.Report()->Pages(i), first);
     form.FileCommands().NewReport();
-    form.UndoCmdExecute();
+    form.EditCommands().UndoCmdExecute();
   });
   Dialogs.DefaultAnswer = IDNO;
   P->EditTemplate();

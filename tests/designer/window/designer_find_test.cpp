@@ -7,6 +7,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFindText.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -278,10 +279,10 @@ TEST_F(DesignerFindTest, AScriptTypedSinceTheLastChangeSurvivesUndoAndRedo) {
   typed.SetText("begin\n  // typed\nend.");
   Memo().SetLines(typed);
   // The objects are made again from the snapshots: found by name.
-  form.UndoCmdExecute();
+  form.EditCommands().UndoCmdExecute();
   EXPECT_DOUBLE_EQ(Report->FindObject(QStringLiteral("Memo1"))->Left(), 0);
   EXPECT_EQ(Memo().Text(), opened);
-  form.RedoCmdExecute();
+  form.EditCommands().RedoCmdExecute();
   EXPECT_DOUBLE_EQ(Report->FindObject(QStringLiteral("Memo1"))->Left(), 40);
   EXPECT_EQ(Memo().Text(), "begin\n  // typed\nend.");
 }

@@ -21,6 +21,7 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
 #include "model/bases/kboRegistries.h"
@@ -265,9 +266,9 @@ TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
   const QPoint at = form.Workspace()->pos();
   for (const double left : {10.0, 50.0}) {
     if (left == 10)
-      form.UndoCmdExecute();
+      form.EditCommands().UndoCmdExecute();
     else
-      form.RedoCmdExecute();
+      form.EditCommands().RedoCmdExecute();
     EXPECT_EQ(form.Workspace()->pos(), at);
     ASSERT_EQ(form.SelectedObjects().size(), 1);
     TkboComponent* selected = form.SelectedObjects().first();
