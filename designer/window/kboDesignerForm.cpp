@@ -21,6 +21,7 @@
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboPageCommands.h"
 #include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
@@ -39,6 +40,7 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FCore(std::make_unique<TkboDesignerCore>(*this)),
       FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
       FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
+      FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
       FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
       FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));

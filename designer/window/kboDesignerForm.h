@@ -42,6 +42,7 @@ class TkboCustomWatchWindow;
 class TkboCodeCommands;
 class TkboDesignerStatusBar;
 class TkboEditCommands;
+class TkboPageCommands;
 class TkboSettingsCommands;
 class TkboFileCommands;
 class TCustomIniFile;
@@ -294,10 +295,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // kboDesignerFormPreview.cpp)
  public:
   TkboEditCommands& EditCommands() const { return *FEditCommands; }
-  void NewPageCmdExecute();
-  void NewDialogCmdExecute();
-  void DeletePageCmdExecute();
-  void PageSettingsCmdExecute();
+  TkboPageCommands& PageCommands() const { return *FPageCommands; }
   // A report-level dialog; After runs when it was confirmed.
   void ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
                            const std::function<void()>& after);
@@ -328,6 +326,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void ConnectMenuCommands();
   void CreatePagePopup();
   std::unique_ptr<TkboEditCommands> FEditCommands;
+  std::unique_ptr<TkboPageCommands> FPageCommands;
   void RunComponentEditorItem(int tag, bool checked);
   bool FindOnPage();
   bool FindInScript();

@@ -11,6 +11,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboPageCommands.h"
 #include "preview/widgets/kboFontComboBox.h"
 
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -49,10 +50,10 @@ void TkboDesignerForm::ConnectMenuCommands() {
   on(ui.ReplaceCmd, [this] { Find(true); });
   on(ui.FindNextCmd, [this] { FindNext(); });
   ui.FindNextCmd->setEnabled(false);
-  on(ui.NewPageCmd, [this] { NewPageCmdExecute(); });
-  on(ui.NewDialogCmd, [this] { NewDialogCmdExecute(); });
-  on(ui.DeletePageCmd, [this] { DeletePageCmdExecute(); });
-  on(ui.PageSettingsCmd, [this] { PageSettingsCmdExecute(); });
+  on(ui.NewPageCmd, [this] { FPageCommands->NewPageCmdExecute(); });
+  on(ui.NewDialogCmd, [this] { FPageCommands->NewDialogCmdExecute(); });
+  on(ui.DeletePageCmd, [this] { FPageCommands->DeletePageCmdExecute(); });
+  on(ui.PageSettingsCmd, [this] { FPageCommands->PageSettingsCmdExecute(); });
   on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
   on(ui.ExitCmd, [this] { ExitCmdExecute(); });
   using D = TkboDesignerDialog;
@@ -107,63 +108,6 @@ void TkboDesignerForm::ConnectMenuCommands() {
                    [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
   on(connections, [this] { kboOpenDialog(D::ddConnections, *this); });
   CreatePagePopup();
-}
-
-// ---- Pages
-
-void TkboDesignerForm::NewPageCmdExecute() {
-  if (!IsOperationAllowed(drDontCreatePage)) return;
-  RunLocked([this] {
-    TkboReport* report = Report();
-    TkboReportPage* page =
-        report->DotMatrixReport() ? kbo::Create<TkboDMPPage>(report) : kbo::Create<TkboReportPage>(report);
-    page->SetParent(report);
-    page->CreateUniqueName();
-    page->SetDefaults();
-    TkboCustomDesigner::SetPage(page);
-    ReloadPages(report->PagesCount() - 1);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::NewDialogCmdExecute() {
-  if (!IsOperationAllowed(drDontCreatePage)) return;
-  RunLocked([this] {
-    TkboReport* report = Report();
-    auto* page = kbo::Create<TkboDialogPage>(report);
-    page->SetParent(report);
-    page->CreateUniqueName();
-    const QPoint corner = FUi->ScrollBox->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10);
-    page->SetLeft(corner.x());
-    page->SetTop(corner.y());
-    page->SetWidth(300);
-    page->SetHeight(200);
-    if (const TkboDesigner* options = kboDesignerOptions()) page->Font()->Assign(options->DefaultFont());
-    TkboCustomDesigner::SetPage(page);
-    ReloadPages(report->PagesCount() - 1);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::DeletePageCmdExecute() {
-  TkboPage* page = Page();
-  if (!IsOperationAllowed(drDontDeletePage) || !page || kbo::As<TkboDataPage>(page)) return;
-  RunLocked([this, page] {
-    TkboCustomDesigner::SetPage(nullptr);
-    if (TkboSubreport* subreport = page->SubReport()) TObject::Free(subreport);
-    TObject::Free(page);
-    ReloadPages(-2);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::PageSettingsCmdExecute() {
-  TkboPage* page = Page();
-  if (!IsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) || page->SubReport())
-    return;
-  if (!kboOpenDialog(TkboDesignerDialog::ddPageOptions, *this, page)) return;
-  SetModified(true);
-  UpdatePageDimensions();
 }
 
 // ---- Report-level dialogs

@@ -19,6 +19,7 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboPageCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDialogComponent.h"
@@ -351,13 +352,13 @@ TEST_F(DesignerCommandsTest, BringToFrontSkipsFixedObjectsAndThePageButMarksModi
 TEST_F(DesignerCommandsTest, NewPagesAreNamedShownAndRecorded) {
   TkboDesignerForm& form = Open();
   const int pages = Report->PagesCount();
-  form.NewPageCmdExecute();
+  form.PageCommands().NewPageCmdExecute();
   ASSERT_EQ(Report->PagesCount(), pages + 1);
   EXPECT_EQ(form.Page(), Report->Pages(pages));
   EXPECT_EQ(form.Page()->Name(), "Page2");
   EXPECT_TRUE(kbo::As<TkboReportPage>(form.Page()));
   EXPECT_TRUE(form.Modified());
-  form.NewDialogCmdExecute();
+  form.PageCommands().NewDialogCmdExecute();
   auto* dialog = kbo::As<TkboDialogPage>(form.Page());
   ASSERT_TRUE(dialog);
   EXPECT_DOUBLE_EQ(dialog->Width(), 300);
@@ -380,11 +381,11 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
     return true;
   });
   form.SetModified(false);
-  form.PageSettingsCmdExecute();
+  form.PageCommands().PageSettingsCmdExecute();
   EXPECT_FALSE(opened);
   EXPECT_FALSE(form.Modified());
   const int pages = Report->PagesCount();
-  form.DeletePageCmdExecute();
+  form.PageCommands().DeletePageCmdExecute();
   EXPECT_EQ(Report->PagesCount(), pages - 1);
   EXPECT_EQ(Report->FindObject("Subreport1"), nullptr);
   EXPECT_TRUE(form.Modified());
@@ -392,7 +393,7 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
   // Page settings on a plain report page open the dialog and record it.
   form.ReloadPages(PageIndexOf(Page));
   form.SetModified(false);
-  form.PageSettingsCmdExecute();
+  form.PageCommands().PageSettingsCmdExecute();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(form.Modified());
 }
@@ -409,7 +410,7 @@ TEST_F(DesignerCommandsTest, RestrictedCommandsDoNothingAtAll) {
       return true;
     });
   TkboDesignerForm& form = Open();
-  form.NewPageCmdExecute();  // a third page, so that a page may be deleted
+  form.PageCommands().NewPageCmdExecute();  // a third page, so that a page may be deleted
   form.ReloadPages(PageIndexOf(Page));
   const struct {
     const char* Name;
