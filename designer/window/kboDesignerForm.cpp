@@ -21,6 +21,7 @@
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboFindCommands.h"
 #include "designer/window/kboPageCommands.h"
 #include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -41,6 +42,7 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
       FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
       FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
+      FFindCommands(std::make_unique<TkboFindCommands>(*FCore, *this)),
       FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
       FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));

@@ -42,6 +42,7 @@ class TkboCustomWatchWindow;
 class TkboCodeCommands;
 class TkboDesignerStatusBar;
 class TkboEditCommands;
+class TkboFindCommands;
 class TkboPageCommands;
 class TkboSettingsCommands;
 class TkboFileCommands;
@@ -310,15 +311,7 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // The workspace's context menu, rebuilt at every opening.
   QMenu* PagePopup() const { return FPagePopup; }
   void PagePopupPopup();
-  // Find and replace in the page's text objects or in the script.
-  void Find(bool replace);
-  void FindNext();
-  bool AskReplace();
-  QString FindText, ReplaceText;
-  bool CaseSensitive = false, ReplaceMode = false;
-  // On a page the index in Objects where the next search starts; on the
-  // code page the character position in the script (from 1).
-  int SearchPosition = 0;
+  TkboFindCommands& FindCommands() const { return *FFindCommands; }
   // Runs the report from a snapshot, which comes back whatever the run did.
   void PreviewCmdExecute();
 
@@ -327,12 +320,10 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void CreatePagePopup();
   std::unique_ptr<TkboEditCommands> FEditCommands;
   std::unique_ptr<TkboPageCommands> FPageCommands;
+  std::unique_ptr<TkboFindCommands> FFindCommands;
   void RunComponentEditorItem(int tag, bool checked);
-  bool FindOnPage();
-  bool FindInScript();
   QMenu* FPagePopup = nullptr;
   QHash<QDockWidget*, int> FToolWindowWidths;
-  bool FReplaceAll = false;
   // ---- Object tool bar, insertion of objects and bands, data drops
   // (kboDesignerFormObjects.cpp, kboDesignerFormInsert.cpp, kboDesignerFormBands.cpp)
  public:

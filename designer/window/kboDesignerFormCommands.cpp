@@ -11,6 +11,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboFindCommands.h"
 #include "designer/window/kboPageCommands.h"
 #include "preview/widgets/kboFontComboBox.h"
 
@@ -46,9 +47,9 @@ void TkboDesignerForm::ConnectMenuCommands() {
   on(ui.SelectAllOfTypeCmd, [this] { FEditCommands->SelectAllOfTypeCmdExecute(false); });
   on(ui.BringToFrontCmd, [this] { FEditCommands->BringToFrontCmdExecute(); });
   on(ui.SendToBackCmd, [this] { FEditCommands->SendToBackCmdExecute(); });
-  on(ui.FindCmd, [this] { Find(false); });
-  on(ui.ReplaceCmd, [this] { Find(true); });
-  on(ui.FindNextCmd, [this] { FindNext(); });
+  on(ui.FindCmd, [this] { FFindCommands->Find(false); });
+  on(ui.ReplaceCmd, [this] { FFindCommands->Find(true); });
+  on(ui.FindNextCmd, [this] { FFindCommands->FindNext(); });
   ui.FindNextCmd->setEnabled(false);
   on(ui.NewPageCmd, [this] { FPageCommands->NewPageCmdExecute(); });
   on(ui.NewDialogCmd, [this] { FPageCommands->NewDialogCmdExecute(); });
