@@ -7,10 +7,8 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
@@ -19,7 +17,6 @@
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
-#include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QAction;
@@ -46,14 +43,10 @@ class TkboFindCommands;
 class TkboPageCommands;
 class TkboSettingsCommands;
 class TkboFileCommands;
-class TCustomIniFile;
 struct TkboDesignerSettings;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
 class TkboRuler;
-class TkboScriptDebugger;
-enum class TkboDebugCommand;
-class TkboUndoBuffer;
 class TSampleFormat;
 namespace Ui {
 class TkboDesignerForm;
