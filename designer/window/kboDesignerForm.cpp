@@ -16,7 +16,13 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
+#include "designer/window/kboFileCommands.h"
+#include "designer/window/kboFindCommands.h"
+#include "designer/window/kboPageCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -28,22 +34,17 @@
 #include "platform/ui/kboCommonDialogs.h"
 #include "ui_kboDesignerForm.h"
 
-namespace {
-
-QString OptionsTemplatesExt() {
-  const TkboDesigner* options = kboDesignerOptions();
-  if (!options) return QStringLiteral("kbt");
-  QString ext = options->TemplatesExt;
-  if (ext.size() > 1 && ext.startsWith(u'.')) ext.remove(0, 1);
-  return ext;
-}
-
-}  // namespace
-
 TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)
     : TkboCustomDesigner(owner, report, previewDesigner),
       FUi(std::make_unique<Ui::TkboDesignerForm>()),
-      FMainWindow(new QMainWindow(this)) {
+      FMainWindow(new QMainWindow(this)),
+      FCore(std::make_unique<TkboDesignerCore>(*this)),
+      FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
+      FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
+      FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
+      FFindCommands(std::make_unique<TkboFindCommands>(*FCore, *this)),
+      FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
+      FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
   FMainWindow->setWindowFlags(Qt::Widget);
@@ -85,11 +86,10 @@ void TkboDesignerForm::FormCreate() {
   FCodeDockSite->setWindowFlags(Qt::Widget);
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
-  TemplatesExt = OptionsTemplatesExt();
   CreateFormatBars();
   ApplyCommandGlyphs();
-  Localize();
-  ConnectFileCommands();
+  FSettingsCommands->Localize();
+  FFileCommands->Connect();
   ConnectRevertInherited();
   ConnectMenuCommands();
   InstallShortcuts();
@@ -162,13 +162,9 @@ void TkboDesignerForm::FormShow() {
   CreateTabs();
   CreateToolWindows();
   CreateInsertionControls();
-  FPictureCache = std::make_unique<TkboPictureCache>();
-  Scale = 1;
-  FUndoBuffer = std::make_unique<TkboUndoBuffer>();
-  FUndoBuffer->SetPictureCache(FPictureCache.get());
+  FCore->SetScale(1);
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
-  FDesignerClipboard->SetPictureCache(FPictureCache.get());
-  FRecentFiles = kbo::MakeOwned<TStringList>();
+  FDesignerClipboard->SetPictureCache(&FCore->PictureCache());
   std::optional<TkboSampleDefaults> defaults;
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
@@ -181,24 +177,23 @@ void TkboDesignerForm::FormShow() {
     UpdateColorGlyph(glyph, color);
   CreateStatusBar();
   CreateScaleBox();
-  InstallCodeHandlers();
-  CreateDebugControls();
-  CreateLangMenu();
+  FCodeCommands->Install();
+  FSettingsCommands->CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
-  RestoreState(false, false);
+  FSettingsCommands->RestoreState(false, false);
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   FUi->ExtraToolsTB->setVisible(extraTools);
   ReloadReport();
-  RestoreState(false, true);
+  FSettingsCommands->RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
-    TemplateDir = options->TemplateDir;
+    FFileCommands->TemplateDir = options->TemplateDir;
     if (options->OnShow) options->OnShow(nullptr);
   }
-  if (TemplateDir.isEmpty()) TemplateDir = Report()->GetApplicationFolder();
+  if (FFileCommands->TemplateDir.isEmpty()) FFileCommands->TemplateDir = Report()->GetApplicationFolder();
 }
 
 // Commands that a restriction forbids are disabled, silently.
@@ -276,8 +271,21 @@ void TkboDesignerForm::EnableInspectorUpdate() { FInspectorUpdateLocked = false;
 
 QString TkboDesignerForm::GetReportName() const {
   const QString& fileName = Report()->FileName();
-  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + TemplatesExt;
+  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FFileCommands->TemplatesExt;
   return QFileInfo(fileName).fileName();
 }
 
 void TkboDesignerForm::UpdateCaption() { setWindowTitle(QStringLiteral("Kobalo - ") + GetReportName()); }
+
+void TkboDesignerForm::SetReportDefaults() { FFileCommands->SetReportDefaults(); }
+bool TkboDesignerForm::CheckModified(bool callEvents) { return FFileCommands->CheckModified(callEvents); }
+void TkboDesignerForm::GetTemplateList(TStrings* list) { FFileCommands->GetTemplateList(list); }
+void TkboDesignerForm::RestoreState(bool useDefaults, bool formOnly) {
+  FSettingsCommands->RestoreState(useDefaults, formOnly);
+}
+TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
+  return FSettingsCommands->CurrentSettings();
+}
+void TkboDesignerForm::SetScriptFont(const QString& name, int size) {
+  FSettingsCommands->SetScriptFont(name, size);
+}

@@ -7,11 +7,10 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboDialogOpeners.h"
@@ -19,7 +18,6 @@
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
-#include "platform/ui/kboCommonDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QAction;
@@ -39,15 +37,17 @@ class TkboCustomInspector;
 class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
+class TkboCodeCommands;
 class TkboDesignerStatusBar;
-class TCustomIniFile;
+class TkboEditCommands;
+class TkboFindCommands;
+class TkboPageCommands;
+class TkboSettingsCommands;
+class TkboFileCommands;
 struct TkboDesignerSettings;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
 class TkboRuler;
-class TkboScriptDebugger;
-enum class TkboDebugCommand;
-class TkboUndoBuffer;
 class TSampleFormat;
 namespace Ui {
 class TkboDesignerForm;
@@ -125,8 +125,6 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void SetInchGridSize(double value) override;
   void SetPixelGridSize(double value) override;
   void SetDialogGridSize(double value) override;
-  double mmToUnits(double value, bool isHorizontal = true) const;
-  double UnitsTomm(double value, bool isHorizontal = true) const;
   void UpdatePageDimensions();
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
@@ -142,7 +140,6 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void SaveScrollPosition();
   void RestoreScrollPosition();
   void UpdateStyles();
-  void UpdateSyntax();
   // Paste is possible when the clipboard holds the designer's marker, and
   // always on the code page.
   void UpdatePasteState();
@@ -154,18 +151,14 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   // a running script); leaving the code page after typing takes the one
   // snapshot. TabChange puts a refused tab back.
   bool TabChanging();
-  void LangCBClick();
-  void OpenScriptBClick();
-  void SaveScriptBClick();
-  void DataTreeDblClick();
-  // The data tree's insert text at the code editor's caret.
-  void InsertDataTreeText();
   TkboDesignerStatusBar* StatusPanels() const { return FStatusPanels; }
   QMenu* TabPopup() const { return FTabPopup; }
   // The mime type of a dragged page tab.
   static QString PageTabMimeType();
 
   // ---- Parts
+  // The design itself: report, page, selection, history, settings, units.
+  TkboDesignerCore& Core() const { return *FCore; }
   Ui::TkboDesignerForm& Form() const { return *FUi; }
   QMainWindow* MainWindow() const { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
@@ -176,34 +169,27 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   TkboCustomDataTree* DataTree() const { return FDataTree; }
   TkboCustomReportTree* ReportTree() const { return FReportTree; }
   TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
-  TkboUndoBuffer* UndoBuffer() const { return FUndoBuffer.get(); }
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
-  TkboPictureCache* PictureCache() const override { return FPictureCache.get(); }
+  TkboPictureCache* PictureCache() const override { return &FCore->PictureCache(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
-  TStringList* RecentFiles() const { return FRecentFiles.get(); }
   TStringList* ScrollPositions() const { return FScrollPositions.get(); }
+  // Puts the tool windows back in their default docks, and gives the docks
+  // their default sizes once the window has laid them out.
+  void ArrangeToolWindows();
+  void ApplyDefaultDockSizes();
 
   const QObject* ModifiedBy = nullptr;
   bool LockSelectionChanged = false;
   bool UpdatingControls = false;
-  TkboDesignerUnits Units = duCM;
-  TkboDesignerUnits ReportPageUnits = duCM;
-  double Scale = 1;
-  bool ShowGrid = true, GridAlign = true, ShowRulers = true, ShowGuides = true, ShowStartup = true;
-  bool EditAfterInsert = false, DropFields = true;
-  double CmGridSize = 0.1, InchGridSize = 0.1, PixelGridSize = 4, DialogGridSize = 4;
-  TColor ToolsColor = clWindow, WorkspaceColor = clWindow;
   TColor FontColor = 0, FillColor = 0, FrameColor = 0;
-  QString TemplateDir, TemplatesExt;
-  // Set by the debugger while a script runs; the window refuses to close.
-  bool ScriptRunning = false;
-  // The services' view of the fields above.
-  TkboDesignerUnits DesignerUnits() const override { return Units; }
-  QString TemplateFolder() const override { return TemplateDir; }
-  void SetTemplateFolder(const QString& folder) override { TemplateDir = folder; }
-  void SetEditAfterInsert(bool value) override { EditAfterInsert = value; }
-  void SetDropFields(bool value) override { DropFields = value; }
-  void SetShowStartup(bool value) override { ShowStartup = value; }
+  // The services' view of the core and the file commands
+  // (kboDesignerFormServices.cpp).
+  TkboDesignerUnits DesignerUnits() const override;
+  QString TemplateFolder() const override;
+  void SetTemplateFolder(const QString& folder) override;
+  void SetEditAfterInsert(bool value) override;
+  void SetDropFields(bool value) override;
+  void SetShowStartup(bool value) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -221,7 +207,6 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void CreateTabs();
   void CreateToolWindows();
   void DockToolWindows();
-  void ApplyDefaultDockSizes();
   void ApplyRestrictions();
   // ---- Pages
   QString PageCaption(int index) const;
@@ -244,11 +229,9 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   TkboCustomDataTree* FDataTree = nullptr;
   TkboCustomReportTree* FReportTree = nullptr;
   TkboCustomWatchWindow* FWatchWindow = nullptr;
-  std::unique_ptr<TkboPictureCache> FPictureCache;
-  std::unique_ptr<TkboUndoBuffer> FUndoBuffer;
+  std::unique_ptr<TkboDesignerCore> FCore;
   std::unique_ptr<TkboClipboard> FDesignerClipboard;
   std::unique_ptr<TSampleFormat> FSampleFormat;
-  kbo::Owned<TStringList> FRecentFiles;
   kbo::Owned<TStringList> FScrollPositions;
   bool FShown = false;
   bool FClosed = false;
@@ -258,49 +241,24 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void CreateStatusBar();
   void CreateScaleBox();
   void InstallTabHandlers();
-  void InstallCodeHandlers();
   void ApplyControlState(const QList<TkboComponent*>& selected);
   void ApplyTabChange(int index);
   bool TabEventFilter(QEvent* event);
   TkboDesignerStatusBar* FStatusPanels = nullptr;
   QMenu* FTabPopup = nullptr;
-  kbo::Owned<TOpenDialog> FOpenScriptDialog;
-  kbo::Owned<TSaveDialog> FSaveScriptDialog;
   bool FTabDragging = false;
   QPoint FTabPressPoint;
 
-  // ---- File commands (kboDesignerFormNew.cpp, kboDesignerFormFile.cpp,
-  // kboDesignerFormRecent.cpp)
+  // ---- File commands (kboFileCommands.*)
  public:
-  // Replaces the report by the default new one, unless the user keeps the
-  // report at the save question or its save fails.
-  void NewReport();
-  // Script language, empty program and the first report page's paper.
+  TkboFileCommands& FileCommands() const { return *FFileCommands; }
+  // The dialogs' ways to the file commands.
   void SetReportDefaults() override;
-  // An empty FileName opens through the dialog (or OnLoadReport); a name is
-  // a recent file. A load that fails shows why and keeps the report.
-  void OpenFile(const QString& fileName, bool callEvents);
-  // True when the report was saved.
-  bool SaveFile(bool saveAs, bool callEvents);
-  // Before the report is replaced: true to go on, which a Yes gives only
-  // when the save succeeded.
   bool CheckModified(bool callEvents) override;
-  // FileName becomes the newest recent file; the File menu follows.
-  void UpdateRecentFiles(const QString& fileName);
-  // The template files offered for new reports.
   void GetTemplateList(TStrings* list) override;
-  TOpenDialog* OpenDialog() const { return FOpenDialog.get(); }
-  TSaveDialog* SaveDialog() const { return FSaveDialog.get(); }
 
  private:
-  void ConnectFileCommands();
-  bool CanReplaceReport(TkboDesignerRestriction restriction) const;
-  // Loads FileName into the report; false, with the reason shown and the
-  // report as it was, when it cannot.
-  bool LoadReportFile(const QString& fileName);
-
-  kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
-  kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
+  std::unique_ptr<TkboFileCommands> FFileCommands;
 
   // ---- Dialog pages, prepared-page mode and revert to inherited
   // (kboDesignerFormDialogPage.cpp, kboDesignerFormPreviewMode.cpp,
@@ -339,27 +297,8 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   // kboDesignerFormPopup.cpp, kboDesignerFormFind.cpp,
   // kboDesignerFormPreview.cpp)
  public:
-  // Undo and redo load a snapshot of the report, or of the page when one
-  // prepared page is designed; undo on the code page is the editor's own.
-  void UndoCmdExecute();
-  void RedoCmdExecute();
-  void CutCmdExecute();
-  void CopyCmdExecute();
-  void PasteCmdExecute();
-  void DeleteCmdExecute();
-  void EditCmdExecute();
-  void GroupCmdExecute();
-  void UngroupCmdExecute();
-  void SelectAllCmdExecute();
-  // Every object of exactly the selected object's class on its parent, or
-  // on the page with OnPage.
-  void SelectAllOfTypeCmdExecute(bool onPage);
-  void BringToFrontCmdExecute();
-  void SendToBackCmdExecute();
-  void NewPageCmdExecute();
-  void NewDialogCmdExecute();
-  void DeletePageCmdExecute();
-  void PageSettingsCmdExecute();
+  TkboEditCommands& EditCommands() const { return *FEditCommands; }
+  TkboPageCommands& PageCommands() const { return *FPageCommands; }
   // A report-level dialog; After runs when it was confirmed.
   void ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
                            const std::function<void()>& after);
@@ -374,30 +313,19 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   // The workspace's context menu, rebuilt at every opening.
   QMenu* PagePopup() const { return FPagePopup; }
   void PagePopupPopup();
-  // Find and replace in the page's text objects or in the script.
-  void Find(bool replace);
-  void FindNext();
-  bool AskReplace();
-  QString FindText, ReplaceText;
-  bool CaseSensitive = false, ReplaceMode = false;
-  // On a page the index in Objects where the next search starts; on the
-  // code page the character position in the script (from 1).
-  int SearchPosition = 0;
+  TkboFindCommands& FindCommands() const { return *FFindCommands; }
   // Runs the report from a snapshot, which comes back whatever the run did.
   void PreviewCmdExecute();
 
  private:
   void ConnectMenuCommands();
   void CreatePagePopup();
-  void LoadHistory(bool undo);
-  void ReplacePreparedPage(bool undo);
-  void ReorderSelection(bool toFront);
+  std::unique_ptr<TkboEditCommands> FEditCommands;
+  std::unique_ptr<TkboPageCommands> FPageCommands;
+  std::unique_ptr<TkboFindCommands> FFindCommands;
   void RunComponentEditorItem(int tag, bool checked);
-  bool FindOnPage();
-  bool FindInScript();
   QMenu* FPagePopup = nullptr;
   QHash<QDockWidget*, int> FToolWindowWidths;
-  bool FReplaceAll = false;
   // ---- Object tool bar, insertion of objects and bands, data drops
   // (kboDesignerFormObjects.cpp, kboDesignerFormInsert.cpp, kboDesignerFormBands.cpp)
  public:
@@ -474,71 +402,24 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   QComboBox* FormatBox(const char* name) const;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
-  // ---- Settings and the interface language (kboDesignerFormSettings.cpp,
-  // kboDesignerFormLanguage.cpp)
+  // ---- Settings and the interface language (kboSettingsCommands.*)
  public:
-  // Writes the options and the layout to the report's settings file;
-  // nothing in prepared-page mode.
-  void SaveState();
-  // Reads them back, or the built-in defaults when UseDefaults is set, the
-  // file holds no settings or a value in it is malformed; FormOnly restores
-  // the window's own place alone.
+  TkboSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
+  // The options dialog's ways to the settings.
   void RestoreState(bool useDefaults, bool formOnly) override;
-  // Applies the interface texts of the resource manager to the window.
-  void Localize();
-  // The View menu's language submenu, from the language files; none
-  // without them.
-  void CreateLangMenu();
-  // Loads the language of Item, applies it and remembers it.
-  void LangSelectClick(QAction* item);
-  QMenu* LangMenu() const { return FLangMenu; }
-  // The key and value of the registry store that keep the language.
-  static const QString& LanguageRegKey();
-  QString ScriptFontName = QStringLiteral("Courier New");
-  int ScriptFontSize = 10;
-  // The code editor's font, kept for the settings.
-  void SetScriptFont(const QString& name, int size) override;
-  // The watch list as read, kept for a designer without a watch window.
-  QStringList WatchList;
-  // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const override;
+  void SetScriptFont(const QString& name, int size) override;
 
  private:
-  struct TToolWindowState {
-    QDockWidget* Window;
-    const char* ClassName;
-    const char* ComponentName;
-  };
-  std::vector<TToolWindowState> ToolWindowStates() const;
-  void ApplyState(TCustomIniFile& ini, bool formOnly, bool defaults);
-  void RestoreDocks(TCustomIniFile& layout, bool defaults);
-  // Puts the tool windows back in their default docks.
-  void ArrangeToolWindows();
-  // Sets the file dialogs' filters after the texts.
-  void LocalizeFilters();
-  QMenu* FLangMenu = nullptr;
+  std::unique_ptr<TkboSettingsCommands> FSettingsCommands;
 
-  // ---- Script debugging, Evaluate and code completion (kboDesignerFormDebug.cpp)
+  // ---- Code page and script debugging (kboCodeCommands.*)
  public:
-  // Null without a code editor.
-  TkboScriptDebugger* ScriptDebugger() const { return FScriptDebugger.get(); }
-  void DebugCommand(TkboDebugCommand command);
-  void EvaluateBClick();
-  // Re-evaluates the watches; what their evaluation added to the report's
-  // error list goes again.
-  void RefreshWatches();
-
- private:
-  void CreateDebugControls();
+  TkboCodeCommands& CodeCommands() const { return *FCodeCommands; }
   // Runs the report for the debugger: the preview command without its
   // resume of a paused run.
   void RunPreview();
-  // While a script runs, only the debugger, Evaluate, the watches and the
-  // views of the code stay usable; the rest would change the report under it.
-  void LockForRun(bool running);
-  void TerminateReport();
-  // Brings the window forward at a pause; answers what undoes it.
-  std::function<void()> ShowPaused();
-  std::unique_ptr<TkboScriptDebugger> FScriptDebugger;
-  QList<QPointer<QObject>> FLockedForRun;
+
+ private:
+  std::unique_ptr<TkboCodeCommands> FCodeCommands;
 };

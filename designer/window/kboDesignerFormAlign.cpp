@@ -7,7 +7,8 @@
 
 void TkboDesignerForm::AlignClick(TkboAlignCommand command) {
   if (!Page() || !FWorkspace) return;
-  const QSizeF area(FWorkspace->width() / Scale, FWorkspace->height() / Scale);
+  const QSizeF area(FWorkspace->width() / FCore->Settings().Scale,
+                    FWorkspace->height() / FCore->Settings().Scale);
   if (!kboAlign(command, SelectedObjects(), area)) return;
   ModifiedBy = this;
   SetModified(true);

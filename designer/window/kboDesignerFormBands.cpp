@@ -79,7 +79,7 @@ void TkboDesignerForm::BandsPopupPopup() {
 void TkboDesignerForm::InsertBandClick(int tag) {
   if (!Page()) return;
   TkboBand* band = InsertBand(kboBandClass(tag), tag >= kboVerticalBandTag);
-  if (band && EditAfterInsert) DoEdit();
+  if (band && FCore->Settings().EditAfterInsert) DoEdit();
 }
 
 TkboBand* TkboDesignerForm::InsertBand(const kbo::ClassInfo* bandClass, bool vertical) {
@@ -90,7 +90,7 @@ TkboBand* TkboDesignerForm::InsertBand(const kbo::ClassInfo* bandClass, bool ver
   if (!band) return nullptr;
   band->CreateUniqueName();
   band->SetVertical(vertical);
-  const double h = kboDefaultBandHeight(Units);
+  const double h = kboDefaultBandHeight(FCore->Units());
   if (vertical) {
     band->SetLeft(h);
     band->SetWidth(h);
@@ -138,6 +138,6 @@ void TkboDesignerForm::AddChildMIClick() {
     DoSelectionChanged(this);
     throw;
   }
-  if (EditAfterInsert) DoEdit();
+  if (FCore->Settings().EditAfterInsert) DoEdit();
   SetModified(true);
 }

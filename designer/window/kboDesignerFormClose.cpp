@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
@@ -26,7 +29,7 @@ int TkboDesignerForm::AskSaveChanges() {
 
 bool TkboDesignerForm::FormCloseQuery() {
   if (FInspector) FInspector->FormDeactivate();
-  if (ScriptRunning) return false;
+  if (FCodeCommands->ScriptRunning) return false;
   if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
   if (const TkboDesigner* options = kboDesignerOptions(); options && !options->CloseQuery) return true;
   const bool designedElsewhere = Report()->ComponentState().Contains(csDesigning);
@@ -37,7 +40,7 @@ bool TkboDesignerForm::FormCloseQuery() {
     return answer != mrCancel;
   }
   // A failed save keeps the window open, whatever the question answered.
-  if (answer == mrYes && !SaveFile(false, true)) return false;
+  if (answer == mrYes && !FFileCommands->SaveFile(false, true)) return false;
   SetModified(answer != mrNo);
   return answer != mrCancel;
 }
@@ -49,7 +52,7 @@ void TkboDesignerForm::FormClose() {
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
   // A settings file that cannot be written costs the settings, not the close.
-  kboGuarded([this] { SaveState(); });
+  kboGuarded([this] { FSettingsCommands->SaveState(); });
   if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
 }
 

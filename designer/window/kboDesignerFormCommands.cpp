@@ -10,6 +10,9 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
+#include "designer/window/kboFindCommands.h"
+#include "designer/window/kboPageCommands.h"
 #include "preview/widgets/kboFontComboBox.h"
 
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -29,29 +32,29 @@ void TkboDesignerForm::ConnectMenuCommands() {
   const auto on = [this](QAction* action, std::function<void()> run) {
     QObject::connect(action, &QAction::triggered, this, kboGuardedSlot(std::move(run)));
   };
-  on(ui.UndoCmd, [this] { UndoCmdExecute(); });
-  on(ui.RedoCmd, [this] { RedoCmdExecute(); });
+  on(ui.UndoCmd, [this] { FEditCommands->UndoCmdExecute(); });
+  on(ui.RedoCmd, [this] { FEditCommands->RedoCmdExecute(); });
   // The common key of redo beside the menu's command.
   ui.RedoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  on(ui.CutCmd, [this] { CutCmdExecute(); });
-  on(ui.CopyCmd, [this] { CopyCmdExecute(); });
-  on(ui.PasteCmd, [this] { PasteCmdExecute(); });
-  on(ui.DeleteCmd, [this] { DeleteCmdExecute(); });
-  on(ui.EditCmd, [this] { EditCmdExecute(); });
-  on(ui.GroupCmd, [this] { GroupCmdExecute(); });
-  on(ui.UngroupCmd, [this] { UngroupCmdExecute(); });
-  on(ui.SelectAllCmd, [this] { SelectAllCmdExecute(); });
-  on(ui.SelectAllOfTypeCmd, [this] { SelectAllOfTypeCmdExecute(false); });
-  on(ui.BringToFrontCmd, [this] { BringToFrontCmdExecute(); });
-  on(ui.SendToBackCmd, [this] { SendToBackCmdExecute(); });
-  on(ui.FindCmd, [this] { Find(false); });
-  on(ui.ReplaceCmd, [this] { Find(true); });
-  on(ui.FindNextCmd, [this] { FindNext(); });
+  on(ui.CutCmd, [this] { FEditCommands->CutCmdExecute(); });
+  on(ui.CopyCmd, [this] { FEditCommands->CopyCmdExecute(); });
+  on(ui.PasteCmd, [this] { FEditCommands->PasteCmdExecute(); });
+  on(ui.DeleteCmd, [this] { FEditCommands->DeleteCmdExecute(); });
+  on(ui.EditCmd, [this] { FEditCommands->EditCmdExecute(); });
+  on(ui.GroupCmd, [this] { FEditCommands->GroupCmdExecute(); });
+  on(ui.UngroupCmd, [this] { FEditCommands->UngroupCmdExecute(); });
+  on(ui.SelectAllCmd, [this] { FEditCommands->SelectAllCmdExecute(); });
+  on(ui.SelectAllOfTypeCmd, [this] { FEditCommands->SelectAllOfTypeCmdExecute(false); });
+  on(ui.BringToFrontCmd, [this] { FEditCommands->BringToFrontCmdExecute(); });
+  on(ui.SendToBackCmd, [this] { FEditCommands->SendToBackCmdExecute(); });
+  on(ui.FindCmd, [this] { FFindCommands->Find(false); });
+  on(ui.ReplaceCmd, [this] { FFindCommands->Find(true); });
+  on(ui.FindNextCmd, [this] { FFindCommands->FindNext(); });
   ui.FindNextCmd->setEnabled(false);
-  on(ui.NewPageCmd, [this] { NewPageCmdExecute(); });
-  on(ui.NewDialogCmd, [this] { NewDialogCmdExecute(); });
-  on(ui.DeletePageCmd, [this] { DeletePageCmdExecute(); });
-  on(ui.PageSettingsCmd, [this] { PageSettingsCmdExecute(); });
+  on(ui.NewPageCmd, [this] { FPageCommands->NewPageCmdExecute(); });
+  on(ui.NewDialogCmd, [this] { FPageCommands->NewDialogCmdExecute(); });
+  on(ui.DeletePageCmd, [this] { FPageCommands->DeletePageCmdExecute(); });
+  on(ui.PageSettingsCmd, [this] { FPageCommands->PageSettingsCmdExecute(); });
   on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
   on(ui.ExitCmd, [this] { ExitCmdExecute(); });
   using D = TkboDesignerDialog;
@@ -92,8 +95,8 @@ void TkboDesignerForm::ConnectMenuCommands() {
   on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FInspector, FUi->InspectorTBCmd); });
   on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FDataTree, FUi->DataTreeTBCmd); });
   on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FReportTree, FUi->ReportTreeTBCmd); });
-  ui.ShowRulersCmd->setChecked(ShowRulers);
-  ui.ShowGuidesCmd->setChecked(ShowGuides);
+  ui.ShowRulersCmd->setChecked(FCore->Settings().ShowRulers);
+  ui.ShowGuidesCmd->setChecked(FCore->Settings().ShowGuides);
   on(ui.ShowRulersCmd, [this] { SetShowRulers(FUi->ShowRulersCmd->isChecked()); });
   on(ui.ShowGuidesCmd, [this] { SetShowGuides(FUi->ShowGuidesCmd->isChecked()); });
   on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
@@ -106,63 +109,6 @@ void TkboDesignerForm::ConnectMenuCommands() {
                    [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
   on(connections, [this] { kboOpenDialog(D::ddConnections, *this); });
   CreatePagePopup();
-}
-
-// ---- Pages
-
-void TkboDesignerForm::NewPageCmdExecute() {
-  if (!IsOperationAllowed(drDontCreatePage)) return;
-  RunLocked([this] {
-    TkboReport* report = Report();
-    TkboReportPage* page =
-        report->DotMatrixReport() ? kbo::Create<TkboDMPPage>(report) : kbo::Create<TkboReportPage>(report);
-    page->SetParent(report);
-    page->CreateUniqueName();
-    page->SetDefaults();
-    TkboCustomDesigner::SetPage(page);
-    ReloadPages(report->PagesCount() - 1);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::NewDialogCmdExecute() {
-  if (!IsOperationAllowed(drDontCreatePage)) return;
-  RunLocked([this] {
-    TkboReport* report = Report();
-    auto* page = kbo::Create<TkboDialogPage>(report);
-    page->SetParent(report);
-    page->CreateUniqueName();
-    const QPoint corner = FUi->ScrollBox->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10);
-    page->SetLeft(corner.x());
-    page->SetTop(corner.y());
-    page->SetWidth(300);
-    page->SetHeight(200);
-    if (const TkboDesigner* options = kboDesignerOptions()) page->Font()->Assign(options->DefaultFont());
-    TkboCustomDesigner::SetPage(page);
-    ReloadPages(report->PagesCount() - 1);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::DeletePageCmdExecute() {
-  TkboPage* page = Page();
-  if (!IsOperationAllowed(drDontDeletePage) || !page || kbo::As<TkboDataPage>(page)) return;
-  RunLocked([this, page] {
-    TkboCustomDesigner::SetPage(nullptr);
-    if (TkboSubreport* subreport = page->SubReport()) TObject::Free(subreport);
-    TObject::Free(page);
-    ReloadPages(-2);
-  });
-  SetModified(true);
-}
-
-void TkboDesignerForm::PageSettingsCmdExecute() {
-  TkboPage* page = Page();
-  if (!IsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) || page->SubReport())
-    return;
-  if (!kboOpenDialog(TkboDesignerDialog::ddPageOptions, *this, page)) return;
-  SetModified(true);
-  UpdatePageDimensions();
 }
 
 // ---- Report-level dialogs
@@ -178,12 +124,12 @@ void TkboDesignerForm::TabOrderMIClick() {
 }
 
 void TkboDesignerForm::OptionsCmdExecute() {
-  const TkboDesignerUnits units = Units;
+  const TkboDesignerUnits units = FCore->Units();
   kboOpenDialog(TkboDesignerDialog::ddDesignerOptions, *this);
-  if (Units != units) ReportPageUnits = Units;
+  if (FCore->Units() != units) FCore->SetReportPageUnits(FCore->Units());
   if (!FWorkspace) return;
   TkboWorkspaceModel& model = FWorkspace->Model();
-  if (model.GridType() == gtDialog) model.GridX = model.GridY = DialogGridSize;
+  if (model.GridType() == gtDialog) model.GridX = model.GridY = FCore->Settings().Grid4;
   model.UpdateSelection();
   if (FCodeWindow) FCodeWindow->update();
 }

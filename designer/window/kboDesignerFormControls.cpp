@@ -12,6 +12,7 @@
 #include "designer/controls/kboSelectors.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
@@ -61,7 +62,8 @@ TkboFrame* FrameOf(TkboComponent* c) {
 }  // namespace
 
 void TkboDesignerForm::UpdateControls() {
-  if (!FUndoBuffer) return;
+  // Nothing before the window has made its parts.
+  if (!FDesignerClipboard) return;
   const kbo::ScopeGuard done([this] { UpdatingControls = false; });
   UpdatingControls = true;
   const auto find = [this](const char* name) {
@@ -107,7 +109,7 @@ void TkboDesignerForm::UpdateControls() {
   ApplyControlState(selected);
   if (FStatusPanels) FStatusPanels->SetSelectionText(kboSelectionDescription(*Report(), f, n));
   // What the state enabled again stays locked while a script runs.
-  if (ScriptRunning) LockForRun(true);
+  if (FCodeCommands->ScriptRunning) FCodeCommands->LockForRun(true);
 }
 
 void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) {
@@ -116,8 +118,8 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
   input.Page = Page();
   input.Selected = selected;
   input.ObjectsCount = int(Objects().size());
-  input.UndoCount = FUndoBuffer->UndoCount();
-  input.RedoCount = FUndoBuffer->RedoCount();
+  input.UndoCount = FCore->UndoBuffer().UndoCount();
+  input.RedoCount = FCore->UndoBuffer().RedoCount();
   input.Modified = Modified();
   if (const TkboDesigner* options = kboDesignerOptions()) input.Restrictions = options->Restrictions;
   const TkboControlState state = kboControlState(input);
@@ -185,23 +187,4 @@ void TkboDesignerForm::UpdateStyles() {
   box->clear();
   box->addItem(kboResources().Get(QStringLiteral("dsNoStyle")));
   for (int i = 0; i < names.Count(); ++i) box->addItem(names[i]);
-}
-
-void TkboDesignerForm::UpdateSyntax() {
-  const QString language = Report()->ScriptLanguage();
-  if (FCodeWindow) FCodeWindow->SetSyntax(language);
-  static const struct {
-    const char* Language;
-    const char* Extension;
-  } languages[] = {{"PascalScript", "pas"}, {"C++Script", "cpp"}, {"JScript", "js"}, {"BasicScript", "vb"}};
-  int index = int(std::size(languages)) + 1;
-  QString extension;
-  for (int i = 0; i < int(std::size(languages)); ++i)
-    if (language.compare(QLatin1String(languages[i].Language), Qt::CaseInsensitive) == 0) {
-      index = i + 1;
-      extension = QString::fromLatin1(languages[i].Extension);
-    }
-  FOpenScriptDialog->SetFilterIndex(index);
-  FOpenScriptDialog->SetDefaultExt(extension);
-  FSaveScriptDialog->SetFilterIndex(index);
 }

@@ -6,6 +6,7 @@
 
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboPage.h"
@@ -31,7 +32,7 @@ bool TkboDesignerForm::event(QEvent* event) {
   }
   if (event->type() == StartupRequestEvent()) {
     const TkboDesigner* options = kboDesignerOptions();
-    if (ShowStartup && options && options->OnShowStartupScreen)
+    if (FCore->Settings().ShowStartup && options && options->OnShowStartupScreen)
       kboGuarded([&] { options->OnShowStartupScreen(nullptr); });
     return true;
   }
@@ -105,6 +106,6 @@ void TkboDesignerForm::InstallShortcuts() {
         if (bits & (1 << i)) held |= modifiers[i];
       if (kboDebugKeyCommand(key, held, true) == TkboDebugCommand::dcNone) continue;
       add(QKeySequence(QKeyCombination(held, key)),
-          [this, key, held] { DebugCommand(kboDebugKeyCommand(key, held, !Page())); });
+          [this, key, held] { FCodeCommands->DebugCommand(kboDebugKeyCommand(key, held, !Page())); });
     }
 }

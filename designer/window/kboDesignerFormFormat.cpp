@@ -246,13 +246,13 @@ void TkboDesignerForm::ScaleCBClick(const QString& text) {
   if (number.isEmpty()) return;
   if (!kboIsValidFloat(number)) {
     // Text that is no percentage puts the zoom back.
-    box->setCurrentText(kboScaleText(Scale));
+    box->setCurrentText(kboScaleText(FCore->Settings().Scale));
     return;
   }
   // The box also commits its text when it loses the focus: an unchanged
   // zoom changes nothing.
-  if (const double scale = kboStrToFloat(number) / 100; scale != Scale) SetScale(scale);
-  box->setCurrentText(kboScaleText(Scale));
+  if (const double scale = kboStrToFloat(number) / 100; scale != FCore->Settings().Scale) SetScale(scale);
+  box->setCurrentText(kboScaleText(FCore->Settings().Scale));
   FUi->ScrollBox->setFocus();
 }
 

@@ -96,7 +96,8 @@ void TkboDesignerForm::DoInsert() {
   SetModified(true);
   if (subreport) {
     ReloadPages(Report()->PagesCount() - 1);
-  } else if (EditAfterInsert && !kbo::As<TkboDialogControl>(obj) && !kbo::As<TkboDialogComponent>(obj)) {
+  } else if (FCore->Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
+             !kbo::As<TkboDialogComponent>(obj)) {
     DoEdit();
   }
   if (FWorkspace->isVisible()) FWorkspace->setFocus();

@@ -69,8 +69,8 @@ void TkboDesignerForm::CreateInsertionControls() {
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
   model.DataTree = [this] { return FDataTree; };
   model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { SampleFormat()->ApplyTo(memo); };
-  model.SetShowGuides(ShowGuides);
-  model.DropFields = DropFields;
+  model.SetShowGuides(FCore->Settings().ShowGuides);
+  model.DropFields = FCore->Settings().DropFields;
 }
 
 QAction* TkboDesignerForm::AddObjectButton(int imageIndex, const QString& hint, int tag) {
@@ -163,7 +163,7 @@ void TkboDesignerForm::WizardButtonClick(int tag) {
   if (wizard && wizard->Execute()) SetModified(true);
 }
 
-TkboPoint TkboDesignerForm::GetDefaultObjectSize() const { return kboDefaultObjectSize(Units); }
+TkboPoint TkboDesignerForm::GetDefaultObjectSize() const { return kboDefaultObjectSize(FCore->Units()); }
 
 void TkboDesignerForm::PressSelectTool() {
   if (QAction* select = ObjectButton(QStringLiteral("SelectToolB"))) select->setChecked(true);

@@ -5,7 +5,9 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboPage.h"
@@ -17,14 +19,6 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "ui_kboDesignerForm.h"
-
-namespace {
-
-QList<TObject*> AsObjects(const QList<TkboComponent*>& list) {
-  return QList<TObject*>(list.begin(), list.end());
-}
-
-}  // namespace
 
 int TkboDesignerForm::PageIndex() const {
   for (int i = 0; i < Report()->PagesCount(); ++i)
@@ -65,9 +59,9 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
 }
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
-  FWorkspace->Model().SetColor(WorkspaceColor);
-  SetUnits(dotMatrix ? duChars : ReportPageUnits);
-  SetScale(Scale);
+  FWorkspace->Model().SetColor(FCore->Settings().WorkspaceColor);
+  SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
+  SetScale(FCore->Settings().Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
@@ -75,11 +69,12 @@ void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
   SetUnits(duPixels);
-  model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color() : WorkspaceColor);
+  model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color()
+                                               : FCore->Settings().WorkspaceColor);
   model.SetScale(1);
   if (kbo::As<TkboDialogPage>(page)) {
     model.SetGridType(gtDialog);
-    model.GridX = model.GridY = DialogGridSize;
+    model.GridX = model.GridY = FCore->Settings().Grid4;
   } else {
     model.SetGridType(gtNone);
   }
@@ -168,14 +163,14 @@ void TkboDesignerForm::ReloadReport() {
     FCodeWindow->ClearLineMarks();
   }
   UpdateStyles();
-  UpdateSyntax();
+  FCodeCommands->UpdateSyntax();
   ReloadPages(-2);
-  UpdateRecentFiles(report->FileName());
+  FFileCommands->UpdateRecentFiles(report->FileName());
   UpdateCaption();
-  FPictureCache->Clear();
+  FCore->PictureCache().Clear();
   for (TkboComponent* c : report->AllObjects())
-    if (auto* picture = kbo::As<TkboPictureView>(c)) FPictureCache->AddPicture(picture);
-  FUndoBuffer->ClearUndo();
+    if (auto* picture = kbo::As<TkboPictureView>(c)) FCore->PictureCache().AddPicture(picture);
+  FCore->UndoBuffer().ClearUndo();
   SetModified(false);
 }
 
@@ -187,13 +182,13 @@ void TkboDesignerForm::SetModified(bool value) {
   // editor, a command), and the snapshot holds the page as it is shown.
   if (FWorkspace && Page() && FWorkspace->Model().Page() == Page()) FWorkspace->Model().AdjustBands(true);
   if (IsPreviewDesigner() && Page())
-    FUndoBuffer->AddUndo(Page());
+    FCore->UndoBuffer().AddUndo(Page());
   else
-    FUndoBuffer->AddUndo(Report());
-  FUndoBuffer->ClearRedo();
+    FCore->UndoBuffer().AddUndo(Report());
+  FCore->UndoBuffer().ClearRedo();
   FUi->SaveCmd->setEnabled(Modified() && IsOperationAllowed(drDontSaveReport));
-  FUi->UndoCmd->setEnabled(FUndoBuffer->UndoCount() > 1);
-  FUi->RedoCmd->setEnabled(FUndoBuffer->RedoCount() > 0 && Page());
+  FUi->UndoCmd->setEnabled(FCore->UndoBuffer().UndoCount() > 1);
+  FUi->RedoCmd->setEnabled(FCore->UndoBuffer().RedoCount() > 0 && Page());
   if (ModifiedBy == FInspector && FInspector && !SelectedObjects().isEmpty() &&
       SelectedObjects().first() == Page()) {
     const kbo::ScopeGuard unlock([this] { LockSelectionChanged = false; });
@@ -210,8 +205,8 @@ void TkboDesignerForm::RefreshViews() {
   if (ModifiedBy != FInspector && FInspector && !FInspectorUpdateLocked) {
     // The change may have freed what the inspector shows (a deletion in the
     // workspace): it rebuilds from the lists as they are now.
-    FInspector->SetObjects(AsObjects(Objects()));
-    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    FInspector->SetObjects(kboAsObjects(Objects()));
+    FInspector->SetSelectedObjects(kboAsObjects(SelectedObjects()));
   }
   if (FReportTree) FReportTree->UpdateItems();
 }
@@ -235,8 +230,8 @@ void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
   if (FReportTree) FReportTree->UpdateSelection();
   if (sender != FWorkspace) FWorkspace->Model().UpdateSelection();
   if (sender != FInspector && FInspector) {
-    FInspector->SetObjects(AsObjects(Objects()));
-    FInspector->SetSelectedObjects(AsObjects(SelectedObjects()));
+    FInspector->SetObjects(kboAsObjects(Objects()));
+    FInspector->SetSelectedObjects(kboAsObjects(SelectedObjects()));
     UpdateInspector();
   }
   if (FDataTree) FDataTree->UpdateSelection();

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditor.h"
@@ -40,13 +41,15 @@ void TkboDesignerForm::CreatePagePopup() {
     if (run) QObject::connect(action, &QAction::triggered, this, kboGuardedSlot(run));
     return action;
   };
-  FPagePopup->addAction(item("EditMI1", 2415, [this] { EditCmdExecute(); }));
+  FPagePopup->addAction(item("EditMI1", 2415, [this] { FEditCommands->EditCmdExecute(); }));
   FPagePopup->addAction(item("AddChildMI", 2478, [this] { AddChildMIClick(); }));
   FPagePopup->addAction(item("SepMI12", 0, nullptr));
   FPagePopup->addAction(item("SepMI8", 0, nullptr));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
-  FPagePopup->addAction(item("SelectAllOfTypeMI", 6300, [this] { SelectAllOfTypeCmdExecute(false); }));
-  FPagePopup->addAction(item("SelectAllOfTypeOnPageMI", 6301, [this] { SelectAllOfTypeCmdExecute(true); }));
+  FPagePopup->addAction(
+      item("SelectAllOfTypeMI", 6300, [this] { FEditCommands->SelectAllOfTypeCmdExecute(false); }));
+  FPagePopup->addAction(
+      item("SelectAllOfTypeOnPageMI", 6301, [this] { FEditCommands->SelectAllOfTypeCmdExecute(true); }));
   FPagePopup->addSeparator();
   FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd});
   FPagePopup->addAction(item("TabOrderMI", 2404, [this] { TabOrderMIClick(); }));

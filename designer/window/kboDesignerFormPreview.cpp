@@ -4,6 +4,7 @@
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/data/kboVariables.h"
 #include "model/report/kboEngineOptions.h"
@@ -51,8 +52,8 @@ class TPreviewSettings {
 
 void TkboDesignerForm::PreviewCmdExecute() {
   // During a debugging run the command only resumes it.
-  if (ScriptRunning) {
-    DebugCommand(TkboDebugCommand::dcRun);
+  if (FCodeCommands->ScriptRunning) {
+    FCodeCommands->DebugCommand(TkboDebugCommand::dcRun);
     return;
   }
   RunPreview();
@@ -80,7 +81,7 @@ void TkboDesignerForm::RunPreview() {
   QString failure;
   {
     const TPreviewSettings settings(report);
-    FUndoBuffer->AddUndo(report);
+    FCore->UndoBuffer().AddUndo(report);
     try {
       report->SetPreview(nullptr);
       report->PreviewOptions()->Modal = true;
@@ -94,7 +95,7 @@ void TkboDesignerForm::RunPreview() {
     if (FWatchWindow) FWatchWindow->SetScriptRunning(false);
     // Nothing the script did to the objects survives the run.
     RunLocked([&] {
-      FUndoBuffer->GetShown(report);
+      FCore->UndoBuffer().GetShown(report);
       report->Script()->ClearItems(report);
       if (index == -1) {
         ReloadPages(-2);
@@ -104,7 +105,7 @@ void TkboDesignerForm::RunPreview() {
       }
     });
   }
-  RefreshWatches();
+  FCodeCommands->RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);
 }

@@ -67,7 +67,8 @@ void TkboDesignerForm::CreateScaleBox() {
 void TkboDesignerForm::StatusBarDblClick() {
   if (!FWorkspace) return;
   if (FWorkspace->Model().GridType() == gtDialog || kbo::As<TkboDMPPage>(Page())) return;
-  const TkboDesignerUnits next = Units == duCM ? duInches : Units == duInches ? duPixels : duCM;
+  const TkboDesignerUnits units = FCore->Units();
+  const TkboDesignerUnits next = units == duCM ? duInches : units == duInches ? duPixels : duCM;
   SetUnits(next);
-  ReportPageUnits = next;
+  FCore->SetReportPageUnits(next);
 }

@@ -8,6 +8,7 @@
 #include <QTabBar>
 
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEventHook.h"
 #include "model/report/kboPage.h"
@@ -30,7 +31,7 @@ void TkboDesignerForm::InstallTabHandlers() {
 
 // The page being left is still Page(): its tab is PageIndex() + 1.
 bool TkboDesignerForm::TabChanging() {
-  if (IsPreviewDesigner() || ScriptRunning) return false;
+  if (IsPreviewDesigner() || FCodeCommands->ScriptRunning) return false;
   if (!Page() && FCodeWindow && FCodeWindow->Modified()) {
     SetModified(true);
     FCodeWindow->SetModified(false);

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "designer/controls/kboRuler.h"
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
@@ -25,8 +26,8 @@ const char* const PageTooLargeText = "The page is larger than the designer can s
 }  // namespace
 
 void TkboDesignerForm::SetUnits(TkboDesignerUnits value) {
-  Units = value;
-  const TkboUnitGrid grid = kboUnitGrid(value, {CmGridSize, InchGridSize, PixelGridSize});
+  FCore->SetUnits(value);
+  const TkboUnitGrid grid = FCore->UnitGrid();
   if (FStatusPanels) FStatusPanels->SetUnitsText(kboResources().Get(grid.CaptionKey));
   for (TkboRuler* ruler : {FUi->TopRuler, FLeftRuler}) ruler->SetUnits(TkboRulerUnits(value));
   if (FWorkspace) {
@@ -40,44 +41,37 @@ void TkboDesignerForm::SetUnits(TkboDesignerUnits value) {
   if (!SelectedObjects().isEmpty()) DoSelectionChanged(this);
 }
 
-double TkboDesignerForm::mmToUnits(double value, bool isHorizontal) const {
-  return kboMmToUnits(Units, value, isHorizontal);
-}
-
-double TkboDesignerForm::UnitsTomm(double value, bool isHorizontal) const {
-  return kboUnitsTomm(Units, value, isHorizontal);
-}
-
 void TkboDesignerForm::SetScale(double value) {
-  Scale = kboClampScale(value);
-  for (TkboRuler* ruler : {FUi->TopRuler, FLeftRuler}) ruler->SetScale(Scale);
-  FUi->ScaleCB->setCurrentText(kboScaleText(Scale));
+  FCore->SetScale(value);
+  const double scale = FCore->Settings().Scale;
+  for (TkboRuler* ruler : {FUi->TopRuler, FLeftRuler}) ruler->SetScale(scale);
+  FUi->ScaleCB->setCurrentText(kboScaleText(scale));
   UpdatePageDimensions();
 }
 
 void TkboDesignerForm::WheelZoom(int delta) {
   if (!Page() || delta == 0) return;
-  SetScale(Scale + (delta > 0 ? WheelStep : -WheelStep));
-  if (Scale < WheelFloor) SetScale(WheelFloor);
+  SetScale(FCore->Settings().Scale + (delta > 0 ? WheelStep : -WheelStep));
+  if (FCore->Settings().Scale < WheelFloor) SetScale(WheelFloor);
   FUi->ScrollBox->setFocus();
 }
 
 void TkboDesignerForm::SetShowGrid(bool value) {
-  ShowGrid = value;
+  FCore->SetShowGrid(value);
   if (QAction* button = FMainWindow->findChild<QAction*>(QStringLiteral("ShowGridB")))
     button->setChecked(value);
   if (FWorkspace) FWorkspace->Model().SetShowGrid(value);
 }
 
 void TkboDesignerForm::SetGridAlign(bool value) {
-  GridAlign = value;
+  FCore->SetGridAlign(value);
   if (QAction* button = FMainWindow->findChild<QAction*>(QStringLiteral("AlignToGridB")))
     button->setChecked(value);
   if (FWorkspace) FWorkspace->Model().GridAlign = value;
 }
 
 void TkboDesignerForm::SetShowRulers(bool value) {
-  ShowRulers = value;
+  FCore->SetShowRulers(value);
   FUi->TopRuler->setVisible(value);
   FLeftRuler->setVisible(value);
   FUi->RulerCorner->setVisible(value);
@@ -86,13 +80,13 @@ void TkboDesignerForm::SetShowRulers(bool value) {
 
 // The report-page workspace draws the guides; this keeps the flag and the command.
 void TkboDesignerForm::SetShowGuides(bool value) {
-  ShowGuides = value;
+  FCore->SetShowGuides(value);
   FUi->ShowGuidesCmd->setChecked(value);
   if (FWorkspace) static_cast<TDesignerWorkspace*>(FWorkspace)->Model().SetShowGuides(value);
 }
 
 void TkboDesignerForm::SetToolsColor(TColor value) {
-  ToolsColor = value;
+  FCore->SetToolsColor(value);
   if (FInspector) FInspector->SetColor(value);
   if (FDataTree) FDataTree->SetColor(value);
   if (FReportTree) FReportTree->SetColor(value);
@@ -100,29 +94,21 @@ void TkboDesignerForm::SetToolsColor(TColor value) {
 
 // A dialog page shows its own colour.
 void TkboDesignerForm::SetWorkspaceColor(TColor value) {
-  WorkspaceColor = value;
+  FCore->SetWorkspaceColor(value);
   if (FWorkspace && !kbo::As<TkboDialogPage>(Page())) FWorkspace->Model().SetColor(value);
 }
 
-void TkboDesignerForm::SetCmGridSize(double value) {
-  if (value > 0) CmGridSize = value;
-}
-void TkboDesignerForm::SetInchGridSize(double value) {
-  if (value > 0) InchGridSize = value;
-}
-void TkboDesignerForm::SetPixelGridSize(double value) {
-  if (value > 0) PixelGridSize = value;
-}
-void TkboDesignerForm::SetDialogGridSize(double value) {
-  if (value > 0) DialogGridSize = value;
-}
+void TkboDesignerForm::SetCmGridSize(double value) { FCore->SetCmGridSize(value); }
+void TkboDesignerForm::SetInchGridSize(double value) { FCore->SetInchGridSize(value); }
+void TkboDesignerForm::SetPixelGridSize(double value) { FCore->SetPixelGridSize(value); }
+void TkboDesignerForm::SetDialogGridSize(double value) { FCore->SetDialogGridSize(value); }
 
 // The page's sides are rounded from millimetres and held where a widget can
 // show them; a page larger than that is shown cut, and the status line says so.
 void TkboDesignerForm::UpdatePageDimensions() {
   if (!FWorkspace) return;
   TkboWorkspaceModel& model = FWorkspace->Model();
-  model.SetScale(Scale);
+  model.SetScale(FCore->Settings().Scale);
   const auto resetScrollBars = [this] {
     FUi->ScrollBox->horizontalScrollBar()->setValue(0);
     FUi->ScrollBox->verticalScrollBar()->setValue(0);
@@ -157,7 +143,7 @@ void TkboDesignerForm::NotifyPosition(const TkboRect& rect) {
   const TkboWorkspaceModel& model = FWorkspace->Model();
   TkboPositionInput input;
   input.Rect = rect;
-  input.Units = Units;
+  input.Units = FCore->Units();
   input.Dragging = model.MouseButtonDown || model.Insertion().ComponentClass;
   input.MouseMode = model.MouseMode;
   input.OnlyPageSelected = model.SelectedCount() == 0;

@@ -6,6 +6,7 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designtools/code/kboEventCode.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboStringList.h"
@@ -26,7 +27,7 @@ TEST(NewReportScriptTest, TheCodeWindowAndTheReportGetTheEmptyProgram) {
     form->show();
     ASSERT_TRUE(form->CodeWindow());
     form->CodeWindow()->GetLines().SetText("old script");
-    form->NewReport();
+    form->FileCommands().NewReport();
     TStringList expected;
     kboEmptyScript(expected, language);
     // Pascal's program is a main block; JScript's is empty.

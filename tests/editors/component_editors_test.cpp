@@ -8,6 +8,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designtools/components/kboBandEditors.h"
 #include "designtools/components/kboDialogControlEditor.h"
 #include "designtools/components/kboLineEditor.h"
@@ -272,7 +273,7 @@ TEST_F(ComponentEditorsTest, AnEditedPictureSurvivesTheUndoOfAMove) {
   ASSERT_EQ(Picture()->Picture()->Width(), 12);
   Picture()->SetLeft(200);
   form->SetModified(true);
-  form->UndoCmdExecute();
+  form->EditCommands().UndoCmdExecute();
   ASSERT_TRUE(Picture());
   EXPECT_EQ(Picture()->Left(), 120);
   EXPECT_EQ(Picture()->Picture()->Width(), 12);

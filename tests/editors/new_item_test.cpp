@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "designer/window/kboFileCommands.h"
 #include "editors/newitem/kboNewItemForm.h"
 #include "editors/wizard/kboStdWizard.h"
 #include "model/bases/kboRegistries.h"
@@ -45,7 +46,7 @@ class NewItem : public WizardDesigner {
 
   void UseTemplates(const QString& folder) {
     QFile::copy(QStringLiteral(KBO_TEST_DATA "/design/footer.kbt"), folder + "/footer.kbt");
-    Form->TemplateDir = folder;
+    Form->FileCommands().TemplateDir = folder;
   }
 
   // Runs the dialog with Choose acting in it before it closes with Result.
@@ -129,7 +130,7 @@ TEST_F(NewItem, LoadsOrInheritsATemplate) {
     d.InheritCB->setChecked(true);
   }));
   EXPECT_EQ(QDir::current().absoluteFilePath(Report->ParentReport()),
-            QDir(Form->TemplateDir).absoluteFilePath(QStringLiteral("footer.kbt")));
+            QDir(Form->FileCommands().TemplateDir).absoluteFilePath(QStringLiteral("footer.kbt")));
   EXPECT_NE(Report->FindObject(QStringLiteral("PageFooter1")), nullptr);
   EXPECT_TRUE(Report->FileName().isEmpty());
 }

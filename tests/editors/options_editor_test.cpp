@@ -60,16 +60,16 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
     dialog.OkB->click();
     EXPECT_EQ(dialog.result(), mrOk);
   }
-  EXPECT_EQ(Form->Units, duPixels);
-  EXPECT_DOUBLE_EQ(Form->CmGridSize, 0.5);
-  EXPECT_DOUBLE_EQ(Form->DialogGridSize, 8);
-  EXPECT_FALSE(Form->ShowGrid);
+  EXPECT_EQ(Form->Core().Units(), duPixels);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, 0.5);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid4, 8);
+  EXPECT_FALSE(Form->Core().Settings().ShowGrid);
   EXPECT_EQ(Model().BandsGap, 7);
   EXPECT_FALSE(Model().ShowBandCaptions());
-  EXPECT_EQ(Form->ScriptFontSize, 14);
+  EXPECT_EQ(Form->Core().Settings().ScriptFontSize, 14);
   EXPECT_EQ(Form->MemoFontSize(), 12);
   EXPECT_FALSE(Form->UseObjectFont());
-  EXPECT_TRUE(Form->EditAfterInsert);
+  EXPECT_TRUE(Form->Core().Settings().EditAfterInsert);
 }
 
 // Character units check no button and stay; a dialog or character grid
@@ -85,11 +85,11 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
     dialog.DialogFormE->setText(QStringLiteral("6"));
     dialog.OkB->click();
   }
-  EXPECT_EQ(Form->Units, duChars);
-  EXPECT_DOUBLE_EQ(Form->DialogGridSize, 6);
+  EXPECT_EQ(Form->Core().Units(), duChars);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid4, 6);
 
   Form->SetUnits(duCM);
-  const double grid = Form->CmGridSize;
+  const double grid = Form->Core().Settings().Grid1;
   for (const char* bad : {"abc", "0", "-1", ""}) {
     SCOPED_TRACE(bad);
     TkboOptionsEditor dialog(*Form, *Form);
@@ -100,8 +100,8 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
     dialog.OkB->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.BadField(), dialog.CME);
-    EXPECT_EQ(Form->Units, duCM);
-    EXPECT_DOUBLE_EQ(Form->CmGridSize, grid);
+    EXPECT_EQ(Form->Core().Units(), duCM);
+    EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, grid);
   }
   TkboOptionsEditor dialog(*Form, *Form);
   dialog.FormShow();
@@ -111,7 +111,7 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
   EXPECT_EQ(dialog.BadField(), dialog.GapE) << "the gap is a whole number";
   dialog.GapE->setText(QStringLiteral("3"));
   dialog.CancelB->click();
-  EXPECT_EQ(Form->Units, duCM);
+  EXPECT_EQ(Form->Core().Units(), duCM);
 }
 
 // The designer's defaults stay in the designer, not the values the dialog
@@ -124,8 +124,8 @@ TEST_F(OptionsEditor, RestoreDefaultsLeavesTheDefaults) {
   dialog.FormShow();
   dialog.RestoreDefaultsBClick();
   EXPECT_EQ(dialog.result(), mrOk);
-  EXPECT_DOUBLE_EQ(Form->CmGridSize, 0.1);
-  EXPECT_EQ(Form->Units, duCM);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, 0.1);
+  EXPECT_EQ(Form->Core().Units(), duCM);
   EXPECT_EQ(Model().BandsGap, 4);
 }
 

@@ -18,6 +18,8 @@
 #include "designer/undo/kboSnapshot.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
+#include "designer/window/kboPageCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDialogComponent.h"
@@ -144,13 +146,13 @@ TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
     states << Tree();
   }
   for (int i = 2; i >= 0; --i) {
-    form.UndoCmdExecute();
+    form.EditCommands().UndoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "undo to state " << i;
   }
   // Left: the opening and the first change.
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 2);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
   for (int i = 1; i <= 3; ++i) {
-    form.RedoCmdExecute();
+    form.EditCommands().RedoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "redo to state " << i;
   }
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
@@ -163,12 +165,12 @@ TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {
   TkboDesignerForm& form = Open();
   Memo1->SetLeft(5);
   form.SetModified(true);
-  form.UndoCmdExecute();
+  form.EditCommands().UndoCmdExecute();
   EXPECT_TRUE(form.Form().RedoCmd->isEnabled());
   Report->FindObject("Memo2")->SetLeft(7);
   form.SetModified(true);
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
-  EXPECT_EQ(form.UndoBuffer()->RedoCount(), 0);
+  EXPECT_EQ(form.Core().UndoBuffer().RedoCount(), 0);
 }
 
 TEST_F(DesignerCommandsTest, UndoRightAfterASaveEnablesSave) {
@@ -177,7 +179,7 @@ TEST_F(DesignerCommandsTest, UndoRightAfterASaveEnablesSave) {
   form.SetModified(true);
   form.SetModified(false);  // as a save ends
   EXPECT_FALSE(form.Form().SaveCmd->isEnabled());
-  form.UndoCmdExecute();
+  form.EditCommands().UndoCmdExecute();
   EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
 }
 
@@ -193,7 +195,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   form.Page()->FindObject("Memo1")->SetLeft(50);
   form.SetModified(true);
   const QByteArray after = kboTakeSnapshot(form.Page());
-  form.UndoCmdExecute();
+  form.EditCommands().UndoCmdExecute();
   ASSERT_TRUE(form.Page());
   EXPECT_EQ(Report->PagesCount(), 1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
@@ -202,7 +204,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   EXPECT_EQ(kboTakeSnapshot(form.Page()), before);
   ASSERT_TRUE(form.Page()->FindObject("Memo1"));
   EXPECT_DOUBLE_EQ(form.Page()->FindObject("Memo1")->Left(), 0);
-  form.RedoCmdExecute();
+  form.EditCommands().RedoCmdExecute();
   EXPECT_EQ(Report->PagesCount(), 1);
   EXPECT_EQ(kboTakeSnapshot(form.Page()), after);
   EXPECT_DOUBLE_EQ(form.Page()->FindObject("Memo1")->Left(), 50);
@@ -217,7 +219,7 @@ TEST_F(DesignerCommandsTest, ADotMatrixPreparedPageComesBackAsADotMatrixPage) {
   TkboDesignerForm& form = Open(true);
   kbo::As<TkboDMPPage>(form.Page())->LeftMargin = 5;
   form.SetModified(true);
-  form.UndoCmdExecute();
+  form.EditCommands().UndoCmdExecute();
   ASSERT_TRUE(kbo::As<TkboDMPPage>(form.Page()));
   EXPECT_DOUBLE_EQ(kbo::As<TkboDMPPage>(form.Page())->LeftMargin, 0);
   // The snapshot holds no name: the page keeps its own.
@@ -229,11 +231,11 @@ TEST_F(DesignerCommandsTest, ADotMatrixPreparedPageComesBackAsADotMatrixPage) {
 TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsMarkModified) {
   TkboDesignerForm& form = Open();
   Select({Memo1});
-  form.CopyCmdExecute();
+  form.EditCommands().CopyCmdExecute();
   EXPECT_TRUE(form.Form().PasteCmd->isEnabled()) << "refreshed at once";
   form.SetModified(false);
   const int objects = int(Page->AllObjects().size());
-  form.PasteCmdExecute();
+  form.EditCommands().PasteCmdExecute();
   auto& model = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();
   EXPECT_EQ(Page->AllObjects().size(), objects + 1);
   EXPECT_TRUE(model.PasteDragging());
@@ -248,9 +250,9 @@ TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsM
   button->SetName(QStringLiteral("Button1"));
   form.ReloadPages(PageIndexOf(dialog));
   Select({button});
-  form.CopyCmdExecute();
+  form.EditCommands().CopyCmdExecute();
   form.SetModified(false);
-  form.PasteCmdExecute();
+  form.EditCommands().PasteCmdExecute();
   EXPECT_TRUE(form.Modified());
   EXPECT_FALSE(static_cast<TDesignerWorkspace*>(form.Workspace())->Model().PasteDragging());
   EXPECT_EQ(dialog->AllObjects().size(), 2);
@@ -261,15 +263,15 @@ TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsM
 TEST_F(DesignerCommandsTest, GroupingIsRecordedAsksToSaveAndUndoUngroups) {
   TkboDesignerForm& form = Open();
   Select({Memo1, Memo2});
-  form.GroupCmdExecute();
+  form.EditCommands().GroupCmdExecute();
   EXPECT_NE(Memo1->GroupIndex(), 0);
   EXPECT_EQ(Memo1->GroupIndex(), Memo2->GroupIndex());
   EXPECT_TRUE(form.Modified());
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 2);
-  form.UndoCmdExecute();
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
+  form.EditCommands().UndoCmdExecute();
   EXPECT_EQ(Report->FindObject("Memo1")->GroupIndex(), 0);
   EXPECT_EQ(Report->FindObject("Memo2")->GroupIndex(), 0);
-  form.RedoCmdExecute();
+  form.EditCommands().RedoCmdExecute();
   Dialogs.Answers = {IDCANCEL};
   EXPECT_FALSE(form.close());
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -293,14 +295,14 @@ TEST_F(DesignerCommandsTest, SelectAllTakesThePageTheBandOrTheParentBand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Select(c.Selected);
-    form.SelectAllCmdExecute();
+    form.EditCommands().SelectAllCmdExecute();
     EXPECT_EQ(form.SelectedObjects(), c.Expected);
   }
   // A band without objects keeps the selection.
   auto* empty = kbo::Create<TkboPageFooter>(Page);
   form.UpdateObjects();
   Select({empty});
-  form.SelectAllCmdExecute();
+  form.EditCommands().SelectAllCmdExecute();
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({empty}));
 }
 
@@ -309,10 +311,10 @@ TEST_F(DesignerCommandsTest, SelectSameTypeTakesTheExactClassOnTheParentOrThePag
   dmpLike->SetName(QStringLiteral("SysMemo1"));
   TkboDesignerForm& form = Open();
   Select({Memo1});
-  form.SelectAllOfTypeCmdExecute(false);
+  form.EditCommands().SelectAllOfTypeCmdExecute(false);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memo1, Memo2}));
   Select({Memo1});
-  form.SelectAllOfTypeCmdExecute(true);
+  form.EditCommands().SelectAllOfTypeCmdExecute(true);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memo1, Memo2, Memo3}));
 }
 
@@ -332,16 +334,16 @@ TEST_F(DesignerCommandsTest, BringToFrontSkipsFixedObjectsAndThePageButMarksModi
   };
   ASSERT_EQ(order(), QList<TkboComponent*>({Memo1, Memo2, Shape}));
   Select({Memo1, Memo2, Page});
-  form.BringToFrontCmdExecute();
+  form.EditCommands().BringToFrontCmdExecute();
   EXPECT_EQ(order(), QList<TkboComponent*>({Memo1, Shape, Memo2}));
   EXPECT_TRUE(form.Modified());
   Select({Shape});
-  form.SendToBackCmdExecute();
+  form.EditCommands().SendToBackCmdExecute();
   EXPECT_EQ(order(), QList<TkboComponent*>({Shape, Memo1, Memo2}));
   // Nothing movable: still recorded.
   Select({Page});
   form.SetModified(false);
-  form.BringToFrontCmdExecute();
+  form.EditCommands().BringToFrontCmdExecute();
   EXPECT_TRUE(form.Modified());
 }
 
@@ -350,13 +352,13 @@ TEST_F(DesignerCommandsTest, BringToFrontSkipsFixedObjectsAndThePageButMarksModi
 TEST_F(DesignerCommandsTest, NewPagesAreNamedShownAndRecorded) {
   TkboDesignerForm& form = Open();
   const int pages = Report->PagesCount();
-  form.NewPageCmdExecute();
+  form.PageCommands().NewPageCmdExecute();
   ASSERT_EQ(Report->PagesCount(), pages + 1);
   EXPECT_EQ(form.Page(), Report->Pages(pages));
   EXPECT_EQ(form.Page()->Name(), "Page2");
   EXPECT_TRUE(kbo::As<TkboReportPage>(form.Page()));
   EXPECT_TRUE(form.Modified());
-  form.NewDialogCmdExecute();
+  form.PageCommands().NewDialogCmdExecute();
   auto* dialog = kbo::As<TkboDialogPage>(form.Page());
   ASSERT_TRUE(dialog);
   EXPECT_DOUBLE_EQ(dialog->Width(), 300);
@@ -379,11 +381,11 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
     return true;
   });
   form.SetModified(false);
-  form.PageSettingsCmdExecute();
+  form.PageCommands().PageSettingsCmdExecute();
   EXPECT_FALSE(opened);
   EXPECT_FALSE(form.Modified());
   const int pages = Report->PagesCount();
-  form.DeletePageCmdExecute();
+  form.PageCommands().DeletePageCmdExecute();
   EXPECT_EQ(Report->PagesCount(), pages - 1);
   EXPECT_EQ(Report->FindObject("Subreport1"), nullptr);
   EXPECT_TRUE(form.Modified());
@@ -391,7 +393,7 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
   // Page settings on a plain report page open the dialog and record it.
   form.ReloadPages(PageIndexOf(Page));
   form.SetModified(false);
-  form.PageSettingsCmdExecute();
+  form.PageCommands().PageSettingsCmdExecute();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(form.Modified());
 }
@@ -408,7 +410,7 @@ TEST_F(DesignerCommandsTest, RestrictedCommandsDoNothingAtAll) {
       return true;
     });
   TkboDesignerForm& form = Open();
-  form.NewPageCmdExecute();  // a third page, so that a page may be deleted
+  form.PageCommands().NewPageCmdExecute();  // a third page, so that a page may be deleted
   form.ReloadPages(PageIndexOf(Page));
   const struct {
     const char* Name;

@@ -14,6 +14,8 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
@@ -95,23 +97,23 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
   EXPECT_EQ(live->geometry(), QRect(40, 30, 300, 200));
   // The workspace lies over the form, in pixels on the dialog grid.
   EXPECT_EQ(Form->Workspace()->geometry(), live->geometry());
-  EXPECT_EQ(Form->Units, duPixels);
+  EXPECT_EQ(Form->Core().Units(), duPixels);
   EXPECT_EQ(Form->Workspace()->Model().GridType(), gtDialog);
   // The button dropped onto the panel went into it.
   EXPECT_EQ(Button->Parent(), Panel);
   EXPECT_EQ(Button->Control()->parentWidget(), Panel->Control());
 
-  const int snapshots = Form->UndoBuffer()->UndoCount();
+  const int snapshots = Form->Core().UndoBuffer().UndoCount();
   live->move(64, 48);
   EXPECT_EQ(Dialog->Left(), 64);
   EXPECT_EQ(Dialog->Top(), 48);
   EXPECT_TRUE(Form->Modified());
-  EXPECT_EQ(Form->UndoBuffer()->UndoCount(), snapshots + 1);
+  EXPECT_EQ(Form->Core().UndoBuffer().UndoCount(), snapshots + 1);
   EXPECT_EQ(Form->Workspace()->geometry(), live->geometry());
   // A change through the page's setter moves the form and is no new change.
   Dialog->SetWidth(320);
   EXPECT_EQ(live->width(), 320);
-  EXPECT_EQ(Form->UndoBuffer()->UndoCount(), snapshots + 1);
+  EXPECT_EQ(Form->Core().UndoBuffer().UndoCount(), snapshots + 1);
 
   // It never closes itself while it is designed.
   EXPECT_FALSE(live->close());
@@ -337,8 +339,8 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
       memo->SetText(text);
       form.SetModified(true);
     }
-    form.UndoCmdExecute();
-    form.RedoCmdExecute();
+    form.EditCommands().UndoCmdExecute();
+    form.EditCommands().RedoCmdExecute();
     form.SetModified(true);
   });
   Dialogs.Answers = {IDYES};
@@ -379,8 +381,8 @@ TEST_F(PreviewPageDesign, ShowTemplateDesignsCopiesOfTheSourcePages) {
     EXPECT_FALSE(form.IsPreviewDesigner());
     ASSERT_GE(form.Report()->PagesCount(), int(sources));
     for (int i = 0; i < form.Report()->PagesCount(); ++i) EXPECT_NE(form.Report()->Pages(i), first);
-    form.NewReport();
-    form.UndoCmdExecute();
+    form.FileCommands().NewReport();
+    form.EditCommands().UndoCmdExecute();
   });
   Dialogs.DefaultAnswer = IDNO;
   P->EditTemplate();

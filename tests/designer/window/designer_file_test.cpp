@@ -13,6 +13,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/io/kboGZipCompressor.h"
 #include "model/objects/kboMemoView.h"
@@ -111,8 +112,9 @@ TEST_F(DesignerFileTest, ANewReportPlacesItsBandsByTheUnits) {
     SCOPED_TRACE(int(c.Units));
     // The captions shown (the default) are as high as the grid shown asks.
     const double ch = form.Workspace()->Model().BandCaptionHeight();
-    form.Units = form.ReportPageUnits = c.Units;
-    form.NewReport();
+    form.Core().SetUnits(c.Units);
+    form.Core().SetReportPageUnits(c.Units);
+    form.FileCommands().NewReport();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
     ASSERT_TRUE(Find("ReportTitle1") && Find("MasterData1") && Find("PageFooter1") && Find("Memo1"));
     EXPECT_NEAR(Find("ReportTitle1")->Top(), ch, 1e-6);
@@ -136,9 +138,9 @@ TEST_F(DesignerFileTest, UndoAfterNewBringsThePreviousReportBack) {
   Report->SetFileName(SaveTemplate("old.kbt", "Old"));
   Report->LoadFromFile(Report->FileName());
   TkboDesignerForm& form = Open();
-  form.NewReport();
+  form.FileCommands().NewReport();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
-  form.UndoBuffer()->GetUndo(Report);
+  form.Core().UndoBuffer().GetUndo(Report);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Old"}));
 }
 
@@ -168,7 +170,7 @@ TEST_F(DesignerFileTest, APreparedPageDesignerNeitherMakesNorOpensReports) {
   EXPECT_FALSE(ui.NewItemCmd->isEnabled());
   EXPECT_FALSE(ui.OpenCmd->isEnabled());
   const QStringList before = PageNames();
-  Form->NewReport();
+  Form->FileCommands().NewReport();
   EXPECT_EQ(PageNames(), before);
 }
 
@@ -213,7 +215,7 @@ TEST_F(DesignerFileTest, SetReportDefaultsTakesTheOptionsPaper) {
   options.DefaultPaperSize = 11;  // A5
   options.DefaultOrientation = poLandscape;
   TkboDesignerForm& form = Open();
-  form.NewReport();
+  form.FileCommands().NewReport();
   auto* page = kbo::As<TkboReportPage>(Report->Pages(1));
   EXPECT_EQ(Report->ScriptLanguage(), "JScript");
   EXPECT_EQ(page->Orientation(), poLandscape);
@@ -236,7 +238,7 @@ TEST_F(DesignerFileTest, SaveAsWritesThroughTheDialogAndNamesTheReport) {
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(form.windowTitle(), "Kobalo - named.kbt");
   EXPECT_FALSE(form.Modified());
-  EXPECT_EQ(form.RecentFiles()->ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_EQ(RecentItems(), QStringList({file}));
   TkboReport* saved = NewReport();
   saved->LoadFromFile(file);
@@ -262,7 +264,7 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
     return f.open(QIODevice::ReadOnly) ? f.read(2) : QByteArray();
   };
   Report->ReportOptions()->Compressed = true;
-  ASSERT_TRUE(form.SaveFile(true, true));
+  ASSERT_TRUE(form.FileCommands().SaveFile(true, true));
   ASSERT_EQ(filters.size(), 1);
   EXPECT_TRUE(filters[0].startsWith("Report (*.kbt)"));
   // Nothing could compress it: the report keeps its flag, the file is XML.
@@ -270,7 +272,7 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
   EXPECT_EQ(firstBytes(), "<?");
   const auto compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
   Report->ReportOptions()->Compressed = false;
-  ASSERT_TRUE(form.SaveFile(true, true));
+  ASSERT_TRUE(form.FileCommands().SaveFile(true, true));
   ASSERT_EQ(filters.size(), 2);
   EXPECT_EQ(selected, filters[0]);
   EXPECT_TRUE(Report->ReportOptions()->Compressed);
@@ -288,7 +290,7 @@ TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   };
   TkboDesignerForm& form = Open();
   form.SetModified(true);
-  EXPECT_FALSE(form.SaveFile(false, true));
+  EXPECT_FALSE(form.FileCommands().SaveFile(false, true));
   EXPECT_TRUE(form.Modified());
   // Yes at the close question, and the application did not save: the
   // window stays.
@@ -297,7 +299,7 @@ TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   EXPECT_EQ(Report->Designer(), &form);
   EXPECT_EQ(calls, 2);
   answer = true;
-  EXPECT_TRUE(form.SaveFile(false, true));
+  EXPECT_TRUE(form.FileCommands().SaveFile(false, true));
   EXPECT_FALSE(form.Modified());
 }
 
@@ -308,12 +310,12 @@ TEST_F(DesignerFileTest, ACancelledOpenKeepsEverything) {
   form.Page()->SetName("Mine");
   form.SetModified(true);
   Report->EngineOptions()->SetNewSilentMode(simReThrow);
-  const int undo = form.UndoBuffer()->UndoCount();
+  const int undo = form.Core().UndoBuffer().UndoCount();
   AnswerFileDialog(QString());
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
   EXPECT_TRUE(form.Modified());
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), undo);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), undo);
   EXPECT_EQ(Report->EngineOptions()->NewSilentMode(), simReThrow);
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -325,7 +327,7 @@ TEST_F(DesignerFileTest, OpenThroughTheDialogLoadsTheFile) {
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Other"}));
   EXPECT_EQ(form.windowTitle(), "Kobalo - other.kbt");
-  EXPECT_EQ(form.RecentFiles()->ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -368,17 +370,17 @@ TEST_F(DesignerFileTest, AFailedLoadShowsOneErrorAndKeepsTheReport) {
     SCOPED_TRACE(c.Name);
     Dialogs.Messages.clear();
     Dialogs.Answers = {IDNO};  // at the save question: go on without saving
-    const int undo = form.UndoBuffer()->UndoCount();
+    const int undo = form.Core().UndoBuffer().UndoCount();
     if (c.Recent) {
-      form.OpenFile(c.FileName, true);
+      form.FileCommands().OpenFile(c.FileName, true);
     } else {
       AnswerFileDialog(c.FileName);
-      form.OpenFile(QString(), true);
+      form.FileCommands().OpenFile(QString(), true);
     }
     EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
     EXPECT_EQ(form.Page(), Report->Pages(1));
     EXPECT_TRUE(form.Modified());
-    EXPECT_EQ(form.UndoBuffer()->UndoCount(), undo);
+    EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), undo);
     EXPECT_TRUE(Report->FileName().isEmpty());
     ASSERT_EQ(Dialogs.Messages.size(), 2u);  // the save question, then the error
     EXPECT_TRUE(Dialogs.Messages[1].Flags & MB_ICONERROR);
@@ -404,7 +406,7 @@ TEST_F(DesignerFileTest, TheLoadEventsReplaceTheDialogAndTheFile) {
   };
   TkboDesignerForm& form = Open();
   Report->EngineOptions()->SetNewSilentMode(simSilent);
-  form.OpenFile(Dir.filePath("elsewhere.kbt"), true);
+  form.FileCommands().OpenFile(Dir.filePath("elsewhere.kbt"), true);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(calls, QStringList({"recent elsewhere.kbt", "load"}));
@@ -421,12 +423,12 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   for (int i = 1; i <= 5; ++i) files << SaveTemplate(QStringLiteral("r%1.kbt").arg(i), "P");
   TkboDesignerForm& form = Open();
   EXPECT_FALSE(form.Form().SepMI11->isVisible());
-  for (const QString& f : files) form.UpdateRecentFiles(f);
+  for (const QString& f : files) form.FileCommands().UpdateRecentFiles(f);
   // The third one reopened moves to the end.
-  form.OpenFile(files[2], true);
+  form.FileCommands().OpenFile(files[2], true);
   QStringList expected = files;
   expected.move(2, 4);
-  EXPECT_EQ(form.RecentFiles()->ToQStringList(), expected);
+  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), expected);
   // The menu shows them above SepMI4, the newest first.
   QStringList newestFirst(expected.rbegin(), expected.rend());
   EXPECT_EQ(RecentItems(), newestFirst);
@@ -434,9 +436,10 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   EXPECT_EQ(actions.indexOf(form.Form().SepMI4) - actions.indexOf(form.Form().SepMI11), 6);
   EXPECT_TRUE(form.Form().SepMI11->isVisible());
   // A ninth distinct file drops the oldest.
-  for (int i = 0; i < 4; ++i) form.UpdateRecentFiles(Dir.filePath(QStringLiteral("x%1.kbt").arg(i)));
-  EXPECT_EQ(form.RecentFiles()->Count(), 8);
-  EXPECT_EQ(form.RecentFiles()->Strings(0), expected[1]);
+  for (int i = 0; i < 4; ++i)
+    form.FileCommands().UpdateRecentFiles(Dir.filePath(QStringLiteral("x%1.kbt").arg(i)));
+  EXPECT_EQ(form.FileCommands().RecentFiles().Count(), 8);
+  EXPECT_EQ(form.FileCommands().RecentFiles().Strings(0), expected[1]);
 }
 
 TEST_F(DesignerFileTest, HiddenRecentFilesAreStillKeptAndSaved) {
@@ -444,21 +447,21 @@ TEST_F(DesignerFileTest, HiddenRecentFilesAreStillKeptAndSaved) {
   options.Restrictions.Include(drDontShowRecentFiles);
   const QString file = SaveTemplate("kept.kbt", "Kept");
   TkboDesignerForm& form = Open();
-  form.OpenFile(file, true);
+  form.FileCommands().OpenFile(file, true);
   EXPECT_TRUE(RecentItems().isEmpty());
-  EXPECT_EQ(form.RecentFiles()->ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_TRUE(form.close());
   // The next designer reads them back.
   options.Restrictions = {};
   TkboDesignerForm& next = Open();
-  EXPECT_EQ(next.RecentFiles()->ToQStringList(), QStringList({file}));
+  EXPECT_EQ(next.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_EQ(RecentItems(), QStringList({file}));
 }
 
 TEST_F(DesignerFileTest, ARecentItemOpensItsFile) {
   const QString file = SaveTemplate("a&b.kbt", "Recent");
   TkboDesignerForm& form = Open();
-  form.UpdateRecentFiles(file);
+  form.FileCommands().UpdateRecentFiles(file);
   QAction* item = nullptr;
   for (QAction* a : form.Form().FileMenu->actions())
     if (a->data().toString() == file) item = a;
@@ -480,7 +483,7 @@ TEST_F(DesignerFileTest, TheTemplateListHoldsTheFolderTemplatesOnly) {
   }
   TkboDesignerForm& form = Open();
   EXPECT_EQ(form.windowTitle(), "Kobalo - Untitled.kbt");
-  form.TemplateDir = Dir.path();
+  form.FileCommands().TemplateDir = Dir.path();
   TStringList list;
   form.GetTemplateList(&list);
   EXPECT_EQ(list.ToQStringList(), QStringList({Dir.filePath("a.kbt"), Dir.filePath("b.kbt")}));

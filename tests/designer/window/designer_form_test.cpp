@@ -19,7 +19,9 @@
 
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
 #include "model/bases/kboRegistries.h"
@@ -172,12 +174,12 @@ TEST_F(DesignerFormTest, ADotMatrixReportGetsADotMatrixPageInCharacters) {
   Report->SetDotMatrixReport(true);
   TkboDesignerForm& form = Open();
   EXPECT_TRUE(kbo::As<TkboDMPPage>(form.Page()));
-  EXPECT_EQ(form.Units, duChars);
+  EXPECT_EQ(form.Core().Units(), duChars);
 }
 
 TEST_F(DesignerFormTest, UndoAndRedoAreDisabledRightAfterOpening) {
   TkboDesignerForm& form = Open();
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), 1);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 1);
   EXPECT_FALSE(form.Form().UndoCmd->isEnabled());
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
   form.SetModified(true);
@@ -240,7 +242,7 @@ TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
   form.DoModify(nullptr);
   EXPECT_GE(second->Top(), first->Top() + first->Height());
   kbo::Owned<TkboReport> shown(kbo::Create<TkboReport>(nullptr));
-  form.UndoBuffer()->GetShown(shown.get());
+  form.Core().UndoBuffer().GetShown(shown.get());
   TkboComponent* copy = shown->FindObject(QStringLiteral("Second"));
   ASSERT_TRUE(copy);
   EXPECT_DOUBLE_EQ(copy->Top(), second->Top());
@@ -264,9 +266,9 @@ TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
   const QPoint at = form.Workspace()->pos();
   for (const double left : {10.0, 50.0}) {
     if (left == 10)
-      form.UndoCmdExecute();
+      form.EditCommands().UndoCmdExecute();
     else
-      form.RedoCmdExecute();
+      form.EditCommands().RedoCmdExecute();
     EXPECT_EQ(form.Workspace()->pos(), at);
     ASSERT_EQ(form.SelectedObjects().size(), 1);
     TkboComponent* selected = form.SelectedObjects().first();
@@ -420,10 +422,10 @@ TEST_F(DesignerFormTest, ASaveThatFailsKeepsTheWindowOpenAndShowsTheError) {
 
 TEST_F(DesignerFormTest, ClosingIsRefusedWhileTheScriptRuns) {
   TkboDesignerForm& form = Open();
-  form.ScriptRunning = true;
+  form.CodeCommands().ScriptRunning = true;
   EXPECT_FALSE(Close());
   EXPECT_TRUE(Dialogs.Messages.empty());
-  form.ScriptRunning = false;
+  form.CodeCommands().ScriptRunning = false;
   EXPECT_TRUE(Close());
 }
 
@@ -450,7 +452,7 @@ TEST_F(DesignerFormTest, TheTabsSwitchThePage) {
   TkboDesignerForm& form = Open();
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
-  EXPECT_EQ(form.Units, duPixels);
+  EXPECT_EQ(form.Core().Units(), duPixels);
   form.Tabs()->setCurrentIndex(0);
   EXPECT_EQ(form.Page(), nullptr);
 }

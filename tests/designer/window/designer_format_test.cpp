@@ -79,7 +79,7 @@ class DesignerFormatTest : public ::testing::Test {
     box->setCurrentText(text);
     emit box->textActivated(text);
   }
-  int Snapshots() const { return Form->UndoBuffer()->UndoCount(); }
+  int Snapshots() const { return Form->Core().UndoBuffer().UndoCount(); }
 
   std::function<int64_t()> SavedClock;
   TestDialogService Dialogs;
@@ -352,16 +352,16 @@ TEST_F(DesignerFormatTest, TheZoomBoxFitsThePageAndTakesTypedPercentages) {
   ASSERT_GT(width, 0);
   QComboBox* box = Form->Form().ScaleCB;
   Choose("ScaleCB", box->itemText(TkboDesignerForm::ScaleFitIndex));
-  EXPECT_DOUBLE_EQ(Form->Scale, width / 100.0);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale, width / 100.0);
   EXPECT_EQ(box->currentText(), QString::number(width) + QStringLiteral("%"));
   Choose("ScaleCB", box->itemText(TkboDesignerForm::ScaleFitIndex + 1));
-  EXPECT_DOUBLE_EQ(Form->Scale,
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale,
                    kboZoomPercent(TkboZoomFit::zfWholePage, 210, page->PaperHeight(), scrollBox) / 100.0);
   Choose("ScaleCB", QStringLiteral("150 %"));
-  EXPECT_DOUBLE_EQ(Form->Scale, 1.5);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale, 1.5);
   EXPECT_EQ(box->currentText(), QStringLiteral("150%"));
   Choose("ScaleCB", QStringLiteral("big"));
-  EXPECT_DOUBLE_EQ(Form->Scale, 1.5);
+  EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale, 1.5);
   EXPECT_EQ(box->currentText(), QStringLiteral("150%"));
 }
 
@@ -393,12 +393,12 @@ TEST_F(DesignerFormatTest, TheGridButtonsSetTheWorkspacesGrid) {
   Open();
   Action("ShowGridB")->setChecked(true);
   Action("ShowGridB")->trigger();
-  EXPECT_FALSE(Form->ShowGrid);
+  EXPECT_FALSE(Form->Core().Settings().ShowGrid);
   Action("AlignToGridB")->setChecked(true);
   Action("AlignToGridB")->trigger();
-  EXPECT_FALSE(Form->GridAlign);
+  EXPECT_FALSE(Form->Core().Settings().GridAlign);
   Action("AlignToGridB")->trigger();
-  EXPECT_TRUE(Form->GridAlign);
+  EXPECT_TRUE(Form->Core().Settings().GridAlign);
 }
 
 }  // namespace

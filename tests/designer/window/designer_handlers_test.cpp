@@ -22,6 +22,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -115,28 +116,28 @@ TEST_F(DesignerHandlersTest, ADoubleClickOnTheUnitPanelCyclesCentimetresInchesPi
   QWidget* selectionPanel = Status().findChild<QWidget*>("SelectionPanel");
   ASSERT_TRUE(unitsPanel && selectionPanel);
   DoubleClickPanel(selectionPanel);
-  EXPECT_EQ(form.Units, duCM);
+  EXPECT_EQ(form.Core().Units(), duCM);
   for (const auto& [units, caption] :
        {std::pair{duInches, "Inches"}, {duPixels, "Pixels"}, {duCM, "Centimeters"}}) {
     DoubleClickPanel(unitsPanel);
-    EXPECT_EQ(form.Units, units);
-    EXPECT_EQ(form.ReportPageUnits, units);
+    EXPECT_EQ(form.Core().Units(), units);
+    EXPECT_EQ(form.Core().ReportPageUnits(), units);
     EXPECT_EQ(Status().UnitsText(), caption);
   }
   // Characters chosen elsewhere on a report page: back to centimetres.
   form.SetUnits(duChars);
   EXPECT_EQ(form.Workspace()->Model().GridType(), gtChar);
   DoubleClickPanel(unitsPanel);
-  EXPECT_EQ(form.Units, duCM);
+  EXPECT_EQ(form.Core().Units(), duCM);
   EXPECT_EQ(form.Workspace()->Model().GridType(), gt1cm);
 }
 
 TEST_F(DesignerHandlersTest, ADotMatrixPageKeepsCharacters) {
   Report->SetDotMatrixReport(true);
   TkboDesignerForm& form = Open();
-  ASSERT_EQ(form.Units, duChars);
+  ASSERT_EQ(form.Core().Units(), duChars);
   DoubleClickPanel(Status().findChild<QWidget*>("UnitsPanel"));
-  EXPECT_EQ(form.Units, duChars);
+  EXPECT_EQ(form.Core().Units(), duChars);
   EXPECT_EQ(Status().UnitsText(), "Characters");
 }
 
@@ -147,16 +148,16 @@ TEST_F(DesignerHandlersTest, TheZoomBoxAndTheWheelScaleThePage) {
   QComboBox* box = form.Form().ScaleCB;
   box->setCurrentText("200%");
   emit box->textActivated("200%");
-  EXPECT_DOUBLE_EQ(form.Scale, 2);
+  EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 2);
   EXPECT_NEAR(model.PanelRect().width(), 2 * width, 1);
   form.SetScale(0.3);
   form.WheelZoom(-120);
-  EXPECT_DOUBLE_EQ(form.Scale, 0.3);
+  EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.3);
   EXPECT_EQ(box->currentText(), "30%");
   form.WheelZoom(120);
-  EXPECT_NEAR(form.Scale, 0.35, 1e-9);
+  EXPECT_NEAR(form.Core().Settings().Scale, 0.35, 1e-9);
   form.SetScale(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_DOUBLE_EQ(form.Scale, 0.1);
+  EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.1);
   EXPECT_DOUBLE_EQ(model.Scale(), 0.1);
 }
 
@@ -169,7 +170,7 @@ TEST_F(DesignerHandlersTest, TheZoomToolScalesThroughTheDesigner) {
   model.SetTool(dtZoom);
   model.MouseDown(mbLeft, {}, 100, 100);
   model.MouseUp(mbLeft, {}, 100, 100);
-  EXPECT_DOUBLE_EQ(form.Scale, 2);
+  EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 2);
   EXPECT_DOUBLE_EQ(model.Scale(), 2);
   EXPECT_EQ(form.Form().ScaleCB->currentText(), "200%");
   // The designer's scroll box is found: zooming keeps the point in view.
@@ -193,11 +194,11 @@ TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
 TEST_F(DesignerHandlersTest, TheTabsRefuseAChangeWhileAScriptRuns) {
   TkboDesignerForm& form = Open();
   TkboPage* shown = form.Page();
-  form.ScriptRunning = true;
+  form.CodeCommands().ScriptRunning = true;
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), shown);
   EXPECT_EQ(form.Tabs()->currentIndex(), 2);
-  form.ScriptRunning = false;
+  form.CodeCommands().ScriptRunning = false;
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
 }
@@ -245,19 +246,19 @@ TEST_F(DesignerHandlersTest, TheCaretShowsLineAndColumnOnTheCodePage) {
 TEST_F(DesignerHandlersTest, LeavingTheCodePageAfterTypingTakesOneSnapshot) {
   TkboDesignerForm& form = Open();
   form.Tabs()->setCurrentIndex(0);
-  const int snapshots = form.UndoBuffer()->UndoCount();
+  const int snapshots = form.Core().UndoBuffer().UndoCount();
   Memo().Type("var x;");
   Memo().Type("var y;");
   EXPECT_TRUE(form.Modified());
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), snapshots);
   EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
   EXPECT_TRUE(form.Form().UndoCmd->isEnabled());
   form.Tabs()->setCurrentIndex(2);
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots + 1);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), snapshots + 1);
   EXPECT_FALSE(Memo().Modified());
   form.Tabs()->setCurrentIndex(0);
   form.Tabs()->setCurrentIndex(2);
-  EXPECT_EQ(form.UndoBuffer()->UndoCount(), snapshots + 1);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), snapshots + 1);
 }
 
 TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
@@ -268,7 +269,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   EXPECT_EQ(box->currentIndex(), -1);
   box->setCurrentIndex(1);
   Dialogs.Answers = {IDNO};
-  form.LangCBClick();
+  form.CodeCommands().LangCBClick();
   EXPECT_EQ(box->currentIndex(), -1);
   EXPECT_EQ(Report->ScriptLanguage(), "NoSuchScript");
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -276,7 +277,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   // Yes takes the language and its settings.
   box->setCurrentIndex(box->findText("JScript"));
   Dialogs.Answers = {IDYES};
-  form.LangCBClick();
+  form.CodeCommands().LangCBClick();
   EXPECT_EQ(Report->ScriptLanguage(), "JScript");
   EXPECT_EQ(Memo().Syntax(), "JScript");
   EXPECT_TRUE(form.Modified());
@@ -291,13 +292,13 @@ TEST_F(DesignerHandlersTest, AScriptIsSavedToAFileAndOpenedAgain) {
     return int(mrOk);
   };
   Memo().Type("begin end.");
-  form.SaveScriptBClick();
+  form.CodeCommands().SaveScriptBClick();
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
   TStringList other;
   other.Add("// replaced");
   Memo().SetLines(other);
-  form.OpenScriptBClick();
+  form.CodeCommands().OpenScriptBClick();
   EXPECT_EQ(Memo().GetLines().Text().trimmed().right(10), "begin end.");
   EXPECT_TRUE(form.Modified());
 }

@@ -308,7 +308,7 @@ TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
   kboComponentEditors().Register(TkboPictureView::StaticClassInfo(), TCountingEditor::StaticClassInfo());
   kboComponentEditors().Register(TInsertTestButton::StaticClassInfo(), TCountingEditor::StaticClassInfo());
   TkboDesignerForm& form = Open();
-  form.EditAfterInsert = true;
+  form.Core().SetEditAfterInsert(true);
   TCountingEditor::Edits = 0;
   Insert(&TkboPictureView::StaticClassInfo());
   EXPECT_EQ(TCountingEditor::Edits, 1);

@@ -15,6 +15,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboIniFile.h"
@@ -283,16 +284,16 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   TkboDesignerForm& form = Open();
   form.SetScale(2);
   form.SetUnits(duInches);
-  form.ReportPageUnits = duInches;
+  form.Core().SetReportPageUnits(duInches);
   form.SetShowGrid(false);
   form.SetWorkspaceColor(0x00336699);
   form.SetMemoFontName("Liberation Serif");
   form.SetUseObjectFont(false);
-  form.EditAfterInsert = true;
+  form.Core().SetEditAfterInsert(true);
   form.Workspace()->Model().FreeBands = true;
   form.Workspace()->Model().BandsGap = 7;
-  form.UpdateRecentFiles(Dir.filePath("a, b.kbt"));
-  form.UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
+  form.FileCommands().UpdateRecentFiles(Dir.filePath("a, b.kbt"));
+  form.FileCommands().UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
   Inspector().SetSplitPos(90);
   Inspector().SetSplit1Pos(80);
   Watch().Watches().AddStrings(QStringList({"Page#", "[Line]"}));
@@ -304,17 +305,17 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   EXPECT_NE(Stored("Form5.TkboWatchForm", "Visible"), "<none>");
 
   TkboDesignerForm& next = Open();
-  EXPECT_EQ(next.Scale, 2);
-  EXPECT_EQ(next.Units, duInches);
-  EXPECT_EQ(next.ReportPageUnits, duInches);
-  EXPECT_FALSE(next.ShowGrid);
-  EXPECT_EQ(next.WorkspaceColor, 0x00336699);
+  EXPECT_EQ(next.Core().Settings().Scale, 2);
+  EXPECT_EQ(next.Core().Units(), duInches);
+  EXPECT_EQ(next.Core().ReportPageUnits(), duInches);
+  EXPECT_FALSE(next.Core().Settings().ShowGrid);
+  EXPECT_EQ(next.Core().Settings().WorkspaceColor, 0x00336699);
   EXPECT_EQ(next.MemoFontName(), "Liberation Serif");
   EXPECT_FALSE(next.UseObjectFont());
-  EXPECT_TRUE(next.EditAfterInsert);
+  EXPECT_TRUE(next.Core().Settings().EditAfterInsert);
   EXPECT_TRUE(next.Workspace()->Model().FreeBands);
   EXPECT_EQ(next.Workspace()->Model().BandsGap, 7);
-  EXPECT_EQ(next.RecentFiles()->ToQStringList(),
+  EXPECT_EQ(next.FileCommands().RecentFiles().ToQStringList(),
             QStringList({Dir.filePath("a, b.kbt"), Dir.filePath("say \"hi\".kbt")}));
   EXPECT_EQ(Inspector().SplitPos(), 90);
   EXPECT_EQ(Inspector().Split1Pos(), 80);
@@ -336,8 +337,8 @@ TEST_F(DesignerSettingsTest, ABlackWorkspaceSurvivesARestartWithTheOtherKeys) {
   form.SetScale(1.5);
   Close();
   TkboDesignerForm& next = Open();
-  EXPECT_EQ(next.WorkspaceColor, clBlack);
-  EXPECT_EQ(next.Scale, 1.5);
+  EXPECT_EQ(next.Core().Settings().WorkspaceColor, clBlack);
+  EXPECT_EQ(next.Core().Settings().Scale, 1.5);
   // And it is saved again.
   next.SetScale(0.5);
   Close();
@@ -353,9 +354,9 @@ TEST_F(DesignerSettingsTest, AMalformedNumberGivesTheWholeDefaultSet) {
     ini.WriteString(kboDesignerSection(), "BandsGap", "many");
   }
   TkboDesignerForm& form = Open();
-  EXPECT_EQ(form.Scale, 1);
+  EXPECT_EQ(form.Core().Settings().Scale, 1);
   // The built-in default text's, not the file's.
-  EXPECT_TRUE(form.EditAfterInsert);
+  EXPECT_TRUE(form.Core().Settings().EditAfterInsert);
   EXPECT_EQ(form.Workspace()->Model().BandsGap, 4);
   // The default text leaves the name column to the inspector (this one
   // has no start of its own: half the width).
@@ -368,7 +369,7 @@ TEST_F(DesignerSettingsTest, RestoreDefaultsPutsTheOptionsAndDocksBack) {
   form.Inspector()->setFloating(true);
   form.RestoreState(true, false);
   QApplication::processEvents();
-  EXPECT_EQ(form.Scale, 1);
+  EXPECT_EQ(form.Core().Settings().Scale, 1);
   EXPECT_FALSE(form.Inspector()->isFloating());
   EXPECT_EQ(form.MainWindow()->dockWidgetArea(form.Inspector()), Qt::LeftDockWidgetArea);
   EXPECT_EQ(form.CodeDockSite()->dockWidgetArea(form.WatchWindow()), Qt::BottomDockWidgetArea);
@@ -427,7 +428,7 @@ TEST_F(DesignerSettingsTest, HostileLayoutsLeaveTheWindowOnScreen) {
     ini.WriteString("Dock5.CodeDockSite", "Data", "000000FF00000000DEADBEEF");
   }
   TkboDesignerForm& form = Open();
-  EXPECT_EQ(form.Scale, 20);
+  EXPECT_EQ(form.Core().Settings().Scale, 20);
   EXPECT_EQ(Inspector().SplitPos(), 120);
   const QList<QRect> screens = kboAvailableScreens();
   ASSERT_FALSE(screens.isEmpty());

@@ -80,7 +80,7 @@ class InspectorEditorsTest : public ::testing::Test {
   }
   // The unit of the designer, kept when the page is shown again.
   void SetUnits(TkboDesignerUnits units) {
-    Form->ReportPageUnits = units;
+    Form->Core().SetReportPageUnits(units);
     Form->SetUnits(units);
   }
   // The row of that name; -1 when not shown.

@@ -13,7 +13,9 @@
 
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFileCommands.h"
 #include "designtools/code/kboSyntaxMemo.h"
 #include "designtools/watch/kboWatchForm.h"
 #include "editors/evaluate/kboEvaluateForm.h"
@@ -88,7 +90,7 @@ class ScriptDebuggingTest : public ::testing::Test {
   void WatchTheRun(const std::function<void()>& paused) {
     auto* timer = new QTimer(Form);
     QObject::connect(timer, &QTimer::timeout, Form, [this, timer, paused] {
-      if (Form->ScriptDebugger()->Paused()) {
+      if (Form->CodeCommands().ScriptDebugger()->Paused()) {
         timer->stop();
         paused();
         timer->start();
@@ -113,7 +115,7 @@ class ScriptDebuggingTest : public ::testing::Test {
       result = form.ResultM->toPlainText();
       return int(mrCancel);
     };
-    Form->DebugCommand(TkboDebugCommand::dcEvaluate);
+    Form->CodeCommands().DebugCommand(TkboDebugCommand::dcEvaluate);
     Dialogs.OnShowModal = nullptr;
     return result;
   }
@@ -133,7 +135,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
   form.SwitchToCodeWindow();
   memo.SetPos(1, AssignmentLine);
-  form.DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  form.CodeCommands().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
   ASSERT_TRUE(memo.IsBreakPoint(AssignmentLine));
   form.SetPage(Report->Pages(1));
   int pauses = 0;
@@ -165,9 +167,9 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
     memo.SetPos(1, 1);
     memo.Find(QStringLiteral("Memo1.Text"), false);
     selected = Evaluate(QString());
-    form.DebugCommand(TkboDebugCommand::dcRun);
+    form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
   });
-  form.DebugCommand(TkboDebugCommand::dcRun);
+  form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(activeLine, AssignmentLine);
   EXPECT_TRUE(onCode) << "the pause shows the code page";
@@ -183,8 +185,8 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_TRUE(selected.startsWith(u"'Designed")) << selected.toStdString();
   EXPECT_TRUE(Dialogs.Messages.empty());
   // The run ended normally and the report is as before it.
-  EXPECT_FALSE(form.ScriptDebugger()->Running());
-  EXPECT_FALSE(form.ScriptRunning);
+  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
+  EXPECT_FALSE(form.CodeCommands().ScriptRunning);
   EXPECT_EQ(memo.ActiveLine(), -1);
   EXPECT_EQ(MemoText(), "Designed");
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
@@ -204,7 +206,7 @@ TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
   // Trace Into with F7 from the code page pauses at the first statement.
   Press(form, QKeySequence(Qt::Key_F7));
   EXPECT_EQ(pauses, 1);
-  EXPECT_FALSE(form.ScriptDebugger()->Running());
+  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
   EXPECT_EQ(MemoText(), "Designed");
 }
 
@@ -232,13 +234,13 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
   const QStringList source = memo.GetLines().ToQStringList();
   form.SwitchToCodeWindow();
   memo.SetPos(1, FirstLine);
-  form.DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  form.CodeCommands().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
   std::vector<int> pauses;
   bool readOnly = false, stopShown = false, stopHidden = false;
   QStringList typed, results;
   WatchTheRun([&] {
     pauses.push_back(memo.ActiveLine());
-    if (pauses.size() > 1) return form.DebugCommand(TkboDebugCommand::dcRun);
+    if (pauses.size() > 1) return form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
     readOnly = memo.ReadOnly;
     memo.setFocus();
     memo.SetPos(1, FirstLine);
@@ -270,19 +272,19 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
       }
       return int(mrCancel);
     };
-    form.DebugCommand(TkboDebugCommand::dcEvaluate);
+    form.CodeCommands().DebugCommand(TkboDebugCommand::dcEvaluate);
     Dialogs.OnShowModal = nullptr;
     // The run was not stopped with the evaluation: it steps on.
-    form.DebugCommand(TkboDebugCommand::dcStep);
+    form.CodeCommands().DebugCommand(TkboDebugCommand::dcStep);
   });
-  form.DebugCommand(TkboDebugCommand::dcRun);
+  form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
   EXPECT_EQ(pauses, (std::vector<int>{FirstLine, SecondLine}));
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(typed, source);
   EXPECT_TRUE(stopHidden);
   EXPECT_TRUE(stopShown);
   EXPECT_EQ(results, (QStringList{QStringLiteral("Stopped before it ended"), QStringLiteral("True")}));
-  EXPECT_FALSE(form.ScriptDebugger()->Running());
+  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
   EXPECT_FALSE(memo.ReadOnly);
   EXPECT_EQ(memo.GetLines().ToQStringList(), source);
 }
@@ -293,11 +295,11 @@ TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
   TkboDesignerForm& form = Open();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.OpenFile(file, false);
+  form.FileCommands().OpenFile(file, false);
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(memo.BreakPointCount(), 0);
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.NewReport();
+  form.FileCommands().NewReport();
   EXPECT_EQ(memo.BreakPointCount(), 0);
 }
 

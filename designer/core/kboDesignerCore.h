@@ -1,0 +1,90 @@
+// What a design is, apart from the window that shows it: the report and the
+// page being edited with its objects and selection, the undo history and
+// the picture cache its snapshots share, the view settings and the units
+// they measure in. The window and its command groups change a setting
+// through the setters here only; the views are told by the window.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+#include "designer/window/kboDesignerSettings.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
+
+class TkboComponent;
+class TkboCustomDesigner;
+class TkboPage;
+class TkboPictureCache;
+class TkboReport;
+class TkboUndoBuffer;
+class TObject;
+struct TkboUnitGrid;
+
+class TkboDesignerCore {
+ public:
+  explicit TkboDesignerCore(TkboCustomDesigner& designer);
+  ~TkboDesignerCore();
+  TkboDesignerCore(const TkboDesignerCore&) = delete;
+  TkboDesignerCore& operator=(const TkboDesignerCore&) = delete;
+
+  // ---- The design
+  TkboReport* Report() const;
+  // Null on the code page.
+  TkboPage* Page() const;
+  bool IsPreviewDesigner() const;
+  // The objects of the page, and the selection, kept by object.
+  QList<TkboComponent*>& Objects() const;
+  QList<TkboComponent*>& SelectedObjects() const;
+  // A snapshot brings new objects: the names of the selection before it,
+  // and after it the page's objects of those names (pages never).
+  QStringList SelectionNames() const;
+  QList<TkboComponent*> ObjectsNamed(const QStringList& names) const;
+  TkboUndoBuffer& UndoBuffer() const { return *FUndoBuffer; }
+  // Shared by the undo history and the designer's clipboard.
+  TkboPictureCache& PictureCache() const { return *FPictureCache; }
+
+  // ---- The view settings
+  const TkboDesignerSettings& Settings() const { return FSettings; }
+  // All at once, as read from the settings file.
+  void SetSettings(const TkboDesignerSettings& value);
+  // Held between 0.1 and 20; 0 means 1.
+  void SetScale(double value);
+  void SetShowGrid(bool value) { FSettings.ShowGrid = value; }
+  void SetGridAlign(bool value) { FSettings.GridAlign = value; }
+  void SetShowRulers(bool value) { FSettings.ShowRulers = value; }
+  void SetShowGuides(bool value) { FSettings.ShowGuides = value; }
+  void SetShowStartup(bool value) { FSettings.ShowStartup = value; }
+  void SetEditAfterInsert(bool value) { FSettings.EditAfterInsert = value; }
+  void SetDropFields(bool value) { FSettings.DropFields = value; }
+  void SetToolsColor(TColor value) { FSettings.ToolsColor = value; }
+  void SetWorkspaceColor(TColor value) { FSettings.WorkspaceColor = value; }
+  // Grid steps: only values above 0 are taken.
+  void SetCmGridSize(double value);
+  void SetInchGridSize(double value);
+  void SetPixelGridSize(double value);
+  void SetDialogGridSize(double value);
+  void SetScriptFont(const QString& name, int size);
+  // The units of the report pages, kept in the settings; a dialog page or a
+  // dot-matrix page shows its own units meanwhile.
+  TkboDesignerUnits ReportPageUnits() const { return TkboDesignerUnits(FSettings.Units); }
+  void SetReportPageUnits(TkboDesignerUnits value) { FSettings.Units = int(value); }
+
+  // ---- Units and grid of the page shown
+  TkboDesignerUnits Units() const { return FUnits; }
+  void SetUnits(TkboDesignerUnits value) { FUnits = value; }
+  double mmToUnits(double value, bool isHorizontal = true) const;
+  double UnitsTomm(double value, bool isHorizontal = true) const;
+  // The grid of the units shown, with its status caption.
+  TkboUnitGrid UnitGrid() const;
+
+ private:
+  TkboCustomDesigner& FDesigner;
+  std::unique_ptr<TkboPictureCache> FPictureCache;
+  std::unique_ptr<TkboUndoBuffer> FUndoBuffer;
+  TkboDesignerSettings FSettings;
+  TkboDesignerUnits FUnits = duCM;
+};
+
+// The objects as the tool windows take them.
+QList<TObject*> kboAsObjects(const QList<TkboComponent*>& list);

@@ -1,0 +1,348 @@
+// The code page's commands: the caret in the status line, typing marking
+// the report modified, the data tree's text dropped or double-clicked in,
+// the script files and the script language; and the script debugger: the
+// code tool bar's debug buttons, the pause that brings the window forward
+// on the code page, the commands locked while a script runs, Evaluate and
+// code completion.
+#include "designer/window/kboCodeCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/debug/kboCodeCompletion.h"
+#include "designer/debug/kboScriptDebugger.h"
+#include "designer/seams/kboDialogOpeners.h"
+#include "designer/seams/kboEvaluateRequest.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboDesignerUnits.h"
+#include "designer/window/kboEventHook.h"
+#include "model/data/kboReportDataSets.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "platform/io/kboFiles.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboDialogs.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/tools/zq_itools.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+constexpr int OpenScriptFilter = 2472, SaveScriptFilter = 2473;
+
+// The commands that neither change nor replace the report: they stay usable
+// while a script runs.
+bool UsableWhileRunning(const QObject* action) {
+  static const QStringList names{
+      QStringLiteral("PreviewCmd"),     QStringLiteral("FindCmd"),       QStringLiteral("FindNextCmd"),
+      QStringLiteral("ToolbarsCmd"),    QStringLiteral("StandardTBCmd"), QStringLiteral("TextTBCmd"),
+      QStringLiteral("FrameTBCmd"),     QStringLiteral("AlignTBCmd"),    QStringLiteral("ExtraTBCmd"),
+      QStringLiteral("InspectorTBCmd"), QStringLiteral("DataTreeTBCmd"), QStringLiteral("ReportTreeTBCmd"),
+      QStringLiteral("ShowRulersCmd"),  QStringLiteral("ShowGuidesCmd"), QStringLiteral("HelpContentsCmd"),
+      QStringLiteral("AboutCmd")};
+  return names.contains(action->objectName());
+}
+
+// Changing the modality or a flag of a shown window takes effect when it is
+// shown again.
+void Reshow(QWidget& window, const std::function<void()>& change) {
+  window.hide();
+  change();
+  window.show();
+}
+
+}  // namespace
+
+TkboCodeCommands::TkboCodeCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+TkboCodeCommands::~TkboCodeCommands() = default;
+
+void TkboCodeCommands::Install() {
+  InstallCodeHandlers();
+  CreateDebugControls();
+}
+
+void TkboCodeCommands::LocalizeFilters() {
+  if (FOpenScriptDialog) FOpenScriptDialog->SetFilter(kboGet(OpenScriptFilter));
+  if (FSaveScriptDialog) FSaveScriptDialog->SetFilter(kboGet(SaveScriptFilter));
+}
+
+void TkboCodeCommands::InstallCodeHandlers() {
+  FOpenScriptDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
+  FOpenScriptDialog->SetFilter(kboGet(OpenScriptFilter));
+  FSaveScriptDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
+  FSaveScriptDialog->SetFilter(kboGet(SaveScriptFilter));
+  QObject::connect(FWindow.Form().OpenScriptB, &QToolButton::clicked, &FWindow,
+                   kboGuardedSlot([this] { OpenScriptBClick(); }));
+  QObject::connect(FWindow.Form().SaveScriptB, &QToolButton::clicked, &FWindow,
+                   kboGuardedSlot([this] { SaveScriptBClick(); }));
+  TStringList languages;
+  zqGetLanguageList(languages);
+  for (int i = 0; i < languages.Count(); ++i) FWindow.Form().LangCB->addItem(languages[i]);
+  QObject::connect(FWindow.Form().LangCB, &QComboBox::activated, &FWindow,
+                   kboGuardedSlot([this] { LangCBClick(); }));
+  if (FWindow.DataTree()) FWindow.DataTree()->OnDblClick = [this](TObject*) { DataTreeDblClick(); };
+  if (!FWindow.CodeWindow()) return;
+  FWindow.CodeWindow()->OnChangePos = [this](TObject*) {
+    if (!FCore.Page() && FWindow.StatusPanels()) {
+      const QPoint caret = FWindow.CodeWindow()->GetPos();
+      FWindow.StatusPanels()->SetPositionTexts({kboCaretText(caret.y(), caret.x()), QString(), QString()});
+    }
+  };
+  // Typing marks the report modified without a snapshot; leaving the code
+  // page takes the one snapshot.
+  FWindow.CodeWindow()->OnChange = [this](TObject*) {
+    if (FCore.Page()) return;
+    FWindow.TkboCustomDesigner::SetModified(true);
+    FWindow.Form().SaveCmd->setEnabled(FWindow.IsOperationAllowed(drDontSaveReport));
+    FWindow.Form().UndoCmd->setEnabled(true);
+    // A save now would write what the running script made of the report.
+    if (ScriptRunning) LockForRun(true);
+  };
+  FWindow.CodeWindow()->setAcceptDrops(true);
+  TkboEventHook::Install(FWindow.CodeWindow(), [this](QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    auto* source = qobject_cast<QWidget*>(drop->source());
+    const bool fromDataTree = FWindow.DataTree() && source && FWindow.DataTree()->isAncestorOf(source) &&
+                              FWindow.DataTree()->GetSelectionCount() > 0 &&
+                              !FWindow.DataTree()->GetInsertText(0).isEmpty();
+    if (!fromDataTree) return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) kboGuarded([this] { InsertDataTreeText(); });
+    return true;
+  });
+}
+
+void TkboCodeCommands::InsertDataTreeText() {
+  if (!FWindow.CodeWindow() || !FWindow.DataTree() || FWindow.DataTree()->GetSelectionCount() == 0) return;
+  FWindow.CodeWindow()->SetSelText(FWindow.DataTree()->GetInsertText(0));
+  FWindow.CodeWindow()->setFocus();
+}
+
+// A report without data sets gets the report data dialog on the data page.
+void TkboCodeCommands::DataTreeDblClick() {
+  if (!FWindow.DataTree()) return;
+  if (!FCore.Page()) {
+    InsertDataTreeText();
+  } else if (FWindow.DataTree()->GetActivePage() == 0 && FCore.Report()->DataSets()->Count() == 0) {
+    kboOpenDialog(TkboDesignerDialog::ddReportData, FWindow);
+  }
+}
+
+void TkboCodeCommands::OpenScriptBClick() {
+  if (!FWindow.CodeWindow() || !FOpenScriptDialog->Execute()) return;
+  TStringList lines;
+  lines.LoadFromFile(FOpenScriptDialog->FileName());
+  FWindow.CodeWindow()->SetLines(lines);
+  FWindow.SetModified(true);
+}
+
+void TkboCodeCommands::SaveScriptBClick() {
+  if (!FWindow.CodeWindow() || !FSaveScriptDialog->Execute()) return;
+  const TStrings& lines = FWindow.CodeWindow()->GetLines();
+  kboSaveFileSafely(FSaveScriptDialog->FileName(), [&lines](TStream& stream) { lines.SaveToStream(stream); });
+}
+
+// No puts the box back on the report's language, also when that language
+// is not among the box's items.
+void TkboCodeCommands::LangCBClick() {
+  QComboBox* box = FWindow.Form().LangCB;
+  if (kboConfirmMsg(kboResources().Get(QStringLiteral("dsClearScript")), MB_YESNO) != IDYES) {
+    box->setCurrentIndex(box->findText(FCore.Report()->ScriptLanguage()));
+    return;
+  }
+  FCore.Report()->SetScriptLanguage(box->currentText());
+  if (FWindow.CodeWindow()) {
+    if (const auto empty = kboToolFactories().EmptyScript) {
+      TStringList lines;
+      empty(lines, FCore.Report()->ScriptLanguage());
+      FWindow.CodeWindow()->SetLines(lines);
+    }
+  }
+  UpdateSyntax();
+  FWindow.SetModified(true);
+  if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
+}
+
+void TkboCodeCommands::UpdateSyntax() {
+  const QString language = FCore.Report()->ScriptLanguage();
+  if (FWindow.CodeWindow()) FWindow.CodeWindow()->SetSyntax(language);
+  static const struct {
+    const char* Language;
+    const char* Extension;
+  } languages[] = {{"PascalScript", "pas"}, {"C++Script", "cpp"}, {"JScript", "js"}, {"BasicScript", "vb"}};
+  int index = int(std::size(languages)) + 1;
+  QString extension;
+  for (int i = 0; i < int(std::size(languages)); ++i)
+    if (language.compare(QLatin1String(languages[i].Language), Qt::CaseInsensitive) == 0) {
+      index = i + 1;
+      extension = QString::fromLatin1(languages[i].Extension);
+    }
+  FOpenScriptDialog->SetFilterIndex(index);
+  FOpenScriptDialog->SetDefaultExt(extension);
+  FSaveScriptDialog->SetFilterIndex(index);
+}
+
+void TkboCodeCommands::CreateDebugControls() {
+  if (FWindow.WatchWindow()) FWindow.WatchWindow()->SetScript(FCore.Report()->Script());
+  if (!FWindow.CodeWindow()) return;
+  FWindow.CodeWindow()->SetOnCodeCompletion(
+      [this](const QString& name, TStrings& list) { kboCodeCompletion(*FCore.Report(), name, list); });
+  TkboScriptDebugger::THost host;
+  host.Preview = [this] { FWindow.RunPreview(); };
+  host.TerminateReport = [this] { TerminateReport(); };
+  host.RunningChanged = [this](bool running) { LockForRun(running); };
+  host.ShowPaused = [this] { return ShowPaused(); };
+  host.RefreshWatches = [this] { RefreshWatches(); };
+  FScriptDebugger =
+      std::make_unique<TkboScriptDebugger>(*FWindow.CodeWindow(), *FCore.Report()->Script(), std::move(host));
+  // The six buttons after the script language, in the order of the keys.
+  using enum TkboDebugCommand;
+  const struct {
+    const char* Name;
+    int Hint;
+    TkboDebugCommand Command;
+    int Glyph;
+  } buttons[] = {{"RunScriptB", 2302, dcRun, 71},     {"RunToCursorB", 2477, dcRunToCursor, 75},
+                 {"StepScriptB", 2303, dcStep, 76},   {"StopScriptB", 2304, dcStop, 77},
+                 {"EvaluateB", 2305, dcEvaluate, 83}, {"BreakPointB", 2476, dcToggleBreakPoint, 84}};
+  auto* layout = static_cast<QBoxLayout*>(FWindow.Form().CodeTB->layout());
+  int at = layout->indexOf(FWindow.Form().LangCB) + 1;
+  for (const auto& b : buttons) {
+    auto* button = new QToolButton(FWindow.Form().CodeTB);
+    button->setObjectName(QString::fromLatin1(b.Name));
+    button->setText(kboGet(b.Hint));
+    button->setToolTip(kboGet(b.Hint));
+    kboResources().SetGlyph(button, b.Glyph);
+    layout->insertWidget(at++, button);
+    const TkboDebugCommand command = b.Command;
+    QObject::connect(button, &QToolButton::clicked, &FWindow,
+                     kboGuardedSlot([this, command] { DebugCommand(command); }));
+  }
+}
+
+void TkboCodeCommands::DebugCommand(TkboDebugCommand command) {
+  if (!FScriptDebugger) return;
+  using enum TkboDebugCommand;
+  switch (command) {
+    case dcRun:
+    case dcStep:
+      FScriptDebugger->RunScriptBClick(command == dcStep);
+      break;
+    case dcRunToCursor:
+      FScriptDebugger->RunToCursorBClick();
+      break;
+    case dcStop:
+      FScriptDebugger->StopScriptBClick();
+      break;
+    case dcEvaluate:
+      EvaluateBClick();
+      break;
+    case dcToggleBreakPoint:
+      FScriptDebugger->BreakPointBClick();
+      break;
+    case dcNone:
+      break;
+  }
+}
+
+// The run ends with its preview: the window closes once the engine has
+// stopped (it refuses to close before).
+void TkboCodeCommands::TerminateReport() {
+  FCore.Report()->SetTerminated(true);
+  QWidget* preview = FCore.Report()->PreviewForm();
+  if (!preview) return;
+  auto* closer = new QTimer(preview);
+  QObject::connect(closer, &QTimer::timeout, preview, [this, preview] {
+    if (!FCore.Report()->Preparing()) preview->close();
+  });
+  closer->start(50);
+}
+
+void TkboCodeCommands::EvaluateBClick() {
+  const kbo::Owned<TkboEvaluateRequest> request = kbo::MakeOwned<TkboEvaluateRequest>();
+  request->Script = FCore.Report()->Script();
+  if (FWindow.CodeWindow()) request->Expression = FWindow.CodeWindow()->GetSelText();
+  kboOpenDialog(TkboDesignerDialog::ddEvaluate, FWindow, request.get());
+}
+
+void TkboCodeCommands::RefreshWatches() {
+  if (!FWindow.WatchWindow()) return;
+  TStringList& errors = FCore.Report()->Errors();
+  const int before = errors.Count();
+  FWindow.WatchWindow()->UpdateWatches();
+  while (errors.Count() > before) errors.Delete(errors.Count() - 1);
+}
+
+void TkboCodeCommands::LockForRun(bool running) {
+  ScriptRunning = running;
+  if (!running) {
+    for (const QPointer<QObject>& object : std::as_const(FLockedForRun)) {
+      if (auto* action = qobject_cast<QAction*>(object.data())) action->setEnabled(true);
+      if (auto* widget = qobject_cast<QWidget*>(object.data())) widget->setEnabled(true);
+    }
+    FLockedForRun.clear();
+    FWindow.UpdateControls();
+    return;
+  }
+  // Also called again after the commands were updated during the run.
+  const auto lock = [this](QObject* object, bool enabled, const std::function<void()>& disable) {
+    if (!enabled) return;
+    disable();
+    if (!FLockedForRun.contains(object)) FLockedForRun.append(object);
+  };
+  const auto inWatches = [this](const QAction* action) {
+    const auto* owner = qobject_cast<const QWidget*>(action->parent());
+    return FWindow.WatchWindow() && owner && FWindow.WatchWindow()->isAncestorOf(owner);
+  };
+  for (QAction* action : FWindow.MainWindow()->findChildren<QAction*>())
+    if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(action) && !inWatches(action))
+      lock(action, action->isEnabled(), [action] { action->setEnabled(false); });
+  QList<QWidget*> widgets{FWindow.Form().ScrollBox, FWindow.Form().OpenScriptB, FWindow.Form().LangCB,
+                          FWindow.Tabs()};
+  for (QDockWidget* tool :
+       std::initializer_list<QDockWidget*>{FWindow.Inspector(), FWindow.DataTree(), FWindow.ReportTree()})
+    if (tool) widgets << tool->widget();
+  for (QWidget* widget : widgets)
+    if (widget) lock(widget, widget->isEnabled(), [widget] { widget->setEnabled(false); });
+}
+
+std::function<void()> TkboCodeCommands::ShowPaused() {
+  QPointer<QWidget> focus = QApplication::activeWindow();
+  QPointer<QWidget> host = FWindow.window();
+  // The run's modal preview blocks this window: while paused it is modal no
+  // more, and it is again, at the top, when the script goes on.
+  QPointer<QWidget> blocker = QApplication::activeModalWidget();
+  if (blocker && (blocker == host || blocker->isAncestorOf(host))) blocker = nullptr;
+  const Qt::WindowModality modality = blocker ? blocker->windowModality() : Qt::NonModal;
+  if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(Qt::NonModal); });
+  const bool onTop = host == &FWindow && FCore.Report()->ComponentState().Contains(csDesigning) &&
+                     !host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  if (onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
+  host->setEnabled(true);
+  host->raise();
+  host->activateWindow();
+  if (FCore.Page()) FWindow.SwitchToCodeWindow();
+  if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
+  return [host, focus, blocker, modality, onTop] {
+    if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });
+    if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(modality); });
+    if (focus) focus->activateWindow();
+  };
+}

@@ -1,0 +1,210 @@
+// The edit commands: undo and redo by snapshots, the clipboard, deleting,
+// editing and grouping the selection, selecting all or the same type, and
+// the drawing order. On the code page the code editor's own commands run.
+#include "designer/window/kboEditCommands.h"
+
+#include <QScrollBar>
+
+#include "designer/clipboard/kboClipboard.h"
+#include "designer/core/kboDesignerCore.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboReportWorkspace.h"
+#include "model/data/kboDialogComponent.h"
+#include "model/report/kboBand.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "ui_kboDesignerForm.h"
+
+TkboEditCommands::TkboEditCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+// ---- Undo and redo
+
+void TkboEditCommands::UndoCmdExecute() {
+  if (!FCore.Page()) {
+    if (FWindow.CodeWindow()) FWindow.CodeWindow()->Undo();
+    return;
+  }
+  LoadHistory(true);
+}
+
+void TkboEditCommands::RedoCmdExecute() { LoadHistory(false); }
+
+// Neither takes a snapshot of its own: the buffer's entries only move.
+void TkboEditCommands::LoadHistory(bool undo) {
+  // A script typed since the last change goes into the redo snapshot.
+  if (undo && FWindow.CodeWindow()) FCore.Report()->SetScriptText(&FWindow.CodeWindow()->GetLines());
+  const QStringList selected = FCore.SelectionNames();
+  const int vert = FWindow.Form().ScrollBox->verticalScrollBar()->value();
+  const int horz = FWindow.Form().ScrollBox->horizontalScrollBar()->value();
+  // An empty history loads nothing and only reloads the pages.
+  const bool any = undo ? FCore.UndoBuffer().UndoCount() > 1 : FCore.UndoBuffer().RedoCount() > 0;
+  const bool preparedPage = FCore.IsPreviewDesigner() && FCore.Page();
+  const int index = preparedPage ? 1 : FWindow.PageIndex();
+  FWindow.RunLocked([&] {
+    if (any && preparedPage) {
+      ReplacePreparedPage(undo);
+    } else if (any && undo) {
+      FCore.UndoBuffer().AddRedo(FCore.Report());
+      FCore.UndoBuffer().GetUndo(FCore.Report());
+    } else if (any) {
+      FCore.UndoBuffer().GetRedo(FCore.Report());
+      FCore.UndoBuffer().AddUndo(FCore.Report());
+    }
+    if (!preparedPage && FWindow.CodeWindow())
+      FWindow.CodeWindow()->SetLines(*FCore.Report()->GetScriptText());
+    FWindow.ReloadPages(index);
+  });
+  FWindow.Form().ScrollBox->verticalScrollBar()->setValue(vert);
+  FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
+  if (const QList<TkboComponent*> again = FCore.ObjectsNamed(selected); FCore.Page() && !again.isEmpty()) {
+    FCore.SelectedObjects() = again;
+    FWindow.DoSelectionChanged(&FWindow);
+  }
+  // The document now differs from the file saved.
+  if (undo && !FWindow.Modified())
+    FWindow.Form().SaveCmd->setEnabled(FWindow.IsOperationAllowed(drDontSaveReport));
+  FWindow.Form().UndoCmd->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
+  FWindow.Form().RedoCmd->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
+}
+
+// The snapshot is a page: a new page of the same kind takes it and the
+// report's place of the old one, which goes.
+void TkboEditCommands::ReplacePreparedPage(bool undo) {
+  TkboPage* old = FCore.Page();
+  kbo::Owned<TkboReportPage> page(kbo::As<TkboDMPPage>(old)
+                                      ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
+                                      : kbo::Create<TkboReportPage>(nullptr));
+  if (undo) {
+    FCore.UndoBuffer().AddRedo(old);
+    FCore.UndoBuffer().GetUndo(page.get());
+  } else {
+    FCore.UndoBuffer().GetRedo(page.get());
+    FCore.UndoBuffer().AddUndo(page.get());
+  }
+  // A snapshot holds no name of its own.
+  const QString name = old->Name();
+  FWindow.TkboCustomDesigner::SetPage(nullptr);
+  TObject::Free(old);
+  page->SetName(name);
+  page->SetParent(FCore.Report());
+  FWindow.TkboCustomDesigner::SetPage(page.release());
+}
+
+// ---- Clipboard
+
+void TkboEditCommands::CopyCmdExecute() {
+  if (!FCore.Page()) {
+    if (FWindow.CodeWindow()) FWindow.CodeWindow()->CopyToClipboard();
+    return;
+  }
+  FWindow.DesignerClipboard()->Copy();
+  FWindow.UpdatePasteState();
+}
+
+void TkboEditCommands::CutCmdExecute() {
+  if (!FCore.Page()) {
+    if (FWindow.CodeWindow()) FWindow.CodeWindow()->CutToClipboard();
+    return;
+  }
+  FWindow.DesignerClipboard()->Copy();
+  FWindow.Workspace()->Model().DeleteObjects();
+  if (FWindow.Inspector()) FWindow.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
+  FWindow.SetModified(true);
+}
+
+void TkboEditCommands::PasteCmdExecute() {
+  if (!FCore.Page()) {
+    if (FWindow.CodeWindow()) FWindow.CodeWindow()->PasteFromClipboard();
+    return;
+  }
+  FWindow.DesignerClipboard()->Paste();
+  auto& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  model.UpdateSelection();
+  if (FWindow.Inspector()) {
+    FWindow.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
+    FWindow.Inspector()->SetSelectedObjects(kboAsObjects(FCore.SelectedObjects()));
+    FWindow.UpdateInspector();
+  }
+  TkboComponent* first = FCore.SelectedObjects().value(0);
+  // Dialog pages take their pasted objects where they are.
+  if (kbo::As<TkboDialogComponent>(first) || kbo::As<TkboDialogControl>(first))
+    FWindow.SetModified(true);
+  else if (first && first != FCore.Page())
+    // The objects follow the mouse; the click that places them records the change.
+    model.StartPasteDrag();
+}
+
+// ---- Delete, edit, group
+
+void TkboEditCommands::DeleteCmdExecute() {
+  if (FCore.Page()) FWindow.Workspace()->Model().DeleteObjects();
+}
+
+void TkboEditCommands::EditCmdExecute() {
+  if (FCore.Page()) FWindow.Workspace()->Model().EditObject();
+}
+
+// Grouping is a change like any other: it is recorded and asked about.
+void TkboEditCommands::GroupCmdExecute() {
+  if (!FCore.Page()) return;
+  FWindow.Workspace()->Model().GroupSelection();
+  FWindow.SetModified(true);
+  FWindow.Workspace()->update();
+}
+
+void TkboEditCommands::UngroupCmdExecute() {
+  if (!FCore.Page()) return;
+  FWindow.Workspace()->Model().UngroupSelection();
+  FWindow.SetModified(true);
+  FWindow.Workspace()->update();
+}
+
+// ---- Selecting
+
+void TkboEditCommands::SelectAllCmdExecute() {
+  if (!FCore.Page()) {
+    if (FWindow.CodeWindow()) FWindow.CodeWindow()->SelectAll();
+    return;
+  }
+  TkboComponent* scope = FCore.Page();
+  if (FCore.SelectedObjects().size() == 1) {
+    TkboComponent* only = FCore.SelectedObjects().first();
+    if (kbo::As<TkboBand>(only))
+      scope = only;
+    else if (only && kbo::As<TkboBand>(only->Parent()))
+      scope = only->Parent();
+  }
+  if (!scope->Objects().isEmpty()) FCore.SelectedObjects() = scope->Objects();
+  FWindow.DoSelectionChanged(&FWindow);
+}
+
+void TkboEditCommands::SelectAllOfTypeCmdExecute(bool onPage) {
+  if (!FCore.Page() || FCore.SelectedObjects().size() != 1) return;
+  TkboComponent* only = FCore.SelectedObjects().first();
+  TkboComponent* scope = onPage ? FCore.Page() : only->Parent();
+  if (!scope) return;
+  FCore.SelectedObjects().clear();
+  for (TkboComponent* c : scope->AllObjects())
+    if (&c->ClassType() == &only->ClassType()) FCore.SelectedObjects() << c;
+  FWindow.DoSelectionChanged(&FWindow);
+}
+
+// ---- Drawing order
+
+void TkboEditCommands::BringToFrontCmdExecute() { ReorderSelection(true); }
+void TkboEditCommands::SendToBackCmdExecute() { ReorderSelection(false); }
+
+void TkboEditCommands::ReorderSelection(bool toFront) {
+  if (!FCore.Page()) return;
+  for (TkboComponent* c : QList<TkboComponent*>(FCore.SelectedObjects())) {
+    TkboComponent* parent = c->Parent();
+    if (!parent || !kbo::As<TkboReportComponent>(c) || c->Restrictions().Contains(rfDontMove)) continue;
+    parent->MoveChild(c, toFront ? parent->Objects().size() : 0);
+  }
+  FWindow.UpdateObjects();
+  FWindow.SetModified(true);
+}

@@ -1,0 +1,352 @@
+// The File menu's commands: a new report, opening and saving with the file
+// dialogs or the options component's events that take them over, the save
+// question before the report is replaced, the recent files above the exit
+// command (the settings keep them) and the templates offered for new
+// reports. A load or a save that fails leaves the report as it was.
+#include "designer/window/kboFileCommands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/seams/kboDialogOpeners.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboObjectsToolbar.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/io/kboCompressor.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboReportOptions.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboStringList.h"
+#include "platform/ui/kboDialogs.h"
+#include "platform/values/kboSysUtils.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// The options component's extension without its dot; "kbt" without one.
+QString OptionsTemplatesExt() {
+  const TkboDesigner* options = kboDesignerOptions();
+  if (!options) return QStringLiteral("kbt");
+  QString ext = options->TemplatesExt;
+  if (ext.size() > 1 && ext.startsWith(u'.')) ext.remove(0, 1);
+  return ext;
+}
+template <class T>
+T* CreateNamed(TkboComponent* owner, const QString& name) {
+  T* component = kbo::Create<T>(owner);
+  component->SetName(name);
+  return component;
+}
+
+template <class T>
+T* CreateBand(TkboPage* page, const QString& name, double top, double height) {
+  T* band = CreateNamed<T>(page, name);
+  band->SetTop(top);
+  band->SetHeight(height);
+  return band;
+}
+
+// The report filter, and the compressed one when a compressor can write it.
+QString ReportFilter() {
+  QString filter = kboResources().Get(QStringLiteral("dsRepFilter"));
+  if (kboCompressorClass) filter += u'|' + kboResources().Get(QStringLiteral("dsComprRepFilter"));
+  return filter;
+}
+
+// Blanks and control characters at the ends of the lines go; true when
+// any went.
+bool TrimLineEnds(TStrings& lines) {
+  bool trimmed = false;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const QString line = lines[i];
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1] < u'!') --end;
+    if (end == line.size()) continue;
+    lines.Put(i, line.left(end));
+    trimmed = true;
+  }
+  return trimmed;
+}
+
+// The Tag of the recent files' menu items.
+constexpr int RecentFileTag = 100;
+
+}  // namespace
+
+TkboFileCommands::TkboFileCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : TemplatesExt(OptionsTemplatesExt()),
+      FCore(core),
+      FWindow(window),
+      FRecentFiles(kbo::MakeOwned<TStringList>()) {}
+
+TkboFileCommands::~TkboFileCommands() = default;
+
+void TkboFileCommands::NewReport() {
+  if (!CanReplaceReport(drDontCreateReport) || !CheckModified(true)) return;
+  const double h = kboDefaultBandHeight(FCore.Units());
+  TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  const double ch = model.BandCaptionHeight();
+  model.SetInsertion(nullptr, 0, 0, 0);
+  FWindow.RunLocked([&] {
+    TkboReport* report = FCore.Report();
+    report->Clear();
+    report->SetFileName(QString());
+    CreateNamed<TkboDataPage>(report, QStringLiteral("Data"));
+    auto* page = CreateNamed<TkboReportPage>(report, QStringLiteral("Page1"));
+    SetReportDefaults();
+    CreateBand<TkboReportTitle>(page, QStringLiteral("ReportTitle1"), ch, h);
+    CreateBand<TkboMasterData>(page, QStringLiteral("MasterData1"), 2 * ch + 2 * h, h);
+    auto* footer = CreateBand<TkboPageFooter>(page, QStringLiteral("PageFooter1"), 3 * ch + 4 * h, h);
+    // The page number 2 cm wide, ending at the right margin.
+    auto* memo = CreateNamed<TkboMemoView>(footer, QStringLiteral("Memo1"));
+    const double left = (page->PaperWidth() - page->LeftMargin - page->RightMargin - 20) * kboMillimetre;
+    memo->SetBounds(left, 0, 20 * kboMillimetre, 5 * kboMillimetre);
+    memo->SetHAlign(haRight);
+    memo->SetText(QStringLiteral("[Page#]"));
+    FWindow.ReloadPages(-2);
+  });
+  // The last report's breakpoints would stop the new script on other lines.
+  if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) code->ClearLineMarks();
+  FWindow.UpdateCaption();
+  // The undo history stays: undo brings the previous report back.
+  FWindow.SetModified(false);
+}
+
+void TkboFileCommands::SetReportDefaults() {
+  const TkboDesigner* options = kboDesignerOptions();
+  const QString language = options ? options->DefaultScriptLanguage : QStringLiteral("PascalScript");
+  TkboReport* report = FCore.Report();
+  report->SetScriptLanguage(language);
+  TStringList script;
+  if (const auto& emptyScript = kboToolFactories().EmptyScript) emptyScript(script, language);
+  if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) {
+    code->SetLines(script);
+    code->SetSyntax(language);
+  }
+  FWindow.Form().LangCB->setCurrentIndex(FWindow.Form().LangCB->findText(language));
+  report->SetScriptText(&script);
+  // Page 1: the first report page, after the data page.
+  auto* page = report->PagesCount() > 1 ? kbo::As<TkboReportPage>(report->Pages(1)) : nullptr;
+  if (!page) return;
+  if (!options) {
+    page->SetDefaults();
+    return;
+  }
+  page->LeftMargin = options->DefaultLeftMargin;
+  page->BottomMargin = options->DefaultBottomMargin;
+  page->RightMargin = options->DefaultRightMargin;
+  page->TopMargin = options->DefaultTopMargin;
+  page->SetPaperSize(options->DefaultPaperSize);
+  page->SetOrientation(options->DefaultOrientation);
+}
+
+bool TkboFileCommands::CheckModified(bool callEvents) {
+  if (!FWindow.Modified()) return true;
+  switch (FWindow.AskSaveChanges()) {
+    case mrYes:
+      return SaveFile(false, callEvents);
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TkboFileCommands::LoadReportFile(const QString& fileName) {
+  TkboReport* report = FCore.Report();
+  const QString previous = report->FileName();
+  // A load that fails shows its own errors and gives the report back the
+  // name it had, so the name tells whether the report holds the file.
+  report->SetFileName(QString());
+  bool loaded = false;
+  kboGuarded([&] {
+    // A template that is there but did not load showed its own errors.
+    if (report->LoadFromFile(fileName))
+      loaded = report->FileName() == fileName;
+    else if (!QFileInfo(fileName).isFile())
+      kboErrorMsg(kboResources().Get(QStringLiteral("dsCantLoad")));
+  });
+  if (!loaded) report->SetFileName(previous);
+  return loaded;
+}
+
+void TkboFileCommands::OpenFile(const QString& fileName, bool callEvents) {
+  // Errors of the load are shown as message boxes, whatever the report's
+  // silent mode; it comes back on every way out.
+  TkboEngineOptions* engine = FCore.Report()->EngineOptions();
+  const TkboSilentMode silentMode = engine->NewSilentMode();
+  engine->SetNewSilentMode(simMessageBoxes);
+  const kbo::ScopeGuard restore([&] { FCore.Report()->EngineOptions()->SetNewSilentMode(silentMode); });
+  const TkboDesigner* options = kboDesignerOptions();
+  QString name = fileName;
+  if (name.isEmpty() && callEvents && options && options->OnLoadReport) {
+    FWindow.RunLocked([&] {
+      if (options->OnLoadReport(FCore.Report()))
+        FWindow.ReloadReport();
+      else
+        FWindow.ReloadPages(-2);
+    });
+    return;
+  }
+  if (name.isEmpty()) {
+    // Its filter is the interface language's (Localize).
+    if (options) FOpenDialog->SetInitialDir(options->OpenDir);
+    FOpenDialog->SetDefaultExt(TemplatesExt);
+    if (!FOpenDialog->Execute()) return;
+    name = FOpenDialog->FileName();
+  }
+  if (!CheckModified(callEvents)) return;
+  const int pageIndex = FWindow.PageIndex();
+  FWindow.RunLocked([&] {
+    if (!fileName.isEmpty() && callEvents && options && options->OnLoadRecentReport) {
+      if (options->OnLoadRecentReport(FCore.Report(), name))
+        FWindow.ReloadReport();
+      else
+        FWindow.ReloadPages(-2);
+    } else if (LoadReportFile(name)) {
+      FWindow.ReloadReport();
+    } else {
+      // The report is as it was: its page again, modified state and undo
+      // history kept.
+      FWindow.ReloadPages(pageIndex);
+    }
+  });
+}
+
+bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
+  TkboReport* report = FCore.Report();
+  // The editor shows the script as it is saved.
+  TStringList script;
+  TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
+  script.Assign(code ? &code->GetLines() : report->GetScriptText());
+  if (TrimLineEnds(script) && code) code->SetLines(script);
+  report->SetScriptText(&script);
+  report->ReportOptions()->LastChange = Now();
+  const TkboDesigner* options = kboDesignerOptions();
+  if (callEvents && options && options->OnSaveReport) {
+    // The application saves; false says it did not.
+    if (!options->OnSaveReport(report, saveAs)) return false;
+    UpdateRecentFiles(report->FileName());
+    FWindow.UpdateCaption();
+    FWindow.SetModified(false);
+    return true;
+  }
+  bool saved = true;
+  if (saveAs || report->FileName().isEmpty()) {
+    FSaveDialog->SetDefaultExt(TemplatesExt);
+    FSaveDialog->SetFilter(ReportFilter());
+    FSaveDialog->SetFilterIndex(report->ReportOptions()->Compressed && kboCompressorClass ? 2 : 1);
+    if (options) FSaveDialog->SetInitialDir(options->SaveDir);
+    saved = FSaveDialog->Execute();
+    if (saved) {
+      // Without a compressor the report keeps the flag it has.
+      if (kboCompressorClass) report->ReportOptions()->Compressed = FSaveDialog->FilterIndex() == 2;
+      // The report takes the new name only once it is written there.
+      const QString previous = report->FileName();
+      report->SetFileName(FSaveDialog->FileName());
+      try {
+        report->SaveToFile(report->FileName());
+      } catch (...) {
+        report->SetFileName(previous);
+        throw;
+      }
+    }
+  } else {
+    report->SaveToFile(report->FileName());
+  }
+  UpdateRecentFiles(report->FileName());
+  FWindow.UpdateCaption();
+  if (saved) FWindow.SetModified(false);
+  return saved;
+}
+
+// A prepared page is designed inside its report: nothing may replace it.
+bool TkboFileCommands::CanReplaceReport(TkboDesignerRestriction restriction) const {
+  return !FCore.IsPreviewDesigner() && FWindow.IsOperationAllowed(restriction);
+}
+
+void TkboFileCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = [this](QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
+  };
+  on(ui.NewReportCmd, [this] { NewReport(); });
+  // The new-item dialog once it is installed; until then a new report.
+  on(ui.NewItemCmd, [this] {
+    if (!CanReplaceReport(drDontCreateReport)) return;
+    if (kboDialogAvailable(TkboDesignerDialog::ddNewItem))
+      kboOpenDialog(TkboDesignerDialog::ddNewItem, FWindow);
+    else
+      NewReport();
+  });
+  on(ui.OpenCmd, [this] {
+    if (CanReplaceReport(drDontLoadReport)) OpenFile(QString(), true);
+  });
+  on(ui.SaveCmd, [this] {
+    if (FWindow.IsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
+  });
+  on(ui.SaveAsCmd, [this] {
+    if (FWindow.IsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
+  });
+  on(ui.ExitCmd, [this] { FWindow.close(); });
+  if (FCore.IsPreviewDesigner())
+    for (QAction* action : {ui.NewReportCmd, ui.NewItemCmd, ui.OpenCmd}) action->setEnabled(false);
+}
+
+void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
+  TStringList& recent = *FRecentFiles;
+  if (!fileName.isEmpty()) {
+    if (const int at = recent.IndexOf(fileName); at >= 0) recent.Delete(at);
+    recent.Add(fileName);
+    while (recent.Count() > TkboDesignerSettings::MaxRecentFiles) recent.Delete(0);
+  }
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  ui.SepMI11->setVisible(recent.Count() > 0);
+  for (QAction* item : ui.FileMenu->actions())
+    if (item->property("Tag").toInt() == RecentFileTag) {
+      // The item may be the one whose click runs this.
+      ui.FileMenu->removeAction(item);
+      item->deleteLater();
+    }
+  // The list is kept, and saved, even while it is not shown.
+  if (!FWindow.IsOperationAllowed(drDontShowRecentFiles)) return;
+  for (int i = recent.Count() - 1; i >= 0; --i) {
+    const QString name = recent[i];
+    auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), ui.FileMenu);
+    item->setProperty("Tag", RecentFileTag);
+    item->setData(name);
+    QObject::connect(item, &QAction::triggered, &FWindow, kboGuardedSlot([this, name] {
+                       if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
+                     }));
+    ui.FileMenu->insertAction(ui.SepMI4, item);
+  }
+}
+
+void TkboFileCommands::GetTemplateList(TStrings* list) {
+  list->Clear();
+  if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnGetTemplateList) {
+    options->OnGetTemplateList(list);
+    return;
+  }
+  QString folder = TemplateDir.trimmed();
+  if (folder.isEmpty() || folder == QStringLiteral(".")) folder = FCore.Report()->GetApplicationFolder();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  // By name, so that the list reads the same on every run.
+  const QStringList names = QDir(folder).entryList({QStringLiteral("*.") + TemplatesExt},
+                                                   QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names) list->Add(folder + name);
+}

@@ -1,0 +1,34 @@
+// Find and replace in the text objects of the page shown or in the script,
+// with the search dialog, find next and the question before each
+// replacement.
+#pragma once
+
+#include <QString>
+
+class TkboDesignerCore;
+class TkboDesignerForm;
+
+class TkboFindCommands {
+ public:
+  TkboFindCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboFindCommands(const TkboFindCommands&) = delete;
+  TkboFindCommands& operator=(const TkboFindCommands&) = delete;
+
+  void Find(bool replace);
+  void FindNext();
+
+  QString FindText, ReplaceText;
+  bool CaseSensitive = false, ReplaceMode = false;
+  // On a page the index in Objects where the next search starts; on the
+  // code page the character position in the script (from 1).
+  int SearchPosition = 0;
+
+ private:
+  bool FindOnPage();
+  bool FindInScript();
+  bool AskReplace();
+
+  TkboDesignerCore& FCore;
+  TkboDesignerForm& FWindow;
+  bool FReplaceAll = false;
+};

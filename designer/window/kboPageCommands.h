@@ -1,0 +1,23 @@
+// The Page menu's commands: new report and dialog pages, deleting the page
+// shown and its page options. Each change is recorded as one snapshot.
+#pragma once
+
+class TkboDesignerCore;
+class TkboDesignerForm;
+
+class TkboPageCommands {
+ public:
+  TkboPageCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboPageCommands(const TkboPageCommands&) = delete;
+  TkboPageCommands& operator=(const TkboPageCommands&) = delete;
+
+  void NewPageCmdExecute();
+  void NewDialogCmdExecute();
+  // Not the data page; a subreport's page takes its subreport along.
+  void DeletePageCmdExecute();
+  void PageSettingsCmdExecute();
+
+ private:
+  TkboDesignerCore& FCore;
+  TkboDesignerForm& FWindow;
+};

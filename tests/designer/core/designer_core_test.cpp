@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerUnits.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "pages/prepared/kboPictureCache.h"
+#include "tests/designer/test_designer.h"
+
+namespace {
+
+class DesignerCoreTest : public ::testing::Test {
+ protected:
+  DesignerCoreTest() {
+    auto* band = kbo::Create<TkboPageHeader>(Designer.ReportPage());
+    band->SetName(QStringLiteral("PageHeader1"));
+    for (const char* name : {"Memo1", "Memo2"}) kbo::Create<TkboMemoView>(band)->SetName(QLatin1String(name));
+    Designer.UpdateObjects();
+  }
+  TkboComponent* Find(const char* name) { return Designer.Report()->FindObject(QLatin1String(name)); }
+
+  TestDesigner Designer;
+  TkboDesignerCore Core{Designer};
+};
+
+// A snapshot loaded into the report makes every object anew: the selection
+// comes back as the objects of the same names, without the page or the report.
+TEST_F(DesignerCoreTest, SelectionComesBackByNameAfterASnapshotReload) {
+  Core.UndoBuffer().AddUndo(Designer.Report());
+  const double left = Find("Memo2")->Left();
+  Find("Memo2")->SetLeft(left + 50);
+  Core.UndoBuffer().AddUndo(Designer.Report());
+  TkboComponent* before = Find("Memo2");
+  Core.SelectedObjects() = {Designer.ReportPage(), Designer.Report(), before};
+  const QStringList names = Core.SelectionNames();
+  EXPECT_EQ(names, QStringList{QStringLiteral("Memo2")});
+
+  Core.UndoBuffer().GetUndo(Designer.Report());
+  Designer.UpdateObjects();
+  const QList<TkboComponent*> again = Core.ObjectsNamed(names + QStringList{QStringLiteral("Gone")});
+  ASSERT_EQ(again.size(), 1);
+  EXPECT_EQ(again[0], Find("Memo2"));
+  EXPECT_EQ(again[0]->Left(), left);
+  // The undo history keeps its pictures in the core's cache.
+  EXPECT_EQ(Core.UndoBuffer().PictureCache(), &Core.PictureCache());
+}
+
+// The setters are the one way in, and they hold what the views can show.
+TEST_F(DesignerCoreTest, SettersHoldTheZoomAndTheGridSteps) {
+  struct Case {
+    double Value, Scale, Grid;
+  } cases[] = {
+      {0, 1, 0.1}, {100, kboMaxScale, 100}, {-3, kboMinScale, 0.1}, {NAN, kboMinScale, 0.1}, {2.5, 2.5, 2.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "value " << c.Value);
+    TkboDesignerCore core(Designer);
+    core.SetScale(c.Value);
+    core.SetCmGridSize(c.Value);
+    EXPECT_DOUBLE_EQ(core.Settings().Scale, c.Scale);
+    EXPECT_DOUBLE_EQ(core.Settings().Grid1, c.Grid);
+    TkboDesignerSettings read;
+    read.Scale = c.Value;
+    core.SetSettings(read);
+    EXPECT_DOUBLE_EQ(core.Settings().Scale, c.Scale);
+  }
+}
+
+// The page shown has its own units; the report pages' units stay in the settings.
+TEST_F(DesignerCoreTest, UnitsConvertAndChooseTheirGrid) {
+  Core.SetReportPageUnits(duInches);
+  Core.SetUnits(duPixels);
+  EXPECT_EQ(Core.ReportPageUnits(), duInches);
+  EXPECT_DOUBLE_EQ(Core.mmToUnits(25.4), 96);
+  EXPECT_DOUBLE_EQ(Core.UnitsTomm(96), 25.4);
+  Core.SetPixelGridSize(8);
+  EXPECT_DOUBLE_EQ(Core.UnitGrid().X, 8);
+  Core.SetUnits(duInches);
+  EXPECT_DOUBLE_EQ(Core.mmToUnits(25.4), 1);
+}
+
+}  // namespace
