@@ -1,16 +1,22 @@
 // The layout store's reading of a settings file, as a user or another
 // program may leave it: whatever the sections "Form5.", "ToolBar5." and
 // "Dock5." hold, the window stays within reach of the screen, the dock site
-// within its form, and the docking reads only a layout it knows.
+// within its form, and the docking reads only a layout it knows. An input
+// that starts as a saved layout does (the marker 0xff, four bytes) is a
+// layout whose sum fits: the check of its bytes alone stands between it
+// and Qt, which restores what passes into a main window like the designer's.
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QToolBar>
 #include <cstdlib>
+#include <cstring>
 
 #include "fuzz/kboFuzz.h"
 #include "platform/io/kboIniFile.h"
 #include "preview/layout/kboDock.h"
+#include "preview/layout/kboDockLayoutCheck.h"
 #include "preview/layout/kboDockSite.h"
 
 namespace {
@@ -34,10 +40,34 @@ struct Windows {
     layout->addWidget(Site);
     layout->addWidget(Site->Splitter());
     Main.setObjectName(QStringLiteral("Main"));
+    Main.setCentralWidget(new QWidget);
     Bar = Main.addToolBar(QStringLiteral("Text"));
     Bar->setObjectName(QStringLiteral("TextTB"));
+    auto* standard = new QToolBar(QStringLiteral("Standard"));
+    standard->setObjectName(QStringLiteral("StandardTB"));
+    Main.addToolBar(Qt::LeftToolBarArea, standard);
+    for (const char* name : {"kboReportTreeForm", "kboDataTreeForm", "kboWatchForm"}) {
+      auto* dock = new QDockWidget(QLatin1String(name), &Main);
+      dock->setObjectName(QLatin1String(name));
+      dock->setWidget(new QWidget);
+      Main.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    }
+    Main.resize(640, 480);
+    Main.show();
+    MainLayout = Main.saveState();
+    SiteLayout = Site->saveState();
   }
+  QByteArray MainLayout, SiteLayout;
 };
+
+// The layout through the check, and into the window when it passes; then
+// the window's own layout again, so that each input starts alike.
+void RestoreCheckedLayout(QMainWindow& window, const QByteArray& layout, const QByteArray& own) {
+  if (!kboDockLayoutFits(layout, window)) return;
+  window.restoreState(layout);
+  QCoreApplication::processEvents();
+  if (!window.restoreState(own)) std::abort();
+}
 
 }  // namespace
 
@@ -45,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   static Windows* windows = new Windows;
+  if (size >= 4 && std::memcmp(data, "\0\0\0\xff", 4) == 0) {
+    const QByteArray layout = input.Rest();
+    RestoreCheckedLayout(windows->Main, layout, windows->MainLayout);
+    RestoreCheckedLayout(*windows->Site, layout, windows->SiteLayout);
+    return 0;
+  }
   windows->Form.setGeometry(20, 20, 400, 300);
   windows->Site->SetExtent(100);
   TMemIniFile ini;

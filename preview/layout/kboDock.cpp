@@ -11,6 +11,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "preview/layout/kboDockLayoutCheck.h"
 #include "preview/layout/kboDockSite.h"
 
 namespace {
@@ -25,9 +26,9 @@ const QString kDock = QStringLiteral("Dock5");
 const QString kLayoutData = QStringLiteral("Data");
 const QString kLayoutCheck = QStringLiteral("DataCheck");
 
-// The sum a layout is saved with. Qt restores whatever a layout's bytes say
-// and crashes on some it never writes, so only a layout whose sum shows it
-// unchanged since the program wrote it is restored.
+// The sum a layout is saved with: only a layout whose sum shows it unchanged
+// since the program wrote it, and whose bytes pass the check of the format,
+// is restored.
 QString DockLayoutCheck(const QByteArray& layout) {
   return QString::fromLatin1(QCryptographicHash::hash(layout, QCryptographicHash::Sha256).toHex().toUpper());
 }
@@ -185,7 +186,8 @@ void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
   // written, or a layout Qt does not know: the docks stay as they are.
   if (!data.isEmpty() && data.size() <= 2 * kboMaxDockLayoutBytes) {
     const QByteArray layout = ini.ReadBinary(section, kLayoutData);
-    if (!layout.isEmpty() && ini.ReadString(section, kLayoutCheck, QString()) == DockLayoutCheck(layout))
+    if (!layout.isEmpty() && ini.ReadString(section, kLayoutCheck, QString()) == DockLayoutCheck(layout) &&
+        kboDockLayoutFits(layout, site))
       site.restoreState(layout);
   }
   auto* dockSite = qobject_cast<TkboDockSite*>(&site);

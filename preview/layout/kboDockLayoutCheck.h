@@ -1,0 +1,13 @@
+// A main window's saved layout of its docks and tool bars, checked before
+// the window restores it: Qt reads whatever the bytes say and crashes on some
+// it never writes. Only the layout a main window writes passes: its markers,
+// counts within a few dozen, nesting a few levels deep, dock areas and
+// orientations Qt knows, sizes within what a widget can have, every dock
+// and tool bar named once and by a name the window has, and nothing after.
+#pragma once
+
+#include <QByteArray>
+
+class QMainWindow;
+
+bool kboDockLayoutFits(const QByteArray& layout, const QMainWindow& window);
