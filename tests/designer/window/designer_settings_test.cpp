@@ -24,6 +24,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
+#include "tests/changed_bytes.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "tests/settings_file.h"
 
@@ -422,11 +423,7 @@ TEST_F(DesignerSettingsTest, ABrokenLayoutWithAFittingSumStartsWithTheDefaultLay
   ASSERT_GT(saved.size(), 40);
   const qsizetype name = saved.indexOf(QByteArray("\0k\0b\0o", 6));
   ASSERT_GT(name, 0);
-  const auto changed = [&saved](qsizetype at, char value) {
-    QByteArray bytes = saved;
-    bytes[at] = value;
-    return bytes;
-  };
+  const auto changed = [&saved](qsizetype at, char value) { return kbotest::WithByte(saved, at, value); };
   const struct {
     const char* Name;
     QByteArray Layout;

@@ -16,6 +16,7 @@
 #include "preview/layout/kboDock.h"
 #include "preview/layout/kboDockLayoutCheck.h"
 #include "preview/layout/kboDockSite.h"
+#include "tests/changed_bytes.h"
 
 namespace {
 
@@ -265,11 +266,7 @@ TEST_F(DockSites, OnlyALayoutTheWindowCouldHaveWrittenPassesTheCheck) {
   const QByteArray saved = Site->saveState();
   Tree->setFloating(false);
   ASSERT_EQ(saved.mid(0, 9), QByteArray::fromHex("000000ff00000000fd"));
-  const auto changed = [&saved](qsizetype at, char value) {
-    QByteArray bytes = saved;
-    bytes[at] = value;
-    return bytes;
-  };
+  const auto changed = [&saved](qsizetype at, char value) { return kbotest::WithByte(saved, at, value); };
   const struct {
     const char* Name;
     QByteArray Layout;
