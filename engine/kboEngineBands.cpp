@@ -28,12 +28,11 @@ double DotMatrixUnderline(TkboComponent* c) {
 }  // namespace
 
 void TkboEngine::ShowBand(TkboBand* band) {
-  if (!band) return;
-  CheckInPage("ShowBand");
   // Down the child chain in a loop, however long it is; each band's keep
   // ends and its values count once the bands below it have printed.
   std::vector<TkboBand*> shown;
   for (; band; band = band->Child()) {
+    CheckInPage("ShowBand");
     if (band->KeepChild()) StartKeep(band);
     OutputBand(band);
     shown.push_back(band);
