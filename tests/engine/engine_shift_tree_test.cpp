@@ -15,12 +15,14 @@
 namespace {
 
 // Views and bands in the large cases, and the time each may take: seconds
-// in an optimised build, several times that unoptimised under the sanitizers.
-constexpr int kScale = 20000;
+// in an optimised build; unoptimised under the sanitizers, a quarter as many
+// in a minute.
 #ifdef NDEBUG
+constexpr int kScale = 20000;
 constexpr qint64 kScaleMs = 10000;
 #else
-constexpr qint64 kScaleMs = 120000;
+constexpr int kScale = 5000;
+constexpr qint64 kScaleMs = 60000;
 #endif
 
 using ShiftLists = std::map<const TkboReportComponent*, QList<TkboReportComponent*>>;
