@@ -47,7 +47,8 @@ class TkboDockLayoutReader {
         return false;
       }
     }
-    return Ok();
+    // A main window always writes both.
+    return Ok() && docks && toolBars;
   }
 
  private:

@@ -3,7 +3,8 @@
 // it never writes. Only the layout a main window writes passes: its markers,
 // counts within a few dozen, nesting a few levels deep, dock areas and
 // orientations Qt knows, sizes within what a widget can have, every dock
-// and tool bar named once and by a name the window has, and nothing after.
+// and tool bar named once and by a name the window has, both sections and
+// nothing after.
 #pragma once
 
 #include <QByteArray>

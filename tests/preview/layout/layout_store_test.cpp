@@ -284,6 +284,8 @@ TEST_F(DockSites, OnlyALayoutTheWindowCouldHaveWrittenPassesTheCheck) {
       {"an orientation Qt lacks", changed(26, 3), false},
       {"a size beyond any widget", changed(17, 0x7f), false},
       {"nothing", QByteArray(), false},
+      {"the version alone", saved.left(8), false},
+      {"without its tool bars", saved.left(saved.lastIndexOf(char(0xfc))), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
