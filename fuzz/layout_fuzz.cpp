@@ -4,7 +4,8 @@
 // within its form, and the docking reads only a layout it knows. An input
 // that starts as a saved layout does (the marker 0xff, four bytes) is a
 // layout whose sum fits: the check of its bytes alone stands between it
-// and Qt, which restores what passes into a main window like the designer's.
+// and Qt, which restores what passes into windows of their own, like the
+// designer's main window and a dock site.
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -40,12 +41,27 @@ struct Windows {
     layout->addWidget(Site);
     layout->addWidget(Site->Splitter());
     Main.setObjectName(QStringLiteral("Main"));
-    Main.setCentralWidget(new QWidget);
     Bar = Main.addToolBar(QStringLiteral("Text"));
     Bar->setObjectName(QStringLiteral("TextTB"));
-    auto* standard = new QToolBar(QStringLiteral("Standard"));
-    standard->setObjectName(QStringLiteral("StandardTB"));
-    Main.addToolBar(Qt::LeftToolBarArea, standard);
+  }
+};
+
+// A main window with the designer's kinds of docks and tool bars, and a
+// dock site in a form, each with the layout it started with.
+struct LayoutWindows {
+  QMainWindow Main;
+  QWidget Form;
+  TkboDockSite* Site;
+  QByteArray MainLayout, SiteLayout;
+
+  LayoutWindows() {
+    Main.setObjectName(QStringLiteral("Main"));
+    Main.setCentralWidget(new QWidget);
+    for (const char* name : {"TextTB", "StandardTB"}) {
+      auto* bar = new QToolBar(QLatin1String(name));
+      bar->setObjectName(QLatin1String(name));
+      Main.addToolBar(bar);
+    }
     for (const char* name : {"kboReportTreeForm", "kboDataTreeForm", "kboWatchForm"}) {
       auto* dock = new QDockWidget(QLatin1String(name), &Main);
       dock->setObjectName(QLatin1String(name));
@@ -54,10 +70,17 @@ struct Windows {
     }
     Main.resize(640, 480);
     Main.show();
+    Site = new TkboDockSite(&Form);
+    Site->setObjectName(QStringLiteral("LeftDockSite1"));
+    Site->setCentralWidget(new QWidget);
+    auto* inspector = new QDockWidget(&Form);
+    inspector->setObjectName(QStringLiteral("kboObjectInspector"));
+    Site->Dock(inspector);
+    Form.resize(400, 300);
+    Form.show();
     MainLayout = Main.saveState();
     SiteLayout = Site->saveState();
   }
-  QByteArray MainLayout, SiteLayout;
 };
 
 // The layout through the check, and into the window when it passes; then
@@ -74,13 +97,14 @@ void RestoreCheckedLayout(QMainWindow& window, const QByteArray& layout, const Q
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
-  static Windows* windows = new Windows;
   if (size >= 4 && std::memcmp(data, "\0\0\0\xff", 4) == 0) {
+    static LayoutWindows* layouts = new LayoutWindows;
     const QByteArray layout = input.Rest();
-    RestoreCheckedLayout(windows->Main, layout, windows->MainLayout);
-    RestoreCheckedLayout(*windows->Site, layout, windows->SiteLayout);
+    RestoreCheckedLayout(layouts->Main, layout, layouts->MainLayout);
+    RestoreCheckedLayout(*layouts->Site, layout, layouts->SiteLayout);
     return 0;
   }
+  static Windows* windows = new Windows;
   windows->Form.setGeometry(20, 20, 400, 300);
   windows->Site->SetExtent(100);
   TMemIniFile ini;
