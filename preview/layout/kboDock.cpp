@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -204,8 +205,17 @@ void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
   const QSize room = site.parentWidget() ? site.parentWidget()->size() : bounds.size();
   const int width = qMin(bounds.width(), qMax(room.width(), 1));
   const int height = qMin(bounds.height(), qMax(room.height(), 1));
-  if (dockSite)
-    dockSite->SetExtent(dockSite->Vertical() ? width : height);
-  else
+  if (!dockSite) {
     site.resize(width, height);
+    return;
+  }
+  const int extent = dockSite->Vertical() ? width : height;
+  dockSite->SetExtent(extent);
+  // The form's other widgets keep their least room: a site that would push
+  // its form past its size gives way by as much.
+  if (const QLayout* layout = site.parentWidget() ? site.parentWidget()->layout() : nullptr) {
+    const QSize least = layout->minimumSize();
+    const int over = dockSite->Vertical() ? least.width() - room.width() : least.height() - room.height();
+    if (over > 0) dockSite->SetExtent(extent - over);
+  }
 }
