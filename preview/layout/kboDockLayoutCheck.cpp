@@ -23,6 +23,9 @@ constexpr int kboDeepestLayoutNesting = 8;
 constexpr int kboLargestLayoutSize = 1 << 25;
 constexpr int kboDockAreas = 4;
 constexpr quint32 kboLongestLayoutName = 2048;
+// A floating window's frame: as large as the largest screens, and on them.
+constexpr int kboLargestWindow = 8192;
+constexpr int kboFarthestWindow = 1 << 16;
 
 class TkboDockLayoutReader {
  public:
@@ -129,8 +132,9 @@ class TkboDockLayoutReader {
         // A floating dock's frame, else its place and size in the sequence
         // with its least and most size.
         if (flags & kboDockFloating) {
-          if (!InRange(Int(), -kboLargestLayoutSize, kboLargestLayoutSize) ||
-              !InRange(Int(), -kboLargestLayoutSize, kboLargestLayoutSize) || !Sizes(2))
+          if (!InRange(Int(), -kboFarthestWindow, kboFarthestWindow) ||
+              !InRange(Int(), -kboFarthestWindow, kboFarthestWindow) ||
+              !InRange(Int(), 0, kboLargestWindow) || !InRange(Int(), 0, kboLargestWindow))
             return false;
         } else if (!Sizes(4)) {
           return false;
@@ -155,9 +159,10 @@ class TkboDockLayoutReader {
         if (!Name(FToolBars, FToolBarsMet)) return false;
         const uchar shown = Byte();
         if (!Ok() || (shown & ~(kboToolBarShown | kboToolBarVertical)) != 0 || !Sizes(2)) return false;
-        // Its frame when floating, packed into two words of any value.
-        Int();
-        Int();
+        // Its frame when floating, packed into two words: a window as large
+        // as they can say would take gigabytes, so a tool bar saved floating
+        // is not restored.
+        if (Int() != 0 || Int() != 0) return false;
       }
     }
     return Ok();

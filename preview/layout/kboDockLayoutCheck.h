@@ -4,7 +4,8 @@
 // counts within a few dozen, nesting a few levels deep, dock areas and
 // orientations Qt knows, sizes within what a widget can have, every dock
 // and tool bar named once and by a name the window has, both sections and
-// nothing after.
+// nothing after. A floating window's frame is no larger than a screen, and
+// a tool bar saved floating is not restored.
 #pragma once
 
 #include <QByteArray>

@@ -304,6 +304,10 @@ TEST_F(DockSites, OnlyALayoutTheWindowCouldHaveWrittenPassesTheCheck) {
   bar->setObjectName(QStringLiteral("TextTB"));
   EXPECT_FALSE(kboDockLayoutFits(renamed, main));
   EXPECT_FALSE(kboDockLayoutFits(main.saveState(), *Site));
+  // A tool bar's floating frame packed as large as it goes.
+  QByteArray floating = main.saveState();
+  floating.replace(floating.size() - 8, 8, QByteArray::fromHex("feffffffff000000"));
+  EXPECT_FALSE(kboDockLayoutFits(floating, main));
 }
 
 TEST_F(DockSites, HostileDockSettingsAreIgnoredOrClamped) {
