@@ -70,7 +70,9 @@ void PlaceWindow(QWidget& window, const QRect& bounds) {
     window.setGeometry(bounds);
     return;
   }
-  const QRect fitted = kboFitToScreens(bounds, kboAvailableScreens());
+  // Fitted at the size the window will take: no smaller than its least.
+  const QSize size = bounds.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+  const QRect fitted = kboFitToScreens(QRect(bounds.topLeft(), size), kboAvailableScreens());
   window.move(fitted.topLeft());
   window.resize(fitted.size());
 }
