@@ -16,14 +16,14 @@ double ChainHeight(TkboBand* band) {
   return height;
 }
 
-double BandHeight(const TkboReportPage* page, const kbo::ClassInfo& bandClass) {
-  const TkboBand* band = page ? page->FindBand(bandClass) : nullptr;
+double BandHeight(TkboPageBands& bands, const TkboReportPage* page, const kbo::ClassInfo& bandClass) {
+  const TkboBand* band = bands.Find(page, bandClass);
   return band ? band->Height() : 0;
 }
 
-double FootersHeight(const TkboReportPage* page) {
-  return BandHeight(page, TkboColumnFooter::StaticClassInfo()) +
-         BandHeight(page, TkboPageFooter::StaticClassInfo());
+double FootersHeight(TkboPageBands& bands, const TkboReportPage* page) {
+  return BandHeight(bands, page, TkboColumnFooter::StaticClassInfo()) +
+         BandHeight(bands, page, TkboPageFooter::StaticClassInfo());
 }
 
 // Room that counts as unlimited on an endless page.
@@ -42,17 +42,17 @@ TkboPreviewPages& TkboEngine::Pages() const {
 }
 
 double TkboEngine::GetPageHeight() const {
-  if (FCurPage && FCurPage->EndlessHeight) return FootersHeight(FCurPage) + CurY();
+  if (FCurPage && FCurPage->EndlessHeight) return FootersHeight(FPageBands, FCurPage) + CurY();
   return FPageHeight;
 }
 
 double TkboEngine::HeaderHeight() {
   if (!FCurPage) return 0;
-  return ChainHeight(FCurPage->FindBand(TkboColumnHeader::StaticClassInfo())) +
-         ChainHeight(FCurPage->FindBand(TkboPageHeader::StaticClassInfo()));
+  return ChainHeight(FPageBands.Find(FCurPage, TkboColumnHeader::StaticClassInfo())) +
+         ChainHeight(FPageBands.Find(FCurPage, TkboPageHeader::StaticClassInfo()));
 }
 
-double TkboEngine::FooterHeight() { return FootersHeight(FCurPage); }
+double TkboEngine::FooterHeight() { return FootersHeight(FPageBands, FCurPage); }
 
 double TkboEngine::FreeSpace() {
   if (FCurPage && FCurPage->EndlessHeight) return kboEndlessFreeSpace;

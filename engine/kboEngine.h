@@ -30,6 +30,7 @@
 
 #include "engine/kboAggregates.h"
 #include "engine/kboHeaderList.h"
+#include "engine/kboPageBands.h"
 #include "model/bases/kboCustomEngine.h"
 #include "platform/kernel/kboException.h"
 
@@ -175,9 +176,9 @@ class TkboEngine : public TkboCustomEngine {
   void PreparePageBands(bool vertical);
 
   // ---- Vertical and cross bands (kboEngineCross.cpp)
-  // Moves the views of a horizontal band that lie over a vertical band into
-  // it, remembering where they came from.
-  void TakeCrossObjects(TkboBand* band);
+  // Moves the views of a horizontal band that lie over one of the page's
+  // vertical bands into it, remembering where they came from.
+  void TakeCrossObjects(TkboBand* band, const QList<TkboBand*>& verticals);
   // Puts the template back as it was loaded: each moved view into its home
   // band at its place and Left, the vertical bands at their Left.
   void RestoreCrossObjects();
@@ -277,6 +278,8 @@ class TkboEngine : public TkboCustomEngine {
 
   TkboHeaderList FHeaderList;
   TkboAggregateList FAggregates;
+  // The footers and headers of the current page, found once.
+  mutable TkboPageBands FPageBands;
   TkboReportPage* FCurPage = nullptr;
   TkboBand* FCurBand = nullptr;
   TkboBand* FBreakBand = nullptr;

@@ -3,6 +3,7 @@
 // prepared pages.
 #include <QVarLengthArray>
 #include <algorithm>
+#include <vector>
 
 #include "engine/kboEngine.h"
 #include "engine/kboShiftTree.h"
@@ -28,16 +29,22 @@ double DotMatrixUnderline(TkboComponent* c) {
 }  // namespace
 
 void TkboEngine::ShowBand(TkboBand* band) {
-  if (!band) return;
-  CheckInPage("ShowBand");
-  if (band->KeepChild()) StartKeep(band);
-  OutputBand(band);
-  // The other columns of a data band print beside its first, not under it.
-  auto* dataBand = kbo::As<TkboDataBand>(band);
-  if (!(dataBand && dataBand->CurColumn() > 1) && (band->Visible() || band->PrintChildIfInvisible()))
-    ShowBand(band->Child());
-  if (band->KeepChild()) EndKeep(band);
-  if (dataBand) FAggregates.AddValue(band, 0);
+  // Down the child chain in a loop, however long it is; each band's keep
+  // ends and its values count once the bands below it have printed.
+  std::vector<TkboBand*> shown;
+  for (; band; band = band->Child()) {
+    CheckInPage("ShowBand");
+    if (band->KeepChild()) StartKeep(band);
+    OutputBand(band);
+    shown.push_back(band);
+    // The other columns of a data band print beside its first, not under it.
+    auto* dataBand = kbo::As<TkboDataBand>(band);
+    if ((dataBand && dataBand->CurColumn() > 1) || !(band->Visible() || band->PrintChildIfInvisible())) break;
+  }
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if ((*it)->KeepChild()) EndKeep(*it);
+    if (kbo::As<TkboDataBand>(*it)) FAggregates.AddValue(*it, 0);
+  }
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {

@@ -31,18 +31,17 @@ bool TkboEngine::IsCrossCopy(const TkboBand* band, qsizetype index) const {
   return band->HasCrossObjects && band->OwnCount >= 0 && index >= band->OwnCount;
 }
 
-void TkboEngine::TakeCrossObjects(TkboBand* band) {
-  QList<TkboBand*> verticals;
-  for (TkboComponent* c : FCurPage->Objects())
-    if (auto* vertical = kbo::As<TkboBand>(c); vertical && vertical->Vertical()) verticals << vertical;
+void TkboEngine::TakeCrossObjects(TkboBand* band, const QList<TkboBand*>& verticals) {
   if (verticals.isEmpty()) return;
   const QList<TkboComponent*> objects = band->Objects();
-  for (TkboComponent* c : objects) {
-    auto* view = kbo::As<TkboView>(c);
-    if (!view || c == band->FillMemo()) continue;
+  // Each view moved out shifts those after it one place to the front.
+  qsizetype moved = 0;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    auto* view = kbo::As<TkboView>(objects[i]);
+    if (!view || objects[i] == band->FillMemo()) continue;
     for (TkboBand* vertical : verticals) {
       if (!LiesOver(view, vertical)) continue;
-      FMovedViews.append({view, band, band->Objects().indexOf(view), view->Left()});
+      FMovedViews.append({view, band, i - moved++, view->Left()});
       view->SetParent(vertical);
       view->HomeBand = band;
       view->SetLeft(view->Left() - vertical->Left());

@@ -31,6 +31,7 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
   TkboReport* report = Report();
   const kbo::ScopeGuard finish([this] { FinishRun(); });
+  FPageBands.Clear();
   if (!PrepareRun()) return false;
   const kbo::ScopeGuard stop([report] { report->DoNotifyEvent(report, report->OnStopReport); });
   report->DataSets()->Initialize();

@@ -136,14 +136,17 @@ void TkboEngine::PreparePageBands(bool vertical) {
   page->AlignChildren();
   QList<TkboBand*>& masters = vertical ? page->VMasterBands() : page->MasterBands();
   masters.clear();
-  QList<TkboBand*> bands;
+  QList<TkboBand*> bands, verticals;
+  if (!vertical)
+    for (TkboComponent* c : page->Objects())
+      if (auto* band = kbo::As<TkboBand>(c); band && band->Vertical()) verticals << band;
   for (TkboComponent* c : page->Objects()) {
     auto* band = kbo::As<TkboBand>(c);
     if (!band || band->Vertical() != vertical) continue;
     band->HasCrossObjects = false;
     // The run moves vertical bands to the left edge of their columns.
     if (vertical) FVerticalLefts.append({band, band->Left()});
-    if (!vertical && !kbo::As<TkboOverlay>(band)) TakeCrossObjects(band);
+    if (!vertical && !kbo::As<TkboOverlay>(band)) TakeCrossObjects(band, verticals);
     // A template edited since the last run gets its tree anew.
     band->ShiftChildren().clear();
     kbo::BuildShiftTree(band);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/kboPositionOrder.h"
@@ -29,11 +31,87 @@ bool OverlapHorizontally(const QRectF& a, double left, double right) {
 struct Node {
   TkboReportComponent* Object;  // null for the root above the band's views
   QRectF Bounds;
+  // Finite, well within range, and at least kboShiftRegularHeight high: such
+  // a view lies clear of another only by a clear margin, and its place in
+  // the order follows its top to a hundredth.
+  bool Regular;
+};
+
+constexpr double kboShiftRegularHeight = 0.05;
+constexpr double kboShiftRegularRange = 1e9;
+
+bool IsRegular(const QRectF& r, double relativeTop) {
+  const auto within = [](double v) { return std::abs(v) < kboShiftRegularRange; };
+  return within(relativeTop) && within(r.top()) && within(r.bottom()) && std::isfinite(r.left()) &&
+         std::isfinite(r.right()) && r.height() >= kboShiftRegularHeight;
+}
+
+// A view later in the order that lies clear of W and spans its width blocks
+// every view before it that W could hang from, except those it overlaps
+// vertically: whatever width such a view shares with W, it shares with K.
+bool CoversWidth(const QRectF& k, const QRectF& w) {
+  return k.left() <= w.left() && k.left() + kboShiftTolerance <= w.right() && w.right() <= k.right() &&
+         w.left() + kboShiftTolerance <= k.right();
+}
+
+// The views by their place in the order, for finding the last one before a
+// place that shares some width with a given span and is either irregular
+// or reaches down to a given line: no other can hang a view nor stand
+// between two.
+class TkboShiftIndex {
+ public:
+  static constexpr size_t None = size_t(-1);
+  explicit TkboShiftIndex(const std::vector<Node>& nodes) {
+    while (FSize < nodes.size()) FSize *= 2;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    FMinLeft.assign(2 * FSize, inf);
+    FMaxRight.assign(2 * FSize, -inf);
+    FLowestRegular.assign(2 * FSize, -inf);
+    FIrregular.assign(2 * FSize, false);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const Node& n = nodes[i];
+      FMinLeft[FSize + i] = n.Bounds.left();
+      FMaxRight[FSize + i] = n.Bounds.right();
+      if (n.Regular)
+        FLowestRegular[FSize + i] = n.Bounds.bottom();
+      else
+        FIrregular[FSize + i] = true;
+    }
+    for (size_t i = FSize; i-- > 1;) {
+      // A side that is no number overlaps nothing, and hides nothing else.
+      FMinLeft[i] = std::fmin(FMinLeft[2 * i], FMinLeft[2 * i + 1]);
+      FMaxRight[i] = std::fmax(FMaxRight[2 * i], FMaxRight[2 * i + 1]);
+      FLowestRegular[i] = std::max(FLowestRegular[2 * i], FLowestRegular[2 * i + 1]);
+      FIrregular[i] = FIrregular[2 * i] || FIrregular[2 * i + 1];
+    }
+  }
+  // The last place before End whose view overlaps [Left, Right] across and
+  // is irregular or ends at Line or lower.
+  size_t LastBefore(size_t end, double left, double right, double line) const {
+    return Find(1, 0, FSize, end, left, right, line);
+  }
+
+ private:
+  size_t Find(size_t at, size_t from, size_t to, size_t end, double left, double right, double line) const {
+    if (from >= end || !Overlap(FMinLeft[at], FMaxRight[at], left, right) ||
+        (!FIrregular[at] && FLowestRegular[at] < line))
+      return None;
+    if (to - from == 1) return from;
+    const size_t middle = (from + to) / 2;
+    const size_t found = Find(2 * at + 1, middle, to, end, left, right, line);
+    return found != None ? found : Find(2 * at, from, middle, end, left, right, line);
+  }
+
+  size_t FSize = 1;
+  std::vector<double> FMinLeft, FMaxRight, FLowestRegular;
+  std::vector<bool> FIrregular;
 };
 
 // W lies directly below A: nothing between them in the order lies between
-// them on the page across the width they share.
-bool IsShiftChild(const std::vector<Node>& nodes, size_t a, size_t w) {
+// them on the page across the width they share. Between holds the views
+// between them that lie clear of W and share some of its width, the best
+// candidate first; no other view between can stand between them.
+bool IsShiftChild(const std::vector<Node>& nodes, size_t a, size_t w, const std::vector<size_t>& between) {
   const QRectF& above = nodes[a].Bounds;
   const QRectF& below = nodes[w].Bounds;
   if (OverlapVertically(above, below) || above.top() >= below.top() ||
@@ -41,13 +119,10 @@ bool IsShiftChild(const std::vector<Node>& nodes, size_t a, size_t w) {
     return false;
   const double left = std::max(above.left(), below.left());
   const double right = std::min(above.right(), below.right());
-  for (size_t k = a + 1; k < w; ++k) {
-    const QRectF& between = nodes[k].Bounds;
-    if (!OverlapVertically(between, above) && !OverlapVertically(between, below) &&
-        OverlapHorizontally(between, left, right))
-      return false;
-  }
-  return true;
+  return std::none_of(between.rbegin(), between.rend(), [&](size_t k) {
+    const QRectF& view = nodes[k].Bounds;
+    return !OverlapVertically(view, above) && OverlapHorizontally(view, left, right);
+  });
 }
 
 }  // namespace
@@ -63,17 +138,42 @@ void kbo::BuildShiftTree(TkboBand* band) {
   // higher than the band, so that every view is reached from it.
   double top = band->AbsTop();
   for (TkboReportComponent* c : children) top = std::min(top, c->AbsTop());
-  std::vector<Node> nodes{{nullptr, QRectF(band->AbsLeft(), top - 2, band->Width(), 1)}};
+  const QRectF root(band->AbsLeft(), top - 2, band->Width(), 1);
+  std::vector<Node> nodes{{nullptr, root, IsRegular(root, band->Top())}};
   for (TkboReportComponent* c : children) {
     c->ShiftChildren().clear();
-    nodes.push_back({c, QRectF(c->AbsLeft(), c->AbsTop(), c->Width(), c->Height())});
+    const QRectF bounds(c->AbsLeft(), c->AbsTop(), c->Width(), c->Height());
+    nodes.push_back({c, bounds, IsRegular(bounds, c->Top())});
   }
-  for (size_t a = 0; a < nodes.size(); ++a) {
-    QList<TkboReportComponent*>& shiftChildren =
-        nodes[a].Object ? nodes[a].Object->ShiftChildren() : band->ShiftChildren();
-    for (size_t w = a + 1; w < nodes.size(); ++w)
-      if (IsShiftChild(nodes, a, w)) shiftChildren << nodes[w].Object;
+
+  // Each view's parents, walking up the order from it over the views that
+  // share some of its width. Once a view clear of it spans its width, only
+  // views reaching down to that view's top can still be parents; of the
+  // rest only irregular ones can stand between (a regular view that ends
+  // higher lies clear below or above any view that reaches that far).
+  const TkboShiftIndex index(nodes);
+  std::vector<std::vector<size_t>> parents(nodes.size());
+  std::vector<size_t> between;
+  for (size_t w = 1; w < nodes.size(); ++w) {
+    const QRectF& below = nodes[w].Bounds;
+    between.clear();
+    double line = -std::numeric_limits<double>::infinity();
+    for (size_t a = index.LastBefore(w, below.left(), below.right(), line); a != TkboShiftIndex::None;
+         a = index.LastBefore(a, below.left(), below.right(), line)) {
+      if (IsShiftChild(nodes, a, w, between)) parents[w].push_back(a);
+      const QRectF& view = nodes[a].Bounds;
+      if (OverlapVertically(view, below)) continue;
+      between.push_back(a);
+      if (CoversWidth(view, below)) {
+        const double covered = view.top() + kboShiftTolerance;
+        line = std::isnan(covered) ? std::numeric_limits<double>::infinity() : std::max(line, covered);
+      }
+    }
   }
+  // The shift children in the order of the views.
+  for (size_t w = 1; w < nodes.size(); ++w)
+    for (auto it = parents[w].rbegin(); it != parents[w].rend(); ++it)
+      (nodes[*it].Object ? nodes[*it].Object->ShiftChildren() : band->ShiftChildren()) << nodes[w].Object;
 }
 
 void kbo::ShiftObjects(TkboBand* band) {

@@ -9,6 +9,7 @@
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboReportNesting.h"
 #include "model/report/kboReportOptions.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
@@ -37,6 +38,8 @@ QList<TkboReport*>& kboPreparingReports() {
 constexpr int kboMaxReportNesting = 10;
 
 }  // namespace
+
+bool kboReportCalledFromARun() { return !kboPreparingReports().isEmpty(); }
 
 void TkboReport::TakeCallerNesting() {
   const QList<TkboReport*>& preparing = kboPreparingReports();

@@ -5,14 +5,24 @@
 #include "model/bases/kboCustomPreview.h"
 #include "model/bases/kboCustomPreviewForm.h"
 #include "model/bases/kboCustomPreviewPages.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboReportNesting.h"
 #include "model/util/kboModalWindow.h"
 
 void TkboReport::ShowReport(bool clearLastReport) {
   if (Preparing()) return;
+  const bool nested = kboReportCalledFromARun();
   TakeCallerNesting();
   if (clearLastReport && FPreviewPages) FPreviewPages->Clear();
+  // Shown from the script of an unattended run, the report is prepared at
+  // once and shown to nobody: no window waits for a user, none is left
+  // open, and what went wrong is the caller's error.
+  if (nested && FEngineOptions->Unattended()) {
+    if (!PrepareReport(false) && FErrors.Count() > 0) throw Exception(FErrors.Strings(0));
+    return;
+  }
   if (!FOldStyleProgress) {
     // The preview exists before the run starts and shows its progress.
     FTimer->start();

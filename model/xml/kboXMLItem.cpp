@@ -1,11 +1,23 @@
 // XML items: the tree, and attributes picked out of the escaped attribute text.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
+#include "model/xml/kboXMLEdits.h"
 #include "model/xml/kboXMLInternal.h"
 #include "platform/kernel/kboNameMap.h"
+
+namespace {
+
+std::atomic<uint64_t> kboXMLChildEditCount{0};
+
+void kboNoteXMLChildEdit() { kboXMLChildEditCount.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+uint64_t kboXMLChildEdits() { return kboXMLChildEditCount.load(std::memory_order_relaxed); }
 
 bool kboSameNameNoCase(QByteArrayView a, QByteArrayView b) {
   if (a.size() != b.size()) return false;
@@ -74,6 +86,7 @@ void TkboXMLItem::operator delete(TkboXMLItem* item, std::destroying_delete_t) {
 
 void TkboXMLItem::Clear() {
   if (FItems) {
+    kboNoteXMLChildEdit();
     for (TkboXMLItem* child : *FItems) {
       child->FParent = nullptr;  // spares each child the search in this list
       delete child;
@@ -100,6 +113,7 @@ void TkboXMLItem::AppendAll(TkboXMLItem* const* items, size_t count) {
 
 void TkboXMLItem::Detach(TkboXMLItem* item) {
   if (!FItems) return;
+  kboNoteXMLChildEdit();
   const auto it = std::find(FItems->begin(), FItems->end(), item);
   if (it != FItems->end()) FItems->erase(it);
   item->FParent = nullptr;
@@ -124,6 +138,7 @@ void TkboXMLItem::AddItem(TkboXMLItem* item) {
 
 void TkboXMLItem::InsertItem(int index, TkboXMLItem* item) {
   AddItem(item);
+  kboNoteXMLChildEdit();
   std::rotate(FItems->begin() + index, FItems->end() - 1, FItems->end());
 }
 

@@ -44,7 +44,7 @@ class TkboDictionary : public TObject {
   std::optional<QString> MissingSourceName(const QString& name) const;
 
   // Sorted by name, without regard to case.
-  const std::vector<TName>& Names() const { return FNames; }
+  const std::vector<TName>& Names() const;
   const std::vector<TSourceName>& SourceNames() const { return FSourceNames; }
 
  private:
@@ -52,8 +52,19 @@ class TkboDictionary : public TObject {
   const TSourceName* Find(const QString& name) const;
   bool Contains(const QString& name) const { return Find(name) != nullptr; }
 
-  std::vector<TName> FNames;
+  // In the order added; sorted when Names() is asked for.
+  mutable std::vector<TName> FNames;
+  mutable bool FNamesSorted = true;
+  // By the name folded to one case, the index of its entry in SourceNames.
+  QHash<QString, int> FIndex;
   std::vector<TSourceName> FSourceNames;
   // By the name in lower case, as names are compared without regard to case.
   QHash<QString, QString> FMissing;
+  // Per prefix in lower case, numbers From to before To that CreateUniqueName
+  // found taken.
+  struct TTakenRun {
+    int From = 0;
+    int To = 0;
+  };
+  mutable QHash<QString, TTakenRun> FTakenRuns;
 };

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <unordered_set>
@@ -240,6 +242,17 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // Page items read back from the temporary file and not changed since: they
   // are emptied again without being written anew.
   std::unordered_set<const TkboXMLItem*> FUnchangedItems;
+  // The source objects' counterparts and classes on a page item, walked by
+  // BandExists as far as Scanned: walked on from there while the item's
+  // children and the dictionary have only grown since.
+  struct TBandsOnPage {
+    const TkboXMLItem* Page = nullptr;
+    int Scanned = 0;
+    uint64_t Edits = 0;
+    size_t SourceNames = 0;
+    QSet<const TkboComponent*> Counterparts;
+    QSet<const kbo::ClassInfo*> Classes;
+  } FBandsOnPage;
   int64_t FAllocatedSize = 0;
   double FLastY = 0;
   int FLogicalPageN = 0;

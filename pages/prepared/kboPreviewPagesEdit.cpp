@@ -8,6 +8,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/xml/kboXML.h"
+#include "model/xml/kboXMLEdits.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "pages/prepared/kboDictionary.h"
 #include "pages/prepared/kboOutline.h"
@@ -58,16 +59,24 @@ void TkboPreviewPages::PasteObjects(double x, double y) {
 // ---- Placing bands
 
 bool TkboPreviewPages::BandExists(TkboBand* band) {
+  // A chain of bands printed onto one page asks once per band: the page is
+  // walked once, not once per band.
+  const TkboXMLItem* page = PageItem(CurPage());
+  TBandsOnPage& seen = FBandsOnPage;
+  const uint64_t edits = kboXMLChildEdits();
+  const size_t sourceNames = FDictionary->SourceNames().size();
+  if (seen.Page != page || seen.Edits != edits || seen.SourceNames != sourceNames ||
+      seen.Scanned > page->Count())
+    seen = {page, 0, edits, sourceNames, {}, {}};
+  for (; seen.Scanned < page->Count(); ++seen.Scanned)
+    if (const TkboComponent* source =
+            FDictionary->GetObject(QString::fromUtf8(page->Items(seen.Scanned)->Name()))) {
+      seen.Counterparts.insert(source->Counterpart());
+      seen.Classes.insert(&source->ClassType());
+    }
   // Footers of the same kind count whichever template band they came from.
   const bool anyOfClass = kbo::As<TkboPageFooter>(band) || kbo::As<TkboColumnFooter>(band);
-  const TkboXMLItem* page = PageItem(CurPage());
-  for (int i = 0; i < page->Count(); ++i) {
-    const TkboComponent* source = FDictionary->GetObject(QString::fromUtf8(page->Items(i)->Name()));
-    if (source &&
-        (source->Counterpart() == band || (anyOfClass && &source->ClassType() == &band->ClassType())))
-      return true;
-  }
-  return false;
+  return seen.Counterparts.contains(band) || (anyOfClass && seen.Classes.contains(&band->ClassType()));
 }
 
 double TkboPreviewPages::GetLastY(double columnPosition) {

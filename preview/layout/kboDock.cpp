@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "preview/layout/kboDockLayoutCheck.h"
 #include "preview/layout/kboDockSite.h"
 
 namespace {
@@ -25,9 +27,9 @@ const QString kDock = QStringLiteral("Dock5");
 const QString kLayoutData = QStringLiteral("Data");
 const QString kLayoutCheck = QStringLiteral("DataCheck");
 
-// The sum a layout is saved with. Qt restores whatever a layout's bytes say
-// and crashes on some it never writes, so only a layout whose sum shows it
-// unchanged since the program wrote it is restored.
+// The sum a layout is saved with: only a layout whose sum shows it unchanged
+// since the program wrote it, and whose bytes pass the check of the format,
+// is restored.
 QString DockLayoutCheck(const QByteArray& layout) {
   return QString::fromLatin1(QCryptographicHash::hash(layout, QCryptographicHash::Sha256).toHex().toUpper());
 }
@@ -68,7 +70,9 @@ void PlaceWindow(QWidget& window, const QRect& bounds) {
     window.setGeometry(bounds);
     return;
   }
-  const QRect fitted = kboFitToScreens(bounds, kboAvailableScreens());
+  // Fitted at the size the window will take: no smaller than its least.
+  const QSize size = bounds.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+  const QRect fitted = kboFitToScreens(QRect(bounds.topLeft(), size), kboAvailableScreens());
   window.move(fitted.topLeft());
   window.resize(fitted.size());
 }
@@ -185,7 +189,8 @@ void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
   // written, or a layout Qt does not know: the docks stay as they are.
   if (!data.isEmpty() && data.size() <= 2 * kboMaxDockLayoutBytes) {
     const QByteArray layout = ini.ReadBinary(section, kLayoutData);
-    if (!layout.isEmpty() && ini.ReadString(section, kLayoutCheck, QString()) == DockLayoutCheck(layout))
+    if (!layout.isEmpty() && ini.ReadString(section, kLayoutCheck, QString()) == DockLayoutCheck(layout) &&
+        kboDockLayoutFits(layout, site))
       site.restoreState(layout);
   }
   auto* dockSite = qobject_cast<TkboDockSite*>(&site);
@@ -202,8 +207,17 @@ void kboRestoreDockSiteState(TCustomIniFile& ini, QMainWindow& site) {
   const QSize room = site.parentWidget() ? site.parentWidget()->size() : bounds.size();
   const int width = qMin(bounds.width(), qMax(room.width(), 1));
   const int height = qMin(bounds.height(), qMax(room.height(), 1));
-  if (dockSite)
-    dockSite->SetExtent(dockSite->Vertical() ? width : height);
-  else
+  if (!dockSite) {
     site.resize(width, height);
+    return;
+  }
+  const int extent = dockSite->Vertical() ? width : height;
+  dockSite->SetExtent(extent);
+  // The form's other widgets keep their least room: a site that would push
+  // its form past its size gives way by as much.
+  if (const QLayout* layout = site.parentWidget() ? site.parentWidget()->layout() : nullptr) {
+    const QSize least = layout->minimumSize();
+    const int over = dockSite->Vertical() ? least.width() - room.width() : least.height() - room.height();
+    if (over > 0) dockSite->SetExtent(extent - over);
+  }
 }

@@ -1,8 +1,9 @@
 // Hostile report scripts run through the real engine: nothing a script does
 // under a run touches memory the run freed, an endless main block stops at
-// Cancel, an unattended run shows no window and waits for nobody, the
-// scripts of a run share a memory budget, and what a script makes goes with
-// it.
+// Cancel, an unattended run shows no window and waits for nobody, reports
+// showing copies of themselves stop at a depth, the scripts of a run share a
+// memory budget, and what a script makes goes with it.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -10,8 +11,10 @@
 
 #include "model/report/kboDialogForm.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "preview/kboPreviewInit.h"
 #include "script/core/zq_ilimits.h"
 #include "script/core/zq_iobjects.h"
+#include "script/files/zq_ifileaccess.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -36,6 +39,12 @@ class EngineHostile : public EngineTest {
   std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
 
   TkboMasterData* master = nullptr;
+};
+
+// A script may reach every file.
+class TAllowEveryFile : public TzqFileAccessPolicy {
+ public:
+  bool Allows(const TzqScript*, const QString&, TzqFileAccessKind) override { return true; }
 };
 
 TEST_F(EngineHostile, AScriptCannotFreeOrReloadWhatTheRunHolds) {
@@ -139,6 +148,53 @@ TEST_F(EngineHostile, AnUnattendedRunShowsNoWindowAndWaitsForNobody) {
     EXPECT_EQ(modal, 0);
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(pages->Count(), 0);
+  }
+}
+
+TEST_F(EngineHostile, AReportShowingCopiesOfItselfStopsAtADepthAndStaysUnattended) {
+  // With the preview windows there, a copy could show one.
+  kbo::InitPreview();
+  const kbo::ScopeGuard done([] { kbo::DonePreview(); });
+  TAllowEveryFile everyFile;
+  const TzqFileAccessInstallation installed(&everyFile);
+  QTemporaryDir dir;
+  const QString self = dir.filePath(QStringLiteral("self.kbt"));
+  int modal = 0;
+  dialogs.OnShowModal = [&modal](QDialog&) {
+    ++modal;
+    return int(mrOk);
+  };
+  const auto windows = [] {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible();
+    return count;
+  };
+  const struct {
+    const char* Name;
+    const char* Preview;  // what the script sets of the copy's preview
+  } cases[] = {{"a modal preview", ""}, {"a preview not modal", "R.PreviewOptions.Modal := False;"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    dialogs.Messages.clear();
+    Build(QStringLiteral("var R: TkboReport;\nbegin\n  R := TkboReport.Create(nil);\n"
+                         "  R.LoadFromFile('%1');\n  %2\n  R.ShowReport;\nend.")
+              .arg(self, QLatin1String(c.Preview)));
+    report->SaveToFile(self);
+    report->EngineOptions()->SetUnattended(true);
+    const int before = windows();
+    QElapsedTimer clock;
+    clock.start();
+    // Each copy is prepared at once inside its caller's script, down to the
+    // copy past the deepest nesting, whose error reaches the first run.
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_NE(ErrorText().find("nest deeper than 10"), std::string::npos) << ErrorText();
+    // Unattended like the first, no copy showed a window or asked anything.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(windows(), before);
+    EXPECT_EQ(modal, 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/layout/kboDock.h"
+#include "tests/changed_bytes.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "tests/settings_file.h"
 
@@ -409,6 +411,44 @@ TEST_F(DesignerSettingsTest, NoFolderForTheSettingsSavesNothingAndStillCloses) {
   Close();
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_FALSE(QFileInfo(IniName()).exists());
+}
+
+// A saved tool-window layout whose sum fits but whose bytes are broken never
+// reaches Qt: the designer starts with its default layout.
+TEST_F(DesignerSettingsTest, ABrokenLayoutWithAFittingSumStartsWithTheDefaultLayout) {
+  TkboDesignerForm& first = Open();
+  first.MainWindow()->addDockWidget(Qt::RightDockWidgetArea, first.Inspector());
+  Close();
+  const QString section = QStringLiteral("Dock5.TkboDesignerForm");
+  const QByteArray saved = QByteArray::fromHex(Stored(section, "Data").toLatin1());
+  ASSERT_GT(saved.size(), 40);
+  const qsizetype name = saved.indexOf(QByteArray("\0k\0b\0o", 6));
+  ASSERT_GT(name, 0);
+  const auto changed = [&saved](qsizetype at, char value) { return kbotest::WithByte(saved, at, value); };
+  const struct {
+    const char* Name;
+    QByteArray Layout;
+    Qt::DockWidgetArea Inspector;
+  } cases[] = {
+      {"as saved", saved, Qt::RightDockWidgetArea},
+      {"cut short", saved.left(saved.size() - 5), Qt::LeftDockWidgetArea},
+      {"the count of dock areas changed", changed(12, 9), Qt::LeftDockWidgetArea},
+      {"a byte of a dock's name flipped", changed(name + 1, 'K'), Qt::LeftDockWidgetArea},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      TIniFile ini(IniName());
+      const auto update = kbo::UpdateScope(ini);
+      ini.WriteString(section, "Data", QString::fromLatin1(c.Layout.toHex().toUpper()));
+      ini.WriteString(section, "DataCheck",
+                      QString::fromLatin1(
+                          QCryptographicHash::hash(c.Layout, QCryptographicHash::Sha256).toHex().toUpper()));
+    }
+    TkboDesignerForm& form = Open();
+    EXPECT_EQ(form.MainWindow()->dockWidgetArea(form.Inspector()), c.Inspector);
+    EXPECT_FALSE(form.Inspector()->isFloating());
+  }
 }
 
 // Bounds, sizes and layouts from disk never take the window off the screen

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -13,7 +14,9 @@
 
 #include "platform/io/kboIniFile.h"
 #include "preview/layout/kboDock.h"
+#include "preview/layout/kboDockLayoutCheck.h"
 #include "preview/layout/kboDockSite.h"
+#include "tests/changed_bytes.h"
 
 namespace {
 
@@ -243,6 +246,68 @@ TEST_F(DockSites, OnlyALayoutUnchangedSinceItWasSavedIsRestored) {
       Site->Dock(Tree);
     }
   }
+}
+
+// Qt reads whatever a layout's bytes say: only the format a main window
+// writes, naming the docks and tool bars it has, passes the check.
+TEST_F(DockSites, OnlyALayoutTheWindowCouldHaveWrittenPassesTheCheck) {
+  QMainWindow main;
+  main.setObjectName(QStringLiteral("Main"));
+  main.setCentralWidget(new QWidget);
+  QToolBar* bar = main.addToolBar(QStringLiteral("Text"));
+  bar->setObjectName(QStringLiteral("TextTB"));
+  Site->tabifyDockWidget(Inspector, Tree);
+  const QByteArray tabbed = Site->saveState();
+  Site->removeDockWidget(Tree);
+  Site->Dock(Tree);
+  Tree->setFloating(true);
+  // Two docks in a sequence: the area count at 9, the sequence's marker at
+  // 25, its orientation at 26 and its count at 27, the first area's size at 17.
+  const QByteArray saved = Site->saveState();
+  Tree->setFloating(false);
+  ASSERT_EQ(saved.mid(0, 9), QByteArray::fromHex("000000ff00000000fd"));
+  const auto changed = [&saved](qsizetype at, char value) { return kbotest::WithByte(saved, at, value); };
+  const struct {
+    const char* Name;
+    QByteArray Layout;
+    bool Fits;
+  } cases[] = {
+      {"as saved", saved, true},
+      {"tabbed", tabbed, true},
+      {"cut short", saved.left(saved.size() / 2), false},
+      {"one byte short", saved.chopped(1), false},
+      {"a byte after it", saved + '\0', false},
+      {"another version", changed(7, 1), false},
+      {"more dock areas than a window has", changed(12, 5), false},
+      {"a sequence counting one more", changed(30, char(saved[30] + 1)), false},
+      {"a marker flipped", changed(25, char(~saved[25])), false},
+      {"an orientation Qt lacks", changed(26, 3), false},
+      {"a size beyond any widget", changed(17, 0x7f), false},
+      {"nothing", QByteArray(), false},
+      {"the version alone", saved.left(8), false},
+      {"without its tool bars", saved.left(saved.lastIndexOf(char(0xfc))), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(kboDockLayoutFits(c.Layout, *Site), c.Fits);
+  }
+  // Names the window lacks, or a dock named twice.
+  EXPECT_FALSE(kboDockLayoutFits(saved, main));
+  Tree->setObjectName(Inspector->objectName());
+  const QByteArray twice = Site->saveState();
+  Tree->setObjectName(QStringLiteral("kboReportTreeForm"));
+  EXPECT_FALSE(kboDockLayoutFits(twice, *Site));
+  // A main window's tool bars pass as its docks do.
+  EXPECT_TRUE(kboDockLayoutFits(main.saveState(), main));
+  bar->setObjectName(QStringLiteral("Other"));
+  const QByteArray renamed = main.saveState();
+  bar->setObjectName(QStringLiteral("TextTB"));
+  EXPECT_FALSE(kboDockLayoutFits(renamed, main));
+  EXPECT_FALSE(kboDockLayoutFits(main.saveState(), *Site));
+  // A tool bar's floating frame packed as large as it goes.
+  QByteArray floating = main.saveState();
+  floating.replace(floating.size() - 8, 8, QByteArray::fromHex("feffffffff000000"));
+  EXPECT_FALSE(kboDockLayoutFits(floating, main));
 }
 
 TEST_F(DockSites, HostileDockSettingsAreIgnoredOrClamped) {
