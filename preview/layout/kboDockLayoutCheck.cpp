@@ -66,6 +66,11 @@ class TkboDockLayoutReader {
     FStream >> value;
     return value;
   }
+  quint32 UInt() {
+    quint32 value = 0;
+    FStream >> value;
+    return value;
+  }
   bool InRange(int value, int low, int high) const { return Ok() && value >= low && value <= high; }
   bool Size() { return InRange(Int(), -1, kboLargestLayoutSize); }
   bool Sizes(int count) {
@@ -159,13 +164,22 @@ class TkboDockLayoutReader {
         if (!Name(FToolBars, FToolBarsMet)) return false;
         const uchar shown = Byte();
         if (!Ok() || (shown & ~(kboToolBarShown | kboToolBarVertical)) != 0 || !Sizes(2)) return false;
-        // Its frame when floating, packed into two words: a window as large
-        // as they can say would take gigabytes, so a tool bar saved floating
-        // is not restored.
-        if (Int() != 0 || Int() != 0) return false;
+        if (!ToolBarFrame()) return false;
       }
     }
     return Ok();
+  }
+
+  // A tool bar's frame, two words, both 0 while it is docked. Floating, the
+  // first holds (width << 16 | x + 0x7fff) << 1 | 1 and the second
+  // height << 16 | y + 0x7fff. A frame as large as the words can say would
+  // take gigabytes: it must be a window's size.
+  bool ToolBarFrame() {
+    const quint32 first = UInt(), second = UInt();
+    if (!Ok()) return false;
+    if (first == 0 && second == 0) return true;
+    const int width = int((first >> 17) & 0x7fff), height = int(second >> 16);
+    return (first & 1) != 0 && InRange(width, 0, kboLargestWindow) && InRange(height, 0, kboLargestWindow);
   }
 
   QDataStream FStream;

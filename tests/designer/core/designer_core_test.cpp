@@ -40,7 +40,10 @@ TEST_F(DesignerCoreTest, SelectionComesBackByNameAfterASnapshotReload) {
   EXPECT_EQ(names, QStringList{QStringLiteral("Memo2")});
 
   Core.UndoBuffer().GetUndo(Designer.Report());
-  Designer.UpdateObjects();
+  // The reload made the page anew: its objects are listed from the report.
+  auto* page = kbo::As<TkboReportPage>(Find("Page1"));
+  ASSERT_NE(page, nullptr);
+  Core.Objects() = page->AllObjects();
   const QList<TkboComponent*> again = Core.ObjectsNamed(names + QStringList{QStringLiteral("Gone")});
   ASSERT_EQ(again.size(), 1);
   EXPECT_EQ(again[0], Find("Memo2"));

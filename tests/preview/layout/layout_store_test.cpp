@@ -304,8 +304,11 @@ TEST_F(DockSites, OnlyALayoutTheWindowCouldHaveWrittenPassesTheCheck) {
   bar->setObjectName(QStringLiteral("TextTB"));
   EXPECT_FALSE(kboDockLayoutFits(renamed, main));
   EXPECT_FALSE(kboDockLayoutFits(main.saveState(), *Site));
-  // A tool bar's floating frame packed as large as it goes.
+  // A tool bar's floating frame as Qt packs it (321 x 67 at 123, 45) passes;
+  // packed as large as it goes, it does not.
   QByteArray floating = main.saveState();
+  floating.replace(floating.size() - 8, 8, QByteArray::fromHex("028300f50043802c"));
+  EXPECT_TRUE(kboDockLayoutFits(floating, main));
   floating.replace(floating.size() - 8, 8, QByteArray::fromHex("feffffffff000000"));
   EXPECT_FALSE(kboDockLayoutFits(floating, main));
 }
