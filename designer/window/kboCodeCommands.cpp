@@ -27,6 +27,7 @@
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboEventHook.h"
+#include "designer/window/kboViewCommands.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -205,7 +206,7 @@ void TkboCodeCommands::CreateDebugControls() {
   FWindow.CodeWindow()->SetOnCodeCompletion(
       [this](const QString& name, TStrings& list) { kboCodeCompletion(*FCore.Report(), name, list); });
   TkboScriptDebugger::THost host;
-  host.Preview = [this] { FWindow.RunPreview(); };
+  host.Preview = [this] { FWindow.ViewCommands().RunPreview(); };
   host.TerminateReport = [this] { TerminateReport(); };
   host.RunningChanged = [this](bool running) { LockForRun(running); };
   host.ShowPaused = [this] { return ShowPaused(); };
@@ -235,6 +236,12 @@ void TkboCodeCommands::CreateDebugControls() {
     QObject::connect(button, &QToolButton::clicked, &FWindow,
                      kboGuardedSlot([this, command] { DebugCommand(command); }));
   }
+}
+
+bool TkboCodeCommands::ResumeRun() {
+  if (!ScriptRunning) return false;
+  DebugCommand(TkboDebugCommand::dcRun);
+  return true;
 }
 
 void TkboCodeCommands::DebugCommand(TkboDebugCommand command) {

@@ -43,6 +43,8 @@ class TkboCodeCommands {
   // Null without a code editor.
   TkboScriptDebugger* ScriptDebugger() const { return FScriptDebugger.get(); }
   void DebugCommand(TkboDebugCommand command);
+  // During a debugging run, resumes it and answers true; false else.
+  bool ResumeRun();
   void EvaluateBClick();
   // Re-evaluates the watches; what their evaluation added to the report's
   // error list goes again.

@@ -17,12 +17,20 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboFindCommands.h"
+#include "designer/window/kboFormatBars.h"
+#include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboPageCommands.h"
+#include "designer/window/kboPageTabs.h"
+#include "designer/window/kboPopupCommands.h"
+#include "designer/window/kboReportCommands.h"
+#include "designer/window/kboRevertCommands.h"
 #include "designer/window/kboSettingsCommands.h"
+#include "designer/window/kboViewCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -41,8 +49,16 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FCore(std::make_unique<TkboDesignerCore>(*this)),
       FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
       FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
-      FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
       FFindCommands(std::make_unique<TkboFindCommands>(*FCore, *this)),
+      FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
+      FPageTabs(std::make_unique<TkboPageTabs>(*FCore, *this)),
+      FDialogPageHost(std::make_unique<TkboDialogPageHost>(*FCore, *this)),
+      FFormatBars(std::make_unique<TkboFormatBars>(*FCore, *this)),
+      FInsertCommands(std::make_unique<TkboInsertCommands>(*FCore, *this)),
+      FViewCommands(std::make_unique<TkboViewCommands>(*FCore, *this)),
+      FReportCommands(std::make_unique<TkboReportCommands>(*FCore, *this)),
+      FRevertCommands(std::make_unique<TkboRevertCommands>(*FCore, *this)),
+      FPopupCommands(std::make_unique<TkboPopupCommands>(*FCore, *this)),
       FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
       FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
@@ -60,7 +76,7 @@ TkboDesignerForm::~TkboDesignerForm() {
   // The views hold the shared lists; none may be told of a change now.
   LockSelectionChanged = true;
   // The live form is the page's, not one of the children freed here.
-  DetachDialogForm();
+  FDialogPageHost->DetachDialogForm();
   LeavePreviewMode();
   if (Report() && Report()->Designer() == this) Report()->SetDesigner(nullptr);
   // Children die one by one after this; a control that loses the focus on
@@ -72,6 +88,8 @@ TkboDesignerForm::~TkboDesignerForm() {
     if (dynamic_cast<TkboEventHook*>(child)) hooks << child;
   qDeleteAll(hooks);
 }
+
+QTabBar* TkboDesignerForm::Tabs() const { return FPageTabs->Tabs(); }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
   return new TkboDesignerForm(owner, report, previewDesigner);
@@ -86,11 +104,11 @@ void TkboDesignerForm::FormCreate() {
   FCodeDockSite->setWindowFlags(Qt::Widget);
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
-  CreateFormatBars();
+  FFormatBars->CreateFormatBars();
   ApplyCommandGlyphs();
   FSettingsCommands->Localize();
   FFileCommands->Connect();
-  ConnectRevertInherited();
+  FRevertCommands->Connect();
   ConnectMenuCommands();
   InstallShortcuts();
 }
@@ -99,7 +117,7 @@ void TkboDesignerForm::CreateWorkspace() {
   auto* workspace = new TDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
   FWorkspace = workspace;
   FWorkspace->setObjectName(QStringLiteral("Workspace"));
-  FWorkspace->SetPopupMenu(FPagePopup);
+  FWorkspace->SetPopupMenu(FPopupCommands->PagePopup());
   FUi->ScrollBox->setWidget(FWorkspace);
   TDesignerWorkspaceModel& model = workspace->Model();
   // Deleting a subreport deletes its page.
@@ -117,17 +135,6 @@ void TkboDesignerForm::CreateCodeWindow() {
   FCodeWindow = kboToolFactories().SyntaxMemo(FCodeDockSite);
   FCodeWindow->setObjectName(QStringLiteral("CodeWindow"));
   FCodeDockSite->setCentralWidget(FCodeWindow);
-}
-
-void TkboDesignerForm::CreateTabs() {
-  FTabs = new QTabBar(FUi->TabPanel);
-  FTabs->setObjectName(QStringLiteral("Tabs"));
-  FTabs->setExpanding(false);
-  FTabs->setDrawBase(true);
-  const bool highDpi = kboHighDpi(screen());
-  FTabs->setMinimumHeight(highDpi ? 25 : 21);
-  FUi->TabLayout->addWidget(FTabs);
-  InstallTabHandlers();
 }
 
 void TkboDesignerForm::CreateToolWindows() {
@@ -159,9 +166,9 @@ void TkboDesignerForm::FormShow() {
   FShown = true;
   CreateWorkspace();
   CreateCodeWindow();
-  CreateTabs();
+  FPageTabs->CreateTabs();
   CreateToolWindows();
-  CreateInsertionControls();
+  FInsertCommands->CreateInsertionControls();
   FCore->SetScale(1);
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(&FCore->PictureCache());
@@ -172,9 +179,7 @@ void TkboDesignerForm::FormShow() {
   FScrollPositions = kbo::MakeOwned<TStringList>();
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
   EnterPreviewMode();
-  FontColor = FillColor = FrameColor = 0;
-  for (const auto& [glyph, color] : {std::pair{23, FontColor}, {38, FillColor}, {39, FrameColor}})
-    UpdateColorGlyph(glyph, color);
+  FFormatBars->ResetColors();
   CreateStatusBar();
   CreateScaleBox();
   FCodeCommands->Install();
@@ -232,7 +237,7 @@ QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInse
 void TkboDesignerForm::Lock() {
   Objects().clear();
   SelectedObjects().clear();
-  DetachDialogForm();
+  FDialogPageHost->DetachDialogForm();
   if (FWorkspace) {
     // The page may be freed with the report's contents.
     FWorkspace->Model().SetPage(nullptr);

@@ -5,7 +5,6 @@
 // undo snapshot with every change.
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -21,43 +20,40 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class QAction;
-class QActionGroup;
-class TkboBand;
+class QDockWidget;
+class QKeyEvent;
 class QMainWindow;
 class QTabBar;
-class QDockWidget;
+class TSampleFormat;
 class TStringList;
 class TkboClipboard;
-class TkboColorSelector;
-class QKeyEvent;
-class TkboDialogForm;
-class TkboDialogPage;
+class TkboCodeCommands;
 class TkboCustomDataTree;
 class TkboCustomInspector;
 class TkboCustomReportTree;
 class TkboCustomSyntaxMemo;
 class TkboCustomWatchWindow;
-class TkboCodeCommands;
-class TkboDesignerStatusBar;
-class TkboEditCommands;
-class TkboFindCommands;
-class TkboPageCommands;
-class TkboSettingsCommands;
-class TkboFileCommands;
 struct TkboDesignerSettings;
+class TkboDesignerStatusBar;
 class TkboDesignerWorkspace;
+class TkboDialogPageHost;
+class TkboEditCommands;
+class TkboFileCommands;
+class TkboFindCommands;
+class TkboFormatBars;
+class TkboInsertCommands;
+class TkboPageCommands;
+class TkboPageTabs;
 class TkboPictureCache;
+class TkboPopupCommands;
+class TkboReportCommands;
+class TkboRevertCommands;
 class TkboRuler;
-class TSampleFormat;
+class TkboSettingsCommands;
+class TkboViewCommands;
 namespace Ui {
 class TkboDesignerForm;
 }
-
-// The formatting tool bars' and the alignment palette's types.
-class QComboBox;
-class TkboLineSelector;
-struct TkboFormatValue;
-enum class TkboAlignCommand;
 
 class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices {
  public:
@@ -110,7 +106,7 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
 
   // ---- Control state, units, zoom and the status line; the small handlers
   // (kboDesignerFormUnits.cpp, kboDesignerFormControls.cpp,
-  // kboDesignerFormStatus.cpp, kboDesignerFormTabs.cpp, kboDesignerFormCode.cpp)
+  // kboDesignerFormStatus.cpp)
   void SetUnits(TkboDesignerUnits value) override;
   // Held between 0.1 and 20; 0 means 1.
   void SetScale(double value);
@@ -128,12 +124,6 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void UpdatePageDimensions();
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
-  // Image ImageIndex of the designer's images with a bar of Color under it:
-  // the glyphs 23, 38 and 39 of the font, fill and frame colour buttons.
-  void UpdateColorGlyph(int imageIndex, TColor color);
-  // The colour selector under a colour button, preset from the first
-  // selected view; the caller takes the chosen colour from its OnChanged.
-  TkboColorSelector* ShowColorSelector(QWidget* button);
   // The workspace's position notification: status texts and ruler markers.
   void NotifyPosition(const TkboRect& rect);
   // Per page tab 1 to 254, the scroll box's position.
@@ -147,14 +137,7 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void WheelZoom(int delta);
   // The units cycle cm, inches, pixels through a double click on panel 0.
   void StatusBarDblClick();
-  // Before a change of the page tab: false refuses it (prepared-page mode,
-  // a running script); leaving the code page after typing takes the one
-  // snapshot. TabChange puts a refused tab back.
-  bool TabChanging();
   TkboDesignerStatusBar* StatusPanels() const { return FStatusPanels; }
-  QMenu* TabPopup() const { return FTabPopup; }
-  // The mime type of a dragged page tab.
-  static QString PageTabMimeType();
 
   // ---- Parts
   // The design itself: report, page, selection, history, settings, units.
@@ -162,7 +145,8 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   Ui::TkboDesignerForm& Form() const { return *FUi; }
   QMainWindow* MainWindow() const { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
-  QTabBar* Tabs() const { return FTabs; }
+  // The page tabs' bar; null before the window shows.
+  QTabBar* Tabs() const;
   TkboDesignerWorkspace* Workspace() const override { return FWorkspace; }
   TkboCustomSyntaxMemo* CodeWindow() const override { return FCodeWindow; }
   TkboCustomInspector* Inspector() const { return FInspector; }
@@ -181,7 +165,6 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   const QObject* ModifiedBy = nullptr;
   bool LockSelectionChanged = false;
   bool UpdatingControls = false;
-  TColor FontColor = 0, FillColor = 0, FrameColor = 0;
   // The services' view of the core and the file commands
   // (kboDesignerFormServices.cpp).
   TkboDesignerUnits DesignerUnits() const override;
@@ -190,6 +173,34 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void SetEditAfterInsert(bool value) override;
   void SetDropFields(bool value) override;
   void SetShowStartup(bool value) override;
+  // The dialogs' ways to the file and settings commands.
+  void SetReportDefaults() override;
+  bool CheckModified(bool callEvents) override;
+  void GetTemplateList(TStrings* list) override;
+  void RestoreState(bool useDefaults, bool formOnly) override;
+  TkboDesignerSettings CurrentSettings() const override;
+  void SetScriptFont(const QString& name, int size) override;
+  // Prepared-page mode (kboDesignerFormPreviewMode.cpp): the options
+  // component that was current before the window made its own.
+  TkboDesigner* SavedDesignerOptions() const { return FSavedDesignerOptions; }
+
+  // ---- The command groups and the window's areas, each on the core and the
+  // window's parts; the window wires the edit, find and page menus
+  // (kboDesignerFormCommands.cpp), each other group its own.
+  TkboFileCommands& FileCommands() const { return *FFileCommands; }
+  TkboEditCommands& EditCommands() const { return *FEditCommands; }
+  TkboFindCommands& FindCommands() const { return *FFindCommands; }
+  TkboPageCommands& PageCommands() const { return *FPageCommands; }
+  TkboPageTabs& PageTabs() const { return *FPageTabs; }
+  TkboDialogPageHost& DialogPageHost() const { return *FDialogPageHost; }
+  TkboFormatBars& FormatBars() const { return *FFormatBars; }
+  TkboInsertCommands& InsertCommands() const { return *FInsertCommands; }
+  TkboViewCommands& ViewCommands() const { return *FViewCommands; }
+  TkboReportCommands& ReportCommands() const { return *FReportCommands; }
+  TkboRevertCommands& RevertCommands() const { return *FRevertCommands; }
+  TkboPopupCommands& PopupCommands() const { return *FPopupCommands; }
+  TkboSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
+  TkboCodeCommands& CodeCommands() const { return *FCodeCommands; }
 
  protected:
   bool event(QEvent* event) override;
@@ -204,222 +215,61 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerServices 
   void FormCreate();
   void CreateWorkspace();
   void CreateCodeWindow();
-  void CreateTabs();
   void CreateToolWindows();
   void DockToolWindows();
   void ApplyRestrictions();
+  // The designer glyphs of the commands the form description makes.
+  void ApplyCommandGlyphs();
   // ---- Pages
   QString PageCaption(int index) const;
   void ShowReportPage(TkboPage* page, bool dotMatrix);
   void ShowDataPage(TkboPage* page);
-  void TabChange(int index);
   void RefreshViews();
   // ---- Keyboard
   void InstallShortcuts();
   bool EditorFocused() const;
+  // ---- Control state, units, zoom and the status line
+  void CreateStatusBar();
+  void CreateScaleBox();
+  void ApplyControlState(const QList<TkboComponent*>& selected);
+  // ---- Prepared-page mode
+  void EnterPreviewMode();
+  void LeavePreviewMode();
+  // ---- The edit, find and page menus
+  void ConnectMenuCommands();
 
   std::unique_ptr<Ui::TkboDesignerForm> FUi;
   QMainWindow* FMainWindow;
   QMainWindow* FCodeDockSite = nullptr;
   TkboRuler* FLeftRuler = nullptr;
-  QTabBar* FTabs = nullptr;
   TkboDesignerWorkspace* FWorkspace = nullptr;
   TkboCustomSyntaxMemo* FCodeWindow = nullptr;
   TkboCustomInspector* FInspector = nullptr;
   TkboCustomDataTree* FDataTree = nullptr;
   TkboCustomReportTree* FReportTree = nullptr;
   TkboCustomWatchWindow* FWatchWindow = nullptr;
+  TkboDesignerStatusBar* FStatusPanels = nullptr;
   std::unique_ptr<TkboDesignerCore> FCore;
   std::unique_ptr<TkboClipboard> FDesignerClipboard;
   std::unique_ptr<TSampleFormat> FSampleFormat;
   kbo::Owned<TStringList> FScrollPositions;
+  kbo::Owned<TkboDesigner> FPreviewOptions;
+  TkboDesigner* FSavedDesignerOptions = nullptr;
   bool FShown = false;
   bool FClosed = false;
   bool FInspectorUpdateLocked = false;
-  bool FChangingTabs = false;
-  // ---- Control state, units, zoom and the status line
-  void CreateStatusBar();
-  void CreateScaleBox();
-  void InstallTabHandlers();
-  void ApplyControlState(const QList<TkboComponent*>& selected);
-  void ApplyTabChange(int index);
-  bool TabEventFilter(QEvent* event);
-  TkboDesignerStatusBar* FStatusPanels = nullptr;
-  QMenu* FTabPopup = nullptr;
-  bool FTabDragging = false;
-  QPoint FTabPressPoint;
-
-  // ---- File commands (kboFileCommands.*)
- public:
-  TkboFileCommands& FileCommands() const { return *FFileCommands; }
-  // The dialogs' ways to the file commands.
-  void SetReportDefaults() override;
-  bool CheckModified(bool callEvents) override;
-  void GetTemplateList(TStrings* list) override;
-
- private:
   std::unique_ptr<TkboFileCommands> FFileCommands;
-
-  // ---- Dialog pages, prepared-page mode and revert to inherited
-  // (kboDesignerFormDialogPage.cpp, kboDesignerFormPreviewMode.cpp,
-  // kboDesignerFormRevert.cpp)
- public:
-  // The live form of the dialog page shown, in the page area; null else.
-  TkboDialogForm* DialogForm() const;
-  // Gives the live form back to its page, hidden, with the workspace back in
-  // the scroll box; nothing without one. Every page change, Lock and the
-  // close run it; a preview run calls it before the report shows the form.
-  void DetachDialogForm();
-  // Prepared-page mode: the options component that was current before the
-  // window made its own.
-  TkboDesigner* SavedDesignerOptions() const { return FSavedDesignerOptions; }
-  // Each inherited selected object takes its parent report's values again,
-  // with its children for RevertInheritedChildMI; true when one did.
-  bool RevertInherited(bool withChildren);
-
- private:
-  void AttachDialogForm(TkboDialogPage* page);
-  // The form's hooks: bounds written back, keys to the commands and the
-  // workspace; true eats the event.
-  bool DialogFormEvent(QEvent* event);
-  void DialogFormKeyDown(QKeyEvent* event);
-  void EnterPreviewMode();
-  void LeavePreviewMode();
-  void ConnectRevertInherited();
-  QPointer<TkboDialogForm> FDialogForm;
-  QPointer<QWidget> FDialogHost;
-  Qt::WindowFlags FDialogFormFlags;
-  kbo::Owned<TkboDesigner> FPreviewOptions;
-  TkboDesigner* FSavedDesignerOptions = nullptr;
-
-  // ---- Menu commands, find and replace, and the preview command
-  // (kboDesignerFormEdit.cpp, kboDesignerFormCommands.cpp,
-  // kboDesignerFormPopup.cpp, kboDesignerFormFind.cpp,
-  // kboDesignerFormPreview.cpp)
- public:
-  TkboEditCommands& EditCommands() const { return *FEditCommands; }
-  TkboPageCommands& PageCommands() const { return *FPageCommands; }
-  // A report-level dialog; After runs when it was confirmed.
-  void ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
-                           const std::function<void()>& after);
-  void TabOrderMIClick();
-  void OptionsCmdExecute();
-  void ToolbarsCmdExecute();
-  // Shows or hides a tool window; a docked one gets back the width it had.
-  void ToggleToolWindow(QDockWidget* window, QAction* command);
-  void DeleteGuidesCmdExecute();
-  void HelpContentsCmdExecute();
-  void ExitCmdExecute();
-  // The workspace's context menu, rebuilt at every opening.
-  QMenu* PagePopup() const { return FPagePopup; }
-  void PagePopupPopup();
-  TkboFindCommands& FindCommands() const { return *FFindCommands; }
-  // Runs the report from a snapshot, which comes back whatever the run did.
-  void PreviewCmdExecute();
-
- private:
-  void ConnectMenuCommands();
-  void CreatePagePopup();
   std::unique_ptr<TkboEditCommands> FEditCommands;
-  std::unique_ptr<TkboPageCommands> FPageCommands;
   std::unique_ptr<TkboFindCommands> FFindCommands;
-  void RunComponentEditorItem(int tag, bool checked);
-  QMenu* FPagePopup = nullptr;
-  QHash<QDockWidget*, int> FToolWindowWidths;
-  // ---- Object tool bar, insertion of objects and bands, data drops
-  // (kboDesignerFormObjects.cpp, kboDesignerFormInsert.cpp, kboDesignerFormBands.cpp)
- public:
-  // Once, when the window is shown: the object and wizard buttons, the band
-  // and category menus, the workspace's insertion and drop hooks.
-  void CreateInsertionControls();
-  void CreateObjectsToolbar();
-  // The buttons of the current page's kind.
-  void UpdateObjectsToolbar();
-  void CreateWizardButtons();
-  TkboPoint GetDefaultObjectSize() const;
-  // The workspace's insertion is complete; the object is made.
-  void DoInsert();
-  // The component editor of the first selected object.
-  void DoEdit();
-  void SelectToolBClick();
-  // An object or category button, or an item of the category menu.
-  void ObjectsButtonClick(QAction* sender);
-  void ObjectBandBClick();
-  void BandsPopupPopup();
-  void InsertBandClick(int tag);
-  // A band of the class on the current page, placed, named and selected
-  // alone; null without a page. A band that fails on the way is freed.
-  TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical);
-  void AddChildMIClick();
-  void WizardButtonClick(int tag);
-  // The buttons by name: SelectToolB, HandToolB, ZoomToolB, TextToolB,
-  // FormatToolB, ObjectBandB; registry buttons by their tag.
-  QAction* ObjectButton(const QString& name) const;
-  QAction* ObjectButton(int tag) const;
-  QMenu* BandsPopup() const { return FBandsPopup; }
-  QMenu* ObjectsPopup() const { return FObjectsPopup; }
-
- private:
-  QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
-  void CreateBandsPopup();
-  void PressSelectTool();
-  // The new page of a subreport, with the paper of the page it was drawn on;
-  // false when no page came.
-  bool AddSubreportPage(TkboComponent* subreport, TkboPage* source);
-  QActionGroup* FObjectsGroup = nullptr;
-  QMenu* FBandsPopup = nullptr;
-  QMenu* FObjectsPopup = nullptr;
-  // ---- Formatting tool bars, zoom box and alignment palette
-  // (kboDesignerFormFormat.cpp, kboDesignerFormFormatBars.cpp, kboDesignerFormAlign.cpp)
- public:
-  // The formatting controls' one handler: the change of Sender's tag on
-  // every selected object that may be modified.
-  void ToolButtonClick(QObject* sender);
-  // A colour button repeats its last colour.
-  void ColorButtonClick(QWidget* button);
-  // A colour button's drop-down: the selector, or null when a popup has
-  // just closed (the click that closed it).
-  TkboColorSelector* ColorPopupMenuPopup(QWidget* button);
-  TkboLineSelector* FrameStyleBClick();
-  void HighlightBClick();
-  // A zoom chosen or typed in the zoom box.
-  void ScaleCBClick(const QString& text);
-  void ShowGridBClick();
-  void AlignToGridBClick();
-  void AlignClick(TkboAlignCommand command);
-  // The zoom box's entries from here on fit the page.
-  static constexpr int ScaleFitIndex = 6;
-  TkboFrameStyle LastFrameStyle = fsSolid;
-
- private:
-  void CreateFormatBars();
-  // The designer glyphs of the commands the form description makes.
-  void ApplyCommandGlyphs();
-  bool ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value);
-  void ColorChosen(TkboColorSelector* selector);
-  void RefreshColorGlyphs();
-  bool Down(const char* name) const;
-  QComboBox* FormatBox(const char* name) const;
-  // The colour of the running colour command.
-  TColor FCommandColor = 0;
-  // ---- Settings and the interface language (kboSettingsCommands.*)
- public:
-  TkboSettingsCommands& SettingsCommands() const { return *FSettingsCommands; }
-  // The options dialog's ways to the settings.
-  void RestoreState(bool useDefaults, bool formOnly) override;
-  TkboDesignerSettings CurrentSettings() const override;
-  void SetScriptFont(const QString& name, int size) override;
-
- private:
+  std::unique_ptr<TkboPageCommands> FPageCommands;
+  std::unique_ptr<TkboPageTabs> FPageTabs;
+  std::unique_ptr<TkboDialogPageHost> FDialogPageHost;
+  std::unique_ptr<TkboFormatBars> FFormatBars;
+  std::unique_ptr<TkboInsertCommands> FInsertCommands;
+  std::unique_ptr<TkboViewCommands> FViewCommands;
+  std::unique_ptr<TkboReportCommands> FReportCommands;
+  std::unique_ptr<TkboRevertCommands> FRevertCommands;
+  std::unique_ptr<TkboPopupCommands> FPopupCommands;
   std::unique_ptr<TkboSettingsCommands> FSettingsCommands;
-
-  // ---- Code page and script debugging (kboCodeCommands.*)
- public:
-  TkboCodeCommands& CodeCommands() const { return *FCodeCommands; }
-  // Runs the report for the debugger: the preview command without its
-  // resume of a paused run.
-  void RunPreview();
-
- private:
   std::unique_ptr<TkboCodeCommands> FCodeCommands;
 };

@@ -5,6 +5,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboSettingsCommands.h"
 #include "model/report/kboReport.h"
@@ -47,7 +48,7 @@ bool TkboDesignerForm::FormCloseQuery() {
 
 void TkboDesignerForm::FormClose() {
   FClosed = true;
-  DetachDialogForm();
+  FDialogPageHost->DetachDialogForm();
   LeavePreviewMode();
   LockSelectionChanged = true;
   Report()->SetModified(Modified());

@@ -5,11 +5,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 
 #include "designer/clipboard/kboClipboard.h"
-#include "designer/controls/kboSelectors.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
@@ -17,7 +15,6 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
-#include "model/objects/kboFill.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -142,41 +139,6 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
 
 void TkboDesignerForm::UpdatePasteState() {
   if (FDesignerClipboard) FUi->PasteCmd->setEnabled(!Page() || FDesignerClipboard->PasteAvailable());
-}
-
-void TkboDesignerForm::UpdateColorGlyph(int imageIndex, TColor color) {
-  TImageList& images = kboResources().DesignButtonImages();
-  // The glyphs carry their transparency: the bar is drawn over the image.
-  QImage glyph = images.Image(imageIndex);
-  if (glyph.isNull()) return;
-  QPainter painter(&glyph);
-  painter.fillRect(QRect(QPoint(1, 13), QPoint(15, 15)), ToQColor(color));
-  painter.end();
-  // The list only appends: it is filled again with the new glyph in place.
-  std::vector<QImage> all;
-  for (int i = 0; i < images.Count(); ++i) all.push_back(i == imageIndex ? glyph : images.Image(i));
-  images.Clear();
-  for (const QImage& image : all) images.Add(image);
-}
-
-TkboColorSelector* TkboDesignerForm::ShowColorSelector(QWidget* button) {
-  TColor color = 0;
-  for (TkboComponent* c : SelectedObjects()) {
-    auto* view = kbo::As<TkboView>(c);
-    if (!view) continue;
-    if (button->objectName() == QLatin1String("FontColorB")) {
-      color = view->Font()->Color();
-    } else if (button->objectName() == QLatin1String("FrameColorB")) {
-      color = view->Frame()->Color();
-    } else if (const auto* brush = kbo::As<TkboBrushFill>(view->Fill())) {
-      color = brush->BackColor();
-    }
-    break;
-  }
-  auto* selector = new TkboColorSelector(button);
-  selector->SetColor(color);
-  selector->SetOtherCaption(kboResources().Get(QStringLiteral("dsColorOth")));
-  return selector;
 }
 
 void TkboDesignerForm::UpdateStyles() {

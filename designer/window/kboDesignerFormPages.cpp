@@ -7,7 +7,10 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboInsertCommands.h"
+#include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboPage.h"
@@ -34,14 +37,10 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     Report()->Errors().Add(QStringLiteral("Page object is not page"));
     return;
   }
-  DetachDialogForm();
+  FDialogPageHost->DetachDialogForm();
   TkboCustomDesigner::SetPage(value);
-  {
-    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
-    FChangingTabs = true;
-    if (FTabs) FTabs->setCurrentIndex(PageIndex() + 1);
-  }
-  UpdateObjectsToolbar();
+  FPageTabs->ShowTab(PageIndex() + 1);
+  FInsertCommands->UpdateObjectsToolbar();
   FUi->ScrollBoxPanel->setVisible(value != nullptr);
   FUi->CodePanel->setVisible(value == nullptr);
   if (!value) {
@@ -53,7 +52,7 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     ShowReportPage(value, kbo::As<TkboDMPPage>(value) != nullptr);
   else
     ShowDataPage(value);
-  if (isDialogPage) AttachDialogForm(static_cast<TkboDialogPage*>(value));
+  if (isDialogPage) FDialogPageHost->AttachDialogForm(static_cast<TkboDialogPage*>(value));
   UpdateObjects();
   RestoreScrollPosition();
 }
@@ -109,19 +108,13 @@ QString TkboDesignerForm::PageCaption(int index) const {
 }
 
 void TkboDesignerForm::ReloadPages(int index) {
-  DetachDialogForm();
-  {
-    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
-    FChangingTabs = true;
-    FTabs->blockSignals(true);
-    const kbo::ScopeGuard unblock([this] { FTabs->blockSignals(false); });
-    while (FTabs->count()) FTabs->removeTab(0);
-    FTabs->addTab(kboResources().Get(QStringLiteral("dsCode")));
-    for (int i = 0; i < Report()->PagesCount(); ++i) {
-      Report()->Pages(i)->SetIsDesigning(true);
-      FTabs->addTab(PageCaption(i));
-    }
+  FDialogPageHost->DetachDialogForm();
+  QStringList captions;
+  for (int i = 0; i < Report()->PagesCount(); ++i) {
+    Report()->Pages(i)->SetIsDesigning(true);
+    captions << PageCaption(i);
   }
+  FPageTabs->ReloadTabs(captions);
   const int count = Report()->PagesCount();
   if (index == -1) {
     SetPage(nullptr);
@@ -138,9 +131,9 @@ void TkboDesignerForm::ReloadPages(int index) {
       UpdateObjects();
       return;
     }
-    FTabs->blockSignals(true);
-    FTabs->setCurrentIndex(PageIndex() + 1);
-    FTabs->blockSignals(false);
+    Tabs()->blockSignals(true);
+    Tabs()->setCurrentIndex(PageIndex() + 1);
+    Tabs()->blockSignals(false);
   } else {
     SetPage(Report()->Pages(index < count && index >= 0 ? index : 0));
   }

@@ -9,6 +9,7 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboEventHook.h"
+#include "designer/window/kboFormatBars.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/util/kboErrorGuard.h"
 #include "pages/dotmatrix/kboDMPClass.h"
@@ -32,7 +33,7 @@ void TkboDesignerForm::CreateStatusBar() {
 void TkboDesignerForm::CreateScaleBox() {
   QComboBox* box = FUi->ScaleCB;
   QObject::connect(box, &QComboBox::textActivated, this,
-                   kboGuardedSlot([this](const QString& text) { ScaleCBClick(text); }));
+                   kboGuardedSlot([this](const QString& text) { FFormatBars->ScaleCBClick(text); }));
   // Ctrl with the wheel zooms wherever the page is; the wheel alone scrolls.
   TkboEventHook::Install(FUi->ScrollBox->viewport(), [this](QEvent* event) {
     if (event->type() != QEvent::Wheel) return false;

@@ -163,7 +163,7 @@ void TkboDesignerForm::SaveScrollPosition() {
 }
 
 void TkboDesignerForm::RestoreScrollPosition() {
-  const int tab = FTabs ? FTabs->currentIndex() : -1;
+  const int tab = Tabs() ? Tabs()->currentIndex() : -1;
   if (!FScrollPositions || tab < FirstScrollTab || tab > LastScrollTab) return;
   const TPoint p = zqPosToPoint(FScrollPositions->Get(tab));
   FUi->ScrollBox->horizontalScrollBar()->setValue(p.X);

@@ -9,6 +9,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboInsertCommands.h"
 #include "designtools/components/kboBandEditors.h"
 #include "designtools/components/kboDialogControlEditor.h"
 #include "designtools/components/kboLineEditor.h"
@@ -138,7 +139,7 @@ class ComponentEditorsTest : public ::testing::Test {
   }
   void DoubleClick(TkboComponent* object) {
     form->SelectedObjects() = {object};
-    form->DoEdit();
+    form->InsertCommands().DoEdit();
   }
   TkboPictureView* Picture() const {
     return kbo::As<TkboPictureView>(report->FindObject(QStringLiteral("Picture1")));

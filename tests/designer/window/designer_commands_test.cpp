@@ -20,6 +20,8 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboPageCommands.h"
+#include "designer/window/kboPopupCommands.h"
+#include "designer/window/kboViewCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDialogComponent.h"
@@ -463,7 +465,7 @@ TEST_F(DesignerCommandsTest, ADockedInspectorGetsItsWidthBack) {
   QApplication::processEvents();
   EXPECT_TRUE(inspector->isVisible());
   EXPECT_EQ(inspector->width(), 240);
-  form.ToolbarsCmdExecute();
+  form.ViewCommands().ToolbarsCmdExecute();
   EXPECT_TRUE(form.Form().InspectorTBCmd->isChecked());
 }
 
@@ -471,7 +473,7 @@ TEST_F(DesignerCommandsTest, ThePopupShowsOnlyTheFirstSelectedObjectsEditorItems
   kboComponentEditors().Register(TkboMemoView::StaticClassInfo(), MemoMenuEditor::StaticClassInfo());
   kboComponentEditors().Register(TkboShapeView::StaticClassInfo(), ShapeMenuEditor::StaticClassInfo());
   TkboDesignerForm& form = Open();
-  QMenu* popup = form.PagePopup();
+  QMenu* popup = form.PopupCommands().PagePopup();
   ASSERT_TRUE(popup);
   const auto captions = [popup] {
     QStringList list;
@@ -522,7 +524,7 @@ TEST_F(DesignerCommandsTest, AddChildBandIsOfferedForBandsButNotColumnFootersAnd
   for (const auto& [selected, visible] : cases) {
     SCOPED_TRACE(selected->Name().toStdString());
     Select({selected});
-    emit form.PagePopup()->aboutToShow();
+    emit form.PopupCommands().PagePopup()->aboutToShow();
     EXPECT_EQ(addChild->isVisible(), visible);
   }
 }

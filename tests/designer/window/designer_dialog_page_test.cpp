@@ -14,8 +14,10 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
@@ -90,7 +92,7 @@ class DesignerDialogPage : public ::testing::Test {
 TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageChange) {
   Form->SetPage(Dialog);
   TkboDialogForm* live = Dialog->Form();
-  ASSERT_EQ(Form->DialogForm(), live);
+  ASSERT_EQ(Form->DialogPageHost().DialogForm(), live);
   EXPECT_FALSE(live->isWindow());
   EXPECT_TRUE(Form->isAncestorOf(live));
   EXPECT_TRUE(live->isVisible());
@@ -117,19 +119,19 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
 
   // It never closes itself while it is designed.
   EXPECT_FALSE(live->close());
-  EXPECT_EQ(Form->DialogForm(), live);
+  EXPECT_EQ(Form->DialogPageHost().DialogForm(), live);
 
   Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
-  EXPECT_EQ(Form->DialogForm(), nullptr);
+  EXPECT_EQ(Form->DialogPageHost().DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   EXPECT_FALSE(live->isVisible());
   EXPECT_EQ(live->geometry(), QRect(64, 48, 320, 200));
   EXPECT_EQ(Form->Form().ScrollBox->widget(), Form->Workspace());
   // Lock, before the report is replaced, lets it go too.
   Form->SetPage(Dialog);
-  ASSERT_EQ(Form->DialogForm(), live);
+  ASSERT_EQ(Form->DialogPageHost().DialogForm(), live);
   Form->Lock();
-  EXPECT_EQ(Form->DialogForm(), nullptr);
+  EXPECT_EQ(Form->DialogPageHost().DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   Form->ReloadPages(-2);
 }
@@ -263,7 +265,7 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
     memo->SetLeft(200);
     memo->SetTop(30);
     form->SelectedObjects() = {band};
-    ASSERT_TRUE(form->RevertInherited(withChildren));
+    ASSERT_TRUE(form->RevertCommands().RevertInherited(withChildren));
     EXPECT_EQ(band->Height(), 40);
     EXPECT_EQ(memo->Left(), withChildren ? 10 : 200);
     EXPECT_EQ(memo->Top(), withChildren ? 5 : 30);
@@ -271,12 +273,12 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
     EXPECT_FALSE(band->AncestorOnly());
     EXPECT_TRUE(form->Modified());
     form->SelectedObjects() = {memo};
-    ASSERT_TRUE(form->RevertInherited(false));
+    ASSERT_TRUE(form->RevertCommands().RevertInherited(false));
     EXPECT_EQ(memo->Left(), 10);
     // An object of the child's own is left alone.
     auto* own = AddObject<TkboMemoView>(band, "Memo2", 1, 1, 10, 10);
     form->SelectedObjects() = {own};
-    EXPECT_FALSE(form->RevertInherited(true));
+    EXPECT_FALSE(form->RevertCommands().RevertInherited(true));
     EXPECT_EQ(own->Left(), 1);
     delete form.data();
   }

@@ -19,6 +19,7 @@
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboAlignCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboFormatBars.h"
 #include "designer/window/kboFormatCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboHighlight.h"
@@ -144,13 +145,13 @@ TEST_F(DesignerFormatTest, FramesOfBandsPagesAndRestrictedObjects) {
   // made directly.)
   Select({Band});
   const int before = Snapshots();
-  Form->ToolButtonClick(Action("FrameAllB"));
+  Form->FormatBars().ToolButtonClick(Action("FrameAllB"));
   EXPECT_EQ(Snapshots(), before + 1);
   EXPECT_TRUE(Form->Modified());
   // A report page's frame is its page frame.
   auto* page = kbo::As<TkboReportPage>(Form->Page());
   Select({page});
-  Form->ToolButtonClick(Action("FrameAllB"));
+  Form->FormatBars().ToolButtonClick(Action("FrameAllB"));
   EXPECT_EQ(page->Frame()->Typ(), TkboFrameTypes({ftLeft, ftRight, ftTop, ftBottom}));
   // An object that may not be modified is left alone.
   Picture->SetRestrictions({rfDontModify});
@@ -161,7 +162,7 @@ TEST_F(DesignerFormatTest, FramesOfBandsPagesAndRestrictedObjects) {
   // With nothing it may modify, a click marks nothing.
   Select({Picture});
   const int untouched = Snapshots();
-  Form->ToolButtonClick(Action("FrameNoB"));
+  Form->FormatBars().ToolButtonClick(Action("FrameNoB"));
   EXPECT_EQ(Snapshots(), untouched);
 }
 
@@ -326,9 +327,9 @@ TEST_F(DesignerFormatTest, AColourDropDownIgnoresTheClickThatClosedAPopup) {
   PopupCloseTick = {true, 1000};
   QToolButton* fill = Button("FillColorB");
   now = 1050;
-  EXPECT_EQ(Form->ColorPopupMenuPopup(fill), nullptr);
+  EXPECT_EQ(Form->FormatBars().ColorPopupMenuPopup(fill), nullptr);
   now = 1060;
-  QPointer<TkboColorSelector> selector = Form->ColorPopupMenuPopup(fill);
+  QPointer<TkboColorSelector> selector = Form->FormatBars().ColorPopupMenuPopup(fill);
   ASSERT_TRUE(selector);
   // A chosen colour fills the selection and is what the button repeats.
   Select({Memo});
@@ -336,10 +337,10 @@ TEST_F(DesignerFormatTest, AColourDropDownIgnoresTheClickThatClosedAPopup) {
   selector->OnChanged(selector);
   EXPECT_EQ(Memo->GetFillType(), ftBrush);
   EXPECT_EQ(Memo->GetColor(), clRed);
-  EXPECT_EQ(Form->FillColor, clRed);
+  EXPECT_EQ(Form->FormatBars().FillColor, clRed);
   if (selector) selector->ClosePopup();
   Select({Picture});
-  Form->ColorButtonClick(fill);
+  Form->FormatBars().ColorButtonClick(fill);
   EXPECT_EQ(Picture->GetColor(), clRed);
 }
 
@@ -351,10 +352,10 @@ TEST_F(DesignerFormatTest, TheZoomBoxFitsThePageAndTakesTypedPercentages) {
   const int width = kboZoomPercent(TkboZoomFit::zfPageWidth, 210, page->PaperHeight(), scrollBox);
   ASSERT_GT(width, 0);
   QComboBox* box = Form->Form().ScaleCB;
-  Choose("ScaleCB", box->itemText(TkboDesignerForm::ScaleFitIndex));
+  Choose("ScaleCB", box->itemText(TkboFormatBars::ScaleFitIndex));
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale, width / 100.0);
   EXPECT_EQ(box->currentText(), QString::number(width) + QStringLiteral("%"));
-  Choose("ScaleCB", box->itemText(TkboDesignerForm::ScaleFitIndex + 1));
+  Choose("ScaleCB", box->itemText(TkboFormatBars::ScaleFitIndex + 1));
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Scale,
                    kboZoomPercent(TkboZoomFit::zfWholePage, 210, page->PaperHeight(), scrollBox) / 100.0);
   Choose("ScaleCB", QStringLiteral("150 %"));
@@ -370,12 +371,12 @@ TEST_F(DesignerFormatTest, ThePaletteMarksModifiedOnlyWithEnoughObjects) {
   Select({Memo});
   Form->SetModified(false);
   const int before = Snapshots();
-  Form->AlignClick(TkboAlignCommand::acAlignLefts);
-  Form->AlignClick(TkboAlignCommand::acSameWidth);
+  Form->FormatBars().AlignClick(TkboAlignCommand::acAlignLefts);
+  Form->FormatBars().AlignClick(TkboAlignCommand::acSameWidth);
   EXPECT_EQ(Snapshots(), before);
   EXPECT_FALSE(Form->Modified());
   // Centring acts on one object; so does fit to grid.
-  Form->AlignClick(TkboAlignCommand::acCenterHorz);
+  Form->FormatBars().AlignClick(TkboAlignCommand::acCenterHorz);
   EXPECT_GT(Memo->Left(), 10);
   EXPECT_EQ(Snapshots(), before + 1);
   Memo->SetWidth(0.4 * Form->Workspace()->Model().GridX);
@@ -385,7 +386,7 @@ TEST_F(DesignerFormatTest, ThePaletteMarksModifiedOnlyWithEnoughObjects) {
   Picture->SetRestrictions({rfDontMove});
   Select({Memo, Picture});
   Form->SetModified(false);
-  Form->AlignClick(TkboAlignCommand::acAlignTops);
+  Form->FormatBars().AlignClick(TkboAlignCommand::acAlignTops);
   EXPECT_TRUE(Form->Modified());
 }
 

@@ -25,6 +25,8 @@
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboFormatBars.h"
+#include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/objects/kboMemoView.h"
@@ -312,12 +314,12 @@ TEST_F(DesignerHandlersTest, TheTabPopupAndADroppedTabLeaveThePagesInOrder) {
   QTabBar* tabs = form.Tabs();
   const QRect first = tabs->tabRect(2);
   synthetic_input::MouseClick(tabs, Qt::RightButton, first.center());
-  ASSERT_TRUE(form.TabPopup()->isVisible());
-  EXPECT_TRUE(form.TabPopup()->actions().contains(form.Form().NewPageCmd));
-  EXPECT_TRUE(form.TabPopup()->actions().contains(form.Form().PageSettingsCmd));
-  form.TabPopup()->hide();
+  ASSERT_TRUE(form.PageTabs().TabPopup()->isVisible());
+  EXPECT_TRUE(form.PageTabs().TabPopup()->actions().contains(form.Form().NewPageCmd));
+  EXPECT_TRUE(form.PageTabs().TabPopup()->actions().contains(form.Form().PageSettingsCmd));
+  form.PageTabs().TabPopup()->hide();
   QMimeData data;
-  data.setData(TkboDesignerForm::PageTabMimeType(), "2");
+  data.setData(TkboPageTabs::PageTabMimeType(), "2");
   // The application hands a drop only to the widget that took the drag's entry.
   const QPoint at = tabs->tabRect(3).center();
   QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -394,7 +396,7 @@ TEST_F(DesignerHandlersTest, TheScrollMemoryIgnoresTab255) {
 
 TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   TkboDesignerForm& form = Open();
-  form.UpdateColorGlyph(38, clRed);
+  form.FormatBars().UpdateColorGlyph(38, clRed);
   const QImage glyph = kboResources().DesignButtonImages().Image(38);
   for (const QPoint p : {QPoint(1, 13), QPoint(8, 14), QPoint(15, 15)})
     EXPECT_EQ(glyph.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
@@ -404,7 +406,7 @@ TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   form.SelectedObjects() = {memo};
   QWidget button(&form);
   button.setObjectName("FontColorB");
-  QPointer<TkboColorSelector> selector = form.ShowColorSelector(&button);
+  QPointer<TkboColorSelector> selector = form.FormatBars().ShowColorSelector(&button);
   ASSERT_TRUE(selector);
   EXPECT_EQ(selector->Color(), clBlue);
   selector->ClosePopup();

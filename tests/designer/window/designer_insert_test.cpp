@@ -11,6 +11,7 @@
 
 #include "designer/options/kboDesigner.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/data/kboDialogComponent.h"
@@ -188,7 +189,9 @@ class DesignerInsertTest : public ::testing::Test {
     return *Form;
   }
   TDesignerWorkspaceModel& Model() { return static_cast<TDesignerWorkspace*>(Form->Workspace())->Model(); }
-  bool Down(const char* name) { return Form->ObjectButton(QString::fromLatin1(name))->isChecked(); }
+  bool Down(const char* name) {
+    return Form->InsertCommands().ObjectButton(QString::fromLatin1(name))->isChecked();
+  }
   // The workspace's insertion of Cls completed by a drag from (x, y).
   void Insert(TkboClassRef cls, uint16_t flags = 0, int x = 100, int y = 100) {
     Model().SetInsertion(cls, flags, 40, 20);
@@ -236,7 +239,7 @@ TEST_F(DesignerInsertTest, ALineKeepsItsToolTextsGoOnAndShapesReturnToSelect) {
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
   EXPECT_TRUE(Down("SelectToolB"));
   // The text tool makes a text per drawn rectangle and stays.
-  form.ObjectButton(QStringLiteral("TextToolB"))->trigger();
+  form.InsertCommands().ObjectButton(QStringLiteral("TextToolB"))->trigger();
   EXPECT_EQ(Model().Tool(), dtText);
   for (int top : {300, 360}) {
     Model().MouseDown(mbLeft, {}, 100, top);
@@ -300,7 +303,7 @@ TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
   const QList<TkboComponent*> before = Children();
   EXPECT_ANY_THROW(Insert(&TUnnamedShape::StaticClassInfo()));
   EXPECT_TRUE(Same(Children(), before));
-  EXPECT_ANY_THROW(form.InsertBand(&TFailingBand::StaticClassInfo(), false));
+  EXPECT_ANY_THROW(form.InsertCommands().InsertBand(&TFailingBand::StaticClassInfo(), false));
   EXPECT_TRUE(Same(Children(), before));
 }
 
@@ -316,7 +319,7 @@ TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
   EXPECT_EQ(TCountingEditor::Edits, 1);
   // Restricted against editing, a double click edits nothing.
   form.SelectedObjects().first()->SetRestrictions({rfDontEdit});
-  form.DoEdit();
+  form.InsertCommands().DoEdit();
   EXPECT_EQ(TCountingEditor::Edits, 1);
   kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
 }
@@ -329,19 +332,19 @@ TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) 
   TkboPage* page = form.Page();
   const QList<TkboComponent*> before = page->Objects();
   form.SetPage(nullptr);
-  form.ObjectsButtonClick(form.ObjectButton(category));
-  EXPECT_TRUE(form.ObjectsPopup()->actions().isEmpty());
-  form.InsertBandClick(0);
-  form.ObjectBandBClick();
+  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
+  EXPECT_TRUE(form.InsertCommands().ObjectsPopup()->actions().isEmpty());
+  form.InsertCommands().InsertBandClick(0);
+  form.InsertCommands().ObjectBandBClick();
   EXPECT_TRUE(Same(page->Objects(), before));
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
   // On a page a category pressed twice lists its classes once.
   form.SetPage(page);
-  form.ObjectsButtonClick(form.ObjectButton(category));
-  form.ObjectsPopup()->close();
-  form.ObjectsButtonClick(form.ObjectButton(category));
-  form.ObjectsPopup()->close();
-  EXPECT_EQ(form.ObjectsPopup()->actions().size(), 1);
+  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
+  form.InsertCommands().ObjectsPopup()->close();
+  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
+  form.InsertCommands().ObjectsPopup()->close();
+  EXPECT_EQ(form.InsertCommands().ObjectsPopup()->actions().size(), 1);
 }
 
 TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
@@ -350,7 +353,7 @@ TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
   TkboDesignerForm& form = Open();
   form.SetUnits(duPixels);
   const qsizetype children = form.Page()->Objects().size();
-  form.ObjectsButtonClick(form.ObjectButton(shape));
+  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(shape));
   EXPECT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
   EXPECT_EQ(Model().Insertion().Flags, 941);
   EXPECT_EQ(Model().Insertion().DefaultWidth, 80);
@@ -364,13 +367,13 @@ TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTh
   Model().FreeBands = true;
   Model().SetShowBandCaptions(true);
   Model().GridY = 3.77953;
-  TkboBand* first = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* first = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first);
   const double expected = kboRound8(std::nearbyint((Model().BandCaptionHeight() + 4) / 3.77953) * 3.77953);
   EXPECT_DOUBLE_EQ(first->Top(), expected);
   EXPECT_DOUBLE_EQ(first->Height(), 6 * 3.77953);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{first});
-  form.InsertBandClick(106);
+  form.InsertCommands().InsertBandClick(106);
   auto* vertical = kbo::As<TkboBand>(form.SelectedObjects().value(0));
   ASSERT_TRUE(vertical);
   EXPECT_TRUE(vertical->Vertical());
@@ -384,8 +387,8 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   TkboDesignerForm& form = Open();
   Model().SetShowBandCaptions(true);
   Model().GridAlign = false;
-  TkboBand* first = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
-  TkboBand* second = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* first = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* second = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);
   // The page gives its bands their width when it is drawn.
   form.Page()->AlignChildren();
@@ -408,22 +411,26 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
 TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) {
   TkboDesignerForm& form = Open();
   const auto enabled = [&form] {
-    form.BandsPopupPopup();
-    return form.BandsPopup()->findChild<QAction*>(QStringLiteral("ReportTitleMI"))->isEnabled();
+    form.InsertCommands().BandsPopupPopup();
+    return form.InsertCommands()
+        .BandsPopup()
+        ->findChild<QAction*>(QStringLiteral("ReportTitleMI"))
+        ->isEnabled();
   };
   EXPECT_TRUE(enabled());
-  form.InsertBandClick(0);
+  form.InsertCommands().InsertBandClick(0);
   EXPECT_FALSE(enabled());
-  EXPECT_TRUE(form.BandsPopup()->findChild<QAction*>(QStringLiteral("MasterDataMI"))->isEnabled());
+  EXPECT_TRUE(
+      form.InsertCommands().BandsPopup()->findChild<QAction*>(QStringLiteral("MasterDataMI"))->isEnabled());
 }
 
 TEST_F(DesignerInsertTest, AddChildPutsTheNewChildBetweenTheBandAndItsFormerChild) {
   TkboDesignerForm& form = Open();
-  TkboBand* band = form.InsertBand(&TkboMasterData::StaticClassInfo(), false);
-  auto* former = kbo::As<TkboChild>(form.InsertBand(&TkboChild::StaticClassInfo(), false));
+  TkboBand* band = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  auto* former = kbo::As<TkboChild>(form.InsertCommands().InsertBand(&TkboChild::StaticClassInfo(), false));
   band->SetChild(former);
   form.SelectedObjects() = {band};
-  form.AddChildMIClick();
+  form.InsertCommands().AddChildMIClick();
   auto* added = kbo::As<TkboChild>(form.SelectedObjects().value(0));
   ASSERT_TRUE(added);
   EXPECT_EQ(band->Child(), added);

@@ -1,12 +1,16 @@
-// The page tabs: a change refused or redirected, the tab popup, and a tab
-// dragged (pages are not reordered by it).
+// The page tabs: made once, rebuilt with the pages, a change refused or
+// redirected, the tab popup, and a tab dragged (pages are not reordered by it).
+#include "designer/window/kboPageTabs.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QTabBar>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
@@ -14,64 +18,89 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "ui_kboDesignerForm.h"
 
-QString TkboDesignerForm::PageTabMimeType() { return QStringLiteral("application/x-kobalo-page-tab"); }
+TkboPageTabs::TkboPageTabs(TkboDesignerCore& core, TkboDesignerForm& window) : FCore(core), FWindow(window) {}
 
-void TkboDesignerForm::InstallTabHandlers() {
-  FTabPopup = new QMenu(this);
+QString TkboPageTabs::PageTabMimeType() { return QStringLiteral("application/x-kobalo-page-tab"); }
+
+void TkboPageTabs::CreateTabs() {
+  FTabs = new QTabBar(FWindow.Form().TabPanel);
+  FTabs->setObjectName(QStringLiteral("Tabs"));
+  FTabs->setExpanding(false);
+  FTabs->setDrawBase(true);
+  const bool highDpi = kboHighDpi(FWindow.screen());
+  FTabs->setMinimumHeight(highDpi ? 25 : 21);
+  FWindow.Form().TabLayout->addWidget(FTabs);
+  FTabPopup = new QMenu(&FWindow);
   FTabPopup->setObjectName(QStringLiteral("TabPopup"));
-  FTabPopup->addActions({FUi->NewPageCmd, FUi->NewDialogCmd, FUi->DeletePageCmd, FUi->PageSettingsCmd});
+  const Ui::TkboDesignerForm& ui = FWindow.Form();
+  FTabPopup->addActions({ui.NewPageCmd, ui.NewDialogCmd, ui.DeletePageCmd, ui.PageSettingsCmd});
   FTabs->setAcceptDrops(true);
-  QObject::connect(FTabs, &QTabBar::currentChanged, this,
+  QObject::connect(FTabs, &QTabBar::currentChanged, &FWindow,
                    kboGuardedSlot([this](int index) { TabChange(index); }));
   TkboEventHook::Install(FTabs, [this](QEvent* event) { return TabEventFilter(event); });
 }
 
-// The page being left is still Page(): its tab is PageIndex() + 1.
-bool TkboDesignerForm::TabChanging() {
-  if (IsPreviewDesigner() || FCodeCommands->ScriptRunning) return false;
-  if (!Page() && FCodeWindow && FCodeWindow->Modified()) {
-    SetModified(true);
-    FCodeWindow->SetModified(false);
+void TkboPageTabs::ReloadTabs(const QStringList& pageCaptions) {
+  const kbo::ScopeGuard done([this] { FChangingTabs = false; });
+  FChangingTabs = true;
+  FTabs->blockSignals(true);
+  const kbo::ScopeGuard unblock([this] { FTabs->blockSignals(false); });
+  while (FTabs->count()) FTabs->removeTab(0);
+  FTabs->addTab(kboResources().Get(QStringLiteral("dsCode")));
+  for (const QString& caption : pageCaptions) FTabs->addTab(caption);
+}
+
+void TkboPageTabs::ShowTab(int index) {
+  if (!FTabs) return;
+  const kbo::ScopeGuard done([this] { FChangingTabs = false; });
+  FChangingTabs = true;
+  FTabs->setCurrentIndex(index);
+}
+
+// The page being left is still the page shown: its tab is PageIndex() + 1.
+bool TkboPageTabs::TabChanging() {
+  if (FCore.IsPreviewDesigner() || FWindow.CodeCommands().ScriptRunning) return false;
+  if (!FCore.Page() && FWindow.CodeWindow() && FWindow.CodeWindow()->Modified()) {
+    FWindow.SetModified(true);
+    FWindow.CodeWindow()->SetModified(false);
   }
-  SaveScrollPosition();
+  FWindow.SaveScrollPosition();
   return true;
 }
 
-void TkboDesignerForm::TabChange(int index) {
+void TkboPageTabs::TabChange(int index) {
   if (FChangingTabs || index < 0) return;
   if (!TabChanging()) {
     // A tab bar has no veto: the index goes back without a second change.
-    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
-    FChangingTabs = true;
-    FTabs->setCurrentIndex(PageIndex() + 1);
+    ShowTab(FWindow.PageIndex() + 1);
     return;
   }
   ApplyTabChange(index);
 }
 
-void TkboDesignerForm::ApplyTabChange(int index) {
+void TkboPageTabs::ApplyTabChange(int index) {
   if (index == 0) {
-    if (IsOperationAllowed(drDontEditReportScript)) {
-      SetPage(nullptr);
+    if (FWindow.IsOperationAllowed(drDontEditReportScript)) {
+      FWindow.SetPage(nullptr);
       return;
     }
     index = 1;
   }
-  if (index == 1 && !IsOperationAllowed(drDontEditInternalDatasets)) index = 2;
+  if (index == 1 && !FWindow.IsOperationAllowed(drDontEditInternalDatasets)) index = 2;
   // A tab pushed past the last page stays on the page shown.
-  if (index - 1 >= Report()->PagesCount()) {
-    const kbo::ScopeGuard done([this] { FChangingTabs = false; });
-    FChangingTabs = true;
-    FTabs->setCurrentIndex(PageIndex() + 1);
+  if (index - 1 >= FCore.Report()->PagesCount()) {
+    ShowTab(FWindow.PageIndex() + 1);
     return;
   }
-  SetPage(Report()->Pages(index - 1));
+  FWindow.SetPage(FCore.Report()->Pages(index - 1));
 }
 
-bool TkboDesignerForm::TabEventFilter(QEvent* event) {
+bool TkboPageTabs::TabEventFilter(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);

@@ -1,12 +1,15 @@
-// The workspace's context menu. The commands of the selected object's
-// component editor are rebuilt between the markers SepMI12 and SepMI8 each
-// time the menu opens, so none of an earlier opening stays.
+// The workspace's context menu, made once and rebuilt at every opening.
+#include "designer/window/kboPopupCommands.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboInsertCommands.h"
+#include "designer/window/kboReportCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditor.h"
@@ -27,42 +30,45 @@ kbo::Owned<TkboComponentEditor> EditorOf(TkboComponent* object, TkboCustomDesign
 
 }  // namespace
 
-void TkboDesignerForm::CreatePagePopup() {
-  Ui::TkboDesignerForm& ui = *FUi;
-  FPagePopup = new QMenu(FMainWindow);
+TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+void TkboPopupCommands::CreatePagePopup() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  FPagePopup = new QMenu(FWindow.MainWindow());
   FPagePopup->setObjectName(QStringLiteral("PagePopup"));
   // An item of the menu's own, unless the form already has one of that name.
   const auto item = [this](const char* name, int caption, const std::function<void()>& run) {
     const QString objectName = QString::fromLatin1(name);
-    if (auto* existing = FMainWindow->findChild<QAction*>(objectName)) return existing;
-    auto* action = new QAction(caption ? kboGet(caption) : QString(), FMainWindow);
+    if (auto* existing = FWindow.MainWindow()->findChild<QAction*>(objectName)) return existing;
+    auto* action = new QAction(caption ? kboGet(caption) : QString(), FWindow.MainWindow());
     action->setObjectName(objectName);
     action->setSeparator(caption == 0);
-    if (run) QObject::connect(action, &QAction::triggered, this, kboGuardedSlot(run));
+    if (run) QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(run));
     return action;
   };
-  FPagePopup->addAction(item("EditMI1", 2415, [this] { FEditCommands->EditCmdExecute(); }));
-  FPagePopup->addAction(item("AddChildMI", 2478, [this] { AddChildMIClick(); }));
+  FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.EditCommands().EditCmdExecute(); }));
+  FPagePopup->addAction(item("AddChildMI", 2478, [this] { FWindow.InsertCommands().AddChildMIClick(); }));
   FPagePopup->addAction(item("SepMI12", 0, nullptr));
   FPagePopup->addAction(item("SepMI8", 0, nullptr));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
   FPagePopup->addAction(
-      item("SelectAllOfTypeMI", 6300, [this] { FEditCommands->SelectAllOfTypeCmdExecute(false); }));
-  FPagePopup->addAction(
-      item("SelectAllOfTypeOnPageMI", 6301, [this] { FEditCommands->SelectAllOfTypeCmdExecute(true); }));
+      item("SelectAllOfTypeMI", 6300, [this] { FWindow.EditCommands().SelectAllOfTypeCmdExecute(false); }));
+  FPagePopup->addAction(item("SelectAllOfTypeOnPageMI", 6301,
+                             [this] { FWindow.EditCommands().SelectAllOfTypeCmdExecute(true); }));
   FPagePopup->addSeparator();
   FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd});
-  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { TabOrderMIClick(); }));
+  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { FWindow.ReportCommands().TabOrderMIClick(); }));
   // The revert items come with the inheritance commands, when the form has them.
   for (const char* name : {"RevertInheritedMI", "RevertInheritedChildMI"})
-    if (auto* revert = FMainWindow->findChild<QAction*>(QString::fromLatin1(name)))
+    if (auto* revert = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))
       FPagePopup->addAction(revert);
-  QObject::connect(FPagePopup, &QMenu::aboutToShow, this, kboGuardedSlot([this] { PagePopupPopup(); }));
+  QObject::connect(FPagePopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { PagePopupPopup(); }));
 }
 
-void TkboDesignerForm::PagePopupPopup() {
+void TkboPopupCommands::PagePopupPopup() {
   const auto named = [this](const char* name) {
-    return FMainWindow->findChild<QAction*>(QString::fromLatin1(name));
+    return FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name));
   };
   QAction* editItem = named("EditMI1");
   QAction* first = named("SepMI12");
@@ -73,12 +79,12 @@ void TkboDesignerForm::PagePopupPopup() {
     FPagePopup->removeAction(items[i]);
     delete items[i];
   }
-  TkboComponent* selected = SelectedObjects().value(0);
+  TkboComponent* selected = FCore.SelectedObjects().value(0);
   named("AddChildMI")
       ->setVisible(kbo::As<TkboBand>(selected) && !kbo::As<TkboColumnFooter>(selected) &&
                    !kbo::As<TkboOverlay>(selected));
   QMenu menu;
-  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, this, &menu);
+  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, &FWindow, &menu);
   editItem->setEnabled(editor && editor->HasEditor());
   FPagePopup->setDefaultAction(editItem->isEnabled() ? editItem : nullptr);
   if (editor) editor->GetMenuItems();
@@ -91,13 +97,14 @@ void TkboDesignerForm::PagePopupPopup() {
     copy->setSeparator(source->isSeparator());
     const int tag = source->data().toInt();
     const bool checked = source->isChecked();
-    QObject::connect(copy, &QAction::triggered, this,
+    QObject::connect(copy, &QAction::triggered, &FWindow,
                      kboGuardedSlot([this, tag, checked] { RunComponentEditorItem(tag, checked); }));
     FPagePopup->insertAction(last, copy);
   }
 }
 
-void TkboDesignerForm::RunComponentEditorItem(int tag, bool checked) {
-  const kbo::Owned<TkboComponentEditor> editor = EditorOf(SelectedObjects().value(0), this, nullptr);
-  if (editor && editor->Execute(tag, !checked)) SetModified(true);
+void TkboPopupCommands::RunComponentEditorItem(int tag, bool checked) {
+  const kbo::Owned<TkboComponentEditor> editor =
+      EditorOf(FCore.SelectedObjects().value(0), &FWindow, nullptr);
+  if (editor && editor->Execute(tag, !checked)) FWindow.SetModified(true);
 }

@@ -4,6 +4,8 @@
 // designer: its bounds go back to the page, its keys to the commands and the
 // workspace. The workspace stays the holder's child, not the form's, so a
 // page freed while it is shown never takes the workspace with it.
+#include "designer/window/kboDialogPageHost.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboDialogForm.h"
@@ -43,33 +46,37 @@ class TFormHooks : public QObject {
 
 }  // namespace
 
-TkboDialogForm* TkboDesignerForm::DialogForm() const { return FDialogForm; }
+TkboDialogPageHost::TkboDialogPageHost(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
 
-void TkboDesignerForm::AttachDialogForm(TkboDialogPage* page) {
+TkboDialogForm* TkboDialogPageHost::DialogForm() const { return FDialogForm; }
+
+void TkboDialogPageHost::AttachDialogForm(TkboDialogPage* page) {
   TkboDialogForm* form = page->Form();
+  TkboDesignerWorkspace* workspace = FWindow.Workspace();
   const QRect bounds = form->geometry();
   auto* holder = new QWidget;
   holder->setObjectName(QStringLiteral("DialogHolder"));
   // The scroll box frees the widget it holds when it gets another one.
-  FUi->ScrollBox->takeWidget();
-  FUi->ScrollBox->setWidget(holder);
+  FWindow.Form().ScrollBox->takeWidget();
+  FWindow.Form().ScrollBox->setWidget(holder);
   FDialogHost = holder;
   FDialogFormFlags = form->windowFlags();
   form->setParent(holder, Qt::Widget);
   form->setGeometry(bounds);
-  FWorkspace->setParent(holder);
-  FWorkspace->setGeometry(bounds);
-  FWorkspace->raise();
-  holder->setFocusProxy(FWorkspace);
+  workspace->setParent(holder);
+  workspace->setGeometry(bounds);
+  workspace->raise();
+  holder->setFocusProxy(workspace);
   holder->resize(bounds.x() + bounds.width() + HolderMargin, bounds.y() + bounds.height() + HolderMargin);
   FDialogForm = form;
   new TFormHooks(holder, form, [this](QEvent* event) { return DialogFormEvent(event); });
   form->show();
-  FWorkspace->show();
+  workspace->show();
   holder->show();
 }
 
-void TkboDesignerForm::DetachDialogForm() {
+void TkboDialogPageHost::DetachDialogForm() {
   if (!FDialogHost) return;
   if (TkboDialogForm* form = FDialogForm) {
     const QRect bounds = form->geometry();
@@ -78,22 +85,23 @@ void TkboDesignerForm::DetachDialogForm() {
     form->setGeometry(bounds);
   }
   FDialogForm = nullptr;
+  TkboDesignerWorkspace* workspace = FWindow.Workspace();
   // The holder goes last: the workspace is its child until the scroll box
   // takes it back.
-  FUi->ScrollBox->takeWidget();
-  FUi->ScrollBox->setWidget(FWorkspace);
-  FWorkspace->show();
+  FWindow.Form().ScrollBox->takeWidget();
+  FWindow.Form().ScrollBox->setWidget(workspace);
+  workspace->show();
   delete FDialogHost.data();
 }
 
-bool TkboDesignerForm::DialogFormEvent(QEvent* event) {
+bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
   TkboDialogForm* form = FDialogForm;
-  auto* page = kbo::As<TkboDialogPage>(Page());
+  auto* page = kbo::As<TkboDialogPage>(FCore.Page());
   switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize: {
       const QRect r = form->geometry();
-      FWorkspace->setGeometry(r);
+      FWindow.Workspace()->setGeometry(r);
       if (FDialogHost)
         FDialogHost->resize(qMax(FDialogHost->width(), r.x() + r.width() + HolderMargin),
                             qMax(FDialogHost->height(), r.y() + r.height() + HolderMargin));
@@ -106,7 +114,7 @@ bool TkboDesignerForm::DialogFormEvent(QEvent* event) {
         page->SetTop(r.y());
         page->SetWidth(r.width());
         page->SetHeight(r.height());
-        SetModified(true);
+        FWindow.SetModified(true);
       });
       return false;
     }
@@ -119,7 +127,7 @@ bool TkboDesignerForm::DialogFormEvent(QEvent* event) {
       return true;
     case QEvent::KeyRelease: {
       const std::unique_ptr<QEvent> copy(event->clone());
-      kboGuarded([&] { QCoreApplication::sendEvent(FWorkspace, copy.get()); });
+      kboGuarded([&] { QCoreApplication::sendEvent(FWindow.Workspace(), copy.get()); });
       return true;
     }
     case QEvent::Close:
@@ -135,12 +143,12 @@ bool TkboDesignerForm::DialogFormEvent(QEvent* event) {
 // workspace or the form has the focus: a key that reaches the form while a
 // field of the inspector is being typed into is no command. The key goes on
 // to the workspace in every case.
-void TkboDesignerForm::DialogFormKeyDown(QKeyEvent* event) {
+void TkboDialogPageHost::DialogFormKeyDown(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
-  const bool ours =
-      focus == FWorkspace || focus == FDialogForm || (FDialogForm && FDialogForm->isAncestorOf(focus));
+  const bool ours = focus == FWindow.Workspace() || focus == FDialogForm ||
+                    (FDialogForm && FDialogForm->isAncestorOf(focus));
   if (ours && event->modifiers() == Qt::ControlModifier) {
-    const Ui::TkboDesignerForm& ui = *FUi;
+    const Ui::TkboDesignerForm& ui = FWindow.Form();
     const std::pair<int, QAction*> commands[] = {
         {Qt::Key_C, ui.CopyCmd}, {Qt::Key_V, ui.PasteCmd}, {Qt::Key_X, ui.CutCmd},
         {Qt::Key_Z, ui.UndoCmd}, {Qt::Key_Y, ui.RedoCmd},  {Qt::Key_A, ui.SelectAllCmd},
@@ -153,5 +161,5 @@ void TkboDesignerForm::DialogFormKeyDown(QKeyEvent* event) {
   }
   if (!FDialogForm) return;
   const std::unique_ptr<QEvent> copy(event->clone());
-  QCoreApplication::sendEvent(FWorkspace, copy.get());
+  QCoreApplication::sendEvent(FWindow.Workspace(), copy.get());
 }

@@ -2,8 +2,11 @@
 // the parent's values again. The object is written in the mode that writes
 // the parent report's values and read back into itself, so it keeps its
 // identity and the selection and the lists stay valid.
+#include "designer/window/kboRevertCommands.h"
+
 #include <QAction>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/kernel/kboComponent.h"
@@ -13,11 +16,14 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "ui_kboDesignerForm.h"
 
-bool TkboDesignerForm::RevertInherited(bool withChildren) {
+TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+bool TkboRevertCommands::RevertInherited(bool withChildren) {
   bool reverted = false;
   TMemoryStream stream;
   // A copy: reading an object back must not disturb the walk.
-  const QList<TkboComponent*> selected = SelectedObjects();
+  const QList<TkboComponent*> selected = FCore.SelectedObjects();
   for (TkboComponent* object : selected) {
     if (!object->IsAncestor()) continue;
     stream.Clear();
@@ -29,18 +35,16 @@ bool TkboDesignerForm::RevertInherited(bool withChildren) {
     reverted = true;
   }
   if (!reverted) return false;
-  if (FInspector) {
-    QList<TObject*> objects(Objects().begin(), Objects().end());
-    FInspector->SetObjects(objects);
-    FInspector->UpdateProperties();
+  if (TkboCustomInspector* inspector = FWindow.Inspector()) {
+    QList<TObject*> objects(FCore.Objects().begin(), FCore.Objects().end());
+    inspector->SetObjects(objects);
+    inspector->UpdateProperties();
   }
-  SetModified(true);
+  FWindow.SetModified(true);
   return true;
 }
 
-// The two items of the page's popup menu; made here when the form does not
-// hold them.
-void TkboDesignerForm::ConnectRevertInherited() {
+void TkboRevertCommands::Connect() {
   const struct {
     const char* Name;
     int Caption;
@@ -48,14 +52,14 @@ void TkboDesignerForm::ConnectRevertInherited() {
   } items[] = {{"RevertInheritedMI", 6302, false}, {"RevertInheritedChildMI", 6303, true}};
   for (const auto& item : items) {
     const QString name = QString::fromLatin1(item.Name);
-    auto* action = FMainWindow->findChild<QAction*>(name);
+    auto* action = FWindow.MainWindow()->findChild<QAction*>(name);
     if (!action) {
-      action = new QAction(kboGet(item.Caption), FMainWindow);
+      action = new QAction(kboGet(item.Caption), FWindow.MainWindow());
       action->setObjectName(name);
       action->setVisible(false);
     }
     const bool withChildren = item.WithChildren;
-    QObject::connect(action, &QAction::triggered, this,
+    QObject::connect(action, &QAction::triggered, &FWindow,
                      kboGuardedSlot([this, withChildren] { RevertInherited(withChildren); }));
   }
 }

@@ -1,0 +1,488 @@
+// The object tool bar and its tool, object and wizard buttons; objects the
+// workspace placed are made here, a double click edits one; the band menu,
+// band insertion and the child band between a band and its child.
+#include "designer/window/kboInsertCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+#include <cmath>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/format/kboSampleFormat.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboObjectsToolbar.h"
+#include "designer/workspace/kboReportWorkspace.h"
+#include "model/bases/kboCustomWizard.h"
+#include "model/bases/kboRegistries.h"
+#include "model/data/kboDialogComponent.h"
+#include "model/objects/kboLineView.h"
+#include "model/objects/kboMemoView.h"
+#include "model/propedit/kboPropertyEditor.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboPicture.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+const char* const FixedButtons[] = {"SelectToolB", "HandToolB",   "ZoomToolB",
+                                    "TextToolB",   "FormatToolB", "ObjectBandB"};
+const int FixedImages[] = {0, 27, 28, 29, 30, 1};
+// Their hints: "Select Tool" … "Insert Band".
+const int FixedCaptions[] = {2372, 2373, 2374, 2375, 2376, 2377};
+// The designer glyph of a tool-bar wizard that brings no picture.
+constexpr int WizardGlyph = 86;
+
+int Tag(const QAction* action) { return action->data().toInt(); }
+
+// The bitmap of a registry entry goes into the image list once.
+void AddButtonImage(TBitmap* bitmap, int& imageIndex, TImageList& list,
+                    void (TkboResources::*add)(const QImage&, bool)) {
+  if (!bitmap || imageIndex != -1) return;
+  imageIndex = list.Count();
+  (kboResources().*add)(bitmap->Image(), false);
+}
+
+// A description is an instance's: a probe without owner gives it, a
+// failing constructor leaves the class name.
+template <class T, class Make>
+QString Description(const kbo::ClassInfo& cls, Make make) {
+  try {
+    kbo::Owned<T> probe(make());
+    if (probe) return probe->GetDescription();
+  } catch (const std::exception&) {
+  }
+  return cls.Name();
+}
+
+QString ItemHint(const TkboObjectItem& item) {
+  if (!item.ButtonHint.isEmpty()) return kboResources().Get(item.ButtonHint);
+  if (!item.ClassRef) return item.CategoryName;
+  return Description<TkboComponent>(*item.ClassRef,
+                                    [&] { return kbo::As<TkboComponent>(item.ClassRef->Create(nullptr)); });
+}
+
+// Left and top inside, right and bottom edges not beyond.
+bool Contains(const TkboComponent* outer, const TkboComponent* inner) {
+  const double l = outer->AbsLeft(), t = outer->AbsTop();
+  const double il = inner->AbsLeft(), it = inner->AbsTop();
+  return il >= l && it >= t && il + inner->Width() <= l + outer->Width() &&
+         it + inner->Height() <= t + outer->Height();
+}
+
+// The new page takes the paper of the page the subreport was drawn on;
+// orientation first, since it swaps the sizes.
+void CopyPaper(TkboReportPage& to, const TkboReportPage& from) {
+  to.SetOrientation(from.Orientation());
+  to.SetSizeAndDimensions(from.PaperSize(), from.PaperWidth(), from.PaperHeight());
+  to.LeftMargin = from.LeftMargin;
+  to.RightMargin = from.RightMargin;
+  to.TopMargin = from.TopMargin;
+  to.BottomMargin = from.BottomMargin;
+  to.Bin = from.Bin;
+  to.BinOtherPages = from.BinOtherPages;
+  to.SetColumns(from.Columns());
+  to.ColumnWidth = from.ColumnWidth;
+  to.SetColumnPositions(from.ColumnPositions());
+  to.PrintOnPreviousPage = from.PrintOnPreviousPage;
+  to.MirrorMargins = from.MirrorMargins;
+  to.EndlessWidth = from.EndlessWidth;
+  to.EndlessHeight = from.EndlessHeight;
+  to.LargeDesignHeight = from.LargeDesignHeight;
+  to.Duplex = from.Duplex;
+}
+
+struct TBandItem {
+  const char* Name;
+  int Tag;
+};
+const TBandItem BandItems[] = {
+    {"ReportTitleMI", 0},    {"ReportSummaryMI", 1}, {"PageHeaderMI", 2},       {"PageFooterMI", 3},
+    {"HeaderMI", 4},         {"FooterMI", 5},        {"MasterDataMI", 6},       {"DetailDataMI", 7},
+    {"SubdetailDataMI", 8},  {"Data4levelMI", 9},    {"Data5levelMI", 10},      {"Data6levelMI", 11},
+    {"GroupHeaderMI", 12},   {"GroupFooterMI", 13},  {"ChildMI", 14},           {"ColumnHeaderMI", 15},
+    {"ColumnFooterMI", 16},  {"OverlayMI", 17},      {"HeaderMI1", 104},        {"FooterMI1", 105},
+    {"MasterDataMI1", 106},  {"DetailDataMI1", 107}, {"SubdetailDataMI1", 108}, {"GroupHeaderMI1", 112},
+    {"GroupFooterMI1", 113}, {"ChildMI1", 114},
+};
+// The caption of the first item; the vertical ones follow the submenu's.
+constexpr int FirstCaption = 2429, VerticalCaption = 2447;
+// The kinds a page holds once, by their tags.
+const int OnePerPage[] = {0, 1, 2, 3, 15, 16};
+
+}  // namespace
+
+TkboInsertCommands::TkboInsertCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+void TkboInsertCommands::CreateInsertionControls() {
+  CreateObjectsToolbar();
+  CreateWizardButtons();
+  CreateBandsPopup();
+  FObjectsPopup = new QMenu(FWindow.MainWindow());
+  FObjectsPopup->setObjectName(QStringLiteral("ObjectsPopup"));
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  model.OnInsert = [this] { DoInsert(); };
+  model.OnEdit = [this] { DoEdit(); };
+  model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
+  model.DataTree = [this] { return FWindow.DataTree(); };
+  model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
+  model.SetShowGuides(FCore.Settings().ShowGuides);
+  model.DropFields = FCore.Settings().DropFields;
+}
+
+QAction* TkboInsertCommands::AddObjectButton(int imageIndex, const QString& hint, int tag) {
+  auto* action = new QAction(FWindow.Form().ObjectsTB1);
+  action->setCheckable(true);
+  action->setIcon(QIcon(kboResources().ObjectButtonImages().Pixmap(imageIndex)));
+  action->setToolTip(hint);
+  action->setText(hint);
+  action->setData(tag);
+  FObjectsGroup->addAction(action);
+  return action;
+}
+
+void TkboInsertCommands::CreateObjectsToolbar() {
+  TkboObjectCollection& objects = kboObjects();
+  TImageList& images = kboResources().ObjectButtonImages();
+  FObjectsGroup = new QActionGroup(FWindow.Form().ObjectsTB1);
+  FObjectsGroup->setExclusive(true);
+  for (int i = objects.Count() - 1; i >= 0; --i)
+    AddButtonImage(objects.Items(i)->ButtonBitmap, objects.Items(i)->ImageIndex, images,
+                   &TkboResources::SetObjectButtonImages);
+  QList<QAction*> buttons;
+  for (int i = 0; i < 6; ++i) {
+    QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
+    button->setObjectName(QString::fromLatin1(FixedButtons[i]));
+    button->setProperty("CaptionKey", FixedCaptions[i]);
+    buttons << button;
+    if (i < 5)
+      QObject::connect(button, &QAction::triggered, &FWindow, kboGuardedSlot([this] { SelectToolBClick(); }));
+    else
+      QObject::connect(button, &QAction::triggered, &FWindow, kboGuardedSlot([this] { ObjectBandBClick(); }));
+  }
+  buttons.first()->setChecked(true);
+  for (const int tag : kboObjectButtonTags()) {
+    QAction* button = AddObjectButton(objects.Items(tag)->ImageIndex, ItemHint(*objects.Items(tag)), tag);
+    QObject::connect(button, &QAction::triggered, &FWindow,
+                     kboGuardedSlot([this, button] { ObjectsButtonClick(button); }));
+    buttons << button;
+  }
+  FWindow.Form().ObjectsTB1->addActions(buttons);
+}
+
+QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
+  return FWindow.Form().ObjectsTB1->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QAction* TkboInsertCommands::ObjectButton(int tag) const {
+  for (QAction* action : FWindow.Form().ObjectsTB1->actions())
+    if (Tag(action) == tag && action->objectName().isEmpty()) return action;
+  return nullptr;
+}
+
+void TkboInsertCommands::UpdateObjectsToolbar() {
+  if (!FObjectsGroup) return;
+  PressSelectTool();
+  const TkboToolbarPage kind = kboToolbarPage(FCore.Page());
+  QAction* select = ObjectButton(QStringLiteral("SelectToolB"));
+  for (QAction* button : FWindow.Form().ObjectsTB1->actions())
+    if (button != select && FObjectsGroup->actions().contains(button))
+      button->setVisible(kboObjectButtonVisible(kind, Tag(button)));
+  // A prepared page takes no new bands.
+  if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB")))
+    bands->setEnabled(!FCore.IsPreviewDesigner());
+}
+
+void TkboInsertCommands::CreateWizardButtons() {
+  TkboWizardCollection& wizards = kboWizards();
+  TImageList& images = kboResources().DesignButtonImages();
+  for (int i = 0; i < wizards.Count(); ++i) {
+    TkboWizardItem* item = wizards.Items(i);
+    if (!item->IsToolbarWizard) continue;
+    if (item->ButtonBitmap && item->ButtonImageIndex == -1) {
+      item->ButtonImageIndex = images.Count();
+      kboResources().SetDesignButtonImages(item->ButtonBitmap->Image(), false);
+    }
+    const QString hint = Description<TkboCustomWizard>(
+        *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, &FWindow); });
+    // A wizard without a picture of its own shows the wizard glyph.
+    const int glyph = item->ButtonImageIndex >= 0 ? item->ButtonImageIndex : WizardGlyph;
+    QAction* button = FWindow.Form().ExtraToolsTB->addAction(hint);
+    kboResources().SetGlyph(button, glyph);
+    button->setToolTip(hint);
+    button->setData(i);
+    QObject::connect(button, &QAction::triggered, &FWindow,
+                     kboGuardedSlot([this, i] { WizardButtonClick(i); }));
+  }
+}
+
+void TkboInsertCommands::WizardButtonClick(int tag) {
+  if (tag < 0 || tag >= kboWizards().Count()) return;
+  kbo::Owned<TkboCustomWizard> wizard(TkboCustomWizard::Create(*kboWizards().Items(tag)->ClassRef, &FWindow));
+  if (wizard && wizard->Execute()) FWindow.SetModified(true);
+}
+
+TkboPoint TkboInsertCommands::GetDefaultObjectSize() const { return kboDefaultObjectSize(FCore.Units()); }
+
+void TkboInsertCommands::PressSelectTool() {
+  if (QAction* select = ObjectButton(QStringLiteral("SelectToolB"))) select->setChecked(true);
+  SelectToolBClick();
+}
+
+void TkboInsertCommands::SelectToolBClick() {
+  if (!FWindow.Workspace()) return;
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  const auto down = [this](const char* name) {
+    const QAction* button = ObjectButton(QString::fromLatin1(name));
+    return button && button->isChecked();
+  };
+  TkboDesignTool tool = dtSelect;
+  if (down("HandToolB"))
+    tool = dtHand;
+  else if (down("ZoomToolB"))
+    tool = dtZoom;
+  else if (down("TextToolB"))
+    tool = dtText;
+  else if (down("FormatToolB"))
+    tool = dtFormat;
+  model.SetTool(tool);
+  model.SetInsertion(nullptr, 0, 0, 0);
+}
+
+void TkboInsertCommands::ObjectsButtonClick(QAction* sender) {
+  SelectToolBClick();
+  TkboPage* page = FCore.Page();
+  const int tag = Tag(sender);
+  if (!page || tag < 0 || tag >= kboObjects().Count()) return;
+  const TkboObjectItem& item = *kboObjects().Items(tag);
+  if (item.ClassRef) {
+    // The probe leaves nothing: freed at once, before it could be named or
+    // registered anywhere; a failing constructor ends the command.
+    TkboPoint size{0, 0};
+    try {
+      kbo::Owned<TkboComponent> probe(kbo::As<TkboComponent>(item.ClassRef->Create(page)));
+      if (!probe) return;
+      size = {probe->Width(), probe->Height()};
+    } catch (const std::exception&) {
+      return;
+    }
+    if (size.X == 0 && size.Y == 0) size = GetDefaultObjectSize();
+    static_cast<TDesignerWorkspace*>(FWindow.Workspace())
+        ->Model()
+        .SetInsertion(item.ClassRef, item.Flags, size.X, size.Y);
+    return;
+  }
+  FObjectsPopup->clear();
+  const bool dotMatrix = kbo::As<TkboDMPPage>(page) != nullptr;
+  for (int i = 0; i < kboObjects().Count(); ++i) {
+    const TkboObjectItem& entry = *kboObjects().Items(i);
+    if (!entry.ClassRef || entry.CategoryName != item.CategoryName) continue;
+    const QString name = entry.ClassRef->Name();
+    if (dotMatrix && name != QLatin1String("TkboCrossView") && name != QLatin1String("TkboDBCrossView") &&
+        !entry.ClassRef->InheritsFrom(TkboDialogComponent::StaticClassInfo()))
+      continue;
+    QAction* menuItem = FObjectsPopup->addAction(
+        QIcon(kboResources().ObjectButtonImages().Pixmap(entry.ImageIndex)), ItemHint(entry));
+    menuItem->setData(i);
+    QObject::connect(menuItem, &QAction::triggered, &FWindow,
+                     kboGuardedSlot([this, menuItem] { ObjectsButtonClick(menuItem); }));
+  }
+  const QWidget* button = FWindow.Form().ObjectsTB1->widgetForAction(sender);
+  const QPoint at = button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos();
+  FObjectsPopup->popup(at);
+}
+
+void TkboInsertCommands::DoInsert() {
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  // Setting the next insertion overwrites the record.
+  const TkboInsertion n = model.Insertion();
+  if (!FWindow.IsOperationAllowed(drDontInsertObject) || n.Top < 0) {
+    model.SetInsertion(nullptr, 0, 0, 0);
+    PressSelectTool();
+    return;
+  }
+  TkboPage* page = FCore.Page();
+  if (!page || !n.ComponentClass || (n.Width == 0 && n.Height == 0)) return;
+  // Until it is in the lists, a failure frees the object again.
+  kbo::Owned<TkboComponent> made(TkboComponent::CreateForDesigner(*n.ComponentClass, page, n.Flags));
+  TkboComponent* obj = made.get();
+  obj->SetBounds(n.Left, n.Top, n.Width, n.Height);
+  obj->CreateUniqueName();
+
+  if (kbo::As<TkboCustomLineView>(obj)) {
+    model.SetInsertion(n.ComponentClass, n.Flags, n.DefaultWidth, n.DefaultHeight);
+  } else {
+    model.SetInsertion(nullptr, 0, 0, 0);
+    const QAction* text = ObjectButton(QStringLiteral("TextToolB"));
+    if (!text || !text->isChecked()) PressSelectTool();
+  }
+  if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) {
+    FWindow.SampleFormat()->ApplyTo(memo);
+    if (kbo::As<TkboDataPage>(page)) memo->SetWysiwyg(false);
+  }
+  const bool subreport = kbo::As<TkboSubreport>(obj) != nullptr;
+  if (subreport && !AddSubreportPage(obj, page)) return;
+
+  made.release();
+  bool taken = false;
+  for (TkboComponent* c : FCore.Objects())
+    if (c != obj && c->ComponentStyle().Contains(csContainer) && Contains(c, obj) && c->AcceptChild(obj)) {
+      taken = true;
+      break;
+    }
+  if (!taken) {
+    FCore.Objects().append(obj);
+    model.PutIntoBands({obj});
+  }
+  FCore.SelectedObjects() = {obj};
+  if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
+    options->OnInsertObject(obj);
+  FWindow.SetModified(true);
+  if (subreport) {
+    FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
+  } else if (FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
+             !kbo::As<TkboDialogComponent>(obj)) {
+    DoEdit();
+  }
+  if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
+}
+
+// The new-page command adds the page; where it adds none (a restriction,
+// prepared-page mode) the subreport is refused, so that it never binds a
+// page that is there already, its own included.
+bool TkboInsertCommands::AddSubreportPage(TkboComponent* subreport, TkboPage* source) {
+  auto* from = kbo::As<TkboReportPage>(source);
+  const int before = FCore.Report()->PagesCount();
+  if (from && FWindow.Form().NewPageCmd->isEnabled()) FWindow.Form().NewPageCmd->trigger();
+  if (FCore.Report()->PagesCount() <= before) return false;
+  auto* to = kbo::As<TkboReportPage>(FCore.Report()->Pages(FCore.Report()->PagesCount() - 1));
+  if (!to) return false;
+  kbo::As<TkboSubreport>(subreport)->SetPage(to);
+  CopyPaper(*to, *from);
+  return true;
+}
+
+void TkboInsertCommands::DoEdit() {
+  TkboComponent* f = FCore.SelectedObjects().value(0);
+  if (!f || f->Restrictions().Contains(rfDontEdit)) return;
+  kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(f, &FWindow, nullptr));
+  if (!editor || !editor->HasEditor() || !editor->Edit()) return;
+  FWindow.SetModified(true);
+  if (f == FCore.Page()) FWindow.UpdatePageDimensions();
+}
+
+void TkboInsertCommands::CreateBandsPopup() {
+  FBandsPopup = new QMenu(FWindow.MainWindow());
+  FBandsPopup->setObjectName(QStringLiteral("BandsPopup"));
+  QMenu* vertical = nullptr;
+  int caption = FirstCaption;
+  for (const TBandItem& band : BandItems) {
+    if (band.Tag >= kboVerticalBandTag && !vertical) {
+      vertical = FBandsPopup->addMenu(kboGet(VerticalCaption));
+      vertical->setObjectName(QStringLiteral("VerticalbandsMI"));
+      vertical->setProperty("CaptionKey", VerticalCaption);
+      ++caption;
+    }
+    QAction* item = (vertical ? vertical : FBandsPopup)->addAction(kboGet(caption));
+    item->setObjectName(QString::fromLatin1(band.Name));
+    item->setProperty("CaptionKey", caption++);
+    item->setData(band.Tag);
+    QObject::connect(item, &QAction::triggered, &FWindow,
+                     kboGuardedSlot([this, tag = band.Tag] { InsertBandClick(tag); }));
+  }
+  QObject::connect(FBandsPopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { BandsPopupPopup(); }));
+}
+
+void TkboInsertCommands::ObjectBandBClick() {
+  if (!FCore.Page()) return;
+  const QWidget* button =
+      FWindow.Form().ObjectsTB1->widgetForAction(ObjectButton(QStringLiteral("ObjectBandB")));
+  FBandsPopup->popup(button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos());
+}
+
+// Only the page's direct children count: a title inside a chain does not.
+void TkboInsertCommands::BandsPopupPopup() {
+  for (const int tag : OnePerPage) {
+    const TkboClassRef cls = kboBandClass(tag);
+    bool present = false;
+    if (FCore.Page())
+      for (const TkboComponent* c : FCore.Page()->Objects())
+        if (c->ClassType().InheritsFrom(*cls)) present = true;
+    for (QAction* item : FBandsPopup->actions())
+      if (item->data().toInt() == tag && !item->menu()) item->setEnabled(!present);
+  }
+}
+
+void TkboInsertCommands::InsertBandClick(int tag) {
+  if (!FCore.Page()) return;
+  TkboBand* band = InsertBand(kboBandClass(tag), tag >= kboVerticalBandTag);
+  if (band && FCore.Settings().EditAfterInsert) DoEdit();
+}
+
+TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool vertical) {
+  TkboPage* page = FCore.Page();
+  if (!page || !bandClass) return nullptr;
+  kbo::Owned<TkboBand> made(kbo::As<TkboBand>(bandClass->Create(page)));
+  TkboBand* band = made.get();
+  if (!band) return nullptr;
+  band->CreateUniqueName();
+  band->SetVertical(vertical);
+  const double h = kboDefaultBandHeight(FCore.Units());
+  if (vertical) {
+    band->SetLeft(h);
+    band->SetWidth(h);
+  } else {
+    const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+    double top = 10000;
+    if (model.FreeBands) {
+      double bottom = 0;
+      for (TkboComponent* c : page->Objects())
+        if (const auto* b = kbo::As<TkboBand>(c); b && !b->Vertical())
+          bottom = std::max(bottom, b->Top() + b->Height());
+      const double caption = model.ShowBandCaptions() ? model.BandCaptionHeight() : 0;
+      top = std::nearbyint((bottom + caption + 4) / model.GridY) * model.GridY;
+      top = kboRound8(top);
+    }
+    band->SetTop(top);
+    band->SetHeight(h);
+  }
+  made.release();
+  FCore.Objects().append(band);
+  FCore.SelectedObjects() = {band};
+  FWindow.SetModified(true);
+  FWindow.DoSelectionChanged(&FWindow);
+  PressSelectTool();
+  return band;
+}
+
+// The new child goes between the band and its former child: the new link
+// is made first, so that a refusal leaves the former chain whole.
+void TkboInsertCommands::AddChildMIClick() {
+  auto* band = kbo::As<TkboBand>(FCore.SelectedObjects().value(0));
+  if (!band || !FCore.Page()) return;
+  TkboChild* former = band->Child();
+  auto* child = kbo::As<TkboChild>(InsertBand(kboBandClass(14), false));
+  if (!child) return;
+  try {
+    child->SetChild(former);
+    band->SetChild(child);
+  } catch (...) {
+    child->SetChild(nullptr);
+    band->SetChild(former);
+    FCore.Objects().removeAll(child);
+    FCore.SelectedObjects() = {band};
+    TObject::Free(child);
+    FWindow.DoSelectionChanged(&FWindow);
+    throw;
+  }
+  if (FCore.Settings().EditAfterInsert) DoEdit();
+  FWindow.SetModified(true);
+}

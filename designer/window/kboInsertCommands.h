@@ -1,0 +1,71 @@
+// Insertion: the object tool bar with its tool, object and wizard buttons,
+// the objects the workspace placed, the band menu and band insertion, the
+// child band and the editor of the selected object. Each change is recorded
+// as one snapshot.
+#pragma once
+
+#include "model/kernel/kboGeometry.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QString;
+class TkboBand;
+class TkboComponent;
+class TkboDesignerCore;
+class TkboDesignerForm;
+class TkboPage;
+namespace kbo {
+class ClassInfo;
+}
+
+class TkboInsertCommands {
+ public:
+  TkboInsertCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboInsertCommands(const TkboInsertCommands&) = delete;
+  TkboInsertCommands& operator=(const TkboInsertCommands&) = delete;
+
+  // Once, when the window is shown: the object and wizard buttons, the band
+  // and category menus, the workspace's insertion and drop hooks.
+  void CreateInsertionControls();
+  // The buttons of the current page's kind.
+  void UpdateObjectsToolbar();
+  TkboPoint GetDefaultObjectSize() const;
+  // The workspace's insertion is complete; the object is made.
+  void DoInsert();
+  // The component editor of the first selected object.
+  void DoEdit();
+  void SelectToolBClick();
+  // An object or category button, or an item of the category menu.
+  void ObjectsButtonClick(QAction* sender);
+  void ObjectBandBClick();
+  void BandsPopupPopup();
+  void InsertBandClick(int tag);
+  // A band of the class on the current page, placed, named and selected
+  // alone; null without a page. A band that fails on the way is freed.
+  TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical);
+  void AddChildMIClick();
+  void WizardButtonClick(int tag);
+  // The buttons by name: SelectToolB, HandToolB, ZoomToolB, TextToolB,
+  // FormatToolB, ObjectBandB; registry buttons by their tag.
+  QAction* ObjectButton(const QString& name) const;
+  QAction* ObjectButton(int tag) const;
+  QMenu* BandsPopup() const { return FBandsPopup; }
+  QMenu* ObjectsPopup() const { return FObjectsPopup; }
+
+ private:
+  void CreateObjectsToolbar();
+  void CreateWizardButtons();
+  void CreateBandsPopup();
+  QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
+  void PressSelectTool();
+  // The new page of a subreport, with the paper of the page it was drawn on;
+  // false when no page came.
+  bool AddSubreportPage(TkboComponent* subreport, TkboPage* source);
+
+  TkboDesignerCore& FCore;
+  TkboDesignerForm& FWindow;
+  QActionGroup* FObjectsGroup = nullptr;
+  QMenu* FBandsPopup = nullptr;
+  QMenu* FObjectsPopup = nullptr;
+};

@@ -1,0 +1,86 @@
+// The report-level dialogs and what follows a confirmed one: the data tree
+// after data or variables, the styles applied, the font list of another
+// printer; the designer's options bring their units and grid to the views.
+#include "designer/window/kboReportCommands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboRes.h"
+#include "preview/widgets/kboFontComboBox.h"
+#include "ui_kboDesignerForm.h"
+
+TkboReportCommands::TkboReportCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+void TkboReportCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = [this](QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
+  };
+  using D = TkboDesignerDialog;
+  const auto dataChanged = [this] {
+    FWindow.SetModified(true);
+    FWindow.UpdateDataTree();
+  };
+  on(ui.ReportDataCmd,
+     [=, this] { ReportDialogExecute(D::ddReportData, drDontEditReportData, dataChanged); });
+  on(ui.VariablesCmd, [=, this] { ReportDialogExecute(D::ddVariables, drDontEditVariables, dataChanged); });
+  on(ui.ReportStylesCmd, [this] {
+    ReportDialogExecute(D::ddStyles, drDontChangeReportOptions, [this] {
+      FWindow.SetModified(true);
+      FWindow.UpdateStyles();
+      FCore.Report()->Styles()->Apply();
+    });
+  });
+  on(ui.ReportOptionsCmd, [this] {
+    ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] {
+      // Another printer offers other fonts.
+      if (auto* fonts = dynamic_cast<TkboFontComboBox*>(
+              FWindow.MainWindow()->findChild<QComboBox*>(QStringLiteral("FontNameCB"))))
+        fonts->RefreshFontList();
+      FWindow.SetModified(true);
+    });
+  });
+  on(ui.OptionsCmd, [this] { OptionsCmdExecute(); });
+  on(ui.AboutCmd, [this] { kboOpenDialog(D::ddAbout, FWindow); });
+  // The connections dialog has a menu item of its own once it is installed.
+  auto* connections = new QAction(kboGet(2474), FWindow.MainWindow());
+  connections->setObjectName(QStringLiteral("ConnectionsMI"));
+  ui.ReportMenu->insertAction(ui.ReportDataCmd, connections);
+  QObject::connect(ui.ReportMenu, &QMenu::aboutToShow, connections,
+                   [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
+  on(connections, [this] { kboOpenDialog(D::ddConnections, FWindow); });
+}
+
+void TkboReportCommands::ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
+                                             const std::function<void()>& after) {
+  if (FWindow.IsOperationAllowed(restriction) && kboOpenDialog(dialog, FWindow)) after();
+}
+
+void TkboReportCommands::TabOrderMIClick() {
+  if (kboOpenDialog(TkboDesignerDialog::ddTabOrder, FWindow, FCore.Page())) FWindow.SetModified(true);
+  FWindow.UpdateObjects();
+}
+
+void TkboReportCommands::OptionsCmdExecute() {
+  const TkboDesignerUnits units = FCore.Units();
+  kboOpenDialog(TkboDesignerDialog::ddDesignerOptions, FWindow);
+  if (FCore.Units() != units) FCore.SetReportPageUnits(FCore.Units());
+  TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  if (!workspace) return;
+  TkboWorkspaceModel& model = workspace->Model();
+  if (model.GridType() == gtDialog) model.GridX = model.GridY = FCore.Settings().Grid4;
+  model.UpdateSelection();
+  if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) code->update();
+}

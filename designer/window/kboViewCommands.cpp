@@ -1,0 +1,195 @@
+// The View menu's commands, help and exit; and the preview command: the
+// report runs from the designer in a modal preview window of its own and
+// comes back exactly as it was, whatever its script changed and however the
+// run ended.
+#include "designer/window/kboViewCommands.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "designer/core/kboDesignerCore.h"
+#include "designer/seams/kboToolWindows.h"
+#include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDialogPageHost.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/data/kboVariables.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboPreviewOptions.h"
+#include "model/report/kboReport.h"
+#include "model/util/kboErrorGuard.h"
+#include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
+#include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iinterpreter.h"
+#include "script/tools/zq_itools.h"
+#include "ui_kboDesignerForm.h"
+
+namespace {
+
+// What the run changes on the report besides its objects, given back when
+// it goes.
+class TPreviewSettings {
+ public:
+  explicit TPreviewSettings(TkboReport* report)
+      : FReport(report),
+        FModal(report->PreviewOptions()->Modal),
+        FMDIChild(report->PreviewOptions()->MDIChild),
+        FDestroyForms(report->EngineOptions()->DestroyForms()),
+        FPreview(report->Preview()),
+        FVariables(kbo::MakeOwned<TkboVariables>()) {
+    FVariables->Assign(report->Variables());
+  }
+  ~TPreviewSettings() {
+    FReport->SetPreview(FPreview);
+    FReport->PreviewOptions()->Modal = FModal;
+    FReport->PreviewOptions()->MDIChild = FMDIChild;
+    FReport->EngineOptions()->SetDestroyForms(FDestroyForms);
+    FReport->Variables()->Assign(FVariables.get());
+  }
+  TPreviewSettings(const TPreviewSettings&) = delete;
+  TPreviewSettings& operator=(const TPreviewSettings&) = delete;
+
+ private:
+  TkboReport* FReport;
+  bool FModal, FMDIChild, FDestroyForms;
+  TkboCustomPreview* FPreview;
+  kbo::Owned<TkboVariables> FVariables;
+};
+
+}  // namespace
+
+TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window) {}
+
+void TkboViewCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = [this](QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
+  };
+  on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
+  on(ui.ExitCmd, [this] { ExitCmdExecute(); });
+  QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FWindow,
+                   kboGuardedSlot([this] { ToolbarsCmdExecute(); }));
+  for (const auto& [command, bar] : {std::pair{ui.StandardTBCmd, ui.StandardTB},
+                                     {ui.TextTBCmd, ui.TextTB},
+                                     {ui.FrameTBCmd, ui.FrameTB},
+                                     {ui.AlignTBCmd, ui.AlignTB},
+                                     {ui.ExtraTBCmd, ui.ExtraToolsTB}}) {
+    QToolBar* toolBar = bar;
+    QAction* action = command;
+    on(action, [action, toolBar] { toolBar->setVisible(action->isChecked()); });
+  }
+  on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FWindow.Inspector(), FWindow.Form().InspectorTBCmd); });
+  on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FWindow.DataTree(), FWindow.Form().DataTreeTBCmd); });
+  on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FWindow.ReportTree(), FWindow.Form().ReportTreeTBCmd); });
+  ui.ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
+  ui.ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
+  on(ui.ShowRulersCmd, [this] { FWindow.SetShowRulers(FWindow.Form().ShowRulersCmd->isChecked()); });
+  on(ui.ShowGuidesCmd, [this] { FWindow.SetShowGuides(FWindow.Form().ShowGuidesCmd->isChecked()); });
+  on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
+  on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
+}
+
+void TkboViewCommands::ToolbarsCmdExecute() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const std::pair<QAction*, QWidget*> items[] = {
+      {ui.StandardTBCmd, ui.StandardTB},
+      {ui.TextTBCmd, ui.TextTB},
+      {ui.FrameTBCmd, ui.FrameTB},
+      {ui.AlignTBCmd, ui.AlignTB},
+      {ui.ExtraTBCmd, ui.ExtraToolsTB},
+      {ui.InspectorTBCmd, FWindow.Inspector()},
+      {ui.DataTreeTBCmd, FWindow.DataTree()},
+      {ui.ReportTreeTBCmd, FWindow.ReportTree()},
+  };
+  for (const auto& [action, window] : items)
+    if (window) action->setChecked(!window->isHidden());
+}
+
+void TkboViewCommands::ToggleToolWindow(QDockWidget* window, QAction* command) {
+  if (!window) return;
+  QMainWindow* main = FWindow.MainWindow();
+  const bool show = window->isHidden();
+  const bool docked = !window->isFloating() && main->dockWidgetArea(window) != Qt::NoDockWidgetArea;
+  if (!show && docked && window->width() > 0) FToolWindowWidths[window] = window->width();
+  window->setVisible(show);
+  if (show && docked && FToolWindowWidths.contains(window))
+    main->resizeDocks({window}, {FToolWindowWidths.value(window)}, Qt::Horizontal);
+  command->setChecked(show);
+}
+
+void TkboViewCommands::DeleteGuidesCmdExecute() {
+  auto* page = kbo::As<TkboReportPage>(FCore.Page());
+  if (!page) return;
+  page->HGuides()->Clear();
+  page->VGuides()->Clear();
+  FWindow.Workspace()->update();
+  FWindow.SetModified(true);
+}
+
+void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FWindow); }
+
+void TkboViewCommands::ExitCmdExecute() { FWindow.window()->close(); }
+
+void TkboViewCommands::PreviewCmdExecute() {
+  if (!FWindow.CodeCommands().ResumeRun()) RunPreview();
+}
+
+void TkboViewCommands::RunPreview() {
+  // A pending edit of the inspector is taken first.
+  if (TkboCustomInspector* inspector = FWindow.Inspector()) inspector->SetItemIndex(inspector->ItemIndex());
+  if (!FWindow.IsOperationAllowed(drDontPreviewReport)) return;
+  TkboReport* report = FCore.Report();
+  TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
+  TkboCustomWatchWindow* watches = FWindow.WatchWindow();
+  if (FCore.Page()) FWindow.SaveScrollPosition();
+  if (code) report->SetScriptText(&code->GetLines());
+  if (!report->PrepareScript()) {
+    FWindow.SwitchToCodeWindow();
+    if (code) {
+      const TPoint at = zqPosToPoint(report->Script()->ErrorPos);
+      code->SetPos(at.X, at.Y);
+      code->SetErrorText(report->Script()->ErrorMsg);
+    }
+    return;
+  }
+  // The run shows a dialog page's live form itself.
+  FWindow.DialogPageHost().DetachDialogForm();
+  const int index = FWindow.PageIndex();
+  QString failure;
+  {
+    const TPreviewSettings settings(report);
+    FCore.UndoBuffer().AddUndo(report);
+    try {
+      report->SetPreview(nullptr);
+      report->PreviewOptions()->Modal = true;
+      report->EngineOptions()->SetDestroyForms(false);
+      report->PreviewOptions()->MDIChild = false;
+      if (watches) watches->SetScriptRunning(true);
+      report->ShowReport(true);
+    } catch (...) {
+      failure = kboCurrentExceptionText();
+    }
+    if (watches) watches->SetScriptRunning(false);
+    // Nothing the script did to the objects survives the run.
+    FWindow.RunLocked([&] {
+      FCore.UndoBuffer().GetShown(report);
+      report->Script()->ClearItems(report);
+      if (index == -1) {
+        FWindow.ReloadPages(-2);
+        FWindow.SwitchToCodeWindow();
+      } else {
+        FWindow.ReloadPages(index);
+      }
+    });
+  }
+  FWindow.CodeCommands().RefreshWatches();
+  // The failure shows once the designer holds its report again.
+  if (!failure.isEmpty()) kboErrorMsg(failure);
+}
