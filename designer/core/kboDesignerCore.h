@@ -43,6 +43,10 @@ class TkboDesignerCore {
   TkboUndoBuffer& UndoBuffer() const { return *FUndoBuffer; }
   // Shared by the undo history and the designer's clipboard.
   TkboPictureCache& PictureCache() const { return *FPictureCache; }
+  // Set by the debugger while a script runs: the page stays and the window
+  // stays open.
+  bool ScriptRunning() const { return FScriptRunning; }
+  void SetScriptRunning(bool value) { FScriptRunning = value; }
 
   // ---- The view settings
   const TkboDesignerSettings& Settings() const { return FSettings; }
@@ -84,6 +88,7 @@ class TkboDesignerCore {
   std::unique_ptr<TkboUndoBuffer> FUndoBuffer;
   TkboDesignerSettings FSettings;
   TkboDesignerUnits FUnits = duCM;
+  bool FScriptRunning = false;
 };
 
 // The objects as the tool windows take them.

@@ -2,6 +2,9 @@
 
 #include "model/bases/kboCustomDesigner.h"
 
+TkboDesignerServices::TkboDesignerServices(TkboCustomDesigner& designer) : QObject(&designer) {}
+
 TkboDesignerServices* kboDesignerServices(TkboCustomDesigner* designer) {
-  return dynamic_cast<TkboDesignerServices*>(designer);
+  return designer ? designer->findChild<TkboDesignerServices*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
 }

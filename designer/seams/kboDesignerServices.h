@@ -1,9 +1,11 @@
 // What the design tools and the editors ask of the designer window beyond
 // the abstract designer: its picture cache, templates, report defaults,
-// units, grid and options, and the code page. The window implements it; the
-// layers above reach it through kboDesignerServices, never the window's type.
+// units, grid and options, and the code page. The window installs an
+// implementation as a child of itself; the layers above reach it through
+// kboDesignerServices, never the window's type.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -18,9 +20,11 @@ class TkboDesignerWorkspace;
 class TkboPictureCache;
 struct TkboDesignerSettings;
 
-class TkboDesignerServices {
+class TkboDesignerServices : public QObject {
+  Q_OBJECT
+
  public:
-  virtual ~TkboDesignerServices() = default;
+  ~TkboDesignerServices() override = default;
 
   // ---- The report
   virtual bool IsOperationAllowed(TkboDesignerRestriction restriction) const = 0;
@@ -63,9 +67,8 @@ class TkboDesignerServices {
   virtual void SetShowStartup(bool value) = 0;
 
  protected:
-  TkboDesignerServices() = default;
-  TkboDesignerServices(const TkboDesignerServices&) = default;
-  TkboDesignerServices& operator=(const TkboDesignerServices&) = default;
+  // Owned by Designer, which is how kboDesignerServices finds it.
+  explicit TkboDesignerServices(TkboCustomDesigner& designer);
 };
 
 // The services of Designer; null for a designer without them (or none).

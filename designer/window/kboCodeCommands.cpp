@@ -23,9 +23,11 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboEvaluateRequest.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboViewCommands.h"
 #include "model/data/kboReportDataSets.h"
@@ -99,9 +101,10 @@ void TkboCodeCommands::InstallCodeHandlers() {
   if (FWindow.DataTree()) FWindow.DataTree()->OnDblClick = [this](TObject*) { DataTreeDblClick(); };
   if (!FWindow.CodeWindow()) return;
   FWindow.CodeWindow()->OnChangePos = [this](TObject*) {
-    if (!FCore.Page() && FWindow.StatusPanels()) {
+    TkboDesignerStatusBar* status = FWindow.Commands().Display().StatusPanels();
+    if (!FCore.Page() && status) {
       const QPoint caret = FWindow.CodeWindow()->GetPos();
-      FWindow.StatusPanels()->SetPositionTexts({kboCaretText(caret.y(), caret.x()), QString(), QString()});
+      status->SetPositionTexts({kboCaretText(caret.y(), caret.x()), QString(), QString()});
     }
   };
   // Typing marks the report modified without a snapshot; leaving the code
@@ -109,10 +112,10 @@ void TkboCodeCommands::InstallCodeHandlers() {
   FWindow.CodeWindow()->OnChange = [this](TObject*) {
     if (FCore.Page()) return;
     FWindow.TkboCustomDesigner::SetModified(true);
-    FWindow.Form().SaveCmd->setEnabled(FWindow.IsOperationAllowed(drDontSaveReport));
+    FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
     FWindow.Form().UndoCmd->setEnabled(true);
     // A save now would write what the running script made of the report.
-    if (ScriptRunning) LockForRun(true);
+    if (FCore.ScriptRunning()) LockForRun(true);
   };
   FWindow.CodeWindow()->setAcceptDrops(true);
   TkboEventHook::Install(FWindow.CodeWindow(), [this](QEvent* event) {
@@ -206,7 +209,7 @@ void TkboCodeCommands::CreateDebugControls() {
   FWindow.CodeWindow()->SetOnCodeCompletion(
       [this](const QString& name, TStrings& list) { kboCodeCompletion(*FCore.Report(), name, list); });
   TkboScriptDebugger::THost host;
-  host.Preview = [this] { FWindow.ViewCommands().RunPreview(); };
+  host.Preview = [this] { FWindow.Commands().View().RunPreview(); };
   host.TerminateReport = [this] { TerminateReport(); };
   host.RunningChanged = [this](bool running) { LockForRun(running); };
   host.ShowPaused = [this] { return ShowPaused(); };
@@ -239,7 +242,7 @@ void TkboCodeCommands::CreateDebugControls() {
 }
 
 bool TkboCodeCommands::ResumeRun() {
-  if (!ScriptRunning) return false;
+  if (!FCore.ScriptRunning()) return false;
   DebugCommand(TkboDebugCommand::dcRun);
   return true;
 }
@@ -298,7 +301,7 @@ void TkboCodeCommands::RefreshWatches() {
 }
 
 void TkboCodeCommands::LockForRun(bool running) {
-  ScriptRunning = running;
+  FCore.SetScriptRunning(running);
   if (!running) {
     for (const QPointer<QObject>& object : std::as_const(FLockedForRun)) {
       if (auto* action = qobject_cast<QAction*>(object.data())) action->setEnabled(true);
@@ -345,7 +348,7 @@ std::function<void()> TkboCodeCommands::ShowPaused() {
   host->setEnabled(true);
   host->raise();
   host->activateWindow();
-  if (FCore.Page()) FWindow.SwitchToCodeWindow();
+  if (FCore.Page()) FWindow.SetPage(nullptr);
   if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
   return [host, focus, blocker, modality, onTop] {
     if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });

@@ -51,9 +51,8 @@ class TkboCodeCommands {
   void RefreshWatches();
   // While a script runs, only the debugger, Evaluate, the watches and the
   // views of the code stay usable; the rest would change the report under it.
+  // Also tells the core whether a script runs.
   void LockForRun(bool running);
-  // Set by the debugger while a script runs; the window refuses to close.
-  bool ScriptRunning = false;
 
  private:
   void InstallCodeHandlers();

@@ -11,13 +11,17 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/controls/kboRuler.h"
+#include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
+#include "designer/window/kboDesignerFormServices.h"
 #include "designer/window/kboDialogPageHost.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
@@ -27,6 +31,7 @@
 #include "designer/window/kboPageCommands.h"
 #include "designer/window/kboPageTabs.h"
 #include "designer/window/kboPopupCommands.h"
+#include "designer/window/kboPreparedPageOptions.h"
 #include "designer/window/kboReportCommands.h"
 #include "designer/window/kboRevertCommands.h"
 #include "designer/window/kboSettingsCommands.h"
@@ -47,20 +52,8 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
       FUi(std::make_unique<Ui::TkboDesignerForm>()),
       FMainWindow(new QMainWindow(this)),
       FCore(std::make_unique<TkboDesignerCore>(*this)),
-      FFileCommands(std::make_unique<TkboFileCommands>(*FCore, *this)),
-      FEditCommands(std::make_unique<TkboEditCommands>(*FCore, *this)),
-      FFindCommands(std::make_unique<TkboFindCommands>(*FCore, *this)),
-      FPageCommands(std::make_unique<TkboPageCommands>(*FCore, *this)),
-      FPageTabs(std::make_unique<TkboPageTabs>(*FCore, *this)),
-      FDialogPageHost(std::make_unique<TkboDialogPageHost>(*FCore, *this)),
-      FFormatBars(std::make_unique<TkboFormatBars>(*FCore, *this)),
-      FInsertCommands(std::make_unique<TkboInsertCommands>(*FCore, *this)),
-      FViewCommands(std::make_unique<TkboViewCommands>(*FCore, *this)),
-      FReportCommands(std::make_unique<TkboReportCommands>(*FCore, *this)),
-      FRevertCommands(std::make_unique<TkboRevertCommands>(*FCore, *this)),
-      FPopupCommands(std::make_unique<TkboPopupCommands>(*FCore, *this)),
-      FSettingsCommands(std::make_unique<TkboSettingsCommands>(*FCore, *this)),
-      FCodeCommands(std::make_unique<TkboCodeCommands>(*FCore, *this)) {
+      FCommands(std::make_unique<TkboDesignerCommands>(*FCore, *this)),
+      FPreparedPageOptions(std::make_unique<TkboPreparedPageOptions>()) {
   setObjectName(QStringLiteral("TkboDesignerForm"));
   // A main window makes itself a window; these stay inside the designer.
   FMainWindow->setWindowFlags(Qt::Widget);
@@ -69,6 +62,8 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
   layout->addWidget(FMainWindow);
   FUi->setupUi(FMainWindow);
   resize(FMainWindow->size());
+  // Owned by the window, where the editors find it.
+  new TkboDesignerFormServices(*this);
   FormCreate();
 }
 
@@ -76,8 +71,8 @@ TkboDesignerForm::~TkboDesignerForm() {
   // The views hold the shared lists; none may be told of a change now.
   LockSelectionChanged = true;
   // The live form is the page's, not one of the children freed here.
-  FDialogPageHost->DetachDialogForm();
-  LeavePreviewMode();
+  FCommands->DialogPageHost().DetachDialogForm();
+  FPreparedPageOptions->Leave();
   if (Report() && Report()->Designer() == this) Report()->SetDesigner(nullptr);
   // Children die one by one after this; a control that loses the focus on
   // the way (the zoom box commits its text) must not reach the form.
@@ -89,27 +84,22 @@ TkboDesignerForm::~TkboDesignerForm() {
   qDeleteAll(hooks);
 }
 
-QTabBar* TkboDesignerForm::Tabs() const { return FPageTabs->Tabs(); }
+QTabBar* TkboDesignerForm::Tabs() const { return FCommands->PageTabs().Tabs(); }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
   return new TkboDesignerForm(owner, report, previewDesigner);
 }
 
 void TkboDesignerForm::FormCreate() {
-  FLeftRuler = new TkboRuler(FUi->ScrollBoxPanel, true);
-  FLeftRuler->setObjectName(QStringLiteral("LeftRuler"));
-  FLeftRuler->setFixedWidth(20);
-  FUi->ScrollBoxLayout->addWidget(FLeftRuler, 1, 0);
+  FCommands->Display().CreateRulers();
   FCodeDockSite = new QMainWindow(FUi->CodePanel);
   FCodeDockSite->setWindowFlags(Qt::Widget);
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
-  FFormatBars->CreateFormatBars();
+  FCommands->FormatBars().CreateFormatBars();
   ApplyCommandGlyphs();
-  FSettingsCommands->Localize();
-  FFileCommands->Connect();
-  FRevertCommands->Connect();
-  ConnectMenuCommands();
+  FCommands->Settings().Localize();
+  FCommands->Connect();
   InstallShortcuts();
 }
 
@@ -117,16 +107,16 @@ void TkboDesignerForm::CreateWorkspace() {
   auto* workspace = new TDesignerWorkspace(FUi->ScrollBox, Objects(), SelectedObjects());
   FWorkspace = workspace;
   FWorkspace->setObjectName(QStringLiteral("Workspace"));
-  FWorkspace->SetPopupMenu(FPopupCommands->PagePopup());
+  FWorkspace->SetPopupMenu(FCommands->Popup().PagePopup());
   FUi->ScrollBox->setWidget(FWorkspace);
   TDesignerWorkspaceModel& model = workspace->Model();
   // Deleting a subreport deletes its page.
   model.ReloadPages = [this](int index) { ReloadPages(index); };
   model.OnModify = [this] { DoModify(FWorkspace); };
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
-  model.OnNotifyPosition = [this](const TkboRect& rect) { NotifyPosition(rect); };
+  model.OnNotifyPosition = [this](const TkboRect& rect) { FCommands->Display().NotifyPosition(rect); };
   // The zoom tool's steps go through the designer's range and zoom box.
-  model.OnZoom = [this](double scale) { SetScale(scale); };
+  model.OnZoom = [this](double scale) { FCommands->Display().SetScale(scale); };
 }
 
 // Without a factory the code page shows only its tool bar.
@@ -153,7 +143,7 @@ void TkboDesignerForm::CreateToolWindows() {
   if (f.ReportTree) {
     FReportTree = f.ReportTree(this);
     FReportTree->OnSelectionChanged = [this](TObject*) { DoSelectionChanged(FReportTree); };
-    FReportTree->HideInternalDatasets = !IsOperationAllowed(drDontEditInternalDatasets);
+    FReportTree->HideInternalDatasets = !kboIsOperationAllowed(drDontEditInternalDatasets);
     FReportTree->Workspace = &FWorkspace->Model();
     FReportTree->UpdateObjects = [this] { UpdateObjects(); };
   }
@@ -166,9 +156,9 @@ void TkboDesignerForm::FormShow() {
   FShown = true;
   CreateWorkspace();
   CreateCodeWindow();
-  FPageTabs->CreateTabs();
+  FCommands->PageTabs().CreateTabs();
   CreateToolWindows();
-  FInsertCommands->CreateInsertionControls();
+  FCommands->Insert().CreateInsertionControls();
   FCore->SetScale(1);
   FDesignerClipboard = std::make_unique<TkboClipboard>(this);
   FDesignerClipboard->SetPictureCache(&FCore->PictureCache());
@@ -176,29 +166,28 @@ void TkboDesignerForm::FormShow() {
   if (const TkboDesigner* options = kboDesignerOptions())
     defaults = TkboSampleDefaults{options->DefaultFont(), options->RTLLanguage, options->MemoParentFont};
   FSampleFormat = std::make_unique<TSampleFormat>(defaults);
-  FScrollPositions = kbo::MakeOwned<TStringList>();
-  for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
-  EnterPreviewMode();
-  FFormatBars->ResetColors();
-  CreateStatusBar();
-  CreateScaleBox();
-  FCodeCommands->Install();
-  FSettingsCommands->CreateLangMenu();
+  if (IsPreviewDesigner()) FPreparedPageOptions->Enter();
+  FCommands->FormatBars().ResetColors();
+  FCommands->Display().CreateStatusBar();
+  FCommands->Display().CreateScaleBox();
+  FCommands->Code().Install();
+  FCommands->Settings().CreateLangMenu();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                    kboGuardedSlot([this] { UpdatePasteState(); }));
   ApplyRestrictions();
-  FSettingsCommands->RestoreState(false, false);
+  FCommands->Settings().RestoreState(false, false);
   const bool extraTools = !FUi->ExtraToolsTB->actions().isEmpty();
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   FUi->ExtraToolsTB->setVisible(extraTools);
   ReloadReport();
-  FSettingsCommands->RestoreState(false, true);
+  FCommands->Settings().RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
-    FFileCommands->TemplateDir = options->TemplateDir;
+    FCommands->File().TemplateDir = options->TemplateDir;
     if (options->OnShow) options->OnShow(nullptr);
   }
-  if (FFileCommands->TemplateDir.isEmpty()) FFileCommands->TemplateDir = Report()->GetApplicationFolder();
+  if (FCommands->File().TemplateDir.isEmpty())
+    FCommands->File().TemplateDir = Report()->GetApplicationFolder();
 }
 
 // Commands that a restriction forbids are disabled, silently.
@@ -221,11 +210,7 @@ void TkboDesignerForm::ApplyRestrictions() {
       {ui.PreviewCmd, drDontPreviewReport},
   };
   for (const auto& rule : rules)
-    rule.Action->setEnabled(rule.Action->isEnabled() && IsOperationAllowed(rule.Restriction));
-}
-
-bool TkboDesignerForm::IsOperationAllowed(TkboDesignerRestriction restriction) const {
-  return kboIsOperationAllowed(restriction);
+    rule.Action->setEnabled(rule.Action->isEnabled() && kboIsOperationAllowed(rule.Restriction));
 }
 
 TStrings* TkboDesignerForm::GetCode() {
@@ -237,7 +222,7 @@ QString TkboDesignerForm::InsertExpression(const QString& expr) { return kboInse
 void TkboDesignerForm::Lock() {
   Objects().clear();
   SelectedObjects().clear();
-  FDialogPageHost->DetachDialogForm();
+  FCommands->DialogPageHost().DetachDialogForm();
   if (FWorkspace) {
     // The page may be freed with the report's contents.
     FWorkspace->Model().SetPage(nullptr);
@@ -276,21 +261,8 @@ void TkboDesignerForm::EnableInspectorUpdate() { FInspectorUpdateLocked = false;
 
 QString TkboDesignerForm::GetReportName() const {
   const QString& fileName = Report()->FileName();
-  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FFileCommands->TemplatesExt;
+  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FCommands->File().TemplatesExt;
   return QFileInfo(fileName).fileName();
 }
 
 void TkboDesignerForm::UpdateCaption() { setWindowTitle(QStringLiteral("Kobalo - ") + GetReportName()); }
-
-void TkboDesignerForm::SetReportDefaults() { FFileCommands->SetReportDefaults(); }
-bool TkboDesignerForm::CheckModified(bool callEvents) { return FFileCommands->CheckModified(callEvents); }
-void TkboDesignerForm::GetTemplateList(TStrings* list) { FFileCommands->GetTemplateList(list); }
-void TkboDesignerForm::RestoreState(bool useDefaults, bool formOnly) {
-  FSettingsCommands->RestoreState(useDefaults, formOnly);
-}
-TkboDesignerSettings TkboDesignerForm::CurrentSettings() const {
-  return FSettingsCommands->CurrentSettings();
-}
-void TkboDesignerForm::SetScriptFont(const QString& name, int size) {
-  FSettingsCommands->SetScriptFont(name, size);
-}

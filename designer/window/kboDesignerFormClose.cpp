@@ -2,11 +2,14 @@
 // hands back to its report.
 #include <QCloseEvent>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboPreparedPageOptions.h"
 #include "designer/window/kboSettingsCommands.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -30,30 +33,30 @@ int TkboDesignerForm::AskSaveChanges() {
 
 bool TkboDesignerForm::FormCloseQuery() {
   if (FInspector) FInspector->FormDeactivate();
-  if (FCodeCommands->ScriptRunning) return false;
+  if (FCore->ScriptRunning()) return false;
   if (FCodeWindow) Report()->SetScriptText(&FCodeWindow->GetLines());
   if (const TkboDesigner* options = kboDesignerOptions(); options && !options->CloseQuery) return true;
   const bool designedElsewhere = Report()->ComponentState().Contains(csDesigning);
-  if (!Modified() || designedElsewhere || !IsOperationAllowed(drDontSaveReport)) return true;
+  if (!Modified() || designedElsewhere || !kboIsOperationAllowed(drDontSaveReport)) return true;
   const int answer = AskSaveChanges();
   if (IsPreviewDesigner()) {
     if (answer == mrNo) SetModified(false);
     return answer != mrCancel;
   }
   // A failed save keeps the window open, whatever the question answered.
-  if (answer == mrYes && !FFileCommands->SaveFile(false, true)) return false;
+  if (answer == mrYes && !FCommands->File().SaveFile(false, true)) return false;
   SetModified(answer != mrNo);
   return answer != mrCancel;
 }
 
 void TkboDesignerForm::FormClose() {
   FClosed = true;
-  FDialogPageHost->DetachDialogForm();
-  LeavePreviewMode();
+  FCommands->DialogPageHost().DetachDialogForm();
+  FPreparedPageOptions->Leave();
   LockSelectionChanged = true;
   Report()->SetModified(Modified());
   // A settings file that cannot be written costs the settings, not the close.
-  kboGuarded([this] { FSettingsCommands->SaveState(); });
+  kboGuarded([this] { FCommands->Settings().SaveState(); });
   if (Report()->Designer() == this) Report()->SetDesigner(nullptr);
 }
 

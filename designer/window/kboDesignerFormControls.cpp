@@ -8,13 +8,16 @@
 #include <QToolButton>
 
 #include "designer/clipboard/kboClipboard.h"
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -104,9 +107,10 @@ void TkboDesignerForm::UpdateControls() {
     }
   }
   ApplyControlState(selected);
-  if (FStatusPanels) FStatusPanels->SetSelectionText(kboSelectionDescription(*Report(), f, n));
+  if (TkboDesignerStatusBar* status = FCommands->Display().StatusPanels())
+    status->SetSelectionText(kboSelectionDescription(*Report(), f, n));
   // What the state enabled again stays locked while a script runs.
-  if (FCodeCommands->ScriptRunning) FCodeCommands->LockForRun(true);
+  if (FCore->ScriptRunning()) FCommands->Code().LockForRun(true);
 }
 
 void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) {

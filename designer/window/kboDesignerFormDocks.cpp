@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "ui_kboDesignerForm.h"
 

@@ -4,9 +4,11 @@
 #include <QWindowStateChangeEvent>
 #include <memory>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboPage.h"
@@ -106,6 +108,6 @@ void TkboDesignerForm::InstallShortcuts() {
         if (bits & (1 << i)) held |= modifiers[i];
       if (kboDebugKeyCommand(key, held, true) == TkboDebugCommand::dcNone) continue;
       add(QKeySequence(QKeyCombination(held, key)),
-          [this, key, held] { FCodeCommands->DebugCommand(kboDebugKeyCommand(key, held, !Page())); });
+          [this, key, held] { FCommands->Code().DebugCommand(kboDebugKeyCommand(key, held, !Page())); });
     }
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <utility>
 
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/util/kboRes.h"
 #include "ui_kboDesignerForm.h"

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QTabBar>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDialogPageHost.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboPageTabs.h"
@@ -37,10 +40,10 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     Report()->Errors().Add(QStringLiteral("Page object is not page"));
     return;
   }
-  FDialogPageHost->DetachDialogForm();
+  FCommands->DialogPageHost().DetachDialogForm();
   TkboCustomDesigner::SetPage(value);
-  FPageTabs->ShowTab(PageIndex() + 1);
-  FInsertCommands->UpdateObjectsToolbar();
+  FCommands->PageTabs().ShowTab(PageIndex() + 1);
+  FCommands->Insert().UpdateObjectsToolbar();
   FUi->ScrollBoxPanel->setVisible(value != nullptr);
   FUi->CodePanel->setVisible(value == nullptr);
   if (!value) {
@@ -52,22 +55,22 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
     ShowReportPage(value, kbo::As<TkboDMPPage>(value) != nullptr);
   else
     ShowDataPage(value);
-  if (isDialogPage) FDialogPageHost->AttachDialogForm(static_cast<TkboDialogPage*>(value));
+  if (isDialogPage) FCommands->DialogPageHost().AttachDialogForm(static_cast<TkboDialogPage*>(value));
   UpdateObjects();
-  RestoreScrollPosition();
+  FCommands->PageTabs().RestoreScrollPosition();
 }
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
   FWorkspace->Model().SetColor(FCore->Settings().WorkspaceColor);
-  SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
-  SetScale(FCore->Settings().Scale);
+  FCommands->Display().SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
+  FCommands->Display().SetScale(FCore->Settings().Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
 // Dialog pages are laid out like the data page until they get their form.
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
-  SetUnits(duPixels);
+  FCommands->Display().SetUnits(duPixels);
   model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color()
                                                : FCore->Settings().WorkspaceColor);
   model.SetScale(1);
@@ -108,13 +111,13 @@ QString TkboDesignerForm::PageCaption(int index) const {
 }
 
 void TkboDesignerForm::ReloadPages(int index) {
-  FDialogPageHost->DetachDialogForm();
+  FCommands->DialogPageHost().DetachDialogForm();
   QStringList captions;
   for (int i = 0; i < Report()->PagesCount(); ++i) {
     Report()->Pages(i)->SetIsDesigning(true);
     captions << PageCaption(i);
   }
-  FPageTabs->ReloadTabs(captions);
+  FCommands->PageTabs().ReloadTabs(captions);
   const int count = Report()->PagesCount();
   if (index == -1) {
     SetPage(nullptr);
@@ -156,9 +159,9 @@ void TkboDesignerForm::ReloadReport() {
     FCodeWindow->ClearLineMarks();
   }
   UpdateStyles();
-  FCodeCommands->UpdateSyntax();
+  FCommands->Code().UpdateSyntax();
   ReloadPages(-2);
-  FFileCommands->UpdateRecentFiles(report->FileName());
+  FCommands->File().UpdateRecentFiles(report->FileName());
   UpdateCaption();
   FCore->PictureCache().Clear();
   for (TkboComponent* c : report->AllObjects())
@@ -179,7 +182,7 @@ void TkboDesignerForm::SetModified(bool value) {
   else
     FCore->UndoBuffer().AddUndo(Report());
   FCore->UndoBuffer().ClearRedo();
-  FUi->SaveCmd->setEnabled(Modified() && IsOperationAllowed(drDontSaveReport));
+  FUi->SaveCmd->setEnabled(Modified() && kboIsOperationAllowed(drDontSaveReport));
   FUi->UndoCmd->setEnabled(FCore->UndoBuffer().UndoCount() > 1);
   FUi->RedoCmd->setEnabled(FCore->UndoBuffer().RedoCount() > 0 && Page());
   if (ModifiedBy == FInspector && FInspector && !SelectedObjects().isEmpty() &&

@@ -9,6 +9,7 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/data/kboDialogComponent.h"
@@ -20,6 +21,26 @@
 
 TkboEditCommands::TkboEditCommands(TkboDesignerCore& core, TkboDesignerForm& window)
     : FCore(core), FWindow(window) {}
+
+void TkboEditCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = kboCommandWiring(&FWindow);
+  on(ui.UndoCmd, [this] { UndoCmdExecute(); });
+  on(ui.RedoCmd, [this] { RedoCmdExecute(); });
+  // The common key of redo beside the menu's command.
+  ui.RedoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  on(ui.CutCmd, [this] { CutCmdExecute(); });
+  on(ui.CopyCmd, [this] { CopyCmdExecute(); });
+  on(ui.PasteCmd, [this] { PasteCmdExecute(); });
+  on(ui.DeleteCmd, [this] { DeleteCmdExecute(); });
+  on(ui.EditCmd, [this] { EditCmdExecute(); });
+  on(ui.GroupCmd, [this] { GroupCmdExecute(); });
+  on(ui.UngroupCmd, [this] { UngroupCmdExecute(); });
+  on(ui.SelectAllCmd, [this] { SelectAllCmdExecute(); });
+  on(ui.SelectAllOfTypeCmd, [this] { SelectAllOfTypeCmdExecute(false); });
+  on(ui.BringToFrontCmd, [this] { BringToFrontCmdExecute(); });
+  on(ui.SendToBackCmd, [this] { SendToBackCmdExecute(); });
+}
 
 // ---- Undo and redo
 
@@ -66,7 +87,7 @@ void TkboEditCommands::LoadHistory(bool undo) {
   }
   // The document now differs from the file saved.
   if (undo && !FWindow.Modified())
-    FWindow.Form().SaveCmd->setEnabled(FWindow.IsOperationAllowed(drDontSaveReport));
+    FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
   FWindow.Form().UndoCmd->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
   FWindow.Form().RedoCmd->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
 }

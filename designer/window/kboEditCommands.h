@@ -13,6 +13,9 @@ class TkboEditCommands {
   TkboEditCommands(const TkboEditCommands&) = delete;
   TkboEditCommands& operator=(const TkboEditCommands&) = delete;
 
+  // Once, when the window is made: the menus' commands.
+  void Connect();
+
   // Undo and redo load a snapshot of the report, or of the page when one
   // prepared page is designed; undo on the code page is the editor's own.
   void UndoCmdExecute();

@@ -14,6 +14,7 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
 #include "designer/window/kboObjectsToolbar.h"
@@ -276,14 +277,12 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
 
 // A prepared page is designed inside its report: nothing may replace it.
 bool TkboFileCommands::CanReplaceReport(TkboDesignerRestriction restriction) const {
-  return !FCore.IsPreviewDesigner() && FWindow.IsOperationAllowed(restriction);
+  return !FCore.IsPreviewDesigner() && kboIsOperationAllowed(restriction);
 }
 
 void TkboFileCommands::Connect() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = [this](QAction* action, std::function<void()> run) {
-    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
-  };
+  const auto on = kboCommandWiring(&FWindow);
   on(ui.NewReportCmd, [this] { NewReport(); });
   // The new-item dialog once it is installed; until then a new report.
   on(ui.NewItemCmd, [this] {
@@ -297,10 +296,10 @@ void TkboFileCommands::Connect() {
     if (CanReplaceReport(drDontLoadReport)) OpenFile(QString(), true);
   });
   on(ui.SaveCmd, [this] {
-    if (FWindow.IsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
+    if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
   });
   on(ui.SaveAsCmd, [this] {
-    if (FWindow.IsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
+    if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
   });
   on(ui.ExitCmd, [this] { FWindow.close(); });
   if (FCore.IsPreviewDesigner())
@@ -323,7 +322,7 @@ void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
       item->deleteLater();
     }
   // The list is kept, and saved, even while it is not shown.
-  if (!FWindow.IsOperationAllowed(drDontShowRecentFiles)) return;
+  if (!kboIsOperationAllowed(drDontShowRecentFiles)) return;
   for (int i = recent.Count() - 1; i >= 0; --i) {
     const QString name = recent[i];
     auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), ui.FileMenu);

@@ -4,6 +4,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFindText.h"
 #include "model/objects/kboMemoView.h"
@@ -16,6 +17,15 @@
 
 TkboFindCommands::TkboFindCommands(TkboDesignerCore& core, TkboDesignerForm& window)
     : FCore(core), FWindow(window) {}
+
+void TkboFindCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = kboCommandWiring(&FWindow);
+  on(ui.FindCmd, [this] { Find(false); });
+  on(ui.ReplaceCmd, [this] { Find(true); });
+  on(ui.FindNextCmd, [this] { FindNext(); });
+  ui.FindNextCmd->setEnabled(false);
+}
 
 void TkboFindCommands::Find(bool replace) {
   TkboSearchDialog dialog(&FWindow);

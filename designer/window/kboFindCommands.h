@@ -14,6 +14,9 @@ class TkboFindCommands {
   TkboFindCommands(const TkboFindCommands&) = delete;
   TkboFindCommands& operator=(const TkboFindCommands&) = delete;
 
+  // Once, when the window is made: the menus' commands.
+  void Connect();
+
   void Find(bool replace);
   void FindNext();
 

@@ -24,9 +24,11 @@
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/window/kboAlignCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerUnits.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboFill.h"
@@ -498,19 +500,19 @@ void TkboFormatBars::ScaleCBClick(const QString& text) {
   // The box also commits its text when it loses the focus: an unchanged
   // zoom changes nothing.
   if (const double scale = kboStrToFloat(number) / 100; scale != FCore.Settings().Scale)
-    FWindow.SetScale(scale);
+    FWindow.Commands().Display().SetScale(scale);
   box->setCurrentText(kboScaleText(FCore.Settings().Scale));
   FWindow.Form().ScrollBox->setFocus();
 }
 
 void TkboFormatBars::ShowGridBClick() {
   if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("ShowGridB")))
-    FWindow.SetShowGrid(button->isChecked());
+    FWindow.Commands().Display().SetShowGrid(button->isChecked());
 }
 
 void TkboFormatBars::AlignToGridBClick() {
   if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("AlignToGridB")))
-    FWindow.SetGridAlign(button->isChecked());
+    FWindow.Commands().Display().SetGridAlign(button->isChecked());
 }
 
 void TkboFormatBars::AlignClick(TkboAlignCommand command) {

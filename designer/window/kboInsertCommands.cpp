@@ -11,7 +11,9 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/format/kboSampleFormat.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
@@ -304,7 +306,7 @@ void TkboInsertCommands::DoInsert() {
   TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
   // Setting the next insertion overwrites the record.
   const TkboInsertion n = model.Insertion();
-  if (!FWindow.IsOperationAllowed(drDontInsertObject) || n.Top < 0) {
+  if (!kboIsOperationAllowed(drDontInsertObject) || n.Top < 0) {
     model.SetInsertion(nullptr, 0, 0, 0);
     PressSelectTool();
     return;
@@ -376,7 +378,7 @@ void TkboInsertCommands::DoEdit() {
   kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(f, &FWindow, nullptr));
   if (!editor || !editor->HasEditor() || !editor->Edit()) return;
   FWindow.SetModified(true);
-  if (f == FCore.Page()) FWindow.UpdatePageDimensions();
+  if (f == FCore.Page()) FWindow.Commands().Display().UpdatePageDimensions();
 }
 
 void TkboInsertCommands::CreateBandsPopup() {

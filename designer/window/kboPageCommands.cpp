@@ -8,7 +8,10 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
+#include "designer/window/kboCommandWiring.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
@@ -18,8 +21,17 @@
 TkboPageCommands::TkboPageCommands(TkboDesignerCore& core, TkboDesignerForm& window)
     : FCore(core), FWindow(window) {}
 
+void TkboPageCommands::Connect() {
+  Ui::TkboDesignerForm& ui = FWindow.Form();
+  const auto on = kboCommandWiring(&FWindow);
+  on(ui.NewPageCmd, [this] { NewPageCmdExecute(); });
+  on(ui.NewDialogCmd, [this] { NewDialogCmdExecute(); });
+  on(ui.DeletePageCmd, [this] { DeletePageCmdExecute(); });
+  on(ui.PageSettingsCmd, [this] { PageSettingsCmdExecute(); });
+}
+
 void TkboPageCommands::NewPageCmdExecute() {
-  if (!FWindow.IsOperationAllowed(drDontCreatePage)) return;
+  if (!kboIsOperationAllowed(drDontCreatePage)) return;
   FWindow.RunLocked([this] {
     TkboReport* report = FCore.Report();
     TkboReportPage* page =
@@ -34,7 +46,7 @@ void TkboPageCommands::NewPageCmdExecute() {
 }
 
 void TkboPageCommands::NewDialogCmdExecute() {
-  if (!FWindow.IsOperationAllowed(drDontCreatePage)) return;
+  if (!kboIsOperationAllowed(drDontCreatePage)) return;
   FWindow.RunLocked([this] {
     TkboReport* report = FCore.Report();
     auto* page = kbo::Create<TkboDialogPage>(report);
@@ -54,7 +66,7 @@ void TkboPageCommands::NewDialogCmdExecute() {
 
 void TkboPageCommands::DeletePageCmdExecute() {
   TkboPage* page = FCore.Page();
-  if (!FWindow.IsOperationAllowed(drDontDeletePage) || !page || kbo::As<TkboDataPage>(page)) return;
+  if (!kboIsOperationAllowed(drDontDeletePage) || !page || kbo::As<TkboDataPage>(page)) return;
   FWindow.RunLocked([this, page] {
     FWindow.TkboCustomDesigner::SetPage(nullptr);
     if (TkboSubreport* subreport = page->SubReport()) TObject::Free(subreport);
@@ -66,10 +78,9 @@ void TkboPageCommands::DeletePageCmdExecute() {
 
 void TkboPageCommands::PageSettingsCmdExecute() {
   TkboPage* page = FCore.Page();
-  if (!FWindow.IsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) ||
-      page->SubReport())
+  if (!kboIsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) || page->SubReport())
     return;
   if (!kboOpenDialog(TkboDesignerDialog::ddPageOptions, FWindow, page)) return;
   FWindow.SetModified(true);
-  FWindow.UpdatePageDimensions();
+  FWindow.Commands().Display().UpdatePageDimensions();
 }

@@ -11,6 +11,9 @@ class TkboPageCommands {
   TkboPageCommands(const TkboPageCommands&) = delete;
   TkboPageCommands& operator=(const TkboPageCommands&) = delete;
 
+  // Once, when the window is made: the menus' commands.
+  void Connect();
+
   void NewPageCmdExecute();
   void NewDialogCmdExecute();
   // Not the data page; a subreport's page takes its subreport along.

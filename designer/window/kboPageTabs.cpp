@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 
@@ -21,9 +23,20 @@
 #include "model/util/kboRes.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboStringList.h"
+#include "script/tools/zq_itools.h"
 #include "ui_kboDesignerForm.h"
 
-TkboPageTabs::TkboPageTabs(TkboDesignerCore& core, TkboDesignerForm& window) : FCore(core), FWindow(window) {}
+namespace {
+
+constexpr int FirstScrollTab = 1, LastScrollTab = 254;
+
+}  // namespace
+
+TkboPageTabs::TkboPageTabs(TkboDesignerCore& core, TkboDesignerForm& window)
+    : FCore(core), FWindow(window), FScrollPositions(kbo::MakeOwned<TStringList>()) {
+  for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
+}
 
 QString TkboPageTabs::PageTabMimeType() { return QStringLiteral("application/x-kobalo-page-tab"); }
 
@@ -64,12 +77,12 @@ void TkboPageTabs::ShowTab(int index) {
 
 // The page being left is still the page shown: its tab is PageIndex() + 1.
 bool TkboPageTabs::TabChanging() {
-  if (FCore.IsPreviewDesigner() || FWindow.CodeCommands().ScriptRunning) return false;
+  if (FCore.IsPreviewDesigner() || FCore.ScriptRunning()) return false;
   if (!FCore.Page() && FWindow.CodeWindow() && FWindow.CodeWindow()->Modified()) {
     FWindow.SetModified(true);
     FWindow.CodeWindow()->SetModified(false);
   }
-  FWindow.SaveScrollPosition();
+  SaveScrollPosition();
   return true;
 }
 
@@ -85,13 +98,13 @@ void TkboPageTabs::TabChange(int index) {
 
 void TkboPageTabs::ApplyTabChange(int index) {
   if (index == 0) {
-    if (FWindow.IsOperationAllowed(drDontEditReportScript)) {
+    if (kboIsOperationAllowed(drDontEditReportScript)) {
       FWindow.SetPage(nullptr);
       return;
     }
     index = 1;
   }
-  if (index == 1 && !FWindow.IsOperationAllowed(drDontEditInternalDatasets)) index = 2;
+  if (index == 1 && !kboIsOperationAllowed(drDontEditInternalDatasets)) index = 2;
   // A tab pushed past the last page stays on the page shown.
   if (index - 1 >= FCore.Report()->PagesCount()) {
     ShowTab(FWindow.PageIndex() + 1);
@@ -146,4 +159,21 @@ bool TkboPageTabs::TabEventFilter(QEvent* event) {
     default:
       return false;
   }
+}
+
+// Before a tab change: the page being left is still the core's page.
+void TkboPageTabs::SaveScrollPosition() {
+  const int tab = FWindow.PageIndex() + 1;
+  if (tab < FirstScrollTab || tab > LastScrollTab) return;
+  const QScrollArea* box = FWindow.Form().ScrollBox;
+  FScrollPositions->Put(tab, QString::number(box->verticalScrollBar()->value()) + QStringLiteral(":") +
+                                 QString::number(box->horizontalScrollBar()->value()));
+}
+
+void TkboPageTabs::RestoreScrollPosition() {
+  const int tab = FTabs ? FTabs->currentIndex() : -1;
+  if (tab < FirstScrollTab || tab > LastScrollTab) return;
+  const TPoint p = zqPosToPoint(FScrollPositions->Get(tab));
+  FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(p.X);
+  FWindow.Form().ScrollBox->verticalScrollBar()->setValue(p.Y);
 }

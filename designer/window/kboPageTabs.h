@@ -7,11 +7,14 @@
 #include <QPoint>
 #include <QStringList>
 
+#include "platform/kernel/kboClasses.h"
+
 class QEvent;
 class QMenu;
 class QTabBar;
 class TkboDesignerCore;
 class TkboDesignerForm;
+class TStringList;
 
 class TkboPageTabs {
  public:
@@ -34,6 +37,10 @@ class TkboPageTabs {
   // a running script); leaving the code page after typing takes the one
   // snapshot. TabChange puts a refused tab back.
   bool TabChanging();
+  // Per page tab 1 to 254, the scroll box's position, as "vertical:horizontal".
+  void SaveScrollPosition();
+  void RestoreScrollPosition();
+  TStringList* ScrollPositions() const { return FScrollPositions.get(); }
 
  private:
   void TabChange(int index);
@@ -47,4 +54,5 @@ class TkboPageTabs {
   bool FChangingTabs = false;
   bool FTabDragging = false;
   QPoint FTabPressPoint;
+  kbo::Owned<TStringList> FScrollPositions;
 };

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
@@ -47,18 +48,18 @@ void TkboPopupCommands::CreatePagePopup() {
     if (run) QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(run));
     return action;
   };
-  FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.EditCommands().EditCmdExecute(); }));
-  FPagePopup->addAction(item("AddChildMI", 2478, [this] { FWindow.InsertCommands().AddChildMIClick(); }));
+  FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.Commands().Edit().EditCmdExecute(); }));
+  FPagePopup->addAction(item("AddChildMI", 2478, [this] { FWindow.Commands().Insert().AddChildMIClick(); }));
   FPagePopup->addAction(item("SepMI12", 0, nullptr));
   FPagePopup->addAction(item("SepMI8", 0, nullptr));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
-  FPagePopup->addAction(
-      item("SelectAllOfTypeMI", 6300, [this] { FWindow.EditCommands().SelectAllOfTypeCmdExecute(false); }));
+  FPagePopup->addAction(item("SelectAllOfTypeMI", 6300,
+                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(false); }));
   FPagePopup->addAction(item("SelectAllOfTypeOnPageMI", 6301,
-                             [this] { FWindow.EditCommands().SelectAllOfTypeCmdExecute(true); }));
+                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(true); }));
   FPagePopup->addSeparator();
   FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd});
-  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { FWindow.ReportCommands().TabOrderMIClick(); }));
+  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { FWindow.Commands().Report().TabOrderMIClick(); }));
   // The revert items come with the inheritance commands, when the form has them.
   for (const char* name : {"RevertInheritedMI", "RevertInheritedChildMI"})
     if (auto* revert = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))

@@ -10,6 +10,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboPage.h"
@@ -25,9 +26,7 @@ TkboReportCommands::TkboReportCommands(TkboDesignerCore& core, TkboDesignerForm&
 
 void TkboReportCommands::Connect() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = [this](QAction* action, std::function<void()> run) {
-    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
-  };
+  const auto on = kboCommandWiring(&FWindow);
   using D = TkboDesignerDialog;
   const auto dataChanged = [this] {
     FWindow.SetModified(true);
@@ -65,7 +64,7 @@ void TkboReportCommands::Connect() {
 
 void TkboReportCommands::ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,
                                              const std::function<void()>& after) {
-  if (FWindow.IsOperationAllowed(restriction) && kboOpenDialog(dialog, FWindow)) after();
+  if (kboIsOperationAllowed(restriction) && kboOpenDialog(dialog, FWindow)) after();
 }
 
 void TkboReportCommands::TabOrderMIClick() {

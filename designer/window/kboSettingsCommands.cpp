@@ -20,8 +20,10 @@
 #include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboKB2Events.h"
@@ -258,7 +260,7 @@ TkboDesignerSettings TkboSettingsCommands::CurrentSettings() const {
   s.MemoFontName = FWindow.MemoFontName();
   s.MemoFontSize = FWindow.MemoFontSize();
   s.UseObjectFont = FWindow.UseObjectFont();
-  s.RecentFiles = FWindow.FileCommands().RecentFiles().ToQStringList();
+  s.RecentFiles = FWindow.Commands().File().RecentFiles().ToQStringList();
   if (FWindow.Workspace()) {
     const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
     s.GridLCD = model.GridLCD;
@@ -333,23 +335,23 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
   // The core takes them all; the views follow from it.
   FCore.SetSettings(s);
   const TkboDesignerSettings& kept = FCore.Settings();
-  FWindow.SetScale(kept.Scale);
-  FWindow.SetShowGrid(kept.ShowGrid);
-  FWindow.SetGridAlign(kept.GridAlign);
-  FWindow.SetShowRulers(kept.ShowRulers);
-  FWindow.SetShowGuides(kept.ShowGuides);
-  FWindow.SetUnits(FCore.ReportPageUnits());
+  FWindow.Commands().Display().SetScale(kept.Scale);
+  FWindow.Commands().Display().SetShowGrid(kept.ShowGrid);
+  FWindow.Commands().Display().SetGridAlign(kept.GridAlign);
+  FWindow.Commands().Display().SetShowRulers(kept.ShowRulers);
+  FWindow.Commands().Display().SetShowGuides(kept.ShowGuides);
+  FWindow.Commands().Display().SetUnits(FCore.ReportPageUnits());
   SetScriptFont(kept.ScriptFontName, kept.ScriptFontSize);
   FWindow.SetMemoFontName(kept.MemoFontName);
   FWindow.SetMemoFontSize(kept.MemoFontSize);
   FWindow.SetUseObjectFont(kept.UseObjectFont);
-  FWindow.SetWorkspaceColor(kept.WorkspaceColor);
-  FWindow.SetToolsColor(kept.ToolsColor);
-  TStringList& recent = FWindow.FileCommands().RecentFiles();
+  FWindow.Commands().Display().SetWorkspaceColor(kept.WorkspaceColor);
+  FWindow.Commands().Display().SetToolsColor(kept.ToolsColor);
+  TStringList& recent = FWindow.Commands().File().RecentFiles();
   recent.Clear();
   recent.AddStrings(
       kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
-  FWindow.FileCommands().UpdateRecentFiles(QString());
+  FWindow.Commands().File().UpdateRecentFiles(QString());
   if (FWindow.Workspace()) {
     TkboWorkspaceModel& model = FWindow.Workspace()->Model();
     model.GridLCD = kept.GridLCD;
@@ -425,7 +427,7 @@ void TkboSettingsCommands::Localize() {
   if (FLangMenu) FLangMenu->setTitle(kboGet(LanguageMenuCaption));
   // Texts that other parts set, set again in the new language.
   if (FWindow.Workspace()) {
-    FWindow.SetUnits(FCore.Units());
+    FWindow.Commands().Display().SetUnits(FCore.Units());
     FWindow.UpdateStyles();
   }
 }
@@ -434,12 +436,12 @@ void TkboSettingsCommands::LocalizeFilters() {
   QString filter = kboGet(2471);
   const TkboKB2Events* older = kboKB2Events();
   if (older && older->LoadFromStream) {
-    const QString& e = FWindow.FileCommands().TemplatesExt;
+    const QString& e = FWindow.Commands().File().TemplatesExt;
     filter = QStringLiteral("Report (*.") + e + QStringLiteral(", ") + older->Filter +
              QStringLiteral(")|*.") + e + u';' + older->Filter;
   }
-  FWindow.FileCommands().OpenDialog().SetFilter(filter);
-  FWindow.CodeCommands().LocalizeFilters();
+  FWindow.Commands().File().OpenDialog().SetFilter(filter);
+  FWindow.Commands().Code().LocalizeFilters();
 }
 
 void TkboSettingsCommands::CreateLangMenu() {

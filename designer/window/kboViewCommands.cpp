@@ -14,8 +14,12 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboCommandWiring.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDialogPageHost.h"
+#include "designer/window/kboDisplayCommands.h"
+#include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboVariables.h"
 #include "model/report/kboEngineOptions.h"
@@ -69,9 +73,7 @@ TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerForm& win
 
 void TkboViewCommands::Connect() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = [this](QAction* action, std::function<void()> run) {
-    QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(std::move(run)));
-  };
+  const auto on = kboCommandWiring(&FWindow);
   on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
   on(ui.ExitCmd, [this] { ExitCmdExecute(); });
   QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FWindow,
@@ -90,8 +92,10 @@ void TkboViewCommands::Connect() {
   on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FWindow.ReportTree(), FWindow.Form().ReportTreeTBCmd); });
   ui.ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
   ui.ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
-  on(ui.ShowRulersCmd, [this] { FWindow.SetShowRulers(FWindow.Form().ShowRulersCmd->isChecked()); });
-  on(ui.ShowGuidesCmd, [this] { FWindow.SetShowGuides(FWindow.Form().ShowGuidesCmd->isChecked()); });
+  on(ui.ShowRulersCmd,
+     [this] { FWindow.Commands().Display().SetShowRulers(FWindow.Form().ShowRulersCmd->isChecked()); });
+  on(ui.ShowGuidesCmd,
+     [this] { FWindow.Commands().Display().SetShowGuides(FWindow.Form().ShowGuidesCmd->isChecked()); });
   on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
   on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
 }
@@ -138,20 +142,20 @@ void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FWindow);
 void TkboViewCommands::ExitCmdExecute() { FWindow.window()->close(); }
 
 void TkboViewCommands::PreviewCmdExecute() {
-  if (!FWindow.CodeCommands().ResumeRun()) RunPreview();
+  if (!FWindow.Commands().Code().ResumeRun()) RunPreview();
 }
 
 void TkboViewCommands::RunPreview() {
   // A pending edit of the inspector is taken first.
   if (TkboCustomInspector* inspector = FWindow.Inspector()) inspector->SetItemIndex(inspector->ItemIndex());
-  if (!FWindow.IsOperationAllowed(drDontPreviewReport)) return;
+  if (!kboIsOperationAllowed(drDontPreviewReport)) return;
   TkboReport* report = FCore.Report();
   TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
   TkboCustomWatchWindow* watches = FWindow.WatchWindow();
-  if (FCore.Page()) FWindow.SaveScrollPosition();
+  if (FCore.Page()) FWindow.Commands().PageTabs().SaveScrollPosition();
   if (code) report->SetScriptText(&code->GetLines());
   if (!report->PrepareScript()) {
-    FWindow.SwitchToCodeWindow();
+    FWindow.SetPage(nullptr);
     if (code) {
       const TPoint at = zqPosToPoint(report->Script()->ErrorPos);
       code->SetPos(at.X, at.Y);
@@ -160,7 +164,7 @@ void TkboViewCommands::RunPreview() {
     return;
   }
   // The run shows a dialog page's live form itself.
-  FWindow.DialogPageHost().DetachDialogForm();
+  FWindow.Commands().DialogPageHost().DetachDialogForm();
   const int index = FWindow.PageIndex();
   QString failure;
   {
@@ -183,13 +187,13 @@ void TkboViewCommands::RunPreview() {
       report->Script()->ClearItems(report);
       if (index == -1) {
         FWindow.ReloadPages(-2);
-        FWindow.SwitchToCodeWindow();
+        FWindow.SetPage(nullptr);
       } else {
         FWindow.ReloadPages(index);
       }
     });
   }
-  FWindow.CodeCommands().RefreshWatches();
+  FWindow.Commands().Code().RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);
 }

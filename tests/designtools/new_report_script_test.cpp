@@ -4,7 +4,9 @@
 
 #include <QPointer>
 
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designtools/code/kboEventCode.h"
@@ -27,7 +29,7 @@ TEST(NewReportScriptTest, TheCodeWindowAndTheReportGetTheEmptyProgram) {
     form->show();
     ASSERT_TRUE(form->CodeWindow());
     form->CodeWindow()->GetLines().SetText("old script");
-    form->FileCommands().NewReport();
+    form->Commands().File().NewReport();
     TStringList expected;
     kboEmptyScript(expected, language);
     // Pascal's program is a main block; JScript's is empty.

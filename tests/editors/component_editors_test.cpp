@@ -7,6 +7,7 @@
 
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
@@ -139,7 +140,7 @@ class ComponentEditorsTest : public ::testing::Test {
   }
   void DoubleClick(TkboComponent* object) {
     form->SelectedObjects() = {object};
-    form->InsertCommands().DoEdit();
+    form->Commands().Insert().DoEdit();
   }
   TkboPictureView* Picture() const {
     return kbo::As<TkboPictureView>(report->FindObject(QStringLiteral("Picture1")));
@@ -274,7 +275,7 @@ TEST_F(ComponentEditorsTest, AnEditedPictureSurvivesTheUndoOfAMove) {
   ASSERT_EQ(Picture()->Picture()->Width(), 12);
   Picture()->SetLeft(200);
   form->SetModified(true);
-  form->EditCommands().UndoCmdExecute();
+  form->Commands().Edit().UndoCmdExecute();
   ASSERT_TRUE(Picture());
   EXPECT_EQ(Picture()->Left(), 120);
   EXPECT_EQ(Picture()->Picture()->Width(), 12);

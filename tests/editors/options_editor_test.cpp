@@ -6,12 +6,17 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "designer/core/kboDesignerCore.h"
+#include "designer/seams/kboDesignerServices.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "editors/options/kboOptionsEditor.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/settings_file.h"
 
 namespace {
@@ -39,10 +44,10 @@ class OptionsEditor : public ::testing::Test {
 };
 
 TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
-  Form->SetUnits(duInches);
-  Form->SetCmGridSize(0.25);
+  Form->Commands().Display().SetUnits(duInches);
+  Form->Core().SetCmGridSize(0.25);
   {
-    TkboOptionsEditor dialog(*Form, *Form);
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
     dialog.FormShow();
     EXPECT_TRUE(dialog.InchesRB->isChecked());
     EXPECT_EQ(dialog.CME->text(), QStringLiteral("0.25"));
@@ -76,9 +81,9 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
 // leaves the units and their grid sizes alone; bad numbers and Cancel
 // write nothing.
 TEST_F(OptionsEditor, WhatStaysAsItWas) {
-  Form->SetUnits(duChars);
+  Form->Commands().Display().SetUnits(duChars);
   {
-    TkboOptionsEditor dialog(*Form, *Form);
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
     dialog.FormShow();
     EXPECT_FALSE(dialog.CMRB->isChecked() || dialog.InchesRB->isChecked() || dialog.PixelsRB->isChecked());
     EXPECT_FALSE(dialog.CMRB->isEnabled()) << "the character grid is in use";
@@ -88,11 +93,11 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
   EXPECT_EQ(Form->Core().Units(), duChars);
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid4, 6);
 
-  Form->SetUnits(duCM);
+  Form->Commands().Display().SetUnits(duCM);
   const double grid = Form->Core().Settings().Grid1;
   for (const char* bad : {"abc", "0", "-1", ""}) {
     SCOPED_TRACE(bad);
-    TkboOptionsEditor dialog(*Form, *Form);
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
     dialog.FormShow();
     dialog.show();
     dialog.InchesRB->setChecked(true);
@@ -103,7 +108,7 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
     EXPECT_EQ(Form->Core().Units(), duCM);
     EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, grid);
   }
-  TkboOptionsEditor dialog(*Form, *Form);
+  TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
   dialog.FormShow();
   dialog.InchesRB->setChecked(true);
   dialog.GapE->setText(QStringLiteral("2.5"));
@@ -117,10 +122,10 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
 // The designer's defaults stay in the designer, not the values the dialog
 // showed when it opened.
 TEST_F(OptionsEditor, RestoreDefaultsLeavesTheDefaults) {
-  Form->SetCmGridSize(0.5);
-  Form->SetUnits(duInches);
+  Form->Core().SetCmGridSize(0.5);
+  Form->Commands().Display().SetUnits(duInches);
   Model().BandsGap = 9;
-  TkboOptionsEditor dialog(*Form, *Form);
+  TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
   dialog.FormShow();
   dialog.RestoreDefaultsBClick();
   EXPECT_EQ(dialog.result(), mrOk);

@@ -13,10 +13,13 @@
 #include <QTabBar>
 
 #include "designer/clipboard/kboClipboard.h"
+#include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboSnapshot.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboPageCommands.h"
@@ -148,13 +151,13 @@ TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
     states << Tree();
   }
   for (int i = 2; i >= 0; --i) {
-    form.EditCommands().UndoCmdExecute();
+    form.Commands().Edit().UndoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "undo to state " << i;
   }
   // Left: the opening and the first change.
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
   for (int i = 1; i <= 3; ++i) {
-    form.EditCommands().RedoCmdExecute();
+    form.Commands().Edit().RedoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "redo to state " << i;
   }
   EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
@@ -167,7 +170,7 @@ TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {
   TkboDesignerForm& form = Open();
   Memo1->SetLeft(5);
   form.SetModified(true);
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   EXPECT_TRUE(form.Form().RedoCmd->isEnabled());
   Report->FindObject("Memo2")->SetLeft(7);
   form.SetModified(true);
@@ -181,7 +184,7 @@ TEST_F(DesignerCommandsTest, UndoRightAfterASaveEnablesSave) {
   form.SetModified(true);
   form.SetModified(false);  // as a save ends
   EXPECT_FALSE(form.Form().SaveCmd->isEnabled());
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
 }
 
@@ -197,7 +200,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   form.Page()->FindObject("Memo1")->SetLeft(50);
   form.SetModified(true);
   const QByteArray after = kboTakeSnapshot(form.Page());
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   ASSERT_TRUE(form.Page());
   EXPECT_EQ(Report->PagesCount(), 1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
@@ -206,7 +209,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
   EXPECT_EQ(kboTakeSnapshot(form.Page()), before);
   ASSERT_TRUE(form.Page()->FindObject("Memo1"));
   EXPECT_DOUBLE_EQ(form.Page()->FindObject("Memo1")->Left(), 0);
-  form.EditCommands().RedoCmdExecute();
+  form.Commands().Edit().RedoCmdExecute();
   EXPECT_EQ(Report->PagesCount(), 1);
   EXPECT_EQ(kboTakeSnapshot(form.Page()), after);
   EXPECT_DOUBLE_EQ(form.Page()->FindObject("Memo1")->Left(), 50);
@@ -221,7 +224,7 @@ TEST_F(DesignerCommandsTest, ADotMatrixPreparedPageComesBackAsADotMatrixPage) {
   TkboDesignerForm& form = Open(true);
   kbo::As<TkboDMPPage>(form.Page())->LeftMargin = 5;
   form.SetModified(true);
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   ASSERT_TRUE(kbo::As<TkboDMPPage>(form.Page()));
   EXPECT_DOUBLE_EQ(kbo::As<TkboDMPPage>(form.Page())->LeftMargin, 0);
   // The snapshot holds no name: the page keeps its own.
@@ -233,11 +236,11 @@ TEST_F(DesignerCommandsTest, ADotMatrixPreparedPageComesBackAsADotMatrixPage) {
 TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsMarkModified) {
   TkboDesignerForm& form = Open();
   Select({Memo1});
-  form.EditCommands().CopyCmdExecute();
+  form.Commands().Edit().CopyCmdExecute();
   EXPECT_TRUE(form.Form().PasteCmd->isEnabled()) << "refreshed at once";
   form.SetModified(false);
   const int objects = int(Page->AllObjects().size());
-  form.EditCommands().PasteCmdExecute();
+  form.Commands().Edit().PasteCmdExecute();
   auto& model = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();
   EXPECT_EQ(Page->AllObjects().size(), objects + 1);
   EXPECT_TRUE(model.PasteDragging());
@@ -252,9 +255,9 @@ TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsM
   button->SetName(QStringLiteral("Button1"));
   form.ReloadPages(PageIndexOf(dialog));
   Select({button});
-  form.EditCommands().CopyCmdExecute();
+  form.Commands().Edit().CopyCmdExecute();
   form.SetModified(false);
-  form.EditCommands().PasteCmdExecute();
+  form.Commands().Edit().PasteCmdExecute();
   EXPECT_TRUE(form.Modified());
   EXPECT_FALSE(static_cast<TDesignerWorkspace*>(form.Workspace())->Model().PasteDragging());
   EXPECT_EQ(dialog->AllObjects().size(), 2);
@@ -265,15 +268,15 @@ TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsM
 TEST_F(DesignerCommandsTest, GroupingIsRecordedAsksToSaveAndUndoUngroups) {
   TkboDesignerForm& form = Open();
   Select({Memo1, Memo2});
-  form.EditCommands().GroupCmdExecute();
+  form.Commands().Edit().GroupCmdExecute();
   EXPECT_NE(Memo1->GroupIndex(), 0);
   EXPECT_EQ(Memo1->GroupIndex(), Memo2->GroupIndex());
   EXPECT_TRUE(form.Modified());
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 2);
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   EXPECT_EQ(Report->FindObject("Memo1")->GroupIndex(), 0);
   EXPECT_EQ(Report->FindObject("Memo2")->GroupIndex(), 0);
-  form.EditCommands().RedoCmdExecute();
+  form.Commands().Edit().RedoCmdExecute();
   Dialogs.Answers = {IDCANCEL};
   EXPECT_FALSE(form.close());
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -297,14 +300,14 @@ TEST_F(DesignerCommandsTest, SelectAllTakesThePageTheBandOrTheParentBand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Select(c.Selected);
-    form.EditCommands().SelectAllCmdExecute();
+    form.Commands().Edit().SelectAllCmdExecute();
     EXPECT_EQ(form.SelectedObjects(), c.Expected);
   }
   // A band without objects keeps the selection.
   auto* empty = kbo::Create<TkboPageFooter>(Page);
   form.UpdateObjects();
   Select({empty});
-  form.EditCommands().SelectAllCmdExecute();
+  form.Commands().Edit().SelectAllCmdExecute();
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({empty}));
 }
 
@@ -313,10 +316,10 @@ TEST_F(DesignerCommandsTest, SelectSameTypeTakesTheExactClassOnTheParentOrThePag
   dmpLike->SetName(QStringLiteral("SysMemo1"));
   TkboDesignerForm& form = Open();
   Select({Memo1});
-  form.EditCommands().SelectAllOfTypeCmdExecute(false);
+  form.Commands().Edit().SelectAllOfTypeCmdExecute(false);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memo1, Memo2}));
   Select({Memo1});
-  form.EditCommands().SelectAllOfTypeCmdExecute(true);
+  form.Commands().Edit().SelectAllOfTypeCmdExecute(true);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memo1, Memo2, Memo3}));
 }
 
@@ -336,16 +339,16 @@ TEST_F(DesignerCommandsTest, BringToFrontSkipsFixedObjectsAndThePageButMarksModi
   };
   ASSERT_EQ(order(), QList<TkboComponent*>({Memo1, Memo2, Shape}));
   Select({Memo1, Memo2, Page});
-  form.EditCommands().BringToFrontCmdExecute();
+  form.Commands().Edit().BringToFrontCmdExecute();
   EXPECT_EQ(order(), QList<TkboComponent*>({Memo1, Shape, Memo2}));
   EXPECT_TRUE(form.Modified());
   Select({Shape});
-  form.EditCommands().SendToBackCmdExecute();
+  form.Commands().Edit().SendToBackCmdExecute();
   EXPECT_EQ(order(), QList<TkboComponent*>({Shape, Memo1, Memo2}));
   // Nothing movable: still recorded.
   Select({Page});
   form.SetModified(false);
-  form.EditCommands().BringToFrontCmdExecute();
+  form.Commands().Edit().BringToFrontCmdExecute();
   EXPECT_TRUE(form.Modified());
 }
 
@@ -354,13 +357,13 @@ TEST_F(DesignerCommandsTest, BringToFrontSkipsFixedObjectsAndThePageButMarksModi
 TEST_F(DesignerCommandsTest, NewPagesAreNamedShownAndRecorded) {
   TkboDesignerForm& form = Open();
   const int pages = Report->PagesCount();
-  form.PageCommands().NewPageCmdExecute();
+  form.Commands().Pages().NewPageCmdExecute();
   ASSERT_EQ(Report->PagesCount(), pages + 1);
   EXPECT_EQ(form.Page(), Report->Pages(pages));
   EXPECT_EQ(form.Page()->Name(), "Page2");
   EXPECT_TRUE(kbo::As<TkboReportPage>(form.Page()));
   EXPECT_TRUE(form.Modified());
-  form.PageCommands().NewDialogCmdExecute();
+  form.Commands().Pages().NewDialogCmdExecute();
   auto* dialog = kbo::As<TkboDialogPage>(form.Page());
   ASSERT_TRUE(dialog);
   EXPECT_DOUBLE_EQ(dialog->Width(), 300);
@@ -383,11 +386,11 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
     return true;
   });
   form.SetModified(false);
-  form.PageCommands().PageSettingsCmdExecute();
+  form.Commands().Pages().PageSettingsCmdExecute();
   EXPECT_FALSE(opened);
   EXPECT_FALSE(form.Modified());
   const int pages = Report->PagesCount();
-  form.PageCommands().DeletePageCmdExecute();
+  form.Commands().Pages().DeletePageCmdExecute();
   EXPECT_EQ(Report->PagesCount(), pages - 1);
   EXPECT_EQ(Report->FindObject("Subreport1"), nullptr);
   EXPECT_TRUE(form.Modified());
@@ -395,7 +398,7 @@ TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {
   // Page settings on a plain report page open the dialog and record it.
   form.ReloadPages(PageIndexOf(Page));
   form.SetModified(false);
-  form.PageCommands().PageSettingsCmdExecute();
+  form.Commands().Pages().PageSettingsCmdExecute();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(form.Modified());
 }
@@ -412,7 +415,7 @@ TEST_F(DesignerCommandsTest, RestrictedCommandsDoNothingAtAll) {
       return true;
     });
   TkboDesignerForm& form = Open();
-  form.PageCommands().NewPageCmdExecute();  // a third page, so that a page may be deleted
+  form.Commands().Pages().NewPageCmdExecute();  // a third page, so that a page may be deleted
   form.ReloadPages(PageIndexOf(Page));
   const struct {
     const char* Name;
@@ -465,7 +468,7 @@ TEST_F(DesignerCommandsTest, ADockedInspectorGetsItsWidthBack) {
   QApplication::processEvents();
   EXPECT_TRUE(inspector->isVisible());
   EXPECT_EQ(inspector->width(), 240);
-  form.ViewCommands().ToolbarsCmdExecute();
+  form.Commands().View().ToolbarsCmdExecute();
   EXPECT_TRUE(form.Form().InspectorTBCmd->isChecked());
 }
 
@@ -473,7 +476,7 @@ TEST_F(DesignerCommandsTest, ThePopupShowsOnlyTheFirstSelectedObjectsEditorItems
   kboComponentEditors().Register(TkboMemoView::StaticClassInfo(), MemoMenuEditor::StaticClassInfo());
   kboComponentEditors().Register(TkboShapeView::StaticClassInfo(), ShapeMenuEditor::StaticClassInfo());
   TkboDesignerForm& form = Open();
-  QMenu* popup = form.PopupCommands().PagePopup();
+  QMenu* popup = form.Commands().Popup().PagePopup();
   ASSERT_TRUE(popup);
   const auto captions = [popup] {
     QStringList list;
@@ -524,7 +527,7 @@ TEST_F(DesignerCommandsTest, AddChildBandIsOfferedForBandsButNotColumnFootersAnd
   for (const auto& [selected, visible] : cases) {
     SCOPED_TRACE(selected->Name().toStdString());
     Select({selected});
-    emit form.PopupCommands().PagePopup()->aboutToShow();
+    emit form.Commands().Popup().PagePopup()->aboutToShow();
     EXPECT_EQ(addChild->isVisible(), visible);
   }
 }

@@ -11,12 +11,15 @@
 #include <QTimer>
 #include <functional>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboPreparedPageOptions.h"
 #include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/data/kboDialogComponent.h"
@@ -26,6 +29,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "tests/designer/workspace/workspace_window.h"
 #include "tests/preview/control/preview_commands_fixture.h"
@@ -92,7 +96,7 @@ class DesignerDialogPage : public ::testing::Test {
 TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageChange) {
   Form->SetPage(Dialog);
   TkboDialogForm* live = Dialog->Form();
-  ASSERT_EQ(Form->DialogPageHost().DialogForm(), live);
+  ASSERT_EQ(Form->Commands().DialogPageHost().DialogForm(), live);
   EXPECT_FALSE(live->isWindow());
   EXPECT_TRUE(Form->isAncestorOf(live));
   EXPECT_TRUE(live->isVisible());
@@ -119,19 +123,19 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
 
   // It never closes itself while it is designed.
   EXPECT_FALSE(live->close());
-  EXPECT_EQ(Form->DialogPageHost().DialogForm(), live);
+  EXPECT_EQ(Form->Commands().DialogPageHost().DialogForm(), live);
 
   Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
-  EXPECT_EQ(Form->DialogPageHost().DialogForm(), nullptr);
+  EXPECT_EQ(Form->Commands().DialogPageHost().DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   EXPECT_FALSE(live->isVisible());
   EXPECT_EQ(live->geometry(), QRect(64, 48, 320, 200));
   EXPECT_EQ(Form->Form().ScrollBox->widget(), Form->Workspace());
   // Lock, before the report is replaced, lets it go too.
   Form->SetPage(Dialog);
-  ASSERT_EQ(Form->DialogPageHost().DialogForm(), live);
+  ASSERT_EQ(Form->Commands().DialogPageHost().DialogForm(), live);
   Form->Lock();
-  EXPECT_EQ(Form->DialogPageHost().DialogForm(), nullptr);
+  EXPECT_EQ(Form->Commands().DialogPageHost().DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   Form->ReloadPages(-2);
 }
@@ -265,7 +269,7 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
     memo->SetLeft(200);
     memo->SetTop(30);
     form->SelectedObjects() = {band};
-    ASSERT_TRUE(form->RevertCommands().RevertInherited(withChildren));
+    ASSERT_TRUE(form->Commands().Revert().RevertInherited(withChildren));
     EXPECT_EQ(band->Height(), 40);
     EXPECT_EQ(memo->Left(), withChildren ? 10 : 200);
     EXPECT_EQ(memo->Top(), withChildren ? 5 : 30);
@@ -273,12 +277,12 @@ TEST(DesignerRevert, InheritedObjectsTakeTheParentsValuesAndKeepTheirIdentity) {
     EXPECT_FALSE(band->AncestorOnly());
     EXPECT_TRUE(form->Modified());
     form->SelectedObjects() = {memo};
-    ASSERT_TRUE(form->RevertCommands().RevertInherited(false));
+    ASSERT_TRUE(form->Commands().Revert().RevertInherited(false));
     EXPECT_EQ(memo->Left(), 10);
     // An object of the child's own is left alone.
     auto* own = AddObject<TkboMemoView>(band, "Memo2", 1, 1, 10, 10);
     form->SelectedObjects() = {own};
-    EXPECT_FALSE(form->RevertCommands().RevertInherited(true));
+    EXPECT_FALSE(form->Commands().Revert().RevertInherited(true));
     EXPECT_EQ(own->Left(), 1);
     delete form.data();
   }
@@ -322,7 +326,7 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
   const QString marker = QStringLiteral("Edited in the designer");
   WhenDesignerOpens([&](TkboDesignerForm& form) {
     EXPECT_TRUE(form.IsPreviewDesigner());
-    EXPECT_EQ(form.SavedDesignerOptions(), options);
+    EXPECT_EQ(form.PreparedPageOptions().SavedOptions(), options);
     // The mode's restrictions join those found; the found one lends nothing else.
     ASSERT_NE(kboDesignerOptions(), options);
     EXPECT_TRUE(kboDesignerOptions()->Restrictions.Contains(drDontEditReportData));
@@ -341,8 +345,8 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
       memo->SetText(text);
       form.SetModified(true);
     }
-    form.EditCommands().UndoCmdExecute();
-    form.EditCommands().RedoCmdExecute();
+    form.Commands().Edit().UndoCmdExecute();
+    form.Commands().Edit().RedoCmdExecute();
     form.SetModified(true);
   });
   Dialogs.Answers = {IDYES};
@@ -357,7 +361,7 @@ TEST_F(PreviewPageDesign, NoAtTheCloseQuestionLeavesThePage) {
   P->LoadFromFile(kbotest::SampleKbv("invoice.kbv"));
   const QString marker = QStringLiteral("Thrown away");
   WhenDesignerOpens([&](TkboDesignerForm& form) {
-    EXPECT_EQ(form.SavedDesignerOptions(), nullptr);
+    EXPECT_EQ(form.PreparedPageOptions().SavedOptions(), nullptr);
     EXPECT_FALSE(form.Form().OpenCmd->isEnabled()) << "restricted without an options component";
     auto* memo = kbo::Create<TkboMemoView>(form.Page());
     memo->SetText(marker);
@@ -383,8 +387,8 @@ TEST_F(PreviewPageDesign, ShowTemplateDesignsCopiesOfTheSourcePages) {
     EXPECT_FALSE(form.IsPreviewDesigner());
     ASSERT_GE(form.Report()->PagesCount(), int(sources));
     for (int i = 0; i < form.Report()->PagesCount(); ++i) EXPECT_NE(form.Report()->Pages(i), first);
-    form.FileCommands().NewReport();
-    form.EditCommands().UndoCmdExecute();
+    form.Commands().File().NewReport();
+    form.Commands().Edit().UndoCmdExecute();
   });
   Dialogs.DefaultAnswer = IDNO;
   P->EditTemplate();

@@ -10,8 +10,11 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -24,6 +27,7 @@
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/settings_file.h"
 #include "ui_kboDesignerForm.h"
 
@@ -114,7 +118,7 @@ TEST_F(DesignerFileTest, ANewReportPlacesItsBandsByTheUnits) {
     const double ch = form.Workspace()->Model().BandCaptionHeight();
     form.Core().SetUnits(c.Units);
     form.Core().SetReportPageUnits(c.Units);
-    form.FileCommands().NewReport();
+    form.Commands().File().NewReport();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
     ASSERT_TRUE(Find("ReportTitle1") && Find("MasterData1") && Find("PageFooter1") && Find("Memo1"));
     EXPECT_NEAR(Find("ReportTitle1")->Top(), ch, 1e-6);
@@ -138,7 +142,7 @@ TEST_F(DesignerFileTest, UndoAfterNewBringsThePreviousReportBack) {
   Report->SetFileName(SaveTemplate("old.kbt", "Old"));
   Report->LoadFromFile(Report->FileName());
   TkboDesignerForm& form = Open();
-  form.FileCommands().NewReport();
+  form.Commands().File().NewReport();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
   form.Core().UndoBuffer().GetUndo(Report);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Old"}));
@@ -170,7 +174,7 @@ TEST_F(DesignerFileTest, APreparedPageDesignerNeitherMakesNorOpensReports) {
   EXPECT_FALSE(ui.NewItemCmd->isEnabled());
   EXPECT_FALSE(ui.OpenCmd->isEnabled());
   const QStringList before = PageNames();
-  Form->FileCommands().NewReport();
+  Form->Commands().File().NewReport();
   EXPECT_EQ(PageNames(), before);
 }
 
@@ -215,7 +219,7 @@ TEST_F(DesignerFileTest, SetReportDefaultsTakesTheOptionsPaper) {
   options.DefaultPaperSize = 11;  // A5
   options.DefaultOrientation = poLandscape;
   TkboDesignerForm& form = Open();
-  form.FileCommands().NewReport();
+  form.Commands().File().NewReport();
   auto* page = kbo::As<TkboReportPage>(Report->Pages(1));
   EXPECT_EQ(Report->ScriptLanguage(), "JScript");
   EXPECT_EQ(page->Orientation(), poLandscape);
@@ -238,7 +242,7 @@ TEST_F(DesignerFileTest, SaveAsWritesThroughTheDialogAndNamesTheReport) {
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(form.windowTitle(), "Kobalo - named.kbt");
   EXPECT_FALSE(form.Modified());
-  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.Commands().File().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_EQ(RecentItems(), QStringList({file}));
   TkboReport* saved = NewReport();
   saved->LoadFromFile(file);
@@ -264,7 +268,7 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
     return f.open(QIODevice::ReadOnly) ? f.read(2) : QByteArray();
   };
   Report->ReportOptions()->Compressed = true;
-  ASSERT_TRUE(form.FileCommands().SaveFile(true, true));
+  ASSERT_TRUE(form.Commands().File().SaveFile(true, true));
   ASSERT_EQ(filters.size(), 1);
   EXPECT_TRUE(filters[0].startsWith("Report (*.kbt)"));
   // Nothing could compress it: the report keeps its flag, the file is XML.
@@ -272,7 +276,7 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
   EXPECT_EQ(firstBytes(), "<?");
   const auto compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
   Report->ReportOptions()->Compressed = false;
-  ASSERT_TRUE(form.FileCommands().SaveFile(true, true));
+  ASSERT_TRUE(form.Commands().File().SaveFile(true, true));
   ASSERT_EQ(filters.size(), 2);
   EXPECT_EQ(selected, filters[0]);
   EXPECT_TRUE(Report->ReportOptions()->Compressed);
@@ -290,7 +294,7 @@ TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   };
   TkboDesignerForm& form = Open();
   form.SetModified(true);
-  EXPECT_FALSE(form.FileCommands().SaveFile(false, true));
+  EXPECT_FALSE(form.Commands().File().SaveFile(false, true));
   EXPECT_TRUE(form.Modified());
   // Yes at the close question, and the application did not save: the
   // window stays.
@@ -299,7 +303,7 @@ TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   EXPECT_EQ(Report->Designer(), &form);
   EXPECT_EQ(calls, 2);
   answer = true;
-  EXPECT_TRUE(form.FileCommands().SaveFile(false, true));
+  EXPECT_TRUE(form.Commands().File().SaveFile(false, true));
   EXPECT_FALSE(form.Modified());
 }
 
@@ -327,7 +331,7 @@ TEST_F(DesignerFileTest, OpenThroughTheDialogLoadsTheFile) {
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Other"}));
   EXPECT_EQ(form.windowTitle(), "Kobalo - other.kbt");
-  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.Commands().File().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -372,10 +376,10 @@ TEST_F(DesignerFileTest, AFailedLoadShowsOneErrorAndKeepsTheReport) {
     Dialogs.Answers = {IDNO};  // at the save question: go on without saving
     const int undo = form.Core().UndoBuffer().UndoCount();
     if (c.Recent) {
-      form.FileCommands().OpenFile(c.FileName, true);
+      form.Commands().File().OpenFile(c.FileName, true);
     } else {
       AnswerFileDialog(c.FileName);
-      form.FileCommands().OpenFile(QString(), true);
+      form.Commands().File().OpenFile(QString(), true);
     }
     EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
     EXPECT_EQ(form.Page(), Report->Pages(1));
@@ -406,7 +410,7 @@ TEST_F(DesignerFileTest, TheLoadEventsReplaceTheDialogAndTheFile) {
   };
   TkboDesignerForm& form = Open();
   Report->EngineOptions()->SetNewSilentMode(simSilent);
-  form.FileCommands().OpenFile(Dir.filePath("elsewhere.kbt"), true);
+  form.Commands().File().OpenFile(Dir.filePath("elsewhere.kbt"), true);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
   form.Form().OpenCmd->trigger();
   EXPECT_EQ(calls, QStringList({"recent elsewhere.kbt", "load"}));
@@ -423,12 +427,12 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   for (int i = 1; i <= 5; ++i) files << SaveTemplate(QStringLiteral("r%1.kbt").arg(i), "P");
   TkboDesignerForm& form = Open();
   EXPECT_FALSE(form.Form().SepMI11->isVisible());
-  for (const QString& f : files) form.FileCommands().UpdateRecentFiles(f);
+  for (const QString& f : files) form.Commands().File().UpdateRecentFiles(f);
   // The third one reopened moves to the end.
-  form.FileCommands().OpenFile(files[2], true);
+  form.Commands().File().OpenFile(files[2], true);
   QStringList expected = files;
   expected.move(2, 4);
-  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), expected);
+  EXPECT_EQ(form.Commands().File().RecentFiles().ToQStringList(), expected);
   // The menu shows them above SepMI4, the newest first.
   QStringList newestFirst(expected.rbegin(), expected.rend());
   EXPECT_EQ(RecentItems(), newestFirst);
@@ -437,9 +441,9 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   EXPECT_TRUE(form.Form().SepMI11->isVisible());
   // A ninth distinct file drops the oldest.
   for (int i = 0; i < 4; ++i)
-    form.FileCommands().UpdateRecentFiles(Dir.filePath(QStringLiteral("x%1.kbt").arg(i)));
-  EXPECT_EQ(form.FileCommands().RecentFiles().Count(), 8);
-  EXPECT_EQ(form.FileCommands().RecentFiles().Strings(0), expected[1]);
+    form.Commands().File().UpdateRecentFiles(Dir.filePath(QStringLiteral("x%1.kbt").arg(i)));
+  EXPECT_EQ(form.Commands().File().RecentFiles().Count(), 8);
+  EXPECT_EQ(form.Commands().File().RecentFiles().Strings(0), expected[1]);
 }
 
 TEST_F(DesignerFileTest, HiddenRecentFilesAreStillKeptAndSaved) {
@@ -447,21 +451,21 @@ TEST_F(DesignerFileTest, HiddenRecentFilesAreStillKeptAndSaved) {
   options.Restrictions.Include(drDontShowRecentFiles);
   const QString file = SaveTemplate("kept.kbt", "Kept");
   TkboDesignerForm& form = Open();
-  form.FileCommands().OpenFile(file, true);
+  form.Commands().File().OpenFile(file, true);
   EXPECT_TRUE(RecentItems().isEmpty());
-  EXPECT_EQ(form.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
+  EXPECT_EQ(form.Commands().File().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_TRUE(form.close());
   // The next designer reads them back.
   options.Restrictions = {};
   TkboDesignerForm& next = Open();
-  EXPECT_EQ(next.FileCommands().RecentFiles().ToQStringList(), QStringList({file}));
+  EXPECT_EQ(next.Commands().File().RecentFiles().ToQStringList(), QStringList({file}));
   EXPECT_EQ(RecentItems(), QStringList({file}));
 }
 
 TEST_F(DesignerFileTest, ARecentItemOpensItsFile) {
   const QString file = SaveTemplate("a&b.kbt", "Recent");
   TkboDesignerForm& form = Open();
-  form.FileCommands().UpdateRecentFiles(file);
+  form.Commands().File().UpdateRecentFiles(file);
   QAction* item = nullptr;
   for (QAction* a : form.Form().FileMenu->actions())
     if (a->data().toString() == file) item = a;
@@ -483,12 +487,12 @@ TEST_F(DesignerFileTest, TheTemplateListHoldsTheFolderTemplatesOnly) {
   }
   TkboDesignerForm& form = Open();
   EXPECT_EQ(form.windowTitle(), "Kobalo - Untitled.kbt");
-  form.FileCommands().TemplateDir = Dir.path();
+  form.Commands().File().TemplateDir = Dir.path();
   TStringList list;
-  form.GetTemplateList(&list);
+  form.Commands().File().GetTemplateList(&list);
   EXPECT_EQ(list.ToQStringList(), QStringList({Dir.filePath("a.kbt"), Dir.filePath("b.kbt")}));
   options.OnGetTemplateList = [](TStrings* l) { l->Add("from the application"); };
-  form.GetTemplateList(&list);
+  form.Commands().File().GetTemplateList(&list);
   EXPECT_EQ(list.ToQStringList(), QStringList({"from the application"}));
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFindCommands.h"
@@ -124,19 +125,19 @@ class DesignerFindTest : public ScriptDesignerTest {
 TEST_F(DesignerFindTest, FindSelectsEachTextObjectInTurnWithoutWrapping) {
   TkboDesignerForm& form = Open();
   Search.Text = "total";
-  form.FindCommands().Find(false);
+  form.Commands().Find().Find(false);
   EXPECT_FALSE(ReplaceShown);
   EXPECT_FALSE(TopEnabled) << "pages are searched from their first object";
   EXPECT_TRUE(form.Form().FindNextCmd->isEnabled());
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[1]}));
-  form.FindCommands().FindNext();
+  form.Commands().Find().FindNext();
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[3]}));
   EXPECT_TRUE(Dialogs.Messages.empty());
-  const int position = form.FindCommands().SearchPosition;
-  form.FindCommands().FindNext();
+  const int position = form.Commands().Find().SearchPosition;
+  form.Commands().Find().FindNext();
   EXPECT_EQ(Messages(), QStringList({"Text 'total' not found"}));
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[3]})) << "the selection stays";
-  EXPECT_EQ(form.FindCommands().SearchPosition, position);
+  EXPECT_EQ(form.Commands().Find().SearchPosition, position);
   EXPECT_FALSE(form.Modified());
 }
 
@@ -199,7 +200,7 @@ TEST_F(DesignerFindTest, ReplaceOnAPage) {
     Search = {c.Text, c.Replacement, c.CaseSensitive, false};
     Dialogs.Messages.clear();
     Dialogs.Answers = c.Answers;
-    form.FindCommands().Find(true);
+    form.Commands().Find().Find(true);
     EXPECT_TRUE(ReplaceShown);
     EXPECT_EQ(Texts(), c.Result);
     EXPECT_EQ(Messages(), c.Questions);
@@ -218,13 +219,13 @@ TEST_F(DesignerFindTest, AProtectedOrInheritedTextIsFoundButNotChanged) {
   Search = {"total", "Sum", false, false};
   Dialogs.Answers = {IDALL};
   // Shown without a question; the next search goes on after it.
-  form.FindCommands().Find(true);
+  form.Commands().Find().Find(true);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[1]}));
   EXPECT_TRUE(Dialogs.Messages.empty());
-  form.FindCommands().FindNext();
+  form.Commands().Find().FindNext();
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[3]}));
   EXPECT_TRUE(Dialogs.Messages.empty());
-  form.FindCommands().FindNext();
+  form.Commands().Find().FindNext();
   EXPECT_EQ(Texts(), QStringList({"no match", "Total: [Total]", "nothing", "total and TOTAL", "Sum"}));
   EXPECT_EQ(Messages(), QStringList({"Replace this occurence of 'total'?"}));
   // Once All is chosen a protected text is passed over.
@@ -233,10 +234,10 @@ TEST_F(DesignerFindTest, AProtectedOrInheritedTextIsFoundButNotChanged) {
   Dialogs.Messages.clear();
   Dialogs.Answers = {IDNO, IDALL};
   Search = {"nothing", "x", false, false};
-  form.FindCommands().Find(true);
+  form.Commands().Find().Find(true);
   Search = {"total", "Sum", false, false};
-  form.FindCommands().Find(true);  // Memo2: no question
-  form.FindCommands().FindNext();  // Memo4: All
+  form.Commands().Find().Find(true);  // Memo2: no question
+  form.Commands().Find().FindNext();  // Memo4: All
   EXPECT_EQ(Texts(), QStringList({"no match", "Total: [Total]", "nothing", "Sum and Sum", "Sum"}));
 }
 
@@ -245,15 +246,15 @@ TEST_F(DesignerFindTest, TheScriptIsSearchedFromTheCaretOrTheTop) {
   ShowScript("begin\n  a := 1;\n  a := 2;\nend.");
   Memo().SetPos(1, 3);
   Search = {"a :=", "", false, false};
-  form.FindCommands().Find(false);
+  form.Commands().Find().Find(false);
   EXPECT_TRUE(TopEnabled);
   EXPECT_EQ(Memo().GetPos(), QPoint(3, 3)) << "from the caret";
   EXPECT_EQ(Memo().SelLength(), 4);
-  form.FindCommands().FindNext();
+  form.Commands().Find().FindNext();
   EXPECT_EQ(Messages(), QStringList({"Text 'a :=' not found"}));
   Search.FromTop = true;
   Dialogs.Messages.clear();
-  form.FindCommands().Find(false);
+  form.Commands().Find().Find(false);
   EXPECT_EQ(Memo().GetPos(), QPoint(3, 2)) << "from the top";
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -263,7 +264,7 @@ TEST_F(DesignerFindTest, ReplacingAllInTheScriptEndsWhenTheReplacementHoldsTheTe
   ShowScript("a; A\nbanana");
   Search = {"a", "aa", false, true};
   Dialogs.Answers = {IDALL};
-  form.FindCommands().Find(true);
+  form.Commands().Find().Find(true);
   EXPECT_EQ(Memo().Text(), "aa; aa\nbaanaanaa");
   EXPECT_EQ(Messages(), QStringList({"Replace this occurence of 'a'?"}));
   EXPECT_TRUE(form.Modified());
@@ -280,10 +281,10 @@ TEST_F(DesignerFindTest, AScriptTypedSinceTheLastChangeSurvivesUndoAndRedo) {
   typed.SetText("begin\n  // typed\nend.");
   Memo().SetLines(typed);
   // The objects are made again from the snapshots: found by name.
-  form.EditCommands().UndoCmdExecute();
+  form.Commands().Edit().UndoCmdExecute();
   EXPECT_DOUBLE_EQ(Report->FindObject(QStringLiteral("Memo1"))->Left(), 0);
   EXPECT_EQ(Memo().Text(), opened);
-  form.EditCommands().RedoCmdExecute();
+  form.Commands().Edit().RedoCmdExecute();
   EXPECT_DOUBLE_EQ(Report->FindObject(QStringLiteral("Memo1"))->Left(), 40);
   EXPECT_EQ(Memo().Text(), "begin\n  // typed\nend.");
 }

@@ -17,10 +17,14 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
@@ -36,6 +40,7 @@
 #include "platform/kernel/kboException.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/synthetic_input.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "ui_kboDesignerForm.h"
@@ -226,7 +231,7 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
   EXPECT_EQ(memo->Parent(), band);
   form.SetModified(true);
   EXPECT_EQ(memo->Parent(), band);
-  form.SetUnits(duInches);
+  form.Commands().Display().SetUnits(duInches);
   EXPECT_EQ(memo->Parent(), band);
   EXPECT_DOUBLE_EQ(memo->Top(), 5);
 }
@@ -266,9 +271,9 @@ TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
   const QPoint at = form.Workspace()->pos();
   for (const double left : {10.0, 50.0}) {
     if (left == 10)
-      form.EditCommands().UndoCmdExecute();
+      form.Commands().Edit().UndoCmdExecute();
     else
-      form.EditCommands().RedoCmdExecute();
+      form.Commands().Edit().RedoCmdExecute();
     EXPECT_EQ(form.Workspace()->pos(), at);
     ASSERT_EQ(form.SelectedObjects().size(), 1);
     TkboComponent* selected = form.SelectedObjects().first();
@@ -422,10 +427,10 @@ TEST_F(DesignerFormTest, ASaveThatFailsKeepsTheWindowOpenAndShowsTheError) {
 
 TEST_F(DesignerFormTest, ClosingIsRefusedWhileTheScriptRuns) {
   TkboDesignerForm& form = Open();
-  form.CodeCommands().ScriptRunning = true;
+  form.Core().SetScriptRunning(true);
   EXPECT_FALSE(Close());
   EXPECT_TRUE(Dialogs.Messages.empty());
-  form.CodeCommands().ScriptRunning = false;
+  form.Core().SetScriptRunning(false);
   EXPECT_TRUE(Close());
 }
 
@@ -478,8 +483,8 @@ TEST_F(DesignerFormTest, ARestrictionDisablesItsCommandSilently) {
   EXPECT_FALSE(form.Form().NewDialogCmd->isEnabled());
   EXPECT_TRUE(form.Form().SaveAsCmd->isEnabled());
   EXPECT_TRUE(Dialogs.Messages.empty());
-  EXPECT_FALSE(form.IsOperationAllowed(drDontLoadReport));
-  EXPECT_TRUE(form.IsOperationAllowed(drDontSaveReport));
+  EXPECT_FALSE(kboIsOperationAllowed(drDontLoadReport));
+  EXPECT_TRUE(kboIsOperationAllowed(drDontSaveReport));
 }
 
 TEST_F(DesignerFormTest, AFailingStepAfterLockLeavesTheDesignerUnlocked) {

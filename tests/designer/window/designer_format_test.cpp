@@ -13,11 +13,13 @@
 #include <QToolButton>
 
 #include "designer/controls/kboSelectors.h"
+#include "designer/core/kboDesignerCore.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboAlignCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/window/kboFormatCommands.h"
@@ -145,13 +147,13 @@ TEST_F(DesignerFormatTest, FramesOfBandsPagesAndRestrictedObjects) {
   // made directly.)
   Select({Band});
   const int before = Snapshots();
-  Form->FormatBars().ToolButtonClick(Action("FrameAllB"));
+  Form->Commands().FormatBars().ToolButtonClick(Action("FrameAllB"));
   EXPECT_EQ(Snapshots(), before + 1);
   EXPECT_TRUE(Form->Modified());
   // A report page's frame is its page frame.
   auto* page = kbo::As<TkboReportPage>(Form->Page());
   Select({page});
-  Form->FormatBars().ToolButtonClick(Action("FrameAllB"));
+  Form->Commands().FormatBars().ToolButtonClick(Action("FrameAllB"));
   EXPECT_EQ(page->Frame()->Typ(), TkboFrameTypes({ftLeft, ftRight, ftTop, ftBottom}));
   // An object that may not be modified is left alone.
   Picture->SetRestrictions({rfDontModify});
@@ -162,7 +164,7 @@ TEST_F(DesignerFormatTest, FramesOfBandsPagesAndRestrictedObjects) {
   // With nothing it may modify, a click marks nothing.
   Select({Picture});
   const int untouched = Snapshots();
-  Form->FormatBars().ToolButtonClick(Action("FrameNoB"));
+  Form->Commands().FormatBars().ToolButtonClick(Action("FrameNoB"));
   EXPECT_EQ(Snapshots(), untouched);
 }
 
@@ -327,9 +329,9 @@ TEST_F(DesignerFormatTest, AColourDropDownIgnoresTheClickThatClosedAPopup) {
   PopupCloseTick = {true, 1000};
   QToolButton* fill = Button("FillColorB");
   now = 1050;
-  EXPECT_EQ(Form->FormatBars().ColorPopupMenuPopup(fill), nullptr);
+  EXPECT_EQ(Form->Commands().FormatBars().ColorPopupMenuPopup(fill), nullptr);
   now = 1060;
-  QPointer<TkboColorSelector> selector = Form->FormatBars().ColorPopupMenuPopup(fill);
+  QPointer<TkboColorSelector> selector = Form->Commands().FormatBars().ColorPopupMenuPopup(fill);
   ASSERT_TRUE(selector);
   // A chosen colour fills the selection and is what the button repeats.
   Select({Memo});
@@ -337,10 +339,10 @@ TEST_F(DesignerFormatTest, AColourDropDownIgnoresTheClickThatClosedAPopup) {
   selector->OnChanged(selector);
   EXPECT_EQ(Memo->GetFillType(), ftBrush);
   EXPECT_EQ(Memo->GetColor(), clRed);
-  EXPECT_EQ(Form->FormatBars().FillColor, clRed);
+  EXPECT_EQ(Form->Commands().FormatBars().FillColor, clRed);
   if (selector) selector->ClosePopup();
   Select({Picture});
-  Form->FormatBars().ColorButtonClick(fill);
+  Form->Commands().FormatBars().ColorButtonClick(fill);
   EXPECT_EQ(Picture->GetColor(), clRed);
 }
 
@@ -371,12 +373,12 @@ TEST_F(DesignerFormatTest, ThePaletteMarksModifiedOnlyWithEnoughObjects) {
   Select({Memo});
   Form->SetModified(false);
   const int before = Snapshots();
-  Form->FormatBars().AlignClick(TkboAlignCommand::acAlignLefts);
-  Form->FormatBars().AlignClick(TkboAlignCommand::acSameWidth);
+  Form->Commands().FormatBars().AlignClick(TkboAlignCommand::acAlignLefts);
+  Form->Commands().FormatBars().AlignClick(TkboAlignCommand::acSameWidth);
   EXPECT_EQ(Snapshots(), before);
   EXPECT_FALSE(Form->Modified());
   // Centring acts on one object; so does fit to grid.
-  Form->FormatBars().AlignClick(TkboAlignCommand::acCenterHorz);
+  Form->Commands().FormatBars().AlignClick(TkboAlignCommand::acCenterHorz);
   EXPECT_GT(Memo->Left(), 10);
   EXPECT_EQ(Snapshots(), before + 1);
   Memo->SetWidth(0.4 * Form->Workspace()->Model().GridX);
@@ -386,7 +388,7 @@ TEST_F(DesignerFormatTest, ThePaletteMarksModifiedOnlyWithEnoughObjects) {
   Picture->SetRestrictions({rfDontMove});
   Select({Memo, Picture});
   Form->SetModified(false);
-  Form->FormatBars().AlignClick(TkboAlignCommand::acAlignTops);
+  Form->Commands().FormatBars().AlignClick(TkboAlignCommand::acAlignTops);
   EXPECT_TRUE(Form->Modified());
 }
 

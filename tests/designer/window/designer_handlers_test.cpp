@@ -19,12 +19,16 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/controls/kboSelectors.h"
+#include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -37,6 +41,7 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/fake_data_tree.h"
 #include "tests/designer/synthetic_input.h"
 #include "tests/designer/window/null_syntax_memo.h"
@@ -96,7 +101,7 @@ class DesignerHandlersTest : public ::testing::Test {
     return *Form;
   }
   FakeMemo& Memo() { return *static_cast<FakeMemo*>(Form->CodeWindow()); }
-  TkboDesignerStatusBar& Status() { return *Form->StatusPanels(); }
+  TkboDesignerStatusBar& Status() { return *Form->Commands().Display().StatusPanels(); }
   // A double click at the middle of a panel of the status line.
   void DoubleClickPanel(QWidget* panel) {
     const QPointF at = panel->geometry().center();
@@ -127,7 +132,7 @@ TEST_F(DesignerHandlersTest, ADoubleClickOnTheUnitPanelCyclesCentimetresInchesPi
     EXPECT_EQ(Status().UnitsText(), caption);
   }
   // Characters chosen elsewhere on a report page: back to centimetres.
-  form.SetUnits(duChars);
+  form.Commands().Display().SetUnits(duChars);
   EXPECT_EQ(form.Workspace()->Model().GridType(), gtChar);
   DoubleClickPanel(unitsPanel);
   EXPECT_EQ(form.Core().Units(), duCM);
@@ -152,13 +157,13 @@ TEST_F(DesignerHandlersTest, TheZoomBoxAndTheWheelScaleThePage) {
   emit box->textActivated("200%");
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 2);
   EXPECT_NEAR(model.PanelRect().width(), 2 * width, 1);
-  form.SetScale(0.3);
-  form.WheelZoom(-120);
+  form.Commands().Display().SetScale(0.3);
+  form.Commands().Display().WheelZoom(-120);
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.3);
   EXPECT_EQ(box->currentText(), "30%");
-  form.WheelZoom(120);
+  form.Commands().Display().WheelZoom(120);
   EXPECT_NEAR(form.Core().Settings().Scale, 0.35, 1e-9);
-  form.SetScale(std::numeric_limits<double>::quiet_NaN());
+  form.Commands().Display().SetScale(std::numeric_limits<double>::quiet_NaN());
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.1);
   EXPECT_DOUBLE_EQ(model.Scale(), 0.1);
 }
@@ -186,7 +191,7 @@ TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
   ASSERT_TRUE(page);
   page->SetPaperHeight(1e300);
   page->LargeDesignHeight = true;
-  form.SetScale(20);
+  form.Commands().Display().SetScale(20);
   const QRect panel = form.Workspace()->Model().PanelRect();
   EXPECT_GT(panel.height(), 0);
   EXPECT_LE(panel.bottom(), QWIDGETSIZE_MAX);
@@ -196,11 +201,11 @@ TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
 TEST_F(DesignerHandlersTest, TheTabsRefuseAChangeWhileAScriptRuns) {
   TkboDesignerForm& form = Open();
   TkboPage* shown = form.Page();
-  form.CodeCommands().ScriptRunning = true;
+  form.Core().SetScriptRunning(true);
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), shown);
   EXPECT_EQ(form.Tabs()->currentIndex(), 2);
-  form.CodeCommands().ScriptRunning = false;
+  form.Core().SetScriptRunning(false);
   form.Tabs()->setCurrentIndex(1);
   EXPECT_EQ(form.Page(), Report->Pages(0));
 }
@@ -271,7 +276,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   EXPECT_EQ(box->currentIndex(), -1);
   box->setCurrentIndex(1);
   Dialogs.Answers = {IDNO};
-  form.CodeCommands().LangCBClick();
+  form.Commands().Code().LangCBClick();
   EXPECT_EQ(box->currentIndex(), -1);
   EXPECT_EQ(Report->ScriptLanguage(), "NoSuchScript");
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -279,7 +284,7 @@ TEST_F(DesignerHandlersTest, NoToTheLanguageQuestionRestoresTheBox) {
   // Yes takes the language and its settings.
   box->setCurrentIndex(box->findText("JScript"));
   Dialogs.Answers = {IDYES};
-  form.CodeCommands().LangCBClick();
+  form.Commands().Code().LangCBClick();
   EXPECT_EQ(Report->ScriptLanguage(), "JScript");
   EXPECT_EQ(Memo().Syntax(), "JScript");
   EXPECT_TRUE(form.Modified());
@@ -294,13 +299,13 @@ TEST_F(DesignerHandlersTest, AScriptIsSavedToAFileAndOpenedAgain) {
     return int(mrOk);
   };
   Memo().Type("begin end.");
-  form.CodeCommands().SaveScriptBClick();
+  form.Commands().Code().SaveScriptBClick();
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(kbotest::SaveLeftovers(dir.path()), QStringList());
   TStringList other;
   other.Add("// replaced");
   Memo().SetLines(other);
-  form.CodeCommands().OpenScriptBClick();
+  form.Commands().Code().OpenScriptBClick();
   EXPECT_EQ(Memo().GetLines().Text().trimmed().right(10), "begin end.");
   EXPECT_TRUE(form.Modified());
 }
@@ -314,10 +319,10 @@ TEST_F(DesignerHandlersTest, TheTabPopupAndADroppedTabLeaveThePagesInOrder) {
   QTabBar* tabs = form.Tabs();
   const QRect first = tabs->tabRect(2);
   synthetic_input::MouseClick(tabs, Qt::RightButton, first.center());
-  ASSERT_TRUE(form.PageTabs().TabPopup()->isVisible());
-  EXPECT_TRUE(form.PageTabs().TabPopup()->actions().contains(form.Form().NewPageCmd));
-  EXPECT_TRUE(form.PageTabs().TabPopup()->actions().contains(form.Form().PageSettingsCmd));
-  form.PageTabs().TabPopup()->hide();
+  ASSERT_TRUE(form.Commands().PageTabs().TabPopup()->isVisible());
+  EXPECT_TRUE(form.Commands().PageTabs().TabPopup()->actions().contains(form.Form().NewPageCmd));
+  EXPECT_TRUE(form.Commands().PageTabs().TabPopup()->actions().contains(form.Form().PageSettingsCmd));
+  form.Commands().PageTabs().TabPopup()->hide();
   QMimeData data;
   data.setData(TkboPageTabs::PageTabMimeType(), "2");
   // The application hands a drop only to the widget that took the drag's entry.
@@ -369,14 +374,14 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
 
 TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {
   TkboDesignerForm& form = Open();
-  form.SetScale(4);
+  form.Commands().Display().SetScale(4);
   QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 100);
   bar->setValue(100);
   form.Tabs()->setCurrentIndex(1);
   form.Tabs()->setCurrentIndex(2);
   EXPECT_EQ(bar->value(), 100);
-  EXPECT_EQ(form.ScrollPositions()->Get(2), "100:0");
+  EXPECT_EQ(form.Commands().PageTabs().ScrollPositions()->Get(2), "100:0");
 }
 
 // Tabs 1 to 254 are remembered; a page on tab 255 is not.
@@ -385,18 +390,18 @@ TEST_F(DesignerHandlersTest, TheScrollMemoryIgnoresTab255) {
   for (int i = Report->PagesCount(); i < 256; ++i) kbo::Create<TkboReportPage>(Report)->SetName(QString());
   form.ReloadPages(254);
   ASSERT_EQ(form.Tabs()->currentIndex(), 255);
-  form.SetScale(4);
+  form.Commands().Display().SetScale(4);
   QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
   bar->setValue(100);
   form.Tabs()->setCurrentIndex(2);
-  EXPECT_EQ(form.ScrollPositions()->Get(255), "");
+  EXPECT_EQ(form.Commands().PageTabs().ScrollPositions()->Get(255), "");
   form.Tabs()->setCurrentIndex(255);
   EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   TkboDesignerForm& form = Open();
-  form.FormatBars().UpdateColorGlyph(38, clRed);
+  form.Commands().FormatBars().UpdateColorGlyph(38, clRed);
   const QImage glyph = kboResources().DesignButtonImages().Image(38);
   for (const QPoint p : {QPoint(1, 13), QPoint(8, 14), QPoint(15, 15)})
     EXPECT_EQ(glyph.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
@@ -406,7 +411,7 @@ TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   form.SelectedObjects() = {memo};
   QWidget button(&form);
   button.setObjectName("FontColorB");
-  QPointer<TkboColorSelector> selector = form.FormatBars().ShowColorSelector(&button);
+  QPointer<TkboColorSelector> selector = form.Commands().FormatBars().ShowColorSelector(&button);
   ASSERT_TRUE(selector);
   EXPECT_EQ(selector->Color(), clBlue);
   selector->ClosePopup();

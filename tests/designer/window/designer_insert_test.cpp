@@ -9,8 +9,11 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -27,6 +30,7 @@
 #include "model/report/kboSubreport.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -190,7 +194,7 @@ class DesignerInsertTest : public ::testing::Test {
   }
   TDesignerWorkspaceModel& Model() { return static_cast<TDesignerWorkspace*>(Form->Workspace())->Model(); }
   bool Down(const char* name) {
-    return Form->InsertCommands().ObjectButton(QString::fromLatin1(name))->isChecked();
+    return Form->Commands().Insert().ObjectButton(QString::fromLatin1(name))->isChecked();
   }
   // The workspace's insertion of Cls completed by a drag from (x, y).
   void Insert(TkboClassRef cls, uint16_t flags = 0, int x = 100, int y = 100) {
@@ -239,7 +243,7 @@ TEST_F(DesignerInsertTest, ALineKeepsItsToolTextsGoOnAndShapesReturnToSelect) {
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
   EXPECT_TRUE(Down("SelectToolB"));
   // The text tool makes a text per drawn rectangle and stays.
-  form.InsertCommands().ObjectButton(QStringLiteral("TextToolB"))->trigger();
+  form.Commands().Insert().ObjectButton(QStringLiteral("TextToolB"))->trigger();
   EXPECT_EQ(Model().Tool(), dtText);
   for (int top : {300, 360}) {
     Model().MouseDown(mbLeft, {}, 100, top);
@@ -303,7 +307,7 @@ TEST_F(DesignerInsertTest, FailingObjectsAndBandsLeaveThePageAsItWas) {
   const QList<TkboComponent*> before = Children();
   EXPECT_ANY_THROW(Insert(&TUnnamedShape::StaticClassInfo()));
   EXPECT_TRUE(Same(Children(), before));
-  EXPECT_ANY_THROW(form.InsertCommands().InsertBand(&TFailingBand::StaticClassInfo(), false));
+  EXPECT_ANY_THROW(form.Commands().Insert().InsertBand(&TFailingBand::StaticClassInfo(), false));
   EXPECT_TRUE(Same(Children(), before));
 }
 
@@ -319,7 +323,7 @@ TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
   EXPECT_EQ(TCountingEditor::Edits, 1);
   // Restricted against editing, a double click edits nothing.
   form.SelectedObjects().first()->SetRestrictions({rfDontEdit});
-  form.InsertCommands().DoEdit();
+  form.Commands().Insert().DoEdit();
   EXPECT_EQ(TCountingEditor::Edits, 1);
   kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
 }
@@ -332,28 +336,28 @@ TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) 
   TkboPage* page = form.Page();
   const QList<TkboComponent*> before = page->Objects();
   form.SetPage(nullptr);
-  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
-  EXPECT_TRUE(form.InsertCommands().ObjectsPopup()->actions().isEmpty());
-  form.InsertCommands().InsertBandClick(0);
-  form.InsertCommands().ObjectBandBClick();
+  form.Commands().Insert().ObjectsButtonClick(form.Commands().Insert().ObjectButton(category));
+  EXPECT_TRUE(form.Commands().Insert().ObjectsPopup()->actions().isEmpty());
+  form.Commands().Insert().InsertBandClick(0);
+  form.Commands().Insert().ObjectBandBClick();
   EXPECT_TRUE(Same(page->Objects(), before));
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
   // On a page a category pressed twice lists its classes once.
   form.SetPage(page);
-  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
-  form.InsertCommands().ObjectsPopup()->close();
-  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(category));
-  form.InsertCommands().ObjectsPopup()->close();
-  EXPECT_EQ(form.InsertCommands().ObjectsPopup()->actions().size(), 1);
+  form.Commands().Insert().ObjectsButtonClick(form.Commands().Insert().ObjectButton(category));
+  form.Commands().Insert().ObjectsPopup()->close();
+  form.Commands().Insert().ObjectsButtonClick(form.Commands().Insert().ObjectButton(category));
+  form.Commands().Insert().ObjectsPopup()->close();
+  EXPECT_EQ(form.Commands().Insert().ObjectsPopup()->actions().size(), 1);
 }
 
 TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
   RegistryEntries entries;
   const int shape = entries.Add(&TkboShapeView::StaticClassInfo(), {}, 941);
   TkboDesignerForm& form = Open();
-  form.SetUnits(duPixels);
+  form.Commands().Display().SetUnits(duPixels);
   const qsizetype children = form.Page()->Objects().size();
-  form.InsertCommands().ObjectsButtonClick(form.InsertCommands().ObjectButton(shape));
+  form.Commands().Insert().ObjectsButtonClick(form.Commands().Insert().ObjectButton(shape));
   EXPECT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
   EXPECT_EQ(Model().Insertion().Flags, 941);
   EXPECT_EQ(Model().Insertion().DefaultWidth, 80);
@@ -367,13 +371,13 @@ TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTh
   Model().FreeBands = true;
   Model().SetShowBandCaptions(true);
   Model().GridY = 3.77953;
-  TkboBand* first = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first);
   const double expected = kboRound8(std::nearbyint((Model().BandCaptionHeight() + 4) / 3.77953) * 3.77953);
   EXPECT_DOUBLE_EQ(first->Top(), expected);
   EXPECT_DOUBLE_EQ(first->Height(), 6 * 3.77953);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{first});
-  form.InsertCommands().InsertBandClick(106);
+  form.Commands().Insert().InsertBandClick(106);
   auto* vertical = kbo::As<TkboBand>(form.SelectedObjects().value(0));
   ASSERT_TRUE(vertical);
   EXPECT_TRUE(vertical->Vertical());
@@ -387,8 +391,8 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   TkboDesignerForm& form = Open();
   Model().SetShowBandCaptions(true);
   Model().GridAlign = false;
-  TkboBand* first = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
-  TkboBand* second = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);
   // The page gives its bands their width when it is drawn.
   form.Page()->AlignChildren();
@@ -409,28 +413,26 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
 }
 
 TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) {
-  TkboDesignerForm& form = Open();
-  const auto enabled = [&form] {
-    form.InsertCommands().BandsPopupPopup();
-    return form.InsertCommands()
-        .BandsPopup()
-        ->findChild<QAction*>(QStringLiteral("ReportTitleMI"))
-        ->isEnabled();
+  TkboInsertCommands& insert = Open().Commands().Insert();
+  const auto enabled = [&insert](const char* item) {
+    return insert.BandsPopup()->findChild<QAction*>(QString::fromLatin1(item))->isEnabled();
   };
-  EXPECT_TRUE(enabled());
-  form.InsertCommands().InsertBandClick(0);
-  EXPECT_FALSE(enabled());
-  EXPECT_TRUE(
-      form.InsertCommands().BandsPopup()->findChild<QAction*>(QStringLiteral("MasterDataMI"))->isEnabled());
+  insert.BandsPopupPopup();
+  EXPECT_TRUE(enabled("ReportTitleMI"));
+  insert.InsertBandClick(0);
+  insert.BandsPopupPopup();
+  EXPECT_FALSE(enabled("ReportTitleMI"));
+  EXPECT_TRUE(enabled("MasterDataMI"));
 }
 
 TEST_F(DesignerInsertTest, AddChildPutsTheNewChildBetweenTheBandAndItsFormerChild) {
   TkboDesignerForm& form = Open();
-  TkboBand* band = form.InsertCommands().InsertBand(&TkboMasterData::StaticClassInfo(), false);
-  auto* former = kbo::As<TkboChild>(form.InsertCommands().InsertBand(&TkboChild::StaticClassInfo(), false));
+  TkboInsertCommands& insert = form.Commands().Insert();
+  TkboBand* band = insert.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  auto* former = kbo::As<TkboChild>(insert.InsertBand(&TkboChild::StaticClassInfo(), false));
   band->SetChild(former);
   form.SelectedObjects() = {band};
-  form.InsertCommands().AddChildMIClick();
+  insert.AddChildMIClick();
   auto* added = kbo::As<TkboChild>(form.SelectedObjects().value(0));
   ASSERT_TRUE(added);
   EXPECT_EQ(band->Child(), added);

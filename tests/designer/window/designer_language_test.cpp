@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboSettingsCommands.h"
@@ -58,13 +59,13 @@ class DesignerLanguageTest : public ::testing::Test {
 
   QStringList Items() const {
     QStringList names;
-    for (QAction* item : Form->SettingsCommands().LangMenu()->actions())
+    for (QAction* item : Form->Commands().Settings().LangMenu()->actions())
       names << item->text() + (item->isChecked() ? "*" : "");
     return names;
   }
 
   QAction* Item(const QString& name) const {
-    for (QAction* item : Form->SettingsCommands().LangMenu()->actions())
+    for (QAction* item : Form->Commands().Settings().LangMenu()->actions())
       if (item->data().toString() == name) return item;
     return nullptr;
   }
@@ -82,7 +83,7 @@ class DesignerLanguageTest : public ::testing::Test {
 
 TEST_F(DesignerLanguageTest, WithoutLanguageFilesTheViewMenuGetsNoSubmenu) {
   TkboDesignerForm& form = Open(Empty.path());
-  EXPECT_EQ(form.SettingsCommands().LangMenu(), nullptr);
+  EXPECT_EQ(form.Commands().Settings().LangMenu(), nullptr);
   const QList<QAction*> items = form.Form().ViewMenu->actions();
   ASSERT_FALSE(items.isEmpty());
   EXPECT_FALSE(items.last()->isSeparator());
@@ -91,9 +92,9 @@ TEST_F(DesignerLanguageTest, WithoutLanguageFilesTheViewMenuGetsNoSubmenu) {
 TEST_F(DesignerLanguageTest, TheStoredLanguageInOtherCaseIsCheckedAndSpoken) {
   ASSERT_TRUE(TkboRegistryStore().WriteString(TkboSettingsCommands::LanguageRegKey(), "Language", "PIRATE"));
   TkboDesignerForm& form = Open(LanguageFolder);
-  ASSERT_TRUE(form.SettingsCommands().LangMenu());
+  ASSERT_TRUE(form.Commands().Settings().LangMenu());
   EXPECT_EQ(Items(), QStringList({"Pirate*", "Robot"}));
-  EXPECT_EQ(form.SettingsCommands().LangMenu()->title(), "Tongue");
+  EXPECT_EQ(form.Commands().Settings().LangMenu()->title(), "Tongue");
   EXPECT_EQ(form.Form().FileMenu->title(), "&Booty");
   const QList<QAction*> view = form.Form().ViewMenu->actions();
   EXPECT_TRUE(view[view.size() - 2]->isSeparator());
@@ -109,7 +110,7 @@ TEST_F(DesignerLanguageTest, ChoosingALanguageRenamesTheWindowAndIsRemembered) {
   EXPECT_EQ(form.Form().OpenScriptB->toolTip(), "LOAD SCRIPT");
   // What the file lacks keeps its built-in text.
   EXPECT_EQ(form.Form().EditMenu->title(), "&Edit");
-  EXPECT_EQ(form.SettingsCommands().LangMenu()->title(), "Language");
+  EXPECT_EQ(form.Commands().Settings().LangMenu()->title(), "Language");
   EXPECT_EQ(Items(), QStringList({"Pirate", "Robot*"}));
   // The fresh configuration folder now holds the choice.
   EXPECT_EQ(Stored(), "Robot");
@@ -127,7 +128,7 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
   auto* addChild = form.findChild<QAction*>("AddChildMI");
   ASSERT_NE(addChild, nullptr);
   addChild->setText("x");
-  EXPECT_EQ(form.FileCommands().OpenDialog().Filter(), "Report (*.kbt)|*.kbt");
+  EXPECT_EQ(form.Commands().File().OpenDialog().Filter(), "Report (*.kbt)|*.kbt");
   TkboKB2Events& older = *kboKB2Events();
   older.LoadFromStream = [](TkboReport*, TStream&) { return false; };
   older.Filter = "*.kb2";
@@ -135,9 +136,9 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
     older.LoadFromStream = nullptr;
     older.Filter.clear();
   });
-  form.SettingsCommands().Localize();
+  form.Commands().Settings().Localize();
   EXPECT_EQ(addChild->text(), "Add child band");
-  EXPECT_EQ(form.FileCommands().OpenDialog().Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
+  EXPECT_EQ(form.Commands().File().OpenDialog().Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
 }
 
 // A translated text whose placeholders do not suit the arguments shows as

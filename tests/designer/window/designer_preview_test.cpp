@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "designer/undo/kboSnapshot.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboViewCommands.h"
 #include "model/bases/kboCustomPreviewPages.h"
@@ -85,7 +86,7 @@ TEST_F(DesignerPreviewTest, TheReportRunsAndComesBackUnchanged) {
   QApplication::processEvents();
   const QByteArray before = kboTakeSnapshot(Report);
   CloseThePreviewAfterTheRun();
-  form.ViewCommands().PreviewCmdExecute();
+  form.Commands().View().PreviewCmdExecute();
   EXPECT_EQ(ShownPages, 1);
   EXPECT_TRUE(WasModal) << "the designer's run is modal";
   EXPECT_EQ(Ran, "yes") << "the handler ran";
@@ -103,9 +104,9 @@ TEST_F(DesignerPreviewTest, TheReportRunsAndComesBackUnchanged) {
 
 TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
   TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
-  form.SwitchToCodeWindow();
+  form.SetPage(nullptr);
   CloseThePreviewAfterTheRun();
-  form.ViewCommands().PreviewCmdExecute();
+  form.Commands().View().PreviewCmdExecute();
   EXPECT_EQ(ShownPages, 1);
   EXPECT_EQ(form.Page(), nullptr);
 }
@@ -113,7 +114,7 @@ TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
 TEST_F(DesignerPreviewTest, AScriptThatDoesNotCompileShowsItsErrorAtItsLine) {
   TkboDesignerForm& form = Open(QStringLiteral("begin\n  Memo1.Text := ;\nend."));
   const QByteArray before = kboTakeSnapshot(Report);
-  form.ViewCommands().PreviewCmdExecute();
+  form.Commands().View().PreviewCmdExecute();
   EXPECT_EQ(form.Page(), nullptr) << "the code page shows";
   EXPECT_EQ(Memo().GetPos().y(), 2);
   EXPECT_FALSE(Memo().ErrorText.isEmpty());
@@ -139,7 +140,7 @@ TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
     const QByteArray before = kboTakeSnapshot(Report);
     Dialogs.Messages.clear();
     CloseThePreviewAfterTheRun();
-    form.ViewCommands().PreviewCmdExecute();
+    form.Commands().View().PreviewCmdExecute();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_TRUE(Dialogs.Messages[0].Text.contains("Missing")) << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(kboTakeSnapshot(Report), before);

@@ -13,10 +13,14 @@
 #include <cmath>
 #include <tuple>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboReport.h"
 #include "platform/io/kboIniFile.h"
@@ -24,6 +28,7 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "preview/layout/kboDock.h"
 #include "tests/changed_bytes.h"
 #include "tests/designer/window/property_window_doubles.h"
@@ -284,18 +289,18 @@ class DesignerSettingsTest : public ::testing::Test {
 
 TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   TkboDesignerForm& form = Open();
-  form.SetScale(2);
-  form.SetUnits(duInches);
+  form.Commands().Display().SetScale(2);
+  form.Commands().Display().SetUnits(duInches);
   form.Core().SetReportPageUnits(duInches);
-  form.SetShowGrid(false);
-  form.SetWorkspaceColor(0x00336699);
+  form.Commands().Display().SetShowGrid(false);
+  form.Commands().Display().SetWorkspaceColor(0x00336699);
   form.SetMemoFontName("Liberation Serif");
   form.SetUseObjectFont(false);
   form.Core().SetEditAfterInsert(true);
   form.Workspace()->Model().FreeBands = true;
   form.Workspace()->Model().BandsGap = 7;
-  form.FileCommands().UpdateRecentFiles(Dir.filePath("a, b.kbt"));
-  form.FileCommands().UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
+  form.Commands().File().UpdateRecentFiles(Dir.filePath("a, b.kbt"));
+  form.Commands().File().UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
   Inspector().SetSplitPos(90);
   Inspector().SetSplit1Pos(80);
   Watch().Watches().AddStrings(QStringList({"Page#", "[Line]"}));
@@ -317,7 +322,7 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   EXPECT_TRUE(next.Core().Settings().EditAfterInsert);
   EXPECT_TRUE(next.Workspace()->Model().FreeBands);
   EXPECT_EQ(next.Workspace()->Model().BandsGap, 7);
-  EXPECT_EQ(next.FileCommands().RecentFiles().ToQStringList(),
+  EXPECT_EQ(next.Commands().File().RecentFiles().ToQStringList(),
             QStringList({Dir.filePath("a, b.kbt"), Dir.filePath("say \"hi\".kbt")}));
   EXPECT_EQ(Inspector().SplitPos(), 90);
   EXPECT_EQ(Inspector().Split1Pos(), 80);
@@ -335,14 +340,14 @@ TEST_F(DesignerSettingsTest, ASingleWatchWithTheSeparatorComesBackWhole) {
 
 TEST_F(DesignerSettingsTest, ABlackWorkspaceSurvivesARestartWithTheOtherKeys) {
   TkboDesignerForm& form = Open();
-  form.SetWorkspaceColor(clBlack);
-  form.SetScale(1.5);
+  form.Commands().Display().SetWorkspaceColor(clBlack);
+  form.Commands().Display().SetScale(1.5);
   Close();
   TkboDesignerForm& next = Open();
   EXPECT_EQ(next.Core().Settings().WorkspaceColor, clBlack);
   EXPECT_EQ(next.Core().Settings().Scale, 1.5);
   // And it is saved again.
-  next.SetScale(0.5);
+  next.Commands().Display().SetScale(0.5);
   Close();
   EXPECT_EQ(Stored(kboDesignerSection(), "Scale"), "0.5");
 }
@@ -367,9 +372,9 @@ TEST_F(DesignerSettingsTest, AMalformedNumberGivesTheWholeDefaultSet) {
 
 TEST_F(DesignerSettingsTest, RestoreDefaultsPutsTheOptionsAndDocksBack) {
   TkboDesignerForm& form = Open();
-  form.SetScale(3);
+  form.Commands().Display().SetScale(3);
   form.Inspector()->setFloating(true);
-  form.RestoreState(true, false);
+  form.Commands().Settings().RestoreState(true, false);
   QApplication::processEvents();
   EXPECT_EQ(form.Core().Settings().Scale, 1);
   EXPECT_FALSE(form.Inspector()->isFloating());
@@ -387,7 +392,7 @@ TEST_F(DesignerSettingsTest, AFloatingInspectorFloatsAgain) {
 
 TEST_F(DesignerSettingsTest, PreparedPageModeSavesNothing) {
   TkboDesignerForm& form = Open(true);
-  form.SetScale(2);
+  form.Commands().Display().SetScale(2);
   Close();
   EXPECT_FALSE(QFile::exists(IniName()));
 }
@@ -407,7 +412,7 @@ TEST_F(DesignerSettingsTest, NoFolderForTheSettingsSavesNothingAndStillCloses) {
   QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
   blocker.close();
-  Open().SetScale(2);
+  Open().Commands().Display().SetScale(2);
   Close();
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_FALSE(QFileInfo(IniName()).exists());

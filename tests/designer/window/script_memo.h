@@ -71,7 +71,7 @@ class ScriptDesignerTest : public ::testing::Test {
   ScriptMemo& Memo() const { return *static_cast<ScriptMemo*>(Form->CodeWindow()); }
   // The code page, its editor holding Text.
   void ShowScript(const QString& text) {
-    Form->SwitchToCodeWindow();
+    Form->SetPage(nullptr);
     TStringList script;
     script.SetText(text);
     Memo().SetLines(script);

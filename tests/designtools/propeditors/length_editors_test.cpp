@@ -117,8 +117,8 @@ TEST_F(InspectorEditorsTest, TheInspectorShowsWhatTheStatusLineShows) {
     SCOPED_TRACE(std::to_string(int(c.Units)) + " " + std::to_string(c.Left));
     SetUnits(c.Units);
     Memo->SetBounds(c.Left, 10, c.Width, 20);
-    Form->NotifyPosition(TkboRect{c.Left, 10, c.Width, 20});
-    const TkboDesignerStatusBar::TTexts& status = Form->StatusPanels()->PositionTexts();
+    Form->Commands().Display().NotifyPosition(TkboRect{c.Left, 10, c.Width, 20});
+    const TkboDesignerStatusBar::TTexts& status = Form->Commands().Display().StatusPanels()->PositionTexts();
     ASSERT_FALSE(status[1].isEmpty());
     EXPECT_EQ(EditorOf(Memo, QStringLiteral("Left"))->GetValue(), status[0].section(u';', 0, 0));
     EXPECT_EQ(EditorOf(Memo, QStringLiteral("Width"))->GetValue(), status[1].section(u';', 0, 0));

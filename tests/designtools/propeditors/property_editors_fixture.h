@@ -7,8 +7,11 @@
 
 #include <QPointer>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboDialogOpeners.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDisplayCommands.h"
 #include "designtools/properties/kboPropertyWindow.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
@@ -81,7 +84,7 @@ class InspectorEditorsTest : public ::testing::Test {
   // The unit of the designer, kept when the page is shown again.
   void SetUnits(TkboDesignerUnits units) {
     Form->Core().SetReportPageUnits(units);
-    Form->SetUnits(units);
+    Form->Commands().Display().SetUnits(units);
   }
   // The row of that name; -1 when not shown.
   int RowOf(const QString& name) const {

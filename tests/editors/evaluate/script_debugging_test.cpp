@@ -11,9 +11,11 @@
 #include <QTimer>
 #include "tests/designer/synthetic_input.h"
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designtools/code/kboSyntaxMemo.h"
@@ -90,7 +92,7 @@ class ScriptDebuggingTest : public ::testing::Test {
   void WatchTheRun(const std::function<void()>& paused) {
     auto* timer = new QTimer(Form);
     QObject::connect(timer, &QTimer::timeout, Form, [this, timer, paused] {
-      if (Form->CodeCommands().ScriptDebugger()->Paused()) {
+      if (Form->Commands().Code().ScriptDebugger()->Paused()) {
         timer->stop();
         paused();
         timer->start();
@@ -115,7 +117,7 @@ class ScriptDebuggingTest : public ::testing::Test {
       result = form.ResultM->toPlainText();
       return int(mrCancel);
     };
-    Form->CodeCommands().DebugCommand(TkboDebugCommand::dcEvaluate);
+    Form->Commands().Code().DebugCommand(TkboDebugCommand::dcEvaluate);
     Dialogs.OnShowModal = nullptr;
     return result;
   }
@@ -133,9 +135,9 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
   Watch().UpdateWatches();
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
-  form.SwitchToCodeWindow();
+  form.SetPage(nullptr);
   memo.SetPos(1, AssignmentLine);
-  form.CodeCommands().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  form.Commands().Code().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
   ASSERT_TRUE(memo.IsBreakPoint(AssignmentLine));
   form.SetPage(Report->Pages(1));
   int pauses = 0;
@@ -167,9 +169,9 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
     memo.SetPos(1, 1);
     memo.Find(QStringLiteral("Memo1.Text"), false);
     selected = Evaluate(QString());
-    form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
+    form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
   });
-  form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
+  form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(activeLine, AssignmentLine);
   EXPECT_TRUE(onCode) << "the pause shows the code page";
@@ -185,8 +187,8 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_TRUE(selected.startsWith(u"'Designed")) << selected.toStdString();
   EXPECT_TRUE(Dialogs.Messages.empty());
   // The run ended normally and the report is as before it.
-  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
-  EXPECT_FALSE(form.CodeCommands().ScriptRunning);
+  EXPECT_FALSE(form.Commands().Code().ScriptDebugger()->Running());
+  EXPECT_FALSE(form.Core().ScriptRunning());
   EXPECT_EQ(memo.ActiveLine(), -1);
   EXPECT_EQ(MemoText(), "Designed");
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
@@ -197,7 +199,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
 
 TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
   TkboDesignerForm& form = Open();
-  form.SwitchToCodeWindow();
+  form.SetPage(nullptr);
   int pauses = 0;
   WatchTheRun([&] {
     ++pauses;
@@ -206,7 +208,7 @@ TEST_F(ScriptDebuggingTest, TerminateWhilePausedEndsTheRunAndThePreview) {
   // Trace Into with F7 from the code page pauses at the first statement.
   Press(form, QKeySequence(Qt::Key_F7));
   EXPECT_EQ(pauses, 1);
-  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
+  EXPECT_FALSE(form.Commands().Code().ScriptDebugger()->Running());
   EXPECT_EQ(MemoText(), "Designed");
 }
 
@@ -232,15 +234,15 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
   TkboDesignerForm& form = Open();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   const QStringList source = memo.GetLines().ToQStringList();
-  form.SwitchToCodeWindow();
+  form.SetPage(nullptr);
   memo.SetPos(1, FirstLine);
-  form.CodeCommands().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
+  form.Commands().Code().DebugCommand(TkboDebugCommand::dcToggleBreakPoint);
   std::vector<int> pauses;
   bool readOnly = false, stopShown = false, stopHidden = false;
   QStringList typed, results;
   WatchTheRun([&] {
     pauses.push_back(memo.ActiveLine());
-    if (pauses.size() > 1) return form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
+    if (pauses.size() > 1) return form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
     readOnly = memo.ReadOnly;
     memo.setFocus();
     memo.SetPos(1, FirstLine);
@@ -272,19 +274,19 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
       }
       return int(mrCancel);
     };
-    form.CodeCommands().DebugCommand(TkboDebugCommand::dcEvaluate);
+    form.Commands().Code().DebugCommand(TkboDebugCommand::dcEvaluate);
     Dialogs.OnShowModal = nullptr;
     // The run was not stopped with the evaluation: it steps on.
-    form.CodeCommands().DebugCommand(TkboDebugCommand::dcStep);
+    form.Commands().Code().DebugCommand(TkboDebugCommand::dcStep);
   });
-  form.CodeCommands().DebugCommand(TkboDebugCommand::dcRun);
+  form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
   EXPECT_EQ(pauses, (std::vector<int>{FirstLine, SecondLine}));
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(typed, source);
   EXPECT_TRUE(stopHidden);
   EXPECT_TRUE(stopShown);
   EXPECT_EQ(results, (QStringList{QStringLiteral("Stopped before it ended"), QStringLiteral("True")}));
-  EXPECT_FALSE(form.CodeCommands().ScriptDebugger()->Running());
+  EXPECT_FALSE(form.Commands().Code().ScriptDebugger()->Running());
   EXPECT_FALSE(memo.ReadOnly);
   EXPECT_EQ(memo.GetLines().ToQStringList(), source);
 }
@@ -295,11 +297,11 @@ TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
   TkboDesignerForm& form = Open();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.FileCommands().OpenFile(file, false);
+  form.Commands().File().OpenFile(file, false);
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(memo.BreakPointCount(), 0);
   memo.AddBreakPoint(AssignmentLine, QString());
-  form.FileCommands().NewReport();
+  form.Commands().File().NewReport();
   EXPECT_EQ(memo.BreakPointCount(), 0);
 }
 

@@ -1,0 +1,16 @@
+// Wires menu and tool bar commands to handlers whose failures are shown
+// instead of reaching Qt, for as long as Context lives:
+//   const auto on = kboCommandWiring(&FWindow);
+//   on(ui.SaveCmd, [this] { Save(); });
+#pragma once
+
+#include <QAction>
+#include <functional>
+
+#include "model/util/kboErrorGuard.h"
+
+inline auto kboCommandWiring(QObject* context) {
+  return [context](QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, context, kboGuardedSlot(std::move(run)));
+  };
+}
