@@ -183,11 +183,11 @@ void TkboDesignerForm::FormShow() {
   FCommands->Settings().RestoreState(false, true);
   FUi->ToolsMI->menuAction()->setVisible(extraTools);
   if (const TkboDesigner* options = kboDesignerOptions()) {
-    FCommands->File().TemplateDir = options->TemplateDir;
+    FCommands->File().SetTemplateFolder(options->TemplateDir);
     if (options->OnShow) options->OnShow(nullptr);
   }
-  if (FCommands->File().TemplateDir.isEmpty())
-    FCommands->File().TemplateDir = Report()->GetApplicationFolder();
+  if (FCommands->File().TemplateFolder().isEmpty())
+    FCommands->File().SetTemplateFolder(Report()->GetApplicationFolder());
 }
 
 // Commands that a restriction forbids are disabled, silently.
@@ -261,7 +261,7 @@ void TkboDesignerForm::EnableInspectorUpdate() { FInspectorUpdateLocked = false;
 
 QString TkboDesignerForm::GetReportName() const {
   const QString& fileName = Report()->FileName();
-  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FCommands->File().TemplatesExt;
+  if (fileName.isEmpty()) return QStringLiteral("Untitled.") + FCommands->File().TemplatesExt();
   return QFileInfo(fileName).fileName();
 }
 

@@ -29,10 +29,12 @@ TkboPictureCache* TkboDesignerFormServices::PictureCache() const { return &FWind
 void TkboDesignerFormServices::GetTemplateList(TStrings* list) {
   FWindow.Commands().File().GetTemplateList(list);
 }
-QString TkboDesignerFormServices::TemplateFolder() const { return FWindow.Commands().File().TemplateDir; }
+QString TkboDesignerFormServices::TemplateFolder() const {
+  return FWindow.Commands().File().TemplateFolder();
+}
 
 void TkboDesignerFormServices::SetTemplateFolder(const QString& folder) {
-  FWindow.Commands().File().TemplateDir = folder;
+  FWindow.Commands().File().SetTemplateFolder(folder);
 }
 
 // ---- The code page

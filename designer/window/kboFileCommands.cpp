@@ -89,9 +89,9 @@ constexpr int RecentFileTag = 100;
 }  // namespace
 
 TkboFileCommands::TkboFileCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : TemplatesExt(OptionsTemplatesExt()),
-      FCore(core),
+    : FCore(core),
       FWindow(window),
+      FTemplatesExt(OptionsTemplatesExt()),
       FRecentFiles(kbo::MakeOwned<TStringList>()) {}
 
 TkboFileCommands::~TkboFileCommands() = default;
@@ -206,7 +206,7 @@ void TkboFileCommands::OpenFile(const QString& fileName, bool callEvents) {
   if (name.isEmpty()) {
     // Its filter is the interface language's (Localize).
     if (options) FOpenDialog->SetInitialDir(options->OpenDir);
-    FOpenDialog->SetDefaultExt(TemplatesExt);
+    FOpenDialog->SetDefaultExt(FTemplatesExt);
     if (!FOpenDialog->Execute()) return;
     name = FOpenDialog->FileName();
   }
@@ -248,7 +248,7 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
   }
   bool saved = true;
   if (saveAs || report->FileName().isEmpty()) {
-    FSaveDialog->SetDefaultExt(TemplatesExt);
+    FSaveDialog->SetDefaultExt(FTemplatesExt);
     FSaveDialog->SetFilter(ReportFilter());
     FSaveDialog->SetFilterIndex(report->ReportOptions()->Compressed && kboCompressorClass ? 2 : 1);
     if (options) FSaveDialog->SetInitialDir(options->SaveDir);
@@ -341,11 +341,11 @@ void TkboFileCommands::GetTemplateList(TStrings* list) {
     options->OnGetTemplateList(list);
     return;
   }
-  QString folder = TemplateDir.trimmed();
+  QString folder = FTemplateFolder.trimmed();
   if (folder.isEmpty() || folder == QStringLiteral(".")) folder = FCore.Report()->GetApplicationFolder();
   if (!folder.endsWith(u'/')) folder += u'/';
   // By name, so that the list reads the same on every run.
-  const QStringList names = QDir(folder).entryList({QStringLiteral("*.") + TemplatesExt},
+  const QStringList names = QDir(folder).entryList({QStringLiteral("*.") + FTemplatesExt},
                                                    QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString& name : names) list->Add(folder + name);
 }

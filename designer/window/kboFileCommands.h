@@ -45,9 +45,11 @@ class TkboFileCommands {
   TOpenDialog& OpenDialog() const { return *FOpenDialog; }
   TSaveDialog& SaveDialog() const { return *FSaveDialog; }
 
-  // The folder of the templates, and the report files' extension without
-  // its dot.
-  QString TemplateDir, TemplatesExt;
+  // The folder of the templates; the report's folder until one is set.
+  const QString& TemplateFolder() const { return FTemplateFolder; }
+  void SetTemplateFolder(const QString& folder) { FTemplateFolder = folder; }
+  // The report files' extension without its dot.
+  const QString& TemplatesExt() const { return FTemplatesExt; }
 
  private:
   bool CanReplaceReport(TkboDesignerRestriction restriction) const;
@@ -57,6 +59,8 @@ class TkboFileCommands {
 
   TkboDesignerCore& FCore;
   TkboDesignerForm& FWindow;
+  QString FTemplateFolder;
+  const QString FTemplatesExt;
   kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
   kbo::Owned<TSaveDialog> FSaveDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
   kbo::Owned<TStringList> FRecentFiles;

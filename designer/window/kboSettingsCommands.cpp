@@ -436,7 +436,7 @@ void TkboSettingsCommands::LocalizeFilters() {
   QString filter = kboGet(2471);
   const TkboKB2Events* older = kboKB2Events();
   if (older && older->LoadFromStream) {
-    const QString& e = FWindow.Commands().File().TemplatesExt;
+    const QString& e = FWindow.Commands().File().TemplatesExt();
     filter = QStringLiteral("Report (*.") + e + QStringLiteral(", ") + older->Filter +
              QStringLiteral(")|*.") + e + u';' + older->Filter;
   }

@@ -47,7 +47,7 @@ class NewItem : public WizardDesigner {
 
   void UseTemplates(const QString& folder) {
     QFile::copy(QStringLiteral(KBO_TEST_DATA "/design/footer.kbt"), folder + "/footer.kbt");
-    Form->Commands().File().TemplateDir = folder;
+    Form->Commands().File().SetTemplateFolder(folder);
   }
 
   // Runs the dialog with Choose acting in it before it closes with Result.
@@ -131,7 +131,7 @@ TEST_F(NewItem, LoadsOrInheritsATemplate) {
     d.InheritCB->setChecked(true);
   }));
   EXPECT_EQ(QDir::current().absoluteFilePath(Report->ParentReport()),
-            QDir(Form->Commands().File().TemplateDir).absoluteFilePath(QStringLiteral("footer.kbt")));
+            QDir(Form->Commands().File().TemplateFolder()).absoluteFilePath(QStringLiteral("footer.kbt")));
   EXPECT_NE(Report->FindObject(QStringLiteral("PageFooter1")), nullptr);
   EXPECT_TRUE(Report->FileName().isEmpty());
 }

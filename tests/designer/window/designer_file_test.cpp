@@ -487,7 +487,7 @@ TEST_F(DesignerFileTest, TheTemplateListHoldsTheFolderTemplatesOnly) {
   }
   TkboDesignerForm& form = Open();
   EXPECT_EQ(form.windowTitle(), "Kobalo - Untitled.kbt");
-  form.Commands().File().TemplateDir = Dir.path();
+  form.Commands().File().SetTemplateFolder(Dir.path());
   TStringList list;
   form.Commands().File().GetTemplateList(&list);
   EXPECT_EQ(list.ToQStringList(), QStringList({Dir.filePath("a.kbt"), Dir.filePath("b.kbt")}));
