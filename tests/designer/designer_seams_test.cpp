@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/kboDesignerInit.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -13,6 +14,13 @@ TEST(DesignerSeamsTest, DialogWithoutOpenerIsNotAvailable) {
   TestDesigner designer;
   EXPECT_FALSE(kboDialogAvailable(TkboDesignerDialog::ddStyles));
   EXPECT_FALSE(kboOpenDialog(TkboDesignerDialog::ddStyles, designer));
+}
+
+// A designer that installed no services: the editors keep their fallbacks.
+TEST(DesignerSeamsTest, ADesignerWithoutServicesAnswersNull) {
+  TestDesigner designer;
+  EXPECT_EQ(kboDesignerServices(&designer), nullptr);
+  EXPECT_EQ(kboDesignerServices(nullptr), nullptr);
 }
 
 TEST(DesignerSeamsTest, OpenerGetsTheDesignerAndObject) {

@@ -19,6 +19,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
+#include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
@@ -26,6 +27,7 @@
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
 #include "model/bases/kboRegistries.h"
@@ -460,6 +462,25 @@ TEST_F(DesignerFormTest, TheTabsSwitchThePage) {
   EXPECT_EQ(form.Core().Units(), duPixels);
   form.Tabs()->setCurrentIndex(0);
   EXPECT_EQ(form.Page(), nullptr);
+}
+
+// The editors' one way to the window: its services, a child that goes with it.
+TEST_F(DesignerFormTest, TheServicesAnswerForTheWindowAndGoWithIt) {
+  TkboDesignerForm& form = Open();
+  QPointer<TkboDesignerServices> services = kboDesignerServices(&form);
+  ASSERT_TRUE(services);
+  EXPECT_EQ(kboDesignerServices(nullptr), nullptr);
+  EXPECT_EQ(services->PictureCache(), &form.Core().PictureCache());
+  services->SetUnits(duInches);
+  EXPECT_EQ(form.Core().Units(), duInches);
+  EXPECT_EQ(services->DesignerUnits(), duInches);
+  services->SetTemplateFolder(QStringLiteral("/templates"));
+  EXPECT_EQ(form.Commands().File().TemplateFolder(), QStringLiteral("/templates"));
+  services->SwitchToCodeWindow();
+  EXPECT_EQ(form.Page(), nullptr);
+  EXPECT_EQ(form.Tabs()->currentIndex(), 0);
+  delete Form.data();
+  EXPECT_TRUE(services.isNull());
 }
 
 TEST_F(DesignerFormTest, SetPageWithAnObjectThatIsNoPageChangesNothing) {
