@@ -2,49 +2,33 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QMainWindow>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "designer/clipboard/kboClipboard.h"
-#include "designer/controls/kboRuler.h"
 #include "designer/core/kboDesignerCore.h"
-#include "designer/debug/kboScriptDebugger.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerFormServices.h"
 #include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboDisplayCommands.h"
-#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFileCommands.h"
-#include "designer/window/kboFindCommands.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/window/kboInsertCommands.h"
-#include "designer/window/kboPageCommands.h"
 #include "designer/window/kboPageTabs.h"
 #include "designer/window/kboPopupCommands.h"
 #include "designer/window/kboPreparedPageOptions.h"
-#include "designer/window/kboReportCommands.h"
-#include "designer/window/kboRevertCommands.h"
 #include "designer/window/kboSettingsCommands.h"
-#include "designer/window/kboViewCommands.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
-#include "model/util/kboRes.h"
 #include "pages/prepared/kboPictureCache.h"
-#include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "platform/kernel/kboStringList.h"
-#include "platform/ui/kboCommonDialogs.h"
 #include "ui_kboDesignerForm.h"
 
 TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner)

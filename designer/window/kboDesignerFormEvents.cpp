@@ -6,6 +6,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboScriptDebugger.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerCommands.h"

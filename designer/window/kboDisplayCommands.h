@@ -4,7 +4,6 @@
 // the zoom box with Ctrl and the wheel, and the page's size on screen.
 #pragma once
 
-#include "designer/options/kboDesigner.h"
 #include "platform/graphics/kboGraphics.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 

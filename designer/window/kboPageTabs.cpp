@@ -13,6 +13,7 @@
 #include <QTabBar>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboDesignerForm.h"
