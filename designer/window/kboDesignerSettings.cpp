@@ -220,7 +220,8 @@ QStringList kboDecodeWatchList(const QString& value) {
       e += next == u'\\' ? u'\\' : next == u'r' ? u'\r' : u'\n';
       ++i;
     }
-    expressions << e;
+    // A line of line-break characters only holds no expression.
+    if (!e.isEmpty()) expressions << e;
   }
   return expressions;
 }

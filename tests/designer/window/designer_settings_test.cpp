@@ -195,6 +195,9 @@ TEST(DesignerSettings, TheWatchListKeepsItsExpressionsApart) {
   }
   // One plain expression is stored as it stands.
   EXPECT_EQ(kboEncodeWatchList({"[Page#] + 1"}), "[Page#] + 1");
+  // Stray carriage returns from another program's file make no empty
+  // expression, which the next save would lose.
+  EXPECT_EQ(kboDecodeWatchList("a\n\r\r\nb\r\n\r"), QStringList({"a", "b"}));
 }
 
 TEST(DesignerSettings, TheDefaultTextFillsItsSections) {
