@@ -14,9 +14,9 @@
 namespace {
 
 bool Sane(const TkboDesignerSettings& s) {
-  return std::isfinite(s.Scale) && s.Grid1 >= 0.01 && s.Grid1 <= 100 && s.Grid2 >= 0.01 && s.Grid2 <= 40 &&
-         s.Grid3 >= 1 && s.Grid3 <= 1000 && s.Grid4 >= 1 && s.Grid4 <= 1000 && s.Units >= 0 && s.Units <= 3 &&
-         s.ScriptFontSize >= 1 && s.MemoFontSize >= 1 && s.BandsGap >= 0 &&
+  return s.Scale >= 0.1 && s.Scale <= 20 && s.Grid1 >= 0.01 && s.Grid1 <= 100 && s.Grid2 >= 0.01 &&
+         s.Grid2 <= 40 && s.Grid3 >= 1 && s.Grid3 <= 1000 && s.Grid4 >= 1 && s.Grid4 <= 1000 &&
+         s.Units >= 0 && s.Units <= 3 && s.ScriptFontSize >= 1 && s.MemoFontSize >= 1 && s.BandsGap >= 0 &&
          !s.ScriptFontName.trimmed().isEmpty() && !s.MemoFontName.trimmed().isEmpty();
 }
 
@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemIniFile next;
   next.SetText(copy.Text());
   const TkboDesignerSettings again = kboReadDesignerSettings(next);
-  if (!kboHasDesignerSettings(next) || again.Scale != settings.Scale ||
-      again.RecentFiles != settings.RecentFiles || again.WatchList != settings.WatchList ||
-      again.MemoFontName != settings.MemoFontName)
+  // A float is written with the runtime's 15 significant digits.
+  const bool sameScale = std::abs(again.Scale - settings.Scale) <= std::abs(settings.Scale) * 1e-14;
+  if (!kboHasDesignerSettings(next) || !sameScale || again.RecentFiles != settings.RecentFiles ||
+      again.WatchList != settings.WatchList || again.MemoFontName != settings.MemoFontName)
     std::abort();
   return 0;
 }

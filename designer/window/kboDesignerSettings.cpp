@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "designer/window/kboDesignerUnits.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
@@ -118,9 +119,10 @@ TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini) {
   const TStrictReader r(ini, kboDesignerSection());
   const TkboDesignerSettings d;
   TkboDesignerSettings s;
-  // SetScale holds it between 0.1 and 20; infinities and NaN are no scale.
+  // Held between 0.1 and 20 as the designer holds it; infinities and NaN
+  // are no scale.
   const double scale = r.Float(Key("Scale"), d.Scale);
-  s.Scale = std::isfinite(scale) ? scale : d.Scale;
+  s.Scale = std::isfinite(scale) ? kboClampScale(scale) : d.Scale;
   s.ShowGrid = r.Bool(Key("ShowGrid"), d.ShowGrid);
   s.GridAlign = r.Bool(Key("GridAlign"), d.GridAlign);
   s.ShowRulers = r.Bool(Key("ShowRulers"), d.ShowRulers);

@@ -118,7 +118,7 @@ TEST(DesignerSettings, AMalformedNumberRaises) {
 }
 
 // Values from disk that the window could not show are each taken back to
-// the key's default.
+// the key's default; a scale out of range to the nearest the designer takes.
 TEST(DesignerSettings, HostileValuesFallBackToTheKeysDefault) {
   const struct {
     const char* Line;
@@ -128,6 +128,9 @@ TEST(DesignerSettings, HostileValuesFallBackToTheKeysDefault) {
   } cases[] = {
       {"Scale=inf", &TkboDesignerSettings::Scale, nullptr, 1},
       {"Scale=-inf", &TkboDesignerSettings::Scale, nullptr, 1},
+      {"Scale=6.66666666666667E43", &TkboDesignerSettings::Scale, nullptr, 20},
+      {"Scale=0.001", &TkboDesignerSettings::Scale, nullptr, 0.1},
+      {"Scale=0", &TkboDesignerSettings::Scale, nullptr, 1},
       {"Grid1=1E-300", &TkboDesignerSettings::Grid1, nullptr, 0.1},
       {"Grid2=-3", &TkboDesignerSettings::Grid2, nullptr, 0.1},
       {"Grid3=1E308", &TkboDesignerSettings::Grid3, nullptr, 4},
