@@ -20,6 +20,7 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboCodeCompletion.h"
 #include "designer/debug/kboScriptDebugger.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboEvaluateRequest.h"
 #include "designer/seams/kboToolWindows.h"

@@ -1,5 +1,6 @@
 // Wires menu and tool bar commands to handlers whose failures are shown
 // instead of reaching Qt, for as long as Context lives:
+//   kboOnTriggered(item, &FWindow, [this] { Open(); });
 //   const auto on = kboCommandWiring(&FWindow);
 //   on(ui.SaveCmd, [this] { Save(); });
 #pragma once
@@ -9,8 +10,12 @@
 
 #include "model/util/kboErrorGuard.h"
 
+inline void kboOnTriggered(QAction* action, QObject* context, std::function<void()> run) {
+  QObject::connect(action, &QAction::triggered, context, kboGuardedSlot(std::move(run)));
+}
+
 inline auto kboCommandWiring(QObject* context) {
   return [context](QAction* action, std::function<void()> run) {
-    QObject::connect(action, &QAction::triggered, context, kboGuardedSlot(std::move(run)));
+    kboOnTriggered(action, context, std::move(run));
   };
 }

@@ -1,7 +1,6 @@
 // The page tabs, the page shown, the shared object lists and the modified
 // state with its undo snapshots.
 #include <QAction>
-#include <QTabBar>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
@@ -134,9 +133,7 @@ void TkboDesignerForm::ReloadPages(int index) {
       UpdateObjects();
       return;
     }
-    Tabs()->blockSignals(true);
-    Tabs()->setCurrentIndex(PageIndex() + 1);
-    Tabs()->blockSignals(false);
+    FCommands->PageTabs().ShowTab(PageIndex() + 1);
   } else {
     SetPage(Report()->Pages(index < count && index >= 0 ? index : 0));
   }

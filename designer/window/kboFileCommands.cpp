@@ -328,9 +328,9 @@ void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
     auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), ui.FileMenu);
     item->setProperty("Tag", RecentFileTag);
     item->setData(name);
-    QObject::connect(item, &QAction::triggered, &FWindow, kboGuardedSlot([this, name] {
-                       if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
-                     }));
+    kboOnTriggered(item, &FWindow, [this, name] {
+      if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
+    });
     ui.FileMenu->insertAction(ui.SepMI4, item);
   }
 }

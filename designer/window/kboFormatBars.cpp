@@ -24,6 +24,7 @@
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/window/kboAlignCommands.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
@@ -184,7 +185,7 @@ void TkboFormatBars::CreateFormatBars() {
   QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
   SetDesignGlyph(highlight, 22);
   text->addAction(highlight);
-  QObject::connect(highlight, &QAction::triggered, highlight, kboGuardedSlot([this] { HighlightBClick(); }));
+  kboOnTriggered(highlight, highlight, [this] { HighlightBClick(); });
   auto* rotateB = button(text, new QToolButton(text), "RotateB", Rotation, 2329, 24);
   rotateB->setPopupMode(QToolButton::InstantPopup);
   auto* rotations = new QMenu(rotateB);
@@ -250,9 +251,8 @@ void TkboFormatBars::CreateFormatBars() {
     a->setCheckable(true);
     ui.StandardTB->addAction(a);
   }
-  QObject::connect(showGrid, &QAction::triggered, showGrid, kboGuardedSlot([this] { ShowGridBClick(); }));
-  QObject::connect(alignToGrid, &QAction::triggered, alignToGrid,
-                   kboGuardedSlot([this] { AlignToGridBClick(); }));
+  kboOnTriggered(showGrid, showGrid, [this] { ShowGridBClick(); });
+  kboOnTriggered(alignToGrid, alignToGrid, [this] { AlignToGridBClick(); });
 
   // ---- Alignment palette
   static const struct {
@@ -278,7 +278,7 @@ void TkboFormatBars::CreateFormatBars() {
     SetDesignGlyph(a, commands[i].Glyph);
     ui.AlignTB->addAction(a);
     const TkboAlignCommand command = commands[i].Command;
-    QObject::connect(a, &QAction::triggered, a, kboGuardedSlot([this, command] { AlignClick(command); }));
+    kboOnTriggered(a, a, [this, command] { AlignClick(command); });
   }
   ui.AlignTB->addSeparator();
   action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, 64);

@@ -11,6 +11,8 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/format/kboSampleFormat.h"
+#include "designer/options/kboDesigner.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDisplayCommands.h"
@@ -166,15 +168,14 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     button->setProperty("CaptionKey", FixedCaptions[i]);
     buttons << button;
     if (i < 5)
-      QObject::connect(button, &QAction::triggered, &FWindow, kboGuardedSlot([this] { SelectToolBClick(); }));
+      kboOnTriggered(button, &FWindow, [this] { SelectToolBClick(); });
     else
-      QObject::connect(button, &QAction::triggered, &FWindow, kboGuardedSlot([this] { ObjectBandBClick(); }));
+      kboOnTriggered(button, &FWindow, [this] { ObjectBandBClick(); });
   }
   buttons.first()->setChecked(true);
   for (const int tag : kboObjectButtonTags()) {
     QAction* button = AddObjectButton(objects.Items(tag)->ImageIndex, ItemHint(*objects.Items(tag)), tag);
-    QObject::connect(button, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, button] { ObjectsButtonClick(button); }));
+    kboOnTriggered(button, &FWindow, [this, button] { ObjectsButtonClick(button); });
     buttons << button;
   }
   FWindow.Form().ObjectsTB1->addActions(buttons);
@@ -221,8 +222,7 @@ void TkboInsertCommands::CreateWizardButtons() {
     kboResources().SetGlyph(button, glyph);
     button->setToolTip(hint);
     button->setData(i);
-    QObject::connect(button, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, i] { WizardButtonClick(i); }));
+    kboOnTriggered(button, &FWindow, [this, i] { WizardButtonClick(i); });
   }
 }
 
@@ -294,8 +294,7 @@ void TkboInsertCommands::ObjectsButtonClick(QAction* sender) {
     QAction* menuItem = FObjectsPopup->addAction(
         QIcon(kboResources().ObjectButtonImages().Pixmap(entry.ImageIndex)), ItemHint(entry));
     menuItem->setData(i);
-    QObject::connect(menuItem, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, menuItem] { ObjectsButtonClick(menuItem); }));
+    kboOnTriggered(menuItem, &FWindow, [this, menuItem] { ObjectsButtonClick(menuItem); });
   }
   const QWidget* button = FWindow.Form().ObjectsTB1->widgetForAction(sender);
   const QPoint at = button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos();
@@ -397,8 +396,7 @@ void TkboInsertCommands::CreateBandsPopup() {
     item->setObjectName(QString::fromLatin1(band.Name));
     item->setProperty("CaptionKey", caption++);
     item->setData(band.Tag);
-    QObject::connect(item, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, tag = band.Tag] { InsertBandClick(tag); }));
+    kboOnTriggered(item, &FWindow, [this, tag = band.Tag] { InsertBandClick(tag); });
   }
   QObject::connect(FBandsPopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { BandsPopupPopup(); }));
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
@@ -45,7 +46,7 @@ void TkboPopupCommands::CreatePagePopup() {
     auto* action = new QAction(caption ? kboGet(caption) : QString(), FWindow.MainWindow());
     action->setObjectName(objectName);
     action->setSeparator(caption == 0);
-    if (run) QObject::connect(action, &QAction::triggered, &FWindow, kboGuardedSlot(run));
+    if (run) kboOnTriggered(action, &FWindow, run);
     return action;
   };
   FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.Commands().Edit().EditCmdExecute(); }));
@@ -98,8 +99,7 @@ void TkboPopupCommands::PagePopupPopup() {
     copy->setSeparator(source->isSeparator());
     const int tag = source->data().toInt();
     const bool checked = source->isChecked();
-    QObject::connect(copy, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, tag, checked] { RunComponentEditorItem(tag, checked); }));
+    kboOnTriggered(copy, &FWindow, [this, tag, checked] { RunComponentEditorItem(tag, checked); });
     FPagePopup->insertAction(last, copy);
   }
 }

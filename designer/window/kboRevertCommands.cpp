@@ -8,6 +8,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/kernel/kboComponent.h"
 #include "model/util/kboErrorGuard.h"
@@ -36,8 +37,7 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
   }
   if (!reverted) return false;
   if (TkboCustomInspector* inspector = FWindow.Inspector()) {
-    QList<TObject*> objects(FCore.Objects().begin(), FCore.Objects().end());
-    inspector->SetObjects(objects);
+    inspector->SetObjects(kboAsObjects(FCore.Objects()));
     inspector->UpdateProperties();
   }
   FWindow.SetModified(true);
@@ -59,7 +59,6 @@ void TkboRevertCommands::Connect() {
       action->setVisible(false);
     }
     const bool withChildren = item.WithChildren;
-    QObject::connect(action, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, withChildren] { RevertInherited(withChildren); }));
+    kboOnTriggered(action, &FWindow, [this, withChildren] { RevertInherited(withChildren); });
   }
 }

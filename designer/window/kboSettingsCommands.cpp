@@ -20,6 +20,7 @@
 #include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerSettings.h"
@@ -460,8 +461,7 @@ void TkboSettingsCommands::CreateLangMenu() {
     item->setCheckable(true);
     group->addAction(item);
     if (!stored.isEmpty() && name.toUpper() == stored.toUpper()) chosen = item;
-    QObject::connect(item, &QAction::triggered, &FWindow,
-                     kboGuardedSlot([this, item] { LangSelectClick(item); }));
+    kboOnTriggered(item, &FWindow, [this, item] { LangSelectClick(item); });
   }
   if (!chosen) return;
   // The remembered language is the one the window speaks; a file that no

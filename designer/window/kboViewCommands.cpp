@@ -9,8 +9,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <array>
+#include <utility>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
@@ -66,6 +69,15 @@ class TPreviewSettings {
   kbo::Owned<TkboVariables> FVariables;
 };
 
+// The tool bars with the commands that show and hide them.
+std::array<std::pair<QAction*, QToolBar*>, 5> ToolBarCommands(const Ui::TkboDesignerForm& ui) {
+  return {{{ui.StandardTBCmd, ui.StandardTB},
+           {ui.TextTBCmd, ui.TextTB},
+           {ui.FrameTBCmd, ui.FrameTB},
+           {ui.AlignTBCmd, ui.AlignTB},
+           {ui.ExtraTBCmd, ui.ExtraToolsTB}}};
+}
+
 }  // namespace
 
 TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerForm& window)
@@ -78,11 +90,7 @@ void TkboViewCommands::Connect() {
   on(ui.ExitCmd, [this] { ExitCmdExecute(); });
   QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FWindow,
                    kboGuardedSlot([this] { ToolbarsCmdExecute(); }));
-  for (const auto& [command, bar] : {std::pair{ui.StandardTBCmd, ui.StandardTB},
-                                     {ui.TextTBCmd, ui.TextTB},
-                                     {ui.FrameTBCmd, ui.FrameTB},
-                                     {ui.AlignTBCmd, ui.AlignTB},
-                                     {ui.ExtraTBCmd, ui.ExtraToolsTB}}) {
+  for (const auto& [command, bar] : ToolBarCommands(ui)) {
     QToolBar* toolBar = bar;
     QAction* action = command;
     on(action, [action, toolBar] { toolBar->setVisible(action->isChecked()); });
@@ -102,17 +110,13 @@ void TkboViewCommands::Connect() {
 
 void TkboViewCommands::ToolbarsCmdExecute() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
-  const std::pair<QAction*, QWidget*> items[] = {
-      {ui.StandardTBCmd, ui.StandardTB},
-      {ui.TextTBCmd, ui.TextTB},
-      {ui.FrameTBCmd, ui.FrameTB},
-      {ui.AlignTBCmd, ui.AlignTB},
-      {ui.ExtraTBCmd, ui.ExtraToolsTB},
+  for (const auto& [action, bar] : ToolBarCommands(ui)) action->setChecked(!bar->isHidden());
+  const std::pair<QAction*, QWidget*> toolWindows[] = {
       {ui.InspectorTBCmd, FWindow.Inspector()},
       {ui.DataTreeTBCmd, FWindow.DataTree()},
       {ui.ReportTreeTBCmd, FWindow.ReportTree()},
   };
-  for (const auto& [action, window] : items)
+  for (const auto& [action, window] : toolWindows)
     if (window) action->setChecked(!window->isHidden());
 }
 
