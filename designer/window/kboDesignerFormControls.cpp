@@ -18,6 +18,7 @@
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
+#include "designer/window/kboFormatCommands.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -52,12 +53,6 @@ const char* const AlignButtons[] = {"TextAlignLeftB",  "TextAlignRightB", "TextA
                                     "TextAlignBlockB", "TextAlignTopB",   "TextAlignBottomB",
                                     "TextAlignMiddleB"};
 const char* const FrameButtons[] = {"FrameLeftB", "FrameRightB", "FrameTopB", "FrameBottomB"};
-
-TkboFrame* FrameOf(TkboComponent* c) {
-  if (auto* view = kbo::As<TkboView>(c)) return view->Frame();
-  if (auto* page = kbo::As<TkboReportPage>(c)) return page->Frame();
-  return nullptr;
-}
 
 }  // namespace
 
@@ -101,7 +96,7 @@ void TkboDesignerForm::UpdateControls() {
         if (styles) styles->setCurrentText(memo->Style().isEmpty() ? styles->itemText(0) : memo->Style());
       }
     }
-    if (const TkboFrame* frame = FrameOf(f)) {
+    if (const TkboFrame* frame = kboFormatFrameOf(f)) {
       for (int i = 0; i < 4; ++i) down(FrameButtons[i], frame->Typ().Contains(TkboFrameType(i)));
       text("FrameWidthCB", FloatToStr(frame->Width()));
     }

@@ -9,12 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <functional>
 #include <memory>
-#include <utility>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/report/kboDialogForm.h"
 #include "model/report/kboPage.h"
@@ -26,23 +25,6 @@ namespace {
 
 // Room right and below the form, so that it can be made larger.
 constexpr int HolderMargin = 16;
-
-// The four hooks on the form. They live with the holder: freeing it at the
-// detach removes them from the form.
-class TFormHooks : public QObject {
- public:
-  TFormHooks(QObject* holder, QObject* form, std::function<bool(QEvent*)> handler)
-      : QObject(holder), FForm(form), FHandler(std::move(handler)) {
-    form->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override { return watched == FForm && FHandler(event); }
-
- private:
-  QObject* FForm;
-  std::function<bool(QEvent*)> FHandler;
-};
 
 }  // namespace
 
@@ -70,7 +52,9 @@ void TkboDialogPageHost::AttachDialogForm(TkboDialogPage* page) {
   holder->setFocusProxy(workspace);
   holder->resize(bounds.x() + bounds.width() + HolderMargin, bounds.y() + bounds.height() + HolderMargin);
   FDialogForm = form;
-  new TFormHooks(holder, form, [this](QEvent* event) { return DialogFormEvent(event); });
+  // The hook lives with the holder: freeing it at the detach removes it.
+  TkboEventHook::Install(
+      form, [this](QEvent* event) { return DialogFormEvent(event); }, holder);
   form->show();
   workspace->show();
   holder->show();
