@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "designer/window/kboDesignerSettings.h"
@@ -33,8 +34,9 @@ class TkboSettingsCommands {
   TkboDesignerSettings CurrentSettings() const;
   // The code editor's font, kept for the settings.
   void SetScriptFont(const QString& name, int size);
-  // Applies the interface texts of the resource manager to the window.
-  void Localize();
+  // Applies the interface texts of the resource manager to the window;
+  // answers the names of the table that no control of the window bears.
+  QStringList Localize();
   // The View menu's language submenu, from the language files; none
   // without them.
   void CreateLangMenu();
