@@ -46,8 +46,11 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   TStrings* HGuides() const;
   TStrings* VGuides() const;
 
-  // The pasted objects, selected, follow the mouse from 20 pixels right of
-  // and below their corner until the next click; Escape deletes them.
+  // The pasted objects, selected, follow the mouse until the next click;
+  // Escape deletes them. With the mouse over the workspace their top-left
+  // corner goes to it at once (held on the page) and follows it, so that
+  // the click puts them where the pointer is, into the band under it;
+  // otherwise they are taken 20 pixels right of and below their corner.
   void StartPasteDrag();
   bool PasteDragging() const { return FPasteDragging; }
   bool FollowsWithoutButton() const override { return FPasteDragging; }
@@ -112,6 +115,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   std::function<void()> CloseFieldList;
 
  private:
+  void MoveSelectionTo(double left, double top);
   // The tools (kboWorkspaceTools.cpp).
   void ToolCursor();
   void HandMove(int x, int y);

@@ -6,14 +6,20 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <cmath>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
+#include "designer/undo/kboSnapshot.h"
+#include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDisplayCommands.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -409,6 +415,30 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   ASSERT_TRUE(kbo::As<TkboShapeView>(overlapped));
   EXPECT_NE(overlapped, shape);
   EXPECT_EQ(overlapped->Parent(), second);
+  EXPECT_GE(second->Top(), first->Top() + first->Height());
+}
+
+// An object drawn past its band's bottom makes the band grow, and the band
+// below makes room, as for a drop.
+TEST_F(DesignerInsertTest, AnObjectDrawnPastItsBandsBottomMakesTheBandGrow) {
+  TkboDesignerForm& form = Open();
+  Model().GridAlign = false;
+  TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(first && second);
+  form.Page()->AlignChildren();
+  const double s = Model().Scale();
+  Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
+  const int x = 100, y = int(std::lround((first->Top() + 10) * s));
+  Model().MouseMove({}, x, y);
+  Model().MouseDown(mbLeft, {}, x, y);
+  Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
+  Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
+  TkboComponent* shape = form.SelectedObjects().value(0);
+  ASSERT_TRUE(kbo::As<TkboShapeView>(shape));
+  EXPECT_EQ(shape->Parent(), first);
+  EXPECT_GT(shape->Top() + shape->Height(), 60);
+  EXPECT_DOUBLE_EQ(first->Height(), shape->Top() + shape->Height());
   EXPECT_GE(second->Top(), first->Top() + first->Height());
 }
 
