@@ -135,6 +135,7 @@ void TkboInsertCommands::CreateInsertionControls() {
   TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
   model.OnInsert = [this] { DoInsert(); };
   model.OnEdit = [this] { DoEdit(); };
+  model.OnCancelInsertion = [this] { PressSelectTool(); };
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
   model.DataTree = [this] { return FWindow.DataTree(); };
   model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
@@ -333,6 +334,10 @@ void TkboInsertCommands::DoInsert() {
   if (subreport && !AddSubreportPage(obj, page)) return;
 
   made.release();
+  // The heights of the bands that the new object may make grow.
+  QList<std::pair<TkboBand*, double>> heights;
+  for (TkboComponent* c : FCore.Objects())
+    if (auto* band = kbo::As<TkboBand>(c)) heights.append({band, band->Height()});
   bool taken = false;
   for (TkboComponent* c : FCore.Objects())
     if (c != obj && c->ComponentStyle().Contains(csContainer) && Contains(c, obj) && c->AcceptChild(obj)) {
@@ -346,14 +351,30 @@ void TkboInsertCommands::DoInsert() {
   FCore.SelectedObjects() = {obj};
   if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
     options->OnInsertObject(obj);
-  FWindow.SetModified(true);
-  if (subreport) {
-    FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
-  } else if (FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
-             !kbo::As<TkboDialogComponent>(obj)) {
-    DoEdit();
+  const bool edit = !subreport && FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
+                    !kbo::As<TkboDialogComponent>(obj);
+  // The insertion and its first edit are one step: Cancel takes the object
+  // away again and leaves nothing to undo.
+  if (edit && EditCancelled(obj)) {
+    FCore.Objects().removeAll(obj);
+    FCore.SelectedObjects() = {page};
+    TObject::Free(obj);
+    for (const auto& [band, height] : heights) band->SetHeight(height);
+    FWindow.DoSelectionChanged(&FWindow);
+  } else {
+    FWindow.SetModified(true);
   }
+  if (subreport) FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
   if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
+}
+
+// The component editor of a new object, run before its insertion is
+// recorded; true when it was cancelled.
+bool TkboInsertCommands::EditCancelled(TkboComponent* obj) {
+  if (obj->Restrictions().Contains(rfDontEdit)) return false;
+  kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(obj, &FWindow, nullptr));
+  if (!editor || !editor->HasEditor()) return false;
+  return !editor->Edit();
 }
 
 // The new-page command adds the page; where it adds none (a restriction,

@@ -82,8 +82,18 @@ void TDesignerWorkspaceModel::DblClick() {
   if (FTool == dtSelect) TkboWorkspaceModel::DblClick();
 }
 
-// Escape ends the paste drag where the objects are and deletes them.
+// Escape ends the paste drag where the objects are and deletes them; with
+// an object tool chosen and nothing drawn yet it puts the tool down.
 void TDesignerWorkspaceModel::KeyDown(int key, TShiftState shift) {
+  if (key == VK_ESCAPE && !MouseButtonDown && Mode == dmInsert && Insertion().ComponentClass) {
+    if (OnCancelInsertion)
+      OnCancelInsertion();
+    else
+      SetInsertion(nullptr, 0, 0, 0);
+    ShowCursor(crDefault);
+    if (Repaint) Repaint();
+    return;
+  }
   if (key == VK_ESCAPE && FPasteDragging) {
     key = VK_DELETE;
     MouseUp(mbLeft, {}, 0, 0);

@@ -103,6 +103,9 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   // The designer's zoom: it takes the scale within its range and applies it.
   // Unset, the model applies the scale itself.
   std::function<void(double)> OnZoom;
+  // Escape with an object tool chosen: the designer puts its select tool
+  // down. Unset, the model leaves insertion mode itself.
+  std::function<void()> OnCancelInsertion;
   // The page tabs are rebuilt, showing the page of that index.
   std::function<void(int)> ReloadPages;
   // The visible part of the scroll box around the page, and its scroll

@@ -183,6 +183,8 @@ class TkboWorkspaceModel {
   // Deletes the selected objects with their descendants (Algorithms of the
   // class comment in the .cpp).
   virtual void DeleteObjects();
+  // The names of what the last deletion took, for the undo that brings it back.
+  QStringList DeletedNames;
   virtual void EditObject();
   void GroupSelection();
   void UngroupSelection();
