@@ -200,9 +200,31 @@ void TkboInsertCommands::UpdateObjectsToolbar() {
   for (QAction* button : FWindow.Form().ObjectsTB1->actions())
     if (button != select && FObjectsGroup->actions().contains(button))
       button->setVisible(kboObjectButtonVisible(kind, Tag(button)));
+  ShowDialogControlsHint(kind == TkboToolbarPage::Dialog);
   // A prepared page takes no new bands.
   if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB")))
     bands->setEnabled(!FCore.IsPreviewDesigner());
+}
+
+// The library registers no dialog controls: a dialog page whose bar would
+// stay empty says so, rather than leaving the user guessing.
+void TkboInsertCommands::ShowDialogControlsHint(bool dialogPage) {
+  bool controls = false;
+  for (int i = 0; i < kboObjects().Count(); ++i) {
+    const TkboClassRef cls = kboObjects().Items(i)->ClassRef;
+    controls = controls || (cls && cls->InheritsFrom(TkboDialogControl::StaticClassInfo()));
+  }
+  const bool shown = dialogPage && !controls;
+  if (!FDialogControlsHint && !shown) return;
+  if (!FDialogControlsHint) {
+    FDialogControlsHint = FWindow.Form().ObjectsTB1->addAction(QStringLiteral("No dialog controls"));
+    FDialogControlsHint->setObjectName(QStringLiteral("NoDialogControlsHint"));
+    FDialogControlsHint->setToolTip(
+        QStringLiteral("No dialog controls are registered: an application adds its own control classes "
+                       "(descendants of TkboDialogControl) to the object registry for dialog pages"));
+    FDialogControlsHint->setEnabled(false);
+  }
+  FDialogControlsHint->setVisible(shown);
 }
 
 void TkboInsertCommands::CreateWizardButtons() {

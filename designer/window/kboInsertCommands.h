@@ -70,4 +70,5 @@ class TkboInsertCommands {
   QActionGroup* FObjectsGroup = nullptr;
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;
+  QAction* FDialogControlsHint = nullptr;
 };
