@@ -111,6 +111,8 @@ void TDesignerWorkspaceModel::StartPasteDrag() {
     MoveSelectionTo(pointer->x() / Scale(), pointer->y() / Scale());
     MouseDown(mbLeft, {}, pointer->x(), pointer->y());
   }
+  // The click records the paste, also one without a move before it.
+  Modified = true;
   FPasteDragging = true;
 }
 

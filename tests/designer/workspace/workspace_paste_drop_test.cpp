@@ -117,8 +117,11 @@ TEST_F(PasteDrop, APasteUnderThePointerGoesToThePointerAndIntoTheBandUnderIt) {
     m.MouseMove({}, x, y);
     m.StartPasteDrag();
     EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
+    // A click without a move records the paste.
+    const int modifications = Modifications;
     m.MouseDown(mbLeft, {}, x, y);
     m.MouseUp(mbLeft, {}, x, y);
+    EXPECT_EQ(Modifications, modifications + 1) << c.Y;
     EXPECT_EQ(pasted->Parent(), c.Parent) << c.Y;
     EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
     EXPECT_DOUBLE_EQ(pasted->AbsTop(), c.AbsTop) << c.Y;
