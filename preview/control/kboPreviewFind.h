@@ -4,6 +4,7 @@
 // goes on is the workspace's own.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 class TkboPreviewWorkspace;
@@ -30,9 +31,26 @@ class TkboPreviewFind {
   void LayoutChanged();
 
   bool FindNextAllowed = false;
+  // A search is under way: the window takes input between its pages.
+  bool Searching() const { return FSearching; }
+  // Ends the search under way before its next page, without a word.
+  void Stop();
 
  private:
   void Search(const QString& text, int fromPage, bool caseSensitive);
+  // The workspace's search from where it stopped, with the window going on
+  // between pages; tells a search that ends without a hit.
+  void Run();
+  bool Step(int page, int count);
+
+  // How often the status bar tells the page reached, in milliseconds.
+  static constexpr int ProgressInterval = 100;
 
   TkboPreviewWorkspace* FWorkspace;
+  bool FSearching = false;
+  bool FStopped = false;
+  // The search for the text found something before (F3 past the last hit).
+  bool FHadHit = false;
+  bool FProgressShown = false;
+  QElapsedTimer FProgressClock;
 };

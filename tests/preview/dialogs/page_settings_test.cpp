@@ -194,29 +194,31 @@ TEST_F(PageSettings, ThePaperBoxAndTheOrientation) {
        kA5,
        true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Page->SetDefaults();
-    Page->SetOrientation(poPortrait);
-    Page->SetPaperSize(kboDefaultPaper);
-    if (c.Before) c.Before();
-    QStringList sizes;
-    int selected = -1;
-    bool landscape = false;
-    Run([&](TkboPageSettingsForm& d) {
-      c.User(d);
-      sizes = kbotest::PaperSizes(d);
-      selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
-      landscape = d.LandscapeRB->isChecked();
-      EXPECT_NE(d.PortraitRB->isChecked(), landscape);
-      EXPECT_EQ(d.LandscapeImg->isVisible(), landscape);
-      EXPECT_EQ(d.PortraitImg->isVisible(), !landscape);
-    });
-    EXPECT_EQ(sizes, c.Sizes);
-    EXPECT_EQ(selected, c.Selected);
-    EXPECT_EQ(landscape, c.Landscape);
-    EXPECT_TRUE(Dialogs.Messages.empty());
-  }
+  kbotest::OnEachPrinter([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Page->SetDefaults();
+      Page->SetOrientation(poPortrait);
+      Page->SetPaperSize(kboDefaultPaper);
+      if (c.Before) c.Before();
+      QStringList sizes;
+      int selected = -1;
+      bool landscape = false;
+      Run([&](TkboPageSettingsForm& d) {
+        c.User(d);
+        sizes = kbotest::PaperSizes(d);
+        selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
+        landscape = d.LandscapeRB->isChecked();
+        EXPECT_NE(d.PortraitRB->isChecked(), landscape);
+        EXPECT_EQ(d.LandscapeImg->isVisible(), landscape);
+        EXPECT_EQ(d.PortraitImg->isVisible(), !landscape);
+      });
+      EXPECT_EQ(sizes, c.Sizes);
+      EXPECT_EQ(selected, c.Selected);
+      EXPECT_EQ(landscape, c.Landscape);
+      EXPECT_TRUE(Dialogs.Messages.empty());
+    }
+  });
 }
 
 TEST_F(PageSettings, OkStoresThePaperOnThePage) {
@@ -250,18 +252,20 @@ TEST_F(PageSettings, OkStoresThePaperOnThePage) {
        },
        {poLandscape, kboDefaultPaper, 297, 210, 15, 0, 20, 25}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Page->SetDefaults();
-    Page->SetOrientation(poPortrait);
-    Page->SetPaperSize(kboDefaultPaper);
-    EXPECT_EQ(Run([&](TkboPageSettingsForm& d) {
-                c.User(d);
-                d.OKB->click();
-              }),
-              mrOk);
-    EXPECT_EQ(PageNow(), c.Expected);
-  }
+  kbotest::OnEachPrinter([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Page->SetDefaults();
+      Page->SetOrientation(poPortrait);
+      Page->SetPaperSize(kboDefaultPaper);
+      EXPECT_EQ(Run([&](TkboPageSettingsForm& d) {
+                  c.User(d);
+                  d.OKB->click();
+                }),
+                mrOk);
+      EXPECT_EQ(PageNow(), c.Expected);
+    }
+  });
 }
 
 TEST_F(PageSettings, AReverseOrientationStaysUnlessTheUserTurnsThePage) {
