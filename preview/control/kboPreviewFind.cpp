@@ -19,28 +19,37 @@ void TkboPreviewFind::Find() {
   if (FSearching) return;
   TkboSearchDialog dialog;
   // The search runs while the dialog stays open, so that its Cancel can
-  // stop a long one.
+  // stop a long one; what it has to say comes once the dialog is gone.
   bool searched = false;
+  QString outcome;
   const auto search = [&] {
     searched = true;
-    Search(dialog.TextE->text(), dialog.TopCB->isChecked() ? 0 : FWorkspace->PageNo - 1,
-           dialog.CaseCB->isChecked());
+    outcome = Search(dialog.TextE->text(), dialog.TopCB->isChecked() ? 0 : FWorkspace->PageNo - 1,
+                     dialog.CaseCB->isChecked());
   };
   dialog.OnSearch = search;
   dialog.OnStop = [this] { Stop(); };
   if (Dialogs().ShowModal(dialog) == mrOk && !searched) search();
   FindNextAllowed = true;
+  Tell(outcome);
 }
 
+// Before any text was sought (a first dialog cancelled) there is nothing
+// to repeat, and nothing to tell.
 void TkboPreviewFind::FindNext() {
-  if (FindNextAllowed && !FSearching) Run();
+  if (FindNextAllowed && !FSearching && !kboSearch.Text.isEmpty()) Tell(Run());
 }
 
 bool TkboPreviewFind::FindText(const QString& text, bool fromTop, bool caseSensitive) {
   if (FSearching) return false;
-  Search(text, fromTop ? 0 : FWorkspace->PageNo - 1, caseSensitive);
+  const QString outcome = Search(text, fromTop ? 0 : FWorkspace->PageNo - 1, caseSensitive);
   FindNextAllowed = true;
+  Tell(outcome);
   return kboSearch.Found;
+}
+
+void TkboPreviewFind::Tell(const QString& outcome) {
+  if (!outcome.isEmpty()) kboInfoMsg(outcome);
 }
 
 bool TkboPreviewFind::Found() const { return kboSearch.Found; }
@@ -70,14 +79,14 @@ void TkboPreviewFind::Stop() {
   if (FSearching) FStopped = true;
 }
 
-void TkboPreviewFind::Search(const QString& text, int fromPage, bool caseSensitive) {
+QString TkboPreviewFind::Search(const QString& text, int fromPage, bool caseSensitive) {
   kboSearch.Text = text;
   kboSearch.CaseSensitive = caseSensitive;
   // Page 0 is no page (an empty preview): the search starts at the first.
   FWorkspace->FoundPage = std::max(fromPage, 0);
   kboSearch.LastFound = -1;
   FHadHit = false;
-  Run();
+  return Run();
 }
 
 // Between pages the window goes on: it paints, scrolls and takes Escape or
@@ -95,7 +104,7 @@ bool TkboPreviewFind::Step(int page, int count) {
   return !FStopped;
 }
 
-void TkboPreviewFind::Run() {
+QString TkboPreviewFind::Run() {
   FSearching = true;
   FStopped = false;
   FProgressShown = false;
@@ -109,16 +118,14 @@ void TkboPreviewFind::Run() {
         status->SetMessageText(QString(), false);
   });
   FWorkspace->OnSearchStep = [this](int page, int count) { return Step(page, count); };
-  if (!FWorkspace->FindText() || !workspace) return;
+  if (!FWorkspace->FindText() || !workspace) return {};
   if (kboSearch.Found) {
     FHadHit = true;
-    return;
+    return {};
   }
   // Past the last hit the search says so, rather than that there is nothing.
-  if (FHadHit)
-    kboInfoMsg(Format(kboResources().Get(QStringLiteral("clSearchEnd")), {Variant(kboSearch.Text)}));
-  else
-    kboInfoMsg(kboResources().Get(QStringLiteral("clStrNotFound")));
+  if (FHadHit) return Format(kboResources().Get(QStringLiteral("clSearchEnd")), {Variant(kboSearch.Text)});
+  return kboResources().Get(QStringLiteral("clStrNotFound"));
 }
 
 // --- The workspace's part: drawing the pages and scanning them ---

@@ -37,10 +37,13 @@ class TkboPreviewFind {
   void Stop();
 
  private:
-  void Search(const QString& text, int fromPage, bool caseSensitive);
+  // Both answer what is to be told of the search: why it ended without a
+  // hit, or nothing (a hit, or a search that was stopped).
+  QString Search(const QString& text, int fromPage, bool caseSensitive);
   // The workspace's search from where it stopped, with the window going on
-  // between pages; tells a search that ends without a hit.
-  void Run();
+  // between pages.
+  QString Run();
+  void Tell(const QString& outcome);
   bool Step(int page, int count);
 
   // How often the status bar tells the page reached, in milliseconds.

@@ -490,13 +490,14 @@ def page_settings(s):
         s.press_in("Page Options", "OK", role="push button")
         s.walk.wait_window_gone("Page Options")
         wait_until(lambda: (page_row("PaperWidth"), page_row("PaperHeight")) == (width, height),
-                   f"the page to be {width} x {height} mm (it is {page_row('PaperWidth')} x {page_row('PaperHeight')})")
+                   f"the page to be {width} x {height} cm (it is {page_row('PaperWidth')} x {page_row('PaperHeight')})")
         paper = page_row("PaperSize")
         expect(paper == "A4 210 x 297 mm", f"the page's paper is {paper}")
 
     def step():
-        turn("Landscape", "297", "210")
-        turn("Portrait", "210", "297")
+        # The inspector shows lengths in the designer's unit, centimetres.
+        turn("Landscape", "29.70", "21")
+        turn("Portrait", "21", "29.70")
 
     s.walk.step("File > Page Settings..., Landscape, OK: A4 lies across, named as a printer names it", step)
 
@@ -535,7 +536,9 @@ def once(s, v, text):
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
     title = run("xdotool", "getwindowname", box).strip()
-    wait_until(lambda: "Text not found" in s.walk.labels(title), '"Text not found"')
+    # Past the one hit: the end of the report, not "Text not found".
+    end = f'The end of the report was reached: no further "{text}"'
+    wait_until(lambda: end in s.walk.labels(title), f"'{end}'")
     s.walk.key("Return", wid=box)
     wait_until(lambda: box not in s.walk.windows(), "the message box to close")
 

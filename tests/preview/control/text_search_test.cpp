@@ -283,6 +283,17 @@ TEST_F(TextSearch, TheDialogSetsTextCaseAndStartPage) {
   }
 }
 
+// A first dialog cancelled leaves no text to repeat: F3 says nothing.
+TEST_F(TextSearch, F3AfterACancelledFirstDialogSaysNothing) {
+  Layout(2);
+  Text(0, 100, QStringLiteral("echo"));
+  AnswerDialog(QStringLiteral("echo"), false, true, false);
+  Main->Find.Find();
+  Main->Find.FindNext();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_TRUE(SearchedPages().empty());
+}
+
 TEST_F(TextSearch, F3AfterACancelledDialogGoesOnWithThePreviousText) {
   Layout(2);
   Text(0, 100, QStringLiteral("echo"));
