@@ -63,6 +63,12 @@ class PageSettings : public ::testing::Test {
             Page->LeftMargin,    Page->TopMargin,   Page->RightMargin,  Page->BottomMargin};
   }
   static void Choose(TkboPageSettingsForm& d, int paper) { kbotest::ChoosePaper(d.SizeCB, paper); }
+  // The page as each case starts from: the current printer's A4, upright.
+  void UprightA4() {
+    Page->SetDefaults();
+    Page->SetOrientation(poPortrait);
+    Page->SetPaperSize(kboDefaultPaper);
+  }
 
   QTemporaryDir Dir;
   TkboReport* Report = nullptr;
@@ -197,9 +203,7 @@ TEST_F(PageSettings, ThePaperBoxAndTheOrientation) {
   kbotest::OnEachPrinter([&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.Name);
-      Page->SetDefaults();
-      Page->SetOrientation(poPortrait);
-      Page->SetPaperSize(kboDefaultPaper);
+      UprightA4();
       if (c.Before) c.Before();
       QStringList sizes;
       int selected = -1;
@@ -255,9 +259,7 @@ TEST_F(PageSettings, OkStoresThePaperOnThePage) {
   kbotest::OnEachPrinter([&] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.Name);
-      Page->SetDefaults();
-      Page->SetOrientation(poPortrait);
-      Page->SetPaperSize(kboDefaultPaper);
+      UprightA4();
       EXPECT_EQ(Run([&](TkboPageSettingsForm& d) {
                   c.User(d);
                   d.OKB->click();
