@@ -100,8 +100,10 @@ bool TkboPreviewFind::Step(int page, int count) {
         Format(kboResources().Get(QStringLiteral("clSearchingPage")), {Variant(page + 1), Variant(count)}),
         false);
   }
+  // A window closed meanwhile may take the control with it.
+  const QPointer<TkboPreviewWorkspace> workspace(FWorkspace);
   QCoreApplication::processEvents();
-  return !FStopped;
+  return workspace && !FStopped;
 }
 
 QString TkboPreviewFind::Run() {

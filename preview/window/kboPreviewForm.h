@@ -110,7 +110,8 @@ class TkboPreviewForm : public QWidget,
   void DesignerBContextMenu();
   // The window may close only while the control runs no report; pages
   // changed here are offered for saving first (Cancel, or a cancelled
-  // save, keeps the window).
+  // save, keeps the window). A search under way stops first, and the
+  // close is tried again once it is over.
   bool FormCloseQuery();
   void FormClose();
   void CancelBClick();

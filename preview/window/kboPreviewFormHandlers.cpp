@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -243,8 +244,13 @@ void TkboPreviewForm::DesignerBContextMenu() {
 
 bool TkboPreviewForm::FormCloseQuery() {
   TkboPreview* preview = Preview();
-  // A search must not go on over a window that is gone.
-  preview->StopSearch();
+  // A search holds the window until it has let go of it: it stops, and the
+  // close comes again once the search is over.
+  if (preview->Searching()) {
+    preview->StopSearch();
+    QTimer::singleShot(0, this, [this] { close(); });
+    return false;
+  }
   return !preview->Running() && preview->QuerySaveChanges();
 }
 
