@@ -90,15 +90,21 @@ QString TkboPreviewFind::Search(const QString& text, int fromPage, bool caseSens
 }
 
 // Between pages the window goes on: it paints, scrolls and takes Escape or
-// the dialog's Cancel, and the status bar tells how far the search got.
+// the dialog's Cancel, and the status bar tells how far the search got. It
+// does so at the first turn of a page, then every few milliseconds: often
+// enough to answer at once, seldom enough to cost the search little.
 bool TkboPreviewFind::Step(int page, int count) {
+  const bool first = !FProgressShown;
+  if (!first && !FEventsClock.hasExpired(EventsInterval)) return !FStopped;
+  FEventsClock.restart();
   auto* status = dynamic_cast<TkboMessageTextForm*>(FWorkspace->window());
-  if (status && (!FProgressShown || FProgressClock.hasExpired(ProgressInterval))) {
+  if (first || FProgressClock.hasExpired(ProgressInterval)) {
     FProgressShown = true;
     FProgressClock.restart();
-    status->SetMessageText(
-        Format(kboResources().Get(QStringLiteral("clSearchingPage")), {Variant(page + 1), Variant(count)}),
-        false);
+    if (status)
+      status->SetMessageText(
+          Format(kboResources().Get(QStringLiteral("clSearchingPage")), {Variant(page + 1), Variant(count)}),
+          false);
   }
   // A window closed meanwhile may take the control with it.
   const QPointer<TkboPreviewWorkspace> workspace(FWorkspace);

@@ -46,7 +46,9 @@ class TkboPreviewFind {
   void Tell(const QString& outcome);
   bool Step(int page, int count);
 
-  // How often the status bar tells the page reached, in milliseconds.
+  // How often the window goes on during a search, and how often the status
+  // bar tells the page reached, in milliseconds.
+  static constexpr int EventsInterval = 10;
   static constexpr int ProgressInterval = 100;
 
   TkboPreviewWorkspace* FWorkspace;
@@ -54,6 +56,7 @@ class TkboPreviewFind {
   bool FStopped = false;
   // The search for the text found something before (F3 past the last hit).
   bool FHadHit = false;
+  // Set at the search's first turn of a page.
   bool FProgressShown = false;
-  QElapsedTimer FProgressClock;
+  QElapsedTimer FEventsClock, FProgressClock;
 };
