@@ -2,7 +2,7 @@
 // under a run touches memory the run freed, an endless main block stops at
 // Cancel, an unattended run shows no window and waits for nobody, reports
 // showing copies of themselves stop at a depth, the scripts of a run share a
-// memory budget, and what a script makes goes with it.
+// memory budget, and what a script makes goes with it, first and silently.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -184,6 +184,37 @@ TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
     EXPECT_FALSE(report->PrepareReport());
     EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
     report.reset();
+  }
+}
+
+TEST_F(EngineHostile, WhatAScriptLeavesGoesFirstAndRunsNoScript) {
+  // A form the script made and kept, whose OnDestroy would run Body.
+  const struct {
+    const char* Name;
+    const char* Body;
+  } cases[] = {
+      {"a handler that raises", "RaiseException('bye')"},
+      {"a handler that saves the report", "S := TMemoryStream.Create; Report.SaveToStream(S); S.Free"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    int calls = 0;
+    report->AddFunction("procedure Note(Text: String)");
+    report->OnUserFunction = [&calls](const QString&, Variant&) {
+      ++calls;
+      return Variant();
+    };
+    Build(QStringLiteral("var F: TForm; S: TMemoryStream;\n"
+                         "procedure Bye(Sender: TObject);\nbegin\n  Note('bye');\n  %1;\nend;\n"
+                         "begin\n  F := TForm.Create(nil);\n  F.OnDestroy := 'Bye';\nend.")
+              .arg(QLatin1String(c.Body)));
+    ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+    const Variant form = report->Script()->FindLocal("F")->GetValue();
+    ASSERT_NE(zqFindObject(form), nullptr);
+    report.reset();
+    EXPECT_EQ(zqFindObject(form), nullptr);
+    EXPECT_EQ(calls, 0);
   }
 }
 
