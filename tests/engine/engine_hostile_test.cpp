@@ -149,6 +149,29 @@ TEST_F(EngineHostile, AScriptCannotFreeWhatTheEngineHoldsOutsideTheReport) {
   }
 }
 
+TEST_F(EngineHostile, AScriptFreesItsBandOnceTheEngineLetGoOfIt) {
+  // Master1 keeps its child with it, so that from its second record on a
+  // new page moves a kept block, asking what the current band is; the
+  // script's band printed meanwhile is gone by then.
+  Build(
+      QStringLiteral("var B: TkboChild; M: TkboMemoView;\n"
+                     "procedure MasterAfter(Sender: TkboComponent);\nbegin\n"
+                     "  B := TkboChild.Create(nil); B.Height := 20;\n"
+                     "  M := TkboMemoView.Create(B); M.Parent := B; M.SetBounds(0, 0, 200, 18);\n"
+                     "  M.Text := 'mine';\n"
+                     "  Engine.ShowBand(B);\n  B.Free;\n  Engine.NewPage;\nend;\n"
+                     "begin\nend."));
+  master->SetKeepChild(true);
+  master->OnAfterPrint = QStringLiteral("MasterAfter");
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  // The band printed with the first record, before the page it asked for.
+  ASSERT_GT(pages->Count(), 0);
+  QStringList texts;
+  for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
+    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
+  EXPECT_EQ(texts.join(u' '), QStringLiteral("one two mine"));
+}
+
 TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
   // Subreport1 on Title1 prints Page1 of another report, run before so that
   // its bands Other1 and Other2 print a row each; Other1's OnBeforePrint (run by this
