@@ -133,10 +133,12 @@ void StartModel() {
   zqRegisterRTTIModule(zmrReport, zqMakeModule<kboclassrtti::TFunctions>);
   // A script frees nothing a running engine holds, whatever its class.
   zq_iclassesrtti::zqReleaseCheck = kboclassrtti::CheckNotHeld;
+  zq_iclassesrtti::zqReloadCheck = kboclassrtti::CheckContentsNotHeld;
 }
 
 void StopModel() {
   zq_iclassesrtti::zqReleaseCheck = nullptr;
+  zq_iclassesrtti::zqReloadCheck = nullptr;
   zqUnregisterRTTIModule(zqMakeModule<kboclassrtti::TFunctions>);
   zqUnregisterRTTIModule(zqMakeModule<zq_iformsrtti::TFunctions>);
   DoneApplicationObject();

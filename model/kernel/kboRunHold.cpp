@@ -87,3 +87,12 @@ bool TkboRunHold::Covers(const TComponent& obj) {
   }
   return false;
 }
+
+bool TkboRunHold::CoversContents(const TComponent& obj) {
+  for (int i = 0; i < obj.ComponentCount(); ++i)
+    if (Covers(*obj.Components(i))) return true;
+  if (const auto* k = kbo::As<const TkboComponent>(&obj))
+    for (const TkboComponent* child : k->Objects())
+      if (Covers(*child)) return true;
+  return false;
+}

@@ -27,6 +27,9 @@ class TkboRunHold {
   // Whether freeing Obj would free a held object: Obj, or what it owns or
   // holds as its objects, is held or lies inside a held object.
   static bool Covers(const TComponent& obj);
+  // Whether freeing what Obj owns or holds as its objects, Obj itself kept,
+  // would free a held object.
+  static bool CoversContents(const TComponent& obj);
 
  private:
   std::vector<const TComponent*> FHeld;

@@ -37,6 +37,11 @@ void CheckNotHeld(const TObject& obj, const char* what) {
   if (const auto* c = kbo::As<const TComponent>(&obj); c && TkboRunHold::Covers(*c)) RefuseInRun(*c, what);
 }
 
+void CheckContentsNotHeld(const TObject& obj, const char* what) {
+  if (const auto* c = kbo::As<const TComponent>(&obj); c && TkboRunHold::CoversContents(*c))
+    RefuseInRun(*c, what);
+}
+
 void CheckNotInRun(const TkboComponent& obj, const char* what) {
   CheckNotHeld(obj, what);
   if (!kbo::As<const TkboReport>(&obj) && !kbo::As<const TkboPage>(&obj) && !kbo::As<const TkboBand>(&obj))

@@ -146,5 +146,8 @@ bool LeavesItsHolder(TObject& obj);
 // the library that knows what its runs hold; null for none.
 using TzqReleaseCheck = void (*)(const TObject& obj, const char* what);
 extern TzqReleaseCheck zqReleaseCheck;
+// The same before a script has an object take another's state (Assign),
+// which frees what the object holds but not the object itself.
+extern TzqReleaseCheck zqReloadCheck;
 
 }  // namespace zq_iclassesrtti

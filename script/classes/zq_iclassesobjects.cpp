@@ -8,6 +8,7 @@
 namespace zq_iclassesrtti {
 
 TzqReleaseCheck zqReleaseCheck = nullptr;
+TzqReleaseCheck zqReloadCheck = nullptr;
 
 TObject& SelfObject(TObject* instance) {
   if (!instance) throw EzqObjectError(QStringLiteral("Access to a member of nil"));
@@ -69,7 +70,7 @@ Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* call
 Variant CallPersistent(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   if (name == u"ASSIGN") {
     // A component takes the other's state by reading it anew.
-    if (zqReleaseCheck) zqReleaseCheck(Self<TPersistent>(instance), "reloaded");
+    if (zqReloadCheck) zqReloadCheck(Self<TPersistent>(instance), "reloaded");
     Self<TPersistent>(instance).Assign(ObjectArg<TPersistent>(caller, 0));
   }
   return 0;

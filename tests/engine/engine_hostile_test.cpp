@@ -172,6 +172,22 @@ TEST_F(EngineHostile, AScriptFreesItsBandOnceTheEngineLetGoOfIt) {
   EXPECT_EQ(texts.join(u' '), QStringLiteral("one two mine"));
 }
 
+// A memo holds no object of its own: taking another's state frees nothing
+// the run holds, and it prints what it took.
+TEST_F(EngineHostile, AMemoTakesAnothersStateWhileItsReportRuns) {
+  Build(
+      QStringLiteral("procedure MemoBefore(Sender: TkboComponent);\nbegin\n  Memo1.Assign(Memo2);\nend;\n"
+                     "begin\nend."));
+  kbo::As<TkboReportComponent>(report->FindObject(QStringLiteral("Memo1")))->OnBeforePrint =
+      QStringLiteral("MemoBefore");
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  ASSERT_GT(pages->Count(), 0);
+  QStringList texts;
+  for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
+    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
+  EXPECT_TRUE(texts.startsWith(QStringLiteral("two"))) << texts.join(u' ').toStdString();
+}
+
 TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
   // Subreport1 on Title1 prints Page1 of another report, run before so that
   // its bands Other1 and Other2 print a row each; Other1's OnBeforePrint (run by this
