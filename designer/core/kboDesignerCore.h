@@ -1,15 +1,17 @@
 // What a design is, apart from the window that shows it: the report and the
 // page being edited with its objects and selection, the undo history and
 // the picture cache its snapshots share, the view settings and the units
-// they measure in. The window and its command groups change a setting
-// through the setters here only; the views are told by the window.
+// they measure in. Every view setting is held here only and changed through
+// its setter, which tells the views (SettingChanged); a view never keeps a
+// setting of its own.
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboComponent;
@@ -21,12 +23,35 @@ class TkboUndoBuffer;
 class TObject;
 struct TkboUnitGrid;
 
-class TkboDesignerCore {
+// The settings a view shows, as SettingChanged names them. Units are the
+// units of the page shown; GridSizes the four grid steps.
+enum class TkboDesignerSetting {
+  Scale,
+  ShowGrid,
+  GridAlign,
+  ShowRulers,
+  ShowGuides,
+  Units,
+  GridSizes,
+  ScriptFont,
+  MemoFont,
+  WorkspaceColor,
+  ToolsColor,
+  GridLCD,
+  EditAfterInsert,
+  FreeBands,
+  BandsGap,
+  ShowBandCaptions,
+  DropFields,
+  ShowStartup,
+};
+
+class TkboDesignerCore : public QObject {
+  Q_OBJECT
+
  public:
   explicit TkboDesignerCore(TkboCustomDesigner& designer);
-  ~TkboDesignerCore();
-  TkboDesignerCore(const TkboDesignerCore&) = delete;
-  TkboDesignerCore& operator=(const TkboDesignerCore&) = delete;
+  ~TkboDesignerCore() override;
 
   // ---- The design
   TkboReport* Report() const;
@@ -48,27 +73,35 @@ class TkboDesignerCore {
   bool ScriptRunning() const { return FScriptRunning; }
   void SetScriptRunning(bool value) { FScriptRunning = value; }
 
-  // ---- The view settings
+  // ---- The view settings; each setter tells the views, also when the
+  // value stays, so that a view made since shows it.
   const TkboDesignerSettings& Settings() const { return FSettings; }
-  // All at once, as read from the settings file.
+  // All at once, as read from the settings file; the views are told of
+  // each in the order of TkboDesignerSetting (the units shown stay).
   void SetSettings(const TkboDesignerSettings& value);
   // Held between 0.1 and 20; 0 means 1.
   void SetScale(double value);
-  void SetShowGrid(bool value) { FSettings.ShowGrid = value; }
-  void SetGridAlign(bool value) { FSettings.GridAlign = value; }
-  void SetShowRulers(bool value) { FSettings.ShowRulers = value; }
-  void SetShowGuides(bool value) { FSettings.ShowGuides = value; }
-  void SetShowStartup(bool value) { FSettings.ShowStartup = value; }
-  void SetEditAfterInsert(bool value) { FSettings.EditAfterInsert = value; }
-  void SetDropFields(bool value) { FSettings.DropFields = value; }
-  void SetToolsColor(TColor value) { FSettings.ToolsColor = value; }
-  void SetWorkspaceColor(TColor value) { FSettings.WorkspaceColor = value; }
+  void SetShowGrid(bool value);
+  void SetGridAlign(bool value);
+  void SetShowRulers(bool value);
+  void SetShowGuides(bool value);
   // Grid steps: only values above 0 are taken.
   void SetCmGridSize(double value);
   void SetInchGridSize(double value);
   void SetPixelGridSize(double value);
   void SetDialogGridSize(double value);
   void SetScriptFont(const QString& name, int size);
+  void SetMemoFont(const QString& name, int size);
+  void SetUseObjectFont(bool value);
+  void SetWorkspaceColor(TColor value);
+  void SetToolsColor(TColor value);
+  void SetGridLCD(bool value);
+  void SetEditAfterInsert(bool value);
+  void SetFreeBands(bool value);
+  void SetBandsGap(int value);
+  void SetShowBandCaptions(bool value);
+  void SetDropFields(bool value);
+  void SetShowStartup(bool value);
   // The units of the report pages, kept in the settings; a dialog page or a
   // dot-matrix page shows its own units meanwhile.
   TkboDesignerUnits ReportPageUnits() const { return TkboDesignerUnits(FSettings.Units); }
@@ -76,13 +109,20 @@ class TkboDesignerCore {
 
   // ---- Units and grid of the page shown
   TkboDesignerUnits Units() const { return FUnits; }
-  void SetUnits(TkboDesignerUnits value) { FUnits = value; }
+  void SetUnits(TkboDesignerUnits value);
   double mmToUnits(double value, bool isHorizontal = true) const;
   double UnitsTomm(double value, bool isHorizontal = true) const;
   // The grid of the units shown, with its status caption.
   TkboUnitGrid UnitGrid() const;
 
+ signals:
+  void SettingChanged(TkboDesignerSetting setting);
+
  private:
+  template <typename T>
+  void Change(T TkboDesignerSettings::*field, T value, TkboDesignerSetting setting);
+  void Changed(TkboDesignerSetting setting) { emit SettingChanged(setting); }
+
   TkboCustomDesigner& FDesigner;
   std::unique_ptr<TkboPictureCache> FPictureCache;
   std::unique_ptr<TkboUndoBuffer> FUndoBuffer;

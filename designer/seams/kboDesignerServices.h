@@ -16,9 +16,9 @@
 class TStrings;
 class TkboCustomDesigner;
 class TkboCustomSyntaxMemo;
+class TkboDesignerCore;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
-struct TkboDesignerSettings;
 
 class TkboDesignerServices : public QObject {
   Q_OBJECT
@@ -48,23 +48,12 @@ class TkboDesignerServices : public QObject {
   virtual TkboCustomSyntaxMemo* CodeWindow() const = 0;
 
   // ---- Units, grid and the designer's options
-  virtual TkboDesignerUnits DesignerUnits() const = 0;
-  virtual void SetUnits(TkboDesignerUnits value) = 0;
+  // The design: the units shown and every view setting, read and changed
+  // there (the views follow).
+  virtual TkboDesignerCore& Core() const = 0;
+  TkboDesignerUnits DesignerUnits() const;
   virtual TkboDesignerWorkspace* Workspace() const = 0;
-  virtual TkboDesignerSettings CurrentSettings() const = 0;
   virtual void RestoreState(bool useDefaults, bool formOnly) = 0;
-  virtual void SetShowGrid(bool value) = 0;
-  virtual void SetGridAlign(bool value) = 0;
-  virtual void SetCmGridSize(double value) = 0;
-  virtual void SetInchGridSize(double value) = 0;
-  virtual void SetPixelGridSize(double value) = 0;
-  virtual void SetDialogGridSize(double value) = 0;
-  virtual void SetScriptFont(const QString& name, int size) = 0;
-  virtual void SetWorkspaceColor(TColor value) = 0;
-  virtual void SetToolsColor(TColor value) = 0;
-  virtual void SetEditAfterInsert(bool value) = 0;
-  virtual void SetDropFields(bool value) = 0;
-  virtual void SetShowStartup(bool value) = 0;
 
  protected:
   // Owned by Designer, which is how kboDesignerServices finds it.

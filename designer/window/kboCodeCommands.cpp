@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/debug/kboCodeCompletion.h"
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/options/kboDesigner.h"
@@ -27,7 +28,6 @@
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboViewCommands.h"

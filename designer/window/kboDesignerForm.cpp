@@ -68,6 +68,10 @@ TkboDesignerForm::~TkboDesignerForm() {
   qDeleteAll(hooks);
 }
 
+bool TkboDesignerForm::UseObjectFont() const { return FCore->Settings().UseObjectFont; }
+QString TkboDesignerForm::MemoFontName() const { return FCore->Settings().MemoFontName; }
+int TkboDesignerForm::MemoFontSize() const { return FCore->Settings().MemoFontSize; }
+
 QTabBar* TkboDesignerForm::Tabs() const { return FCommands->PageTabs().Tabs(); }
 
 TkboCustomDesigner* TkboDesignerForm::Create(QWidget* owner, TkboReport* report, bool previewDesigner) {
@@ -100,7 +104,7 @@ void TkboDesignerForm::CreateWorkspace() {
   model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
   model.OnNotifyPosition = [this](const TkboRect& rect) { FCommands->Display().NotifyPosition(rect); };
   // The zoom tool's steps go through the designer's range and zoom box.
-  model.OnZoom = [this](double scale) { FCommands->Display().SetScale(scale); };
+  model.OnZoom = [this](double scale) { FCore->SetScale(scale); };
 }
 
 // Without a factory the code page shows only its tool bar.

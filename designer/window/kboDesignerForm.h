@@ -52,6 +52,10 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void DisableInspectorUpdate() override;
   void EnableInspectorUpdate() override;
   void FormShow() override;
+  // The memo editor's font, from the core's settings.
+  bool UseObjectFont() const override;
+  QString MemoFontName() const override;
+  int MemoFontSize() const override;
 
   // Lets the workspace and the inspector react again.
   void Unlock();

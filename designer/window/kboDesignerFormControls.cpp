@@ -9,6 +9,7 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
@@ -16,7 +17,6 @@
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatCommands.h"
 #include "model/objects/kboFrame.h"

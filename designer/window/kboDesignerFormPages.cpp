@@ -61,21 +61,21 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
   FWorkspace->Model().SetColor(FCore->Settings().WorkspaceColor);
-  FCommands->Display().SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
-  FCommands->Display().SetScale(FCore->Settings().Scale);
+  FCore->SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
+  FCommands->Display().ShowSetting(TkboDesignerSetting::Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
 // Dialog pages are laid out like the data page until they get their form.
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
-  FCommands->Display().SetUnits(duPixels);
+  FCore->SetUnits(duPixels);
   model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color()
                                                : FCore->Settings().WorkspaceColor);
   model.SetScale(1);
   if (kbo::As<TkboDialogPage>(page)) {
     model.SetGridType(gtDialog);
-    model.GridX = model.GridY = FCore->Settings().Grid4;
+    FCommands->Display().ShowSetting(TkboDesignerSetting::GridSizes);
   } else {
     model.SetGridType(gtNone);
   }

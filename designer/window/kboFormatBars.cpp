@@ -20,6 +20,7 @@
 
 #include "designer/controls/kboSelectors.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
@@ -28,7 +29,6 @@
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -253,6 +253,16 @@ void TkboFormatBars::CreateFormatBars() {
   }
   kboOnTriggered(showGrid, showGrid, [this] { ShowGridBClick(); });
   kboOnTriggered(alignToGrid, alignToGrid, [this] { AlignToGridBClick(); });
+  // The buttons show the core's settings; a click toggles the setting.
+  FShowGridB = showGrid;
+  FAlignToGridB = alignToGrid;
+  const auto show = [this](TkboDesignerSetting setting) {
+    if (setting == TkboDesignerSetting::ShowGrid) FShowGridB->setChecked(FCore.Settings().ShowGrid);
+    if (setting == TkboDesignerSetting::GridAlign) FAlignToGridB->setChecked(FCore.Settings().GridAlign);
+  };
+  show(TkboDesignerSetting::ShowGrid);
+  show(TkboDesignerSetting::GridAlign);
+  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, showGrid, show);
 
   // ---- Alignment palette
   static const struct {
@@ -341,8 +351,8 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
   value.LineStyle = LastFrameStyle;
   value.Rotation = sender->property("HelpContext").toInt();
   if (const TkboDesignerWorkspace* workspace = FWindow.Workspace()) {
-    value.GridX = workspace->Model().GridX;
-    value.GridY = workspace->Model().GridY;
+    value.GridX = workspace->Model().GridX();
+    value.GridY = workspace->Model().GridY();
   }
   return true;
 }
@@ -500,20 +510,13 @@ void TkboFormatBars::ScaleCBClick(const QString& text) {
   // The box also commits its text when it loses the focus: an unchanged
   // zoom changes nothing.
   if (const double scale = kboStrToFloat(number) / 100; scale != FCore.Settings().Scale)
-    FWindow.Commands().Display().SetScale(scale);
+    FCore.SetScale(scale);
   box->setCurrentText(kboScaleText(FCore.Settings().Scale));
   FWindow.Form().ScrollBox->setFocus();
 }
 
-void TkboFormatBars::ShowGridBClick() {
-  if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("ShowGridB")))
-    FWindow.Commands().Display().SetShowGrid(button->isChecked());
-}
-
-void TkboFormatBars::AlignToGridBClick() {
-  if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("AlignToGridB")))
-    FWindow.Commands().Display().SetGridAlign(button->isChecked());
-}
+void TkboFormatBars::ShowGridBClick() { FCore.SetShowGrid(!FCore.Settings().ShowGrid); }
+void TkboFormatBars::AlignToGridBClick() { FCore.SetGridAlign(!FCore.Settings().GridAlign); }
 
 void TkboFormatBars::AlignClick(TkboAlignCommand command) {
   const TkboDesignerWorkspace* workspace = FWindow.Workspace();

@@ -7,6 +7,7 @@
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
 
+class QAction;
 class QComboBox;
 class QObject;
 class QString;
@@ -65,4 +66,6 @@ class TkboFormatBars {
   TkboDesignerForm& FWindow;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
+  QAction* FShowGridB = nullptr;
+  QAction* FAlignToGridB = nullptr;
 };

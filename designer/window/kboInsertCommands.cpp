@@ -138,8 +138,6 @@ void TkboInsertCommands::CreateInsertionControls() {
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
   model.DataTree = [this] { return FWindow.DataTree(); };
   model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
-  model.SetShowGuides(FCore.Settings().ShowGuides);
-  model.DropFields = FCore.Settings().DropFields;
 }
 
 QAction* TkboInsertCommands::AddObjectButton(int imageIndex, const QString& hint, int tag) {
@@ -442,13 +440,13 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
   } else {
     const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
     double top = 10000;
-    if (model.FreeBands) {
+    if (FCore.Settings().FreeBands) {
       double bottom = 0;
       for (TkboComponent* c : page->Objects())
         if (const auto* b = kbo::As<TkboBand>(c); b && !b->Vertical())
           bottom = std::max(bottom, b->Top() + b->Height());
       const double caption = model.ShowBandCaptions() ? model.BandCaptionHeight() : 0;
-      top = std::nearbyint((bottom + caption + 4) / model.GridY) * model.GridY;
+      top = std::nearbyint((bottom + caption + 4) / model.GridY()) * model.GridY();
       top = kboRound8(top);
     }
     band->SetTop(top);

@@ -76,10 +76,6 @@ void TkboReportCommands::OptionsCmdExecute() {
   const TkboDesignerUnits units = FCore.Units();
   kboOpenDialog(TkboDesignerDialog::ddDesignerOptions, FWindow);
   if (FCore.Units() != units) FCore.SetReportPageUnits(FCore.Units());
-  TkboDesignerWorkspace* workspace = FWindow.Workspace();
-  if (!workspace) return;
-  TkboWorkspaceModel& model = workspace->Model();
-  if (model.GridType() == gtDialog) model.GridX = model.GridY = FCore.Settings().Grid4;
-  model.UpdateSelection();
+  if (TkboDesignerWorkspace* workspace = FWindow.Workspace()) workspace->Model().UpdateSelection();
   if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) code->update();
 }

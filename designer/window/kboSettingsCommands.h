@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 
 class QAction;
 class QDockWidget;
@@ -31,8 +31,6 @@ class TkboSettingsCommands {
   void RestoreState(bool useDefaults, bool formOnly);
   // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const;
-  // The code editor's font, kept for the settings.
-  void SetScriptFont(const QString& name, int size);
   // Applies the interface texts of the resource manager to the window.
   void Localize();
   // The View menu's language submenu, from the language files; none

@@ -98,12 +98,18 @@ void TkboViewCommands::Connect() {
   on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FWindow.Inspector(), FWindow.Form().InspectorTBCmd); });
   on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FWindow.DataTree(), FWindow.Form().DataTreeTBCmd); });
   on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FWindow.ReportTree(), FWindow.Form().ReportTreeTBCmd); });
-  ui.ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
-  ui.ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
-  on(ui.ShowRulersCmd,
-     [this] { FWindow.Commands().Display().SetShowRulers(FWindow.Form().ShowRulersCmd->isChecked()); });
-  on(ui.ShowGuidesCmd,
-     [this] { FWindow.Commands().Display().SetShowGuides(FWindow.Form().ShowGuidesCmd->isChecked()); });
+  // The menu shows the core's settings; a click toggles the setting.
+  const auto show = [this](TkboDesignerSetting setting) {
+    if (setting == TkboDesignerSetting::ShowRulers)
+      FWindow.Form().ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
+    if (setting == TkboDesignerSetting::ShowGuides)
+      FWindow.Form().ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
+  };
+  show(TkboDesignerSetting::ShowRulers);
+  show(TkboDesignerSetting::ShowGuides);
+  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, ui.ShowRulersCmd, show);
+  on(ui.ShowRulersCmd, [this] { FCore.SetShowRulers(!FCore.Settings().ShowRulers); });
+  on(ui.ShowGuidesCmd, [this] { FCore.SetShowGuides(!FCore.Settings().ShowGuides); });
   on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
   on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
 }

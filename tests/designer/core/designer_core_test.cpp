@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/undo/kboUndoBuffer.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"

@@ -233,7 +233,7 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
   EXPECT_EQ(memo->Parent(), band);
   form.SetModified(true);
   EXPECT_EQ(memo->Parent(), band);
-  form.Commands().Display().SetUnits(duInches);
+  form.Core().SetUnits(duInches);
   EXPECT_EQ(memo->Parent(), band);
   EXPECT_DOUBLE_EQ(memo->Top(), 5);
 }
@@ -471,7 +471,8 @@ TEST_F(DesignerFormTest, TheServicesAnswerForTheWindowAndGoWithIt) {
   ASSERT_TRUE(services);
   EXPECT_EQ(kboDesignerServices(nullptr), nullptr);
   EXPECT_EQ(services->PictureCache(), &form.Core().PictureCache());
-  services->SetUnits(duInches);
+  EXPECT_EQ(&services->Core(), &form.Core());
+  services->Core().SetUnits(duInches);
   EXPECT_EQ(form.Core().Units(), duInches);
   EXPECT_EQ(services->DesignerUnits(), duInches);
   services->SetTemplateFolder(QStringLiteral("/templates"));

@@ -80,7 +80,7 @@ TEST_F(WorkspaceMouse, DragsSnapToWholeGridStepsAndAltMovesExactly) {
     int mods = 0;
     wm.OnModify = [&mods] { ++mods; };
     wm.SetScale(c.Scale);
-    wm.GridX = wm.GridY = c.GridX;
+    wm.SetGrid(c.GridX, c.GridX);
     // Alt held over a memo before the press would arm the inplace editor.
     d.Hover(60, 65);
     d.Press(60, 65);
@@ -205,7 +205,7 @@ TEST_F(WorkspaceMouse, RubberBandSelectsWhatItMeets) {
 }
 
 TEST_F(WorkspaceMouse, SizingPastTheOppositeEdgeFlipsTheHandle) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   auto* diagonal = Add<TkboLineView>(w.Band, "Line1", 400, 30, 60, 60);
   diagonal->SetDiagonal(true);
   struct Case {
@@ -258,7 +258,7 @@ TEST_F(WorkspaceMouse, StraightLinesOfferTheHandlesAlongThemselves) {
 }
 
 TEST_F(WorkspaceMouse, BandTopEdgeKeepsItsObjectsOnThePageAndTheBandHoldsThem) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Select({w.Band});
   mouse.Drag(359, 20, 359, 30);  // the top handle down by 10
   EXPECT_DOUBLE_EQ(w.Band->Top(), 30);
@@ -295,7 +295,7 @@ TEST_F(WorkspaceMouse, ABandDeletedAfterItsEdgeWasArmedIsLeftAlone) {
 }
 
 TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Select({w.Memo, w.Shape});
   mouse.Hover(280, 90);
   EXPECT_EQ(m.MouseMode, M::dmScale);
@@ -321,7 +321,7 @@ TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
 }
 
 TEST_F(WorkspaceMouse, ScalingASelectionOfNoWidthKeepsPositionsFinite) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   auto* upper = Add<TkboLineView>(w.Band, "Line1", 500, 30, 0, 20);  // (500, 50)-(500, 70)
   auto* lower = Add<TkboLineView>(w.Band, "Line2", 500, 60, 0, 20);  // (500, 80)-(500, 100)
   w.Select({upper, lower});
@@ -336,7 +336,7 @@ TEST_F(WorkspaceMouse, ScalingASelectionOfNoWidthKeepsPositionsFinite) {
 }
 
 TEST_F(WorkspaceMouse, InheritedViewsStayInTheirBandAndFixedOnesStayPut) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Memo->SetInheritedFlag(true);
   mouse.Drag(60, 65, 60, 145);  // down past the band's height
   EXPECT_EQ(w.Memo->Top(), 30);
@@ -394,7 +394,7 @@ TEST_F(WorkspaceMouse, InsertionFinishesTheRectangleByClass) {
     MouseDriver d(wm);
     int inserted = 0;
     wm.OnInsert = [&inserted] { ++inserted; };
-    wm.GridAlign = false;
+    wm.SetGridAlign(false);
     wm.SetInsertion(c.Class, c.Flags, 96, 20);
     d.Drag(100, 200, 100 + c.Dx, 200 + c.Dy);
     EXPECT_EQ(inserted, 1);
