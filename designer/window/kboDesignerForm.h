@@ -71,6 +71,9 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // A change reported by the workspace or the inspector.
   void DoModify(const QObject* sender);
   void DoSelectionChanged(const QObject* sender);
+  // The objects of the page with these names become the selection, as after
+  // a reload; false, and the selection as it is, when none is there.
+  bool SelectNamed(const QStringList& names);
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
   void UpdateStyles();

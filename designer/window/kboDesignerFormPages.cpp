@@ -209,6 +209,14 @@ void TkboDesignerForm::DoModify(const QObject* sender) {
   SetModified(true);
 }
 
+bool TkboDesignerForm::SelectNamed(const QStringList& names) {
+  const QList<TkboComponent*> found = FCore->ObjectsNamed(names);
+  if (!Page() || found.isEmpty()) return false;
+  SelectedObjects() = found;
+  DoSelectionChanged(this);
+  return true;
+}
+
 void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
   if (LockSelectionChanged) return;
   if (sender == FReportTree && !SelectedObjects().isEmpty()) {

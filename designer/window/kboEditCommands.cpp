@@ -82,10 +82,8 @@ void TkboEditCommands::LoadHistory(bool undo) {
   });
   FWindow.Form().ScrollBox->verticalScrollBar()->setValue(vert);
   FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
-  if (const QList<TkboComponent*> again = FCore.ObjectsNamed(selected); FCore.Page() && !again.isEmpty()) {
-    FCore.SelectedObjects() = again;
-    FWindow.DoSelectionChanged(&FWindow);
-  }
+  // Undoing a deletion selects what it took.
+  if (!FWindow.SelectNamed(selected) && undo) FWindow.SelectNamed(FWindow.Workspace()->Model().DeletedNames);
   // The document now differs from the file saved.
   if (undo && !FWindow.Modified())
     FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));

@@ -135,6 +135,7 @@ void TkboInsertCommands::CreateInsertionControls() {
   TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
   model.OnInsert = [this] { DoInsert(); };
   model.OnEdit = [this] { DoEdit(); };
+  model.OnCancelInsertion = [this] { PressSelectTool(); };
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
   model.DataTree = [this] { return FWindow.DataTree(); };
   model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
@@ -197,9 +198,31 @@ void TkboInsertCommands::UpdateObjectsToolbar() {
   for (QAction* button : FWindow.Form().ObjectsTB1->actions())
     if (button != select && FObjectsGroup->actions().contains(button))
       button->setVisible(kboObjectButtonVisible(kind, Tag(button)));
+  ShowDialogControlsHint(kind == TkboToolbarPage::Dialog);
   // A prepared page takes no new bands.
   if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB")))
     bands->setEnabled(!FCore.IsPreviewDesigner());
+}
+
+// The library registers no dialog controls: a dialog page whose bar would
+// stay empty says so, rather than leaving the user guessing.
+void TkboInsertCommands::ShowDialogControlsHint(bool dialogPage) {
+  bool controls = false;
+  for (int i = 0; i < kboObjects().Count(); ++i) {
+    const TkboClassRef cls = kboObjects().Items(i)->ClassRef;
+    controls = controls || (cls && cls->InheritsFrom(TkboDialogControl::StaticClassInfo()));
+  }
+  const bool shown = dialogPage && !controls;
+  if (!FDialogControlsHint && !shown) return;
+  if (!FDialogControlsHint) {
+    FDialogControlsHint = FWindow.Form().ObjectsTB1->addAction(QStringLiteral("No dialog controls"));
+    FDialogControlsHint->setObjectName(QStringLiteral("NoDialogControlsHint"));
+    FDialogControlsHint->setToolTip(
+        QStringLiteral("No dialog controls are registered: an application adds its own control classes "
+                       "(descendants of TkboDialogControl) to the object registry for dialog pages"));
+    FDialogControlsHint->setEnabled(false);
+  }
+  FDialogControlsHint->setVisible(shown);
 }
 
 void TkboInsertCommands::CreateWizardButtons() {
@@ -331,6 +354,10 @@ void TkboInsertCommands::DoInsert() {
   if (subreport && !AddSubreportPage(obj, page)) return;
 
   made.release();
+  // The heights of the bands that the new object may make grow.
+  QList<std::pair<TkboBand*, double>> heights;
+  for (TkboComponent* c : FCore.Objects())
+    if (auto* band = kbo::As<TkboBand>(c)) heights.append({band, band->Height()});
   bool taken = false;
   for (TkboComponent* c : FCore.Objects())
     if (c != obj && c->ComponentStyle().Contains(csContainer) && Contains(c, obj) && c->AcceptChild(obj)) {
@@ -344,14 +371,30 @@ void TkboInsertCommands::DoInsert() {
   FCore.SelectedObjects() = {obj};
   if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
     options->OnInsertObject(obj);
-  FWindow.SetModified(true);
-  if (subreport) {
-    FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
-  } else if (FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
-             !kbo::As<TkboDialogComponent>(obj)) {
-    DoEdit();
+  const bool edit = !subreport && FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
+                    !kbo::As<TkboDialogComponent>(obj);
+  // The insertion and its first edit are one step: Cancel takes the object
+  // away again and leaves nothing to undo.
+  if (edit && EditCancelled(obj)) {
+    FCore.Objects().removeAll(obj);
+    FCore.SelectedObjects() = {page};
+    TObject::Free(obj);
+    for (const auto& [band, height] : heights) band->SetHeight(height);
+    FWindow.DoSelectionChanged(&FWindow);
+  } else {
+    FWindow.SetModified(true);
   }
+  if (subreport) FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
   if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
+}
+
+// The component editor of a new object, run before its insertion is
+// recorded; true when it was cancelled.
+bool TkboInsertCommands::EditCancelled(TkboComponent* obj) {
+  if (obj->Restrictions().Contains(rfDontEdit)) return false;
+  kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(obj, &FWindow, nullptr));
+  if (!editor || !editor->HasEditor()) return false;
+  return !editor->Edit();
 }
 
 // The new-page command adds the page; where it adds none (a restriction,

@@ -59,6 +59,8 @@ class TkboInsertCommands {
   void CreateBandsPopup();
   QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
   void PressSelectTool();
+  bool EditCancelled(TkboComponent* obj);
+  void ShowDialogControlsHint(bool dialogPage);
   // The new page of a subreport, with the paper of the page it was drawn on;
   // false when no page came.
   bool AddSubreportPage(TkboComponent* subreport, TkboPage* source);
@@ -68,4 +70,5 @@ class TkboInsertCommands {
   QActionGroup* FObjectsGroup = nullptr;
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;
+  QAction* FDialogControlsHint = nullptr;
 };

@@ -115,21 +115,6 @@ constexpr TkboCaption LocalizeTable[] = {
     {"FrameStyleB", "2347", true},
     {"FrameWidthCB", "2348", true},
     {"StandardTB", "2349"},
-    {"NewB", "2350", true},
-    {"OpenB", "2351", true},
-    {"SaveB", "2352", true},
-    {"PreviewB", "2353", true},
-    {"NewPageB", "2354", true},
-    {"NewDialogB", "2355", true},
-    {"DeletePageB", "2356", true},
-    {"PageSettingsB", "2357", true},
-    {"CutB", "2359", true},
-    {"CopyB", "2360", true},
-    {"PasteB", "2361", true},
-    {"UndoB", "2363", true},
-    {"RedoB", "2364", true},
-    {"GroupB", "2365", true},
-    {"UngroupB", "2366", true},
     {"ShowGridB", "2367", true},
     {"AlignToGridB", "2368", true},
     {"SetToGridB", "2369", true},
@@ -366,8 +351,8 @@ const QString& TkboSettingsCommands::LanguageRegKey() {
 
 // Controls that other parts of the designer have not made yet are passed
 // over; they take their texts when they are made.
-void TkboSettingsCommands::Localize() {
-  kboApplyCaptions(FWindow, LocalizeTable);
+QStringList TkboSettingsCommands::Localize() {
+  QStringList missing = kboApplyCaptions(FWindow, LocalizeTable);
   // The object toolbar leads with its fixed buttons, whose hints follow.
   int hint = FixedButtonHints;
   for (QAction* button : FWindow.Form().ObjectsTB1->actions()) {
@@ -397,6 +382,7 @@ void TkboSettingsCommands::Localize() {
     FWindow.Commands().Display().ShowSetting(TkboDesignerSetting::Units);
     FWindow.UpdateStyles();
   }
+  return missing;
 }
 
 void TkboSettingsCommands::LocalizeFilters() {

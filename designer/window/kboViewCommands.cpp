@@ -176,6 +176,7 @@ void TkboViewCommands::RunPreview() {
   // The run shows a dialog page's live form itself.
   FWindow.Commands().DialogPageHost().DetachDialogForm();
   const int index = FWindow.PageIndex();
+  const QStringList selected = FCore.SelectionNames();
   QString failure;
   {
     const TPreviewSettings settings(report);
@@ -203,6 +204,7 @@ void TkboViewCommands::RunPreview() {
       }
     });
   }
+  FWindow.SelectNamed(selected);
   FWindow.Commands().Code().RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);

@@ -3,6 +3,8 @@
 // their own.
 #include "designer/workspace/kboReportWorkspaceModel.h"
 
+#include <algorithm>
+
 #include "model/kboModelInit.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -80,8 +82,18 @@ void TDesignerWorkspaceModel::DblClick() {
   if (FTool == dtSelect) TkboWorkspaceModel::DblClick();
 }
 
-// Escape ends the paste drag where the objects are and deletes them.
+// Escape ends the paste drag where the objects are and deletes them; with
+// an object tool chosen and nothing drawn yet it puts the tool down.
 void TDesignerWorkspaceModel::KeyDown(int key, TShiftState shift) {
+  if (key == VK_ESCAPE && !MouseButtonDown && Mode == dmInsert && Insertion().ComponentClass) {
+    if (OnCancelInsertion)
+      OnCancelInsertion();
+    else
+      SetInsertion(nullptr, 0, 0, 0);
+    ShowCursor(crDefault);
+    if (Repaint) Repaint();
+    return;
+  }
   if (key == VK_ESCAPE && FPasteDragging) {
     key = VK_DELETE;
     MouseUp(mbLeft, {}, 0, 0);
@@ -91,9 +103,39 @@ void TDesignerWorkspaceModel::KeyDown(int key, TShiftState shift) {
 
 void TDesignerWorkspaceModel::StartPasteDrag() {
   MouseMode = M::dmMove;
-  const TkboRect r = GetSelectionBounds();
-  MouseDown(mbLeft, {}, ToPixel(r.Left) + 20, ToPixel(r.Top) + 20);
+  const std::optional<QPoint> pointer = Pointer();
+  if (!pointer) {
+    const TkboRect r = GetSelectionBounds();
+    MouseDown(mbLeft, {}, ToPixel(r.Left) + 20, ToPixel(r.Top) + 20);
+  } else {
+    MoveSelectionTo(pointer->x() / Scale(), pointer->y() / Scale());
+    MouseDown(mbLeft, {}, pointer->x(), pointer->y());
+  }
   FPasteDragging = true;
+}
+
+// The selection's top-left corner to (Left, Top), its box held on the
+// printable area.
+void TDesignerWorkspaceModel::MoveSelectionTo(double left, double top) {
+  double l = 1e10, t = 1e10, r = -1e10, b = -1e10;
+  for (const TkboComponent* c : SelectedObjects()) {
+    l = std::min(l, c->AbsLeft());
+    t = std::min(t, c->AbsTop());
+    r = std::max(r, c->AbsLeft() + c->Width());
+    b = std::max(b, c->AbsTop() + c->Height());
+  }
+  if (l > r) return;
+  if (HasPaper()) {
+    left = std::min(left, PageWidth() - Margins().Left - Margins().Right - (r - l));
+    top = std::min(top, PageHeight() - Margins().Top - Margins().Bottom - (b - t));
+  }
+  const double dx = std::max(left, 0.0) - l, dy = std::max(top, 0.0) - t;
+  for (TkboComponent* c : SelectedObjects()) {
+    // A child of a selected object moves with it.
+    if (SelectedObjects().contains(c->Parent())) continue;
+    c->SetLeft(c->Left() + dx);
+    c->SetTop(c->Top() + dy);
+  }
 }
 
 void TDesignerWorkspaceModel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -47,8 +47,11 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   TStrings* HGuides() const;
   TStrings* VGuides() const;
 
-  // The pasted objects, selected, follow the mouse from 20 pixels right of
-  // and below their corner until the next click; Escape deletes them.
+  // The pasted objects, selected, follow the mouse until the next click;
+  // Escape deletes them. With the mouse over the workspace their top-left
+  // corner goes to it at once (held on the page) and follows it, so that
+  // the click puts them where the pointer is, into the band under it;
+  // otherwise they are taken 20 pixels right of and below their corner.
   void StartPasteDrag();
   bool PasteDragging() const { return FPasteDragging; }
   bool FollowsWithoutButton() const override { return FPasteDragging; }
@@ -101,6 +104,9 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   // The designer's zoom: it takes the scale within its range and applies it.
   // Unset, the model applies the scale itself.
   std::function<void(double)> OnZoom;
+  // Escape with an object tool chosen: the designer puts its select tool
+  // down. Unset, the model leaves insertion mode itself.
+  std::function<void()> OnCancelInsertion;
   // The page tabs are rebuilt, showing the page of that index.
   std::function<void(int)> ReloadPages;
   // The visible part of the scroll box around the page, and its scroll
@@ -113,6 +119,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   std::function<void()> CloseFieldList;
 
  private:
+  void MoveSelectionTo(double left, double top);
   // The tools (kboWorkspaceTools.cpp).
   void ToolCursor();
   void HandMove(int x, int y);

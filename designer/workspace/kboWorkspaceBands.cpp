@@ -198,7 +198,24 @@ void TkboWorkspaceModel::PutIntoBands(const QList<TkboComponent*>& objects) {
     if (!band) continue;
     Unrestricted(c, [&] { c->SetTop(std::max(c->Top(), band->Top()) - band->Top()); });
     c->SetParent(band);
+    GrowBandsTo({c});
   }
+}
+
+bool TkboWorkspaceModel::GrowBandsTo(const QList<TkboComponent*>& objects) {
+  bool grown = false;
+  for (TkboComponent* c : objects) {
+    auto* band = kbo::As<TkboBand>(c->Parent());
+    auto* view = kbo::As<TkboView>(c);
+    // Views aligned to the band's bottom or to all of it follow its size.
+    if (!band || band->Vertical() || !view || view->Align() == baBottom || view->Align() == baClient)
+      continue;
+    const double bottom = kboRound8(c->Top() + std::max(c->Height(), 0.0));
+    if (bottom <= band->Height()) continue;
+    band->SetHeight(bottom);
+    grown = true;
+  }
+  return grown;
 }
 
 // A dialog control goes into the nearest container control before it in

@@ -65,6 +65,7 @@ void TkboWorkspaceModel::Advance(double dx, double dy) {
 }
 
 void TkboWorkspaceModel::MouseMove(TShiftState shift, int x, int y) {
+  FPointer = QPoint(x, y);
   if (FLocked) return;
   FShift = shift;
   const double rx = x / FScale, ry = y / FScale;
@@ -146,6 +147,8 @@ void TkboWorkspaceModel::HoverHandles(double x, double y) {
   }
   MouseMode = M::dmSize;
   CursorType = kboHandleAt(FSelectedObjects.first(), x, y);
+  // An object lying over a band's handle takes the press.
+  if (kbo::As<TkboBand>(FSelectedObjects.first()) && ViewAt(x, y)) CursorType = ct0;
   if (CursorType == ct0) MouseMode = M::dmNone;
   ShowCursor(kboHandleCursor(CursorType));
 }
@@ -159,11 +162,21 @@ void TkboWorkspaceModel::HoverBandEdges(double x, double y) {
     const bool near = band->Vertical() ? kboNearLine(band->Left() + band->Width(), x)
                                        : kboNearLine(band->Top() + band->Height(), y);
     if (!near) continue;
+    // An object hanging over the edge takes the press.
+    if (ViewAt(x, y)) return;
     ShowCursor(band->Vertical() ? crHSplit : crVSplit);
     MouseMode = M::dmSizeBand;
     SizedBand = band;
     return;
   }
+}
+
+bool TkboWorkspaceModel::ViewAt(double x, double y) const {
+  for (TkboComponent* c : FObjects)
+    if (kbo::As<TkboReportComponent>(c) && !kbo::As<TkboBand>(c) && !c->AsPage() &&
+        kboHitObject(c, x, y, FBandCaptionHeight))
+      return true;
+  return false;
 }
 
 void TkboWorkspaceModel::HoverInplace(double x, double y) {
@@ -291,6 +304,8 @@ bool TkboWorkspaceModel::SizeObject(double x, double y, TkboRect& announced) {
     if (handle == ct1 || handle == ct3 || handle == ct7)
       for (TkboComponent* c : band->Objects()) c->SetTop(c->Top() - dy);
     FitBandToObjects(band);
+    AdjustBands(true);
+  } else if (GrowBandsTo({o})) {
     AdjustBands(true);
   }
   Advance(dx, dy);

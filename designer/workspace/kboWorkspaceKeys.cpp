@@ -165,6 +165,7 @@ void TkboWorkspaceModel::ResizeSelection(double dx, double dy) {
     c->SetHeight(c->Height() + dy);
     if (c->Height() < 0) c->SetHeight(c->Height() - dy);
   }
+  if (GrowBandsTo(FSelectedObjects)) AdjustBands(true);
   SelectionChangedByKey();
 }
 

@@ -8,8 +8,10 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "model/bases/kboRegistries.h"
 #include "model/kernel/kboGeometry.h"
@@ -151,6 +153,9 @@ class TkboWorkspaceModel {
   // move without the button does not end the gesture.
   virtual bool FollowsWithoutButton() const { return false; }
   void MouseLeave();
+  // The client pixel the mouse was last seen at over the workspace; none
+  // once it left.
+  std::optional<QPoint> Pointer() const { return FPointer; }
   // Finishes a gesture whose release will never come (focus or grab lost)
   // as that release would, at the last accepted point; nothing when no
   // button is down.
@@ -187,6 +192,8 @@ class TkboWorkspaceModel {
   // Deletes the selected objects with their descendants (Algorithms of the
   // class comment in the .cpp).
   virtual void DeleteObjects();
+  // The names of what the last deletion took, for the undo that brings it back.
+  QStringList DeletedNames;
   virtual void EditObject();
   void GroupSelection();
   void UngroupSelection();
@@ -204,6 +211,9 @@ class TkboWorkspaceModel {
   // the strip moves down to the band's top); only a point outside every
   // band leaves a page object. Before the bands move again.
   void PutIntoBands(const QList<TkboComponent*>& objects);
+  // A view that reaches past the bottom of the band holding it makes the
+  // band grow to it, as a drop does; true when a band grew.
+  bool GrowBandsTo(const QList<TkboComponent*>& objects);
   // Announces a change once: OnModify when Modified, then clears it.
   void NotifyModified();
   // An object whose drawing failed, so that it is reported only once.
@@ -283,6 +293,8 @@ class TkboWorkspaceModel {
   void AbandonGesture();
   void HoverHandles(double x, double y);
   void HoverBandEdges(double x, double y);
+  // Whether an object other than a band lies under the point.
+  bool ViewAt(double x, double y) const;
   void HoverInplace(double x, double y);
   bool DragStep(double x, double y, TkboRect& announced);
   bool DragBandEdge(double x, double y, TkboRect& announced);
@@ -321,4 +333,5 @@ class TkboWorkspaceModel {
   bool FLocked = false;
   TkboInsertion FInsertion;
   QSet<TkboComponent*> FDrawFailures;
+  std::optional<QPoint> FPointer;
 };

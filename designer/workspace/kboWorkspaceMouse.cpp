@@ -25,6 +25,7 @@ void TkboWorkspaceModel::ShowCursor(TCursor cursor) {
 }
 
 void TkboWorkspaceModel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  FPointer = QPoint(x, y);
   if (FLocked || MouseButtonDown || (button != mbLeft && button != mbRight)) return;
   FShift = shift;
   Call(HideInplaceEditor);
@@ -248,6 +249,7 @@ void TkboWorkspaceModel::FinishDrag() {
 }
 
 void TkboWorkspaceModel::MouseLeave() {
+  FPointer.reset();
   if (FLocked) return;
   if (!MouseButtonDown && MouseMode == M::dmInsertObject) {
     FInsertion.Left = -1000 * FGridX;

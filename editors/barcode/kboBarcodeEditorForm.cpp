@@ -3,6 +3,7 @@
 #include "barcode/linear/kboBarcod.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboBarcode.h"
+#include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/graphics/kboCanvas.h"
@@ -104,7 +105,24 @@ bool TkboBarcodeEditorForm::Apply() {
   return true;
 }
 
+QString kboBarcodeExpressionProblem(const QString& expression) {
+  const QString code = expression.trimmed();
+  // A text object's bracketed expression: the report would stop at the
+  // bracket when it prints.
+  if (code.startsWith(u'[') && code.endsWith(u']'))
+    return QStringLiteral("The code is an expression and takes no square brackets around it: write %1")
+        .arg(code.mid(1, code.size() - 2).trimmed());
+  return {};
+}
+
 void TkboBarcodeEditorForm::done(int result) {
+  if (result == mrOk && FBarcode) {
+    if (const QString problem = kboBarcodeExpressionProblem(CodeE->currentText()); !problem.isEmpty()) {
+      kboErrorMsg(problem);
+      CodeE->setFocus();
+      return;
+    }
+  }
   if (result == mrOk && FBarcode && !Apply()) {
     ZoomE->setFocus();
     ZoomE->selectAll();

@@ -1,8 +1,9 @@
 // The "Barcode Editor" dialog of a one-dimensional barcode object: its
 // code (an expression), symbology, check digit, human-readable text, zoom
 // and rotation, beside a sample the generator draws for "12345678". OK
-// writes only after the zoom was read: a bad zoom marks the field, keeps the
-// dialog open and leaves the object as it was.
+// writes only after the code and the zoom were checked: a bracketed code
+// says what is wrong, a bad zoom marks the field; either keeps the dialog
+// open and leaves the object as it was.
 #pragma once
 
 #include <QDialog>
@@ -53,6 +54,10 @@ class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
   TkboCustomDesigner* FDesigner;
   TkboBarCodeView* FBarcode = nullptr;
 };
+
+// What is wrong with a code the report could not evaluate when it prints
+// (a text object's bracketed form), or nothing.
+QString kboBarcodeExpressionProblem(const QString& expression);
 
 // The dialog on a barcode object; true when it was confirmed.
 bool kboOpenBarcodeEditor(TkboCustomDesigner& designer, TObject* object);

@@ -40,8 +40,12 @@ TkboReportPage* CopyPage(TkboReportPage* source, TkboReport* report, bool ownFon
                                       ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
                                       : kbo::Create<TkboReportPage>(nullptr));
   copy->AssignWithChildren(source);
+  // The page is named as in the template (the assignment copies no name),
+  // or as the designer names a new page when the file kept none.
+  copy->SetName(source->Name());
   if (ownFont) copy->SetParentFont(false);
   copy->SetParent(report);
+  if (copy->Name().isEmpty()) copy->CreateUniqueName();
   return copy.release();
 }
 

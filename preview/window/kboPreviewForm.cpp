@@ -45,6 +45,8 @@ void TkboPreviewForm::FormCreate() {
   }
   for (QWidget* control : FUi->ToolBar->findChildren<QWidget*>())
     if (const int key = NumberOf(control, "HintKey")) control->setToolTip(kboGet(key));
+  // The full-screen button's caption is a letter: screen readers say its hint.
+  FUi->FullScreenBtn->setAccessibleName(kboGet(150));
   FUi->CancelB->setText(kboGet("clClose"));
   // SaveB has no command of its own: a click opens the export menu.
   FUi->SaveB->setMenu(FUi->ExportPopup);

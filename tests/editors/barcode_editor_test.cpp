@@ -102,6 +102,29 @@ TEST_F(BarcodeEditor, ABadZoomWritesNothingAndKeepsTheDialogOpen) {
   }
 }
 
+// A code in a text object's brackets would stop the report when it prints:
+// OK says so and keeps the dialog open; the code without them is taken.
+TEST_F(BarcodeEditor, ABracketedCodeIsRefusedAtOkSayingWhatIsWrong) {
+  EXPECT_FALSE(Run([](TkboBarcodeEditorForm& d) {
+    d.CodeE->setEditText(QStringLiteral(" [Customers.\"Code\"] "));
+    d.OkB->click();
+    EXPECT_TRUE(d.isVisible());
+    d.CancelB->click();
+  }));
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(dialogs.Messages.front().Text.contains(QStringLiteral("write Customers.\"Code\"")))
+      << dialogs.Messages.front().Text.toStdString();
+  EXPECT_EQ(barcode->Expression(), QStringLiteral("<Orders.\"Code\">"));
+  for (const char* code : {"<Customers.\"Code\">", "'[' + Customers.\"Code\"", "[A] + B"}) {
+    EXPECT_TRUE(kboBarcodeExpressionProblem(QString::fromUtf8(code)).isEmpty()) << code;
+    EXPECT_TRUE(Run([code](TkboBarcodeEditorForm& d) {
+      d.CodeE->setEditText(QString::fromUtf8(code));
+      d.OkB->click();
+    }));
+    EXPECT_EQ(barcode->Expression(), QString::fromUtf8(code));
+  }
+}
+
 // The up-down steps whole zooms and never goes below 1.
 TEST_F(BarcodeEditor, TheUpDownKeepsTheZoomAboveZero) {
   TkboBarcodeEditorForm form(&designer);

@@ -415,21 +415,39 @@ def caption_paste(s):
         before = s.objects()
         s.select(s.shown["subtitle"])
         s.walk.key("ctrl+c", wid=s.d.wid)
-        s.walk.key("ctrl+v", wid=s.d.wid)
         x, y, w, h = s.d.rectangle(s.object("PageFooter1"))
-        # The copy hangs 20 pixels left of and above the pointer: its top
-        # goes into the middle of the footer's caption strip above the band.
-        at = (x + 320, y - 9 + 20)
+        # The pointer in the middle of the footer's caption strip above the
+        # band, then Ctrl+V and a click there without a move: the copy's
+        # corner goes to the pointer, the copy into the footer at its top.
+        at = (x + 320, y - 9)
         s.walk.move(*at)
+        time.sleep(0.3)
+        s.walk.key("ctrl+v", wid=s.d.wid)
         time.sleep(0.3)
         s.walk.click(*at)
         copy = s.new_object(before, "the pasted copy")
         in_band(s, copy, "PageFooter1")
-        top = s.d.rectangle(s.object(copy))[1]
+        cx, top = s.d.rectangle(s.object(copy))[:2]
         expect(top == y, f"the copy's top {top} is not the footer's top {y}")
+        expect(abs(cx - at[0]) <= 4, f"the copy's left {cx} is not at the pointer {at[0]}")
+        wait_until(lambda: tree_parent(s, copy) == "PageFooter1",
+                   f"{copy} under PageFooter1 in the report tree (under {tree_parent(s, copy)})")
         s.shown["copy"] = copy
 
-    s.walk.step("a text copied and pasted onto PageFooter1's caption strip goes into the footer", step)
+    s.walk.step("a text copied and pasted with the pointer on PageFooter1's caption strip goes into the footer", step)
+
+
+def tree_parent(s, name):
+    """The row of the report tree that Name's row is indented under: the
+    nearest row above it that stands further left."""
+    rows = [(s.d.rectangle(n)[:2], n.name) for n, role in s.walk.tree(s.d.dock("Report Tree"))
+            if role in ("tree item", "table cell") and showing(n)]
+    mine = [xy for xy, n in rows if n == name]
+    if not mine:
+        return None
+    x, y = mine[0]
+    above = [(ry, n) for (rx, ry), n in rows if ry < y and rx < x]
+    return max(above)[1] if above else None
 
 
 def tree_node(s, name):

@@ -656,6 +656,14 @@ def close_edit_dialog(walk, title):
     walk.wait_window_gone(title)
 
 
+def accept_edit_dialog(walk, d, title):
+    """OK on the dialog that a new object's double-click action opens: its
+    Cancel would take the new object away again."""
+    x, y, w, h = d.rectangle(dialog_node(walk, title, "OK", role="push button"))
+    walk.click(x + w // 2, y + h // 2)
+    walk.wait_window_gone(title)
+
+
 def insert_master_band(walk, d, screen):
     """The seventh kind of the band menu, MasterData1, its data band dialog
     closed."""
@@ -666,14 +674,14 @@ def insert_master_band(walk, d, screen):
 
 def place_memo(walk, d, x=None, y=None):
     """Places a text object with the text tool at X, Y (near the workspace's
-    corner by default) and closes the editor the designer opens on it."""
+    corner by default) and accepts the editor the designer opens on it."""
     bx, by, bw, bh = d.rectangle(wait_until(lambda: d.node("^Text object$"), 'the "Text object" button'))
     walk.click(bx + bw // 2, by + bh // 2)
     if x is None:
         x, y, _, _ = d.rectangle(d.canvas())
         x, y = x + 60, y + 60
     walk.click(x, y)
-    close_edit_dialog(walk, "Memo")
+    accept_edit_dialog(walk, d, "Memo")
 
 
 def property_editor_steps(walk, host):

@@ -40,6 +40,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboVirtualKeys.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "ui_kboDesignerForm.h"
 
@@ -164,6 +165,29 @@ TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
   // The page shown stays the page shown; the selection holds no freed object.
   EXPECT_EQ(form.Page()->Name(), "Page1");
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({form.Page()}));
+}
+
+// Undo gives the selection back by name; undoing a deletion selects what
+// it took, with the key in the workspace as with the command.
+TEST_F(DesignerCommandsTest, UndoingADeletionSelectsWhatItTook) {
+  TkboDesignerForm& form = Open();
+  const auto names = [&form] { return form.Core().SelectionNames(); };
+  for (const bool byKey : {false, true}) {
+    Select({Report->FindObject(QStringLiteral("Memo1")), Report->FindObject(QStringLiteral("Shape1"))});
+    if (byKey)
+      form.Workspace()->Model().KeyDown(VK_DELETE, {});
+    else
+      form.Commands().Edit().DeleteCmdExecute();
+    ASSERT_EQ(Report->FindObject(QStringLiteral("Memo1")), nullptr) << byKey;
+    EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{Page}) << byKey;
+    form.Commands().Edit().UndoCmdExecute();
+    EXPECT_EQ(names(), QStringList({"Memo1", "Shape1"})) << byKey;
+    EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().value(0))) << byKey;
+  }
+  // A selection that is there after the undo stays.
+  Select({Report->FindObject(QStringLiteral("Memo2"))});
+  form.Commands().Edit().UndoCmdExecute();
+  EXPECT_EQ(names(), QStringList({"Memo2"}));
 }
 
 TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {

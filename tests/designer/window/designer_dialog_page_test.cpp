@@ -22,6 +22,7 @@
 #include "designer/window/kboPreparedPageOptions.h"
 #include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboRegistries.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboDataBand.h"
@@ -29,6 +30,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/window/property_window_doubles.h"
 #include "tests/designer/workspace/workspace_window.h"
@@ -138,6 +140,26 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
   EXPECT_EQ(Form->Commands().DialogPageHost().DialogForm(), nullptr);
   EXPECT_TRUE(live->isWindow());
   Form->ReloadPages(-2);
+}
+
+// The library registers no dialog controls: on a dialog page the object bar
+// says so, until an application registers one of its own.
+TEST_F(DesignerDialogPage, TheObjectBarSaysWhenThereAreNoDialogControls) {
+  const auto hint = [this] {
+    auto* action = Form->findChild<QAction*>(QStringLiteral("NoDialogControlsHint"));
+    return action && action->isVisible() && !action->isEnabled();
+  };
+  Form->SetPage(Dialog);
+  EXPECT_TRUE(hint());
+  Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
+  EXPECT_FALSE(hint());
+  const int count = kboObjects().Count();
+  kboObjects().RegisterObject(&TEmbedButton::StaticClassInfo(), nullptr, QStringLiteral("Button"), {});
+  const kbo::ScopeGuard unregister([count] {
+    while (kboObjects().Count() > count) kboObjects().Delete(kboObjects().Count() - 1);
+  });
+  Form->SetPage(Dialog);
+  EXPECT_FALSE(hint());
 }
 
 TEST_F(DesignerDialogPage, ClosingOrFreeingTheWindowLeavesTheFormWithItsPage) {

@@ -6,14 +6,20 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
+#include <cmath>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
+#include "designer/undo/kboSnapshot.h"
+#include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDisplayCommands.h"
+#include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -29,6 +35,7 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 #include "ui_kboDesignerForm.h"
@@ -61,9 +68,10 @@ class TCountingEditor : public TkboComponentEditor {
   bool HasEditor() const override { return true; }
   bool Edit() override {
     ++Edits;
-    return true;
+    return Result;
   }
   static inline int Edits = 0;
+  static inline bool Result = true;  // false: the user's Cancel
 };
 
 // A dialog button, which an insertion never edits.
@@ -328,6 +336,68 @@ TEST_F(DesignerInsertTest, EditAfterInsertEditsAPictureButNoDialogButton) {
   kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
 }
 
+// Cancel in the editor of a new object takes the object away with what its
+// insertion changed, and leaves nothing to undo; OK records both as one step.
+TEST_F(DesignerInsertTest, CancelInTheEditorOfANewObjectTakesItAway) {
+  kboComponentEditors().Register(TkboShapeView::StaticClassInfo(), TCountingEditor::StaticClassInfo());
+  const kbo::ScopeGuard unregister([] {
+    kboComponentEditors().Unregister(TCountingEditor::StaticClassInfo());
+    TCountingEditor::Result = true;
+  });
+  TkboDesignerForm& form = Open();
+  form.Core().SetEditAfterInsert(true);
+  form.Core().SetGridAlign(false);
+  TkboBand* band = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(band);
+  // The band takes the page's width, as when it is drawn; recorded.
+  form.Page()->AlignChildren();
+  form.SetModified(true);
+  const QByteArray before = kboTakeSnapshot(Report);
+  const int steps = form.Core().UndoBuffer().UndoCount();
+  const double s = Model().Scale();
+  // Drawn from inside the band to past its bottom.
+  const auto draw = [&] {
+    Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
+    const int x = 100, y = int(std::lround((band->Top() + 5) * s));
+    Model().MouseMove({}, x, y);
+    Model().MouseDown(mbLeft, {}, x, y);
+    Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
+    Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
+  };
+  TCountingEditor::Edits = 0;
+  TCountingEditor::Result = false;
+  draw();
+  EXPECT_EQ(TCountingEditor::Edits, 1);
+  EXPECT_EQ(kboTakeSnapshot(Report), before);
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), steps);
+  EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{form.Page()});
+  TCountingEditor::Result = true;
+  draw();
+  EXPECT_EQ(TCountingEditor::Edits, 2);
+  ASSERT_TRUE(kbo::As<TkboShapeView>(form.SelectedObjects().value(0)));
+  EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), steps + 1);
+  form.Commands().Edit().UndoCmdExecute();
+  EXPECT_EQ(kboTakeSnapshot(Report), before);
+}
+
+// Escape on the workspace puts a chosen object tool down: the next click
+// inserts nothing.
+TEST_F(DesignerInsertTest, EscapePutsTheChosenObjectToolDown) {
+  RegistryEntries entries;
+  const int shape = entries.Add(&TkboShapeView::StaticClassInfo(), {}, 0);
+  TkboDesignerForm& form = Open();
+  form.Commands().Insert().ObjectButton(shape)->trigger();
+  ASSERT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
+  ASSERT_FALSE(Down("SelectToolB"));
+  const qsizetype children = form.Page()->AllObjects().size();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form.Workspace(), &escape);
+  EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
+  EXPECT_TRUE(Down("SelectToolB"));
+  Click(100, 100);
+  EXPECT_EQ(form.Page()->AllObjects().size(), children);
+}
+
 TEST_F(DesignerInsertTest, OnTheCodePageObjectCategoryAndBandCommandsDoNothing) {
   RegistryEntries entries;
   const int category = entries.AddCategory(QStringLiteral("CodeCat"));
@@ -409,6 +479,30 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   ASSERT_TRUE(kbo::As<TkboShapeView>(overlapped));
   EXPECT_NE(overlapped, shape);
   EXPECT_EQ(overlapped->Parent(), second);
+  EXPECT_GE(second->Top(), first->Top() + first->Height());
+}
+
+// An object drawn past its band's bottom makes the band grow, and the band
+// below makes room, as for a drop.
+TEST_F(DesignerInsertTest, AnObjectDrawnPastItsBandsBottomMakesTheBandGrow) {
+  TkboDesignerForm& form = Open();
+  form.Core().SetGridAlign(false);
+  TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(first && second);
+  form.Page()->AlignChildren();
+  const double s = Model().Scale();
+  Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
+  const int x = 100, y = int(std::lround((first->Top() + 10) * s));
+  Model().MouseMove({}, x, y);
+  Model().MouseDown(mbLeft, {}, x, y);
+  Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
+  Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
+  TkboComponent* shape = form.SelectedObjects().value(0);
+  ASSERT_TRUE(kbo::As<TkboShapeView>(shape));
+  EXPECT_EQ(shape->Parent(), first);
+  EXPECT_GT(shape->Top() + shape->Height(), 60);
+  EXPECT_DOUBLE_EQ(first->Height(), shape->Top() + shape->Height());
   EXPECT_GE(second->Top(), first->Top() + first->Height());
 }
 

@@ -11,16 +11,19 @@
 #include <QToolButton>
 
 #include "designer/window/kboDesignerCommands.h"
+#include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboSettingsCommands.h"
 #include "model/report/kboKB2Events.h"
+#include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboSafeFormat.h"
 #include "platform/io/kboRegistryStore.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/designer/window/null_syntax_memo.h"
 #include "ui_kboDesignerForm.h"
 
 namespace {
@@ -139,6 +142,28 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
   form.Commands().Settings().Localize();
   EXPECT_EQ(addChild->text(), "Add child band");
   EXPECT_EQ(form.Commands().File().OpenDialog().Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
+}
+
+// The caption table and the control-state table name the window's
+// controls: a name that none bears would be a text or a state lost.
+TEST_F(DesignerLanguageTest, EveryNameOfTheCaptionAndStateTablesIsAControlOfTheWindow) {
+  // The debugger's buttons come with the code editor.
+  kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
+    return new NullSyntaxMemo(parent);
+  };
+  const kbo::ScopeGuard noEditor([] { kboToolFactories().SyntaxMemo = nullptr; });
+  TkboDesignerForm& form = Open(Empty.path());
+  EXPECT_EQ(form.Commands().Settings().Localize(), QStringList());
+  TkboControlStateInput input;
+  input.Report = form.Report();
+  input.Page = form.Page();
+  input.Selected = {form.Page()};
+  const TkboControlState state = kboControlState(input);
+  ASSERT_FALSE(state.Enabled.isEmpty());
+  QStringList missing;
+  for (const QString& name : state.Enabled.keys())
+    if (!form.findChild<QObject*>(name)) missing << name;
+  EXPECT_EQ(missing, QStringList());
 }
 
 // A translated text whose placeholders do not suit the arguments shows as

@@ -102,6 +102,20 @@ TEST_F(DesignerPreviewTest, TheReportRunsAndComesBackUnchanged) {
   EXPECT_TRUE(form.Objects().contains(memo));
 }
 
+// The objects come back as new ones: the selection follows them by name.
+TEST_F(DesignerPreviewTest, TheSelectionComesBackWithTheObjects) {
+  TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
+  QApplication::processEvents();
+  form.SelectedObjects() = {Report->FindObject(QStringLiteral("Memo1"))};
+  form.DoSelectionChanged(nullptr);
+  CloseThePreviewAfterTheRun();
+  form.Commands().View().PreviewCmdExecute();
+  ASSERT_EQ(ShownPages, 1);
+  ASSERT_EQ(form.SelectedObjects().size(), 1);
+  EXPECT_EQ(form.SelectedObjects().first(), Report->FindObject(QStringLiteral("Memo1")));
+  EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().first()));
+}
+
 TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
   TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
   form.SetPage(nullptr);

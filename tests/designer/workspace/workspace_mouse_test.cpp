@@ -281,6 +281,45 @@ TEST_F(WorkspaceMouse, BandTopEdgeKeepsItsObjectsOnThePageAndTheBandHoldsThem) {
   EXPECT_DOUBLE_EQ(w.Band->Height(), 60);
 }
 
+// A view sized past its band's bottom, by the mouse or by the keys, makes
+// the band grow to it; one sized within the band leaves it as it is.
+TEST_F(WorkspaceMouse, AViewSizedPastItsBandsBottomMakesTheBandGrow) {
+  m.SetGridAlign(false);
+  w.Select({w.Memo});
+  mouse.Drag(60, 80, 60, 100);  // the bottom handle, within the band
+  EXPECT_DOUBLE_EQ(w.Band->Height(), 100);
+  mouse.Drag(60, 100, 60, 150);
+  EXPECT_DOUBLE_EQ(w.Memo->Height(), 100);
+  EXPECT_EQ(w.Memo->Parent(), w.Band);
+  EXPECT_DOUBLE_EQ(w.Band->Height(), 130);
+  m.ResizeSelection(0, 2);
+  EXPECT_DOUBLE_EQ(w.Band->Height(), 130 + 2 * m.GridY());
+}
+
+// Over a band's bottom edge the object hanging across it takes the press,
+// whether the band is selected or not; elsewhere the edge sizes the band.
+TEST_F(WorkspaceMouse, AnObjectHangingOverABandsBottomEdgeTakesThePress) {
+  m.SetGridAlign(false);
+  w.Shape->SetTop(90);  // (200, 110)-(280, 150): across the edge at 120
+  const struct {
+    double X, Y;
+    bool BandSelected;
+    TkboComponent* Selected;
+  } cases[] = {
+      {240, 120, true, w.Shape}, {240, 121, false, w.Shape}, {359, 120, true, w.Band},
+      {500, 119, false, w.Memo}, {240, 118, true, w.Shape},
+  };
+  for (const auto& c : cases) {
+    w.Select({c.BandSelected ? static_cast<TkboComponent*>(w.Band) : w.Memo});
+    w.Band->SetHeight(100);
+    mouse.Hover(c.X, c.Y);
+    mouse.Press(c.X, c.Y);
+    mouse.Release(c.X, c.Y);
+    EXPECT_EQ(Selection().value(0), c.Selected) << c.X << ", " << c.Y;
+    EXPECT_DOUBLE_EQ(w.Band->Height(), 100) << c.X << ", " << c.Y;
+  }
+}
+
 TEST_F(WorkspaceMouse, ABandDeletedAfterItsEdgeWasArmedIsLeftAlone) {
   w.Select({w.Memo});
   mouse.Hover(500, 120);

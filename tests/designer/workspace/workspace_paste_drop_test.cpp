@@ -77,6 +77,8 @@ TEST_F(PasteDrop, APasteOnACaptionStripGoesIntoItsBand) {
     auto* pasted = AddObject<TkboMemoView>(page, "Pasted", 10, 200, 50, 10);
     w.Designer.Objects().append(pasted);
     w.Select({pasted});
+    // The pointer off the workspace, as a paste from the menu bar leaves it.
+    m.MouseLeave();
     m.StartPasteDrag();
     // Grabbed at (20, 210) units, put down with its top at c.Top.
     m.MouseMove({}, 40, m.ToPixel(c.Top + 10));
@@ -88,6 +90,48 @@ TEST_F(PasteDrop, APasteOnACaptionStripGoesIntoItsBand) {
     w.Select({});
     TObject::Free(pasted);
   }
+}
+
+// With the pointer over the workspace a paste puts the copy's top-left
+// corner at the pointer, held on the page, and the click there puts it into
+// the band under the pointer, its caption strip included.
+TEST_F(PasteDrop, APasteUnderThePointerGoesToThePointerAndIntoTheBandUnderIt) {
+  m.SetShowBandCaptions(true);
+  TkboReportPage* page = w.Designer.ReportPage();
+  const double strip = 20 - m.BandCaptionHeight() / 2;
+  const struct {
+    double X, Y;
+    TkboComponent* Parent;
+    double Left, AbsTop;
+  } cases[] = {
+      {40, strip, w.Band, 40, 20},  // on the caption strip: at the band's top
+      {40, 60, w.Band, 40, 60},
+      {700, 130, page, 718 - 50, 130},  // held on the page
+      {40, 1200, page, 40, 1047 - 10},
+  };
+  for (const auto& c : cases) {
+    auto* pasted = AddObject<TkboMemoView>(page, "Pasted", 300, 600, 50, 10);
+    w.Designer.Objects().append(pasted);
+    w.Select({pasted});
+    const int x = m.ToPixel(c.X), y = m.ToPixel(c.Y);
+    m.MouseMove({}, x, y);
+    m.StartPasteDrag();
+    EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
+    m.MouseDown(mbLeft, {}, x, y);
+    m.MouseUp(mbLeft, {}, x, y);
+    EXPECT_EQ(pasted->Parent(), c.Parent) << c.Y;
+    EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
+    EXPECT_DOUBLE_EQ(pasted->AbsTop(), c.AbsTop) << c.Y;
+    w.Designer.Objects().removeAll(pasted);
+    w.Select({});
+    TObject::Free(pasted);
+  }
+  // The pointer gone from the workspace: taken 20 pixels from its corner.
+  m.MouseLeave();
+  w.Select({w.Memo});
+  m.StartPasteDrag();
+  m.MouseMove({}, 60, 120);
+  EXPECT_DOUBLE_EQ(w.Memo->Left(), 20);
 }
 
 TEST_F(PasteDrop, EscapeDeletesExactlyThePastedObjects) {

@@ -3,6 +3,7 @@
 // exporting, what a running report refuses, and the copy of a page that the
 // designer would edit.
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -218,6 +219,45 @@ TEST_F(PreviewPagesCommands, WithoutADesignerEditingShowsNothingAndChangesNothin
   Store()->ClearCache();
   EXPECT_EQ(PagesNow(), before);
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// The designer opened by Edit or Show template gets pages named as in the
+// template, so that its inspector and report tree can name them.
+TEST_F(PreviewPagesCommands, EditAndShowTemplateHandThePagesOverWithTheirNames) {
+  static QStringList names;
+  kboDesignerClass = [](QWidget* owner, TkboReport* report, bool preview) -> TkboCustomDesigner* {
+    auto* designer = new TTestDesigner(owner, report, preview);
+    designer->OnShown = [report](TTestDesigner& d) {
+      for (int i = 0; i < report->PagesCount(); ++i) names << report->Pages(i)->Name();
+      QTimer::singleShot(0, &d, [&d] { d.close(); });
+    };
+    return designer;
+  };
+  const kbo::ScopeGuard uninstall([] { kboDesignerClass = nullptr; });
+  P->LoadFromFile(SampleKbv("mixed_paper.kbv"));
+  const qsizetype count = qsizetype(Store()->SourcePages().size());
+  ASSERT_GE(count, 2);
+  // A file that kept no names: named as the designer names new pages.
+  names.clear();
+  P->EditTemplate();
+  ASSERT_EQ(names.size(), count);
+  EXPECT_FALSE(names.contains(QString()));
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), count);
+  // Named ones keep their names.
+  QStringList kept;
+  for (qsizetype i = 0; i < count; ++i) {
+    kept << QStringLiteral("Part%1").arg(i + 1);
+    Store()->SourcePages()[size_t(i)]->SetName(kept.last());
+  }
+  names.clear();
+  P->EditTemplate();
+  EXPECT_EQ(names, kept);
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  Store()->SourcePages()[0]->SetName(QStringLiteral("Invoice"));
+  Store()->ClearCache();
+  names.clear();
+  P->Edit();
+  EXPECT_EQ(names, QStringList{"Invoice"});
 }
 
 // What the window's close question rests on: the pages count as changed

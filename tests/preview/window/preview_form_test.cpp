@@ -66,6 +66,21 @@ TEST_F(PreviewFormTest, EveryToolBarButtonShowsItsGlyph) {
   EXPECT_EQ(Control("CancelB")->text(), QStringLiteral("Close"));
 }
 
+// A screen reader names each button by what it does: a caption of one
+// letter (the full-screen button's "F") says nothing.
+TEST_F(PreviewFormTest, EveryToolBarButtonHasAnAccessibleNameOfWords) {
+  for (const char* name : ToolBarControls) {
+    if (QByteArrayView(name).startsWith("Sep")) continue;
+    const QToolButton* button = Control(name);
+    ASSERT_TRUE(button) << name;
+    const QString spoken = !button->accessibleName().isEmpty() ? button->accessibleName()
+                           : !button->text().isEmpty()         ? button->text()
+                                                               : button->toolTip();
+    EXPECT_GT(spoken.size(), 1) << name << ": " << spoken.toStdString();
+  }
+  EXPECT_EQ(Control("FullScreenBtn")->accessibleName(), Control("FullScreenBtn")->toolTip());
+}
+
 TEST_F(PreviewFormTest, TheButtonSetShowsItsCommands) {
   const TkboPreviewButtons viewer = TkboPreviewButtons::FromBits(0x0DF7);
   struct Row {
