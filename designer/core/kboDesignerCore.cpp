@@ -19,8 +19,37 @@ TkboDesignerCore::~TkboDesignerCore() = default;
 TkboReport* TkboDesignerCore::Report() const { return FDesigner.Report(); }
 TkboPage* TkboDesignerCore::Page() const { return FDesigner.Page(); }
 bool TkboDesignerCore::IsPreviewDesigner() const { return FDesigner.IsPreviewDesigner(); }
-QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
-QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
+const QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
+const QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
+
+void TkboDesignerCore::SetPage(TkboPage* value) {
+  FDesigner.SetPage(value);
+  emit PageChanged();
+}
+
+void TkboDesignerCore::AddObject(TkboComponent* value) { FDesigner.Objects().append(value); }
+
+void TkboDesignerCore::RemoveObject(TkboComponent* value) {
+  FDesigner.Objects().removeAll(value);
+  FDesigner.SelectedObjects().removeAll(value);
+}
+
+void TkboDesignerCore::SetSelection(const QList<TkboComponent*>& value, const QObject* sender) {
+  // Value may be the selection itself.
+  if (&value != &FDesigner.SelectedObjects()) FDesigner.SelectedObjects() = value;
+  emit SelectionChanged(sender);
+}
+
+bool TkboDesignerCore::SelectNamed(const QStringList& names) {
+  const QList<TkboComponent*> found = ObjectsNamed(names);
+  if (!Page() || found.isEmpty()) return false;
+  SetSelection(found);
+  return true;
+}
+
+void TkboDesignerCore::AnnounceSelection(const QObject* sender) { emit SelectionChanged(sender); }
+
+void TkboDesignerCore::Modify(const QObject* sender) { emit Modified(sender); }
 
 // The page and the report are found again without a name of their own.
 QStringList TkboDesignerCore::SelectionNames() const {

@@ -1,9 +1,10 @@
 // What a design is, apart from the window that shows it: the report and the
 // page being edited with its objects and selection, the undo history and
 // the picture cache its snapshots share, the view settings and the units
-// they measure in. Every view setting is held here only and changed through
-// its setter, which tells the views (SettingChanged); a view never keeps a
-// setting of its own.
+// they measure in. The page, the selection, a change of the design and
+// every view setting are changed through the setters here, which tell the
+// views (PageChanged, SelectionChanged, Modified, SettingChanged); a view
+// never keeps a setting of its own.
 #pragma once
 
 #include <QList>
@@ -57,14 +58,33 @@ class TkboDesignerCore : public QObject {
   TkboReport* Report() const;
   // Null on the code page.
   TkboPage* Page() const;
+  // Shows Value (null: the code page) and tells the views.
+  void SetPage(TkboPage* value);
   bool IsPreviewDesigner() const;
-  // The objects of the page, and the selection, kept by object.
-  QList<TkboComponent*>& Objects() const;
-  QList<TkboComponent*>& SelectedObjects() const;
+  // The objects of the page, and the selection, kept by object. The
+  // abstract designer holds the lists, where the report's objects read them.
+  const QList<TkboComponent*>& Objects() const;
+  const QList<TkboComponent*>& SelectedObjects() const;
+  // An object made or freed on the page shown; the change of the design is
+  // announced by Modify.
+  void AddObject(TkboComponent* value);
+  void RemoveObject(TkboComponent* value);
+  // Selects Value and tells the views, all but Sender, the view that chose
+  // it (null: none).
+  void SetSelection(const QList<TkboComponent*>& value, const QObject* sender = nullptr);
+  // The selection as it stands, shown again: its objects changed, or the
+  // view that changed it tells of it.
+  void AnnounceSelection(const QObject* sender = nullptr);
+  // The design was changed by Sender (null: a command): the views that did
+  // not make the change catch up, and the undo history takes a step.
+  void Modify(const QObject* sender = nullptr);
   // A snapshot brings new objects: the names of the selection before it,
   // and after it the page's objects of those names (pages never).
   QStringList SelectionNames() const;
   QList<TkboComponent*> ObjectsNamed(const QStringList& names) const;
+  // The objects of the page with these names become the selection, as after
+  // a reload; false, and the selection as it is, when none is there.
+  bool SelectNamed(const QStringList& names);
   TkboUndoBuffer& UndoBuffer() const { return *FUndoBuffer; }
   // Shared by the undo history and the designer's clipboard.
   TkboPictureCache& PictureCache() const { return *FPictureCache; }
@@ -116,6 +136,9 @@ class TkboDesignerCore : public QObject {
   TkboUnitGrid UnitGrid() const;
 
  signals:
+  void PageChanged();
+  void SelectionChanged(const QObject* sender);
+  void Modified(const QObject* sender);
   void SettingChanged(TkboDesignerSetting setting);
 
  private:

@@ -155,7 +155,7 @@ void TkboCodeCommands::OpenScriptBClick() {
   TStringList lines;
   lines.LoadFromFile(FOpenScriptDialog->FileName());
   FWindow.CodeWindow()->SetLines(lines);
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboCodeCommands::SaveScriptBClick() {
@@ -181,7 +181,7 @@ void TkboCodeCommands::LangCBClick() {
     }
   }
   UpdateSyntax();
-  FWindow.SetModified(true);
+  FCore.Modify();
   if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
 }
 
@@ -349,7 +349,7 @@ std::function<void()> TkboCodeCommands::ShowPaused() {
   host->setEnabled(true);
   host->raise();
   host->activateWindow();
-  if (FCore.Page()) FWindow.SetPage(nullptr);
+  if (FCore.Page()) FCore.SetPage(nullptr);
   if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
   return [host, focus, blocker, modality, onTop] {
     if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });

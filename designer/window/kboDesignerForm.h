@@ -68,12 +68,6 @@ class TkboDesignerForm : public TkboCustomDesigner {
   int PageIndex() const;
   // Rebuilds Objects and the selection for Page and refreshes every view.
   void UpdateObjects();
-  // A change reported by the workspace or the inspector.
-  void DoModify(const QObject* sender);
-  void DoSelectionChanged(const QObject* sender);
-  // The objects of the page with these names become the selection, as after
-  // a reload; false, and the selection as it is, when none is there.
-  bool SelectNamed(const QStringList& names);
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
   void UpdateStyles();
@@ -143,6 +137,11 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void ShowDataPage(TkboPage* page);
   void RefreshViews();
   void ApplyControlState(const QList<TkboComponent*>& selected);
+  // ---- What the core announces: a change of the design by Sender (the
+  // views that did not make it catch up, the undo history takes a step),
+  // and the selection, which every view but Sender shows again.
+  void DoModify(const QObject* sender);
+  void DoSelectionChanged(const QObject* sender);
   // ---- Keyboard
   void InstallShortcuts();
   bool EditorFocused() const;

@@ -98,7 +98,7 @@ void TkboDesignerForm::UpdateObjects() {
   if (FInspector) FInspector->Unlock();
   UpdateDataTree();
   if (FReportTree) FReportTree->UpdateItems();
-  DoSelectionChanged(this);
+  FCore->AnnounceSelection();
 }
 
 QString TkboDesignerForm::PageCaption(int index) const {
@@ -209,17 +209,9 @@ void TkboDesignerForm::DoModify(const QObject* sender) {
   SetModified(true);
 }
 
-bool TkboDesignerForm::SelectNamed(const QStringList& names) {
-  const QList<TkboComponent*> found = FCore->ObjectsNamed(names);
-  if (!Page() || found.isEmpty()) return false;
-  SelectedObjects() = found;
-  DoSelectionChanged(this);
-  return true;
-}
-
 void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
   if (LockSelectionChanged) return;
-  if (sender == FReportTree && !SelectedObjects().isEmpty()) {
+  if (sender && sender == FReportTree && !SelectedObjects().isEmpty()) {
     // An object chosen in the tree may lie on another page.
     TkboComponent* first = SelectedObjects().first();
     TkboPage* page = first && first != Report() && Page() ? first->Page() : nullptr;

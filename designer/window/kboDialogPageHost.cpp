@@ -98,7 +98,7 @@ bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
         page->SetTop(r.y());
         page->SetWidth(r.width());
         page->SetHeight(r.height());
-        FWindow.SetModified(true);
+        FCore.Modify();
       });
       return false;
     }

@@ -117,7 +117,7 @@ void TkboDisplayCommands::ShowUnits() {
     // During a page change the model still holds the page being left.
     if (FCore.Page() && model.Page() == FCore.Page()) model.AdjustBands(true);
   }
-  if (!FCore.SelectedObjects().isEmpty()) FWindow.DoSelectionChanged(&FWindow);
+  if (!FCore.SelectedObjects().isEmpty()) FCore.AnnounceSelection();
 }
 
 void TkboDisplayCommands::ShowGridSteps() {

@@ -61,12 +61,11 @@ bool TkboFindCommands::FindOnPage() {
     auto* memo = kbo::As<TkboCustomMemoView>(FCore.Objects()[i]);
     if (!memo || !kboTextContains(memo->GetText(), FindText, CaseSensitive)) continue;
     SearchPosition = i + 1;
-    FCore.SelectedObjects() = {memo};
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({memo});
     const bool changeable = !memo->Restrictions().Contains(rfDontModify) && !memo->IsAncestor();
     if (ReplaceMode && changeable && AskReplace()) {
       memo->SetText(kboReplaceText(memo->GetText(), FindText, ReplaceText, CaseSensitive));
-      FWindow.SetModified(true);
+      FCore.Modify();
     }
     return true;
   }
@@ -91,7 +90,7 @@ bool TkboFindCommands::FindInScript() {
   SearchPosition = match.Start + match.Length + 1;
   if (ReplaceMode && AskReplace()) {
     code->SetSelText(ReplaceText);
-    FWindow.SetModified(true);
+    FCore.Modify();
     SearchPosition = match.Start + int(ReplaceText.toUcs4().size()) + 1;
   }
   return true;

@@ -412,10 +412,9 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
     changed = true;
   }
   if (!changed) return;
-  FWindow.ModifiedBy = &FWindow;
   // The controls are filled from the selection again, which every kind of
   // change that shows in them needs.
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboFormatBars::ColorButtonClick(QWidget* button) {
@@ -481,8 +480,7 @@ void TkboFormatBars::HighlightBClick() {
   for (TkboComponent* c : selected)
     if (auto* memo = kbo::As<TkboMemoView>(c); memo && memo != first)
       memo->Highlights()->Assign(first->Highlights());
-  FWindow.ModifiedBy = &FWindow;
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 // The fitting entries measure the scroll box; anything else is a
@@ -524,8 +522,7 @@ void TkboFormatBars::AlignClick(TkboAlignCommand command) {
   const QSizeF area(workspace->width() / FCore.Settings().Scale,
                     workspace->height() / FCore.Settings().Scale);
   if (!kboAlign(command, FCore.SelectedObjects(), area)) return;
-  FWindow.ModifiedBy = &FWindow;
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboFormatBars::UpdateColorGlyph(int imageIndex, TColor color) {

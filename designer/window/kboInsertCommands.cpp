@@ -250,7 +250,7 @@ void TkboInsertCommands::CreateWizardButtons() {
 void TkboInsertCommands::WizardButtonClick(int tag) {
   if (tag < 0 || tag >= kboWizards().Count()) return;
   kbo::Owned<TkboCustomWizard> wizard(TkboCustomWizard::Create(*kboWizards().Items(tag)->ClassRef, &FWindow));
-  if (wizard && wizard->Execute()) FWindow.SetModified(true);
+  if (wizard && wizard->Execute()) FCore.Modify();
 }
 
 TkboPoint TkboInsertCommands::GetDefaultObjectSize() const { return kboDefaultObjectSize(FCore.Units()); }
@@ -365,10 +365,10 @@ void TkboInsertCommands::DoInsert() {
       break;
     }
   if (!taken) {
-    FCore.Objects().append(obj);
+    FCore.AddObject(obj);
     model.PutIntoBands({obj});
   }
-  FCore.SelectedObjects() = {obj};
+  FCore.SetSelection({obj});
   if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
     options->OnInsertObject(obj);
   const bool edit = !subreport && FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
@@ -376,13 +376,12 @@ void TkboInsertCommands::DoInsert() {
   // The insertion and its first edit are one step: Cancel takes the object
   // away again and leaves nothing to undo.
   if (edit && EditCancelled(obj)) {
-    FCore.Objects().removeAll(obj);
-    FCore.SelectedObjects() = {page};
+    FCore.RemoveObject(obj);
     TObject::Free(obj);
     for (const auto& [band, height] : heights) band->SetHeight(height);
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({page});
   } else {
-    FWindow.SetModified(true);
+    FCore.Modify();
   }
   if (subreport) FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
   if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
@@ -417,7 +416,7 @@ void TkboInsertCommands::DoEdit() {
   if (!f || f->Restrictions().Contains(rfDontEdit)) return;
   kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(f, &FWindow, nullptr));
   if (!editor || !editor->HasEditor() || !editor->Edit()) return;
-  FWindow.SetModified(true);
+  FCore.Modify();
   if (f == FCore.Page()) FWindow.Commands().Display().UpdatePageDimensions();
 }
 
@@ -496,10 +495,9 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
     band->SetHeight(h);
   }
   made.release();
-  FCore.Objects().append(band);
-  FCore.SelectedObjects() = {band};
-  FWindow.SetModified(true);
-  FWindow.DoSelectionChanged(&FWindow);
+  FCore.AddObject(band);
+  FCore.Modify();
+  FCore.SetSelection({band});
   PressSelectTool();
   return band;
 }
@@ -518,12 +516,11 @@ void TkboInsertCommands::AddChildMIClick() {
   } catch (...) {
     child->SetChild(nullptr);
     band->SetChild(former);
-    FCore.Objects().removeAll(child);
-    FCore.SelectedObjects() = {band};
+    FCore.RemoveObject(child);
     TObject::Free(child);
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({band});
     throw;
   }
   if (FCore.Settings().EditAfterInsert) DoEdit();
-  FWindow.SetModified(true);
+  FCore.Modify();
 }

@@ -42,7 +42,7 @@ void TkboPageCommands::NewPageCmdExecute() {
     FWindow.TkboCustomDesigner::SetPage(page);
     FWindow.ReloadPages(report->PagesCount() - 1);
   });
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboPageCommands::NewDialogCmdExecute() {
@@ -61,7 +61,7 @@ void TkboPageCommands::NewDialogCmdExecute() {
     FWindow.TkboCustomDesigner::SetPage(page);
     FWindow.ReloadPages(report->PagesCount() - 1);
   });
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboPageCommands::DeletePageCmdExecute() {
@@ -73,7 +73,7 @@ void TkboPageCommands::DeletePageCmdExecute() {
     TObject::Free(page);
     FWindow.ReloadPages(-2);
   });
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboPageCommands::PageSettingsCmdExecute() {
@@ -81,6 +81,6 @@ void TkboPageCommands::PageSettingsCmdExecute() {
   if (!kboIsOperationAllowed(drDontChangePageOptions) || !kbo::As<TkboReportPage>(page) || page->SubReport())
     return;
   if (!kboOpenDialog(TkboDesignerDialog::ddPageOptions, FWindow, page)) return;
-  FWindow.SetModified(true);
+  FCore.Modify();
   FWindow.Commands().Display().UpdatePageDimensions();
 }

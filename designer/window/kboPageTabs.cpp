@@ -80,7 +80,7 @@ void TkboPageTabs::ShowTab(int index) {
 bool TkboPageTabs::TabChanging() {
   if (FCore.IsPreviewDesigner() || FCore.ScriptRunning()) return false;
   if (!FCore.Page() && FWindow.CodeWindow() && FWindow.CodeWindow()->Modified()) {
-    FWindow.SetModified(true);
+    FCore.Modify();
     FWindow.CodeWindow()->SetModified(false);
   }
   SaveScrollPosition();
@@ -100,7 +100,7 @@ void TkboPageTabs::TabChange(int index) {
 void TkboPageTabs::ApplyTabChange(int index) {
   if (index == 0) {
     if (kboIsOperationAllowed(drDontEditReportScript)) {
-      FWindow.SetPage(nullptr);
+      FCore.SetPage(nullptr);
       return;
     }
     index = 1;
@@ -111,7 +111,7 @@ void TkboPageTabs::ApplyTabChange(int index) {
     ShowTab(FWindow.PageIndex() + 1);
     return;
   }
-  FWindow.SetPage(FCore.Report()->Pages(index - 1));
+  FCore.SetPage(FCore.Report()->Pages(index - 1));
 }
 
 bool TkboPageTabs::TabEventFilter(QEvent* event) {

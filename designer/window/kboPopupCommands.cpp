@@ -107,5 +107,5 @@ void TkboPopupCommands::PagePopupPopup() {
 void TkboPopupCommands::RunComponentEditorItem(int tag, bool checked) {
   const kbo::Owned<TkboComponentEditor> editor =
       EditorOf(FCore.SelectedObjects().value(0), &FWindow, nullptr);
-  if (editor && editor->Execute(tag, !checked)) FWindow.SetModified(true);
+  if (editor && editor->Execute(tag, !checked)) FCore.Modify();
 }

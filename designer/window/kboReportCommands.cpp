@@ -29,7 +29,7 @@ void TkboReportCommands::Connect() {
   const auto on = kboCommandWiring(&FWindow);
   using D = TkboDesignerDialog;
   const auto dataChanged = [this] {
-    FWindow.SetModified(true);
+    FCore.Modify();
     FWindow.UpdateDataTree();
   };
   on(ui.ReportDataCmd,
@@ -37,7 +37,7 @@ void TkboReportCommands::Connect() {
   on(ui.VariablesCmd, [=, this] { ReportDialogExecute(D::ddVariables, drDontEditVariables, dataChanged); });
   on(ui.ReportStylesCmd, [this] {
     ReportDialogExecute(D::ddStyles, drDontChangeReportOptions, [this] {
-      FWindow.SetModified(true);
+      FCore.Modify();
       FWindow.UpdateStyles();
       FCore.Report()->Styles()->Apply();
     });
@@ -48,7 +48,7 @@ void TkboReportCommands::Connect() {
       if (auto* fonts = dynamic_cast<TkboFontComboBox*>(
               FWindow.MainWindow()->findChild<QComboBox*>(QStringLiteral("FontNameCB"))))
         fonts->RefreshFontList();
-      FWindow.SetModified(true);
+      FCore.Modify();
     });
   });
   on(ui.OptionsCmd, [this] { OptionsCmdExecute(); });
@@ -68,7 +68,7 @@ void TkboReportCommands::ReportDialogExecute(TkboDesignerDialog dialog, TkboDesi
 }
 
 void TkboReportCommands::TabOrderMIClick() {
-  if (kboOpenDialog(TkboDesignerDialog::ddTabOrder, FWindow, FCore.Page())) FWindow.SetModified(true);
+  if (kboOpenDialog(TkboDesignerDialog::ddTabOrder, FWindow, FCore.Page())) FCore.Modify();
   FWindow.UpdateObjects();
 }
 

@@ -40,7 +40,7 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
     inspector->SetObjects(kboAsObjects(FCore.Objects()));
     inspector->UpdateProperties();
   }
-  FWindow.SetModified(true);
+  FCore.Modify();
   return true;
 }
 

@@ -144,7 +144,7 @@ void TkboViewCommands::DeleteGuidesCmdExecute() {
   page->HGuides()->Clear();
   page->VGuides()->Clear();
   FWindow.Workspace()->update();
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FWindow); }
@@ -165,7 +165,7 @@ void TkboViewCommands::RunPreview() {
   if (FCore.Page()) FWindow.Commands().PageTabs().SaveScrollPosition();
   if (code) report->SetScriptText(&code->GetLines());
   if (!report->PrepareScript()) {
-    FWindow.SetPage(nullptr);
+    FCore.SetPage(nullptr);
     if (code) {
       const TPoint at = zqPosToPoint(report->Script()->ErrorPos);
       code->SetPos(at.X, at.Y);
@@ -198,13 +198,13 @@ void TkboViewCommands::RunPreview() {
       report->Script()->ClearItems(report);
       if (index == -1) {
         FWindow.ReloadPages(-2);
-        FWindow.SetPage(nullptr);
+        FCore.SetPage(nullptr);
       } else {
         FWindow.ReloadPages(index);
       }
     });
   }
-  FWindow.SelectNamed(selected);
+  FCore.SelectNamed(selected);
   FWindow.Commands().Code().RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);

@@ -126,7 +126,7 @@ class DesignerCommandsTest : public ::testing::Test {
   }
   void Select(const QList<TkboComponent*>& objects) {
     Form->SelectedObjects() = objects;
-    Form->DoSelectionChanged(nullptr);
+    Form->Core().AnnounceSelection(nullptr);
   }
   QByteArray Tree() const { return kboTakeSnapshot(Report); }
 

@@ -362,13 +362,13 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
   memo->SetLeft(37.7953);
   form.UpdateObjects();
   form.SelectedObjects() = {memo};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
   form.Workspace()->Model().UpdateSelection();
   EXPECT_TRUE(Status().PositionTexts()[0].startsWith("1.00; "));
   EXPECT_TRUE(form.Form().DeleteCmd->isEnabled());
   form.SelectedObjects() = {form.Page()};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_FALSE(form.Form().DeleteCmd->isEnabled());
 }
 
@@ -424,7 +424,7 @@ TEST_F(DesignerHandlersTest, TheFooterTemplatesMemoIsDescribed) {
   auto* memo = kbo::As<TkboMemoView>(Report->FindObject("Memo1"));
   ASSERT_TRUE(memo);
   form.SelectedObjects() = {memo};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
 }
 
