@@ -117,17 +117,19 @@ void TkboFormatBars::CreateFormatBars() {
   const auto click = [this](QObject* sender) {
     return kboGuardedSlot([this, sender] { ToolButtonClick(sender); });
   };
-  const auto action = [&click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
-                               bool checkable = false) {
+  const auto action = [this, &click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
+                                     bool checkable = false) {
     auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
+    FControls[tag] = a;
     a->setCheckable(checkable);
     SetDesignGlyph(a, glyph);
     bar->addAction(a);
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
   };
-  const auto combo = [&click](QToolBar* bar, const char* name, int tag, int captionKey, int width) {
+  const auto combo = [this, &click](QToolBar* bar, const char* name, int tag, int captionKey, int width) {
     auto* box = Named(new QComboBox(bar), name, tag, captionKey);
+    FControls[tag] = box;
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(kboGet(captionKey));
@@ -137,9 +139,10 @@ void TkboFormatBars::CreateFormatBars() {
     QObject::connect(box, &QComboBox::textActivated, box, click(box));
     return box;
   };
-  const auto button = [](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
-                         int glyph) {
+  const auto button = [this](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
+                             int glyph) {
     Named(b, name, tag, captionKey);
+    FControls[tag] = b;
     b->setText(kboGet(captionKey));
     b->setToolTip(kboGet(captionKey));
     SetDesignGlyph(b, glyph);
@@ -160,6 +163,7 @@ void TkboFormatBars::CreateFormatBars() {
   styles->setEditable(false);
   // The font names with the recent ones on top, kept in the settings file.
   auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 2322);
+  FControls[FontName] = fonts;
   fonts->setEditable(true);
   fonts->setInsertPolicy(QComboBox::NoInsert);
   fonts->setToolTip(kboGet(2322));
@@ -294,25 +298,31 @@ void TkboFormatBars::CreateFormatBars() {
   action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, 64);
 }
 
-bool TkboFormatBars::Down(const char* name) const {
-  if (auto* action = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))
-    return action->isChecked();
-  return false;
+QObject* TkboFormatBars::Control(int tag) const {
+  const auto found = FControls.find(tag);
+  return found == FControls.end() ? nullptr : found->second;
 }
 
-QComboBox* TkboFormatBars::FormatBox(const char* name) const {
-  return FWindow.MainWindow()->findChild<QComboBox*>(QString::fromLatin1(name));
+QAction* TkboFormatBars::DmpStyleItem(int bit) const {
+  return qobject_cast<QAction*>(Control(DmpStyleFirst + bit));
 }
+
+bool TkboFormatBars::Down(int tag) const {
+  const auto* action = qobject_cast<QAction*>(Control(tag));
+  return action && action->isChecked();
+}
+
+QComboBox* TkboFormatBars::FormatBox(int tag) const { return qobject_cast<QComboBox*>(Control(tag)); }
 
 // Reads what Tag needs from the controls; false, with the reason shown and
 // nothing changed, when a box holds no value it can take.
 bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value) {
   switch (tag) {
     case FontName:
-      value.Text = FormatBox("FontNameCB")->currentText();
+      value.Text = FormatBox(FontName)->currentText();
       return !value.Text.trimmed().isEmpty();
     case FontSize:
-      if (const auto size = kboFontSizeOfText(FormatBox("FontSizeCB")->currentText())) {
+      if (const auto size = kboFontSizeOfText(FormatBox(FontSize)->currentText())) {
         value.FontSize = *size;
         return true;
       }
@@ -321,14 +331,14 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
                       .arg(kboMaxFontSize));
       return false;
     case FrameWidth:
-      if (const auto width = kboFrameWidthOfText(FormatBox("FrameWidthCB")->currentText())) {
+      if (const auto width = kboFrameWidthOfText(FormatBox(FrameWidth)->currentText())) {
         value.FrameWidth = *width;
         return true;
       }
       kboErrorMsg(QStringLiteral("The frame width must be a number."));
       return false;
     case Style: {
-      QComboBox* box = FormatBox("StyleCB");
+      QComboBox* box = FormatBox(Style);
       value.NoStyle = box->currentIndex() <= 0;
       value.Text = box->currentText();
       return true;
@@ -342,11 +352,11 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
     // showed is the other one.
     if (tag >= DmpStyleFirst && tag <= DmpStyleLast) value.Down = !value.Down;
   }
-  value.HAlign = Down("TextAlignLeftB")     ? haLeft
-                 : Down("TextAlignCenterB") ? haCenter
-                 : Down("TextAlignRightB")  ? haRight
-                                            : haBlock;
-  value.VAlign = Down("TextAlignTopB") ? vaTop : Down("TextAlignMiddleB") ? vaCenter : vaBottom;
+  value.HAlign = Down(TextAlignLeft)     ? haLeft
+                 : Down(TextAlignCenter) ? haCenter
+                 : Down(TextAlignRight)  ? haRight
+                                         : haBlock;
+  value.VAlign = Down(TextAlignTop) ? vaTop : Down(TextAlignMiddle) ? vaCenter : vaBottom;
   value.Color = FCommandColor;
   value.LineStyle = LastFrameStyle;
   value.Rotation = sender->property("HelpContext").toInt();
@@ -405,7 +415,7 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
     if (auto* memo = kbo::As<TkboCustomMemoView>(c)) {
       if (kboFormatDetachesStyle(tag)) {
         memo->SetStyle(QString());
-        if (QComboBox* styles = FormatBox("StyleCB")) styles->setCurrentIndex(0);
+        if (QComboBox* styles = FormatBox(Style)) styles->setCurrentIndex(0);
       }
       FWindow.SampleFormat()->TakeFrom(memo);
     }
@@ -448,14 +458,13 @@ void TkboFormatBars::ColorChosen(TkboColorSelector* selector) {
 }
 
 void TkboFormatBars::RefreshColorGlyphs() {
-  static const char* const names[] = {"FontColorB", "FillColorB", "FrameColorB"};
-  for (int i = 0; i < 3; ++i)
-    if (auto* button = FWindow.MainWindow()->findChild<QToolButton*>(QString::fromLatin1(names[i])))
-      kboResources().SetGlyph(button, ColorButtons[i].Glyph);
+  for (const auto& entry : ColorButtons)
+    if (auto* button = qobject_cast<QToolButton*>(Control(entry.Tag)))
+      kboResources().SetGlyph(button, entry.Glyph);
 }
 
 TkboLineSelector* TkboFormatBars::FrameStyleBClick() {
-  auto* button = FWindow.MainWindow()->findChild<QToolButton*>(QStringLiteral("FrameStyleB"));
+  auto* button = qobject_cast<QToolButton*>(Control(FrameStyle));
   if (!button) return nullptr;
   auto* selector = new TkboLineSelector(button);
   selector->setProperty("Tag", FrameStyle);

@@ -161,10 +161,11 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     AddButtonImage(objects.Items(i)->ButtonBitmap, objects.Items(i)->ImageIndex, images,
                    &TkboResources::SetObjectButtonImages);
   QList<QAction*> buttons;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < FixedButtonCount; ++i) {
     QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
     button->setObjectName(QString::fromLatin1(FixedButtons[i]));
     button->setProperty("CaptionKey", FixedCaptions[i]);
+    FFixedButtons[i] = button;
     buttons << button;
     if (i < 5)
       kboOnTriggered(button, &FWindow, [this] { SelectToolBClick(); });
@@ -181,7 +182,9 @@ void TkboInsertCommands::CreateObjectsToolbar() {
 }
 
 QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
-  return FWindow.Form().ObjectsTB1->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+  for (int i = 0; i < FixedButtonCount; ++i)
+    if (name == QLatin1String(FixedButtons[i])) return FFixedButtons[i];
+  return nullptr;
 }
 
 QAction* TkboInsertCommands::ObjectButton(int tag) const {

@@ -12,6 +12,7 @@
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboReportCommands.h"
+#include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditor.h"
@@ -30,6 +31,9 @@ kbo::Owned<TkboComponentEditor> EditorOf(TkboComponent* object, TkboCustomDesign
   return kbo::Owned<TkboComponentEditor>(kboComponentEditors().GetComponentEditor(object, designer, menu));
 }
 
+// The popup's own items.
+enum { piEdit, piAddChild, piFirstEditor, piLastEditor, piAllOfType, piAllOfTypeOnPage, piTabOrder };
+
 }  // namespace
 
 TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window)
@@ -39,42 +43,46 @@ void TkboPopupCommands::CreatePagePopup() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
   FPagePopup = new QMenu(FWindow.MainWindow());
   FPagePopup->setObjectName(QStringLiteral("PagePopup"));
-  // An item of the menu's own, unless the form already has one of that name.
-  const auto item = [this](const char* name, int caption, const std::function<void()>& run) {
-    const QString objectName = QString::fromLatin1(name);
-    if (auto* existing = FWindow.MainWindow()->findChild<QAction*>(objectName)) return existing;
-    auto* action = new QAction(caption ? kboGet(caption) : QString(), FWindow.MainWindow());
-    action->setObjectName(objectName);
-    action->setSeparator(caption == 0);
-    if (run) kboOnTriggered(action, &FWindow, run);
-    return action;
-  };
-  FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.Commands().Edit().EditCmdExecute(); }));
-  FPagePopup->addAction(item("AddChildMI", 2478, [this] { FWindow.Commands().Insert().AddChildMIClick(); }));
-  FPagePopup->addAction(item("SepMI12", 0, nullptr));
-  FPagePopup->addAction(item("SepMI8", 0, nullptr));
+  TkboDesignerCommands& commands = FWindow.Commands();
+  FActions.Make(
+      FWindow.MainWindow(), &FWindow,
+      {{piEdit, "EditMI1", 2415, 0, -1, {}, [&commands] { commands.Edit().EditCmdExecute(); }},
+       {piAddChild, "AddChildMI", 2478, 0, -1, {}, [&commands] { commands.Insert().AddChildMIClick(); }},
+       {piFirstEditor, "SepMI12", 0},
+       {piLastEditor, "SepMI8", 0},
+       {piAllOfType,
+        "SelectAllOfTypeMI",
+        6300,
+        0,
+        -1,
+        {},
+        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(false); }},
+       {piAllOfTypeOnPage,
+        "SelectAllOfTypeOnPageMI",
+        6301,
+        0,
+        -1,
+        {},
+        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(true); }},
+       {piTabOrder, "TabOrderMI", 2404, 0, -1, {}, [&commands] { commands.Report().TabOrderMIClick(); }}});
+  for (const int id : {piEdit, piAddChild, piFirstEditor, piLastEditor})
+    FPagePopup->addAction(FActions.Action(id));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
-  FPagePopup->addAction(item("SelectAllOfTypeMI", 6300,
-                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(false); }));
-  FPagePopup->addAction(item("SelectAllOfTypeOnPageMI", 6301,
-                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(true); }));
+  FPagePopup->addActions({FActions.Action(piAllOfType), FActions.Action(piAllOfTypeOnPage)});
   FPagePopup->addSeparator();
-  FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd});
-  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { FWindow.Commands().Report().TabOrderMIClick(); }));
-  // The revert items come with the inheritance commands, when the form has them.
-  for (const char* name : {"RevertInheritedMI", "RevertInheritedChildMI"})
-    if (auto* revert = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))
-      FPagePopup->addAction(revert);
+  FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd, FActions.Action(piTabOrder)});
+  // The revert items are the inheritance commands'.
+  for (const bool withChildren : {false, true})
+    FPagePopup->addAction(commands.Revert().RevertItem(withChildren));
   QObject::connect(FPagePopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { PagePopupPopup(); }));
 }
 
+QAction* TkboPopupCommands::TabOrderItem() const { return FActions.Action(piTabOrder); }
+
 void TkboPopupCommands::PagePopupPopup() {
-  const auto named = [this](const char* name) {
-    return FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name));
-  };
-  QAction* editItem = named("EditMI1");
-  QAction* first = named("SepMI12");
-  QAction* last = named("SepMI8");
+  QAction* editItem = FActions.Action(piEdit);
+  QAction* first = FActions.Action(piFirstEditor);
+  QAction* last = FActions.Action(piLastEditor);
   // The items of the previous opening go.
   QList<QAction*> items = FPagePopup->actions();
   for (qsizetype i = items.indexOf(first) + 1; i < items.indexOf(last); ++i) {
@@ -82,7 +90,7 @@ void TkboPopupCommands::PagePopupPopup() {
     delete items[i];
   }
   TkboComponent* selected = FCore.SelectedObjects().value(0);
-  named("AddChildMI")
+  FActions.Action(piAddChild)
       ->setVisible(kbo::As<TkboBand>(selected) && !kbo::As<TkboColumnFooter>(selected) &&
                    !kbo::As<TkboOverlay>(selected));
   QMenu menu;

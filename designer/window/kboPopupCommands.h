@@ -5,6 +5,9 @@
 // earlier opening stays.
 #pragma once
 
+#include "designer/window/kboActionTable.h"
+
+class QAction;
 class QMenu;
 class TkboDesignerCore;
 class TkboDesignerForm;
@@ -18,6 +21,8 @@ class TkboPopupCommands {
   // Once, when the window is made, after the revert commands.
   void CreatePagePopup();
   QMenu* PagePopup() const { return FPagePopup; }
+  // TabOrderMI, shown on dialog pages; null before the popup is made.
+  QAction* TabOrderItem() const;
   void PagePopupPopup();
 
  private:
@@ -26,4 +31,5 @@ class TkboPopupCommands {
   TkboDesignerCore& FCore;
   TkboDesignerForm& FWindow;
   QMenu* FPagePopup = nullptr;
+  TkboActionTable FActions;
 };

@@ -8,7 +8,6 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
 #include "model/kernel/kboComponent.h"
 #include "model/util/kboErrorGuard.h"
@@ -45,20 +44,12 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
 }
 
 void TkboRevertCommands::Connect() {
-  const struct {
-    const char* Name;
-    int Caption;
-    bool WithChildren;
-  } items[] = {{"RevertInheritedMI", 6302, false}, {"RevertInheritedChildMI", 6303, true}};
-  for (const auto& item : items) {
-    const QString name = QString::fromLatin1(item.Name);
-    auto* action = FWindow.MainWindow()->findChild<QAction*>(name);
-    if (!action) {
-      action = new QAction(kboGet(item.Caption), FWindow.MainWindow());
-      action->setObjectName(name);
-      action->setVisible(false);
-    }
-    const bool withChildren = item.WithChildren;
-    kboOnTriggered(action, &FWindow, [this, withChildren] { RevertInherited(withChildren); });
-  }
+  FActions.Make(FWindow.MainWindow(), &FWindow,
+                {{0, "RevertInheritedMI", 6302, 0, -1, {}, [this] { RevertInherited(false); }},
+                 {1, "RevertInheritedChildMI", 6303, 0, -1, {}, [this] { RevertInherited(true); }}});
+  for (const bool withChildren : {false, true}) RevertItem(withChildren)->setVisible(false);
+}
+
+QAction* TkboRevertCommands::RevertItem(bool withChildren) const {
+  return FActions.Action(withChildren ? 1 : 0);
 }

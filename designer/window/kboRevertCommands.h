@@ -3,6 +3,9 @@
 // page's popup menu).
 #pragma once
 
+#include "designer/window/kboActionTable.h"
+
+class QAction;
 class TkboDesignerCore;
 class TkboDesignerForm;
 
@@ -13,8 +16,10 @@ class TkboRevertCommands {
   TkboRevertCommands& operator=(const TkboRevertCommands&) = delete;
 
   // Once, when the window is made, before the page's popup menu: the two
-  // items, made here when the form does not hold them.
+  // items, hidden until an inherited object is selected.
   void Connect();
+  // RevertInheritedMI, or RevertInheritedChildMI with WithChildren.
+  QAction* RevertItem(bool withChildren) const;
   // Each inherited selected object takes its parent report's values again,
   // with its children for RevertInheritedChildMI; true when one did.
   bool RevertInherited(bool withChildren);
@@ -22,4 +27,5 @@ class TkboRevertCommands {
  private:
   TkboDesignerCore& FCore;
   TkboDesignerForm& FWindow;
+  TkboActionTable FActions;
 };
