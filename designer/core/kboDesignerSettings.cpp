@@ -166,7 +166,7 @@ void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& spl
 TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width, int defaultSplitPos) {
   const TStrictReader r(ini, kboInspectorSection());
   TkboInspectorSplits splits;
-  const int start = defaultSplitPos > 0 ? std::min(defaultSplitPos, width - 10) : width / 2;
+  const int start = defaultSplitPos > 0 ? std::min(defaultSplitPos, width / 2) : width / 2;
   splits.SplitPos = r.Integer(Key("SplitPos"), start);
   if (splits.SplitPos < 0 || splits.SplitPos > width - 10) splits.SplitPos = start;
   splits.Split1Pos = InRange(r.Integer(Key("Split1Pos"), 65), 10, MaxExtent, 65);

@@ -55,9 +55,10 @@ struct TkboInspectorSplits {
   int SplitPos = 0, Split1Pos = 65;
 };
 void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& splits);
-// SplitPos defaults to DefaultSplitPos (at most Width - 10; 0: half the
-// inspector's Width) and becomes that default when it is negative or larger
-// than Width - 10; Split1Pos below 10 (or beyond any screen) becomes 65.
+// SplitPos defaults to DefaultSplitPos (the widest name), but names and
+// values share the width fairly: at most half the inspector's Width (0:
+// half); a stored one becomes that default when it is negative or larger
+// than Width - 10. Split1Pos below 10 (or beyond any screen) becomes 65.
 TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width, int defaultSplitPos = 0);
 
 // The built-in default layout, one ini text whose lines are separated by ";".

@@ -336,6 +336,11 @@ void TkboInsertCommands::DoInsert() {
   }
   TkboPage* page = FCore.Page();
   if (!page || !n.ComponentClass || (n.Width == 0 && n.Height == 0)) return;
+  if (n.ComponentClass->InheritsFrom(TkboBand::StaticClassInfo())) {
+    TkboBand* band = InsertBand(n.ComponentClass, false, n.Top);
+    if (band && FCore.Settings().EditAfterInsert) DoEdit();
+    return;
+  }
   // Until it is in the lists, a failure frees the object again.
   kbo::Owned<TkboComponent> made(TkboComponent::CreateForDesigner(*n.ComponentClass, page, n.Flags));
   TkboComponent* obj = made.get();
@@ -464,13 +469,25 @@ void TkboInsertCommands::BandsPopupPopup() {
   }
 }
 
+// A horizontal band goes where the next click puts it, among the others as
+// the band arrangement orders them by their tops; a vertical one at once.
 void TkboInsertCommands::InsertBandClick(int tag) {
   if (!FCore.Page()) return;
-  TkboBand* band = InsertBand(kboBandClass(tag), tag >= kboVerticalBandTag);
+  const kbo::ClassInfo* cls = kboBandClass(tag);
+  if (tag < kboVerticalBandTag && cls) {
+    PressSelectTool();
+    static_cast<TDesignerWorkspace*>(FWindow.Workspace())
+        ->Model()
+        .SetInsertion(cls, 0, FCore.Page()->Width(), kboDefaultBandHeight(FCore.Units()));
+    if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB"))) bands->setChecked(true);
+    return;
+  }
+  TkboBand* band = InsertBand(cls, tag >= kboVerticalBandTag);
   if (band && FCore.Settings().EditAfterInsert) DoEdit();
 }
 
-TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool vertical) {
+TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool vertical,
+                                         std::optional<double> top) {
   TkboPage* page = FCore.Page();
   if (!page || !bandClass) return nullptr;
   kbo::Owned<TkboBand> made(kbo::As<TkboBand>(bandClass->Create(page)));
@@ -482,19 +499,22 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
   if (vertical) {
     band->SetLeft(h);
     band->SetWidth(h);
+  } else if (top) {
+    band->SetTop(kboRound8(*top));
+    band->SetHeight(h);
   } else {
     const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
-    double top = 10000;
+    double below = 10000;
     if (FCore.Settings().FreeBands) {
       double bottom = 0;
       for (TkboComponent* c : page->Objects())
         if (const auto* b = kbo::As<TkboBand>(c); b && !b->Vertical())
           bottom = std::max(bottom, b->Top() + b->Height());
       const double caption = model.ShowBandCaptions() ? model.BandCaptionHeight() : 0;
-      top = std::nearbyint((bottom + caption + 4) / model.GridY()) * model.GridY();
-      top = kboRound8(top);
+      below = std::nearbyint((bottom + caption + 4) / model.GridY()) * model.GridY();
+      below = kboRound8(below);
     }
-    band->SetTop(top);
+    band->SetTop(below);
     band->SetHeight(h);
   }
   made.release();

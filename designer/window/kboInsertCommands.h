@@ -4,6 +4,8 @@
 // as one snapshot.
 #pragma once
 
+#include <optional>
+
 #include "model/kernel/kboGeometry.h"
 
 class QAction;
@@ -41,9 +43,10 @@ class TkboInsertCommands {
   void ObjectBandBClick();
   void BandsPopupPopup();
   void InsertBandClick(int tag);
-  // A band of the class on the current page, placed, named and selected
-  // alone; null without a page. A band that fails on the way is freed.
-  TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical);
+  // A band of the class on the current page, placed (a horizontal one at
+  // Top when given, else below the others), named and selected alone; null
+  // without a page. A band that fails on the way is freed.
+  TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical, std::optional<double> top = {});
   void AddChildMIClick();
   void WizardButtonClick(int tag);
   // The buttons by name: SelectToolB, HandToolB, ZoomToolB, TextToolB,

@@ -184,8 +184,12 @@ void TDesignerWorkspaceModel::MouseMove(TShiftState shift, int x, int y) {
 
 void TDesignerWorkspaceModel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (Locked()) return;
-  // Pasted objects join the band they were put on before the bands move.
-  if (FPasteDragging && MouseButtonDown) PutIntoBands(SelectedObjects());
+  // Pasted objects join the band they were put on before the bands move;
+  // the click records the paste, also one without a move before it.
+  if (FPasteDragging && MouseButtonDown) {
+    PutIntoBands(SelectedObjects());
+    Modified = true;
+  }
   FPasteDragging = false;
   FObjectSnapshot.clear();
   // Only a release whose press armed the tool.

@@ -264,10 +264,11 @@ void TkboInspectorGrid::showEvent(QShowEvent* e) {
   });
 }
 
-// The names whole where the grid has room for them and some of the values.
+// The names whole where half the grid holds them: the values get a fair
+// share, at least half.
 void TkboInspectorGrid::StartSplitPos() {
   const int names = FInspector->DefaultSplitPos();
-  FInspector->SetSplitPos(names > 0 ? std::min(names, width() - kBorderMargin - 1) : width() / 2);
+  FInspector->SetSplitPos(names > 0 ? std::min(names, width() / 2) : width() / 2);
 }
 
 void kboScrollRows(TkboObjectInspector& inspector, int rows) {

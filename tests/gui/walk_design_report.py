@@ -285,6 +285,11 @@ def group(s):
     def step():
         before = s.objects()
         s.popup_row("Insert Band", GROUP_HEADER, BAND_ROWS)
+        # The band goes where the click puts it: on the master data's
+        # caption strip, above the band, it comes before the master data.
+        mx, my, mw, mh = s.d.rectangle(s.object("MasterData1"))
+        time.sleep(0.3)
+        s.walk.click(mx + 40, my - 9)
         # The designer edits what it inserts: the group dialog opens.
         s.walk.wait_window("Group")
         s.press_in("Group", "Data field", role="radio button")
@@ -294,11 +299,6 @@ def group(s):
         s.walk.wait_window_gone("Group")
         header = s.new_object(before, "the group header")
         expect(header == "GroupHeader1", f"the group header is named {header}")
-        # A new band goes below the others: dragged above the master data,
-        # the group is around it.
-        x, y, w, h = s.d.rectangle(s.object(header))
-        top = s.d.rectangle(s.object("MasterData1"))[1]
-        s.walk.drag(x + 20, y + h // 2, 0, top - 8 - (y + h // 2))
 
         def above():
             return s.d.rectangle(s.object(header))[1] < s.d.rectangle(s.object("MasterData1"))[1]
@@ -315,6 +315,10 @@ def total(s):
     def step():
         before = s.objects()
         s.popup_row("Insert Band", GROUP_FOOTER, BAND_ROWS)
+        # Clicked below the master data: the footer follows it.
+        mx, my, mw, mh = s.d.rectangle(s.object("MasterData1"))
+        time.sleep(0.3)
+        s.walk.click(mx + 40, my + mh + 12)
         footer = s.new_object(before, "the group footer")
         before = s.objects()
         s.click("System text")

@@ -665,11 +665,19 @@ def accept_edit_dialog(walk, d, title):
 
 
 def insert_master_band(walk, d, screen):
-    """The seventh kind of the band menu, MasterData1, its data band dialog
-    closed."""
+    """The seventh kind of the band menu placed by a click near the page's
+    top, MasterData1, its data band dialog closed."""
     walk.click(*screen.center(wait_until(lambda: d.node("^Insert Band$"), 'the "Insert Band" button')))
     menu_row(walk, 7)
+    place_band(walk, d)
     close_edit_dialog(walk, "Select DataSet")
+
+
+def place_band(walk, d, dy=60):
+    """The click that puts the band chosen from the band menu on the page,
+    Dy pixels below the workspace's top."""
+    x, y, _, _ = d.rectangle(d.canvas())
+    walk.click(x + 60, y + dy)
 
 
 def place_memo(walk, d, x=None, y=None):
@@ -775,6 +783,7 @@ def insertion_steps(walk, host):
     def group_header():
         walk.click(*screen.center(button("Insert Band")))
         menu_row(walk, 13)  # the thirteenth band kind
+        place_band(walk, d)
         close_edit_dialog(walk, "Group")
         inserted("GroupHeader1")
 

@@ -506,6 +506,54 @@ TEST_F(DesignerInsertTest, AnObjectDrawnPastItsBandsBottomMakesTheBandGrow) {
   EXPECT_GE(second->Top(), first->Top() + first->Height());
 }
 
+// A band from the band menu goes where the next click puts it: a group
+// header clicked into the gap above a data band comes before it, a group
+// footer clicked below it after it; a column footer clicked onto the title
+// still goes below them, as the arrangement orders it. Escape instead of
+// the click inserts nothing.
+TEST_F(DesignerInsertTest, ABandFromTheMenuGoesWhereItIsClicked) {
+  TkboDesignerForm& form = Open();
+  TkboInsertCommands& insert = form.Commands().Insert();
+  Model().SetShowBandCaptions(true);
+  TkboBand* title = insert.InsertBand(&TkboReportTitle::StaticClassInfo(), false);
+  TkboBand* data = insert.InsertBand(&TkboMasterData::StaticClassInfo(), false);
+  ASSERT_TRUE(title && data);
+  form.Page()->AlignChildren();
+  ASSERT_LT(title->Top(), data->Top());
+  const double s = Model().Scale();
+  const struct {
+    int Tag;
+    double Top;  // where the click goes, in units
+    TkboBand *After, *Before;
+  } cases[] = {
+      {12, data->Top() - Model().BandCaptionHeight() - 2, title, data},
+      {13, data->Top() + data->Height() + 30, data, nullptr},
+      {16, title->Top() + 2, data, nullptr},
+  };
+  for (const auto& c : cases) {
+    const qsizetype children = form.Page()->Objects().size();
+    insert.InsertBandClick(c.Tag);
+    EXPECT_FALSE(Down("SelectToolB")) << c.Tag;
+    EXPECT_EQ(form.Page()->Objects().size(), children) << "not before the click";
+    Click(100, int(std::lround(c.Top * s)));
+    auto* band = kbo::As<TkboBand>(form.SelectedObjects().value(0));
+    ASSERT_TRUE(band && band->ClassType().InheritsFrom(*kboBandClass(c.Tag))) << c.Tag;
+    EXPECT_TRUE(Down("SelectToolB")) << c.Tag;
+    if (c.After) {
+      EXPECT_GT(band->Top(), c.After->Top() + c.After->Height()) << c.Tag;
+    }
+    if (c.Before) {
+      EXPECT_LT(band->Top() + band->Height(), c.Before->Top()) << c.Tag;
+    }
+  }
+  const qsizetype children = form.Page()->Objects().size();
+  insert.InsertBandClick(12);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(form.Workspace(), &escape);
+  Click(100, 100);
+  EXPECT_EQ(form.Page()->Objects().size(), children);
+}
+
 TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) {
   TkboInsertCommands& insert = Open().Commands().Insert();
   const auto enabled = [&insert](const char* item) {
@@ -514,6 +562,7 @@ TEST_F(DesignerInsertTest, OnePerPageBandsAreDisabledByThePagesOwnChildrenOnly) 
   insert.BandsPopupPopup();
   EXPECT_TRUE(enabled("ReportTitleMI"));
   insert.InsertBandClick(0);
+  Click(100, 100);
   insert.BandsPopupPopup();
   EXPECT_FALSE(enabled("ReportTitleMI"));
   EXPECT_TRUE(enabled("MasterDataMI"));

@@ -101,12 +101,15 @@ TEST(DesignerSettings, AbsentKeysAndZeroGridsReadAsTheDefaults) {
   EXPECT_EQ(splits.SplitPos, 120);
   EXPECT_EQ(splits.Split1Pos, 65);
   // Without the keys: half the width and 65, or the inspector's own start
-  // within the width.
+  // (its widest name) within half the width, so that the values keep a
+  // fair share: the default layout's 240 pixels gave the values 50.
   TMemIniFile empty;
   EXPECT_EQ(kboReadInspectorSplits(empty, 200).SplitPos, 100);
-  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 130).SplitPos, 130);
-  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 500).SplitPos, 190);
-  EXPECT_EQ(kboReadInspectorSplits(ini, 240, 130).SplitPos, 130);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 80).SplitPos, 80);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 130).SplitPos, 100);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 240, 190).SplitPos, 120);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 500).SplitPos, 100);
+  EXPECT_EQ(kboReadInspectorSplits(ini, 240, 130).SplitPos, 120);
 }
 
 TEST(DesignerSettings, AMalformedNumberRaises) {

@@ -117,8 +117,14 @@ TEST_F(PasteDrop, APasteUnderThePointerGoesToThePointerAndIntoTheBandUnderIt) {
     m.MouseMove({}, x, y);
     m.StartPasteDrag();
     EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
+    // A click without a move records the paste, once the band holds it; the
+    // release of the paste's keys announces nothing yet.
+    const int modifications = Modifications;
+    m.KeyUp(0, {});
+    EXPECT_EQ(Modifications, modifications) << c.Y;
     m.MouseDown(mbLeft, {}, x, y);
     m.MouseUp(mbLeft, {}, x, y);
+    EXPECT_EQ(Modifications, modifications + 1) << c.Y;
     EXPECT_EQ(pasted->Parent(), c.Parent) << c.Y;
     EXPECT_DOUBLE_EQ(pasted->AbsLeft(), c.Left) << c.Y;
     EXPECT_DOUBLE_EQ(pasted->AbsTop(), c.AbsTop) << c.Y;
