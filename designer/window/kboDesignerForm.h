@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "designer/window/kboDesignerViews.h"
 #include "model/bases/kboCustomDesigner.h"
 
 class QMainWindow;
@@ -28,7 +29,7 @@ namespace Ui {
 class TkboDesignerForm;
 }
 
-class TkboDesignerForm : public TkboCustomDesigner {
+class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
  public:
   TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner);
   ~TkboDesignerForm() override;
@@ -91,20 +92,21 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // ---- Parts
   // The design itself: report, page, selection, history, settings, units.
   TkboDesignerCore& Core() const { return *FCore; }
-  TkboDesignerCommands& Commands() const { return *FCommands; }
-  Ui::TkboDesignerForm& Form() const { return *FUi; }
-  QMainWindow* MainWindow() const { return FMainWindow; }
+  TkboCustomDesigner& Designer() override { return *this; }
+  TkboDesignerCommands& Commands() const override { return *FCommands; }
+  Ui::TkboDesignerForm& Form() const override { return *FUi; }
+  QMainWindow* MainWindow() const override { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
   // The page tabs' bar; null before the window shows.
-  QTabBar* Tabs() const;
+  QTabBar* Tabs() const override;
   // The views and tool windows; null before the window shows, and a tool
   // window without its factory stays null.
-  TkboDesignerWorkspace* Workspace() const { return FWorkspace; }
-  TkboCustomSyntaxMemo* CodeWindow() const { return FCodeWindow; }
-  TkboCustomInspector* Inspector() const { return FInspector; }
-  TkboCustomDataTree* DataTree() const { return FDataTree; }
-  TkboCustomReportTree* ReportTree() const { return FReportTree; }
-  TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
+  TkboDesignerWorkspace* Workspace() const override { return FWorkspace; }
+  TkboCustomSyntaxMemo* CodeWindow() const override { return FCodeWindow; }
+  TkboCustomInspector* Inspector() const override { return FInspector; }
+  TkboCustomDataTree* DataTree() const override { return FDataTree; }
+  TkboCustomReportTree* ReportTree() const override { return FReportTree; }
+  TkboCustomWatchWindow* WatchWindow() const override { return FWatchWindow; }
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
   const TkboPreparedPageOptions& PreparedPageOptions() const { return *FPreparedPageOptions; }

@@ -8,12 +8,13 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboReportCommands.h"
 #include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditor.h"
 #include "model/report/kboBandKinds.h"
@@ -36,16 +37,16 @@ enum { piEdit, piAddChild, piFirstEditor, piLastEditor, piAllOfType, piAllOfType
 
 }  // namespace
 
-TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboPopupCommands::CreatePagePopup() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  FPagePopup = new QMenu(FWindow.MainWindow());
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  FPagePopup = new QMenu(FViews.MainWindow());
   FPagePopup->setObjectName(QStringLiteral("PagePopup"));
-  TkboDesignerCommands& commands = FWindow.Commands();
+  TkboDesignerCommands& commands = FViews.Commands();
   FActions.Make(
-      FWindow.MainWindow(), &FWindow,
+      FViews.MainWindow(), &FViews.Designer(),
       {{piEdit, "EditMI1", 2415, 0, -1, {}, [&commands] { commands.Edit().EditCmdExecute(); }},
        {piAddChild, "AddChildMI", 2478, 0, -1, {}, [&commands] { commands.Insert().AddChildMIClick(); }},
        {piFirstEditor, "SepMI12", 0},
@@ -74,7 +75,8 @@ void TkboPopupCommands::CreatePagePopup() {
   // The revert items are the inheritance commands'.
   for (const bool withChildren : {false, true})
     FPagePopup->addAction(commands.Revert().RevertItem(withChildren));
-  QObject::connect(FPagePopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { PagePopupPopup(); }));
+  QObject::connect(FPagePopup, &QMenu::aboutToShow, &FViews.Designer(),
+                   kboGuardedSlot([this] { PagePopupPopup(); }));
 }
 
 QAction* TkboPopupCommands::TabOrderItem() const { return FActions.Action(piTabOrder); }
@@ -94,7 +96,7 @@ void TkboPopupCommands::PagePopupPopup() {
       ->setVisible(kbo::As<TkboBand>(selected) && !kbo::As<TkboColumnFooter>(selected) &&
                    !kbo::As<TkboOverlay>(selected));
   QMenu menu;
-  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, &FWindow, &menu);
+  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, &FViews.Designer(), &menu);
   editItem->setEnabled(editor && editor->HasEditor());
   FPagePopup->setDefaultAction(editItem->isEnabled() ? editItem : nullptr);
   if (editor) editor->GetMenuItems();
@@ -107,13 +109,13 @@ void TkboPopupCommands::PagePopupPopup() {
     copy->setSeparator(source->isSeparator());
     const int tag = source->data().toInt();
     const bool checked = source->isChecked();
-    kboOnTriggered(copy, &FWindow, [this, tag, checked] { RunComponentEditorItem(tag, checked); });
+    kboOnTriggered(copy, &FViews.Designer(), [this, tag, checked] { RunComponentEditorItem(tag, checked); });
     FPagePopup->insertAction(last, copy);
   }
 }
 
 void TkboPopupCommands::RunComponentEditorItem(int tag, bool checked) {
   const kbo::Owned<TkboComponentEditor> editor =
-      EditorOf(FCore.SelectedObjects().value(0), &FWindow, nullptr);
+      EditorOf(FCore.SelectedObjects().value(0), &FViews.Designer(), nullptr);
   if (editor && editor->Execute(tag, !checked)) FCore.Modify();
 }

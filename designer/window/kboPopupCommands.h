@@ -10,11 +10,11 @@
 class QAction;
 class QMenu;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboPopupCommands {
  public:
-  TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboPopupCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboPopupCommands(const TkboPopupCommands&) = delete;
   TkboPopupCommands& operator=(const TkboPopupCommands&) = delete;
 
@@ -29,7 +29,7 @@ class TkboPopupCommands {
   void RunComponentEditorItem(int tag, bool checked);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QMenu* FPagePopup = nullptr;
   TkboActionTable FActions;
 };

@@ -5,10 +5,12 @@
 #include "designer/window/kboRevertCommands.h"
 
 #include <QAction>
+#include <QMainWindow>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboComponent.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
@@ -16,8 +18,8 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "ui_kboDesignerForm.h"
 
-TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 bool TkboRevertCommands::RevertInherited(bool withChildren) {
   bool reverted = false;
@@ -35,7 +37,7 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
     reverted = true;
   }
   if (!reverted) return false;
-  if (TkboCustomInspector* inspector = FWindow.Inspector()) {
+  if (TkboCustomInspector* inspector = FViews.Inspector()) {
     inspector->SetObjects(kboAsObjects(FCore.Objects()));
     inspector->UpdateProperties();
   }
@@ -44,7 +46,7 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
 }
 
 void TkboRevertCommands::Connect() {
-  FActions.Make(FWindow.MainWindow(), &FWindow,
+  FActions.Make(FViews.MainWindow(), &FViews.Designer(),
                 {{0, "RevertInheritedMI", 6302, 0, -1, {}, [this] { RevertInherited(false); }},
                  {1, "RevertInheritedChildMI", 6303, 0, -1, {}, [this] { RevertInherited(true); }}});
   for (const bool withChildren : {false, true}) RevertItem(withChildren)->setVisible(false);

@@ -7,11 +7,11 @@
 
 class QAction;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboRevertCommands {
  public:
-  TkboRevertCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboRevertCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboRevertCommands(const TkboRevertCommands&) = delete;
   TkboRevertCommands& operator=(const TkboRevertCommands&) = delete;
 
@@ -26,6 +26,6 @@ class TkboRevertCommands {
 
  private:
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   TkboActionTable FActions;
 };
