@@ -22,6 +22,12 @@ bool TkboDesignerCore::IsPreviewDesigner() const { return FDesigner.IsPreviewDes
 const QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
 const QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
 
+int TkboDesignerCore::PageIndex() const {
+  for (int i = 0; i < Report()->PagesCount(); ++i)
+    if (Report()->Pages(i) == Page()) return i;
+  return -1;
+}
+
 void TkboDesignerCore::SetPage(TkboPage* value) {
   FDesigner.SetPage(value);
   emit PageChanged();

@@ -60,6 +60,8 @@ class TkboDesignerCore : public QObject {
   TkboPage* Page() const;
   // Shows Value (null: the code page) and tells the views.
   void SetPage(TkboPage* value);
+  // Index of Page among the report's pages; -1 for the code.
+  int PageIndex() const;
   bool IsPreviewDesigner() const;
   // The objects of the page, and the selection, kept by object. The
   // abstract designer holds the lists, where the report's objects read them.

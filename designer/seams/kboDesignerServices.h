@@ -1,6 +1,6 @@
 // What the design tools and the editors ask of the designer window beyond
-// the abstract designer: its picture cache, templates, report defaults,
-// units, grid and options, and the code page. The window installs an
+// the abstract designer: its core (units and every view setting), picture
+// cache, templates, report defaults, and the code page. The window installs an
 // implementation as a child of itself; the layers above reach it through
 // kboDesignerServices, never the window's type.
 #pragma once
@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "designer/options/kboDesigner.h"
-#include "platform/graphics/kboGraphics.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TStrings;

@@ -25,11 +25,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "ui_kboDesignerForm.h"
 
-int TkboDesignerForm::PageIndex() const {
-  for (int i = 0; i < Report()->PagesCount(); ++i)
-    if (Report()->Pages(i) == Page()) return i;
-  return -1;
-}
+int TkboDesignerForm::PageIndex() const { return FCore->PageIndex(); }
 
 void TkboDesignerForm::SetPage(TkboPage* value) {
   const bool isReportPage = kbo::As<TkboReportPage>(value) != nullptr;
