@@ -62,16 +62,16 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   void Unlock();
   // Runs Step between Lock and Unlock; the designer is unlocked on every
   // path, also when Step fails.
-  void RunLocked(const std::function<void()>& step);
+  void RunLocked(const std::function<void()>& step) override;
 
   // ---- The page and its views
   // Index of Page among the report's pages; -1 for the code.
   int PageIndex() const;
   // Rebuilds Objects and the selection for Page and refreshes every view.
-  void UpdateObjects();
+  void UpdateObjects() override;
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
-  void UpdateStyles();
+  void UpdateStyles() override;
   // Paste is possible when the clipboard holds the designer's marker, and
   // always on the code page.
   void UpdatePasteState();

@@ -4,6 +4,8 @@
 // the core never sees the window's type.
 #pragma once
 
+#include <functional>
+
 class QMainWindow;
 class QTabBar;
 class TkboCustomDataTree;
@@ -38,4 +40,11 @@ class TkboDesignerViews {
   virtual TkboCustomReportTree* ReportTree() const = 0;
   virtual TkboCustomWatchWindow* WatchWindow() const = 0;
   virtual QTabBar* Tabs() const = 0;
+  // Rebuilds the views of the page's objects and the selection.
+  virtual void UpdateObjects() = 0;
+  // Fills the style box from the report's styles.
+  virtual void UpdateStyles() = 0;
+  // Runs Step with the workspace and the inspector locked, as while the
+  // report is replaced; unlocked on every path.
+  virtual void RunLocked(const std::function<void()>& step) = 0;
 };

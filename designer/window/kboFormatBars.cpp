@@ -303,6 +303,10 @@ QObject* TkboFormatBars::Control(int tag) const {
   return found == FControls.end() ? nullptr : found->second;
 }
 
+TkboFontComboBox* TkboFormatBars::FontNameBox() const {
+  return dynamic_cast<TkboFontComboBox*>(Control(FontName));
+}
+
 QAction* TkboFormatBars::DmpStyleItem(int bit) const {
   return qobject_cast<QAction*>(Control(DmpStyleFirst + bit));
 }

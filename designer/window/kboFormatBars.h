@@ -17,6 +17,7 @@ class QWidget;
 class TkboColorSelector;
 class TkboDesignerCore;
 class TkboDesignerForm;
+class TkboFontComboBox;
 class TkboLineSelector;
 struct TkboFormatValue;
 enum class TkboAlignCommand;
@@ -52,6 +53,8 @@ class TkboFormatBars {
   void ShowGridBClick();
   void AlignToGridBClick();
   void AlignClick(TkboAlignCommand command);
+  // The font name box.
+  TkboFontComboBox* FontNameBox() const;
   // The dot-matrix font menu's item of style Bit (bold, italic ...).
   QAction* DmpStyleItem(int bit) const;
   // The zoom box's entries from here on fit the page.
