@@ -1,6 +1,7 @@
 #include "preview/kboViewerMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "platform/io/kboIniFile.h"
+#include "platform/values/kboSysUtils.h"
 #include "preview/layout/kboDock.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 // Loads the start file; answers why it could not be loaded, empty when it
 // was. A missing file is no error of the store, so it is told here.
 QString LoadStartFile(TkboCustomPreviewPages& pages, const QString& fileName) {
+  if (QFileInfo(fileName).isDir()) return kboResources().Get(QStringLiteral("clFileIsFolder"));
   try {
     if (!pages.LoadFromFile(fileName, false)) return kboResources().Get(QStringLiteral("clFileNotFound"));
     return QString();
@@ -95,15 +98,22 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
       // The status bar tells the reason already.
     }
   }
-  form->setWindowTitle(QStringLiteral("Kobalo Viewer for Linux"));
+  // The title names the file shown, once it is shown.
+  form->SetProgramTitle(QStringLiteral("Kobalo Viewer for Linux"));
   if (failure.isEmpty()) form->Preview()->SetFileName(viewer->StartFileName);
   // The viewer keeps its window layout between runs. The window always
   // shows, whatever the file says.
   kboGuarded([&] { RestoreLayout(*form, *report); });
   report->OnClosePreview = [form, report](QWidget*) { SaveLayout(*form, *report); };
   form->show();
-  // Start-up goes on: the failure is told in the status bar, not in a box.
-  if (!failure.isEmpty()) form->SetMessageText(viewer->StartFileName + QStringLiteral(": ") + failure, false);
+  // Start-up goes on: the failure is told in the status bar, not in a box;
+  // so are the files past the first, which the viewer does not open.
+  QStringList notes;
+  if (!failure.isEmpty()) notes << viewer->StartFileName + QStringLiteral(": ") + failure;
+  if (arguments.size() > 2)
+    notes << Format(kboResources().Get(QStringLiteral("clOneFileOnly")),
+                    {Variant(arguments.mid(2).join(QStringLiteral(", ")))});
+  if (!notes.isEmpty()) form->SetMessageText(notes.join(QStringLiteral("; ")), false);
   return viewer;
 }
 

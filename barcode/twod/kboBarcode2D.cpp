@@ -25,7 +25,7 @@ KBO_CLASS_INFO(TkboBarcode2DView, c) {
   c.prop("Rotation", &V::Rotation, &V::SetRotation);
   c.prop("ShowText", &V::ShowText, &V::SetShowText);
   c.publish("TagStr");
-  c.prop("Text", &V::Text, &V::SetText);
+  c.prop("Text", &V::Text, &V::SetText).nodefault();
   c.publish("URL");
   c.prop("Zoom", &V::Zoom, &V::SetZoom);
   c.publish("Font");

@@ -62,7 +62,11 @@ void TkboBarcodePDF417::Change(T& field, T value) {
   Reencode();
 }
 
-void TkboBarcodePDF417::SetAspectRatio(double value) { Change(FAspectRatio, value); }
+// Held to the range the shape can aim at when it is set, not when a symbol
+// is next made, so that the value does not hang on whether one was made.
+void TkboBarcodePDF417::SetAspectRatio(double value) {
+  Change(FAspectRatio, std::isnan(value) ? 0.5 : std::clamp(value, 0.001, 1000.0));
+}
 void TkboBarcodePDF417::SetColumns(int value) { Change(FColumns, value); }
 void TkboBarcodePDF417::SetRows(int value) { Change(FRows, value); }
 void TkboBarcodePDF417::SetErrorCorrection(PDF417ErrorCorrection value) { Change(FErrorCorrection, value); }
@@ -121,7 +125,6 @@ int TkboBarcodePDF417::Shape(int n, int level, int& rows) {
       tot = rows * FCodeColumns;
     }
   } else {
-    FAspectRatio = std::isnan(FAspectRatio) ? 0.5 : std::clamp(FAspectRatio, 0.001, 1000.0);
     const double y = PixelWidth() == 0 ? 3 : double(PixelHeight()) / PixelWidth();
     const double a = FAspectRatio;
     const double b = 73 * a - 4;

@@ -30,8 +30,8 @@ class TkboBarcodePDF417 : public TkboBarcode2DBase {
   // the copy is encoded anew, a failure landing in ErrorText.
   void Assign(TPersistent* source) override;
 
-  // The height-to-width ratio the automatic shape aims at; the encoding
-  // holds it within 0.001 .. 1000.
+  // The height-to-width ratio the automatic shape aims at, held within
+  // 0.001 .. 1000 when it is set.
   double AspectRatio() const { return FAspectRatio; }
   void SetAspectRatio(double value);
   // The requested shape; both must be set for a fixed one.

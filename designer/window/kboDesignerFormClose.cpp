@@ -18,9 +18,10 @@
 #include "platform/ui/kboDialogs.h"
 
 int TkboDesignerForm::AskSaveChanges() {
+  // The resource text ends in its own blank.
   const QString text = IsPreviewDesigner() ? kboResources().Get(QStringLiteral("dsSavePreviewChanges"))
                                            : kboResources().Get(QStringLiteral("dsSaveChangesTo")) +
-                                                 QStringLiteral(" ") + GetReportName() + QStringLiteral("?");
+                                                 GetReportName() + QStringLiteral("?");
   switch (kboConfirmMsg(text, MB_YESNOCANCEL)) {
     case IDYES:
       return mrYes;

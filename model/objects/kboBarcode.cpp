@@ -17,7 +17,7 @@
 KBO_CLASS_INFO(TkboBarCodeView, c) {
   using V = TkboBarCodeView;
   c.prop("BarType", &V::BarType, &V::SetBarType).def(bcCode39);
-  c.prop("Text", &V::Text, &V::SetText);
+  c.prop("Text", &V::Text, &V::SetText).nodefault();
   c.prop("Expression", &V::Expression, &V::SetExpression);
   for (const char* name : {"DataField", "DataSet", "DataSetName"}) c.publish(name);
   c.prop("CalcCheckSum", &V::CalcCheckSum, &V::SetCalcCheckSum).def(false);

@@ -15,7 +15,8 @@ KBO_CLASS_INFO(TkboHyperlink, c) {
   c.prop("ReportVariable", &TkboHyperlink::FReportVariable, &TkboHyperlink::FReportVariable);
   c.prop("Value", &TkboHyperlink::FValue, &TkboHyperlink::FValue);
   c.prop("ValuesSeparator", &TkboHyperlink::FValuesSeparator, &TkboHyperlink::FValuesSeparator)
-      .stored(&TkboHyperlink::IsValuesSeparatorStored);
+      .stored(&TkboHyperlink::IsValuesSeparatorStored)
+      .nodefault();
   c.prop("TabCaption", &TkboHyperlink::FTabCaption, &TkboHyperlink::FTabCaption);
 }
 

@@ -20,7 +20,8 @@ KBO_CLASS_INFO(TkboCustomMemoView, c) {
   c.decl("Clipped", &M::Clipped, &M::SetClipped).def(true);
   c.decl("DisplayFormat", &M::GetDisplayFormat, &M::SetDisplayFormat).stored(&M::IsDisplayFormatStored);
   c.decl("ExpressionDelimiters", &M::ExpressionDelimiters, &M::SetExpressionDelimiters)
-      .stored(&M::IsExpressionDelimitersStored);
+      .stored(&M::IsExpressionDelimitersStored)
+      .nodefault();
   c.decl("FlowTo", &M::FlowTo, &M::SetFlowTo);
   c.decl("GapX", &M::GapX, &M::SetGapX).stored(&M::IsGapXStored);
   c.decl("GapY", &M::GapY, &M::SetGapY).stored(&M::IsGapYStored);

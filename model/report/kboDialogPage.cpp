@@ -127,6 +127,22 @@ void TkboDialogPage::SetHeight(double value) {
   SetFormGeometry(r);
 }
 
+namespace {
+// The form's size is whole pixels. The page keeps a size of its own where
+// it rounds to the form's, so that a fraction saves and reads back as it
+// was; else it takes the form's.
+double FittedSize(double page, int form) { return int(Round(page)) == form ? page : double(form); }
+}  // namespace
+
+// A template may give a size that the client size read before it overrode:
+// once read, the page's size is the form's, which it saves and reads back.
+void TkboDialogPage::Loaded() {
+  TkboPage::Loaded();
+  const QRect r = FormGeometry();
+  TkboPage::SetWidth(FittedSize(Width(), r.width()));
+  TkboPage::SetHeight(FittedSize(Height(), r.height()));
+}
+
 double TkboDialogPage::ClientWidth() const { return FormGeometry().width(); }
 
 void TkboDialogPage::SetClientWidth(double value) {
@@ -134,7 +150,7 @@ void TkboDialogPage::SetClientWidth(double value) {
   r.setWidth(int(Round(value)));
   SetFormGeometry(r);
   FClientWidth = value;
-  TkboPage::SetWidth(FormGeometry().width());
+  TkboPage::SetWidth(FittedSize(Width(), FormGeometry().width()));
 }
 
 double TkboDialogPage::ClientHeight() const { return FormGeometry().height(); }
@@ -144,7 +160,7 @@ void TkboDialogPage::SetClientHeight(double value) {
   r.setHeight(int(Round(value)));
   SetFormGeometry(r);
   FClientHeight = value;
-  TkboPage::SetHeight(FormGeometry().height());
+  TkboPage::SetHeight(FittedSize(Height(), FormGeometry().height()));
 }
 
 void TkboDialogPage::SetCaption(const QString& value) {

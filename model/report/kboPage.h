@@ -192,6 +192,8 @@ class TkboDialogPage : public TkboPage {
   void BeforeDestruction() override;
   bool IsWindowOrigin() const override { return true; }
   QString GetDescription() const override;
+  // The page's size agrees with its form's.
+  void Loaded() override;
 
   // The window in which the page's controls live, made on the first call
   // with the page's caption, colour, font, place and size.

@@ -8,7 +8,7 @@ KBO_CLASS_INFO(TkboPrintOptions, c) {
   c.prop("Copies", &O::Copies, &O::Copies).def(1);
   c.prop("Collate", &O::Collate, &O::Collate).def(true);
   c.prop("PageNumbers", &O::PageNumbers, &O::PageNumbers);
-  c.prop("Printer", &O::Printer, &O::Printer);
+  c.prop("Printer", &O::Printer, &O::Printer).nodefault();
   c.prop("PrintMode", &O::PrintMode, &O::PrintMode).def(pmDefault);
   c.prop("PrintOnSheet", &O::PrintOnSheet, &O::PrintOnSheet).def(0);
   c.prop("PrintPages", &O::PrintPages, &O::PrintPages).def(ppAll);

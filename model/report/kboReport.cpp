@@ -26,7 +26,7 @@
 
 KBO_CLASS_INFO(TkboReport, c) {
   using R = TkboReport;
-  c.prop("Version", &R::Version, &R::SetVersion);
+  c.prop("Version", &R::Version, &R::SetVersion).nodefault();
   c.prop("ParentReport", &R::ParentReport, &R::SetParentReport);
   c.prop("DataSet", &R::DataSet, &R::SetDataSet);
   c.prop("DataSetName", &R::DataSetName, &R::SetDataSetName);
@@ -39,7 +39,7 @@ KBO_CLASS_INFO(TkboReport, c) {
   c.prop("PreviewOptions", &R::PreviewOptions, &R::SetPreviewOptions);
   c.prop("PrintOptions", &R::PrintOptions, &R::SetPrintOptions);
   c.prop("ReportOptions", &R::ReportOptions, &R::SetReportOptions);
-  c.prop("ScriptLanguage", &R::ScriptLanguage, &R::SetScriptLanguage);
+  c.prop("ScriptLanguage", &R::ScriptLanguage, &R::SetScriptLanguage).nodefault();
   c.prop("ScriptText", &R::GetScriptText, &R::SetScriptText);
   c.prop("ShowProgress", &R::ShowProgress, &R::SetShowProgress).def(true);
   c.prop("StoreInDFM", &R::StoreInDFM, &R::SetStoreInDFM).def(true);

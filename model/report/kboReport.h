@@ -505,6 +505,9 @@ class TkboReport : public TkboComponent {
   // Loads the parent template Name into the report; false, with the reason
   // in Errors, when it is refused or cannot be read.
   bool LoadParentTemplate(const QString& name);
+  // Reads the held copy of the parent into the report, as LoadParentTemplate
+  // reads the parent's file.
+  void ReadHeldParent(TkboReport& held);
   // The inherited mark of every object and of the report.
   void SetInheritedMarks(bool value);
   // Saving, ParentReport as seen from the folder of FileName.
@@ -520,6 +523,11 @@ class TkboReport : public TkboComponent {
   // last parent could not be read.
   int FParentDepth = 0;
   QString FParentError;
+  // While a snapshot is read, the parent copy the report had and the name it
+  // was read from: a snapshot holds its differences from that copy, which
+  // the parent's file may no longer give.
+  kbo::Owned<TkboReport> FHeldParent;
+  QString FHeldParentName;
   TkboDataSet* FDataSet = nullptr;
   QString FDataSetName;
   bool FDotMatrixReport = false;

@@ -219,6 +219,15 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
     before.SetPosition(0);
     TkboComponent::LoadFromStream(before);
   };
+  // A snapshot is read over the parent copy the report holds now, not over
+  // the parent's file read again: the copy is held while the report clears.
+  const bool holdsParent = FRestoringSnapshot && FParentDepth == 0 && FParentReportObject;
+  if (holdsParent) FHeldParentName = FParentReport;
+  const kbo::ScopeGuard dropHeld([this, holdsParent] {
+    if (!holdsParent) return;
+    FHeldParent.reset();
+    FHeldParentName.clear();
+  });
   try {
     // A snapshot leaves out what holds its default; read over the report
     // itself, it must find the report's values at theirs.

@@ -202,6 +202,10 @@ void TkboReport::SetParentReport(const QString& value) {
   // assignment) that would free what the engine holds.
   if (Preparing() && !FReloading)
     throw Exception(QStringLiteral("%1: the parent report cannot change while the report runs").arg(Name()));
+  // While a snapshot is read, the parent copy it is read over stays held,
+  // also when the read starts again from what the report held before.
+  if (FParentReportObject && !FHeldParent && !FHeldParentName.isEmpty() && FParentReport == FHeldParentName)
+    FHeldParent = std::move(FParentReportObject);
   FParentReport = value;
   FParentReportObject.reset();
   if (value.isEmpty()) {
@@ -214,11 +218,17 @@ void TkboReport::SetParentReport(const QString& value) {
   // child; what the child's read keeps is put back afterwards.
   const QString fileName = FFileName;
   TkboXMLSerializer* serializer = FCurrentSerializer;
-  const bool loaded = LoadParentTemplate(value);
+  // A snapshot read takes back the parent copy the report had.
+  kbo::Owned<TkboReport> held;
+  if (FHeldParent && FHeldParentName == value) held = std::move(FHeldParent);
+  if (held) ReadHeldParent(*held);
+  const bool loaded = held || LoadParentTemplate(value);
   // A parent with a parent of its own left that one's copy here: the
   // parent's copy takes it over, so that no level of a chain is read twice.
   kbo::Owned<TkboReport> grandparent = std::move(FParentReportObject);
-  if (loaded) {
+  if (held) {
+    FParentReportObject = std::move(held);
+  } else if (loaded) {
     kbo::Owned<TkboReport> copy = kbo::MakeOwned<TkboReport>(nullptr);
     copy->SetFileName(FFileName);
     copy->OnLoadTemplate = OnLoadTemplate;
@@ -236,6 +246,8 @@ void TkboReport::SetParentReport(const QString& value) {
     for (TkboComponent* c : copy->Objects())
       if (auto* page = kbo::As<TkboReportPage>(c)) page->SetPaperSize(256);
     FParentReportObject = std::move(copy);
+  }
+  if (loaded) {
     for (int i = 0; i < FVariables->Count(); ++i) FVariables->Items(i)->IsInherited = true;
     for (int i = 0; i < FStyles->Count(); ++i) FStyles->GetItem(i)->IsInherited = true;
     SetInheritedMarks(true);
@@ -243,6 +255,19 @@ void TkboReport::SetParentReport(const QString& value) {
   FFileName = fileName;
   FParentReport = value;
   FCurrentSerializer = serializer;
+}
+
+void TkboReport::ReadHeldParent(TkboReport& held) {
+  // Written whole and without its own parent, which it holds already.
+  kbo::Owned<TkboReport> grandparent = std::move(held.FParentReportObject);
+  const QString grandparentName = std::exchange(held.FParentReport, QString());
+  const kbo::ScopeGuard restore([&] {
+    held.FParentReport = grandparentName;
+    held.FParentReportObject = std::move(grandparent);
+  });
+  ++FParentDepth;
+  const kbo::ScopeGuard done([this] { --FParentDepth; });
+  CopyReport(*this, held, true);
 }
 
 void TkboReport::GetAncestor(const QString& componentName, TPersistent*& ancestor) {

@@ -214,6 +214,14 @@ void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalP
   }
 }
 
+bool kboRangeNamesAPage(const QString& text, int totalPages) {
+  std::vector<int> pages;
+  kboParsePageNumbers(text, pages, totalPages);
+  if (pages.empty()) return QString(text).remove(u' ').isEmpty();
+  return std::any_of(pages.begin(), pages.end(),
+                     [totalPages](int page) { return page >= 1 && page <= totalPages; });
+}
+
 QString kboCreateTempFile(const QString& folder) {
   QString dir = folder.isEmpty() ? kboGetTempDir() : folder;
   if (!dir.endsWith(u'/')) dir += u'/';

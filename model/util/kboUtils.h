@@ -77,6 +77,9 @@ QString kboColorToHTML(TColor color);
 // runs to TotalPages, ranges stop at TotalPages, numbers keep their order
 // and repeats. Bad text raises EConvertError; the pages before it stay in List.
 void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages);
+// Whether the range Text names a page of 1..TotalPages (an empty text names
+// them all); a text that is no range raises the conversion error.
+bool kboRangeNamesAPage(const QString& text, int totalPages);
 
 // Creates a new empty file "kbNNNNN.tmp" in Folder (empty: the temporary
 // folder), exclusively, readable only by the user, and answers its name.

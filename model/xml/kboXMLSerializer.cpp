@@ -225,9 +225,9 @@ void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const k
     }
     case kbo::TypeKind::String: {
       const QString v = prop.GetStr(obj);
-      const bool isDefault = ap ? v == ap->GetStr(ancestor) : v.isEmpty();
-      // A text cleared against a non-empty inherited one is written empty,
-      // so that it does not reload as the ancestor's.
+      const bool isDefault = ap ? v == ap->GetStr(ancestor) : v.isEmpty() && prop.EmptyIsDefault;
+      // A text cleared against a non-empty inherited or new one is written
+      // empty, so that it does not reload as that one.
       if (v.isEmpty() && (!isDefault || FReverting))
         PutAttr(out, prefix, prop.Utf8Name, {});
       else if (!isDefault || allValues)
@@ -361,6 +361,9 @@ void TkboXMLSerializer::SetPropertyValue(TPersistent* obj, const kbo::PropInfo& 
     case kbo::TypeKind::Enumeration:
     case kbo::TypeKind::Boolean: {
       if (ReadDecimal(value, number) || TryStrToInt64(QString::fromUtf8(value), number)) {
+        // An ordinal no name stands for could be neither written nor read back.
+        if (prop.Enum && (number < 0 || number >= prop.Enum->Count()))
+          throw EPropertyError(QStringLiteral("Invalid property value"));
         prop.SetOrd(obj, number);
       } else if (prop.Enum) {
         const int ord = prop.Enum->ValueOf(QString::fromUtf8(value));

@@ -222,6 +222,11 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   job.SheetHeight = sheetHeight;
   job.Gap = options.SheetGap;
   kboParsePageNumbers(options.PageNumbers, job.Order, Count());
+  // A range with no page of the report prints nothing, rather than all.
+  if (const QString fault = kboPageRangeFault(options.PageNumbers, Count()); !fault.isEmpty()) {
+    kboErrorMsg(fault);
+    return false;
+  }
   ClearCache();
 
   report->SetTerminated(false);

@@ -54,7 +54,7 @@ void TkboVirtualPrinter::Init() {
   DefOrientation = poPortrait;
   DefPaperWidth = 210;
   DefPaperHeight = 297;
-  for (const TkboPaperInfo& paper : kboPaperSizes()) AddId(Papers, QString(), paper.Id);
+  for (const TkboPaperInfo& paper : kboPaperSizes()) AddId(Papers, kboPaperSizeName(paper.Id), paper.Id);
   Bin = -1;
   Duplex = -1;
   Initialized = true;

@@ -13,6 +13,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/ui/kboDialogs.h"
@@ -74,6 +75,11 @@ QString WithExtension(const QString& name, const QString& ext) {
 
 }  // namespace
 
+QString kboPageRangeFault(const QString& range, int totalPages) {
+  if (kboRangeNamesAPage(range, totalPages)) return {};
+  return Format(kboResources().Get(QStringLiteral("clNoPageInRange")), {Variant(range), Variant(totalPages)});
+}
+
 TkboPrintDialog::TkboPrintDialog(QWidget* parent)
     : QDialog(parent), FUi(std::make_unique<Ui::TkboPrintDialog>()) {
   FUi->setupUi(this);
@@ -93,7 +99,7 @@ TkboPrintDialog::TkboPrintDialog(QWidget* parent)
   connect(FUi->PropButton, &QPushButton::clicked, this, kboGuardedSlot([this] { PropButtonClick(); }));
   connect(FUi->PageNumbersRB, &QRadioButton::clicked, this, kboGuardedSlot([this] { PageNumbersRBClick(); }));
   connect(FUi->CollateCB, &QCheckBox::clicked, this, kboGuardedSlot([this] { CollateCBClick(); }));
-  connect(FUi->OkB, &QPushButton::clicked, this, &QDialog::accept);
+  connect(FUi->OkB, &QPushButton::clicked, this, kboGuardedSlot([this] { OkBClick(); }));
   connect(FUi->CancelB, &QPushButton::clicked, this, &QDialog::reject);
   FCollateImg = QImage(QStringLiteral(":/kbo/images/Collate.png"));
   FNonCollateImg = QImage(QStringLiteral(":/kbo/images/NonCollate.png"));
@@ -289,6 +295,28 @@ void TkboPrintDialog::PropButtonClick() {
     Duplex = TkboDuplexMode(index);
     FUi->DuplexCB->setCurrentIndex(index);
   }
+}
+
+void TkboPrintDialog::OkBClick() {
+  if (FUi->PageNumbersRB->isChecked() && Report) {
+    const QString range = FUi->PageNumbersE->text();
+    const int count = Report->PreviewPages() ? Report->PreviewPages()->Count() : 0;
+    QString fault;
+    try {
+      if (!kboRangeNamesAPage(range, count))
+        fault =
+            Format(kboResources().Get(QStringLiteral("clNoPageInRange")), {Variant(range), Variant(count)});
+    } catch (const Exception& e) {
+      fault = e.Message();
+    }
+    if (!fault.isEmpty()) {
+      kboErrorMsg(fault);
+      FUi->PageNumbersE->setFocus();
+      FUi->PageNumbersE->selectAll();
+      return;
+    }
+  }
+  accept();
 }
 
 void TkboPrintDialog::PageNumbersEEnter() { FUi->PageNumbersRB->setChecked(true); }

@@ -19,6 +19,11 @@ namespace Ui {
 class TkboPrintDialog;
 }
 
+// What is wrong with printing Range of a report of TotalPages pages: empty
+// when it names one of them; a text that is no range raises the conversion
+// error.
+QString kboPageRangeFault(const QString& range, int totalPages);
+
 class TkboPrintDialog : public QDialog {
   Q_OBJECT
  public:
@@ -46,6 +51,9 @@ class TkboPrintDialog : public QDialog {
   void CopiesPBPaint();
   void PrintModeCBDrawItem(QPainter& painter, int index, const QRect& rect);
   void PrintModeCBClick();
+  // OK closes the dialog unless the page range names no page of the
+  // report: that is said, and the range field waits for a correction.
+  void OkBClick();
 
   const Ui::TkboPrintDialog& Controls() const { return *FUi; }
   // The file question, made when printing to a file is confirmed.

@@ -21,7 +21,7 @@ KBO_CLASS_INFO(TFont, c) {
   c.prop("Charset", &TFont::Charset, &TFont::SetCharset).def(DEFAULT_CHARSET);
   c.prop("Color", &TFont::Color, &TFont::SetColor).type("TColor");
   c.prop("Height", &TFont::Height, &TFont::SetHeight).stored(false);
-  c.prop("Name", &TFont::Name, &TFont::SetName);
+  c.prop("Name", &TFont::Name, &TFont::SetName).nodefault();
   c.prop("Pitch", &TFont::Pitch, &TFont::SetPitch).def(fpDefault);
   c.prop("Size", &TFont::Size, &TFont::SetSize);
   c.prop("Style", &TFont::Style, &TFont::SetStyle).def(TFontStyles{}).type("TFontStyles");

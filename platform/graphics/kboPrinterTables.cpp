@@ -112,6 +112,15 @@ std::span<const TkboPaperInfo> kboPaperSizes() { return PaperSizes; }
 std::span<const char* const> kboPaperNames() { return PaperNames; }
 std::span<const TkboBinInfo> kboBins() { return Bins; }
 
+// The two sizes past the names a system printer lists are named as they
+// would be there, so that no paper of the size table goes without a name.
+QString kboPaperSizeName(int id) {
+  if (id >= 1 && id <= int(PaperNames.size())) return QString::fromLatin1(PaperNames[size_t(id - 1)]);
+  if (id == 68) return QStringLiteral("A3 Extra Transverse 322 x 445 mm");
+  if (id == 70) return QStringLiteral("A6 105 x 148 mm");
+  return {};
+}
+
 bool kboGetPaperDimensions(int id, double& width, double& height) {
   for (const TkboPaperInfo& paper : PaperSizes)
     if (paper.Id == id) {

@@ -26,6 +26,9 @@ std::span<const TkboPaperInfo> kboPaperSizes();
 // The 67 paper names a system printer lists, for the ids 1..67 in order
 // (48 and 49 are reserved names without a size).
 std::span<const char* const> kboPaperNames();
+// The name of paper Id of the size table, as a system printer shows it;
+// empty for an id the table doesn't hold.
+QString kboPaperSizeName(int id);
 // The bins a system printer lists after its default entry.
 std::span<const TkboBinInfo> kboBins();
 

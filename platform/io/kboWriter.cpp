@@ -243,7 +243,7 @@ void TWriter::WriteProperty(TPersistent* instance, const kbo::PropInfo& prop) {
     }
     case kbo::TypeKind::String: {
       const QString value = prop.GetStr(instance);
-      if (value == (hasAncestor ? prop.GetStr(ancestor) : QString())) return;
+      if (hasAncestor ? value == prop.GetStr(ancestor) : value.isEmpty() && prop.EmptyIsDefault) return;
       BeginProperty(prop.Name);
       WriteString(value);
       break;

@@ -88,8 +88,10 @@ class ClassBuilder {
         FProp.Default = int64_t(value);
       return *this;
     }
+    // No declared default: the value is always written, an empty text too.
     Prop& nodefault() {
       FProp.Default.reset();
+      FProp.EmptyIsDefault = false;
       return *this;
     }
     Prop& stored(bool flag) {

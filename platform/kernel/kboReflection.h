@@ -142,6 +142,10 @@ struct PropInfo {
   // references to itself while its own descriptor is being built.
   const ClassInfo& (*PropClassOf)() = nullptr;
   std::optional<int64_t> Default;  // ordinal kinds only
+  // String kind: the empty text is the declared default, left out of files.
+  // A property whose objects start with a text has none, so that an empty
+  // value is written and does not read back as that text.
+  bool EmptyIsDefault = true;
   bool StoredFlag = true;
   std::function<bool(const TObject*)> StoredFn;
   // An event: a method pointer, or the name of a script procedure; TypeName

@@ -47,6 +47,8 @@ class TkboPreviewOwnerForm {
   virtual void SetCancelCaption(const QString& caption) = 0;
   // Empties the status text a run left.
   virtual void ClearStatusText() = 0;
+  // The pages were loaded from or saved to another file.
+  virtual void FileNameChanged() {}
 };
 
 // A prepared report's file name: the last extension of Name becomes ".kbv".
@@ -160,13 +162,27 @@ class TkboPreview : public TkboCustomPreview {
   // errors reach the caller with the view unlocked.
   // Prints the prepared pages through their print dialog.
   void Print();
-  // Asks for a file name and saves; the name always ends in ".kbv".
+  // Asks for a file name and saves; the name always ends in ".kbv". The
+  // dialog offers the open file's name in its folder.
   void SaveToFileDialog();
   void SaveToFile(const QString& fileName);
+  // Saves to the open file; asks for a name only when there is none or the
+  // file can't be written there. Answers whether the changes are saved.
+  bool Save();
+  // Before the pages give way (close, open): changed pages ask whether to
+  // save them. False when the user keeps them (Cancel, or a save that did
+  // not happen).
+  bool QuerySaveChanges();
+  // What the save question calls the pages: the open file's name, else the
+  // window's title.
+  QString DocumentName() const;
   // Asks for a file and opens it; a file that fails to open leaves the shown
-  // report as it was.
+  // report as it was. Changed pages are asked about first.
   void LoadFromFileDialog();
   void LoadFromFile(const QString& fileName);
+  // Opens a file the user named outside the file dialog (a drop), asking
+  // about changed pages first.
+  void OpenFile(const QString& fileName);
   void LoadFromStream(TStream& stream);
   void Export(TkboCustomExportFilter* filter);
   // The page settings dialog on the current page; its result goes to that
@@ -196,6 +212,10 @@ class TkboPreview : public TkboCustomPreview {
   bool FindText(const QString& text, bool fromTop, bool caseSensitive);
   bool Found() const;
   void ClearFind();
+  // A search is under way (the window takes input between its pages), and
+  // its end before the next page.
+  bool Searching() const;
+  void StopSearch();
 
   // ---- State.
   bool Locked() const { return FLocked; }
@@ -217,7 +237,7 @@ class TkboPreview : public TkboCustomPreview {
   // The file the pages were last loaded from or saved to; empty: none.
   const QString& FileName() const { return FFileName; }
   // For pages loaded into the store directly (the viewer's start file).
-  void SetFileName(const QString& value) { FFileName = value; }
+  void SetFileName(const QString& value);
 
   // ---- Children.
   QTabBar* Tabs() const { return FTabs; }

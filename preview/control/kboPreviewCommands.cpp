@@ -9,6 +9,7 @@
 #include "model/io/kboCompressor.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboReportOptions.h"
+#include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
@@ -67,6 +68,11 @@ void TkboPreview::SaveToFileDialog() {
   // native dialog shows only what it is given.
   dialog.setWindowTitle(QFileDialog::tr("Save As"));
   dialog.setNameFilters(KbvFilters());
+  if (!FFileName.isEmpty()) {
+    const QFileInfo open(FFileName);
+    dialog.setDirectory(open.absolutePath());
+    dialog.selectFile(open.fileName());
+  }
   // Replacing a file is asked about the name really written, below.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (Dialogs().ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
@@ -90,26 +96,80 @@ void TkboPreview::SaveToFile(const QString& fileName) {
   // The store writes a temporary file and renames it: a failed save leaves
   // the old file as it was.
   pages->SaveToFile(fileName);
-  FFileName = fileName;
   FModified = false;
+  SetFileName(fileName);
+}
+
+namespace {
+
+// A save there replaces the file through a temporary one beside it, so the
+// folder must take new files too.
+bool Writable(const QString& fileName) {
+  const QFileInfo file(fileName);
+  if (file.exists() && (!file.isFile() || !file.isWritable())) return false;
+  const QFileInfo folder(file.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+
+}  // namespace
+
+bool TkboPreview::Save() {
+  if (!FFileName.isEmpty() && Writable(FFileName))
+    SaveToFile(FFileName);
+  else
+    SaveToFileDialog();
+  return !FModified;
+}
+
+bool TkboPreview::QuerySaveChanges() {
+  if (!FModified) return true;
+  switch (kboConfirmMsg(kboResources().Get(QStringLiteral("dsSaveChangesTo")) + DocumentName() + u'?',
+                        MB_YESNOCANCEL)) {
+    case IDYES:
+      return Save();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TkboPreview::LoadFromFileDialog() {
   if (FRunning || !PreviewPages()) return;
+  if (!QuerySaveChanges()) return;
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setWindowTitle(QFileDialog::tr("Open"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(KbvFilters().mid(0, 1));
+  if (!FFileName.isEmpty()) dialog.setDirectory(QFileInfo(FFileName).absolutePath());
   if (Dialogs().ShowModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
   FWorkspace->repaint();
   LoadFromFile(dialog.selectedFiles().constFirst());
 }
 
+void TkboPreview::OpenFile(const QString& fileName) {
+  if (FRunning || !PreviewPages()) return;
+  if (!QuerySaveChanges()) return;
+  LoadFromFile(fileName);
+}
+
+void TkboPreview::SetFileName(const QString& value) {
+  FFileName = value;
+  if (TkboPreviewOwnerForm* form = OwnerForm()) form->FileNameChanged();
+}
+
+QString TkboPreview::DocumentName() const {
+  return FFileName.isEmpty() ? window()->windowTitle() : QFileInfo(FFileName).fileName();
+}
+
 void TkboPreview::LoadFromFile(const QString& fileName) {
+  // The store would find no report there and say only that it found none.
+  if (QFileInfo(fileName).isDir())
+    throw Exception(fileName + QStringLiteral(": ") + kboResources().Get(QStringLiteral("clFileIsFolder")));
   LoadWith([&](TkboCustomPreviewPages* pages) {
     if (!pages->LoadFromFile(fileName, false)) return false;
-    FFileName = fileName;
+    SetFileName(fileName);
     return true;
   });
 }

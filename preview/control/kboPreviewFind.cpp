@@ -1,37 +1,62 @@
 #include "preview/control/kboPreviewFind.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 
 #include "model/bases/kboCustomPreview.h"
+#include "model/report/kboReport.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/values/kboSysUtils.h"
 #include "preview/control/kboPreviewSearch.h"
 #include "preview/control/kboPreviewWorkspace.h"
 #include "preview/dialogs/kboSearchDialog.h"
 
 void TkboPreviewFind::Find() {
+  if (FSearching) return;
   TkboSearchDialog dialog;
-  if (Dialogs().ShowModal(dialog) == mrOk)
-    Search(dialog.TextE->text(), dialog.TopCB->isChecked() ? 0 : FWorkspace->PageNo - 1,
-           dialog.CaseCB->isChecked());
+  // The search runs while the dialog stays open, so that its Cancel can
+  // stop a long one; what it has to say comes once the dialog is gone.
+  bool searched = false;
+  QString outcome;
+  const auto search = [&] {
+    searched = true;
+    outcome = Search(dialog.TextE->text(), dialog.TopCB->isChecked() ? 0 : FWorkspace->PageNo - 1,
+                     dialog.CaseCB->isChecked());
+  };
+  dialog.OnSearch = search;
+  dialog.OnStop = [this] { Stop(); };
+  if (Dialogs().ShowModal(dialog) == mrOk && !searched) search();
   FindNextAllowed = true;
+  Tell(outcome);
 }
 
+// Before any text was sought (a first dialog cancelled) there is nothing
+// to repeat, and nothing to tell.
 void TkboPreviewFind::FindNext() {
-  if (FindNextAllowed) FWorkspace->FindText();
+  if (FindNextAllowed && !FSearching && !kboSearch.Text.isEmpty()) Tell(Run());
 }
 
 bool TkboPreviewFind::FindText(const QString& text, bool fromTop, bool caseSensitive) {
-  Search(text, fromTop ? 0 : FWorkspace->PageNo - 1, caseSensitive);
+  if (FSearching) return false;
+  const QString outcome = Search(text, fromTop ? 0 : FWorkspace->PageNo - 1, caseSensitive);
   FindNextAllowed = true;
+  Tell(outcome);
   return kboSearch.Found;
+}
+
+void TkboPreviewFind::Tell(const QString& outcome) {
+  if (!outcome.isEmpty()) kboInfoMsg(outcome);
 }
 
 bool TkboPreviewFind::Found() const { return kboSearch.Found; }
 
 void TkboPreviewFind::ClearFind() {
+  // A search under way would go on over pages no longer shown.
+  Stop();
   kboSearch.LastFound = -1;
   kboSearch.Found = false;
   FWorkspace->FoundPage = 0;
@@ -50,26 +75,84 @@ void TkboPreviewFind::LayoutChanged() {
   FWorkspace->ForgetSearchPage();
 }
 
-void TkboPreviewFind::Search(const QString& text, int fromPage, bool caseSensitive) {
+void TkboPreviewFind::Stop() {
+  if (FSearching) FStopped = true;
+}
+
+QString TkboPreviewFind::Search(const QString& text, int fromPage, bool caseSensitive) {
   kboSearch.Text = text;
   kboSearch.CaseSensitive = caseSensitive;
   // Page 0 is no page (an empty preview): the search starts at the first.
   FWorkspace->FoundPage = std::max(fromPage, 0);
   kboSearch.LastFound = -1;
-  FWorkspace->FindText();
+  FHadHit = false;
+  return Run();
+}
+
+// Between pages the window goes on: it paints, scrolls and takes Escape or
+// the dialog's Cancel, and the status bar tells how far the search got. It
+// does so at the first turn of a page, then every few milliseconds: often
+// enough to answer at once, seldom enough to cost the search little.
+bool TkboPreviewFind::Step(int page, int count) {
+  const bool first = !FProgressShown;
+  if (!first && !FEventsClock.hasExpired(EventsInterval)) return !FStopped;
+  FEventsClock.restart();
+  auto* status = dynamic_cast<TkboMessageTextForm*>(FWorkspace->window());
+  if (first || FProgressClock.hasExpired(ProgressInterval)) {
+    FProgressShown = true;
+    FProgressClock.restart();
+    if (status)
+      status->SetMessageText(
+          Format(kboResources().Get(QStringLiteral("clSearchingPage")), {Variant(page + 1), Variant(count)}),
+          false);
+  }
+  // A window closed meanwhile may take the control with it.
+  const QPointer<TkboPreviewWorkspace> workspace(FWorkspace);
+  QCoreApplication::processEvents();
+  return workspace && !FStopped;
+}
+
+QString TkboPreviewFind::Run() {
+  FSearching = true;
+  FStopped = false;
+  FProgressShown = false;
+  const QPointer<TkboPreviewWorkspace> workspace(FWorkspace);
+  const kbo::ScopeGuard done([&] {
+    if (!workspace) return;
+    workspace->OnSearchStep = nullptr;
+    FSearching = false;
+    if (FProgressShown)
+      if (auto* status = dynamic_cast<TkboMessageTextForm*>(workspace->window()))
+        status->SetMessageText(QString(), false);
+  });
+  FWorkspace->OnSearchStep = [this](int page, int count) { return Step(page, count); };
+  if (!FWorkspace->FindText() || !workspace) return {};
+  if (kboSearch.Found) {
+    FHadHit = true;
+    return {};
+  }
+  // Past the last hit the search says so, rather than that there is nothing.
+  if (FHadHit) return Format(kboResources().Get(QStringLiteral("clSearchEnd")), {Variant(kboSearch.Text)});
+  return kboResources().Get(QStringLiteral("clStrNotFound"));
 }
 
 // --- The workspace's part: drawing the pages and scanning them ---
 
-void TkboPreviewWorkspace::FindText() {
+bool TkboPreviewWorkspace::FindText() {
   kboSearch.Found = false;
-  const int count = FPreviewPages ? FPageList.Count() : 0;
+  int count = FPreviewPages ? FPageList.Count() : 0;
   // An empty text is never found: no page needs drawing to tell.
   if (kboSearch.Text.isEmpty() && FoundPage < count) {
     kboSearch.LastFound = -1;
     FoundPage = count;
   }
-  while (FoundPage < count) {
+  for (bool first = true; FoundPage < count; first = false) {
+    if (!first && OnSearchStep) {
+      if (!OnSearchStep(FoundPage, count)) return false;
+      // The pages may have changed meanwhile.
+      count = FPreviewPages ? FPageList.Count() : 0;
+      if (FoundPage >= count) break;
+    }
     if (!FSearchPicture || FSearchPage != FoundPage) {
       // One page's picture at a time, whatever the length of the report.
       FSearchPicture.reset();
@@ -84,12 +167,12 @@ void TkboPreviewWorkspace::FindText() {
     if (kboSearchInMetafile(FSearchPicture.get())) {
       ScrollToFound();
       update();
-      return;
+      return true;
     }
     kboSearch.LastFound = -1;
     ++FoundPage;
   }
-  kboInfoMsg(kboResources().Get(QStringLiteral("clStrNotFound")));
+  return true;
 }
 
 // A hit outside the view is brought to its middle, and its page becomes the

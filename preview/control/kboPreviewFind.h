@@ -4,6 +4,7 @@
 // goes on is the workspace's own.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 class TkboPreviewWorkspace;
@@ -30,9 +31,32 @@ class TkboPreviewFind {
   void LayoutChanged();
 
   bool FindNextAllowed = false;
+  // A search is under way: the window takes input between its pages.
+  bool Searching() const { return FSearching; }
+  // Ends the search under way before its next page, without a word.
+  void Stop();
 
  private:
-  void Search(const QString& text, int fromPage, bool caseSensitive);
+  // Both answer what is to be told of the search: why it ended without a
+  // hit, or nothing (a hit, or a search that was stopped).
+  QString Search(const QString& text, int fromPage, bool caseSensitive);
+  // The workspace's search from where it stopped, with the window going on
+  // between pages.
+  QString Run();
+  void Tell(const QString& outcome);
+  bool Step(int page, int count);
+
+  // How often the window goes on during a search, and how often the status
+  // bar tells the page reached, in milliseconds.
+  static constexpr int EventsInterval = 10;
+  static constexpr int ProgressInterval = 100;
 
   TkboPreviewWorkspace* FWorkspace;
+  bool FSearching = false;
+  bool FStopped = false;
+  // The search for the text found something before (F3 past the last hit).
+  bool FHadHit = false;
+  // Set at the search's first turn of a page.
+  bool FProgressShown = false;
+  QElapsedTimer FEventsClock, FProgressClock;
 };

@@ -276,3 +276,5 @@ bool TkboPreview::FindText(const QString& text, bool fromTop, bool caseSensitive
 bool TkboPreview::Found() const { return FFind->Found(); }
 void TkboPreview::ClearFind() { FFind->ClearFind(); }
 bool TkboPreview::FindNextAllowed() const { return FFind->FindNextAllowed; }
+bool TkboPreview::Searching() const { return FFind->Searching(); }
+void TkboPreview::StopSearch() { FFind->Stop(); }

@@ -68,8 +68,11 @@ class TkboPreviewWorkspace : public TkboScrollWin {
 
   // The text search (kboPreviewFind.cpp): from FoundPage on, one page at a
   // time, for kboSearch's text after its last hit; a hit is scrolled into
-  // view, no hit is reported.
-  void FindText();
+  // view, no hit is reported. Between pages it asks OnSearchStep, when set,
+  // whether to go on: false ends the search where it is, without a word.
+  // Answers false when it was ended so, true when it ran to a hit or the end.
+  bool FindText();
+  std::function<bool(int page, int count)> OnSearchStep;
   // The next search draws its page again (the layout changed).
   void ForgetSearchPage() { FSearchPage = -1; }
 

@@ -1,6 +1,7 @@
 #include "preview/dialogs/kboSearchDialog.h"
 
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 QString LastSearchText;
@@ -30,6 +31,24 @@ void TkboSearchDialog::showEvent(QShowEvent* event) {
 }
 
 void TkboSearchDialog::done(int result) {
+  if (FSearching) {
+    if (result != Accepted && OnStop) OnStop();
+    return;
+  }
   if (result == Accepted) LastSearchText = TextE->text();
+  if (result == Accepted && OnSearch) {
+    // Only Cancel stays usable while the search runs.
+    const auto enableFields = [this](bool on) {
+      for (QWidget* field : std::initializer_list<QWidget*>{OkB, Panel2, SearchL, ReplacePanel})
+        field->setEnabled(on);
+    };
+    FSearching = true;
+    enableFields(false);
+    const kbo::ScopeGuard searched([&] {
+      FSearching = false;
+      enableFields(true);
+    });
+    OnSearch();
+  }
   TkboHelpDialog::done(result);
 }

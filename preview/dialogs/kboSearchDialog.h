@@ -5,6 +5,8 @@
 // open unchecked.
 #pragma once
 
+#include <functional>
+
 #include "preview/dialogs/kboHelpDialog.h"
 #include "ui_kboSearchDialog.h"
 
@@ -16,8 +18,16 @@ class TkboSearchDialog : public TkboHelpDialog, public Ui::kboSearchDialog {
   static QString LastText();
   static void SetLastText(const QString& value);
 
+  // When set, OK runs the search with the dialog open and closes it after;
+  // meanwhile Cancel (or Escape) calls OnStop instead of closing.
+  std::function<void()> OnSearch;
+  std::function<void()> OnStop;
+
   void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  bool FSearching = false;
 };

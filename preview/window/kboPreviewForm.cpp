@@ -70,6 +70,8 @@ void TkboPreviewForm::FormCreate() {
   preview->setFocus();
   if (kboHighDpi(screen())) FUi->StatusBar->setFixedHeight(24);
   ConnectHandlers();
+  // A report file dropped anywhere on the window opens as Open opens one.
+  setAcceptDrops(true);
   // The window sees the keys and the wheel of its controls first.
   qApp->installEventFilter(this);
 }

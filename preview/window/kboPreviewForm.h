@@ -18,6 +18,7 @@
 class QAbstractButton;
 class QAction;
 class QLabel;
+class QMimeData;
 class QToolButton;
 class TkboCustomExportFilter;
 
@@ -55,6 +56,11 @@ class TkboPreviewForm : public QWidget,
   void SetThumbnailDown(bool value) override;
   void SetCancelCaption(const QString& caption) override;
   void ClearStatusText() override;
+  void FileNameChanged() override;
+  // A program that shows one file at a time in the window (the viewer)
+  // gives its name: the window's title is then the open file's name and
+  // this title, rather than the report's name.
+  void SetProgramTitle(const QString& title);
   void SwitchToFullScreen();
   // The text of status panel Index (0 to 2).
   QString StatusText(int index) const;
@@ -64,6 +70,8 @@ class TkboPreviewForm : public QWidget,
   // The file, export, page and designer commands of the control; Open
   // names the window after the report it shows, also when cancelled.
   void OpenBClick();
+  // A file dropped on the window opens as Open would open it.
+  void FileDropped(const QString& fileName);
   void SaveBClick();
   // An item of the export menu: the first saves, the others export
   // through the filter they stand for.
@@ -102,10 +110,13 @@ class TkboPreviewForm : public QWidget,
   void DesignerBContextMenu();
   // The window may close only while the control runs no report; pages
   // changed here are offered for saving first (Cancel, or a cancelled
-  // save, keeps the window).
+  // save, keeps the window). A search under way stops first, and the
+  // close is tried again once it is over.
   bool FormCloseQuery();
   void FormClose();
   void CancelBClick();
+  // Escape: leaves full screen, else stops a running search, else Cancel.
+  void EscapeKey();
   void FullScreenBtnClick() { SwitchToFullScreen(); }
   void OutlineBClick();
   void ThumbBClick();
@@ -121,6 +132,8 @@ class TkboPreviewForm : public QWidget,
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FormCreate();
@@ -134,6 +147,10 @@ class TkboPreviewForm : public QWidget,
   // item copied from it.
   void SetButtonEnabled(QAbstractButton* button, bool value);
   bool HasDrillDownGroups() const;
+  // The local file a drop carries, when it carries one and Open is offered.
+  QString DroppedFile(const QMimeData* mime) const;
+  // The window is named after the report shown.
+  void NameAfterReport();
   void SetDrillDown(bool expand);
   QLabel* StatusPanel(int index) const;
   // Adds Delta to the wheel's rest and answers the whole notches in it.
@@ -144,6 +161,7 @@ class TkboPreviewForm : public QWidget,
   std::map<QAbstractButton*, QAction*> FMenuItems;
   // The right-click menu's own items; Init appends the copies after them.
   int FRightMenuOwnItems = 0;
+  QString FProgramTitle;
   bool FFullScreen = false;
   Qt::WindowStates FSavedWindowState;
   int FWheelRest = 0;

@@ -3,9 +3,13 @@
 // the library's error box and the window goes on.
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -76,13 +80,53 @@ void TkboPreviewForm::PrintBClick() {
   Preview()->Print();
 }
 
+void TkboPreviewForm::NameAfterReport() {
+  if (!FProgramTitle.isEmpty()) {
+    FileNameChanged();
+    return;
+  }
+  const TkboReport* report = Preview()->Report();
+  const QString name = report ? report->ReportOptions()->Name : QString();
+  setWindowTitle(name.isEmpty() ? kboGet(100) : name);
+}
+
+void TkboPreviewForm::SetProgramTitle(const QString& title) {
+  FProgramTitle = title;
+  FileNameChanged();
+}
+
+void TkboPreviewForm::FileNameChanged() {
+  if (FProgramTitle.isEmpty()) return;
+  const QString& fileName = Preview()->FileName();
+  setWindowTitle(fileName.isEmpty() ? FProgramTitle
+                                    : QFileInfo(fileName).fileName() + QStringLiteral(" - ") + FProgramTitle);
+}
+
 void TkboPreviewForm::OpenBClick() {
-  const kbo::ScopeGuard named([this] {
-    const TkboReport* report = Preview()->Report();
-    const QString name = report ? report->ReportOptions()->Name : QString();
-    setWindowTitle(name.isEmpty() ? kboGet(100) : name);
-  });
+  const kbo::ScopeGuard named([this] { NameAfterReport(); });
   Preview()->LoadFromFileDialog();
+}
+
+void TkboPreviewForm::FileDropped(const QString& fileName) {
+  const kbo::ScopeGuard named([this] { NameAfterReport(); });
+  Preview()->OpenFile(fileName);
+}
+
+QString TkboPreviewForm::DroppedFile(const QMimeData* mime) const {
+  if (!FUi->OpenB->isVisibleTo(this) || !FUi->OpenB->isEnabled() || !mime || !mime->hasUrls()) return {};
+  const QList<QUrl> urls = mime->urls();
+  return urls.size() == 1 && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
+}
+
+void TkboPreviewForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TkboPreviewForm::dropEvent(QDropEvent* event) {
+  const QString fileName = DroppedFile(event->mimeData());
+  if (fileName.isEmpty()) return;
+  event->acceptProposedAction();
+  kboGuarded([&] { FileDropped(fileName); });
 }
 
 void TkboPreviewForm::SaveBClick() { Preview()->SaveToFileDialog(); }
@@ -152,7 +196,7 @@ void TkboPreviewForm::ZoomCBClick() {
 TkboPreviewForm::THandler TkboPreviewForm::FormKeyDown(int key) const {
   switch (key) {
     case Qt::Key_Escape:
-      return &TkboPreviewForm::CancelBClick;
+      return &TkboPreviewForm::EscapeKey;
     case Qt::Key_F11:
       return &TkboPreviewForm::SwitchToFullScreen;
     case Qt::Key_F1:
@@ -200,20 +244,14 @@ void TkboPreviewForm::DesignerBContextMenu() {
 
 bool TkboPreviewForm::FormCloseQuery() {
   TkboPreview* preview = Preview();
-  if (preview->Running()) return false;
-  if (!preview->Modified()) return true;
-  const QString name =
-      preview->FileName().isEmpty() ? windowTitle() : QFileInfo(preview->FileName()).fileName();
-  switch (
-      kboConfirmMsg(kboResources().Get(QStringLiteral("dsSaveChangesTo")) + name + u'?', MB_YESNOCANCEL)) {
-    case IDYES:
-      preview->SaveToFileDialog();
-      return !preview->Modified();
-    case IDNO:
-      return true;
-    default:
-      return false;
+  // A search holds the window until it has let go of it: it stops, and the
+  // close comes again once the search is over.
+  if (preview->Searching()) {
+    preview->StopSearch();
+    QTimer::singleShot(0, this, [this] { close(); });
+    return false;
   }
+  return !preview->Running() && preview->QuerySaveChanges();
 }
 
 void TkboPreviewForm::FormClose() {
@@ -227,6 +265,15 @@ void TkboPreviewForm::CancelBClick() {
     Preview()->Cancel();
   else
     close();
+}
+
+void TkboPreviewForm::EscapeKey() {
+  if (FFullScreen)
+    SwitchToFullScreen();
+  else if (Preview()->Searching())
+    Preview()->StopSearch();
+  else
+    CancelBClick();
 }
 
 void TkboPreviewForm::OutlineBClick() { Preview()->SetOutlineVisible(FUi->OutlineB->isChecked()); }

@@ -5,13 +5,16 @@
 #include <algorithm>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define KBO_ZQ_HEAP_FROM_ASAN 1
+#define KBO_ZQ_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define KBO_ZQ_ASAN 1
+#endif
+#endif
+// g++ 12 ships no allocator header; without it the count comes from malloc,
+// as in a build without the sanitizer.
+#if defined(KBO_ZQ_ASAN) && __has_include(<sanitizer/allocator_interface.h>)
 #define KBO_ZQ_HEAP_FROM_ASAN 1
-#endif
-#endif
-#ifdef KBO_ZQ_HEAP_FROM_ASAN
 #include <sanitizer/allocator_interface.h>
 #endif
 

@@ -8,16 +8,24 @@ using namespace zqsys;
 
 namespace {
 
-// The arguments are read in order, so the first bad one is the one reported;
-// the platform's message names the date or time that does not exist.
+// The arguments are read in order, so the first bad one is the one reported.
+// Scripts have their own texts: scripts test them, and the platform's
+// messages for the same failures are free to change.
 Variant EncodedDate(TzqMethodHelper* c) {
   const int y = WordArg(c, 0), m = WordArg(c, 1), d = WordArg(c, 2);
-  return Variant::FromDate(EncodeDate(y, m, d));
+  TDateTime date = 0;
+  if (!TryEncodeDate(y, m, d, date))
+    throw EConvertError(QStringLiteral("%1-%2-%3 is not a valid date specification").arg(y).arg(m).arg(d));
+  return Variant::FromDate(date);
 }
 
 Variant EncodedTime(TzqMethodHelper* c) {
   const int h = WordArg(c, 0), n = WordArg(c, 1), s = WordArg(c, 2), z = WordArg(c, 3);
-  return Variant::FromDate(EncodeTime(h, n, s, z));
+  TDateTime time = 0;
+  if (!TryEncodeTime(h, n, s, z, time))
+    throw EConvertError(
+        QStringLiteral("%1:%2:%3.%4 is not a valid time specification").arg(h).arg(n).arg(s).arg(z));
+  return Variant::FromDate(time);
 }
 
 // Writes the parts into the var arguments from 1 on.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "designer/undo/kboSnapshot.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "model/objects/kboMemoView.h"
@@ -11,6 +14,7 @@
 #include "model/xml/kboXMLSerializer.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/designer/test_designer.h"
@@ -258,3 +262,66 @@ TEST_F(UndoBufferTest, MemoryBoundDropsTheOldestButNeverTheEntryShown) {
 }
 
 }  // namespace
+
+// A child of a parent template is undone and redone over the parent copy
+// it holds, never over the parent's file as it is now: a parent that has
+// changed or no longer loads plays no part, and an option of the parent
+// that a load keeps out of the child (AllowEdit) stays out.
+TEST_F(UndoBufferTest, AChildIsUndoneOverTheParentItHoldsNotTheParentsFile) {
+  const QByteArray parent =
+      "<?xml version=\"1.0\"?><TkboReport PreviewOptions.AllowEdit=\"0\"><TkboReportPage Name=\"Page1\">"
+      "<TkboReportTitle Name=\"Title1\" Height=\"20\"><TkboMemoView Name=\"ParentMemo\" Text=\"parent\"/>"
+      "</TkboReportTitle></TkboReportPage></TkboReport>";
+  const struct {
+    const char* Name;
+    QByteArray Parent;  // the parent's file before the undo; none when empty
+  } rows[] = {
+      {"changed", QByteArray(parent).replace("Text=\"parent\"", "Text=\"changed\" Left=\"50\"")},
+      {"no longer loads", QByteArray(parent).replace("Height=\"20\"", "Height=\"tall\"")},
+      {"gone", QByteArray()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    QTemporaryDir dir;
+    const auto put = [&](const QString& name, const QByteArray& text) {
+      QFile file(dir.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(text);
+    };
+    put("parent.kbt", parent);
+    put("child.kbt",
+        "<?xml version=\"1.0\"?><TkboReport ParentReport=\"parent.kbt\"><TkboReportPage Name=\"Own\"/>"
+        "</TkboReport>");
+    kbo::Owned<TkboReport> child = kbo::MakeOwned<TkboReport>(nullptr);
+    child->EngineOptions()->SetNewSilentMode(simReThrow);
+    ASSERT_TRUE(child->LoadFromFile(dir.filePath("child.kbt")));
+    const auto parentMemo = [&] {
+      return kbo::As<TkboMemoView>(child->FindObject(QStringLiteral("ParentMemo")));
+    };
+    ASSERT_NE(parentMemo(), nullptr);
+    TkboUndoBuffer buffer;
+    buffer.AddUndo(child.get());
+    const QStringList first = Tree(child.get());
+    parentMemo()->SetText(QStringLiteral("child's"));
+    buffer.AddUndo(child.get());
+    const QStringList second = Tree(child.get());
+
+    if (row.Parent.isEmpty())
+      QFile::remove(dir.filePath("parent.kbt"));
+    else
+      put("parent.kbt", row.Parent);
+    buffer.AddRedo(child.get());
+    ASSERT_NO_THROW(buffer.GetUndo(child.get()));
+    EXPECT_EQ(Tree(child.get()), first);
+    EXPECT_EQ(parentMemo()->GetText().trimmed(), QStringLiteral("parent"));
+    EXPECT_TRUE(parentMemo()->InheritedFlag());
+    EXPECT_TRUE(child->PreviewOptions()->AllowEdit);
+    ASSERT_NO_THROW(buffer.GetRedo(child.get()));
+    EXPECT_EQ(Tree(child.get()), second);
+    EXPECT_TRUE(child->PreviewOptions()->AllowEdit);
+    // Saved, the child still holds only its differences from the parent.
+    TMemoryStream saved;
+    child->SaveToStream(saved);
+    EXPECT_TRUE(saved.Data().contains("<inherited")) << saved.Data().toStdString();
+  }
+}

@@ -141,21 +141,23 @@ TEST_F(PageEditor, ThePaperBoxAndTheOrientation) {
        {"21", "14.80"},
        kA5},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Page->SetDefaults();
-    if (c.Before) c.Before();
-    QStringList sizes;
-    int selected = -1;
-    Run([&](TkboPageEditorForm& d) {
-      c.User(d);
-      sizes = kbotest::PaperSizes(d);
-      selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
-      EXPECT_EQ(d.LandscapeImg->isVisible(), d.LandscapeRB->isChecked());
-    });
-    EXPECT_EQ(sizes, c.Sizes);
-    EXPECT_EQ(selected, c.Selected);
-  }
+  kbotest::OnEachPrinter([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Name);
+      Page->SetDefaults();
+      if (c.Before) c.Before();
+      QStringList sizes;
+      int selected = -1;
+      Run([&](TkboPageEditorForm& d) {
+        c.User(d);
+        sizes = kbotest::PaperSizes(d);
+        selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
+        EXPECT_EQ(d.LandscapeImg->isVisible(), d.LandscapeRB->isChecked());
+      });
+      EXPECT_EQ(sizes, c.Sizes);
+      EXPECT_EQ(selected, c.Selected);
+    }
+  });
 }
 
 // No column count means one column across the printable width.

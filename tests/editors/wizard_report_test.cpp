@@ -289,6 +289,7 @@ TEST_F(WizardReport, ColumnarPairsLabelsAndValues) {
 TEST_F(WizardReport, LandscapeTakesTheWidthOfTheLyingPaper) {
   Choices.Portrait = false;
   Build();
+  EXPECT_EQ(Page->PaperSize(), kboDefaultPaper);  // the paper kept, only turned
   EXPECT_GT(Page->PaperWidth(), Page->PaperHeight());
   EXPECT_NEAR(Band<TkboReportTitle>()->Width(),
               (Page->PaperWidth() - Page->LeftMargin - Page->RightMargin) * 96 / 25.4, 0.001);

@@ -214,10 +214,12 @@ class Walk:
             raise WalkFailure(f"the step took {took:.1f} s, more than its bound of {bound:.0f} s")
 
     # ----- windows -------------------------------------------------------
-    def windows(self, title=None):
-        """The visible windows of the program whose title is title (any
-        titled window when None)."""
-        pattern = f"^{re.escape(title)}$" if title is not None else "."
+    def windows(self, title=None, pattern=None):
+        """The visible windows of the program whose title is title, or
+        matches the regular expression pattern (any titled window when
+        neither is given)."""
+        if pattern is None:
+            pattern = f"^{re.escape(title)}$" if title is not None else "."
         out = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern, check=False)
         return out.split()
 

@@ -2,10 +2,13 @@
 buttons and page area, found through the accessibility tree and the screen."""
 
 import os
+import re
 
 from kbowalk import WalkFailure, run, wait_until
 
 TITLE = "Kobalo Viewer for Linux"
+# The viewer's title once it shows a file: the file's name first.
+TITLE_PATTERN = rf"^(.+ - )?{re.escape(TITLE)}$"
 # The page area's background.
 GREY = "#808080"
 # The frame of the current page.
@@ -32,7 +35,10 @@ class Viewer:
 
     def start(self, *args):
         self.walk.start(*args)
-        self.wid = self.walk.wait_window(self.title)
+        if self.title == TITLE:
+            self.wid = wait_until(lambda: (self.walk.windows(pattern=TITLE_PATTERN) or [None])[0], f'the window "{TITLE}"')
+        else:
+            self.wid = self.walk.wait_window(self.title)
         # The accessibility tree fills in after the window maps.
         wait_until(self.locate, "the window's status panels, tool bar, zoom box and page box")
         # The window is up when its status bar tells the page.
@@ -222,6 +228,9 @@ class Viewer:
 
     def other_windows(self):
         return [w for w in self.walk.windows() if w != self.wid]
+
+    def title_now(self):
+        return run("xdotool", "getwindowname", self.wid, check=False).strip()
 
     def no_other_window(self):
         """Only the main window is shown: no message box came up."""

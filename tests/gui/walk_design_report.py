@@ -492,6 +492,38 @@ def memo_ok(s):
     s.walk.step("OK in the memo editor of the bound CustomersName keeps its field", step)
 
 
+def page_settings(s):
+    """The page options of the design host, which has no printer: the paper
+    box names A4, and Landscape turns A4 rather than choosing another
+    paper. The page is turned back so that the later steps see the report
+    as designed."""
+
+    def page_row(row):
+        node = wait_until(lambda: tree_node(s, "Page1"), "Page1 in the report tree")
+        s.walk.click(*s.screen.center(node))
+        return wait_until(lambda: s.d.row_text(row), f"the page's {row} row")
+
+    def turn(button, width, height):
+        s.menu("alt+f", "Page Settings...")
+        s.walk.wait_window("Page Options")
+        size = wait_until(lambda: (s.combo_boxes("Page Options") or [None])[0], "the paper box")
+        expect(size.name == "A4 210 x 297 mm", f'the paper box reads "{size.name}"')
+        s.press_in("Page Options", button, role="radio button")
+        s.press_in("Page Options", "OK", role="push button")
+        s.walk.wait_window_gone("Page Options")
+        wait_until(lambda: (page_row("PaperWidth"), page_row("PaperHeight")) == (width, height),
+                   f"the page to be {width} x {height} cm (it is {page_row('PaperWidth')} x {page_row('PaperHeight')})")
+        paper = page_row("PaperSize")
+        expect(paper == "A4 210 x 297 mm", f"the page's paper is {paper}")
+
+    def step():
+        # The inspector shows lengths in the designer's unit, centimetres.
+        turn("Landscape", "29.70", "21")
+        turn("Portrait", "21", "29.70")
+
+    s.walk.step("File > Page Settings..., Landscape, OK: A4 lies across, named as a printer names it", step)
+
+
 def undo_view(s):
     def step():
         memo = s.shown["subtitle"]
@@ -526,7 +558,9 @@ def once(s, v, text):
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
     title = run("xdotool", "getwindowname", box).strip()
-    wait_until(lambda: "Text not found" in s.walk.labels(title), '"Text not found"')
+    # Past the one hit: the end of the report, not "Text not found".
+    end = f'The end of the report was reached: no further "{text}"'
+    wait_until(lambda: end in s.walk.labels(title), f"'{end}'")
     s.walk.key("Return", wid=box)
     wait_until(lambda: box not in s.walk.windows(), "the message box to close")
 
@@ -739,7 +773,7 @@ def viewer_template(s):
 
 
 STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, group, total, title, barcode, title_height,
-         caption_paste, tree_drop, undo_view, memo_ok, preview, save, saved_file, saved_bands, reopen, viewer_edit,
+         caption_paste, tree_drop, undo_view, memo_ok, page_settings, preview, save, saved_file, saved_bands, reopen, viewer_edit,
          viewer_template)
 # On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
 # GTK's own: a new report saved through it is enough.

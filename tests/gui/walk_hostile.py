@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, wait_until  # noqa: E402
-from viewer import TITLE, Viewer  # noqa: E402
+from viewer import TITLE, TITLE_PATTERN, Viewer  # noqa: E402
 
 # Seconds one file may take from the start of the program to its end, in
 # the sanitizer build too.
@@ -117,7 +117,7 @@ class Case:
     def start(self):
         v = self.v
         self.walk.start(self.path)
-        v.wid = self.until(lambda: (self.walk.windows(TITLE) or [None])[0], f'the window "{TITLE}"')
+        v.wid = self.until(lambda: (self.walk.windows(pattern=TITLE_PATTERN) or [None])[0], f'the window "{TITLE}"')
         self.until(v.locate, "the window's status panels, tool bar, zoom box and page box")
         self.until(lambda: v.panel(0).startswith("Page "), "the status bar")
 

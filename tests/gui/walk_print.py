@@ -101,6 +101,39 @@ def steps(walk):
         expect_job("Invoices", 3, ("INVOICE 1001", "INVOICE 1002"), ["595 x 842 pts (A4)"] * 3)
 
     walk.step("the PDF has the report's three pages and their text", read_back)
+
+    def outside_the_report():
+        """Pages 4-5 of a three-page report: OK says that no page is in the
+        range and leaves the dialog open to correct it; Cancel prints
+        nothing."""
+        jobs = set(glob.glob(os.path.join(folder, "*.pdf")))
+        v.press("Print")
+        dialog = v.walk.wait_window("Print")
+        pages = wait_until(lambda: v.walk.nodes(role="radio button", name="Pages:"), 'the choice "Pages:"')
+        v.walk.click(*v.center(pages[0]))
+        # The choice puts the caret into the range field.
+        v.walk.type("4-5")
+        ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button of the print dialog")
+        v.walk.click(*v.center(ok[-1]))
+        said = "The report has no page in the range"
+        box = wait_until(lambda: ([w for w in v.walk.windows() if w not in (v.wid, dialog)] or [None])[0], "a message box")
+        wait_until(lambda: any(said in (n.name or "") for n in v.walk.nodes(role="label")), f'the box to say "{said}"')
+        v.walk.key("Return", wid=box)
+        wait_until(lambda: box not in v.walk.windows(), "the message box to close")
+        if dialog not in v.walk.windows():
+            raise WalkFailure("the print dialog closed on a range outside the report")
+        cancel = wait_until(lambda: v.walk.nodes(role="push button", name="Cancel"), "the Cancel button")
+        v.walk.activate(dialog)
+        v.walk.click(*v.center(cancel[-1]))
+        v.walk.wait_window_gone("Print")
+        if subprocess.run(["lpstat", "-o", queue], capture_output=True, text=True).stdout.strip():
+            raise WalkFailure("a job is waiting after the print was cancelled")
+        made = set(glob.glob(os.path.join(folder, "*.pdf"))) - jobs
+        if made:
+            raise WalkFailure(f"the cancelled print made {sorted(made)}")
+        v.no_other_window()
+
+    walk.step("Print pages 4-5 of three: the dialog says so and stays open; Cancel prints nothing", outside_the_report)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
     def start_mixed():

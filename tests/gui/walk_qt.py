@@ -5,6 +5,7 @@ checked on the screen."""
 import glob
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -81,6 +82,7 @@ def walk_the_sample(walk):
         v.start(sample)
         wait_until(v.maximized, "the window to open maximized")
         v.wait_panel(0, "Page 1 of 3")
+        expect(v.title_now() == "sample.kbv - " + TITLE, f'the window is titled "{v.title_now()}"')
         expect(v.page_box() == "1", f'the page box reads "{v.page_box()}"')
         expect(v.zoom_text() == "100%", f'the zoom box reads "{v.zoom_text()}"')
         for name in COMMANDS + ("Open",):
@@ -190,9 +192,9 @@ def walk_the_sample(walk):
         wait_until(lambda: v.panel(0) != "Page 1 of 3", "the hit to be scrolled into view")
         v.focus_pages()
         walk.key("F3")
-        v.expect_box("Text not found")
+        v.expect_box("The end of the report was reached")
 
-    walk.step('Find: a hit shows its page, F3 past the last says "Text not found"', search)
+    walk.step("Find: a hit shows its page, F3 past the last says the end was reached", search)
 
     def right_click():
         # On the grey left of the sheet; the menu opens to the lower right and
@@ -217,7 +219,32 @@ def walk_the_sample(walk):
         wait_until(v.maximized, "the window to be maximized again")
 
     walk.step("the right-click menu: Escape leaves it, its last item is full screen", right_click)
+
+    def escape_full_screen():
+        v.key("F11")
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in v.state(), "full screen")
+        v.key("Escape")
+        wait_until(v.maximized, "Escape to leave full screen")
+        expect(v.walk.running(), "Escape in full screen ended the program")
+
+    walk.step("Escape in full screen leaves full screen, not the program", escape_full_screen)
     walk_the_view(walk, v)
+
+    def open_after_a_change():
+        # The page settings of the view's steps changed the pages.
+        v.focus_pages()
+        walk.key("ctrl+o")
+        box = v.new_window("the save question")
+        asks = lambda: any((n.name or "") == "Save changes to sample.kbv?" for n in walk.nodes(role="label"))
+        wait_until(asks, 'the box to ask "Save changes to sample.kbv?"')
+        walk.key("Escape", wid=box)
+        wait_until(lambda: box not in walk.all_windows(), "the question to close")
+        # Cancel: no file dialog, the same pages.
+        time.sleep(0.5)
+        v.no_other_window()
+        v.wait_panel(0, "Page 1 of 3")
+
+    walk.step("Ctrl+O after a change asks whether to save it first; Cancel keeps the report", open_after_a_change)
     open_and_save(v)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
@@ -241,7 +268,11 @@ def file_dialog(v, title, path, accept, native):
     Return in its name box may only take a completion."""
     box = v.walk.wait_window(title, timeout=30)
     v.walk.activate(box)
-    # The dialog starts with its file name box focused.
+    # The dialog starts with its file name box focused; Save As fills it
+    # with the open file's name, which the path replaces.
+    if accept == "Save":
+        time.sleep(0.5)
+        v.walk.key("ctrl+a")
     v.walk.type(path)
     if native:
         button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
@@ -255,6 +286,8 @@ def open_file(v, path, pages, native=False):
     v.press("Open")
     file_dialog(v, "Open", path, "Open", native)
     v.wait_panel(0, f"Page 1 of {pages}", timeout=30)
+    title = os.path.basename(path) + " - " + TITLE
+    wait_until(lambda: v.title_now() == title, f'the window to be titled "{title}" (it is "{v.title_now()}")')
 
 
 def save_file(v, path, native=False):

@@ -44,10 +44,10 @@ def search_ten_pages(walk):
     def again():
         v.focus_pages()
         walk.key("F3")
-        v.expect_box("Text not found")
+        v.expect_box("The end of the report was reached")
         expect(v.panel(0) == "Page 7 of 10", f'the view moved to "{v.panel(0)}"')
 
-    walk.step('F3 past the only hit: "Text not found"', again)
+    walk.step("F3 past the only hit: the end of the report was reached", again)
 
     def nowhere():
         v.find_text("wombat")

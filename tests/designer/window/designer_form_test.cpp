@@ -401,7 +401,7 @@ TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
     EXPECT_EQ(Close(), c.Closes);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     const QString name = c.FileName.isEmpty() ? "Untitled.kbt" : "named.kbt";
-    EXPECT_EQ(Dialogs.Messages[0].Text, "Save changes to  " + name + "?");
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Save changes to " + name + "?");
     EXPECT_EQ(Dialogs.Messages[0].Flags & 0x0F, MB_YESNOCANCEL);
     EXPECT_EQ(QFile::exists(file), c.Written);
     EXPECT_EQ(Report->Designer() == nullptr, c.Closes);

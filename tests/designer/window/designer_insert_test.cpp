@@ -217,6 +217,16 @@ class DesignerInsertTest : public ::testing::Test {
     Model().MouseUp(mbLeft, {}, x + 40, y);
   }
   QList<TkboComponent*> Children() const { return Form->Page()->Objects(); }
+  // A shape drawn from Down units below Band's top, 40 by 60 units.
+  void DrawShape(const TkboBand* band, double down) {
+    const double s = Model().Scale();
+    Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
+    const int x = 100, y = int(std::lround((band->Top() + down) * s));
+    Model().MouseMove({}, x, y);
+    Model().MouseDown(mbLeft, {}, x, y);
+    Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
+    Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
+  }
 
   TestDialogService Dialogs;
   TkboDesigner* Options = nullptr;
@@ -354,25 +364,15 @@ TEST_F(DesignerInsertTest, CancelInTheEditorOfANewObjectTakesItAway) {
   form.SetModified(true);
   const QByteArray before = kboTakeSnapshot(Report);
   const int steps = form.Core().UndoBuffer().UndoCount();
-  const double s = Model().Scale();
-  // Drawn from inside the band to past its bottom.
-  const auto draw = [&] {
-    Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
-    const int x = 100, y = int(std::lround((band->Top() + 5) * s));
-    Model().MouseMove({}, x, y);
-    Model().MouseDown(mbLeft, {}, x, y);
-    Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
-    Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
-  };
   TCountingEditor::Edits = 0;
   TCountingEditor::Result = false;
-  draw();
+  DrawShape(band, 5);  // from inside the band to past its bottom
   EXPECT_EQ(TCountingEditor::Edits, 1);
   EXPECT_EQ(kboTakeSnapshot(Report), before);
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), steps);
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{form.Page()});
   TCountingEditor::Result = true;
-  draw();
+  DrawShape(band, 5);  // from inside the band to past its bottom
   EXPECT_EQ(TCountingEditor::Edits, 2);
   ASSERT_TRUE(kbo::As<TkboShapeView>(form.SelectedObjects().value(0)));
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), steps + 1);
@@ -491,13 +491,7 @@ TEST_F(DesignerInsertTest, AnObjectDrawnPastItsBandsBottomMakesTheBandGrow) {
   TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);
   form.Page()->AlignChildren();
-  const double s = Model().Scale();
-  Model().SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
-  const int x = 100, y = int(std::lround((first->Top() + 10) * s));
-  Model().MouseMove({}, x, y);
-  Model().MouseDown(mbLeft, {}, x, y);
-  Model().MouseMove({ssLeft}, x + int(40 * s), y + int(60 * s));
-  Model().MouseUp(mbLeft, {}, x + int(40 * s), y + int(60 * s));
+  DrawShape(first, 10);
   TkboComponent* shape = form.SelectedObjects().value(0);
   ASSERT_TRUE(kbo::As<TkboShapeView>(shape));
   EXPECT_EQ(shape->Parent(), first);

@@ -88,6 +88,29 @@ TEST(WorkspacePaint, RightBottomHandleOfSeveralTakesItsOwnColour) {
   EXPECT_EQ(At(w.Paint(area), 12, 8), PaintBlack);
 }
 
+// A band's handles follow the zoom: at 200 % its right-hand handles stand
+// at twice its width, and nothing is drawn where 100 % would put them.
+TEST(WorkspacePaint, ABandsHandlesStandAtItsZoomedWidth) {
+  WorkspaceWindow w;
+  w.Model().SetShowGrid(false);
+  for (const double scale : {1.0, 2.0}) {
+    w.Model().SetScale(scale);
+    w.Paint(QRect(0, 0, 10, 10));  // lays the bands out on the page
+    const int right = int(Round(w.Band->Width() * scale)), middle = int(Round(70 * scale));
+    const auto handles = [&](int x) {
+      const QRect area(x - 10, middle - 10, 21, 21);
+      w.Select({w.Band});
+      const QImage with = w.Paint(area);
+      w.Select({});
+      return Differing(with, w.Paint(area), 10, 0, 20);
+    };
+    EXPECT_GT(handles(right), 0) << scale;
+    if (scale > 1) {
+      EXPECT_EQ(handles(int(Round(w.Band->Width()))), 0) << scale;
+    }
+  }
+}
+
 TEST(WorkspacePaint, DotGridNeedsMoreThanTwoPixels) {
   WorkspaceWindow w;
   TkboWorkspaceModel& m = w.Model();

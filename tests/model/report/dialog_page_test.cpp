@@ -42,6 +42,19 @@ class DialogPages : public ::testing::Test {
   }
   static void Send(QObject* to, QEvent&& e) { QCoreApplication::sendEvent(to, &e); }
   static bool StaysOnTop(const QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+  // A new page of the report read from Text.
+  TkboDialogPage* Read(const QByteArray& text) {
+    TMemoryStream stream(text);
+    auto* copy = kbo::Create<TkboDialogPage>(report);
+    copy->LoadFromStream(stream);
+    return copy;
+  }
+  // A copy of Source read back from what it saves.
+  TkboDialogPage* Reloaded(TkboDialogPage* source) {
+    TMemoryStream stream;
+    source->SaveToStream(stream);
+    return Read(stream.Data());
+  }
 
   TTestReport* report = nullptr;
   TkboDialogPage* page = nullptr;
@@ -156,16 +169,8 @@ TEST_F(DialogPages, ClientSizeDecidesWhileLoading) {
 // A page whose size was never set saves what it reloads with, and so does
 // one whose file gave only its client size.
 TEST_F(DialogPages, SaveAndLoadAgreeOnTheSize) {
-  const auto reloaded = [this](TkboDialogPage* source) {
-    TMemoryStream stream;
-    source->SaveToStream(stream);
-    stream.SetPosition(0);
-    auto* copy = kbo::Create<TkboDialogPage>(report);
-    copy->LoadFromStream(stream);
-    return copy;
-  };
-  for (TkboDialogPage* source : {page, reloaded(page)}) {
-    const TkboDialogPage* copy = reloaded(source);
+  for (TkboDialogPage* source : {page, Reloaded(page)}) {
+    const TkboDialogPage* copy = Reloaded(source);
     EXPECT_EQ(copy->Width(), 640);
     EXPECT_EQ(copy->Height(), 480);
     EXPECT_EQ(copy->ClientHeight(), 480);
@@ -175,9 +180,37 @@ TEST_F(DialogPages, SaveAndLoadAgreeOnTheSize) {
   sized->SetIsLoading(true);
   sized->SetClientHeight(300);
   sized->SetIsLoading(false);
-  const TkboDialogPage* copy = reloaded(sized);
+  const TkboDialogPage* copy = Reloaded(sized);
   EXPECT_EQ(copy->Height(), 300);
   EXPECT_EQ(copy->ClientHeight(), 300);
+}
+
+// Once read, the page's size is its form's, in whichever order the file
+// gives the size and the client size; a fraction that rounds to the form's
+// size stays the page's own. Saved, the page reads back the same.
+TEST_F(DialogPages, ReadSizesAgreeWithTheFormAndReadBackTheSame) {
+  const struct {
+    const char* Attributes;
+    double Height;
+    int ClientHeight;
+  } rows[] = {
+      {"Height=\"18.9\"", 18.9, 19},
+      {"Height=\"18.9\" ClientHeight=\"19\"", 18.9, 19},
+      {"ClientHeight=\"19\" Height=\"18.9\"", 18.9, 19},
+      {"Height=\"300\" ClientHeight=\"273\"", 273, 273},
+      {"ClientHeight=\"273\" Height=\"300.4\"", 273, 273},
+      {"ClientHeight=\"300.6\"", 301, 301},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Attributes);
+    TkboDialogPage* read =
+        Read(QByteArray("<?xml version=\"1.0\"?><TkboDialogPage ") + row.Attributes + "/>");
+    for (const TkboDialogPage* p : {read, Reloaded(read)}) {
+      EXPECT_DOUBLE_EQ(p->Height(), row.Height);
+      EXPECT_EQ(p->ClientHeight(), row.ClientHeight);
+      EXPECT_EQ(p->Form()->height(), row.ClientHeight);
+    }
+  }
 }
 
 TEST_F(DialogPages, ShowModalAnswersTheServicesResultAndStaysOnTopAfterwards) {

@@ -416,7 +416,8 @@ TSerPropRole SerPropRole(const TObject* holder, const kbo::PropInfo& p) {
 constexpr int kSerOwnedDepth = 4;
 
 // Gives every published property of Obj, and of the objects it owns, a value
-// other than the one it has; an enumeration moves Step names on.
+// other than the one it has; an enumeration moves Step names on. Round 4
+// empties the texts, which for a text that starts with one is a change.
 void SerChangeEveryProperty(TObject* obj, int step, int depth = 0) {
   for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
     switch (SerPropRole(obj, *p)) {
@@ -446,7 +447,14 @@ void SerChangeEveryProperty(TObject* obj, int step, int depth = 0) {
             p->SetFloat(obj, p->GetFloat(obj) + 12.25 * step);
             break;
           case kbo::TypeKind::String:
-            p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
+            if (step != 4) {
+              p->SetStr(obj, p->GetStr(obj) + "x\"<&\n");
+            } else {
+              try {
+                p->SetStr(obj, QString());
+              } catch (const Exception&) {  // a text that may not be empty (a dataset's name) stays
+              }
+            }
             break;
           default:
             break;
@@ -558,8 +566,9 @@ TEST_F(Serializer, EveryRegisteredClassRoundTrips) {
     if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
     ++classes;
     // Three rounds, so that each kind an object may take (a fill's brush,
-    // gradient or glass) has its own properties changed in one of them.
-    for (int step = 1; step <= 3; ++step)
+    // gradient or glass) has its own properties changed in one of them, and
+    // one with the texts emptied.
+    for (int step = 1; step <= 4; ++step)
       for (const auto& form : forms) {
         SCOPED_TRACE(cls->Name().toStdString() + ", " + form.Name + ", round " + std::to_string(step));
         auto* obj = static_cast<TkboComponent*>(cls->Create(report));
@@ -573,10 +582,49 @@ TEST_F(Serializer, EveryRegisteredClassRoundTrips) {
   EXPECT_GT(classes, 0);
 }
 
+namespace {
+// Every property of Obj that files may hold, and those of the objects it
+// owns, starts at its declared default: an ordinal at the one declared, a
+// text empty unless it has no default.
+void SerExpectDeclaredDefaults(const TObject* obj, const std::string& path, int depth = 0) {
+  for (const kbo::PropPtr& p : obj->ClassType().Properties()) {
+    if (!p->StoredFn && !p->StoredFlag) continue;
+    const std::string where = path + '.' + p->Name.toStdString();
+    switch (SerPropRole(obj, *p)) {
+      case TSerPropRole::Owned:
+        if (const TObject* sub = p->GetObj(obj); sub && depth < kSerOwnedDepth)
+          SerExpectDeclaredDefaults(sub, where, depth + 1);
+        break;
+      case TSerPropRole::Value:
+        if (p->IsOrdinal() && p->Default) {
+          EXPECT_EQ(p->GetOrd(obj), *p->Default) << where;
+        } else if (p->Kind == kbo::TypeKind::String && p->EmptyIsDefault) {
+          EXPECT_EQ(p->GetStr(obj).toStdString(), "") << where << " starts with a text: it needs nodefault()";
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+}  // namespace
+
+// A value equal to its declared default is left out of a template and reads
+// back as what a new object holds: the two must be one, or the value is
+// lost on the way.
+TEST_F(Serializer, NewObjectsHoldTheirDeclaredDefaults) {
+  for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
+    if (cls->IsAbstract() || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) continue;
+    auto* obj = static_cast<TkboComponent*>(cls->Create(report));
+    SerExpectDeclaredDefaults(obj, cls->Name().toStdString());
+    TObject::Free(obj);
+  }
+}
+
 // Undo loads a report's snapshot over the report itself: every change made
 // since is taken back, to a default value too.
 TEST_F(Serializer, ReportUndoneToItsFirstState) {
-  for (int step = 1; step <= 3; ++step) {
+  for (int step = 1; step <= 4; ++step) {
     SCOPED_TRACE("round " + std::to_string(step));
     auto* first = kbo::Create<TkboReport>(report);
     auto* changed = kbo::Create<TkboReport>(report);

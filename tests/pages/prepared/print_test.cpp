@@ -131,8 +131,11 @@ TEST_F(PrintTest, PagesPrintInTheOrderTheOptionsSelect) {
       {"1,3", ppAll, false, {1, 3}},
       {"1,3", ppAll, true, {3, 1}},
       {"2-", ppAll, false, {2, 3, 4, 5}},
+      {"4-9", ppAll, false, {4, 5}},
+      // No page of the report: nothing prints, and that is said.
       {"0", ppAll, false, {}},
       {"7", ppAll, false, {}},
+      {"6-9", ppAll, false, {}},
       {"", ppOdd, false, {1, 3, 5}},
       {"", ppEven, false, {2, 4}},
       {"", ppAll, true, {5, 4, 3, 2, 1}},
@@ -145,8 +148,16 @@ TEST_F(PrintTest, PagesPrintInTheOrderTheOptionsSelect) {
     Options().PageNumbers = QString::fromLatin1(c.PageNumbers);
     Options().PrintPages = c.Pages;
     Options().Reverse = c.Reverse;
-    EXPECT_TRUE(Pages->Print());
+    Service.Messages.clear();
+    EXPECT_EQ(Pages->Print(), !c.Printed.empty());
     EXPECT_EQ(DrawnPages(), c.Printed);
+    ASSERT_EQ(Service.Messages.size(), c.Printed.empty() ? 1u : 0u);
+    if (c.Printed.empty()) {
+      EXPECT_EQ(
+          Service.Messages[0].Text,
+          QStringLiteral("The report has no page in the range \"%1\" (pages 1 to 5): nothing is printed.")
+              .arg(QLatin1String(c.PageNumbers)));
+    }
   }
   // The options hold for one job only.
   EXPECT_EQ(Options().PageNumbers, "4,2");

@@ -199,6 +199,49 @@ TEST_F(PrintDialogTest, OkStoresTheChoicesInThePrintOptions) {
   }
 }
 
+// OK on a range that names no page of the report says so and leaves the
+// dialog open on the range; a range partly inside closes it.
+TEST_F(PrintDialogTest, ARangeWithNoPageOfTheReportKeepsTheDialogOpen) {
+  struct Case {
+    const char* Range;
+    bool Closes;
+    const char* Message;  // null: none
+  };
+  const Case cases[] = {
+      {"11-12", false, "The report has no page in the range \"11-12\" (pages 1 to 10): nothing is printed."},
+      {"10001-10005", false,
+       "The report has no page in the range \"10001-10005\" (pages 1 to 10): nothing is printed."},
+      {"0", false, "The report has no page in the range \"0\" (pages 1 to 10): nothing is printed."},
+      {"1,,2", false, "\"\" is an invalid integer"},
+      {"9-12", true, nullptr},
+      {"10", true, nullptr},
+  };
+  static_cast<TTestPreviewPages*>(Report->PreviewPages())->PageCount = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Range);
+    Options().Clear();
+    Service.Messages.clear();
+    auto dialog = Shown();
+    bool open = false;
+    Service.OnShowModal = [&](QDialog& shown) {
+      shown.show();
+      const Ui::TkboPrintDialog& ui = dialog->Controls();
+      ui.PageNumbersRB->setChecked(true);
+      ui.PageNumbersE->setText(QString::fromLatin1(c.Range));
+      ui.OkB->click();
+      open = shown.isVisible();
+      return shown.result() == QDialog::Accepted && !open ? int(mrOk) : int(mrCancel);
+    };
+    EXPECT_EQ(dialog->Execute(), c.Closes ? mrOk : mrCancel);
+    EXPECT_EQ(open, !c.Closes);
+    ASSERT_EQ(Service.Messages.size(), c.Message ? 1u : 0u);
+    if (c.Message) {
+      EXPECT_EQ(Service.Messages[0].Text, QString::fromLatin1(c.Message));
+    }
+    EXPECT_EQ(Options().PageNumbers, c.Closes ? c.Range : "");
+  }
+}
+
 TEST_F(PrintDialogTest, CancelRestoresTheFirstPrinterAndKeepsTheOptions) {
   Options().Copies = 2;
   auto dialog = Shown();

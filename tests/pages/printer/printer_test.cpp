@@ -1,6 +1,8 @@
 // The printer objects and the printer list, against the recording backend.
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "model/kernel/kboPrintTypes.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
@@ -58,6 +60,33 @@ TEST(VirtualPrinter, StandsInWhenTheSystemHasNoPrinter) {
   printer->EndPage();
   printer->EndDoc();
   EXPECT_TRUE(backend.Calls.isEmpty());
+}
+
+// Without a system printer the paper box still names every size, each
+// name once, as a system printer names the same id.
+TEST(VirtualPrinter, PapersCarryTheirStandardNames) {
+  TkboVirtualPrinter printer("Virtual", "");
+  printer.Init();
+  QSet<QString> seen;
+  for (int i = 1; i < printer.Papers.Count(); ++i) {
+    const QString name = printer.Papers[i];
+    const int id = printer.PaperNameToNumber(name);
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_FALSE(seen.contains(name));
+    seen.insert(name);
+    EXPECT_EQ(printer.PaperIndex(id), i);
+    if (id <= int(kboPaperNames().size())) {
+      EXPECT_EQ(name, QString::fromLatin1(kboPaperNames()[id - 1]));
+    }
+  }
+  struct Case {
+    int Id;
+    const char* Name;
+  };
+  for (const Case& c : {Case{9, "A4 210 x 297 mm"}, Case{1, "Letter 8 1/2 x 11 in"},
+                        Case{68, "A3 Extra Transverse 322 x 445 mm"}, Case{70, "A6 105 x 148 mm"}})
+    EXPECT_EQ(printer.Papers[printer.PaperIndex(c.Id)], QString::fromLatin1(c.Name));
 }
 
 TEST(VirtualPrinter, ViewParamsTakeTheTableSize) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "platform/io/kboStreams.h"
@@ -72,6 +73,38 @@ TEST_F(PreviewFiles, ReplacingAFileIsAskedAboutTheNameWritten) {
   P->SaveToFileDialog();
   EXPECT_EQ(Dialogs.Messages.size(), 2u);
   EXPECT_EQ(FileBytes(TempFile("copy.kbv")), FileBytes(written));
+}
+
+// Save As offers the open file's name in its folder; Open starts there too.
+TEST_F(PreviewFiles, TheFileDialogsStartAtTheOpenFile) {
+  const QString open = SampleKbv("invoice.kbv");
+  P->LoadFromFile(open);
+  QStringList shown;
+  Dialogs.OnShowModal = [&](QDialog& dialog) {
+    auto& files = dynamic_cast<QFileDialog&>(dialog);
+    shown << files.directory().absolutePath() << files.selectedFiles().value(0);
+    return int(mrCancel);
+  };
+  P->SaveToFileDialog();
+  P->LoadFromFileDialog();
+  const QString folder = QFileInfo(open).absolutePath();
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[0], folder);
+  EXPECT_EQ(shown[1], QFileInfo(open).absoluteFilePath());
+  EXPECT_EQ(shown[2], folder);
+}
+
+// A folder named as the file says so, and loads nothing.
+TEST_F(PreviewFiles, AFolderIsNoFileToOpen) {
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  const View before = Shown();
+  try {
+    P->LoadFromFile(Dir.path());
+    ADD_FAILURE() << "a folder loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), Dir.path() + QStringLiteral(": This is a folder, not a file"));
+  }
+  EXPECT_EQ(Shown(), before);
 }
 
 TEST_F(PreviewFiles, SavingWhatWasOpenedGivesTheSameBytes) {

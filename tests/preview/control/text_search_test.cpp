@@ -3,6 +3,7 @@
 // pages it draws, the view it scrolls to, the inverted mark, and what ends a
 // search or keeps F3 from repeating it.
 #include <QDialog>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "preview/control/kboPreviewFind.h"
 #include "preview/control/kboPreviewSearch.h"
 #include "preview/dialogs/kboSearchDialog.h"
+#include "tests/preview/dialogs/dialog_testutil.h"
 #include "tests/preview/memo_pages.h"
 
 namespace {
@@ -76,9 +78,13 @@ class TextSearch : public ::testing::Test {
     const int top = kboSearch.FoundRect.Top;
     return {Main->W->FoundPage, top - top % 100};
   }
+  // The pages the search drew into its picture (at scale 1, from the page's
+  // corner); the view, which paints between the pages of a search, draws
+  // them elsewhere.
   std::vector<int> SearchedPages() {
     std::vector<int> drawn;
-    for (const auto& d : Pages->DrawnPages) drawn.push_back(d.Index);
+    for (const auto& d : Pages->DrawnPages)
+      if (d.Scale == 1 && d.OffsetX == 0 && d.OffsetY == 0) drawn.push_back(d.Index);
     Pages->DrawnPages.clear();
     return drawn;
   }
@@ -189,8 +195,11 @@ TEST_F(TextSearch, F3VisitsEachMatchingPieceOnceInDrawingOrder) {
   for (int repeat = 1; repeat <= 2; ++repeat) {
     Main->Find.FindNext();
     EXPECT_EQ(Hit(), (Place{-1, -1}));
-    EXPECT_EQ(NotFoundMessages(), repeat);
+    ASSERT_EQ(Dialogs.Messages.size(), size_t(repeat));
+    EXPECT_EQ(Dialogs.Messages.back().Text,
+              QStringLiteral("The end of the report was reached: no further \"echo\""));
   }
+  EXPECT_EQ(NotFoundMessages(), 0);
   EXPECT_TRUE(SearchedPages().empty());
 }
 
@@ -274,6 +283,17 @@ TEST_F(TextSearch, TheDialogSetsTextCaseAndStartPage) {
   }
 }
 
+// A first dialog cancelled leaves no text to repeat: F3 says nothing.
+TEST_F(TextSearch, F3AfterACancelledFirstDialogSaysNothing) {
+  Layout(2);
+  Text(0, 100, QStringLiteral("echo"));
+  AnswerDialog(QStringLiteral("echo"), false, true, false);
+  Main->Find.Find();
+  Main->Find.FindNext();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_TRUE(SearchedPages().empty());
+}
+
 TEST_F(TextSearch, F3AfterACancelledDialogGoesOnWithThePreviousText) {
   Layout(2);
   Text(0, 100, QStringLiteral("echo"));
@@ -287,6 +307,43 @@ TEST_F(TextSearch, F3AfterACancelledDialogGoesOnWithThePreviousText) {
   EXPECT_TRUE(Main->Find.FindNextAllowed);
   Main->Find.FindNext();
   EXPECT_EQ(Hit(), (Place{1, 300}));
+}
+
+// A long search leaves the window going between pages: the dialog stays
+// open, and its Cancel (or Escape there) stops the search where it is,
+// without a word; F3 goes on from there.
+TEST_F(TextSearch, TheDialogsCancelStopsALongSearch) {
+  Layout(40);
+  Text(30, 100, QStringLiteral("needle"));
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel");
+    Main->W->PageNo = 1;
+    bool openMeanwhile = false;
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      auto& d = dynamic_cast<TkboSearchDialog&>(dialog);
+      d.show();
+      d.TextE->setText(QStringLiteral("needle"));
+      d.TopCB->setChecked(true);
+      QTimer::singleShot(0, &d, [&] {
+        openMeanwhile = d.isVisible() && !d.OkB->isEnabled() && d.CancelB->isEnabled();
+        if (escape)
+          kbotest::PressKey(&d, Qt::Key_Escape);
+        else
+          d.CancelB->click();
+      });
+      d.OkB->click();
+      return d.result() == QDialog::Accepted ? mrOk : mrCancel;
+    };
+    Main->Find.Find();
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_FALSE(Main->Find.Searching());
+    EXPECT_EQ(Hit(), (Place{-1, -1}));
+    EXPECT_LT(Main->W->FoundPage, 30);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    SearchedPages();
+    Main->Find.FindNext();
+    EXPECT_EQ(Hit(), (Place{30, 100}));
+  }
 }
 
 TEST_F(TextSearch, TwoPreviewsShareTextAndCase) {

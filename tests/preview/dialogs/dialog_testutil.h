@@ -3,6 +3,7 @@
 // (Cancel when it is still open).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "pages/printer/kboPrinter.h"
+#include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/ui/kboDialogs.h"
 
 namespace kbotest {
@@ -42,6 +44,18 @@ inline void Type(QWidget* target, const QString& text) {
 inline void Retype(QLineEdit* field, const QString& text) {
   field->selectAll();
   Type(field, text);
+}
+
+// Run once on a system printer of the recording backend ("Office") and once
+// on the virtual printer that stands in when the system has none.
+inline void OnEachPrinter(const std::function<void()>& run) {
+  for (const bool system : {true, false}) {
+    SCOPED_TRACE(system ? "system printer" : "virtual printer");
+    kboSetPrinterBackend(system
+                             ? std::make_unique<TkboRecordingPrinterBackend>(QStringList{"Office"}, "Office")
+                             : std::make_unique<TkboRecordingPrinterBackend>());
+    run();
+  }
 }
 
 // The user picks a paper of the current printer in a paper box.

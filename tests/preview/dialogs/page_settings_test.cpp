@@ -63,6 +63,12 @@ class PageSettings : public ::testing::Test {
             Page->LeftMargin,    Page->TopMargin,   Page->RightMargin,  Page->BottomMargin};
   }
   static void Choose(TkboPageSettingsForm& d, int paper) { kbotest::ChoosePaper(d.SizeCB, paper); }
+  // The page as each case starts from: the current printer's A4, upright.
+  void UprightA4() {
+    Page->SetDefaults();
+    Page->SetOrientation(poPortrait);
+    Page->SetPaperSize(kboDefaultPaper);
+  }
 
   QTemporaryDir Dir;
   TkboReport* Report = nullptr;
@@ -194,29 +200,29 @@ TEST_F(PageSettings, ThePaperBoxAndTheOrientation) {
        kA5,
        true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Page->SetDefaults();
-    Page->SetOrientation(poPortrait);
-    Page->SetPaperSize(kboDefaultPaper);
-    if (c.Before) c.Before();
-    QStringList sizes;
-    int selected = -1;
-    bool landscape = false;
-    Run([&](TkboPageSettingsForm& d) {
-      c.User(d);
-      sizes = kbotest::PaperSizes(d);
-      selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
-      landscape = d.LandscapeRB->isChecked();
-      EXPECT_NE(d.PortraitRB->isChecked(), landscape);
-      EXPECT_EQ(d.LandscapeImg->isVisible(), landscape);
-      EXPECT_EQ(d.PortraitImg->isVisible(), !landscape);
-    });
-    EXPECT_EQ(sizes, c.Sizes);
-    EXPECT_EQ(selected, c.Selected);
-    EXPECT_EQ(landscape, c.Landscape);
-    EXPECT_TRUE(Dialogs.Messages.empty());
-  }
+  kbotest::OnEachPrinter([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      UprightA4();
+      if (c.Before) c.Before();
+      QStringList sizes;
+      int selected = -1;
+      bool landscape = false;
+      Run([&](TkboPageSettingsForm& d) {
+        c.User(d);
+        sizes = kbotest::PaperSizes(d);
+        selected = kboPrinters().Printer()->PaperNameToNumber(d.SizeCB->currentText());
+        landscape = d.LandscapeRB->isChecked();
+        EXPECT_NE(d.PortraitRB->isChecked(), landscape);
+        EXPECT_EQ(d.LandscapeImg->isVisible(), landscape);
+        EXPECT_EQ(d.PortraitImg->isVisible(), !landscape);
+      });
+      EXPECT_EQ(sizes, c.Sizes);
+      EXPECT_EQ(selected, c.Selected);
+      EXPECT_EQ(landscape, c.Landscape);
+      EXPECT_TRUE(Dialogs.Messages.empty());
+    }
+  });
 }
 
 TEST_F(PageSettings, OkStoresThePaperOnThePage) {
@@ -250,18 +256,18 @@ TEST_F(PageSettings, OkStoresThePaperOnThePage) {
        },
        {poLandscape, kboDefaultPaper, 297, 210, 15, 0, 20, 25}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Page->SetDefaults();
-    Page->SetOrientation(poPortrait);
-    Page->SetPaperSize(kboDefaultPaper);
-    EXPECT_EQ(Run([&](TkboPageSettingsForm& d) {
-                c.User(d);
-                d.OKB->click();
-              }),
-              mrOk);
-    EXPECT_EQ(PageNow(), c.Expected);
-  }
+  kbotest::OnEachPrinter([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      UprightA4();
+      EXPECT_EQ(Run([&](TkboPageSettingsForm& d) {
+                  c.User(d);
+                  d.OKB->click();
+                }),
+                mrOk);
+      EXPECT_EQ(PageNow(), c.Expected);
+    }
+  });
 }
 
 TEST_F(PageSettings, AReverseOrientationStaysUnlessTheUserTurnsThePage) {

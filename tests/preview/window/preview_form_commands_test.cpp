@@ -1,9 +1,13 @@
 // The preview window's file and page commands reach the control: a report
 // opened into an empty viewer can be printed, deleting and adding pages move
 // the page count the buttons follow, and the export menu's first item saves.
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QUrl>
 #include <functional>
 
 #include "tests/preview/window/viewer_testutil.h"
@@ -29,7 +33,8 @@ TEST_F(PreviewFormCommands, AReportOpenedIntoAnEmptyViewerCanBePrinted) {
   EXPECT_FALSE(Control("PrintB")->isEnabled());
   AnswerFileDialog(QString());
   Control("OpenB")->click();
-  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Preview"));
+  // The viewer's title names the file it shows, and none before one.
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kobalo Viewer for Linux"));
   EXPECT_FALSE(Control("PrintB")->isEnabled());
 
   const QString name = Dir.filePath(QStringLiteral("four.kbv"));
@@ -40,6 +45,7 @@ TEST_F(PreviewFormCommands, AReportOpenedIntoAnEmptyViewerCanBePrinted) {
   AnswerFileDialog(name);
   Control("OpenB")->click();
   EXPECT_EQ(Preview()->PageCount(), 4);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("four.kbv - Kobalo Viewer for Linux"));
   for (const char* button : {"PrintB", "SaveB", "FindB", "PageSettingsB"})
     EXPECT_TRUE(Control(button)->isEnabled()) << button;
 }
@@ -56,38 +62,49 @@ TEST_F(PreviewFormCommands, TheFirstItemOfTheSaveMenuSavesAsKbv) {
 }
 
 // Pages changed in the window are offered for saving when it closes: Yes
-// saves through the file dialog (a cancelled dialog keeps the window), No
-// closes, Cancel keeps the window.
+// saves to the open file, or through the file dialog when the file can't
+// be written there (a cancelled dialog keeps the window); No closes, Cancel
+// keeps the window.
 TEST_F(PreviewFormCommands, ClosingAfterAChangeAsksWhetherToSave) {
   struct Case {
     const char* Name;
     std::function<void()> Change;
     int Answer;
-    QString SaveAs;  // empty: the save dialog is cancelled
-    bool Closed, Saved;
+    bool Unwritable;  // the open file's folder is gone
+    QString SaveAs;   // empty: the save dialog, if shown, is cancelled
+    bool Closed;
+    QString SavedTo;  // empty: nothing saved
   };
   const auto settings = [this] {
     Dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
     Form->PageSettingsBClick();
   };
-  const QString copy = QStringLiteral("copy.kbv");
+  const QString open = FileName(), copy = Dir.filePath(QStringLiteral("copy.kbv"));
   const Case cases[] = {
-      {"unchanged", [] {}, -1, {}, true, false},
-      {"page settings, No", settings, IDNO, {}, true, false},
-      {"page settings, Cancel", settings, IDCANCEL, {}, false, false},
-      {"page settings, Yes, save cancelled", settings, IDYES, {}, false, false},
-      {"page settings, Yes", settings, IDYES, copy, true, true},
-      {"a page added, No", [this] { Form->NewPageBClick(); }, IDNO, {}, true, false},
+      {"unchanged", [] {}, -1, false, {}, true, {}},
+      {"page settings, No", settings, IDNO, false, {}, true, {}},
+      {"page settings, Cancel", settings, IDCANCEL, false, {}, false, {}},
+      {"page settings, Yes", settings, IDYES, false, {}, true, open},
+      {"page settings, Yes, unwritable, save cancelled", settings, IDYES, true, {}, false, {}},
+      {"page settings, Yes, unwritable", settings, IDYES, true, copy, true, copy},
+      {"a page added, No", [this] { Form->NewPageBClick(); }, IDNO, false, {}, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Start("pages=3");
     Form->show();
     c.Change();
+    if (c.Unwritable) Preview()->SetFileName(Dir.filePath(QStringLiteral("gone/report.kbv")));
     Dialogs.Messages.clear();
     Pages()->Calls.clear();
     if (c.Answer >= 0) Dialogs.Answers = {c.Answer};
-    AnswerFileDialog(c.SaveAs.isEmpty() ? QString() : Dir.filePath(c.SaveAs));
+    int fileDialogs = 0;
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      ++fileDialogs;
+      if (c.SaveAs.isEmpty()) return int(mrCancel);
+      dynamic_cast<QFileDialog&>(dialog).selectFile(c.SaveAs);
+      return int(mrOk);
+    };
     Form->close();
     EXPECT_EQ(Form->isVisible(), !c.Closed);
     if (c.Answer < 0) {
@@ -96,8 +113,61 @@ TEST_F(PreviewFormCommands, ClosingAfterAChangeAsksWhetherToSave) {
       ASSERT_EQ(Dialogs.Messages.size(), 1u);
       EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("Save changes to report.kbv?"));
     }
-    EXPECT_EQ(Pages()->Calls.filter(QStringLiteral("SaveToFile")).size(), c.Saved ? 1 : 0);
+    EXPECT_EQ(fileDialogs, c.Answer == IDYES && c.Unwritable ? 1 : 0);
+    EXPECT_EQ(
+        Pages()->Calls.filter(QStringLiteral("SaveToFile")),
+        c.SavedTo.isEmpty() ? QStringList() : QStringList{QStringLiteral("SaveToFile(%1)").arg(c.SavedTo)});
     Viewer.reset();
+  }
+}
+
+// Opening another file (Open, Ctrl+O, a file dropped on the window) asks
+// about changed pages first, as closing does: Cancel keeps the pages and
+// opens nothing, No opens the other file.
+TEST_F(PreviewFormCommands, OpeningAnotherFileAfterAChangeAsksFirst) {
+  const QString other = Dir.filePath(QStringLiteral("other.kbv"));
+  {
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("pages=5");
+  }
+  struct Case {
+    const char* Name;
+    std::function<void()> Open;
+  };
+  const Case ways[] = {
+      {"Open", [this] { Control("OpenB")->click(); }},
+      {"Ctrl+O", [this] { SendKey(Preview(), Qt::Key_O, Qt::ControlModifier); }},
+      {"a dropped file",
+       [this, &other] {
+         QMimeData data;
+         data.setUrls({QUrl::fromLocalFile(other)});
+         QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(Form, &enter);
+         ASSERT_TRUE(enter.isAccepted());
+         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(Form, &drop);
+       }},
+  };
+  for (const Case& way : ways) {
+    for (const int answer : {IDCANCEL, IDNO}) {
+      SCOPED_TRACE(testing::Message() << way.Name << ", " << (answer == IDNO ? "No" : "Cancel"));
+      Start("pages=3");
+      Form->show();
+      Dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
+      Form->PageSettingsBClick();
+      ASSERT_TRUE(Preview()->Modified());
+      Dialogs.Messages.clear();
+      Dialogs.Answers = {answer};
+      AnswerFileDialog(other);
+      way.Open();
+      ASSERT_EQ(Dialogs.Messages.size(), 1u);
+      EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("Save changes to report.kbv?"));
+      EXPECT_EQ(Preview()->PageCount(), answer == IDNO ? 5 : 3);
+      EXPECT_EQ(Preview()->Modified(), answer != IDNO);
+      EXPECT_EQ(Preview()->FileName(), answer == IDNO ? other : FileName());
+      Viewer.reset();
+    }
   }
 }
 

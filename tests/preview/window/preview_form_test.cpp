@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <set>
 #include <string>
@@ -270,6 +271,31 @@ TEST_F(PreviewFormTest, EscapeClosesWhenIdleAndCancelsARun) {
   SendKey(Preview(), Qt::Key_Escape);
   EXPECT_FALSE(Form->isVisible());
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Escape takes back the latest thing first: full screen, then a search under
+// way (which the window takes input during, telling its progress), and only
+// then closes the window.
+TEST_F(PreviewFormTest, EscapeLeavesFullScreenAndStopsASearchBeforeClosing) {
+  SendKey(Preview(), Qt::Key_F11);
+  ASSERT_TRUE(Form->FullScreen());
+  SendKey(Preview(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->FullScreen());
+  EXPECT_TRUE(Form->isVisible());
+
+  QStringList during;
+  QTimer::singleShot(0, Form, [&] {
+    during << Form->StatusText(1) << (Preview()->Searching() ? "searching" : "idle");
+    SendKey(Preview(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(Preview()->FindText(QStringLiteral("nowhere"), true, false));
+  EXPECT_EQ(during, (QStringList{QStringLiteral("Searching page 2 of 3"), QStringLiteral("searching")}));
+  EXPECT_FALSE(Preview()->Searching());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Form->StatusText(1), QString());
+  EXPECT_TRUE(Dialogs.Messages.empty()) << "a stopped search says nothing";
+  SendKey(Preview(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(PreviewFormTest, FullScreenComesAndGoes) {

@@ -103,6 +103,26 @@ TEST_F(ReportShowTest, ANonModalWindowFreesItselfAndTheReportIsUsedAgain) {
   EXPECT_EQ(Pages()->Calls.count(QStringLiteral("Print")), 2);
 }
 
+// A window that frees itself, closed while its search runs, stops the
+// search first and closes once the search has let go of it.
+TEST_F(ReportShowTest, AWindowClosedDuringASearchGoesAfterIt) {
+  report->SetOldStyleProgress(true);
+  report->PreviewOptions()->Modal = false;
+  report->ShowReport();
+  QPointer<QWidget> window = report->PreviewForm();
+  ASSERT_TRUE(window);
+  TkboPreview* preview = Form()->Preview();
+  QTimer::singleShot(0, window, [&] { window->close(); });
+  EXPECT_FALSE(preview->FindText(QStringLiteral("nowhere"), true, false));
+  ASSERT_TRUE(window) << "freed under the search";
+  EXPECT_FALSE(preview->Searching());
+  EXPECT_TRUE(dialogs.Messages.empty()) << "the stopped search says nothing";
+  // The close comes again, and the window goes.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
 TEST_F(ReportShowTest, ThePreviewShowsBeforeTheRunAndFollowsIt) {
   report->PreviewOptions()->Modal = false;
   bool shownBeforeRun = false;

@@ -41,7 +41,9 @@ TEST_F(ViewerTest, StartUpShowsTheFileOrWhyNot) {
     EXPECT_EQ(Form->StatusText(1),
               r.Reason ? FileName() + QStringLiteral(": ") + QLatin1String(r.Reason) : QString());
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kobalo Viewer for Linux"));
+    // The title names the file shown.
+    EXPECT_EQ(Form->windowTitle(), r.Commands ? QStringLiteral("report.kbv - Kobalo Viewer for Linux")
+                                              : QStringLiteral("Kobalo Viewer for Linux"));
     EXPECT_TRUE(Form->isMaximized());
     EXPECT_TRUE(Form->isVisible());
     TearDown();
@@ -102,6 +104,35 @@ TEST_F(ViewerTest, OnlyKboViewerEditOneKeepsTheEditButton) {
     qputenv("KBO_VIEWER_EDIT", saved);
   else
     qunsetenv("KBO_VIEWER_EDIT");
+}
+
+// What the viewer does not open is told in the status bar: a folder given
+// as the file, and the files past the first.
+TEST_F(ViewerTest, AFolderOrMoreFilesAreToldInTheStatusBar) {
+  Start("pages=2");
+  Viewer.reset();
+  const QString other = Dir.filePath(QStringLiteral("other.kbv"));
+  const struct {
+    const char* Name;
+    QStringList Files;
+    QString Status;
+    int Pages;
+  } cases[] = {
+      {"a folder", {Dir.path()}, Dir.path() + QStringLiteral(": This is a folder, not a file"), 0},
+      {"two files",
+       {FileName(), other},
+       QStringLiteral("One file at a time: ") + other + QStringLiteral(" not opened"),
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Viewer = kboStartViewer(QStringList{QStringLiteral("kobalo-viewer")} + c.Files);
+    Form = Viewer->ViewerForm.get();
+    EXPECT_EQ(Form->StatusText(1), c.Status);
+    EXPECT_EQ(Preview()->PageCount(), c.Pages);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    Viewer.reset();
+  }
 }
 
 TEST_F(ViewerTest, TheFileNameKeepsTheTitleFromTheReportsName) {
