@@ -7,14 +7,18 @@
 // --count=CASE (bench.sh --count script CASE) counts one run of a compiled
 // program, CASE being a workload's key and a language's ("loop_pascal",
 // "fib_jscript", "append400k_pascal"...); --lua=KEY prints the workload's
-// Lua chunk, which bench/script_counts.sh counts under callgrind.
+// Lua chunk, which bench/script_counts.sh counts under callgrind; --time=CASE
+// [--runs=N] times N runs of a case in one process (the first cold).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -155,22 +159,47 @@ double ScriptSeconds(const char* language, const char* source) {
   return t;
 }
 
-// Counts one run of the case "KEY_LANGUAGE"; false for an unknown case.
+// The program of the case "KEY_LANGUAGE" compiled; null for an unknown case.
+TzqScript* CompiledCase(const std::string& name) {
+  for (const Workload& w : kWorkloads)
+    for (int l = 0; l < 4; ++l)
+      if (name == std::string(w.Key) + '_' + kLanguages[l].first)
+        return Compiled(kLanguages[l].second, SourceOf(w, l));
+  return nullptr;
+}
+
+// Counts one run of the case; false for an unknown case.
 bool Count(const std::string& name) {
-  for (const Workload& w : kWorkloads) {
-    for (int l = 0; l < 4; ++l) {
-      if (name != std::string(w.Key) + '_' + kLanguages[l].first) continue;
-      TzqScript* s = Compiled(kLanguages[l].second, SourceOf(w, l));
-      if (!s) return false;
-      kbo::bench::CountOnce(1, "run", [s] {
-        s->Execute();
-        return QByteArray();
-      });
-      TObject::Free(s);
-      return true;
-    }
+  TzqScript* s = CompiledCase(name);
+  if (!s) return false;
+  kbo::bench::CountOnce(1, "run", [s] {
+    s->Execute();
+    return QByteArray();
+  });
+  TObject::Free(s);
+  return true;
+}
+
+// Times Runs runs of the case in this process, one line each: the first
+// "cold", the others "warm" (for medians over runs of several builds).
+bool Time(const std::string& name, int runs) {
+  TzqScript* s = CompiledCase(name);
+  if (!s) return false;
+  // The CPU time beside the wall time: Lua's own clock (os.clock) is CPU time.
+  const auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
+  for (int run = 0; run < runs; ++run) {
+    const double cpu = cpuNow();
+    const auto start = Clock::now();
+    s->Execute();
+    std::printf("%s %.6f %.6f\n", run ? "warm" : "cold",
+                std::chrono::duration<double>(Clock::now() - start).count(), cpuNow() - cpu);
   }
-  return false;
+  TObject::Free(s);
+  return true;
 }
 
 void RunWorkloads() {
@@ -230,10 +259,12 @@ int main(int argc, char** argv) {
   }
   kbo::InitScript();
   const std::string count = kbo::bench::TakeOption(argc, argv, "count");
-  if (!count.empty()) {
-    const bool known = Count(count);
+  const std::string time = kbo::bench::TakeOption(argc, argv, "time");
+  const int runs = std::max(std::atoi(kbo::bench::TakeOption(argc, argv, "runs").c_str()), 1);
+  if (!count.empty() || !time.empty()) {
+    const bool known = count.empty() ? Time(time, runs) : Count(count);
     kbo::DoneScript();
-    if (!known) std::fprintf(stderr, "no case %s\n", count.c_str());
+    if (!known) std::fprintf(stderr, "no case %s\n", (count.empty() ? time : count).c_str());
     return known ? 0 : 2;
   }
   RunWorkloads();

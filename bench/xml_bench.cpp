@@ -13,10 +13,13 @@
 //
 // The kbv cases read a real prepared report instead: the 10,000 pages of the
 // store's benchmarks (bench_prepared.h, many small elements), parsed by the
-// document and by pugixml, loaded by the store, and loaded through the
-// preview control until its first page is painted.
+// document and by pugixml, loaded by the store, loaded through the
+// preview control until its first page is painted, and loaded by the store
+// with every page then built, as a search, print or export reads them (its
+// peak is the heap's, looked at every 100 pages).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -170,6 +175,26 @@ Held LoadKbvStore() {
   return report;
 }
 
+// The highest heap in use that a measured call saw; 0 for a call that does
+// not look.
+size_t gPeakSeen = 0;
+
+void NotePeak() { gPeakSeen = std::max(gPeakSeen, HeapInUse()); }
+
+Held ReadAllKbvPages() {
+  std::shared_ptr<TkboReport> report = NewReport();
+  TkboCustomPreviewPages* pages = report->PreviewPages();
+  if (!pages->LoadFromFile(gKbvFile, true)) std::abort();
+  NotePeak();
+  const int count = pages->Count();
+  if (count != kKbvPages) std::abort();
+  for (int i = 0; i < count; ++i) {
+    if (!pages->GetPage(i)) std::abort();
+    if (i % 100 == 99) NotePeak();
+  }
+  return report;
+}
+
 // The preview control opens the file and paints itself, its first page
 // shown; the control is made once.
 Call ShowKbvFirstPage() {
@@ -219,6 +244,7 @@ const std::vector<Case>& Cases() {
       {"kbv_pugixml", "kbv pugixml", [] { return Call([] { return LoadPugi(gKbvFile); }); }, true},
       {"kbv_load", "kbv store load", [] { return Call(LoadKbvStore); }, true},
       {"kbv_first_page", "kbv first page", ShowKbvFirstPage, true},
+      {"kbv_all_pages", "kbv every page", [] { return Call(ReadAllKbvPages); }, true},
   };
   return cases;
 }
@@ -235,8 +261,10 @@ const Case* FindCase(const std::string& name) {
 struct Result {
   std::vector<double> seconds;  // one per warm run
   double heap = 0;              // bytes held after the last run
+  double peak = 0;              // the highest heap the last run saw, if it looked
   double cold = 0;              // median seconds of the first loads
   double coldHeap = 0;
+  double coldPeak = 0;
 };
 std::map<std::string, Result> gResults;
 
@@ -247,26 +275,44 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One timed call: seconds, and the heap that its result holds.
-std::pair<double, double> TimeCall(const Call& call) {
+struct Timed {
+  double seconds;
+  double heap;  // what the call's result holds
+  double peak;  // the highest heap the call saw above its start; 0 when it did not look
+  double cpu;   // seconds of the process's CPU time: on a busy machine, beside the wall time
+};
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+Timed TimeCall(const Call& call) {
   const size_t before = HeapInUse();
+  gPeakSeen = 0;
+  const double cpu0 = CpuSeconds();
   const auto t0 = std::chrono::steady_clock::now();
   Held held = call();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  return {seconds, double(HeapInUse()) - double(before)};
+  const double cpu = CpuSeconds() - cpu0;
+  const double peak = gPeakSeen ? double(gPeakSeen) - double(before) : 0;
+  return {seconds, double(HeapInUse()) - double(before), peak, cpu};
 }
 
 void Measure(benchmark::State& state, const Case* c) {
   Result& r = gResults[c->name];
   const Call call = c->prepare();
   for (auto _ : state) {
-    const auto [seconds, heap] = TimeCall(call);
-    state.SetIterationTime(seconds);
-    r.seconds.push_back(seconds);
-    r.heap = heap;
+    const Timed t = TimeCall(call);
+    state.SetIterationTime(t.seconds);
+    r.seconds.push_back(t.seconds);
+    r.heap = t.heap;
+    r.peak = t.peak;
   }
   state.SetBytesProcessed(int64_t(double(state.iterations()) * (c->kbv ? gKbvMB : gFileMB) * 1e6));
   state.counters["heap_MB"] = r.heap / 1e6;
+  if (r.peak > 0) state.counters["peak_MB"] = r.peak / 1e6;
 }
 
 // The first load of each case in fresh processes of this program: median of
@@ -274,23 +320,25 @@ void Measure(benchmark::State& state, const Case* c) {
 void MeasureCold() {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   for (const char* name : {"full_load", "partial_load", "QXmlStreamReader", "pugixml", "kbv_xml",
-                           "kbv_pugixml", "kbv_load", "kbv_first_page"}) {
+                           "kbv_pugixml", "kbv_load", "kbv_first_page", "kbv_all_pages"}) {
     if (!gResults.count(name)) continue;
-    std::vector<double> seconds, heaps;
+    std::vector<double> seconds, heaps, peaks;
     for (int run = 0; run < 3; ++run) {
       const std::string command = "'" + self + "' --cold=" + name + " --file='" + gFile.toStdString() +
                                   "' --kbv='" + gKbvFile.toStdString() + "'";
       FILE* child = popen(command.c_str(), "r");
       if (!child) return;
-      double s = 0, h = 0;
-      if (std::fscanf(child, "cold %lf %lf", &s, &h) == 2) {
+      double s = 0, h = 0, p = 0;
+      if (std::fscanf(child, "cold %lf %lf %lf", &s, &h, &p) == 3) {
         seconds.push_back(s);
         heaps.push_back(h);
+        peaks.push_back(p);
       }
       pclose(child);
     }
     gResults[name].cold = Median(seconds);
     gResults[name].coldHeap = Median(heaps);
+    gResults[name].coldPeak = Median(peaks);
   }
 }
 
@@ -314,7 +362,9 @@ void PrintCases(bool kbv, double megabytes) {
     const Result& r = gResults[c.name];
     std::printf("  %-18s warm %8.1f ms %8.1f MB/s   heap held %7.1f MB", c.label, Warm(c.name) * 1e3,
                 megabytes / Warm(c.name), r.heap / 1e6);
+    if (r.peak > 0) std::printf("   peak %7.1f MB", r.peak / 1e6);
     if (r.cold > 0) std::printf("   cold %8.1f ms", r.cold * 1e3);
+    if (r.coldPeak > 0) std::printf(", peak %7.1f MB", r.coldPeak / 1e6);
     std::printf("\n");
   }
 }
@@ -371,16 +421,36 @@ void WarmUp(const QString& path) {
     }
 }
 
-int Run(const std::string& count, const std::string& cold, const std::string& file, const std::string& kbv) {
-  if (!cold.empty()) {  // a child of MeasureCold
-    const Case* c = FindCase(cold);
-    if (!c) return 2;
-    gFile = QString::fromStdString(file);
-    gKbvFile = QString::fromStdString(kbv);
-    const auto [seconds, heap] = TimeCall(c->prepare());
-    std::printf("cold %.9f %.0f\n", seconds, heap);
+// Options of a run: --count=CASE; --cold=CASE with --file and --kbv, in a
+// fresh process, and --warm=N more calls after that first one (each printed,
+// for runs of several builds on one file); --make-kbv=FILE writes the
+// prepared report and stops.
+struct Options {
+  std::string count, cold, file, kbv, makeKbv;
+  int warm = 0;
+};
+
+int Run(const Options& o) {
+  if (!o.makeKbv.empty()) {
+    GenerateKbv(QString::fromStdString(o.makeKbv));
     return 0;
   }
+  if (!o.cold.empty()) {  // a child of MeasureCold
+    const Case* c = FindCase(o.cold);
+    if (!c) return 2;
+    gFile = QString::fromStdString(o.file);
+    gKbvFile = QString::fromStdString(o.kbv);
+    const Call call = c->prepare();
+    for (int run = 0; run <= o.warm; ++run) {
+      const Timed t = TimeCall(call);
+      std::printf("%s %.9f %.0f %.0f %.6f\n", run ? "warm" : "cold", t.seconds, t.heap, t.peak, t.cpu);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("rss %ld\n", usage.ru_maxrss * 1024);  // the process's peak resident size
+    return 0;
+  }
+  const std::string& count = o.count;
   const Case* counted = count.empty() ? nullptr : FindCase(count);
   if (!count.empty() && !counted) return 2;
   QTemporaryDir dir;
@@ -419,13 +489,16 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   kbo::InitPreview();
-  const std::string count = kbo::bench::TakeOption(argc, argv, "count");
-  const std::string cold = kbo::bench::TakeOption(argc, argv, "cold");
-  const std::string file = kbo::bench::TakeOption(argc, argv, "file");
-  const std::string kbv = kbo::bench::TakeOption(argc, argv, "kbv");
+  Options o;
+  o.count = kbo::bench::TakeOption(argc, argv, "count");
+  o.cold = kbo::bench::TakeOption(argc, argv, "cold");
+  o.file = kbo::bench::TakeOption(argc, argv, "file");
+  o.kbv = kbo::bench::TakeOption(argc, argv, "kbv");
+  o.makeKbv = kbo::bench::TakeOption(argc, argv, "make-kbv");
+  o.warm = std::atoi(kbo::bench::TakeOption(argc, argv, "warm").c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const int rc = Run(count, cold, file, kbv);
+  const int rc = Run(o);
   benchmark::Shutdown();
   kbo::DonePreview();
   return rc;

@@ -3,6 +3,8 @@
 #include "barcode/linear/kboBarcod.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboBarcode.h"
+#include "model/report/kboExpressionCache.h"
+#include "model/report/kboReport.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
@@ -93,6 +95,11 @@ int TkboBarcodeEditorForm::Rotation() const {
   return 270;
 }
 
+QString TkboBarcodeEditorForm::Language() const {
+  const TkboReport* report = FBarcode ? FBarcode->Report() : nullptr;
+  return report ? report->ScriptLanguage() : QStringLiteral("PascalScript");
+}
+
 bool TkboBarcodeEditorForm::Apply() {
   const std::optional<double> zoom = kboReadNumberField(*ZoomE, ZoomE->text(), ZoomRange);
   if (!zoom) return false;
@@ -105,19 +112,23 @@ bool TkboBarcodeEditorForm::Apply() {
   return true;
 }
 
-QString kboBarcodeExpressionProblem(const QString& expression) {
+QString kboBarcodeExpressionProblem(const QString& language, const QString& expression) {
+  // An empty code prints the data field, if any.
+  if (expression.isEmpty()) return {};
+  QString problem = TkboExpressionCache::SyntaxError(language, expression);
+  // A text object's bracketed form is the likely slip: say what to write.
   const QString code = expression.trimmed();
-  // A text object's bracketed expression: the report would stop at the
-  // bracket when it prints.
-  if (code.startsWith(u'[') && code.endsWith(u']'))
-    return QStringLiteral("The code is an expression and takes no square brackets around it: write %1")
-        .arg(code.mid(1, code.size() - 2).trimmed());
-  return {};
+  if (!problem.isEmpty() && code.startsWith(u'[') && code.endsWith(u']'))
+    problem +=
+        QStringLiteral("\n\nThe code is an expression and takes no square brackets around it: write %1")
+            .arg(code.mid(1, code.size() - 2).trimmed());
+  return problem;
 }
 
 void TkboBarcodeEditorForm::done(int result) {
   if (result == mrOk && FBarcode) {
-    if (const QString problem = kboBarcodeExpressionProblem(CodeE->currentText()); !problem.isEmpty()) {
+    if (const QString problem = kboBarcodeExpressionProblem(Language(), CodeE->currentText());
+        !problem.isEmpty()) {
       kboErrorMsg(problem);
       CodeE->setFocus();
       return;

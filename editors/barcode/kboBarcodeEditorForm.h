@@ -48,6 +48,8 @@ class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
   static const TkboNumberRange ZoomRange;
 
  private:
+  // The language the report reads the code in.
+  QString Language() const;
   void UpDown1Click();
   void ZoomEChange();
 
@@ -55,9 +57,9 @@ class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
   TkboBarCodeView* FBarcode = nullptr;
 };
 
-// What is wrong with a code the report could not evaluate when it prints
-// (a text object's bracketed form), or nothing.
-QString kboBarcodeExpressionProblem(const QString& expression);
+// Why the report could not read Expression, written in Language, when it
+// prints: the engine's syntax error, or nothing.
+QString kboBarcodeExpressionProblem(const QString& language, const QString& expression);
 
 // The dialog on a barcode object; true when it was confirmed.
 bool kboOpenBarcodeEditor(TkboCustomDesigner& designer, TObject* object);

@@ -1,6 +1,7 @@
 #include "model/report/kboExpressionCache.h"
 
 #include "model/util/kboRes.h"
+#include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "script/core/zq_iinterpreter.h"
@@ -17,6 +18,12 @@ QString FunctionText(const QString& language, const QString& name, const QString
   if (is("BasicScript")) return QStringLiteral("function %1\r\nreturn %2\r\nend function").arg(name, expr);
   if (is("JScript")) return QStringLiteral("function %1() { return %2; }").arg(name, expr);
   return QString();
+}
+
+// The engine's words for a compile error of Expr.
+QString ExprError(const QString& expr, const QString& message) {
+  return kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
+         QStringLiteral("': ") + message;
 }
 
 }  // namespace
@@ -71,14 +78,29 @@ TzqCustomVariable* TkboExpressionCache::Compile(const QString& expr, QString& er
       FScript->Remove(function);
       TObject::Free(function);
     }
-    errorMsg = kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
-               QStringLiteral("': ") + FScript->ErrorMsg;
+    errorMsg = ExprError(expr, FScript->ErrorMsg);
     return nullptr;
   }
   if (!function) return nullptr;
   FFunctions.insert(Key(expr), function);
   FTexts.insert(Key(expr), expr);
   return function;
+}
+
+QString TkboExpressionCache::SyntaxError(const QString& language, const QString& expr) {
+  kbo::Owned<TzqScript> script(kbo::Create<TzqScript>(nullptr));
+  script->NationalLetters = true;
+  // A unit named in the text is not read here.
+  script->OnGetUnit = [](TzqScript*, const QString&, QString& text) { text.clear(); };
+  TMemoryStream program;
+  try {
+    script->SetSyntaxType(language);
+    script->Lines()->SetText(FunctionText(language, QStringLiteral("kbtf"), expr));
+    if (script->SaveIntermediateProgram(program)) return {};
+  } catch (const Exception& e) {  // a language the engine does not know
+    return ExprError(expr, e.Message());
+  }
+  return ExprError(expr, script->ErrorMsg);
 }
 
 Variant TkboExpressionCache::Calc(const QString& expr, QString& errorMsg, TzqScript* script,

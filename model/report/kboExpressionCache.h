@@ -30,6 +30,10 @@ class TkboExpressionCache : public TObject {
   // Failure holds that exception.
   Variant Calc(const QString& expr, QString& errorMsg, TzqScript* script,
                std::exception_ptr* failure = nullptr);
+  // What the engine would say when it compiles Expr in Language: the message
+  // of a syntax error, or empty when Expr reads. It only translates the
+  // text: no name is looked up, nothing runs and no unit file is read.
+  static QString SyntaxError(const QString& language, const QString& expr);
   // Forgets every expression; the next one is "kbtf0" again.
   void Clear();
 

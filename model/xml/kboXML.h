@@ -136,10 +136,15 @@ class TkboXMLItem {
   bool FInBlock : 1 = false;  // made by a reader, in a TkboXMLItemBlock
 };
 
+// Element names as the readers of one document share them.
+using TkboXMLNames = TkboNameCache<QByteArray, 256>;
+
 class TkboXMLReader {
  public:
-  // Reads from the stream's current position on.
-  explicit TkboXMLReader(TStream& stream);
+  // Reads from the stream's current position on. Names come from Names when
+  // given (the document's, so that the pages read one by one share them),
+  // else from the reader's own cache.
+  explicit TkboXMLReader(TStream& stream, TkboXMLNames* names = nullptr);
   // Leaves the stream right after the last byte consumed.
   ~TkboXMLReader();
   TkboXMLReader(const TkboXMLReader&) = delete;
@@ -161,6 +166,8 @@ class TkboXMLReader {
   // Whether the stream ended inside an element read so far, which the reader
   // accepts as if it were closed there.
   bool CutShort() const { return FCutShort; }
+  // The elements left in the stream while deferring.
+  int64_t Deferred() const { return FDeferred; }
 
  private:
   // A start tag as read: its name and its attribute text, both without the
@@ -195,7 +202,8 @@ class TkboXMLReader {
   // checked before the next read); empty at the end of the stream.
   QByteArrayView FLastName;
   // Element names repeat; equal names share one allocation.
-  std::unique_ptr<TkboNameCache<QByteArray, 256>> FNameCache;
+  std::unique_ptr<TkboXMLNames> FOwnNames;
+  TkboXMLNames* FNameCache;
   std::vector<TkboXMLItem*> FChildren;  // read, not yet given to their parents
   TkboXMLItemBlock* FBlock = nullptr;   // where the next items go
   // The attribute texts of the items read share chunks of memory: each text
@@ -206,6 +214,7 @@ class TkboXMLReader {
   qsizetype FTextsUsed = 0;
   bool FCutShort = false;
   bool FDeferring = false;
+  int64_t FDeferred = 0;
 };
 
 class TkboXMLWriter {
@@ -269,8 +278,16 @@ class TkboXMLDocument {
   void LoadFromFile(const QString& fileName);
   // Saves through "<name>.tmp" and an atomic rename, then loads the new file.
   void SaveToFile(const QString& fileName);
-  // Reads a not loaded item's children back from its store.
+  // Reads a not loaded item's children back from its store. The copy of a
+  // deferred load goes once the last item it kept is read.
   void LoadItem(TkboXMLItem* item);
+  // Frees the children of an item that LoadItem read from the copy of a
+  // deferred load and that is unchanged since: it is not loaded again, as
+  // before, and reads back the same. False (the item kept) for any other
+  // item, and once the copy has gone.
+  bool ReleaseItem(TkboXMLItem* item);
+  // Whether the copy of a deferred load is still held.
+  bool HoldsDeferredCopy() const { return FDeferredLeft > 0; }
   void UnloadItem(TkboXMLItem* item);
   // The bytes of unloaded items in the temporary file; 0 when there is none.
   int64_t TempFileSize() const { return FTempStream ? FTempStream->Size() : 0; }
@@ -285,9 +302,14 @@ class TkboXMLDocument {
   TStream* StoreOf(const TkboXMLItem* item) const;
 
   std::unique_ptr<TkboXMLItem> FRoot;
+  // The names of the items read, kept for the items read back later.
+  std::unique_ptr<TkboXMLNames> FNames;
   bool FAutoIndent = false;
   QString FTempDir;
   kbo::Owned<TStream> FLoadedStream;
   kbo::Owned<TStream> FTempStream;
   bool FCutShort = false;
+  // Items of a deferred load whose children lie in its copy (FLoadedStream);
+  // never fewer than there are, so that the copy goes only when unused.
+  int64_t FDeferredLeft = 0;
 };

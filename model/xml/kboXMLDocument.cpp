@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/xml/kboXML.h"
+#include "model/xml/kboXMLInternal.h"
 #include "platform/io/kboFiles.h"
 
 TkboXMLDocument::TkboXMLDocument() : FRoot(std::make_unique<TkboXMLItem>()) {}
@@ -19,6 +20,7 @@ void TkboXMLDocument::CreateTempFile() { FTempStream = kboCreateTempFileStream(F
 void TkboXMLDocument::DeleteTempFile() {
   FTempStream.reset();
   FLoadedStream.reset();
+  FDeferredLeft = 0;
 }
 
 void TkboXMLDocument::Clear() {
@@ -64,15 +66,18 @@ void TkboXMLDocument::ReadWhole(TStream& stream, kbo::Owned<TStream> store) {
   FCutShort = false;
   const bool deferring = bool(store);
   FLoadedStream = std::move(store);
+  // The names read now are those of the items read back later.
+  if (deferring) FNames = std::make_unique<TkboXMLNames>();
   const int64_t start = stream.Position();
   int64_t failedAt = -1;
   try {
-    TkboXMLReader reader(stream);
+    TkboXMLReader reader(stream, FNames.get());
     try {
       reader.SetDeferring(deferring);
       reader.ReadHeader();
       reader.ReadRootItem(FRoot.get(), !deferring);
       FCutShort = reader.CutShort();
+      FDeferredLeft = reader.Deferred();
     } catch (const TkboInvalidXMLException&) {
       failedAt = reader.Position();
       throw;
@@ -81,6 +86,8 @@ void TkboXMLDocument::ReadWhole(TStream& stream, kbo::Owned<TStream> store) {
     e.SetLine(LineAt(stream, start, failedAt));
     throw;
   }
+  // With nothing to read back the copy serves nothing; the reader is done with it.
+  if (deferring && FDeferredLeft == 0) FLoadedStream.reset();
 }
 
 void TkboXMLDocument::LoadFromStream(kbo::Owned<TStream> stream, bool AllowPartialLoading) {
@@ -128,7 +135,7 @@ void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
   TStream* store = StoreOf(item);
   if (!store) return;
   try {
-    TkboXMLReader reader(*store);
+    TkboXMLReader reader(*store, FNames.get());
     reader.SetPosition(item->Offset());
     reader.ReadRootItem(item, true);
   } catch (...) {
@@ -137,6 +144,20 @@ void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
     throw;
   }
   item->SetLoaded(true);
+  // Once every item a deferred load kept is read, its copy serves nothing.
+  if (!item->Unloadable() && !item->FInTempFile && FDeferredLeft > 0 && --FDeferredLeft == 0)
+    FLoadedStream.reset();
+}
+
+bool TkboXMLDocument::ReleaseItem(TkboXMLItem* item) {
+  // Only a reader gives an item its place in a store: one never left in the
+  // copy has none.
+  if (FDeferredLeft == 0 || !item->Loaded() || item->Unloadable() || item->FInTempFile || item->Offset() == 0)
+    return false;
+  item->Clear();
+  item->FLoaded = false;
+  ++FDeferredLeft;
+  return true;
 }
 
 void TkboXMLDocument::UnloadItem(TkboXMLItem* item) {

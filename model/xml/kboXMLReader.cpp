@@ -22,13 +22,14 @@ const char* FindByte(const char* from, const char* to, char c) {
 
 }  // namespace
 
-TkboXMLReader::TkboXMLReader(TStream& stream)
+TkboXMLReader::TkboXMLReader(TStream& stream, TkboXMLNames* names)
     : FStream(stream),
       FBuffer(new char[kBufferSize]),
       FBufCap(kBufferSize),
       FReadSize(kFirstRead),
       FBufStart(stream.Position()),
-      FNameCache(std::make_unique<TkboNameCache<QByteArray, 256>>()) {}
+      FOwnNames(names ? nullptr : std::make_unique<TkboXMLNames>()),
+      FNameCache(names ? names : FOwnNames.get()) {}
 
 TkboXMLReader::~TkboXMLReader() {
   if (FBlock) FBlock->Release();
@@ -253,6 +254,7 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
     item->FUnloadable = !FDeferring;
     item->FLoaded = false;
     item->FInTempFile = false;
+    if (FDeferring) ++FDeferred;
   }
 }
 

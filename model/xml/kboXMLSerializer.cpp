@@ -90,7 +90,7 @@ bool IsWideStringsClass(const kbo::PropInfo& p) {
 // begins with its own blank and is joined to the text before it with another
 // (AllDiff, and the source object's text followed by a page object's), so
 // the first two blanks outside a value mark it. -1 when there is none.
-qsizetype DiffTextStart(const QByteArray& text) {
+qsizetype DiffTextStart(QByteArrayView text) {
   bool inValue = false;
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {
     if (text.at(i) == '"') inValue = !inValue;
@@ -299,7 +299,7 @@ void TkboXMLSerializer::ResetOmittedValues(TPersistent* obj, int depth) {
   }
 }
 
-void TkboXMLSerializer::XMLToObj(const QByteArray& text, TPersistent* obj) {
+void TkboXMLSerializer::XMLToObj(QByteArrayView text, TPersistent* obj) {
   TkboXMLAttrCursor cursor(text);
   TkboXMLAttr attr;
   TkboAttrBuffers buffers;  // one pair of buffers for all attributes of the text
@@ -498,26 +498,28 @@ QByteArray TkboXMLSerializer::WriteComponentStr(TkboComponent* component) {
 TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByteArray& text,
                                                    bool dontFixup) {
   FOwner = owner;
-  const QByteArray trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return nullptr;
-  const qsizetype blank = text.indexOf(' ');
-  const QByteArray className = blank < 0 ? text : text.left(blank);
-  const QByteArray attrs = blank < 0 ? QByteArray() : text.mid(blank + 1);
-  TObject* obj = kbo::FindClass(QString::fromUtf8(className)).Create(owner);
+  // Read in place: an object of a prepared page is built from its text.
+  const QByteArrayView all(text);
+  if (all.trimmed().isEmpty()) return nullptr;
+  const qsizetype blank = all.indexOf(' ');
+  const QByteArrayView className = blank < 0 ? all : all.first(blank);
+  const QByteArrayView attrs = blank < 0 ? QByteArrayView() : all.sliced(blank + 1);
+  const kbo::ClassInfo* cls = kbo::GetClassUtf8(className);
+  TObject* obj = cls ? cls->Create(owner) : nullptr;
   auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
-    TObject::Free(obj);
+    if (obj) TObject::Free(obj);
     throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
   }
   {
     c->SetIsLoading(true);
     const kbo::ScopeGuard loading([c] { c->SetIsLoading(false); });
     const qsizetype diffStart = DiffTextStart(attrs);
-    XMLToObj(diffStart < 0 ? attrs : attrs.left(diffStart), c);
+    XMLToObj(diffStart < 0 ? attrs : attrs.first(diffStart), c);
     if (diffStart >= 0) {
       FReadingDiffText = true;
       const kbo::ScopeGuard diffDone([this] { FReadingDiffText = false; });
-      XMLToObj(attrs.mid(diffStart), c);
+      XMLToObj(attrs.sliced(diffStart), c);
     }
     if (dontFixup)
       ClearFixups();

@@ -47,7 +47,7 @@ class TkboXMLSerializer {
   QByteArray ObjToXML(TPersistent* obj, const QByteArray& prefix = QByteArray(),
                       TPersistent* ancestor = nullptr);
   // Applies an attribute text to an object.
-  void XMLToObj(const QByteArray& text, TPersistent* obj);
+  void XMLToObj(QByteArrayView text, TPersistent* obj);
 
   // Writes a component tree into the item, or without one as a whole
   // document into the stream.

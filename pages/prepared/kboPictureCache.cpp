@@ -36,6 +36,7 @@ void TkboPictureCache::Clear() {
   for (const QString& name : std::as_const(FFileNames)) QFile::remove(name);
   FFileNames.clear();
   FItems.Clear();
+  FDecoded.clear();
 }
 
 void TkboPictureCache::AppendStream() {
@@ -109,10 +110,37 @@ void TkboPictureCache::AddPicture(TkboPictureView* view) {
   view->SetImageIndex(index);
 }
 
+const TGraphic* TkboPictureCache::Decoded(int index) {
+  for (auto it = FDecoded.begin(); it != FDecoded.end(); ++it)
+    if (it->Index == index) {
+      FDecoded.splice(FDecoded.begin(), FDecoded, it);
+      return it->Graphic.get();
+    }
+  return nullptr;
+}
+
+void TkboPictureCache::KeepDecoded(int index, const TGraphic* graphic) {
+  // A copy shares the decoded pixels; a graphic that cannot be copied is
+  // decoded again next time.
+  try {
+    FDecoded.push_front({index, kbo::Owned<TGraphic>(graphic->Clone())});
+  } catch (const Exception&) {
+    return;
+  }
+  if (FDecoded.size() > DecodedKept) FDecoded.pop_back();
+}
+
 void TkboPictureCache::GetPicture(TkboPictureView* view) {
   const int index = view->ImageIndex();
   if (index < 1 || index > FItems.Count()) return view->Picture()->Assign(nullptr);
+  if (const TGraphic* decoded = Decoded(index)) {
+    try {
+      return view->Picture()->SetGraphic(const_cast<TGraphic*>(decoded));
+    } catch (const Exception&) {
+    }  // read from the entry, as any other time
+  }
   ReadEntry(index - 1, [view](TStream& stream) { view->LoadPictureFromStream(stream, false); });
+  if (const TGraphic* graphic = view->Picture()->Graphic()) KeepDecoded(index, graphic);
 }
 
 void TkboPictureCache::AddGraphic(TGraphic* graphic, int& index) {

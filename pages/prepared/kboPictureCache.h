@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboClasses.h"
 
 class TGraphic;
 class TkboPictureView;
@@ -95,8 +97,11 @@ class TkboPictureCache {
   // Stores the view's graphic and sets its ImageIndex (0 for no graphic).
   void AddPicture(TkboPictureView* view);
   // Loads the view's picture from its ImageIndex; an index without an entry
-  // empties the picture.
+  // empties the picture. The graphics of the last few entries read are kept
+  // decoded: a picture on every page (a logo) is decoded once, not once for
+  // every page built.
   void GetPicture(TkboPictureView* view);
+  static constexpr size_t DecodedKept = 4;
   // The same for a bare graphic: nothing for null, Index unchanged.
   void AddGraphic(TGraphic* graphic, int& index);
   // Loads Graphic from entry Index and answers the stream it read, or null
@@ -118,6 +123,9 @@ class TkboPictureCache {
   // Positions the entry's stream and limits it to the entry while Read runs.
   template <class F>
   void ReadEntry(int index, F read);
+  // The entry's graphic as decoded last; null when not kept.
+  const TGraphic* Decoded(int index);
+  void KeepDecoded(int index, const TGraphic* graphic);
 
   TkboCacheList FItems;
   std::vector<kbo::Owned<TStream>> FStreams;
@@ -125,6 +133,11 @@ class TkboPictureCache {
   QString FTempDir;
   bool FUseFileCache = false;
   int64_t FStreamThreshold = DefaultStreamThreshold;
+  struct TDecoded {
+    int Index;
+    kbo::Owned<TGraphic> Graphic;
+  };
+  std::list<TDecoded> FDecoded;  // the most recently used first
 };
 
 // Size bytes from the stream's position as 2 x Size upper-case hex digits.

@@ -18,6 +18,7 @@
 #include "pages/prepared/kboPictureCache.h"
 #include "pages/prepared/kboPreparedItems.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 namespace {
@@ -137,9 +138,17 @@ TkboPageHandle TkboPreviewPages::GetPage(int index) {
   }
   TkboPageHandle page;
   TkboXMLSerializer serializer(nullptr);
+  // A page still in the copy of a deferred load goes back to it once built:
+  // its objects are what is kept (in the cache), and a search, print or
+  // export holds one page's items at a time.
+  const TkboXMLItem* unread = FindPagesItem()->Items(index);
+  const bool deferred = !unread->Loaded() && !unread->Unloadable();
   try {
-    page =
-        TkboPageHandle(BuildPage(PageItem(index), serializer), [](TkboReportPage* p) { TObject::Free(p); });
+    TkboXMLItem* item = PageItem(index);
+    const kbo::ScopeGuard release([this, item, deferred] {
+      if (deferred) FXMLDoc->ReleaseItem(item);
+    });
+    page = TkboPageHandle(BuildPage(item, serializer), [](TkboReportPage* p) { TObject::Free(p); });
   } catch (const Exception& e) {
     AddError(QStringLiteral("Page %1 cannot be built: %2").arg(index + 1).arg(e.Message()));
     return nullptr;

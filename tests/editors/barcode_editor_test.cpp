@@ -102,27 +102,56 @@ TEST_F(BarcodeEditor, ABadZoomWritesNothingAndKeepsTheDialogOpen) {
   }
 }
 
-// A code in a text object's brackets would stop the report when it prints:
-// OK says so and keeps the dialog open; the code without them is taken.
-TEST_F(BarcodeEditor, ABracketedCodeIsRefusedAtOkSayingWhatIsWrong) {
-  EXPECT_FALSE(Run([](TkboBarcodeEditorForm& d) {
-    d.CodeE->setEditText(QStringLiteral(" [Customers.\"Code\"] "));
-    d.OkB->click();
-    EXPECT_TRUE(d.isVisible());
-    d.CancelB->click();
-  }));
-  ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(dialogs.Messages.front().Text.contains(QStringLiteral("write Customers.\"Code\"")))
-      << dialogs.Messages.front().Text.toStdString();
-  EXPECT_EQ(barcode->Expression(), QStringLiteral("<Orders.\"Code\">"));
-  for (const char* code : {"<Customers.\"Code\">", "'[' + Customers.\"Code\"", "[A] + B"}) {
-    EXPECT_TRUE(kboBarcodeExpressionProblem(QString::fromUtf8(code)).isEmpty()) << code;
-    EXPECT_TRUE(Run([code](TkboBarcodeEditorForm& d) {
-      d.CodeE->setEditText(QString::fromUtf8(code));
+// OK reads the code as the report will when it prints, without running
+// it: a code the report cannot read says why and keeps the dialog open,
+// writing nothing; any code that reads is taken as typed.
+TEST_F(BarcodeEditor, OkRefusesACodeTheReportCannotReadSayingWhy) {
+  struct Case {
+    const char* Code;
+    const char* Says;  // empty: taken
+  };
+  const Case cases[] = {
+      {"<Customers.\"Code\">", ""},
+      {"Customers.\"Code\"", "Error in expression"},
+      {"'[' + <Customers.\"Code\">", ""},
+      // Names are not looked up: the data may only exist when it prints.
+      {"NoSuchName + 1", ""},
+      // An empty code prints the data field.
+      {"", ""},
+      {" [Customers.\"Code\"] ", "write Customers.\"Code\""},
+      {"Customers.\"Code\" +", "Error in expression 'Customers.\"Code\" +'"},
+      {"(1 + 2", "Error in expression"},
+      {"  ", "Error in expression"},
+  };
+  for (const Case& c : cases) {
+    const QString code = QString::fromUtf8(c.Code), says = QString::fromUtf8(c.Says);
+    dialogs.Messages.clear();
+    const bool taken = Run([&code](TkboBarcodeEditorForm& d) {
+      d.CodeE->setEditText(code);
       d.OkB->click();
-    }));
-    EXPECT_EQ(barcode->Expression(), QString::fromUtf8(code));
+      if (d.isVisible()) d.CancelB->click();
+    });
+    EXPECT_EQ(taken, says.isEmpty()) << c.Code;
+    if (taken) {
+      EXPECT_EQ(barcode->Expression(), code);
+      EXPECT_TRUE(dialogs.Messages.empty()) << c.Code;
+      continue;
+    }
+    EXPECT_NE(barcode->Expression(), code);
+    ASSERT_EQ(dialogs.Messages.size(), 1u) << c.Code;
+    EXPECT_TRUE(dialogs.Messages.front().Text.contains(says)) << dialogs.Messages.front().Text.toStdString();
   }
+}
+
+// The check reads the code in the report's own language.
+TEST_F(BarcodeEditor, TheCodeIsReadInTheReportsLanguage) {
+  const auto problem = [](const char* language, const char* code) {
+    return kboBarcodeExpressionProblem(QString::fromLatin1(language), QString::fromLatin1(code))
+        .toStdString();
+  };
+  EXPECT_EQ(problem("C++Script", "a != 1"), "");
+  EXPECT_NE(problem("PascalScript", "a != 1"), "");
+  EXPECT_EQ(problem("PascalScript", "a <> 1"), "");
 }
 
 // The up-down steps whole zooms and never goes below 1.

@@ -698,7 +698,7 @@ def reopen(s):
         expect(sorted(s.objects()) == s.shown["tree"], "Ctrl+Z changed the report tree")
         s.walk.key("ctrl+Right", wid=d.wid)
         s.walk.key("alt+F4", wid=d.wid)
-        question = wait_until(lambda: d.node(r"^Save changes to +customers\.kbt\?$", role="label"), "the close question")
+        question = wait_until(lambda: d.node(r"^Save changes to customers\.kbt\?$", role="label"), "the close question")
         expect(question is not None, "no question")
         s.walk.key("alt+n")
         rc, out = s.walk.wait_exit()

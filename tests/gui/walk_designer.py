@@ -192,7 +192,7 @@ def designer_steps(walk, host):
 
     def question():
         walk.key("alt+F4", wid=d.wid)
-        return wait_until(lambda: d.node(r"Save changes to  Untitled\.kbt\?", role="label"), "the save question")
+        return wait_until(lambda: d.node(r"Save changes to Untitled\.kbt\?", role="label"), "the save question")
 
     def cancel():
         question()
@@ -569,7 +569,7 @@ def menu_steps(walk, host):
         walk.key("ctrl+a", wid=d.wid)
         walk.click(*screen.center(edit_menu_item("Group")))
         walk.key("alt+F4", wid=d.wid)
-        wait_until(lambda: d.node(r"Save changes to  menu\.kbt\?", role="label"), "the save question")
+        wait_until(lambda: d.node(r"Save changes to menu\.kbt\?", role="label"), "the save question")
         walk.key("Escape")
         wait_until(lambda: d.node(r"Save changes to.*", role="label") is None, "the question to close")
 

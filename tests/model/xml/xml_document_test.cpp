@@ -133,6 +133,44 @@ TEST(XMLDocument, DeferredLoadingReadsMarkedChildrenOnDemand) {
   }
 }
 
+// An item read from the copy of a deferred load and released goes back to
+// it, and saves as before; once every item it kept was read, the copy goes
+// and an item read last stays in memory.
+TEST(XMLDocument, ReleasedItemsGoBackToTheCopyUntilNoneIsLeftThere) {
+  TkboXMLDocument whole;
+  TMemoryStream in(kPages);
+  whole.LoadFromStream(in);
+  const QByteArray saved = SaveXML(whole);
+
+  TkboXMLDocument doc;
+  doc.LoadDeferred(kbo::MakeOwned<TMemoryStream>(kPages));
+  TkboXMLItem* r = doc.Root();
+  EXPECT_TRUE(doc.HoldsDeferredCopy());
+  for (int round = 0; round < 2; ++round) {
+    doc.LoadItem(r->Items(0));
+    EXPECT_EQ(DumpXML(r->Items(0)), "p0(b[x=\"1\"],b[x=\"2\"](m))");
+    EXPECT_TRUE(doc.ReleaseItem(r->Items(0)));
+    EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0*,p1[t=\"&#60;\"]*,p2*,tail)");
+  }
+  EXPECT_FALSE(doc.ReleaseItem(r->Items(3)));  // never in the copy
+  EXPECT_EQ(SaveXML(doc), saved);
+
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(doc.HoldsDeferredCopy());
+    doc.LoadItem(r->Items(i));
+  }
+  EXPECT_FALSE(doc.HoldsDeferredCopy());
+  EXPECT_FALSE(doc.ReleaseItem(r->Items(2)));
+  EXPECT_EQ(DumpXML(r), "r[n=\"1\"](p0(b[x=\"1\"],b[x=\"2\"](m)),p1[t=\"&#60;\"],p2(c),tail)");
+  EXPECT_EQ(SaveXML(doc), saved);
+
+  // Nothing marked, nothing kept.
+  TkboXMLDocument plain;
+  plain.LoadDeferred(kbo::MakeOwned<TMemoryStream>(QByteArray(kPages).replace(" ld=\"0\"", "")));
+  EXPECT_FALSE(plain.HoldsDeferredCopy());
+  EXPECT_EQ(SaveXML(plain), saved);
+}
+
 TEST(XMLDocument, UnloadAndLoadItemThroughTheTemporaryFile) {
   QTemporaryDir dir;
   TkboXMLDocument doc;

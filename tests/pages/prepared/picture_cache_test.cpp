@@ -157,6 +157,30 @@ TEST_P(PictureCache, AnUnchangedPictureOnManyPagesIsAddedOnce) {
   EXPECT_EQ(logo->ImageIndex(), 1);
 }
 
+// A graphic read again (a logo on every page) comes decoded from the cache:
+// each view still gets a graphic of its own with the entry's picture, and
+// nothing decoded outlives the entries it came from.
+TEST_P(PictureCache, AGraphicReadAgainIsEachViewsOwnAndGoesWithItsEntry) {
+  for (TkboPictureView* v : views) cache.AddPicture(v);
+  std::vector<TkboPictureView*> back;
+  for (int index : {2, 2, 3, 2, 1}) {
+    back.push_back(kbo::Create<TkboPictureView>(nullptr));
+    back.back()->SetImageIndex(index);
+    cache.GetPicture(back.back());
+    EXPECT_EQ(SavedGraphic(back.back()), SavedGraphic(views[size_t(index - 1)])) << index;
+  }
+  EXPECT_NE(back[0]->Picture()->Graphic(), back[1]->Picture()->Graphic());
+  TObject::Free(back[0]);
+  EXPECT_EQ(back[1]->Picture()->Width(), 20);
+
+  cache.Clear();
+  cache.AddPicture(views[2]);
+  back[1]->SetImageIndex(1);
+  cache.GetPicture(back[1]);
+  EXPECT_EQ(back[1]->Picture()->Width(), 30);
+  for (size_t i = 1; i < back.size(); ++i) TObject::Free(back[i]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PictureCache, ::testing::Values(false, true),
                          [](const auto& mode) { return mode.param ? "Files" : "Memory"; });
 

@@ -89,11 +89,12 @@ class PreparedFileTest : public PreviewPagesTest {
     return kbo::As<TkboPreviewPages>(FOther->PreviewPages());
   }
   void TearDown() override { TObject::Free(FOther); }
-  // Three pages through the protocol; the text of memo 1 names the page.
-  void WriteThreePages() {
+  // Pages through the protocol; the text of memo 1 names the page.
+  void WriteThreePages() { WritePages(3); }
+  void WritePages(int count) {
     StartRun();
     engine->SetFinalPass(true);
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= count; ++i) {
       memo1->SetText(QStringLiteral("Page %1").arg(i));
       AddHeaderPage();
     }
@@ -282,6 +283,43 @@ TEST_F(PreparedFileTest, AWholeLoadOutlivesItsStreamWhereverAFileHasMarkers) {
     EXPECT_EQ(AllPages(Other()), original);
     EXPECT_EQ(Saved(Other()), saved);
   }
+}
+
+// A page read after a whole load keeps its objects (in the cache), not its
+// items: they go back to the load's copy, so that reading every page holds
+// one page's items at a time, and the page still saves as it was read. The
+// copy goes once no page is left in it, and the page read last stays.
+TEST_F(PreparedFileTest, APageReadAfterAWholeLoadGoesBackToTheCopy) {
+  WritePages(4);
+  const std::string original = AllPages(pages);
+  const QByteArray written = Saved(pages);
+  {
+    TMemoryStream stream(written);
+    Other()->LoadFromStream(stream, false);
+  }
+  ASSERT_EQ(Other()->Count(), 4);  // looks the pages item up
+  const TkboXMLItem* third = Other()->PagesItem()->Items(2);
+  const TkboXMLItem* fourth = Other()->PagesItem()->Items(3);
+  ASSERT_FALSE(third->Loaded());
+  const QByteArray loaded = Saved(Other());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(AllPages(Other()), original);
+    for (const TkboXMLItem* item : {third, fourth}) {
+      EXPECT_FALSE(item->Loaded());
+      EXPECT_EQ(item->Count(), 0);
+    }
+    Other()->ClearCache();
+  }
+  EXPECT_TRUE(Other()->XMLDoc()->HoldsDeferredCopy());
+  EXPECT_EQ(Saved(Other()), loaded);
+
+  Other()->ModifyPage(2, Other()->GetPage(2).get());
+  EXPECT_TRUE(Other()->XMLDoc()->HoldsDeferredCopy());
+  Other()->ClearCache();
+  EXPECT_EQ(AllPages(Other()), original);
+  EXPECT_FALSE(Other()->XMLDoc()->HoldsDeferredCopy());
+  EXPECT_TRUE(fourth->Loaded());
+  EXPECT_EQ(AllPages(Other()), original);
 }
 
 TEST_F(PreparedFileTest, UnderlineAloneAndStrikeOutAloneSurvive) {

@@ -46,6 +46,8 @@ struct SearchedPreview {
 class TextSearch : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Other suites' searches leave the program's text behind.
+    ResetSearch();
     Report = kbo::Create<TkboReport>(nullptr);
     Pages = kbo::Create<MemoPages>(Report);
     Main = std::make_unique<SearchedPreview>(Pages);
@@ -54,6 +56,9 @@ class TextSearch : public ::testing::Test {
     Main.reset();
     TObject::Free(Pages);
     TObject::Free(Report);
+    ResetSearch();
+  }
+  static void ResetSearch() {
     kboSearch = TkboSearchState();
     TkboSearchDialog::SetLastText(QString());
   }
