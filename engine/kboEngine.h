@@ -32,6 +32,7 @@
 #include "engine/kboHeaderList.h"
 #include "engine/kboPageBands.h"
 #include "model/bases/kboCustomEngine.h"
+#include "model/kernel/kboRunHold.h"
 #include "platform/kernel/kboException.h"
 
 class TkboBand;
@@ -275,6 +276,24 @@ class TkboEngine : public TkboCustomEngine {
   void OutlineLevelUp(TkboBand* band);
 
   TkboPreviewPages& Pages() const;
+
+  // Holds what a stretch of the run prints, which a script may have brought
+  // from outside the report (kboRunHold.h). Letting go, the engine forgets
+  // its current band when that is one let go of, as a script may free it
+  // from then on.
+  class THold {
+   public:
+    explicit THold(TkboEngine& engine) : FEngine(engine), FCurBand(engine.FCurBand) {}
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+    ~THold();
+    void Add(const TComponent* obj) { FHeld.Add(obj); }
+
+   private:
+    TkboEngine& FEngine;
+    TkboRunHold FHeld;
+    TkboBand* FCurBand;  // the current band when the hold began
+  };
 
   TkboHeaderList FHeaderList;
   TkboAggregateList FAggregates;

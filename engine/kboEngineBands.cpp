@@ -30,10 +30,13 @@ double DotMatrixUnderline(TkboComponent* c) {
 
 void TkboEngine::ShowBand(TkboBand* band) {
   // Down the child chain in a loop, however long it is; each band's keep
-  // ends and its values count once the bands below it have printed.
+  // ends and its values count once the bands below it have printed. The
+  // bands are held until then: a script's band may come from anywhere.
   std::vector<TkboBand*> shown;
+  THold held(*this);
   for (; band; band = band->Child()) {
     CheckInPage("ShowBand");
+    held.Add(band);
     if (band->KeepChild()) StartKeep(band);
     OutputBand(band);
     shown.push_back(band);
@@ -45,6 +48,11 @@ void TkboEngine::ShowBand(TkboBand* band) {
     if ((*it)->KeepChild()) EndKeep(*it);
     if (kbo::As<TkboDataBand>(*it)) FAggregates.AddValue(*it, 0);
   }
+}
+
+TkboEngine::THold::~THold() {
+  FHeld.Release();
+  if (FEngine.FCurBand && !TkboRunHold::Holds(*FEngine.FCurBand)) FEngine.FCurBand = FCurBand;
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {

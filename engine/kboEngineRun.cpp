@@ -5,6 +5,7 @@
 #include "engine/kboEngine.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
+#include "model/kernel/kboRunHold.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
@@ -30,6 +31,7 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   // Events processed during a run may ask for another one.
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
   TkboReport* report = Report();
+  const TkboRunHold held(report);
   const kbo::ScopeGuard finish([this] { FinishRun(); });
   FPageBands.Clear();
   if (!PrepareRun()) return false;

@@ -28,6 +28,7 @@
 #include "model/report/kboStyles.h"
 #include "model/report/kboSubreport.h"
 #include "model/scriptforms/zq_iformsrtti.h"
+#include "model/scriptreport/kboClassMembers.h"
 #include "model/scriptreport/kboClassRTTI.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboException.h"
@@ -130,9 +131,12 @@ void StartModel() {
   InitApplicationObject();
   zqRegisterRTTIModule(zmrForms, zqMakeModule<zq_iformsrtti::TFunctions>);
   zqRegisterRTTIModule(zmrReport, zqMakeModule<kboclassrtti::TFunctions>);
+  // A script frees nothing a running engine holds, whatever its class.
+  zq_iclassesrtti::zqReleaseCheck = kboclassrtti::CheckNotHeld;
 }
 
 void StopModel() {
+  zq_iclassesrtti::zqReleaseCheck = nullptr;
   zqUnregisterRTTIModule(zqMakeModule<kboclassrtti::TFunctions>);
   zqUnregisterRTTIModule(zqMakeModule<zq_iformsrtti::TFunctions>);
   DoneApplicationObject();

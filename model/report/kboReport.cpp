@@ -119,7 +119,10 @@ void TkboReport::AfterConstruction() {
 }
 
 void TkboReport::BeforeDestruction() {
-  // The pages and their objects go first, while everything they reach lives;
+  // What the script made goes first, while the report it may point into is
+  // whole; its events run no script on the way.
+  if (FOwnScript) FOwnScript->FreeLeftovers();
+  // The pages and their objects go next, while everything they reach lives;
   // the report's own Clear stays out of it.
   FTearingDown = true;
   CloseDesigner();

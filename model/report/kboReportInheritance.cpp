@@ -14,6 +14,7 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/data/kboVariables.h"
+#include "model/kernel/kboRunHold.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -200,7 +201,7 @@ void TkboReport::SetInheritedMarks(bool value) {
 void TkboReport::SetParentReport(const QString& value) {
   // Setting a parent reads it into the report: under a run (a script's
   // assignment) that would free what the engine holds.
-  if (Preparing() && !FReloading)
+  if ((Preparing() || TkboRunHold::Covers(*this)) && !FReloading)
     throw Exception(QStringLiteral("%1: the parent report cannot change while the report runs").arg(Name()));
   // While a snapshot is read, the parent copy it is read over stays held,
   // also when the read starts again from what the report held before.

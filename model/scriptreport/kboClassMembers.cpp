@@ -6,6 +6,7 @@
 #include "model/bases/kboCustomEngine.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboVariables.h"
+#include "model/kernel/kboRunHold.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBand.h"
@@ -24,7 +25,7 @@ using namespace zq_iclassesrtti;
 
 namespace {
 
-[[noreturn]] void RefuseInRun(const TkboComponent& obj, const char* what) {
+[[noreturn]] void RefuseInRun(const TComponent& obj, const char* what) {
   const QString name = obj.Name().isEmpty() ? obj.ClassName() : obj.Name();
   throw EzqScriptError(
       QStringLiteral("%1 cannot be %2 while its report runs").arg(name, QLatin1String(what)));
@@ -32,7 +33,12 @@ namespace {
 
 }  // namespace
 
+void CheckNotHeld(const TObject& obj, const char* what) {
+  if (const auto* c = kbo::As<const TComponent>(&obj); c && TkboRunHold::Covers(*c)) RefuseInRun(*c, what);
+}
+
 void CheckNotInRun(const TkboComponent& obj, const char* what) {
+  CheckNotHeld(obj, what);
   if (!kbo::As<const TkboReport>(&obj) && !kbo::As<const TkboPage>(&obj) && !kbo::As<const TkboBand>(&obj))
     return;
   const TkboReport* report = obj.Report();

@@ -45,7 +45,10 @@ Variant CallOutline(TObject* instance, const QString& name, TzqMethodHelper* cal
 Variant CallFunction(const QString& name, TzqMethodHelper* caller);
 
 // ---- shared ----
-// Raises when Obj is a report, page or band whose report's script or engine
+// Raises when a running engine holds Obj or what freeing it would free
+// (kboRunHold.h). What names the refused operation ("cleared", "freed" ...).
+void CheckNotHeld(const TObject& obj, const char* what);
+// The same, and when Obj is a report, page or band whose report's script or engine
 // runs: clearing, reloading, freeing or moving it would destroy what the run
 // uses. What names the refused operation ("cleared", "freed" ...).
 void CheckNotInRun(const TkboComponent& obj, const char* what);

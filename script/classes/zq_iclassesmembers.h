@@ -141,5 +141,10 @@ bool CalledUnattended(TzqMethodHelper* caller);
 // out of its owner, a collection item out of its collection, an XML item out
 // of its parent. Whatever else the host holds it keeps pointing at.
 bool LeavesItsHolder(TObject& obj);
+// The host's say before a script frees an object: raises for one the host
+// still works on (or one that would take such an object along). Installed by
+// the library that knows what its runs hold; null for none.
+using TzqReleaseCheck = void (*)(const TObject& obj, const char* what);
+extern TzqReleaseCheck zqReleaseCheck;
 
 }  // namespace zq_iclassesrtti

@@ -7,6 +7,8 @@
 
 namespace zq_iclassesrtti {
 
+TzqReleaseCheck zqReleaseCheck = nullptr;
+
 TObject& SelfObject(TObject* instance) {
   if (!instance) throw EzqObjectError(QStringLiteral("Access to a member of nil"));
   return *instance;
@@ -50,6 +52,7 @@ void FreeFromScript(TObject* instance, const TzqScript* script) {
   if (HoldsScript(obj, script))
     throw EzqObjectError(
         QStringLiteral("The %1 runs the script: a script cannot free it").arg(obj.ClassName()));
+  if (zqReleaseCheck) zqReleaseCheck(obj, "freed");
   TObject::Free(&obj);
 }
 
@@ -64,7 +67,11 @@ Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* call
 }
 
 Variant CallPersistent(TObject* instance, const QString& name, TzqMethodHelper* caller) {
-  if (name == u"ASSIGN") Self<TPersistent>(instance).Assign(ObjectArg<TPersistent>(caller, 0));
+  if (name == u"ASSIGN") {
+    // A component takes the other's state by reading it anew.
+    if (zqReleaseCheck) zqReleaseCheck(Self<TPersistent>(instance), "reloaded");
+    Self<TPersistent>(instance).Assign(ObjectArg<TPersistent>(caller, 0));
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
 #include "script/classes/zq_iclassesmembers.h"
+#include "script/core/zq_ievents.h"
 #include "script/core/zq_iobjects.h"
 #include "script/core/zq_iprocedure.h"
 #include "script/core/zq_istatement.h"
@@ -33,9 +34,7 @@ TzqScript::TzqScript(TComponent* owner)
 }
 
 TzqScript::~TzqScript() {
-  // What the script made and nothing holds goes with it, while the script
-  // can still answer the events of its end.
-  zqFreeObjectsMadeBy(this, zq_iclassesrtti::LeavesItsHolder);
+  FreeLeftovers();
   SetParent(nullptr);
   // Scripts below outlive their scope without a dangling link.
   for (TzqScript* child : std::exchange(FChildren, {})) {
@@ -215,6 +214,16 @@ void TzqScript::ClearItems(const void* owner) {
     i = std::min(i, FItems.size());  // in case freeing took others along
   }
   ClearProgram();
+}
+
+void TzqScript::FreeLeftovers() noexcept {
+  std::vector<TzqScript*> scripts{this};
+  for (size_t i = 0; i < scripts.size(); ++i)
+    scripts.insert(scripts.end(), scripts[i]->FChildren.begin(), scripts[i]->FChildren.end());
+  for (TzqScript* s : scripts)
+    s->FreeItemsIf([](const TObject* item) { return kbo::As<const TzqCustomEvent>(item) != nullptr; });
+  for (auto it = scripts.rbegin(); it != scripts.rend(); ++it)
+    zqFreeObjectsMadeBy(*it, zq_iclassesrtti::LeavesItsHolder);
 }
 
 // ---- running ----

@@ -205,6 +205,11 @@ class TzqScript : public TComponent {
   // Frees, from the last entry to the first, the variable-kind items tagged
   // with Owner; empties the program and the line tables.
   void ClearItems(const void* owner);
+  // Frees what this script and the scripts below it made and nothing holds,
+  // with the events those scripts set cut off first, so that no script code
+  // runs while they go. A host calls it while what a handler could reach is
+  // still whole; the destructor calls it too. Raises nothing.
+  void FreeLeftovers() noexcept;
 
   // Runs the main block: the flags start clear and are cleared again
   // however it ends; MainProgram is set.

@@ -121,7 +121,7 @@ Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator)
   return handle;
 }
 
-void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) {
+void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexcept {
   Table& t = Handles();
   // An object's end may run the script once more, and so make more.
   for (auto made = t.ByCreator.find(creator); made != t.ByCreator.end(); made = t.ByCreator.find(creator)) {
@@ -132,7 +132,13 @@ void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) {
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
       const auto entry = t.ByHandle.find(*it);
       if (entry == t.ByHandle.end() || !entry->second.Object) continue;
-      if (!held(*entry->second.Object)) TObject::Free(entry->second.Object);
+      if (held(*entry->second.Object)) continue;
+      // Called as scripts end, where an error has no one to reach: one
+      // that fails to go is left, and the others still go.
+      try {
+        TObject::Free(entry->second.Object);
+      } catch (...) {
+      }
     }
   }
 }

@@ -40,8 +40,9 @@ const kbo::ClassInfo* zqPendingClass(const Variant& v);
 // Creator, the script that made it (null for none that frees it).
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator = nullptr);
 // Frees the objects Creator made that still live and that nothing holds
-// (Held false), and forgets Creator: a script's leftovers go with it.
-void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj));
+// (Held false), and forgets Creator: a script's leftovers go with it. Raises
+// nothing: an object whose end fails is left.
+void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexcept;
 // Whether a script created the object (through a constructor member).
 bool zqIsScriptCreated(const TObject* obj);
 

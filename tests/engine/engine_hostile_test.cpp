@@ -2,7 +2,7 @@
 // under a run touches memory the run freed, an endless main block stops at
 // Cancel, an unattended run shows no window and waits for nobody, reports
 // showing copies of themselves stop at a depth, the scripts of a run share a
-// memory budget, and what a script makes goes with it.
+// memory budget, and what a script makes goes with it, first and silently.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "model/report/kboDialogForm.h"
+#include "model/report/kboSubreport.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "preview/kboPreviewInit.h"
 #include "script/core/zq_ilimits.h"
@@ -94,6 +95,149 @@ TEST_F(EngineHostile, AScriptCannotFreeOrReloadWhatTheRunHolds) {
       if (auto* view = kbo::As<TkboReportComponent>(obj)) view->OnBeforePrint.clear();
     EXPECT_TRUE(report->PrepareReport()) << ErrorText();
     EXPECT_EQ(pages->Count(), 1);
+  }
+}
+
+TEST_F(EngineHostile, AScriptCannotFreeWhatTheEngineHoldsOutsideTheReport) {
+  // Title1's OnAfterPrint prints a band B of the script's own, holding the
+  // memo M; the Hostile handler of one of them pulls something the engine
+  // holds from under it. B's owner may be a form F, or the page P of a
+  // report R the script made.
+  const struct {
+    const char* Name;
+    const char* Holder;   // B's owner
+    const char* Handler;  // whose OnBeforePrint runs Body
+    const char* Body;
+    const char* Error;
+  } cases[] = {
+      {"the band frees itself", "nil", "B", "B.Free", "TkboChild cannot be freed while its report runs"},
+      {"the memo frees itself", "nil", "M", "M.Free", "TkboMemoView cannot be freed while its report runs"},
+      {"the memo frees its band", "nil", "M", "B.Free", "TkboChild cannot be freed while its report runs"},
+      {"the band clears itself", "nil", "B", "B.Clear", "TkboChild cannot be cleared while its report runs"},
+      {"the band takes another's state", "nil", "B", "B.Assign(Title1)",
+       "TkboChild cannot be reloaded while its report runs"},
+      {"the memo leaves its band", "nil", "M", "M.Parent := nil",
+       "TkboMemoView cannot be moved while its report runs"},
+      {"the band's owner is freed", "F", "B", "F.Free", "TForm cannot be freed while its report runs"},
+      {"the band's page is freed", "P", "M", "P.Free",
+       "TkboReportPage cannot be freed while its report runs"},
+      {"the band's report is freed", "P", "M", "R.Free", "TkboReport cannot be freed while its report runs"},
+      {"the band's report reads a parent", "P", "B", "R.ParentReport := 'x.kbt'",
+       "the parent report cannot change while the report runs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Build(QStringLiteral(
+              "var F: TForm; R: TkboReport; P: TkboReportPage; B: TkboChild; M: TkboMemoView;\n"
+              "procedure Hostile(Sender: TkboComponent);\nbegin\n  %1;\nend;\n"
+              "procedure TitleAfter(Sender: TkboComponent);\nbegin\n"
+              "  F := TForm.Create(nil); R := TkboReport.Create(nil); P := TkboReportPage.Create(R);\n"
+              "  B := TkboChild.Create(%2); B.Height := 20;\n"
+              "  M := TkboMemoView.Create(B); M.Parent := B; M.SetBounds(0, 0, 200, 18);\n"
+              "  %3.OnBeforePrint := 'Hostile';\n"
+              "  Engine.ShowBand(B);\nend;\n"
+              "begin\nend.")
+              .arg(QLatin1String(c.Body), QLatin1String(c.Holder), QLatin1String(c.Handler)));
+    AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20)->OnAfterPrint =
+        QStringLiteral("TitleAfter");
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
+    // Whatever the script made goes with the report; the sanitizers see to
+    // it that nothing was used after its end.
+    report.reset();
+  }
+}
+
+TEST_F(EngineHostile, AScriptFreesItsBandOnceTheEngineLetGoOfIt) {
+  // Master1 keeps its child with it, so that from its second record on a
+  // new page moves a kept block, asking what the current band is; the
+  // script's band printed meanwhile is gone by then.
+  Build(
+      QStringLiteral("var B: TkboChild; M: TkboMemoView;\n"
+                     "procedure MasterAfter(Sender: TkboComponent);\nbegin\n"
+                     "  B := TkboChild.Create(nil); B.Height := 20;\n"
+                     "  M := TkboMemoView.Create(B); M.Parent := B; M.SetBounds(0, 0, 200, 18);\n"
+                     "  M.Text := 'mine';\n"
+                     "  Engine.ShowBand(B);\n  B.Free;\n  Engine.NewPage;\nend;\n"
+                     "begin\nend."));
+  master->SetKeepChild(true);
+  master->OnAfterPrint = QStringLiteral("MasterAfter");
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  // The band printed with the first record, before the page it asked for.
+  ASSERT_GT(pages->Count(), 0);
+  QStringList texts;
+  for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
+    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
+  EXPECT_EQ(texts.join(u' '), QStringLiteral("one two mine"));
+}
+
+TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
+  // Subreport1 on Title1 prints Page1 of another report, run before so that
+  // its bands Other1 and Other2 print a row each; Other1's OnBeforePrint (run by this
+  // report's script) frees what the engine prints.
+  const struct {
+    const char* Name;
+    const char* Body;
+    const char* Error;
+  } cases[] = {
+      {"the page is freed", "Sender.Parent.Free", "Page1 cannot be freed while its report runs"},
+      {"the page is cleared", "Sender.Parent.Clear", "Page1 cannot be cleared while its report runs"},
+      {"the band is freed", "Sender.Free", "Other1 cannot be freed while its report runs"},
+      {"the band still to print is freed", "Sender.Parent.FindObject('Other2').Free",
+       "Other2 cannot be freed while its report runs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    auto other = kbo::MakeOwned<TkboReport>(nullptr);
+    auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
+    otherPage->SetSizeAndDimensions(256, 210, 297);
+    auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
+    otherBand->SetRowCount(1);
+    AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
+    AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
+    // Its engine's run, which leaves the page's bands connected.
+    ASSERT_TRUE(other->Engine()->Run(false, true, nullptr));
+    Build(QStringLiteral("procedure Hostile(Sender: TkboComponent);\nbegin\n  %1;\nend;\nbegin\nend.")
+              .arg(QLatin1String(c.Body)));
+    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
+    Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
+    otherBand->OnBeforePrint = QStringLiteral("Hostile");
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
+    report.reset();
+  }
+}
+
+TEST_F(EngineHostile, WhatAScriptLeavesGoesFirstAndRunsNoScript) {
+  // A form the script made and kept, whose OnDestroy would run Body.
+  const struct {
+    const char* Name;
+    const char* Body;
+  } cases[] = {
+      {"a handler that raises", "RaiseException('bye')"},
+      {"a handler that saves the report", "S := TMemoryStream.Create; Report.SaveToStream(S); S.Free"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    int calls = 0;
+    report->AddFunction("procedure Note(Text: String)");
+    report->OnUserFunction = [&calls](const QString&, Variant&) {
+      ++calls;
+      return Variant();
+    };
+    Build(QStringLiteral("var F: TForm; S: TMemoryStream;\n"
+                         "procedure Bye(Sender: TObject);\nbegin\n  Note('bye');\n  %1;\nend;\n"
+                         "begin\n  F := TForm.Create(nil);\n  F.OnDestroy := 'Bye';\nend.")
+              .arg(QLatin1String(c.Body)));
+    ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+    const Variant form = report->Script()->FindLocal("F")->GetValue();
+    ASSERT_NE(zqFindObject(form), nullptr);
+    report.reset();
+    EXPECT_EQ(zqFindObject(form), nullptr);
+    EXPECT_EQ(calls, 0);
   }
 }
 

@@ -1,0 +1,89 @@
+#include "model/kernel/kboRunHold.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/kernel/kboComponent.h"
+
+namespace {
+
+// Every object held, once per hold that took it; the engine holds a few.
+std::vector<const TComponent*>& kboHeldObjects() {
+  static std::vector<const TComponent*> held;
+  return held;
+}
+
+bool kboIsHeld(const TComponent* obj) {
+  const auto& held = kboHeldObjects();
+  return std::find(held.begin(), held.end(), obj) != held.end();
+}
+
+const TComponent* kboParentOf(const TComponent* obj) {
+  const auto* c = kbo::As<const TkboComponent>(obj);
+  return c ? c->Parent() : nullptr;
+}
+
+}  // namespace
+
+void TkboRunHold::Add(const TComponent* obj) {
+  if (!obj) return;
+  FHeld.push_back(obj);
+  kboHeldObjects().push_back(obj);
+}
+
+void TkboRunHold::Release() {
+  auto& held = kboHeldObjects();
+  for (const TComponent* obj : FHeld) {
+    const auto it = std::find(held.rbegin(), held.rend(), obj);
+    if (it != held.rend()) held.erase(std::next(it).base());
+  }
+  FHeld.clear();
+}
+
+bool TkboRunHold::Holds(const TComponent& obj) {
+  if (kboHeldObjects().empty()) return false;
+  for (const TComponent* c = &obj; c; c = kboParentOf(c))
+    if (kboIsHeld(c)) return true;
+  return false;
+}
+
+bool TkboRunHold::Covers(const TComponent& obj) {
+  if (kboHeldObjects().empty()) return false;
+  // Whether each object met lies inside a held one, worked out once along
+  // each chain of parents, so that a deep tree costs one walk.
+  std::unordered_map<const TComponent*, bool> inside;
+  const auto holds = [&inside](const TComponent* c) {
+    std::vector<const TComponent*> path;
+    bool held = false;
+    for (; c; c = kboParentOf(c)) {
+      if (const auto known = inside.find(c); known != inside.end()) {
+        held = known->second;
+        break;
+      }
+      path.push_back(c);
+      if (kboIsHeld(c)) {
+        held = true;
+        break;
+      }
+    }
+    for (const TComponent* p : path) inside[p] = held;
+    return held;
+  };
+  // What goes when Obj goes: what it owns and its objects, all the way down;
+  // an object both owned and a child is met once.
+  std::unordered_set<const TComponent*> met{&obj};
+  std::vector<const TComponent*> todo{&obj};
+  const auto visit = [&](const TComponent* c) {
+    if (met.insert(c).second) todo.push_back(c);
+  };
+  while (!todo.empty()) {
+    const TComponent* c = todo.back();
+    todo.pop_back();
+    if (holds(c)) return true;
+    for (int i = 0; i < c->ComponentCount(); ++i) visit(c->Components(i));
+    if (const auto* k = kbo::As<const TkboComponent>(c))
+      for (const TkboComponent* child : k->Objects()) visit(child);
+  }
+  return false;
+}

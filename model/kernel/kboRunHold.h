@@ -1,0 +1,33 @@
+// What a running engine holds for itself: its report, the band a script
+// handed it, the page of a subreport it prints. A script may not free,
+// clear, reload or move a held object, one inside it, or one that would take
+// a held object along when freed, until the engine lets go: the run would go
+// on using freed memory.
+#pragma once
+
+#include <vector>
+
+class TComponent;
+
+class TkboRunHold {
+ public:
+  TkboRunHold() = default;
+  explicit TkboRunHold(const TComponent* obj) { Add(obj); }
+  TkboRunHold(const TkboRunHold&) = delete;
+  TkboRunHold& operator=(const TkboRunHold&) = delete;
+  // Lets go of everything this hold took.
+  ~TkboRunHold() { Release(); }
+
+  // Holds Obj (null: nothing) until Release or the end of this hold.
+  void Add(const TComponent* obj);
+  void Release();
+
+  // Whether Obj is held or lies inside a held object (by its parents).
+  static bool Holds(const TComponent& obj);
+  // Whether freeing Obj would free a held object: Obj, or what it owns or
+  // holds as its objects, is held or lies inside a held object.
+  static bool Covers(const TComponent& obj);
+
+ private:
+  std::vector<const TComponent*> FHeld;
+};
