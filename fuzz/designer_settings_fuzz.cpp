@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "fuzz/kboFuzz.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboException.h"

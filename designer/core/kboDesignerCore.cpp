@@ -1,7 +1,7 @@
 #include "designer/core/kboDesignerCore.h"
 
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/undo/kboUndoBuffer.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -19,8 +19,43 @@ TkboDesignerCore::~TkboDesignerCore() = default;
 TkboReport* TkboDesignerCore::Report() const { return FDesigner.Report(); }
 TkboPage* TkboDesignerCore::Page() const { return FDesigner.Page(); }
 bool TkboDesignerCore::IsPreviewDesigner() const { return FDesigner.IsPreviewDesigner(); }
-QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
-QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
+const QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
+const QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
+
+int TkboDesignerCore::PageIndex() const {
+  for (int i = 0; i < Report()->PagesCount(); ++i)
+    if (Report()->Pages(i) == Page()) return i;
+  return -1;
+}
+
+void TkboDesignerCore::SetPage(TkboPage* value) {
+  FDesigner.SetPage(value);
+  emit PageChanged();
+}
+
+void TkboDesignerCore::AddObject(TkboComponent* value) { FDesigner.Objects().append(value); }
+
+void TkboDesignerCore::RemoveObject(TkboComponent* value) {
+  FDesigner.Objects().removeAll(value);
+  FDesigner.SelectedObjects().removeAll(value);
+}
+
+void TkboDesignerCore::SetSelection(const QList<TkboComponent*>& value, const QObject* sender) {
+  // Value may be the selection itself.
+  if (&value != &FDesigner.SelectedObjects()) FDesigner.SelectedObjects() = value;
+  emit SelectionChanged(sender);
+}
+
+bool TkboDesignerCore::SelectNamed(const QStringList& names) {
+  const QList<TkboComponent*> found = ObjectsNamed(names);
+  if (!Page() || found.isEmpty()) return false;
+  SetSelection(found);
+  return true;
+}
+
+void TkboDesignerCore::AnnounceSelection(const QObject* sender) { emit SelectionChanged(sender); }
+
+void TkboDesignerCore::Modify(const QObject* sender) { emit Modified(sender); }
 
 // The page and the report are found again without a name of their own.
 QStringList TkboDesignerCore::SelectionNames() const {
@@ -41,31 +76,93 @@ QList<TkboComponent*> TkboDesignerCore::ObjectsNamed(const QStringList& names) c
   return found;
 }
 
+template <typename T>
+void TkboDesignerCore::Change(T TkboDesignerSettings::*field, T value, TkboDesignerSetting setting) {
+  FSettings.*field = value;
+  Changed(setting);
+}
+
 // The values come as the reader checked them; the zoom is held as its
 // setter holds it.
 void TkboDesignerCore::SetSettings(const TkboDesignerSettings& value) {
   FSettings = value;
-  SetScale(value.Scale);
+  FSettings.Scale = kboClampScale(value.Scale);
+  // The units shown are the page's, not a value of the file.
+  for (int s = int(TkboDesignerSetting::Scale); s <= int(TkboDesignerSetting::ShowStartup); ++s)
+    if (TkboDesignerSetting(s) != TkboDesignerSetting::Units) Changed(TkboDesignerSetting(s));
 }
 
-void TkboDesignerCore::SetScale(double value) { FSettings.Scale = kboClampScale(value); }
+void TkboDesignerCore::SetScale(double value) {
+  Change(&TkboDesignerSettings::Scale, kboClampScale(value), TkboDesignerSetting::Scale);
+}
+void TkboDesignerCore::SetShowGrid(bool value) {
+  Change(&TkboDesignerSettings::ShowGrid, value, TkboDesignerSetting::ShowGrid);
+}
+void TkboDesignerCore::SetGridAlign(bool value) {
+  Change(&TkboDesignerSettings::GridAlign, value, TkboDesignerSetting::GridAlign);
+}
+void TkboDesignerCore::SetShowRulers(bool value) {
+  Change(&TkboDesignerSettings::ShowRulers, value, TkboDesignerSetting::ShowRulers);
+}
+void TkboDesignerCore::SetShowGuides(bool value) {
+  Change(&TkboDesignerSettings::ShowGuides, value, TkboDesignerSetting::ShowGuides);
+}
 
 void TkboDesignerCore::SetCmGridSize(double value) {
-  if (value > 0) FSettings.Grid1 = value;
+  if (value > 0) Change(&TkboDesignerSettings::Grid1, value, TkboDesignerSetting::GridSizes);
 }
 void TkboDesignerCore::SetInchGridSize(double value) {
-  if (value > 0) FSettings.Grid2 = value;
+  if (value > 0) Change(&TkboDesignerSettings::Grid2, value, TkboDesignerSetting::GridSizes);
 }
 void TkboDesignerCore::SetPixelGridSize(double value) {
-  if (value > 0) FSettings.Grid3 = value;
+  if (value > 0) Change(&TkboDesignerSettings::Grid3, value, TkboDesignerSetting::GridSizes);
 }
 void TkboDesignerCore::SetDialogGridSize(double value) {
-  if (value > 0) FSettings.Grid4 = value;
+  if (value > 0) Change(&TkboDesignerSettings::Grid4, value, TkboDesignerSetting::GridSizes);
 }
 
 void TkboDesignerCore::SetScriptFont(const QString& name, int size) {
   FSettings.ScriptFontName = name;
-  FSettings.ScriptFontSize = size;
+  Change(&TkboDesignerSettings::ScriptFontSize, size, TkboDesignerSetting::ScriptFont);
+}
+void TkboDesignerCore::SetMemoFont(const QString& name, int size) {
+  FSettings.MemoFontName = name;
+  Change(&TkboDesignerSettings::MemoFontSize, size, TkboDesignerSetting::MemoFont);
+}
+void TkboDesignerCore::SetUseObjectFont(bool value) {
+  Change(&TkboDesignerSettings::UseObjectFont, value, TkboDesignerSetting::MemoFont);
+}
+void TkboDesignerCore::SetWorkspaceColor(TColor value) {
+  Change(&TkboDesignerSettings::WorkspaceColor, value, TkboDesignerSetting::WorkspaceColor);
+}
+void TkboDesignerCore::SetToolsColor(TColor value) {
+  Change(&TkboDesignerSettings::ToolsColor, value, TkboDesignerSetting::ToolsColor);
+}
+void TkboDesignerCore::SetGridLCD(bool value) {
+  Change(&TkboDesignerSettings::GridLCD, value, TkboDesignerSetting::GridLCD);
+}
+void TkboDesignerCore::SetEditAfterInsert(bool value) {
+  Change(&TkboDesignerSettings::EditAfterInsert, value, TkboDesignerSetting::EditAfterInsert);
+}
+void TkboDesignerCore::SetFreeBands(bool value) {
+  Change(&TkboDesignerSettings::FreeBands, value, TkboDesignerSetting::FreeBands);
+}
+void TkboDesignerCore::SetBandsGap(int value) {
+  Change(&TkboDesignerSettings::BandsGap, value, TkboDesignerSetting::BandsGap);
+}
+void TkboDesignerCore::SetShowBandCaptions(bool value) {
+  Change(&TkboDesignerSettings::ShowBandCaptions, value, TkboDesignerSetting::ShowBandCaptions);
+}
+void TkboDesignerCore::SetDropFields(bool value) {
+  Change(&TkboDesignerSettings::DropFields, value, TkboDesignerSetting::DropFields);
+}
+void TkboDesignerCore::SetShowStartup(bool value) {
+  Change(&TkboDesignerSettings::ShowStartup, value, TkboDesignerSetting::ShowStartup);
+}
+
+void TkboDesignerCore::SetUnits(TkboDesignerUnits value) {
+  FUnits = value;
+  Changed(TkboDesignerSetting::Units);
 }
 
 double TkboDesignerCore::mmToUnits(double value, bool isHorizontal) const {

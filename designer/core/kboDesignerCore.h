@@ -1,15 +1,18 @@
 // What a design is, apart from the window that shows it: the report and the
 // page being edited with its objects and selection, the undo history and
 // the picture cache its snapshots share, the view settings and the units
-// they measure in. The window and its command groups change a setting
-// through the setters here only; the views are told by the window.
+// they measure in. The page, the selection, a change of the design and
+// every view setting are changed through the setters here, which tell the
+// views (PageChanged, SelectionChanged, Modified, SettingChanged); a view
+// never keeps a setting of its own.
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboComponent;
@@ -21,25 +24,69 @@ class TkboUndoBuffer;
 class TObject;
 struct TkboUnitGrid;
 
-class TkboDesignerCore {
+// The settings a view shows, as SettingChanged names them. Units are the
+// units of the page shown; GridSizes the four grid steps.
+enum class TkboDesignerSetting {
+  Scale,
+  ShowGrid,
+  GridAlign,
+  ShowRulers,
+  ShowGuides,
+  Units,
+  GridSizes,
+  ScriptFont,
+  MemoFont,
+  WorkspaceColor,
+  ToolsColor,
+  GridLCD,
+  EditAfterInsert,
+  FreeBands,
+  BandsGap,
+  ShowBandCaptions,
+  DropFields,
+  ShowStartup,
+};
+
+class TkboDesignerCore : public QObject {
+  Q_OBJECT
+
  public:
   explicit TkboDesignerCore(TkboCustomDesigner& designer);
-  ~TkboDesignerCore();
-  TkboDesignerCore(const TkboDesignerCore&) = delete;
-  TkboDesignerCore& operator=(const TkboDesignerCore&) = delete;
+  ~TkboDesignerCore() override;
 
   // ---- The design
   TkboReport* Report() const;
   // Null on the code page.
   TkboPage* Page() const;
+  // Shows Value (null: the code page) and tells the views.
+  void SetPage(TkboPage* value);
+  // Index of Page among the report's pages; -1 for the code.
+  int PageIndex() const;
   bool IsPreviewDesigner() const;
-  // The objects of the page, and the selection, kept by object.
-  QList<TkboComponent*>& Objects() const;
-  QList<TkboComponent*>& SelectedObjects() const;
+  // The objects of the page, and the selection, kept by object. The
+  // abstract designer holds the lists, where the report's objects read them.
+  const QList<TkboComponent*>& Objects() const;
+  const QList<TkboComponent*>& SelectedObjects() const;
+  // An object made or freed on the page shown; the change of the design is
+  // announced by Modify.
+  void AddObject(TkboComponent* value);
+  void RemoveObject(TkboComponent* value);
+  // Selects Value and tells the views, all but Sender, the view that chose
+  // it (null: none).
+  void SetSelection(const QList<TkboComponent*>& value, const QObject* sender = nullptr);
+  // The selection as it stands, shown again: its objects changed, or the
+  // view that changed it tells of it.
+  void AnnounceSelection(const QObject* sender = nullptr);
+  // The design was changed by Sender (null: a command): the views that did
+  // not make the change catch up, and the undo history takes a step.
+  void Modify(const QObject* sender = nullptr);
   // A snapshot brings new objects: the names of the selection before it,
   // and after it the page's objects of those names (pages never).
   QStringList SelectionNames() const;
   QList<TkboComponent*> ObjectsNamed(const QStringList& names) const;
+  // The objects of the page with these names become the selection, as after
+  // a reload; false, and the selection as it is, when none is there.
+  bool SelectNamed(const QStringList& names);
   TkboUndoBuffer& UndoBuffer() const { return *FUndoBuffer; }
   // Shared by the undo history and the designer's clipboard.
   TkboPictureCache& PictureCache() const { return *FPictureCache; }
@@ -48,27 +95,35 @@ class TkboDesignerCore {
   bool ScriptRunning() const { return FScriptRunning; }
   void SetScriptRunning(bool value) { FScriptRunning = value; }
 
-  // ---- The view settings
+  // ---- The view settings; each setter tells the views, also when the
+  // value stays, so that a view made since shows it.
   const TkboDesignerSettings& Settings() const { return FSettings; }
-  // All at once, as read from the settings file.
+  // All at once, as read from the settings file; the views are told of
+  // each in the order of TkboDesignerSetting (the units shown stay).
   void SetSettings(const TkboDesignerSettings& value);
   // Held between 0.1 and 20; 0 means 1.
   void SetScale(double value);
-  void SetShowGrid(bool value) { FSettings.ShowGrid = value; }
-  void SetGridAlign(bool value) { FSettings.GridAlign = value; }
-  void SetShowRulers(bool value) { FSettings.ShowRulers = value; }
-  void SetShowGuides(bool value) { FSettings.ShowGuides = value; }
-  void SetShowStartup(bool value) { FSettings.ShowStartup = value; }
-  void SetEditAfterInsert(bool value) { FSettings.EditAfterInsert = value; }
-  void SetDropFields(bool value) { FSettings.DropFields = value; }
-  void SetToolsColor(TColor value) { FSettings.ToolsColor = value; }
-  void SetWorkspaceColor(TColor value) { FSettings.WorkspaceColor = value; }
+  void SetShowGrid(bool value);
+  void SetGridAlign(bool value);
+  void SetShowRulers(bool value);
+  void SetShowGuides(bool value);
   // Grid steps: only values above 0 are taken.
   void SetCmGridSize(double value);
   void SetInchGridSize(double value);
   void SetPixelGridSize(double value);
   void SetDialogGridSize(double value);
   void SetScriptFont(const QString& name, int size);
+  void SetMemoFont(const QString& name, int size);
+  void SetUseObjectFont(bool value);
+  void SetWorkspaceColor(TColor value);
+  void SetToolsColor(TColor value);
+  void SetGridLCD(bool value);
+  void SetEditAfterInsert(bool value);
+  void SetFreeBands(bool value);
+  void SetBandsGap(int value);
+  void SetShowBandCaptions(bool value);
+  void SetDropFields(bool value);
+  void SetShowStartup(bool value);
   // The units of the report pages, kept in the settings; a dialog page or a
   // dot-matrix page shows its own units meanwhile.
   TkboDesignerUnits ReportPageUnits() const { return TkboDesignerUnits(FSettings.Units); }
@@ -76,13 +131,23 @@ class TkboDesignerCore {
 
   // ---- Units and grid of the page shown
   TkboDesignerUnits Units() const { return FUnits; }
-  void SetUnits(TkboDesignerUnits value) { FUnits = value; }
+  void SetUnits(TkboDesignerUnits value);
   double mmToUnits(double value, bool isHorizontal = true) const;
   double UnitsTomm(double value, bool isHorizontal = true) const;
   // The grid of the units shown, with its status caption.
   TkboUnitGrid UnitGrid() const;
 
+ signals:
+  void PageChanged();
+  void SelectionChanged(const QObject* sender);
+  void Modified(const QObject* sender);
+  void SettingChanged(TkboDesignerSetting setting);
+
  private:
+  template <typename T>
+  void Change(T TkboDesignerSettings::*field, T value, TkboDesignerSetting setting);
+  void Changed(TkboDesignerSetting setting) { emit SettingChanged(setting); }
+
   TkboCustomDesigner& FDesigner;
   std::unique_ptr<TkboPictureCache> FPictureCache;
   std::unique_ptr<TkboUndoBuffer> FUndoBuffer;

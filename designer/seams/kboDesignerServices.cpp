@@ -1,5 +1,7 @@
 #include "designer/seams/kboDesignerServices.h"
 
+#include "designer/core/kboDesignerCore.h"
+
 #include "model/bases/kboCustomDesigner.h"
 
 TkboDesignerServices::TkboDesignerServices(TkboCustomDesigner& designer) : QObject(&designer) {}
@@ -8,3 +10,5 @@ TkboDesignerServices* kboDesignerServices(TkboCustomDesigner* designer) {
   return designer ? designer->findChild<TkboDesignerServices*>(QString(), Qt::FindDirectChildrenOnly)
                   : nullptr;
 }
+
+TkboDesignerUnits TkboDesignerServices::DesignerUnits() const { return Core().Units(); }

@@ -1,6 +1,6 @@
 // What the design tools and the editors ask of the designer window beyond
-// the abstract designer: its picture cache, templates, report defaults,
-// units, grid and options, and the code page. The window installs an
+// the abstract designer: its core (units and every view setting), picture
+// cache, templates, report defaults, and the code page. The window installs an
 // implementation as a child of itself; the layers above reach it through
 // kboDesignerServices, never the window's type.
 #pragma once
@@ -10,15 +10,14 @@
 #include <functional>
 
 #include "designer/options/kboDesigner.h"
-#include "platform/graphics/kboGraphics.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TStrings;
 class TkboCustomDesigner;
 class TkboCustomSyntaxMemo;
+class TkboDesignerCore;
 class TkboDesignerWorkspace;
 class TkboPictureCache;
-struct TkboDesignerSettings;
 
 class TkboDesignerServices : public QObject {
   Q_OBJECT
@@ -48,23 +47,12 @@ class TkboDesignerServices : public QObject {
   virtual TkboCustomSyntaxMemo* CodeWindow() const = 0;
 
   // ---- Units, grid and the designer's options
-  virtual TkboDesignerUnits DesignerUnits() const = 0;
-  virtual void SetUnits(TkboDesignerUnits value) = 0;
+  // The design: the units shown and every view setting, read and changed
+  // there (the views follow).
+  virtual TkboDesignerCore& Core() const = 0;
+  TkboDesignerUnits DesignerUnits() const;
   virtual TkboDesignerWorkspace* Workspace() const = 0;
-  virtual TkboDesignerSettings CurrentSettings() const = 0;
   virtual void RestoreState(bool useDefaults, bool formOnly) = 0;
-  virtual void SetShowGrid(bool value) = 0;
-  virtual void SetGridAlign(bool value) = 0;
-  virtual void SetCmGridSize(double value) = 0;
-  virtual void SetInchGridSize(double value) = 0;
-  virtual void SetPixelGridSize(double value) = 0;
-  virtual void SetDialogGridSize(double value) = 0;
-  virtual void SetScriptFont(const QString& name, int size) = 0;
-  virtual void SetWorkspaceColor(TColor value) = 0;
-  virtual void SetToolsColor(TColor value) = 0;
-  virtual void SetEditAfterInsert(bool value) = 0;
-  virtual void SetDropFields(bool value) = 0;
-  virtual void SetShowStartup(bool value) = 0;
 
  protected:
   // Owned by Designer, which is how kboDesignerServices finds it.

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/debug/kboCodeCompletion.h"
 #include "designer/debug/kboScriptDebugger.h"
 #include "designer/options/kboDesigner.h"
@@ -27,7 +28,6 @@
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboViewCommands.h"
@@ -155,7 +155,7 @@ void TkboCodeCommands::OpenScriptBClick() {
   TStringList lines;
   lines.LoadFromFile(FOpenScriptDialog->FileName());
   FWindow.CodeWindow()->SetLines(lines);
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboCodeCommands::SaveScriptBClick() {
@@ -181,7 +181,7 @@ void TkboCodeCommands::LangCBClick() {
     }
   }
   UpdateSyntax();
-  FWindow.SetModified(true);
+  FCore.Modify();
   if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
 }
 
@@ -349,7 +349,7 @@ std::function<void()> TkboCodeCommands::ShowPaused() {
   host->setEnabled(true);
   host->raise();
   host->activateWindow();
-  if (FCore.Page()) FWindow.SetPage(nullptr);
+  if (FCore.Page()) FCore.SetPage(nullptr);
   if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
   return [host, focus, blocker, modality, onTop] {
     if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });

@@ -1,4 +1,5 @@
-// The designer's command groups, made together on the core and the window.
+// The designer's command groups, made together on the core and the window
+// (or only its views, TkboDesignerViews).
 // Each group owns its actions and wires its own menus; a group reaches
 // another one through here, never through its fields.
 #pragma once

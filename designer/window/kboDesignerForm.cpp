@@ -48,6 +48,11 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
   resize(FMainWindow->size());
   // Owned by the window, where the editors find it.
   new TkboDesignerFormServices(*this);
+  // The views follow what the core announces.
+  QObject::connect(FCore.get(), &TkboDesignerCore::SelectionChanged, this,
+                   [this](const QObject* sender) { DoSelectionChanged(sender); });
+  QObject::connect(FCore.get(), &TkboDesignerCore::Modified, this,
+                   [this](const QObject* sender) { DoModify(sender); });
   FormCreate();
 }
 
@@ -67,6 +72,10 @@ TkboDesignerForm::~TkboDesignerForm() {
     if (dynamic_cast<TkboEventHook*>(child)) hooks << child;
   qDeleteAll(hooks);
 }
+
+bool TkboDesignerForm::UseObjectFont() const { return FCore->Settings().UseObjectFont; }
+QString TkboDesignerForm::MemoFontName() const { return FCore->Settings().MemoFontName; }
+int TkboDesignerForm::MemoFontSize() const { return FCore->Settings().MemoFontSize; }
 
 QTabBar* TkboDesignerForm::Tabs() const { return FCommands->PageTabs().Tabs(); }
 
@@ -96,11 +105,11 @@ void TkboDesignerForm::CreateWorkspace() {
   TDesignerWorkspaceModel& model = workspace->Model();
   // Deleting a subreport deletes its page.
   model.ReloadPages = [this](int index) { ReloadPages(index); };
-  model.OnModify = [this] { DoModify(FWorkspace); };
-  model.OnSelectionChanged = [this] { DoSelectionChanged(FWorkspace); };
+  model.OnModify = [this] { FCore->Modify(FWorkspace); };
+  model.OnSelectionChanged = [this] { FCore->AnnounceSelection(FWorkspace); };
   model.OnNotifyPosition = [this](const TkboRect& rect) { FCommands->Display().NotifyPosition(rect); };
   // The zoom tool's steps go through the designer's range and zoom box.
-  model.OnZoom = [this](double scale) { FCommands->Display().SetScale(scale); };
+  model.OnZoom = [this](double scale) { FCore->SetScale(scale); };
 }
 
 // Without a factory the code page shows only its tool bar.
@@ -115,8 +124,8 @@ void TkboDesignerForm::CreateToolWindows() {
   const TkboToolFactories& f = kboToolFactories();
   if (f.Inspector) {
     FInspector = f.Inspector(this);
-    FInspector->OnModify = [this](TObject*) { DoModify(FInspector); };
-    FInspector->OnSelectionChanged = [this](TObject*) { DoSelectionChanged(FInspector); };
+    FInspector->OnModify = [this](TObject*) { FCore->Modify(FInspector); };
+    FInspector->OnSelectionChanged = [this](TObject*) { FCore->AnnounceSelection(FInspector); };
   }
   if (f.DataTree) {
     FDataTree = f.DataTree(this);
@@ -126,7 +135,7 @@ void TkboDesignerForm::CreateToolWindows() {
   }
   if (f.ReportTree) {
     FReportTree = f.ReportTree(this);
-    FReportTree->OnSelectionChanged = [this](TObject*) { DoSelectionChanged(FReportTree); };
+    FReportTree->OnSelectionChanged = [this](TObject*) { FCore->AnnounceSelection(FReportTree); };
     FReportTree->HideInternalDatasets = !kboIsOperationAllowed(drDontEditInternalDatasets);
     FReportTree->Workspace = &FWorkspace->Model();
     FReportTree->UpdateObjects = [this] { UpdateObjects(); };

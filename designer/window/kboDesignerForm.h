@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "designer/window/kboDesignerViews.h"
 #include "model/bases/kboCustomDesigner.h"
 
 class QMainWindow;
@@ -28,7 +29,7 @@ namespace Ui {
 class TkboDesignerForm;
 }
 
-class TkboDesignerForm : public TkboCustomDesigner {
+class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
  public:
   TkboDesignerForm(QWidget* owner, TkboReport* report, bool previewDesigner);
   ~TkboDesignerForm() override;
@@ -52,27 +53,25 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void DisableInspectorUpdate() override;
   void EnableInspectorUpdate() override;
   void FormShow() override;
+  // The memo editor's font, from the core's settings.
+  bool UseObjectFont() const override;
+  QString MemoFontName() const override;
+  int MemoFontSize() const override;
 
   // Lets the workspace and the inspector react again.
   void Unlock();
   // Runs Step between Lock and Unlock; the designer is unlocked on every
   // path, also when Step fails.
-  void RunLocked(const std::function<void()>& step);
+  void RunLocked(const std::function<void()>& step) override;
 
   // ---- The page and its views
   // Index of Page among the report's pages; -1 for the code.
   int PageIndex() const;
   // Rebuilds Objects and the selection for Page and refreshes every view.
-  void UpdateObjects();
-  // A change reported by the workspace or the inspector.
-  void DoModify(const QObject* sender);
-  void DoSelectionChanged(const QObject* sender);
-  // The objects of the page with these names become the selection, as after
-  // a reload; false, and the selection as it is, when none is there.
-  bool SelectNamed(const QStringList& names);
+  void UpdateObjects() override;
   // Fills the tool bars from the selection and enables the commands.
   void UpdateControls();
-  void UpdateStyles();
+  void UpdateStyles() override;
   // Paste is possible when the clipboard holds the designer's marker, and
   // always on the code page.
   void UpdatePasteState();
@@ -93,20 +92,21 @@ class TkboDesignerForm : public TkboCustomDesigner {
   // ---- Parts
   // The design itself: report, page, selection, history, settings, units.
   TkboDesignerCore& Core() const { return *FCore; }
-  TkboDesignerCommands& Commands() const { return *FCommands; }
-  Ui::TkboDesignerForm& Form() const { return *FUi; }
-  QMainWindow* MainWindow() const { return FMainWindow; }
+  TkboCustomDesigner& Designer() override { return *this; }
+  TkboDesignerCommands& Commands() const override { return *FCommands; }
+  Ui::TkboDesignerForm& Form() const override { return *FUi; }
+  QMainWindow* MainWindow() const override { return FMainWindow; }
   QMainWindow* CodeDockSite() const { return FCodeDockSite; }
   // The page tabs' bar; null before the window shows.
-  QTabBar* Tabs() const;
+  QTabBar* Tabs() const override;
   // The views and tool windows; null before the window shows, and a tool
   // window without its factory stays null.
-  TkboDesignerWorkspace* Workspace() const { return FWorkspace; }
-  TkboCustomSyntaxMemo* CodeWindow() const { return FCodeWindow; }
-  TkboCustomInspector* Inspector() const { return FInspector; }
-  TkboCustomDataTree* DataTree() const { return FDataTree; }
-  TkboCustomReportTree* ReportTree() const { return FReportTree; }
-  TkboCustomWatchWindow* WatchWindow() const { return FWatchWindow; }
+  TkboDesignerWorkspace* Workspace() const override { return FWorkspace; }
+  TkboCustomSyntaxMemo* CodeWindow() const override { return FCodeWindow; }
+  TkboCustomInspector* Inspector() const override { return FInspector; }
+  TkboCustomDataTree* DataTree() const override { return FDataTree; }
+  TkboCustomReportTree* ReportTree() const override { return FReportTree; }
+  TkboCustomWatchWindow* WatchWindow() const override { return FWatchWindow; }
   TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
   TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
   const TkboPreparedPageOptions& PreparedPageOptions() const { return *FPreparedPageOptions; }
@@ -139,6 +139,11 @@ class TkboDesignerForm : public TkboCustomDesigner {
   void ShowDataPage(TkboPage* page);
   void RefreshViews();
   void ApplyControlState(const QList<TkboComponent*>& selected);
+  // ---- What the core announces: a change of the design by Sender (the
+  // views that did not make it catch up, the undo history takes a step),
+  // and the selection, which every view but Sender shows again.
+  void DoModify(const QObject* sender);
+  void DoSelectionChanged(const QObject* sender);
   // ---- Keyboard
   void InstallShortcuts();
   bool EditorFocused() const;

@@ -9,6 +9,7 @@
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCodeCommands.h"
@@ -16,8 +17,8 @@
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
+#include "designer/window/kboFormatBars.h"
 #include "designer/window/kboFormatCommands.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
@@ -121,17 +122,15 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
   const TkboControlState state = kboControlState(input);
   for (auto it = state.Enabled.cbegin(); it != state.Enabled.cend(); ++it)
     if (QObject* control = FMainWindow->findChild<QObject*>(it.key())) SetEnabled(control, it.value());
-  const auto show = [this](const char* name, bool visible) {
-    if (auto* action = FMainWindow->findChild<QAction*>(QString::fromLatin1(name)))
-      action->setVisible(visible);
-  };
-  show("TabOrderMI", state.TabOrderVisible);
-  show("RevertInheritedMI", state.RevertInheritedVisible);
-  show("RevertInheritedChildMI", state.RevertInheritedVisible);
+  // The popup's items, asked of the groups that own them.
+  if (QAction* tabOrder = FCommands->Popup().TabOrderItem()) tabOrder->setVisible(state.TabOrderVisible);
+  for (const bool withChildren : {false, true})
+    if (QAction* revert = FCommands->Revert().RevertItem(withChildren))
+      revert->setVisible(state.RevertInheritedVisible);
   if (auto* fontB = FMainWindow->findChild<QToolButton*>(QStringLiteral("FontB")))
     fontB->setMenu(state.FontDropDown ? FMainWindow->findChild<QMenu*>(QStringLiteral("DMPPopup")) : nullptr);
   for (int bit = 0; bit < 9; ++bit)
-    if (auto* item = FMainWindow->findChild<QAction*>(QString::fromLatin1(kboDMPStyleItems[bit])))
+    if (QAction* item = FCommands->FormatBars().DmpStyleItem(bit))
       item->setChecked(state.DmpFontStyle & (1u << bit));
   UpdatePasteState();
 }

@@ -25,11 +25,7 @@
 #include "platform/kernel/kboStringList.h"
 #include "ui_kboDesignerForm.h"
 
-int TkboDesignerForm::PageIndex() const {
-  for (int i = 0; i < Report()->PagesCount(); ++i)
-    if (Report()->Pages(i) == Page()) return i;
-  return -1;
-}
+int TkboDesignerForm::PageIndex() const { return FCore->PageIndex(); }
 
 void TkboDesignerForm::SetPage(TkboPage* value) {
   const bool isReportPage = kbo::As<TkboReportPage>(value) != nullptr;
@@ -61,21 +57,21 @@ void TkboDesignerForm::SetPage(TkboPage* value) {
 
 void TkboDesignerForm::ShowReportPage(TkboPage* page, bool dotMatrix) {
   FWorkspace->Model().SetColor(FCore->Settings().WorkspaceColor);
-  FCommands->Display().SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
-  FCommands->Display().SetScale(FCore->Settings().Scale);
+  FCore->SetUnits(dotMatrix ? duChars : FCore->ReportPageUnits());
+  FCommands->Display().ShowSetting(TkboDesignerSetting::Scale);
   if (isVisible()) FUi->ScrollBox->setFocus();
 }
 
 // Dialog pages are laid out like the data page until they get their form.
 void TkboDesignerForm::ShowDataPage(TkboPage* page) {
   TkboWorkspaceModel& model = FWorkspace->Model();
-  FCommands->Display().SetUnits(duPixels);
+  FCore->SetUnits(duPixels);
   model.SetColor(kbo::As<TkboDialogPage>(page) ? kbo::As<TkboDialogPage>(page)->Color()
                                                : FCore->Settings().WorkspaceColor);
   model.SetScale(1);
   if (kbo::As<TkboDialogPage>(page)) {
     model.SetGridType(gtDialog);
-    model.GridX = model.GridY = FCore->Settings().Grid4;
+    FCommands->Display().ShowSetting(TkboDesignerSetting::GridSizes);
   } else {
     model.SetGridType(gtNone);
   }
@@ -98,7 +94,7 @@ void TkboDesignerForm::UpdateObjects() {
   if (FInspector) FInspector->Unlock();
   UpdateDataTree();
   if (FReportTree) FReportTree->UpdateItems();
-  DoSelectionChanged(this);
+  FCore->AnnounceSelection();
 }
 
 QString TkboDesignerForm::PageCaption(int index) const {
@@ -209,17 +205,9 @@ void TkboDesignerForm::DoModify(const QObject* sender) {
   SetModified(true);
 }
 
-bool TkboDesignerForm::SelectNamed(const QStringList& names) {
-  const QList<TkboComponent*> found = FCore->ObjectsNamed(names);
-  if (!Page() || found.isEmpty()) return false;
-  SelectedObjects() = found;
-  DoSelectionChanged(this);
-  return true;
-}
-
 void TkboDesignerForm::DoSelectionChanged(const QObject* sender) {
   if (LockSelectionChanged) return;
-  if (sender == FReportTree && !SelectedObjects().isEmpty()) {
+  if (sender && sender == FReportTree && !SelectedObjects().isEmpty()) {
     // An object chosen in the tree may lie on another page.
     TkboComponent* first = SelectedObjects().first();
     TkboPage* page = first && first != Report() && Page() ? first->Page() : nullptr;

@@ -20,23 +20,9 @@ class TkboDesignerFormServices final : public TkboDesignerServices {
   void SetTemplateFolder(const QString& folder) override;
   void SwitchToCodeWindow() override;
   TkboCustomSyntaxMemo* CodeWindow() const override;
-  TkboDesignerUnits DesignerUnits() const override;
-  void SetUnits(TkboDesignerUnits value) override;
+  TkboDesignerCore& Core() const override;
   TkboDesignerWorkspace* Workspace() const override;
-  TkboDesignerSettings CurrentSettings() const override;
   void RestoreState(bool useDefaults, bool formOnly) override;
-  void SetShowGrid(bool value) override;
-  void SetGridAlign(bool value) override;
-  void SetCmGridSize(double value) override;
-  void SetInchGridSize(double value) override;
-  void SetPixelGridSize(double value) override;
-  void SetDialogGridSize(double value) override;
-  void SetScriptFont(const QString& name, int size) override;
-  void SetWorkspaceColor(TColor value) override;
-  void SetToolsColor(TColor value) override;
-  void SetEditAfterInsert(bool value) override;
-  void SetDropFields(bool value) override;
-  void SetShowStartup(bool value) override;
 
  private:
   TkboDesignerForm& FWindow;

@@ -12,9 +12,10 @@
 #include <memory>
 
 #include "designer/core/kboDesignerCore.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboDialogForm.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
@@ -28,20 +29,20 @@ constexpr int HolderMargin = 16;
 
 }  // namespace
 
-TkboDialogPageHost::TkboDialogPageHost(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboDialogPageHost::TkboDialogPageHost(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 TkboDialogForm* TkboDialogPageHost::DialogForm() const { return FDialogForm; }
 
 void TkboDialogPageHost::AttachDialogForm(TkboDialogPage* page) {
   TkboDialogForm* form = page->Form();
-  TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  TkboDesignerWorkspace* workspace = FViews.Workspace();
   const QRect bounds = form->geometry();
   auto* holder = new QWidget;
   holder->setObjectName(QStringLiteral("DialogHolder"));
   // The scroll box frees the widget it holds when it gets another one.
-  FWindow.Form().ScrollBox->takeWidget();
-  FWindow.Form().ScrollBox->setWidget(holder);
+  FViews.Form().ScrollBox->takeWidget();
+  FViews.Form().ScrollBox->setWidget(holder);
   FDialogHost = holder;
   FDialogFormFlags = form->windowFlags();
   form->setParent(holder, Qt::Widget);
@@ -69,11 +70,11 @@ void TkboDialogPageHost::DetachDialogForm() {
     form->setGeometry(bounds);
   }
   FDialogForm = nullptr;
-  TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  TkboDesignerWorkspace* workspace = FViews.Workspace();
   // The holder goes last: the workspace is its child until the scroll box
   // takes it back.
-  FWindow.Form().ScrollBox->takeWidget();
-  FWindow.Form().ScrollBox->setWidget(workspace);
+  FViews.Form().ScrollBox->takeWidget();
+  FViews.Form().ScrollBox->setWidget(workspace);
   workspace->show();
   delete FDialogHost.data();
 }
@@ -85,7 +86,7 @@ bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize: {
       const QRect r = form->geometry();
-      FWindow.Workspace()->setGeometry(r);
+      FViews.Workspace()->setGeometry(r);
       if (FDialogHost)
         FDialogHost->resize(qMax(FDialogHost->width(), r.x() + r.width() + HolderMargin),
                             qMax(FDialogHost->height(), r.y() + r.height() + HolderMargin));
@@ -98,7 +99,7 @@ bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
         page->SetTop(r.y());
         page->SetWidth(r.width());
         page->SetHeight(r.height());
-        FWindow.SetModified(true);
+        FCore.Modify();
       });
       return false;
     }
@@ -111,7 +112,7 @@ bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
       return true;
     case QEvent::KeyRelease: {
       const std::unique_ptr<QEvent> copy(event->clone());
-      kboGuarded([&] { QCoreApplication::sendEvent(FWindow.Workspace(), copy.get()); });
+      kboGuarded([&] { QCoreApplication::sendEvent(FViews.Workspace(), copy.get()); });
       return true;
     }
     case QEvent::Close:
@@ -129,10 +130,10 @@ bool TkboDialogPageHost::DialogFormEvent(QEvent* event) {
 // to the workspace in every case.
 void TkboDialogPageHost::DialogFormKeyDown(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
-  const bool ours = focus == FWindow.Workspace() || focus == FDialogForm ||
+  const bool ours = focus == FViews.Workspace() || focus == FDialogForm ||
                     (FDialogForm && FDialogForm->isAncestorOf(focus));
   if (ours && event->modifiers() == Qt::ControlModifier) {
-    const Ui::TkboDesignerForm& ui = FWindow.Form();
+    const Ui::TkboDesignerForm& ui = FViews.Form();
     const std::pair<int, QAction*> commands[] = {
         {Qt::Key_C, ui.CopyCmd}, {Qt::Key_V, ui.PasteCmd}, {Qt::Key_X, ui.CutCmd},
         {Qt::Key_Z, ui.UndoCmd}, {Qt::Key_Y, ui.RedoCmd},  {Qt::Key_A, ui.SelectAllCmd},
@@ -145,5 +146,5 @@ void TkboDialogPageHost::DialogFormKeyDown(QKeyEvent* event) {
   }
   if (!FDialogForm) return;
   const std::unique_ptr<QEvent> copy(event->clone());
-  QCoreApplication::sendEvent(FWindow.Workspace(), copy.get());
+  QCoreApplication::sendEvent(FViews.Workspace(), copy.get());
 }

@@ -11,13 +11,13 @@
 class QEvent;
 class QKeyEvent;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboDialogForm;
 class TkboDialogPage;
 
 class TkboDialogPageHost {
  public:
-  TkboDialogPageHost(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboDialogPageHost(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboDialogPageHost(const TkboDialogPageHost&) = delete;
   TkboDialogPageHost& operator=(const TkboDialogPageHost&) = delete;
 
@@ -37,7 +37,7 @@ class TkboDialogPageHost {
   void DialogFormKeyDown(QKeyEvent* event);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QPointer<TkboDialogForm> FDialogForm;
   QPointer<QWidget> FDialogHost;
   Qt::WindowFlags FDialogFormFlags;

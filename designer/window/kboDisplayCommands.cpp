@@ -7,11 +7,11 @@
 
 #include "designer/controls/kboRuler.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -31,7 +31,10 @@ const char* const PageTooLargeText = "The page is larger than the designer can s
 }  // namespace
 
 TkboDisplayCommands::TkboDisplayCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+    : FCore(core), FWindow(window) {
+  QObject::connect(&core, &TkboDesignerCore::SettingChanged, &window,
+                   [this](TkboDesignerSetting setting) { ShowSetting(setting); });
+}
 
 void TkboDisplayCommands::CreateRulers() {
   Ui::TkboDesignerForm& ui = FWindow.Form();
@@ -41,80 +44,113 @@ void TkboDisplayCommands::CreateRulers() {
   ui.ScrollBoxLayout->addWidget(FLeftRuler, 1, 0);
 }
 
-void TkboDisplayCommands::SetUnits(TkboDesignerUnits value) {
-  FCore.SetUnits(value);
+// Settings that no view shows (the memo editor's font, editing after an
+// insertion, the start-up dialog) are read from the core when needed.
+void TkboDisplayCommands::ShowSetting(TkboDesignerSetting setting) {
+  using S = TkboDesignerSetting;
+  const TkboDesignerSettings& s = FCore.Settings();
+  TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  TkboWorkspaceModel* model = workspace ? &workspace->Model() : nullptr;
+  switch (setting) {
+    case S::Scale:
+      return ShowScale();
+    case S::ShowGrid:
+      if (model) model->SetShowGrid(s.ShowGrid);
+      return;
+    case S::GridAlign:
+      if (model) model->SetGridAlign(s.GridAlign);
+      return;
+    case S::ShowRulers:
+      return ShowRulers(s.ShowRulers);
+    case S::ShowGuides:
+      // The report-page workspace draws the guides.
+      if (workspace) static_cast<TDesignerWorkspace*>(workspace)->Model().SetShowGuides(s.ShowGuides);
+      return;
+    case S::Units:
+      return ShowUnits();
+    case S::GridSizes:
+      return ShowGridSteps();
+    case S::ScriptFont:
+      if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFont(QFont(s.ScriptFontName, s.ScriptFontSize));
+      return;
+    case S::WorkspaceColor:
+      // A dialog page shows its own colour.
+      if (model && !kbo::As<TkboDialogPage>(FCore.Page())) model->SetColor(s.WorkspaceColor);
+      return;
+    case S::ToolsColor:
+      if (FWindow.Inspector()) FWindow.Inspector()->SetColor(s.ToolsColor);
+      if (FWindow.DataTree()) FWindow.DataTree()->SetColor(s.ToolsColor);
+      if (FWindow.ReportTree()) FWindow.ReportTree()->SetColor(s.ToolsColor);
+      return;
+    case S::GridLCD:
+      if (model) model->SetGridLCD(s.GridLCD);
+      return;
+    case S::FreeBands:
+      if (model) model->SetFreeBands(s.FreeBands);
+      return;
+    case S::BandsGap:
+      if (model) model->SetBandsGap(s.BandsGap);
+      return;
+    case S::ShowBandCaptions:
+      if (model) model->SetShowBandCaptions(s.ShowBandCaptions);
+      return;
+    case S::DropFields:
+      if (workspace) static_cast<TDesignerWorkspace*>(workspace)->Model().SetDropFields(s.DropFields);
+      return;
+    case S::MemoFont:
+    case S::EditAfterInsert:
+    case S::ShowStartup:
+      return;
+  }
+}
+
+void TkboDisplayCommands::ShowUnits() {
+  const TkboDesignerUnits units = FCore.Units();
   const TkboUnitGrid grid = FCore.UnitGrid();
   if (FStatusPanels) FStatusPanels->SetUnitsText(kboResources().Get(grid.CaptionKey));
-  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler}) ruler->SetUnits(TkboRulerUnits(value));
+  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler})
+    if (ruler) ruler->SetUnits(TkboRulerUnits(units));
   if (FWindow.Workspace()) {
     TkboWorkspaceModel& model = FWindow.Workspace()->Model();
     model.SetGridType(grid.GridType);
-    model.GridX = grid.X;
-    model.GridY = grid.Y;
+    model.SetGrid(grid.X, grid.Y);
     // During a page change the model still holds the page being left.
     if (FCore.Page() && model.Page() == FCore.Page()) model.AdjustBands(true);
   }
-  if (!FCore.SelectedObjects().isEmpty()) FWindow.DoSelectionChanged(&FWindow);
+  if (!FCore.SelectedObjects().isEmpty()) FCore.AnnounceSelection();
 }
 
-void TkboDisplayCommands::SetScale(double value) {
-  FCore.SetScale(value);
+void TkboDisplayCommands::ShowGridSteps() {
+  if (!FWindow.Workspace()) return;
+  TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  if (model.GridType() == gtDialog) {
+    model.SetGrid(FCore.Settings().Grid4, FCore.Settings().Grid4);
+  } else {
+    const TkboUnitGrid grid = FCore.UnitGrid();
+    model.SetGrid(grid.X, grid.Y);
+  }
+}
+
+void TkboDisplayCommands::ShowScale() {
   const double scale = FCore.Settings().Scale;
-  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler}) ruler->SetScale(scale);
+  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler})
+    if (ruler) ruler->SetScale(scale);
   FWindow.Form().ScaleCB->setCurrentText(kboScaleText(scale));
   UpdatePageDimensions();
 }
 
 void TkboDisplayCommands::WheelZoom(int delta) {
   if (!FCore.Page() || delta == 0) return;
-  SetScale(FCore.Settings().Scale + (delta > 0 ? WheelStep : -WheelStep));
-  if (FCore.Settings().Scale < WheelFloor) SetScale(WheelFloor);
+  FCore.SetScale(FCore.Settings().Scale + (delta > 0 ? WheelStep : -WheelStep));
+  if (FCore.Settings().Scale < WheelFloor) FCore.SetScale(WheelFloor);
   FWindow.Form().ScrollBox->setFocus();
 }
 
-void TkboDisplayCommands::SetShowGrid(bool value) {
-  FCore.SetShowGrid(value);
-  if (QAction* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("ShowGridB")))
-    button->setChecked(value);
-  if (FWindow.Workspace()) FWindow.Workspace()->Model().SetShowGrid(value);
-}
-
-void TkboDisplayCommands::SetGridAlign(bool value) {
-  FCore.SetGridAlign(value);
-  if (QAction* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("AlignToGridB")))
-    button->setChecked(value);
-  if (FWindow.Workspace()) FWindow.Workspace()->Model().GridAlign = value;
-}
-
-void TkboDisplayCommands::SetShowRulers(bool value) {
-  FCore.SetShowRulers(value);
+void TkboDisplayCommands::ShowRulers(bool value) {
   Ui::TkboDesignerForm& ui = FWindow.Form();
   ui.TopRuler->setVisible(value);
-  FLeftRuler->setVisible(value);
+  if (FLeftRuler) FLeftRuler->setVisible(value);
   ui.RulerCorner->setVisible(value);
-  ui.ShowRulersCmd->setChecked(value);
-}
-
-// The report-page workspace draws the guides; this keeps the flag and the command.
-void TkboDisplayCommands::SetShowGuides(bool value) {
-  FCore.SetShowGuides(value);
-  FWindow.Form().ShowGuidesCmd->setChecked(value);
-  if (FWindow.Workspace())
-    static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model().SetShowGuides(value);
-}
-
-void TkboDisplayCommands::SetToolsColor(TColor value) {
-  FCore.SetToolsColor(value);
-  if (FWindow.Inspector()) FWindow.Inspector()->SetColor(value);
-  if (FWindow.DataTree()) FWindow.DataTree()->SetColor(value);
-  if (FWindow.ReportTree()) FWindow.ReportTree()->SetColor(value);
-}
-
-// A dialog page shows its own colour.
-void TkboDisplayCommands::SetWorkspaceColor(TColor value) {
-  FCore.SetWorkspaceColor(value);
-  if (FWindow.Workspace() && !kbo::As<TkboDialogPage>(FCore.Page()))
-    FWindow.Workspace()->Model().SetColor(value);
 }
 
 // The page's sides are rounded from millimetres and held where a widget can
@@ -217,6 +253,6 @@ void TkboDisplayCommands::StatusBarDblClick() {
   if (!workspace || workspace->Model().GridType() == gtDialog || kbo::As<TkboDMPPage>(FCore.Page())) return;
   const TkboDesignerUnits units = FCore.Units();
   const TkboDesignerUnits next = units == duCM ? duInches : units == duInches ? duPixels : duCM;
-  SetUnits(next);
+  FCore.SetUnits(next);
   FCore.SetReportPageUnits(next);
 }

@@ -1,16 +1,17 @@
 // How the design is shown: units, zoom, grid, rulers, guides and colours.
-// A setting goes to the core, then to each view that shows it. Also the
+// A setting is the core's; as it changes, this shows it in each view (the
+// workspace, the rulers, the zoom box, the tool windows). Also the
 // status line (the position and size of what is dragged, the units switch),
 // the zoom box with Ctrl and the wheel, and the page's size on screen.
 #pragma once
 
-#include "platform/graphics/kboGraphics.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboDesignerCore;
 class TkboDesignerForm;
 class TkboDesignerStatusBar;
 class TkboRuler;
+enum class TkboDesignerSetting;
 struct TkboRect;
 
 class TkboDisplayCommands {
@@ -28,17 +29,10 @@ class TkboDisplayCommands {
   // Null before the window shows.
   TkboDesignerStatusBar* StatusPanels() const { return FStatusPanels; }
 
-  void SetUnits(TkboDesignerUnits value);
-  // Held between 0.1 and 20; 0 means 1.
-  void SetScale(double value);
+  // Shows the core's Setting in the views; also for a page newly shown.
+  void ShowSetting(TkboDesignerSetting setting);
   // Ctrl with the wheel zooms by 5 %, not below 30 %.
   void WheelZoom(int delta);
-  void SetShowGrid(bool value);
-  void SetGridAlign(bool value);
-  void SetShowRulers(bool value);
-  void SetShowGuides(bool value);
-  void SetToolsColor(TColor value);
-  void SetWorkspaceColor(TColor value);
   // The page's sides in the workspace at the zoom shown.
   void UpdatePageDimensions();
   // The workspace's position notification: status texts and ruler markers.
@@ -47,6 +41,12 @@ class TkboDisplayCommands {
   void StatusBarDblClick();
 
  private:
+  void ShowUnits();
+  void ShowScale();
+  // The grid steps of the page shown: a dialog page's own, else the units'.
+  void ShowGridSteps();
+  void ShowRulers(bool value);
+
   TkboDesignerCore& FCore;
   TkboDesignerForm& FWindow;
   TkboRuler* FLeftRuler = nullptr;

@@ -83,7 +83,7 @@ void TkboEditCommands::LoadHistory(bool undo) {
   FWindow.Form().ScrollBox->verticalScrollBar()->setValue(vert);
   FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
   // Undoing a deletion selects what it took.
-  if (!FWindow.SelectNamed(selected) && undo) FWindow.SelectNamed(FWindow.Workspace()->Model().DeletedNames);
+  if (!FCore.SelectNamed(selected) && undo) FCore.SelectNamed(FWindow.Workspace()->Model().DeletedNames);
   // The document now differs from the file saved.
   if (undo && !FWindow.Modified())
     FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
@@ -133,7 +133,7 @@ void TkboEditCommands::CutCmdExecute() {
   FWindow.DesignerClipboard()->Copy();
   FWindow.Workspace()->Model().DeleteObjects();
   if (FWindow.Inspector()) FWindow.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboEditCommands::PasteCmdExecute() {
@@ -152,7 +152,7 @@ void TkboEditCommands::PasteCmdExecute() {
   TkboComponent* first = FCore.SelectedObjects().value(0);
   // Dialog pages take their pasted objects where they are.
   if (kbo::As<TkboDialogComponent>(first) || kbo::As<TkboDialogControl>(first))
-    FWindow.SetModified(true);
+    FCore.Modify();
   else if (first && first != FCore.Page())
     // The objects follow the mouse; the click that places them records the change.
     model.StartPasteDrag();
@@ -172,14 +172,14 @@ void TkboEditCommands::EditCmdExecute() {
 void TkboEditCommands::GroupCmdExecute() {
   if (!FCore.Page()) return;
   FWindow.Workspace()->Model().GroupSelection();
-  FWindow.SetModified(true);
+  FCore.Modify();
   FWindow.Workspace()->update();
 }
 
 void TkboEditCommands::UngroupCmdExecute() {
   if (!FCore.Page()) return;
   FWindow.Workspace()->Model().UngroupSelection();
-  FWindow.SetModified(true);
+  FCore.Modify();
   FWindow.Workspace()->update();
 }
 
@@ -198,8 +198,10 @@ void TkboEditCommands::SelectAllCmdExecute() {
     else if (only && kbo::As<TkboBand>(only->Parent()))
       scope = only->Parent();
   }
-  if (!scope->Objects().isEmpty()) FCore.SelectedObjects() = scope->Objects();
-  FWindow.DoSelectionChanged(&FWindow);
+  if (!scope->Objects().isEmpty())
+    FCore.SetSelection(scope->Objects());
+  else
+    FCore.AnnounceSelection();
 }
 
 void TkboEditCommands::SelectAllOfTypeCmdExecute(bool onPage) {
@@ -207,10 +209,10 @@ void TkboEditCommands::SelectAllOfTypeCmdExecute(bool onPage) {
   TkboComponent* only = FCore.SelectedObjects().first();
   TkboComponent* scope = onPage ? FCore.Page() : only->Parent();
   if (!scope) return;
-  FCore.SelectedObjects().clear();
+  QList<TkboComponent*> selection;
   for (TkboComponent* c : scope->AllObjects())
-    if (&c->ClassType() == &only->ClassType()) FCore.SelectedObjects() << c;
-  FWindow.DoSelectionChanged(&FWindow);
+    if (&c->ClassType() == &only->ClassType()) selection << c;
+  FCore.SetSelection(selection);
 }
 
 // ---- Drawing order
@@ -226,5 +228,5 @@ void TkboEditCommands::ReorderSelection(bool toFront) {
     parent->MoveChild(c, toFront ? parent->Objects().size() : 0);
   }
   FWindow.UpdateObjects();
-  FWindow.SetModified(true);
+  FCore.Modify();
 }

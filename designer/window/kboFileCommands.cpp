@@ -12,11 +12,11 @@
 #include <QMenu>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerForm.h"
-#include "designer/window/kboDesignerSettings.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/io/kboCompressor.h"

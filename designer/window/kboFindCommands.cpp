@@ -5,8 +5,9 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCommandWiring.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboFindText.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboMemoView.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
@@ -15,12 +16,12 @@
 #include "preview/dialogs/kboSearchDialog.h"
 #include "ui_kboDesignerForm.h"
 
-TkboFindCommands::TkboFindCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboFindCommands::TkboFindCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboFindCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = kboCommandWiring(&FWindow);
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  const auto on = kboCommandWiring(&FViews.Designer());
   on(ui.FindCmd, [this] { Find(false); });
   on(ui.ReplaceCmd, [this] { Find(true); });
   on(ui.FindNextCmd, [this] { FindNext(); });
@@ -28,7 +29,7 @@ void TkboFindCommands::Connect() {
 }
 
 void TkboFindCommands::Find(bool replace) {
-  TkboSearchDialog dialog(&FWindow);
+  TkboSearchDialog dialog(&FViews.Designer());
   ReplaceMode = replace;
   dialog.ReplacePanel->setVisible(replace);
   // Pages are always searched from their first object.
@@ -38,9 +39,9 @@ void TkboFindCommands::Find(bool replace) {
   ReplaceText = dialog.ReplaceE->text();
   CaseSensitive = dialog.CaseCB->isChecked();
   SearchPosition = 0;
-  if (!FCore.Page() && !dialog.TopCB->isChecked() && FWindow.CodeWindow())
-    SearchPosition = kboScriptOffset(FWindow.CodeWindow()->GetLines(), FWindow.CodeWindow()->GetPos()) + 1;
-  FWindow.Form().FindNextCmd->setEnabled(true);
+  if (!FCore.Page() && !dialog.TopCB->isChecked() && FViews.CodeWindow())
+    SearchPosition = kboScriptOffset(FViews.CodeWindow()->GetLines(), FViews.CodeWindow()->GetPos()) + 1;
+  FViews.Form().FindNextCmd->setEnabled(true);
   FindNext();
 }
 
@@ -61,12 +62,11 @@ bool TkboFindCommands::FindOnPage() {
     auto* memo = kbo::As<TkboCustomMemoView>(FCore.Objects()[i]);
     if (!memo || !kboTextContains(memo->GetText(), FindText, CaseSensitive)) continue;
     SearchPosition = i + 1;
-    FCore.SelectedObjects() = {memo};
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({memo});
     const bool changeable = !memo->Restrictions().Contains(rfDontModify) && !memo->IsAncestor();
     if (ReplaceMode && changeable && AskReplace()) {
       memo->SetText(kboReplaceText(memo->GetText(), FindText, ReplaceText, CaseSensitive));
-      FWindow.SetModified(true);
+      FCore.Modify();
     }
     return true;
   }
@@ -76,7 +76,7 @@ bool TkboFindCommands::FindOnPage() {
 // The next search starts after the match, or after the text put in its
 // place, so that a replacement holding the search text is not found again.
 bool TkboFindCommands::FindInScript() {
-  TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
+  TkboCustomSyntaxMemo* code = FViews.CodeWindow();
   if (!code) return false;
   TStrings& lines = code->GetLines();
   const QString script = kboScriptText(lines);
@@ -91,7 +91,7 @@ bool TkboFindCommands::FindInScript() {
   SearchPosition = match.Start + match.Length + 1;
   if (ReplaceMode && AskReplace()) {
     code->SetSelText(ReplaceText);
-    FWindow.SetModified(true);
+    FCore.Modify();
     SearchPosition = match.Start + int(ReplaceText.toUcs4().size()) + 1;
   }
   return true;

@@ -6,11 +6,11 @@
 #include <QString>
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboFindCommands {
  public:
-  TkboFindCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboFindCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboFindCommands(const TkboFindCommands&) = delete;
   TkboFindCommands& operator=(const TkboFindCommands&) = delete;
 
@@ -32,6 +32,6 @@ class TkboFindCommands {
   bool AskReplace();
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   bool FReplaceAll = false;
 };

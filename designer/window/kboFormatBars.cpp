@@ -20,6 +20,7 @@
 
 #include "designer/controls/kboSelectors.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
@@ -28,7 +29,6 @@
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
 #include "designer/window/kboDesignerForm.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -117,17 +117,19 @@ void TkboFormatBars::CreateFormatBars() {
   const auto click = [this](QObject* sender) {
     return kboGuardedSlot([this, sender] { ToolButtonClick(sender); });
   };
-  const auto action = [&click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
-                               bool checkable = false) {
+  const auto action = [this, &click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
+                                     bool checkable = false) {
     auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
+    FControls[tag] = a;
     a->setCheckable(checkable);
     SetDesignGlyph(a, glyph);
     bar->addAction(a);
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
   };
-  const auto combo = [&click](QToolBar* bar, const char* name, int tag, int captionKey, int width) {
+  const auto combo = [this, &click](QToolBar* bar, const char* name, int tag, int captionKey, int width) {
     auto* box = Named(new QComboBox(bar), name, tag, captionKey);
+    FControls[tag] = box;
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(kboGet(captionKey));
@@ -137,9 +139,10 @@ void TkboFormatBars::CreateFormatBars() {
     QObject::connect(box, &QComboBox::textActivated, box, click(box));
     return box;
   };
-  const auto button = [](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
-                         int glyph) {
+  const auto button = [this](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
+                             int glyph) {
     Named(b, name, tag, captionKey);
+    FControls[tag] = b;
     b->setText(kboGet(captionKey));
     b->setToolTip(kboGet(captionKey));
     SetDesignGlyph(b, glyph);
@@ -160,6 +163,7 @@ void TkboFormatBars::CreateFormatBars() {
   styles->setEditable(false);
   // The font names with the recent ones on top, kept in the settings file.
   auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 2322);
+  FControls[FontName] = fonts;
   fonts->setEditable(true);
   fonts->setInsertPolicy(QComboBox::NoInsert);
   fonts->setToolTip(kboGet(2322));
@@ -253,6 +257,16 @@ void TkboFormatBars::CreateFormatBars() {
   }
   kboOnTriggered(showGrid, showGrid, [this] { ShowGridBClick(); });
   kboOnTriggered(alignToGrid, alignToGrid, [this] { AlignToGridBClick(); });
+  // The buttons show the core's settings; a click toggles the setting.
+  FShowGridB = showGrid;
+  FAlignToGridB = alignToGrid;
+  const auto show = [this](TkboDesignerSetting setting) {
+    if (setting == TkboDesignerSetting::ShowGrid) FShowGridB->setChecked(FCore.Settings().ShowGrid);
+    if (setting == TkboDesignerSetting::GridAlign) FAlignToGridB->setChecked(FCore.Settings().GridAlign);
+  };
+  show(TkboDesignerSetting::ShowGrid);
+  show(TkboDesignerSetting::GridAlign);
+  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, showGrid, show);
 
   // ---- Alignment palette
   static const struct {
@@ -284,25 +298,35 @@ void TkboFormatBars::CreateFormatBars() {
   action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, 64);
 }
 
-bool TkboFormatBars::Down(const char* name) const {
-  if (auto* action = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))
-    return action->isChecked();
-  return false;
+QObject* TkboFormatBars::Control(int tag) const {
+  const auto found = FControls.find(tag);
+  return found == FControls.end() ? nullptr : found->second;
 }
 
-QComboBox* TkboFormatBars::FormatBox(const char* name) const {
-  return FWindow.MainWindow()->findChild<QComboBox*>(QString::fromLatin1(name));
+TkboFontComboBox* TkboFormatBars::FontNameBox() const {
+  return dynamic_cast<TkboFontComboBox*>(Control(FontName));
 }
+
+QAction* TkboFormatBars::DmpStyleItem(int bit) const {
+  return qobject_cast<QAction*>(Control(DmpStyleFirst + bit));
+}
+
+bool TkboFormatBars::Down(int tag) const {
+  const auto* action = qobject_cast<QAction*>(Control(tag));
+  return action && action->isChecked();
+}
+
+QComboBox* TkboFormatBars::FormatBox(int tag) const { return qobject_cast<QComboBox*>(Control(tag)); }
 
 // Reads what Tag needs from the controls; false, with the reason shown and
 // nothing changed, when a box holds no value it can take.
 bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value) {
   switch (tag) {
     case FontName:
-      value.Text = FormatBox("FontNameCB")->currentText();
+      value.Text = FormatBox(FontName)->currentText();
       return !value.Text.trimmed().isEmpty();
     case FontSize:
-      if (const auto size = kboFontSizeOfText(FormatBox("FontSizeCB")->currentText())) {
+      if (const auto size = kboFontSizeOfText(FormatBox(FontSize)->currentText())) {
         value.FontSize = *size;
         return true;
       }
@@ -311,14 +335,14 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
                       .arg(kboMaxFontSize));
       return false;
     case FrameWidth:
-      if (const auto width = kboFrameWidthOfText(FormatBox("FrameWidthCB")->currentText())) {
+      if (const auto width = kboFrameWidthOfText(FormatBox(FrameWidth)->currentText())) {
         value.FrameWidth = *width;
         return true;
       }
       kboErrorMsg(QStringLiteral("The frame width must be a number."));
       return false;
     case Style: {
-      QComboBox* box = FormatBox("StyleCB");
+      QComboBox* box = FormatBox(Style);
       value.NoStyle = box->currentIndex() <= 0;
       value.Text = box->currentText();
       return true;
@@ -332,17 +356,17 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
     // showed is the other one.
     if (tag >= DmpStyleFirst && tag <= DmpStyleLast) value.Down = !value.Down;
   }
-  value.HAlign = Down("TextAlignLeftB")     ? haLeft
-                 : Down("TextAlignCenterB") ? haCenter
-                 : Down("TextAlignRightB")  ? haRight
-                                            : haBlock;
-  value.VAlign = Down("TextAlignTopB") ? vaTop : Down("TextAlignMiddleB") ? vaCenter : vaBottom;
+  value.HAlign = Down(TextAlignLeft)     ? haLeft
+                 : Down(TextAlignCenter) ? haCenter
+                 : Down(TextAlignRight)  ? haRight
+                                         : haBlock;
+  value.VAlign = Down(TextAlignTop) ? vaTop : Down(TextAlignMiddle) ? vaCenter : vaBottom;
   value.Color = FCommandColor;
   value.LineStyle = LastFrameStyle;
   value.Rotation = sender->property("HelpContext").toInt();
   if (const TkboDesignerWorkspace* workspace = FWindow.Workspace()) {
-    value.GridX = workspace->Model().GridX;
-    value.GridY = workspace->Model().GridY;
+    value.GridX = workspace->Model().GridX();
+    value.GridY = workspace->Model().GridY();
   }
   return true;
 }
@@ -395,17 +419,16 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
     if (auto* memo = kbo::As<TkboCustomMemoView>(c)) {
       if (kboFormatDetachesStyle(tag)) {
         memo->SetStyle(QString());
-        if (QComboBox* styles = FormatBox("StyleCB")) styles->setCurrentIndex(0);
+        if (QComboBox* styles = FormatBox(Style)) styles->setCurrentIndex(0);
       }
       FWindow.SampleFormat()->TakeFrom(memo);
     }
     changed = true;
   }
   if (!changed) return;
-  FWindow.ModifiedBy = &FWindow;
   // The controls are filled from the selection again, which every kind of
   // change that shows in them needs.
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboFormatBars::ColorButtonClick(QWidget* button) {
@@ -439,14 +462,13 @@ void TkboFormatBars::ColorChosen(TkboColorSelector* selector) {
 }
 
 void TkboFormatBars::RefreshColorGlyphs() {
-  static const char* const names[] = {"FontColorB", "FillColorB", "FrameColorB"};
-  for (int i = 0; i < 3; ++i)
-    if (auto* button = FWindow.MainWindow()->findChild<QToolButton*>(QString::fromLatin1(names[i])))
-      kboResources().SetGlyph(button, ColorButtons[i].Glyph);
+  for (const auto& entry : ColorButtons)
+    if (auto* button = qobject_cast<QToolButton*>(Control(entry.Tag)))
+      kboResources().SetGlyph(button, entry.Glyph);
 }
 
 TkboLineSelector* TkboFormatBars::FrameStyleBClick() {
-  auto* button = FWindow.MainWindow()->findChild<QToolButton*>(QStringLiteral("FrameStyleB"));
+  auto* button = qobject_cast<QToolButton*>(Control(FrameStyle));
   if (!button) return nullptr;
   auto* selector = new TkboLineSelector(button);
   selector->setProperty("Tag", FrameStyle);
@@ -471,8 +493,7 @@ void TkboFormatBars::HighlightBClick() {
   for (TkboComponent* c : selected)
     if (auto* memo = kbo::As<TkboMemoView>(c); memo && memo != first)
       memo->Highlights()->Assign(first->Highlights());
-  FWindow.ModifiedBy = &FWindow;
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 // The fitting entries measure the scroll box; anything else is a
@@ -500,20 +521,13 @@ void TkboFormatBars::ScaleCBClick(const QString& text) {
   // The box also commits its text when it loses the focus: an unchanged
   // zoom changes nothing.
   if (const double scale = kboStrToFloat(number) / 100; scale != FCore.Settings().Scale)
-    FWindow.Commands().Display().SetScale(scale);
+    FCore.SetScale(scale);
   box->setCurrentText(kboScaleText(FCore.Settings().Scale));
   FWindow.Form().ScrollBox->setFocus();
 }
 
-void TkboFormatBars::ShowGridBClick() {
-  if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("ShowGridB")))
-    FWindow.Commands().Display().SetShowGrid(button->isChecked());
-}
-
-void TkboFormatBars::AlignToGridBClick() {
-  if (auto* button = FWindow.MainWindow()->findChild<QAction*>(QStringLiteral("AlignToGridB")))
-    FWindow.Commands().Display().SetGridAlign(button->isChecked());
-}
+void TkboFormatBars::ShowGridBClick() { FCore.SetShowGrid(!FCore.Settings().ShowGrid); }
+void TkboFormatBars::AlignToGridBClick() { FCore.SetGridAlign(!FCore.Settings().GridAlign); }
 
 void TkboFormatBars::AlignClick(TkboAlignCommand command) {
   const TkboDesignerWorkspace* workspace = FWindow.Workspace();
@@ -521,8 +535,7 @@ void TkboFormatBars::AlignClick(TkboAlignCommand command) {
   const QSizeF area(workspace->width() / FCore.Settings().Scale,
                     workspace->height() / FCore.Settings().Scale);
   if (!kboAlign(command, FCore.SelectedObjects(), area)) return;
-  FWindow.ModifiedBy = &FWindow;
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboFormatBars::UpdateColorGlyph(int imageIndex, TColor color) {

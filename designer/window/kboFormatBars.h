@@ -4,9 +4,12 @@
 // the change to every selected object that may be modified.
 #pragma once
 
+#include <map>
+
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
 
+class QAction;
 class QComboBox;
 class QObject;
 class QString;
@@ -14,6 +17,7 @@ class QWidget;
 class TkboColorSelector;
 class TkboDesignerCore;
 class TkboDesignerForm;
+class TkboFontComboBox;
 class TkboLineSelector;
 struct TkboFormatValue;
 enum class TkboAlignCommand;
@@ -49,6 +53,10 @@ class TkboFormatBars {
   void ShowGridBClick();
   void AlignToGridBClick();
   void AlignClick(TkboAlignCommand command);
+  // The font name box.
+  TkboFontComboBox* FontNameBox() const;
+  // The dot-matrix font menu's item of style Bit (bold, italic ...).
+  QAction* DmpStyleItem(int bit) const;
   // The zoom box's entries from here on fit the page.
   static constexpr int ScaleFitIndex = 6;
   TkboFrameStyle LastFrameStyle = fsSolid;
@@ -58,11 +66,16 @@ class TkboFormatBars {
   bool ReadFormatValue(QObject* sender, int tag, TkboFormatValue& value);
   void ColorChosen(TkboColorSelector* selector);
   void RefreshColorGlyphs();
-  bool Down(const char* name) const;
-  QComboBox* FormatBox(const char* name) const;
+  // The controls made here, by their tags.
+  QObject* Control(int tag) const;
+  bool Down(int tag) const;
+  QComboBox* FormatBox(int tag) const;
 
   TkboDesignerCore& FCore;
   TkboDesignerForm& FWindow;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
+  std::map<int, QObject*> FControls;
+  QAction* FShowGridB = nullptr;
+  QAction* FAlignToGridB = nullptr;
 };

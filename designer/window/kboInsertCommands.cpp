@@ -139,8 +139,6 @@ void TkboInsertCommands::CreateInsertionControls() {
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
   model.DataTree = [this] { return FWindow.DataTree(); };
   model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
-  model.SetShowGuides(FCore.Settings().ShowGuides);
-  model.DropFields = FCore.Settings().DropFields;
 }
 
 QAction* TkboInsertCommands::AddObjectButton(int imageIndex, const QString& hint, int tag) {
@@ -163,10 +161,11 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     AddButtonImage(objects.Items(i)->ButtonBitmap, objects.Items(i)->ImageIndex, images,
                    &TkboResources::SetObjectButtonImages);
   QList<QAction*> buttons;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < FixedButtonCount; ++i) {
     QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
     button->setObjectName(QString::fromLatin1(FixedButtons[i]));
     button->setProperty("CaptionKey", FixedCaptions[i]);
+    FFixedButtons[i] = button;
     buttons << button;
     if (i < 5)
       kboOnTriggered(button, &FWindow, [this] { SelectToolBClick(); });
@@ -183,7 +182,9 @@ void TkboInsertCommands::CreateObjectsToolbar() {
 }
 
 QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
-  return FWindow.Form().ObjectsTB1->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+  for (int i = 0; i < FixedButtonCount; ++i)
+    if (name == QLatin1String(FixedButtons[i])) return FFixedButtons[i];
+  return nullptr;
 }
 
 QAction* TkboInsertCommands::ObjectButton(int tag) const {
@@ -252,7 +253,7 @@ void TkboInsertCommands::CreateWizardButtons() {
 void TkboInsertCommands::WizardButtonClick(int tag) {
   if (tag < 0 || tag >= kboWizards().Count()) return;
   kbo::Owned<TkboCustomWizard> wizard(TkboCustomWizard::Create(*kboWizards().Items(tag)->ClassRef, &FWindow));
-  if (wizard && wizard->Execute()) FWindow.SetModified(true);
+  if (wizard && wizard->Execute()) FCore.Modify();
 }
 
 TkboPoint TkboInsertCommands::GetDefaultObjectSize() const { return kboDefaultObjectSize(FCore.Units()); }
@@ -372,10 +373,10 @@ void TkboInsertCommands::DoInsert() {
       break;
     }
   if (!taken) {
-    FCore.Objects().append(obj);
+    FCore.AddObject(obj);
     model.PutIntoBands({obj});
   }
-  FCore.SelectedObjects() = {obj};
+  FCore.SetSelection({obj});
   if (const TkboDesigner* options = kboDesignerOptions(); options && options->OnInsertObject)
     options->OnInsertObject(obj);
   const bool edit = !subreport && FCore.Settings().EditAfterInsert && !kbo::As<TkboDialogControl>(obj) &&
@@ -383,13 +384,12 @@ void TkboInsertCommands::DoInsert() {
   // The insertion and its first edit are one step: Cancel takes the object
   // away again and leaves nothing to undo.
   if (edit && EditCancelled(obj)) {
-    FCore.Objects().removeAll(obj);
-    FCore.SelectedObjects() = {page};
+    FCore.RemoveObject(obj);
     TObject::Free(obj);
     for (const auto& [band, height] : heights) band->SetHeight(height);
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({page});
   } else {
-    FWindow.SetModified(true);
+    FCore.Modify();
   }
   if (subreport) FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
   if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
@@ -424,7 +424,7 @@ void TkboInsertCommands::DoEdit() {
   if (!f || f->Restrictions().Contains(rfDontEdit)) return;
   kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(f, &FWindow, nullptr));
   if (!editor || !editor->HasEditor() || !editor->Edit()) return;
-  FWindow.SetModified(true);
+  FCore.Modify();
   if (f == FCore.Page()) FWindow.Commands().Display().UpdatePageDimensions();
 }
 
@@ -505,23 +505,22 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
   } else {
     const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
     double below = 10000;
-    if (model.FreeBands) {
+    if (FCore.Settings().FreeBands) {
       double bottom = 0;
       for (TkboComponent* c : page->Objects())
         if (const auto* b = kbo::As<TkboBand>(c); b && !b->Vertical())
           bottom = std::max(bottom, b->Top() + b->Height());
       const double caption = model.ShowBandCaptions() ? model.BandCaptionHeight() : 0;
-      below = std::nearbyint((bottom + caption + 4) / model.GridY) * model.GridY;
+      below = std::nearbyint((bottom + caption + 4) / model.GridY()) * model.GridY();
       below = kboRound8(below);
     }
     band->SetTop(below);
     band->SetHeight(h);
   }
   made.release();
-  FCore.Objects().append(band);
-  FCore.SelectedObjects() = {band};
-  FWindow.SetModified(true);
-  FWindow.DoSelectionChanged(&FWindow);
+  FCore.AddObject(band);
+  FCore.Modify();
+  FCore.SetSelection({band});
   PressSelectTool();
   return band;
 }
@@ -540,12 +539,11 @@ void TkboInsertCommands::AddChildMIClick() {
   } catch (...) {
     child->SetChild(nullptr);
     band->SetChild(former);
-    FCore.Objects().removeAll(child);
-    FCore.SelectedObjects() = {band};
+    FCore.RemoveObject(child);
     TObject::Free(child);
-    FWindow.DoSelectionChanged(&FWindow);
+    FCore.SetSelection({band});
     throw;
   }
   if (FCore.Settings().EditAfterInsert) DoEdit();
-  FWindow.SetModified(true);
+  FCore.Modify();
 }

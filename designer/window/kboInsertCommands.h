@@ -74,4 +74,7 @@ class TkboInsertCommands {
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;
   QAction* FDialogControlsHint = nullptr;
+  // The tools and the band button that lead the object tool bar.
+  static constexpr int FixedButtonCount = 6;
+  QAction* FFixedButtons[FixedButtonCount] = {};
 };

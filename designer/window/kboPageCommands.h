@@ -3,11 +3,11 @@
 #pragma once
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboPageCommands {
  public:
-  TkboPageCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboPageCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboPageCommands(const TkboPageCommands&) = delete;
   TkboPageCommands& operator=(const TkboPageCommands&) = delete;
 
@@ -22,5 +22,5 @@ class TkboPageCommands {
 
  private:
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
 };

@@ -16,8 +16,9 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEventHook.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -34,27 +35,27 @@ constexpr int FirstScrollTab = 1, LastScrollTab = 254;
 
 }  // namespace
 
-TkboPageTabs::TkboPageTabs(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window), FScrollPositions(kbo::MakeOwned<TStringList>()) {
+TkboPageTabs::TkboPageTabs(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views), FScrollPositions(kbo::MakeOwned<TStringList>()) {
   for (int i = 0; i < 256; ++i) FScrollPositions->Add(QString());
 }
 
 QString TkboPageTabs::PageTabMimeType() { return QStringLiteral("application/x-kobalo-page-tab"); }
 
 void TkboPageTabs::CreateTabs() {
-  FTabs = new QTabBar(FWindow.Form().TabPanel);
+  FTabs = new QTabBar(FViews.Form().TabPanel);
   FTabs->setObjectName(QStringLiteral("Tabs"));
   FTabs->setExpanding(false);
   FTabs->setDrawBase(true);
-  const bool highDpi = kboHighDpi(FWindow.screen());
+  const bool highDpi = kboHighDpi(FViews.Designer().screen());
   FTabs->setMinimumHeight(highDpi ? 25 : 21);
-  FWindow.Form().TabLayout->addWidget(FTabs);
-  FTabPopup = new QMenu(&FWindow);
+  FViews.Form().TabLayout->addWidget(FTabs);
+  FTabPopup = new QMenu(&FViews.Designer());
   FTabPopup->setObjectName(QStringLiteral("TabPopup"));
-  const Ui::TkboDesignerForm& ui = FWindow.Form();
+  const Ui::TkboDesignerForm& ui = FViews.Form();
   FTabPopup->addActions({ui.NewPageCmd, ui.NewDialogCmd, ui.DeletePageCmd, ui.PageSettingsCmd});
   FTabs->setAcceptDrops(true);
-  QObject::connect(FTabs, &QTabBar::currentChanged, &FWindow,
+  QObject::connect(FTabs, &QTabBar::currentChanged, &FViews.Designer(),
                    kboGuardedSlot([this](int index) { TabChange(index); }));
   TkboEventHook::Install(FTabs, [this](QEvent* event) { return TabEventFilter(event); });
 }
@@ -79,9 +80,9 @@ void TkboPageTabs::ShowTab(int index) {
 // The page being left is still the page shown: its tab is PageIndex() + 1.
 bool TkboPageTabs::TabChanging() {
   if (FCore.IsPreviewDesigner() || FCore.ScriptRunning()) return false;
-  if (!FCore.Page() && FWindow.CodeWindow() && FWindow.CodeWindow()->Modified()) {
-    FWindow.SetModified(true);
-    FWindow.CodeWindow()->SetModified(false);
+  if (!FCore.Page() && FViews.CodeWindow() && FViews.CodeWindow()->Modified()) {
+    FCore.Modify();
+    FViews.CodeWindow()->SetModified(false);
   }
   SaveScrollPosition();
   return true;
@@ -91,7 +92,7 @@ void TkboPageTabs::TabChange(int index) {
   if (FChangingTabs || index < 0) return;
   if (!TabChanging()) {
     // A tab bar has no veto: the index goes back without a second change.
-    ShowTab(FWindow.PageIndex() + 1);
+    ShowTab(FCore.PageIndex() + 1);
     return;
   }
   ApplyTabChange(index);
@@ -100,7 +101,7 @@ void TkboPageTabs::TabChange(int index) {
 void TkboPageTabs::ApplyTabChange(int index) {
   if (index == 0) {
     if (kboIsOperationAllowed(drDontEditReportScript)) {
-      FWindow.SetPage(nullptr);
+      FCore.SetPage(nullptr);
       return;
     }
     index = 1;
@@ -108,10 +109,10 @@ void TkboPageTabs::ApplyTabChange(int index) {
   if (index == 1 && !kboIsOperationAllowed(drDontEditInternalDatasets)) index = 2;
   // A tab pushed past the last page stays on the page shown.
   if (index - 1 >= FCore.Report()->PagesCount()) {
-    ShowTab(FWindow.PageIndex() + 1);
+    ShowTab(FCore.PageIndex() + 1);
     return;
   }
-  FWindow.SetPage(FCore.Report()->Pages(index - 1));
+  FCore.SetPage(FCore.Report()->Pages(index - 1));
 }
 
 bool TkboPageTabs::TabEventFilter(QEvent* event) {
@@ -164,9 +165,9 @@ bool TkboPageTabs::TabEventFilter(QEvent* event) {
 
 // Before a tab change: the page being left is still the core's page.
 void TkboPageTabs::SaveScrollPosition() {
-  const int tab = FWindow.PageIndex() + 1;
+  const int tab = FCore.PageIndex() + 1;
   if (tab < FirstScrollTab || tab > LastScrollTab) return;
-  const QScrollArea* box = FWindow.Form().ScrollBox;
+  const QScrollArea* box = FViews.Form().ScrollBox;
   FScrollPositions->Put(tab, QString::number(box->verticalScrollBar()->value()) + QStringLiteral(":") +
                                  QString::number(box->horizontalScrollBar()->value()));
 }
@@ -175,6 +176,6 @@ void TkboPageTabs::RestoreScrollPosition() {
   const int tab = FTabs ? FTabs->currentIndex() : -1;
   if (tab < FirstScrollTab || tab > LastScrollTab) return;
   const TPoint p = zqPosToPoint(FScrollPositions->Get(tab));
-  FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(p.X);
-  FWindow.Form().ScrollBox->verticalScrollBar()->setValue(p.Y);
+  FViews.Form().ScrollBox->horizontalScrollBar()->setValue(p.X);
+  FViews.Form().ScrollBox->verticalScrollBar()->setValue(p.Y);
 }

@@ -13,12 +13,12 @@ class QEvent;
 class QMenu;
 class QTabBar;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TStringList;
 
 class TkboPageTabs {
  public:
-  TkboPageTabs(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboPageTabs(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboPageTabs(const TkboPageTabs&) = delete;
   TkboPageTabs& operator=(const TkboPageTabs&) = delete;
 
@@ -48,7 +48,7 @@ class TkboPageTabs {
   bool TabEventFilter(QEvent* event);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QTabBar* FTabs = nullptr;
   QMenu* FTabPopup = nullptr;
   bool FChangingTabs = false;

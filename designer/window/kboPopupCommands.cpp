@@ -8,11 +8,13 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboReportCommands.h"
+#include "designer/window/kboRevertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboRegistries.h"
 #include "model/propedit/kboPropertyEditor.h"
 #include "model/report/kboBandKinds.h"
@@ -30,51 +32,59 @@ kbo::Owned<TkboComponentEditor> EditorOf(TkboComponent* object, TkboCustomDesign
   return kbo::Owned<TkboComponentEditor>(kboComponentEditors().GetComponentEditor(object, designer, menu));
 }
 
+// The popup's own items.
+enum { piEdit, piAddChild, piFirstEditor, piLastEditor, piAllOfType, piAllOfTypeOnPage, piTabOrder };
+
 }  // namespace
 
-TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboPopupCommands::CreatePagePopup() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  FPagePopup = new QMenu(FWindow.MainWindow());
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  FPagePopup = new QMenu(FViews.MainWindow());
   FPagePopup->setObjectName(QStringLiteral("PagePopup"));
-  // An item of the menu's own, unless the form already has one of that name.
-  const auto item = [this](const char* name, int caption, const std::function<void()>& run) {
-    const QString objectName = QString::fromLatin1(name);
-    if (auto* existing = FWindow.MainWindow()->findChild<QAction*>(objectName)) return existing;
-    auto* action = new QAction(caption ? kboGet(caption) : QString(), FWindow.MainWindow());
-    action->setObjectName(objectName);
-    action->setSeparator(caption == 0);
-    if (run) kboOnTriggered(action, &FWindow, run);
-    return action;
-  };
-  FPagePopup->addAction(item("EditMI1", 2415, [this] { FWindow.Commands().Edit().EditCmdExecute(); }));
-  FPagePopup->addAction(item("AddChildMI", 2478, [this] { FWindow.Commands().Insert().AddChildMIClick(); }));
-  FPagePopup->addAction(item("SepMI12", 0, nullptr));
-  FPagePopup->addAction(item("SepMI8", 0, nullptr));
+  TkboDesignerCommands& commands = FViews.Commands();
+  FActions.Make(
+      FViews.MainWindow(), &FViews.Designer(),
+      {{piEdit, "EditMI1", 2415, 0, -1, {}, [&commands] { commands.Edit().EditCmdExecute(); }},
+       {piAddChild, "AddChildMI", 2478, 0, -1, {}, [&commands] { commands.Insert().AddChildMIClick(); }},
+       {piFirstEditor, "SepMI12", 0},
+       {piLastEditor, "SepMI8", 0},
+       {piAllOfType,
+        "SelectAllOfTypeMI",
+        6300,
+        0,
+        -1,
+        {},
+        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(false); }},
+       {piAllOfTypeOnPage,
+        "SelectAllOfTypeOnPageMI",
+        6301,
+        0,
+        -1,
+        {},
+        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(true); }},
+       {piTabOrder, "TabOrderMI", 2404, 0, -1, {}, [&commands] { commands.Report().TabOrderMIClick(); }}});
+  for (const int id : {piEdit, piAddChild, piFirstEditor, piLastEditor})
+    FPagePopup->addAction(FActions.Action(id));
   FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
-  FPagePopup->addAction(item("SelectAllOfTypeMI", 6300,
-                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(false); }));
-  FPagePopup->addAction(item("SelectAllOfTypeOnPageMI", 6301,
-                             [this] { FWindow.Commands().Edit().SelectAllOfTypeCmdExecute(true); }));
+  FPagePopup->addActions({FActions.Action(piAllOfType), FActions.Action(piAllOfTypeOnPage)});
   FPagePopup->addSeparator();
-  FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd});
-  FPagePopup->addAction(item("TabOrderMI", 2404, [this] { FWindow.Commands().Report().TabOrderMIClick(); }));
-  // The revert items come with the inheritance commands, when the form has them.
-  for (const char* name : {"RevertInheritedMI", "RevertInheritedChildMI"})
-    if (auto* revert = FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name)))
-      FPagePopup->addAction(revert);
-  QObject::connect(FPagePopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { PagePopupPopup(); }));
+  FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd, FActions.Action(piTabOrder)});
+  // The revert items are the inheritance commands'.
+  for (const bool withChildren : {false, true})
+    FPagePopup->addAction(commands.Revert().RevertItem(withChildren));
+  QObject::connect(FPagePopup, &QMenu::aboutToShow, &FViews.Designer(),
+                   kboGuardedSlot([this] { PagePopupPopup(); }));
 }
 
+QAction* TkboPopupCommands::TabOrderItem() const { return FActions.Action(piTabOrder); }
+
 void TkboPopupCommands::PagePopupPopup() {
-  const auto named = [this](const char* name) {
-    return FWindow.MainWindow()->findChild<QAction*>(QString::fromLatin1(name));
-  };
-  QAction* editItem = named("EditMI1");
-  QAction* first = named("SepMI12");
-  QAction* last = named("SepMI8");
+  QAction* editItem = FActions.Action(piEdit);
+  QAction* first = FActions.Action(piFirstEditor);
+  QAction* last = FActions.Action(piLastEditor);
   // The items of the previous opening go.
   QList<QAction*> items = FPagePopup->actions();
   for (qsizetype i = items.indexOf(first) + 1; i < items.indexOf(last); ++i) {
@@ -82,11 +92,11 @@ void TkboPopupCommands::PagePopupPopup() {
     delete items[i];
   }
   TkboComponent* selected = FCore.SelectedObjects().value(0);
-  named("AddChildMI")
+  FActions.Action(piAddChild)
       ->setVisible(kbo::As<TkboBand>(selected) && !kbo::As<TkboColumnFooter>(selected) &&
                    !kbo::As<TkboOverlay>(selected));
   QMenu menu;
-  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, &FWindow, &menu);
+  const kbo::Owned<TkboComponentEditor> editor = EditorOf(selected, &FViews.Designer(), &menu);
   editItem->setEnabled(editor && editor->HasEditor());
   FPagePopup->setDefaultAction(editItem->isEnabled() ? editItem : nullptr);
   if (editor) editor->GetMenuItems();
@@ -99,13 +109,13 @@ void TkboPopupCommands::PagePopupPopup() {
     copy->setSeparator(source->isSeparator());
     const int tag = source->data().toInt();
     const bool checked = source->isChecked();
-    kboOnTriggered(copy, &FWindow, [this, tag, checked] { RunComponentEditorItem(tag, checked); });
+    kboOnTriggered(copy, &FViews.Designer(), [this, tag, checked] { RunComponentEditorItem(tag, checked); });
     FPagePopup->insertAction(last, copy);
   }
 }
 
 void TkboPopupCommands::RunComponentEditorItem(int tag, bool checked) {
   const kbo::Owned<TkboComponentEditor> editor =
-      EditorOf(FCore.SelectedObjects().value(0), &FWindow, nullptr);
-  if (editor && editor->Execute(tag, !checked)) FWindow.SetModified(true);
+      EditorOf(FCore.SelectedObjects().value(0), &FViews.Designer(), nullptr);
+  if (editor && editor->Execute(tag, !checked)) FCore.Modify();
 }

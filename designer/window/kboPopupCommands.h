@@ -5,25 +5,31 @@
 // earlier opening stays.
 #pragma once
 
+#include "designer/window/kboActionTable.h"
+
+class QAction;
 class QMenu;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboPopupCommands {
  public:
-  TkboPopupCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboPopupCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboPopupCommands(const TkboPopupCommands&) = delete;
   TkboPopupCommands& operator=(const TkboPopupCommands&) = delete;
 
   // Once, when the window is made, after the revert commands.
   void CreatePagePopup();
   QMenu* PagePopup() const { return FPagePopup; }
+  // TabOrderMI, shown on dialog pages; null before the popup is made.
+  QAction* TabOrderItem() const;
   void PagePopupPopup();
 
  private:
   void RunComponentEditorItem(int tag, bool checked);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QMenu* FPagePopup = nullptr;
+  TkboActionTable FActions;
 };

@@ -9,11 +9,11 @@
 #include "designer/seams/kboDialogOpeners.h"
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboReportCommands {
  public:
-  TkboReportCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboReportCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboReportCommands(const TkboReportCommands&) = delete;
   TkboReportCommands& operator=(const TkboReportCommands&) = delete;
 
@@ -27,5 +27,5 @@ class TkboReportCommands {
 
  private:
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
 };

@@ -5,11 +5,12 @@
 #include "designer/window/kboRevertCommands.h"
 
 #include <QAction>
+#include <QMainWindow>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboCommandWiring.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboComponent.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
@@ -17,8 +18,8 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "ui_kboDesignerForm.h"
 
-TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 bool TkboRevertCommands::RevertInherited(bool withChildren) {
   bool reverted = false;
@@ -36,29 +37,21 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
     reverted = true;
   }
   if (!reverted) return false;
-  if (TkboCustomInspector* inspector = FWindow.Inspector()) {
+  if (TkboCustomInspector* inspector = FViews.Inspector()) {
     inspector->SetObjects(kboAsObjects(FCore.Objects()));
     inspector->UpdateProperties();
   }
-  FWindow.SetModified(true);
+  FCore.Modify();
   return true;
 }
 
 void TkboRevertCommands::Connect() {
-  const struct {
-    const char* Name;
-    int Caption;
-    bool WithChildren;
-  } items[] = {{"RevertInheritedMI", 6302, false}, {"RevertInheritedChildMI", 6303, true}};
-  for (const auto& item : items) {
-    const QString name = QString::fromLatin1(item.Name);
-    auto* action = FWindow.MainWindow()->findChild<QAction*>(name);
-    if (!action) {
-      action = new QAction(kboGet(item.Caption), FWindow.MainWindow());
-      action->setObjectName(name);
-      action->setVisible(false);
-    }
-    const bool withChildren = item.WithChildren;
-    kboOnTriggered(action, &FWindow, [this, withChildren] { RevertInherited(withChildren); });
-  }
+  FActions.Make(FViews.MainWindow(), &FViews.Designer(),
+                {{0, "RevertInheritedMI", 6302, 0, -1, {}, [this] { RevertInherited(false); }},
+                 {1, "RevertInheritedChildMI", 6303, 0, -1, {}, [this] { RevertInherited(true); }}});
+  for (const bool withChildren : {false, true}) RevertItem(withChildren)->setVisible(false);
+}
+
+QAction* TkboRevertCommands::RevertItem(bool withChildren) const {
+  return FActions.Action(withChildren ? 1 : 0);
 }

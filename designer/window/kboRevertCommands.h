@@ -3,23 +3,29 @@
 // page's popup menu).
 #pragma once
 
+#include "designer/window/kboActionTable.h"
+
+class QAction;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboRevertCommands {
  public:
-  TkboRevertCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboRevertCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboRevertCommands(const TkboRevertCommands&) = delete;
   TkboRevertCommands& operator=(const TkboRevertCommands&) = delete;
 
   // Once, when the window is made, before the page's popup menu: the two
-  // items, made here when the form does not hold them.
+  // items, hidden until an inherited object is selected.
   void Connect();
+  // RevertInheritedMI, or RevertInheritedChildMI with WithChildren.
+  QAction* RevertItem(bool withChildren) const;
   // Each inherited selected object takes its parent report's values again,
   // with its children for RevertInheritedChildMI; true when one did.
   bool RevertInherited(bool withChildren);
 
  private:
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
+  TkboActionTable FActions;
 };

@@ -17,13 +17,13 @@
 #include <memory>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
-#include "designer/window/kboDesignerSettings.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -238,29 +238,13 @@ std::vector<TkboSettingsCommands::TToolWindowState> TkboSettingsCommands::ToolWi
           {FWindow.WatchWindow(), "TkboWatchForm", "kboWatchForm"}};
 }
 
-// The core keeps the settings; the lists and options that their own windows
-// edit (recent files, watches, the memo editor's font, the band options)
-// are taken from them as they are now.
+// The core keeps the view settings; the lists that their own windows edit
+// (recent files, watches) are taken from them as they are now.
 TkboDesignerSettings TkboSettingsCommands::CurrentSettings() const {
   TkboDesignerSettings s = FCore.Settings();
-  s.MemoFontName = FWindow.MemoFontName();
-  s.MemoFontSize = FWindow.MemoFontSize();
-  s.UseObjectFont = FWindow.UseObjectFont();
   s.RecentFiles = FWindow.Commands().File().RecentFiles().ToQStringList();
-  if (FWindow.Workspace()) {
-    const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
-    s.GridLCD = model.GridLCD;
-    s.FreeBands = model.FreeBands;
-    s.BandsGap = model.BandsGap;
-    s.ShowBandCaptions = model.ShowBandCaptions();
-  }
   if (FWindow.WatchWindow()) s.WatchList = FWindow.WatchWindow()->Watches().ToQStringList();
   return s;
-}
-
-void TkboSettingsCommands::SetScriptFont(const QString& name, int size) {
-  FCore.SetScriptFont(name, size);
-  if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFont(QFont(name, size));
 }
 
 void TkboSettingsCommands::SaveState() {
@@ -321,30 +305,12 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
   // The core takes them all; the views follow from it.
   FCore.SetSettings(s);
   const TkboDesignerSettings& kept = FCore.Settings();
-  FWindow.Commands().Display().SetScale(kept.Scale);
-  FWindow.Commands().Display().SetShowGrid(kept.ShowGrid);
-  FWindow.Commands().Display().SetGridAlign(kept.GridAlign);
-  FWindow.Commands().Display().SetShowRulers(kept.ShowRulers);
-  FWindow.Commands().Display().SetShowGuides(kept.ShowGuides);
-  FWindow.Commands().Display().SetUnits(FCore.ReportPageUnits());
-  SetScriptFont(kept.ScriptFontName, kept.ScriptFontSize);
-  FWindow.SetMemoFontName(kept.MemoFontName);
-  FWindow.SetMemoFontSize(kept.MemoFontSize);
-  FWindow.SetUseObjectFont(kept.UseObjectFont);
-  FWindow.Commands().Display().SetWorkspaceColor(kept.WorkspaceColor);
-  FWindow.Commands().Display().SetToolsColor(kept.ToolsColor);
+  FCore.SetUnits(FCore.ReportPageUnits());
   TStringList& recent = FWindow.Commands().File().RecentFiles();
   recent.Clear();
   recent.AddStrings(
       kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
   FWindow.Commands().File().UpdateRecentFiles(QString());
-  if (FWindow.Workspace()) {
-    TkboWorkspaceModel& model = FWindow.Workspace()->Model();
-    model.GridLCD = kept.GridLCD;
-    model.FreeBands = kept.FreeBands;
-    model.BandsGap = kept.BandsGap;
-    model.SetShowBandCaptions(kept.ShowBandCaptions);
-  }
   if (FWindow.WatchWindow()) {
     TStrings& watches = FWindow.WatchWindow()->Watches();
     watches.Clear();
@@ -413,7 +379,7 @@ QStringList TkboSettingsCommands::Localize() {
   if (FLangMenu) FLangMenu->setTitle(kboGet(LanguageMenuCaption));
   // Texts that other parts set, set again in the new language.
   if (FWindow.Workspace()) {
-    FWindow.Commands().Display().SetUnits(FCore.Units());
+    FWindow.Commands().Display().ShowSetting(TkboDesignerSetting::Units);
     FWindow.UpdateStyles();
   }
   return missing;

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 
 class QAction;
 class QDockWidget;
@@ -32,8 +32,6 @@ class TkboSettingsCommands {
   void RestoreState(bool useDefaults, bool formOnly);
   // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const;
-  // The code editor's font, kept for the settings.
-  void SetScriptFont(const QString& name, int size);
   // Applies the interface texts of the resource manager to the window;
   // answers the names of the table that no control of the window bears.
   QStringList Localize();

@@ -98,12 +98,18 @@ void TkboViewCommands::Connect() {
   on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FWindow.Inspector(), FWindow.Form().InspectorTBCmd); });
   on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FWindow.DataTree(), FWindow.Form().DataTreeTBCmd); });
   on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FWindow.ReportTree(), FWindow.Form().ReportTreeTBCmd); });
-  ui.ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
-  ui.ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
-  on(ui.ShowRulersCmd,
-     [this] { FWindow.Commands().Display().SetShowRulers(FWindow.Form().ShowRulersCmd->isChecked()); });
-  on(ui.ShowGuidesCmd,
-     [this] { FWindow.Commands().Display().SetShowGuides(FWindow.Form().ShowGuidesCmd->isChecked()); });
+  // The menu shows the core's settings; a click toggles the setting.
+  const auto show = [this](TkboDesignerSetting setting) {
+    if (setting == TkboDesignerSetting::ShowRulers)
+      FWindow.Form().ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
+    if (setting == TkboDesignerSetting::ShowGuides)
+      FWindow.Form().ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
+  };
+  show(TkboDesignerSetting::ShowRulers);
+  show(TkboDesignerSetting::ShowGuides);
+  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, ui.ShowRulersCmd, show);
+  on(ui.ShowRulersCmd, [this] { FCore.SetShowRulers(!FCore.Settings().ShowRulers); });
+  on(ui.ShowGuidesCmd, [this] { FCore.SetShowGuides(!FCore.Settings().ShowGuides); });
   on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
   on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
 }
@@ -138,7 +144,7 @@ void TkboViewCommands::DeleteGuidesCmdExecute() {
   page->HGuides()->Clear();
   page->VGuides()->Clear();
   FWindow.Workspace()->update();
-  FWindow.SetModified(true);
+  FCore.Modify();
 }
 
 void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FWindow); }
@@ -159,7 +165,7 @@ void TkboViewCommands::RunPreview() {
   if (FCore.Page()) FWindow.Commands().PageTabs().SaveScrollPosition();
   if (code) report->SetScriptText(&code->GetLines());
   if (!report->PrepareScript()) {
-    FWindow.SetPage(nullptr);
+    FCore.SetPage(nullptr);
     if (code) {
       const TPoint at = zqPosToPoint(report->Script()->ErrorPos);
       code->SetPos(at.X, at.Y);
@@ -192,13 +198,13 @@ void TkboViewCommands::RunPreview() {
       report->Script()->ClearItems(report);
       if (index == -1) {
         FWindow.ReloadPages(-2);
-        FWindow.SetPage(nullptr);
+        FCore.SetPage(nullptr);
       } else {
         FWindow.ReloadPages(index);
       }
     });
   }
-  FWindow.SelectNamed(selected);
+  FCore.SelectNamed(selected);
   FWindow.Commands().Code().RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);

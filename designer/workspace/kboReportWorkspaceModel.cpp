@@ -158,7 +158,7 @@ void TDesignerWorkspaceModel::MouseDown(TMouseButton button, TShiftState shift, 
       break;
   }
   // The list opens instead of a move or a rubber band.
-  if (Mode == dmSelect && DropFields && FDropButtonMemo && OnDropButton(x / Scale(), y / Scale())) {
+  if (Mode == dmSelect && FDropFields && FDropButtonMemo && OnDropButton(x / Scale(), y / Scale())) {
     OpenFieldList();
     MouseMode = M::dmNone;
     MouseButtonDown = false;

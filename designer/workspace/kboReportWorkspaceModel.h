@@ -41,7 +41,8 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   bool ShowGuides() const { return FShowGuides; }
   void SetShowGuides(bool value);
   // The designer's setting: text objects in data bands show the drop button.
-  bool DropFields = true;
+  bool DropFields() const { return FDropFields; }
+  void SetDropFields(bool value) { FDropFields = value; }
   // The current report page's guide lists; null off report pages.
   TStrings* HGuides() const;
   TStrings* VGuides() const;
@@ -176,6 +177,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   QPoint FRulerLine{-1, -1};
   TkboDesignTool FTool = dtSelect;
   bool FShowGuides = false;
+  bool FDropFields = true;
   int FGuideIndex = 0;
   TkboMemoView* FDropButtonMemo = nullptr;
   TkboMemoView* FFieldListMemo = nullptr;

@@ -66,7 +66,7 @@ void TDesignerWorkspacePainter::DrawGuides() {
 
 void TDesignerWorkspacePainter::DrawDropButton() {
   TkboMemoView* memo = FReportModel.DropButtonMemo();
-  if (!memo || !FReportModel.DropFields || !FReportModel.Objects().contains(memo)) return;
+  if (!memo || !FReportModel.DropFields() || !FReportModel.Objects().contains(memo)) return;
   const int x = X(memo->Left() + memo->Width()) - MemoButtonSize, y = Y(memo->AbsTop()) + 2;
   DrawButtonFace(FCanvas, TRect(x, y, x + MemoButtonSize, y + MemoButtonSize), 1, bsNew, false, false, false);
   FCanvas->Brush()->SetStyle(bsSolid);

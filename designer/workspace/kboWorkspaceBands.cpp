@@ -84,7 +84,7 @@ void Unrestricted(TkboComponent* c, F change) {
 }  // namespace
 
 void TkboWorkspaceModel::AdjustBands(bool stick) {
-  if (!FreeBands) StackBands(SortedBands());
+  if (!FFreeBands) StackBands(SortedBands());
   const QList<TkboComponent*> objects = FObjects;
   for (qsizetype i = 0; i < objects.size(); ++i) {
     if (auto* band = kbo::As<TkboBand>(objects.at(i))) {
@@ -139,8 +139,8 @@ void TkboWorkspaceModel::StackBands(const QList<TkboBand*>& bands) {
       const TBandGroup p = groups.value(previous), g = groups.value(band);
       const bool groupEnds = (p == TBandGroup::Top && g != TBandGroup::Top) ||
                              (g == TBandGroup::Bottom && p != TBandGroup::Bottom);
-      double top = previous->Top() + previous->Height() + FBandCaptionHeight + BandsGap;
-      if (GridY > 0) top = std::nearbyint(top / GridY) * GridY;
+      double top = previous->Top() + previous->Height() + FBandCaptionHeight + FBandsGap;
+      if (FGridY > 0) top = std::nearbyint(top / FGridY) * FGridY;
       band->SetTop(kboRound8(top + (groupEnds ? gap : 0)));
     }
     previous = band;

@@ -35,14 +35,14 @@ TkboBand* VerticalBand(TkboComponent* c) {
 
 bool TkboWorkspaceModel::CheckMove(double& dx, double& dy) {
   // A grid step that is no length means no snapping.
-  const bool grid = GridX > 0 && GridY > 0;
-  const bool snap = grid && (GridAlign != FShift.Contains(ssAlt));
+  const bool grid = FGridX > 0 && FGridY > 0;
+  const bool snap = grid && (FGridAlign != FShift.Contains(ssAlt));
   bool cancel = false;
-  if (snap && std::abs(dx) < GridX && std::abs(dy) < GridY) {
+  if (snap && std::abs(dx) < FGridX && std::abs(dy) < FGridY) {
     cancel = true;
   } else if (snap) {
-    dx = std::trunc(dx / GridX) * GridX;
-    dy = std::trunc(dy / GridY) * GridY;
+    dx = std::trunc(dx / FGridX) * FGridX;
+    dy = std::trunc(dy / FGridY) * FGridY;
   }
   if (dx == 0 && dy == 0) cancel = true;
   CheckGuides(dx, dy, cancel);

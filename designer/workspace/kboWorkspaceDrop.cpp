@@ -53,10 +53,10 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
   if (source != TkboDragSource::DataTree) {
     if (!FShowGuides) return false;
     Mode = dmDrag;
-    if (GridAlign && GridX > 0 && GridY > 0) {
+    if (GridAlign() && GridX() > 0 && GridY() > 0) {
       const double s = Scale();
-      x = int(std::nearbyint(std::trunc(x / (s * GridX)) * GridX * s));
-      y = int(std::nearbyint(std::trunc(y / (s * GridY)) * GridY * s));
+      x = int(std::nearbyint(std::trunc(x / (s * GridX())) * GridX() * s));
+      y = int(std::nearbyint(std::trunc(y / (s * GridY())) * GridY() * s));
     }
     FRulerLine = source == TkboDragSource::TopRuler ? QPoint(-1, y) : QPoint(x, -1);
     Update();
@@ -84,7 +84,7 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
     // Wide enough to read the field's name, a character more on each side.
     width = std::min(std::max(width, int(field.size()) + 2), 50);
     const double height = DefaultObjectSize ? DefaultObjectSize().Y : 0;
-    SetInsertion(&TkboMemoView::StaticClassInfo(), 0, std::nearbyint(width * 8 / GridX) * GridX, height);
+    SetInsertion(&TkboMemoView::StaticClassInfo(), 0, std::nearbyint(width * 8 / GridX()) * GridX(), height);
     // Still a drag: leaving the page ends it.
     Mode = dmDrag;
   }
@@ -117,9 +117,9 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
 
 void TDesignerWorkspaceModel::DropGuide(TkboDragSource source, int x, int y) {
   const bool top = source == TkboDragSource::TopRuler;
-  const double grid = top ? GridY : GridX;
+  const double grid = top ? GridY() : GridX();
   double v = (top ? y : x) / Scale();
-  if (GridAlign && grid > 0) v = std::trunc(v / grid) * grid;
+  if (GridAlign() && grid > 0) v = std::trunc(v / grid) * grid;
   if (TStrings* guides = top ? HGuides() : VGuides()) guides->Add(kboGuideText(kboRound8(v)));
   Mode = dmSelect;
 }

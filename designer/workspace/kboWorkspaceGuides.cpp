@@ -62,11 +62,11 @@ void TDesignerWorkspaceModel::DragGuide(double x, double y) {
   double g = *value;
   double dx = vertical ? x - LastMousePoint.X : 0;
   double dy = vertical ? 0 : y - LastMousePoint.Y;
-  const bool grid = GridAlign && GridX > 0 && GridY > 0;
-  if (!grid || std::abs(dx) >= GridX || std::abs(dy) >= GridY) {
+  const bool grid = GridAlign() && GridX() > 0 && GridY() > 0;
+  if (!grid || std::abs(dx) >= GridX() || std::abs(dy) >= GridY()) {
     if (grid) {
-      dx = std::trunc(dx / GridX) * GridX;
-      dy = std::trunc(dy / GridY) * GridY;
+      dx = std::trunc(dx / GridX()) * GridX();
+      dy = std::trunc(dy / GridY()) * GridY();
     }
     Modified = true;
     g = kboRound8(g + (vertical ? dx : dy));

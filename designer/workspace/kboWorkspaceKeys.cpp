@@ -145,8 +145,8 @@ void TkboWorkspaceModel::KeyUp(int, TShiftState) {
 void TkboWorkspaceModel::MoveSelection(double dx, double dy, bool byPixel) {
   if (SelectedCount() == 0) return;
   if (!byPixel || FGridType == gtChar) {
-    dx *= GridX;
-    dy *= GridY;
+    dx *= FGridX;
+    dy *= FGridY;
   }
   for (TkboComponent* c : FSelectedObjects) {
     c->SetLeft(c->Left() + dx);
@@ -157,8 +157,8 @@ void TkboWorkspaceModel::MoveSelection(double dx, double dy, bool byPixel) {
 
 void TkboWorkspaceModel::ResizeSelection(double dx, double dy) {
   if (SelectedCount() == 0) return;
-  dx *= GridX;
-  dy *= GridY;
+  dx *= FGridX;
+  dy *= FGridY;
   for (TkboComponent* c : FSelectedObjects) {
     c->SetWidth(c->Width() + dx);
     if (c->Width() < 0) c->SetWidth(c->Width() - dx);

@@ -66,6 +66,17 @@ void TkboWorkspaceModel::SetShowGrid(bool value) {
   Call(Repaint);
 }
 
+void TkboWorkspaceModel::SetGrid(double x, double y) {
+  FGridX = x;
+  FGridY = y;
+  Call(Repaint);
+}
+
+void TkboWorkspaceModel::SetGridLCD(bool value) {
+  FGridLCD = value;
+  Call(Repaint);
+}
+
 void TkboWorkspaceModel::SetShowBandCaptions(bool value) {
   FShowBandCaptions = value;
   UpdateBandCaptionHeight();
@@ -120,13 +131,13 @@ void TkboWorkspaceModel::SetInsertion(TkboClassRef cls, uint16_t flags, double w
     ShowCursor(crPencil);
     MouseMode = TkboDesignMode1::dmInsertLine;
     const double part = FGridType == gtChar ? 0.5 : 1;
-    FInsertion.Left = -GridX * part;
-    FInsertion.Top = -GridY * part;
+    FInsertion.Left = -FGridX * part;
+    FInsertion.Top = -FGridY * part;
   } else {
     ShowCursor(crCross);
     MouseMode = TkboDesignMode1::dmInsertObject;
-    FInsertion.Left = -1000 * GridX;
-    FInsertion.Top = -1000 * GridY;
+    FInsertion.Left = -1000 * FGridX;
+    FInsertion.Top = -1000 * FGridY;
   }
 }
 

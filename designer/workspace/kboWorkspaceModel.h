@@ -99,16 +99,25 @@ class TkboWorkspaceModel {
   void SetColor(TColor value);
   TkboGridType GridType() const { return FGridType; }
   void SetGridType(TkboGridType value);
-  double GridX = kboMillimetre, GridY = kboMillimetre;
+  // The designer's settings as this view shows them: the designer sets
+  // them from its core as they change; the model never changes them itself.
+  double GridX() const { return FGridX; }
+  double GridY() const { return FGridY; }
+  // The grid steps in report pixels.
+  void SetGrid(double x, double y);
   bool ShowGrid() const { return FShowGrid; }
   void SetShowGrid(bool value);
-  bool GridAlign = true;
-  bool GridLCD = false;
+  bool GridAlign() const { return FGridAlign; }
+  void SetGridAlign(bool value) { FGridAlign = value; }
+  bool GridLCD() const { return FGridLCD; }
+  void SetGridLCD(bool value);
   bool ShowBandCaptions() const { return FShowBandCaptions; }
   void SetShowBandCaptions(bool value);
   double BandCaptionHeight() const { return FBandCaptionHeight; }
-  bool FreeBands = false;
-  int BandsGap = 0;
+  bool FreeBands() const { return FFreeBands; }
+  void SetFreeBands(bool value) { FFreeBands = value; }
+  int BandsGap() const { return FBandsGap; }
+  void SetBandsGap(int value) { FBandsGap = value; }
 
   // ---- State
   bool Locked() const { return FLocked; }
@@ -313,8 +322,13 @@ class TkboWorkspaceModel {
   QRect FPanelRect;
   TColor FColor = clWhite;
   TkboGridType FGridType = gt1cm;
+  double FGridX = kboMillimetre, FGridY = kboMillimetre;
   bool FShowGrid = true;
+  bool FGridAlign = true;
+  bool FGridLCD = false;
   bool FShowBandCaptions = false;
+  bool FFreeBands = false;
+  int FBandsGap = 0;
   double FBandCaptionHeight = 5 * kboMillimetre;
   bool FLocked = false;
   TkboInsertion FInsertion;

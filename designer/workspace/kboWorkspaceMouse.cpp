@@ -252,13 +252,13 @@ void TkboWorkspaceModel::MouseLeave() {
   FPointer.reset();
   if (FLocked) return;
   if (!MouseButtonDown && MouseMode == M::dmInsertObject) {
-    FInsertion.Left = -1000 * GridX;
-    FInsertion.Top = -1000 * GridY;
+    FInsertion.Left = -1000 * FGridX;
+    FInsertion.Top = -1000 * FGridY;
     Call(UpdateControl);
   } else if (!MouseButtonDown && MouseMode == M::dmInsertLine) {
     const double part = FGridType == gtChar ? 0.5 : 1;
-    FInsertion.Left = -GridX * part;
-    FInsertion.Top = -GridY * part;
+    FInsertion.Left = -FGridX * part;
+    FInsertion.Top = -FGridY * part;
     Call(Repaint);
   }
   if (Mode == dmDrag) SetInsertion(nullptr, 0, 0, 0);

@@ -115,8 +115,8 @@ void TkboWorkspacePainter::DrawLineGrid() {
   const bool cm = FModel.GridType() == gt1cm;
   const double step = (cm ? kboMillimetre : 9.6) * FModel.Scale();
   if (!(step > 0)) return;
-  const TColor major = FModel.GridLCD ? 0xE2E2E2 : 0xE8E8E8;
-  const TColor minor = FModel.GridLCD ? 0xF2F2F2 : 0xF8F8F8;
+  const TColor major = FModel.GridLCD() ? 0xE2E2E2 : 0xE8E8E8;
+  const TColor minor = FModel.GridLCD() ? 0xF2F2F2 : 0xF8F8F8;
   const double limit = std::max(FClientSize.width(), FClientSize.height());
   const auto colorOf = [&](int64_t k) -> std::optional<TColor> {
     if (k % 10 == 0) return major;
@@ -134,7 +134,7 @@ void TkboWorkspacePainter::DrawLineGrid() {
 
 // One prepared row of dots stamped at every grid row.
 void TkboWorkspacePainter::DrawDotGrid() {
-  const double stepX = FModel.GridX * FModel.Scale(), stepY = FModel.GridY * FModel.Scale();
+  const double stepX = FModel.GridX() * FModel.Scale(), stepY = FModel.GridY() * FModel.Scale();
   if (!(stepX > 2 && stepY > 2)) return;
   const QRgb dot = FModel.GridType() == gtDialog ? qRgb(0, 0, 0) : qRgb(0x80, 0x80, 0x80);
   QImage row(FArea.width(), 1, QImage::Format_RGB32);

@@ -124,9 +124,10 @@ void TDesignerWorkspaceModel::TextRelease() {
   InplaceObject = nullptr;
   const double s = Scale();
   if (r.Right - r.Left >= 5 && r.Bottom - r.Top >= 5) {
-    if (GridAlign && GridX > 0 && GridY > 0) {
+    if (GridAlign() && GridX() > 0 && GridY() > 0) {
       const auto onGrid = [](double v, double step) { return std::trunc(v / step) * step; };
-      r = {onGrid(r.Left, GridX), onGrid(r.Top, GridY), onGrid(r.Right, GridX), onGrid(r.Bottom, GridY)};
+      r = {onGrid(r.Left, GridX()), onGrid(r.Top, GridY()), onGrid(r.Right, GridX()),
+           onGrid(r.Bottom, GridY())};
     }
     TkboInsertion& n = PendingInsertion();
     n.Left = r.Left / s;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "designer/window/kboDesignerUnits.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designtools/propeditors/kboEditorDesigner.h"
 #include "model/objects/kboLineView.h"
 #include "model/util/kboUtils.h"

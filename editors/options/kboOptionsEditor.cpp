@@ -4,8 +4,8 @@
 #include <QColorDialog>
 #include <QPainter>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboDesignerServices.h"
-#include "designer/window/kboDesignerSettings.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "editors/common/kboNumberField.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -84,7 +84,7 @@ TkboOptionsEditor::TkboOptionsEditor(TkboCustomDesigner& designer, TkboDesignerS
 std::span<const TkboCaption> TkboOptionsEditor::Captions() { return OptionsCaptions; }
 
 void TkboOptionsEditor::FormShow() {
-  const TkboDesignerSettings s = FServices.CurrentSettings();
+  const TkboDesignerSettings& s = FServices.Core().Settings();
   // Units and their grids stay as they are while a dialog or character grid
   // is in use.
   const TkboGridType grid = FServices.Workspace() ? FServices.Workspace()->Model().GridType() : gt1cm;
@@ -188,35 +188,33 @@ void TkboOptionsEditor::done(int result) {
   QDialog::done(result);
 }
 
-// Every field was checked: the steps run to the end, in this order.
+// Every field was checked: the steps run to the end, in this order, each
+// through the core, which the views follow.
 void TkboOptionsEditor::Apply() {
   const auto number = [](const QString& text) { return *kboParseNumber(text.trimmed(), {-1e300, 1e300}); };
-  FServices.SetDialogGridSize(number(DialogFormE->text()));
+  TkboDesignerCore& core = FServices.Core();
+  core.SetDialogGridSize(number(DialogFormE->text()));
   if (CMRB->isEnabled()) {
-    FServices.SetCmGridSize(number(CME->text()));
-    FServices.SetInchGridSize(number(InchesE->text()));
-    FServices.SetPixelGridSize(number(PixelsE->text()));
+    core.SetCmGridSize(number(CME->text()));
+    core.SetInchGridSize(number(InchesE->text()));
+    core.SetPixelGridSize(number(PixelsE->text()));
     // With no button checked (character units) the units stay.
-    FServices.SetUnits(CheckedUnits(*this, FServices.DesignerUnits()));
+    core.SetUnits(CheckedUnits(*this, core.Units()));
   }
-  FServices.SetShowGrid(ShowGridCB->isChecked());
-  FServices.SetGridAlign(AlignGridCB->isChecked());
-  FServices.SetEditAfterInsert(EditAfterInsCB->isChecked());
-  if (FServices.Workspace()) FServices.Workspace()->Model().SetShowBandCaptions(BandsCaptionsCB->isChecked());
-  FServices.SetDropFields(DropFieldsCB->isChecked());
-  FServices.SetShowStartup(StartupCB->isChecked());
-  if (FServices.Workspace()) {
-    TkboWorkspaceModel& model = FServices.Workspace()->Model();
-    model.FreeBands = FreeBandsCB->isChecked();
-    model.BandsGap = int(number(GapE->text()));
-    model.GridLCD = LCDCB->isChecked();
-  }
-  FServices.SetScriptFont(CodeWindowFontCB->currentText(), int(number(CodeWindowSizeCB->currentText())));
-  FDesigner.SetMemoFontName(MemoEditorFontCB->currentText());
-  FDesigner.SetMemoFontSize(int(number(MemoEditorSizeCB->currentText())));
-  FDesigner.SetUseObjectFont(ObjectFontCB->isChecked());
-  FServices.SetWorkspaceColor(FWorkspaceColor);
-  FServices.SetToolsColor(FToolsColor);
+  core.SetShowGrid(ShowGridCB->isChecked());
+  core.SetGridAlign(AlignGridCB->isChecked());
+  core.SetEditAfterInsert(EditAfterInsCB->isChecked());
+  core.SetShowBandCaptions(BandsCaptionsCB->isChecked());
+  core.SetDropFields(DropFieldsCB->isChecked());
+  core.SetShowStartup(StartupCB->isChecked());
+  core.SetFreeBands(FreeBandsCB->isChecked());
+  core.SetBandsGap(int(number(GapE->text())));
+  core.SetGridLCD(LCDCB->isChecked());
+  core.SetScriptFont(CodeWindowFontCB->currentText(), int(number(CodeWindowSizeCB->currentText())));
+  core.SetMemoFont(MemoEditorFontCB->currentText(), int(number(MemoEditorSizeCB->currentText())));
+  core.SetUseObjectFont(ObjectFontCB->isChecked());
+  core.SetWorkspaceColor(FWorkspaceColor);
+  core.SetToolsColor(FToolsColor);
 }
 
 bool kboOpenOptionsEditor(TkboCustomDesigner& designer, TObject*) {

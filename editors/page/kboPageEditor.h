@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <span>
 
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/dialogs/kboDialogBase.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "preview/dialogs/kboPaperFields.h"
 #include "ui_kboPageEditor.h"
 

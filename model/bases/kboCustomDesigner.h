@@ -49,13 +49,11 @@ class TkboCustomDesigner : public QWidget {
   // when it is shown in a panel; null otherwise.
   QWidget* HostForm() const { return FHostForm; }
   void SetHostForm(QWidget* value) { FHostForm = value; }
-  // The font of the memo editor's text: the object's own, or this one.
-  bool UseObjectFont() const { return FUseObjectFont; }
-  void SetUseObjectFont(bool value) { FUseObjectFont = value; }
-  const QString& MemoFontName() const { return FMemoFontName; }
-  void SetMemoFontName(const QString& value) { FMemoFontName = value; }
-  int MemoFontSize() const { return FMemoFontSize; }
-  void SetMemoFontSize(int value) { FMemoFontSize = value; }
+  // The font of the memo editor's text: the object's own, or this one. The
+  // designer's options keep it; these are the defaults without them.
+  virtual bool UseObjectFont() const { return true; }
+  virtual QString MemoFontName() const { return QStringLiteral("Arial"); }
+  virtual int MemoFontSize() const { return 10; }
 
  private:
   TkboReport* FReport;
@@ -65,9 +63,6 @@ class TkboCustomDesigner : public QWidget {
   QList<TkboComponent*> FObjects;
   QList<TkboComponent*> FSelectedObjects;
   QPointer<QWidget> FHostForm;
-  bool FUseObjectFont = true;
-  QString FMemoFontName = QStringLiteral("Arial");
-  int FMemoFontSize = 10;
 };
 
 // Sent to a new designer window before it shows or gives its controls to a

@@ -20,6 +20,17 @@ class TestDesigner : public TTestDesigner {
 
   TkboReportPage* ReportPage() const { return FPage; }
 
+  // The memo editor's font, as a designer's options would hold it.
+  bool UseObjectFont() const override { return FUseObjectFont; }
+  void SetUseObjectFont(bool value) { FUseObjectFont = value; }
+  QString MemoFontName() const override { return FMemoFontName; }
+  void SetMemoFontName(const QString& value) { FMemoFontName = value; }
+  int MemoFontSize() const override { return FMemoFontSize; }
+  void SetMemoFontSize(int value) { FMemoFontSize = value; }
+
  private:
   TkboReportPage* FPage;
+  bool FUseObjectFont = true;
+  QString FMemoFontName = QStringLiteral("Arial");
+  int FMemoFontSize = 10;
 };

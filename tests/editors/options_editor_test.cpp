@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboDesignerServices.h"
+#include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "designer/workspace/kboReportWorkspace.h"
 #include "editors/options/kboOptionsEditor.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
@@ -44,7 +47,7 @@ class OptionsEditor : public ::testing::Test {
 };
 
 TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
-  Form->Commands().Display().SetUnits(duInches);
+  Form->Core().SetUnits(duInches);
   Form->Core().SetCmGridSize(0.25);
   {
     TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
@@ -69,7 +72,7 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, 0.5);
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid4, 8);
   EXPECT_FALSE(Form->Core().Settings().ShowGrid);
-  EXPECT_EQ(Model().BandsGap, 7);
+  EXPECT_EQ(Model().BandsGap(), 7);
   EXPECT_FALSE(Model().ShowBandCaptions());
   EXPECT_EQ(Form->Core().Settings().ScriptFontSize, 14);
   EXPECT_EQ(Form->MemoFontSize(), 12);
@@ -77,11 +80,85 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
   EXPECT_TRUE(Form->Core().Settings().EditAfterInsert);
 }
 
+// Each setting has one owner, the core: what the dialog writes is what the
+// workspace, the grid buttons, the View menu, the code editor, the tool
+// windows and the memo editor's font show, both ways round.
+TEST_F(OptionsEditor, EverySettingShowsTheSameInTheCoreAndEveryView) {
+  const auto action = [this](const char* name) { return Form->findChild<QAction*>(QLatin1String(name)); };
+  ASSERT_TRUE(action("ShowGridB") && action("AlignToGridB"));
+  for (const bool flip : {true, false}) {
+    SCOPED_TRACE(flip);
+    {
+      TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
+      dialog.FormShow();
+      (flip ? dialog.InchesRB : dialog.CMRB)->setChecked(true);
+      dialog.CME->setText(flip ? QStringLiteral("0.2") : QStringLiteral("0.1"));
+      dialog.InchesE->setText(flip ? QStringLiteral("0.25") : QStringLiteral("0.1"));
+      dialog.ShowGridCB->setChecked(!flip);
+      dialog.AlignGridCB->setChecked(!flip);
+      dialog.LCDCB->setChecked(flip);
+      dialog.FreeBandsCB->setChecked(flip);
+      dialog.GapE->setText(flip ? QStringLiteral("9") : QStringLiteral("4"));
+      dialog.BandsCaptionsCB->setChecked(!flip);
+      dialog.DropFieldsCB->setChecked(!flip);
+      dialog.EditAfterInsCB->setChecked(flip);
+      dialog.StartupCB->setChecked(!flip);
+      dialog.CodeWindowFontCB->setEditText(flip ? QStringLiteral("DejaVu Sans Mono")
+                                                : QStringLiteral("Courier New"));
+      dialog.CodeWindowSizeCB->setEditText(flip ? QStringLiteral("13") : QStringLiteral("10"));
+      dialog.MemoEditorFontCB->setEditText(flip ? QStringLiteral("DejaVu Sans") : QStringLiteral("Arial"));
+      dialog.MemoEditorSizeCB->setEditText(flip ? QStringLiteral("15") : QStringLiteral("10"));
+      dialog.ObjectFontCB->setChecked(!flip);
+      dialog.OkB->click();
+      ASSERT_EQ(dialog.result(), mrOk);
+    }
+    const TkboDesignerSettings& s = Form->Core().Settings();
+    EXPECT_EQ(Form->Core().Units(), flip ? duInches : duCM);
+    EXPECT_DOUBLE_EQ(s.Grid2, flip ? 0.25 : 0.1);
+    const TkboUnitGrid grid = Form->Core().UnitGrid();
+    EXPECT_EQ(std::pair(Model().GridX(), Model().GridY()), std::pair(grid.X, grid.Y));
+    EXPECT_EQ(Model().GridType(), grid.GridType);
+    EXPECT_EQ(std::tuple(s.ShowGrid, Model().ShowGrid(), action("ShowGridB")->isChecked()),
+              std::tuple(!flip, !flip, !flip));
+    EXPECT_EQ(std::tuple(s.GridAlign, Model().GridAlign(), action("AlignToGridB")->isChecked()),
+              std::tuple(!flip, !flip, !flip));
+    EXPECT_EQ(std::pair(s.GridLCD, Model().GridLCD()), std::pair(flip, flip));
+    EXPECT_EQ(std::pair(s.FreeBands, Model().FreeBands()), std::pair(flip, flip));
+    EXPECT_EQ(std::pair(s.BandsGap, Model().BandsGap()), std::pair(flip ? 9 : 4, flip ? 9 : 4));
+    EXPECT_EQ(std::pair(s.ShowBandCaptions, Model().ShowBandCaptions()), std::pair(!flip, !flip));
+    auto& report = static_cast<TDesignerWorkspace*>(Form->Workspace())->Model();
+    EXPECT_EQ(std::pair(s.DropFields, report.DropFields()), std::pair(!flip, !flip));
+    EXPECT_EQ(std::pair(s.EditAfterInsert, s.ShowStartup), std::pair(flip, !flip));
+    EXPECT_EQ(
+        std::pair(s.ScriptFontName, s.ScriptFontSize),
+        std::pair(flip ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("Courier New"), flip ? 13 : 10));
+    if (TkboCustomSyntaxMemo* code = Form->CodeWindow()) {
+      EXPECT_EQ(std::pair(code->font().family(), code->font().pointSize()),
+                std::pair(s.ScriptFontName, s.ScriptFontSize));
+    }
+    // The memo editor reads the font through the abstract designer.
+    const TkboCustomDesigner& designer = *Form;
+    EXPECT_EQ(std::tuple(designer.MemoFontName(), designer.MemoFontSize(), designer.UseObjectFont()),
+              std::tuple(s.MemoFontName, s.MemoFontSize, s.UseObjectFont));
+    EXPECT_EQ(
+        std::tuple(s.MemoFontName, s.MemoFontSize, s.UseObjectFont),
+        std::tuple(flip ? QStringLiteral("DejaVu Sans") : QStringLiteral("Arial"), flip ? 15 : 10, !flip));
+    // And the other way: a tool bar button changes the core, which the
+    // dialog then shows.
+    action("ShowGridB")->trigger();
+    EXPECT_EQ(std::pair(s.ShowGrid, Model().ShowGrid()), std::pair(flip, flip));
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
+    dialog.FormShow();
+    EXPECT_EQ(dialog.ShowGridCB->isChecked(), flip);
+    action("ShowGridB")->trigger();
+  }
+}
+
 // Character units check no button and stay; a dialog or character grid
 // leaves the units and their grid sizes alone; bad numbers and Cancel
 // write nothing.
 TEST_F(OptionsEditor, WhatStaysAsItWas) {
-  Form->Commands().Display().SetUnits(duChars);
+  Form->Core().SetUnits(duChars);
   {
     TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
     dialog.FormShow();
@@ -93,7 +170,7 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
   EXPECT_EQ(Form->Core().Units(), duChars);
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid4, 6);
 
-  Form->Commands().Display().SetUnits(duCM);
+  Form->Core().SetUnits(duCM);
   const double grid = Form->Core().Settings().Grid1;
   for (const char* bad : {"abc", "0", "-1", ""}) {
     SCOPED_TRACE(bad);
@@ -123,15 +200,15 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
 // showed when it opened.
 TEST_F(OptionsEditor, RestoreDefaultsLeavesTheDefaults) {
   Form->Core().SetCmGridSize(0.5);
-  Form->Commands().Display().SetUnits(duInches);
-  Model().BandsGap = 9;
+  Form->Core().SetUnits(duInches);
+  Form->Core().SetBandsGap(9);
   TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
   dialog.FormShow();
   dialog.RestoreDefaultsBClick();
   EXPECT_EQ(dialog.result(), mrOk);
   EXPECT_DOUBLE_EQ(Form->Core().Settings().Grid1, 0.1);
   EXPECT_EQ(Form->Core().Units(), duCM);
-  EXPECT_EQ(Model().BandsGap, 4);
+  EXPECT_EQ(Model().BandsGap(), 4);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboSnapshot.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
@@ -36,6 +37,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
+#include "model/util/kboRes.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -126,7 +128,7 @@ class DesignerCommandsTest : public ::testing::Test {
   }
   void Select(const QList<TkboComponent*>& objects) {
     Form->SelectedObjects() = objects;
-    Form->DoSelectionChanged(nullptr);
+    Form->Core().AnnounceSelection(nullptr);
   }
   QByteArray Tree() const { return kboTakeSnapshot(Report); }
 
@@ -141,6 +143,33 @@ class DesignerCommandsTest : public ::testing::Test {
 };
 
 // ---- Undo and redo
+
+// A group's actions come from its table and are found by their ids; a
+// failing handler is shown, not thrown into Qt.
+TEST(DesignerActionTable, MakesItsRowsAndFindsThemById) {
+  QObject parent;
+  int runs = 0;
+  TkboActionTable table;
+  table.Make(&parent, &parent,
+             {{7, "EditMI1", 2415, 2415, -1, QKeySequence(Qt::CTRL | Qt::Key_E), [&runs] { ++runs; }},
+              {9, "SepMI8", 0},
+              {11, "FailMI", 2404, 0, -1, {}, [] { throw Exception(QStringLiteral("no")); }}});
+  QAction* edit = table.Action(7);
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->objectName(), QStringLiteral("EditMI1"));
+  EXPECT_EQ(edit->text(), kboGet(2415));
+  EXPECT_EQ(edit->toolTip(), kboGet(2415));
+  EXPECT_EQ(edit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(edit->property("CaptionKey").toInt(), 2415);
+  edit->trigger();
+  EXPECT_EQ(runs, 1);
+  ASSERT_TRUE(table.Action(9));
+  EXPECT_TRUE(table.Action(9)->isSeparator());
+  EXPECT_EQ(table.Action(8), nullptr);
+  TestDialogService dialogs;
+  table.Action(11)->trigger();
+  EXPECT_EQ(dialogs.Messages.size(), 1u);
+}
 
 TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
   TkboDesignerForm& form = Open();

@@ -240,7 +240,7 @@ TEST(DesignerInspector, AnObjectDeletedInTheWorkspaceLeavesTheInspector) {
   auto* inspector = static_cast<KeepingInspector*>(form->Inspector());
   ASSERT_TRUE(inspector);
   form->SelectedObjects() = {memo};
-  form->DoSelectionChanged(nullptr);
+  form->Core().AnnounceSelection(nullptr);
   ASSERT_EQ(inspector->Selected, QList<TObject*>({memo}));
   form->Workspace()->Model().DeleteObjects();
   EXPECT_EQ(inspector->Selected, QList<TObject*>({page}));

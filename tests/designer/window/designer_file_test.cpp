@@ -111,13 +111,13 @@ TEST_F(DesignerFileTest, ANewReportPlacesItsBandsByTheUnits) {
   } cases[] = {{duCM, 6 * kboMillimetre}, {duInches, 3 * 9.6}, {duPixels, 20}};
   TkboDesignerForm& form = Open();
   // The bands where the new report puts them: the workspace leaves them.
-  form.Workspace()->Model().FreeBands = true;
+  form.Core().SetFreeBands(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.Units));
-    // The captions shown (the default) are as high as the grid shown asks.
-    const double ch = form.Workspace()->Model().BandCaptionHeight();
     form.Core().SetUnits(c.Units);
     form.Core().SetReportPageUnits(c.Units);
+    // The captions shown (the default) are as high as the grid shown asks.
+    const double ch = form.Workspace()->Model().BandCaptionHeight();
     form.Commands().File().NewReport();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
     ASSERT_TRUE(Find("ReportTitle1") && Find("MasterData1") && Find("PageFooter1") && Find("Memo1"));

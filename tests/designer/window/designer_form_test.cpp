@@ -233,7 +233,7 @@ TEST_F(DesignerFormTest, ViewsStayInTheirBands) {
   EXPECT_EQ(memo->Parent(), band);
   form.SetModified(true);
   EXPECT_EQ(memo->Parent(), band);
-  form.Commands().Display().SetUnits(duInches);
+  form.Core().SetUnits(duInches);
   EXPECT_EQ(memo->Parent(), band);
   EXPECT_DOUBLE_EQ(memo->Top(), 5);
 }
@@ -246,7 +246,7 @@ TEST_F(DesignerFormTest, BandsArrangeAtOnceAndTheSnapshotHoldsThem) {
   TkboMasterData* second = AddBand(QStringLiteral("Second"), 100, 40);
   TkboDesignerForm& form = Open();
   first->SetHeight(200);
-  form.DoModify(nullptr);
+  form.Core().Modify(nullptr);
   EXPECT_GE(second->Top(), first->Top() + first->Height());
   kbo::Owned<TkboReport> shown(kbo::Create<TkboReport>(nullptr));
   form.Core().UndoBuffer().GetShown(shown.get());
@@ -264,7 +264,7 @@ TEST_F(DesignerFormTest, UndoAndRedoKeepTheSelectionAndTheView) {
   QApplication::processEvents();
   memo->SetLeft(50);
   form.SelectedObjects() = {memo};
-  form.DoModify(nullptr);
+  form.Core().Modify(nullptr);
   QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 30);
   // The box has placed the page itself.
@@ -301,12 +301,12 @@ TEST_F(DesignerFormTest, KeysKeepTheSelectionInView) {
     QApplication::sendEvent(box, &release);
   };
   form.SelectedObjects() = {top};
-  form.DoSelectionChanged(&form);
+  form.Core().AnnounceSelection(&form);
   key(Qt::ShiftModifier);
   EXPECT_EQ(box->verticalScrollBar()->value(), 0);
   EXPECT_GT(top->Height(), 20);
   form.SelectedObjects() = {low};
-  form.DoSelectionChanged(&form);
+  form.Core().AnnounceSelection(&form);
   key(Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(low->Top(), 901);
   const QRect shown(QPoint(box->horizontalScrollBar()->value(), box->verticalScrollBar()->value()),
@@ -471,7 +471,8 @@ TEST_F(DesignerFormTest, TheServicesAnswerForTheWindowAndGoWithIt) {
   ASSERT_TRUE(services);
   EXPECT_EQ(kboDesignerServices(nullptr), nullptr);
   EXPECT_EQ(services->PictureCache(), &form.Core().PictureCache());
-  services->SetUnits(duInches);
+  EXPECT_EQ(&services->Core(), &form.Core());
+  services->Core().SetUnits(duInches);
   EXPECT_EQ(form.Core().Units(), duInches);
   EXPECT_EQ(services->DesignerUnits(), duInches);
   services->SetTemplateFolder(QStringLiteral("/templates"));

@@ -381,9 +381,9 @@ TEST_F(DesignerFormatTest, ThePaletteMarksModifiedOnlyWithEnoughObjects) {
   Form->Commands().FormatBars().AlignClick(TkboAlignCommand::acCenterHorz);
   EXPECT_GT(Memo->Left(), 10);
   EXPECT_EQ(Snapshots(), before + 1);
-  Memo->SetWidth(0.4 * Form->Workspace()->Model().GridX);
+  Memo->SetWidth(0.4 * Form->Workspace()->Model().GridX());
   Action("SetToGridB")->trigger();
-  EXPECT_DOUBLE_EQ(Memo->Width(), Form->Workspace()->Model().GridX);
+  EXPECT_DOUBLE_EQ(Memo->Width(), Form->Workspace()->Model().GridX());
   // Every object skipped still marks the report modified.
   Picture->SetRestrictions({rfDontMove});
   Select({Memo, Picture});

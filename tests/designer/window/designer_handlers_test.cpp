@@ -132,7 +132,7 @@ TEST_F(DesignerHandlersTest, ADoubleClickOnTheUnitPanelCyclesCentimetresInchesPi
     EXPECT_EQ(Status().UnitsText(), caption);
   }
   // Characters chosen elsewhere on a report page: back to centimetres.
-  form.Commands().Display().SetUnits(duChars);
+  form.Core().SetUnits(duChars);
   EXPECT_EQ(form.Workspace()->Model().GridType(), gtChar);
   DoubleClickPanel(unitsPanel);
   EXPECT_EQ(form.Core().Units(), duCM);
@@ -157,13 +157,13 @@ TEST_F(DesignerHandlersTest, TheZoomBoxAndTheWheelScaleThePage) {
   emit box->textActivated("200%");
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 2);
   EXPECT_NEAR(model.PanelRect().width(), 2 * width, 1);
-  form.Commands().Display().SetScale(0.3);
+  form.Core().SetScale(0.3);
   form.Commands().Display().WheelZoom(-120);
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.3);
   EXPECT_EQ(box->currentText(), "30%");
   form.Commands().Display().WheelZoom(120);
   EXPECT_NEAR(form.Core().Settings().Scale, 0.35, 1e-9);
-  form.Commands().Display().SetScale(std::numeric_limits<double>::quiet_NaN());
+  form.Core().SetScale(std::numeric_limits<double>::quiet_NaN());
   EXPECT_DOUBLE_EQ(form.Core().Settings().Scale, 0.1);
   EXPECT_DOUBLE_EQ(model.Scale(), 0.1);
 }
@@ -191,7 +191,7 @@ TEST_F(DesignerHandlersTest, AnAbsurdPaperHeightIsShownCutAndSaysSo) {
   ASSERT_TRUE(page);
   page->SetPaperHeight(1e300);
   page->LargeDesignHeight = true;
-  form.Commands().Display().SetScale(20);
+  form.Core().SetScale(20);
   const QRect panel = form.Workspace()->Model().PanelRect();
   EXPECT_GT(panel.height(), 0);
   EXPECT_LE(panel.bottom(), QWIDGETSIZE_MAX);
@@ -362,19 +362,19 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
   memo->SetLeft(37.7953);
   form.UpdateObjects();
   form.SelectedObjects() = {memo};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
   form.Workspace()->Model().UpdateSelection();
   EXPECT_TRUE(Status().PositionTexts()[0].startsWith("1.00; "));
   EXPECT_TRUE(form.Form().DeleteCmd->isEnabled());
   form.SelectedObjects() = {form.Page()};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_FALSE(form.Form().DeleteCmd->isEnabled());
 }
 
 TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {
   TkboDesignerForm& form = Open();
-  form.Commands().Display().SetScale(4);
+  form.Core().SetScale(4);
   QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 100);
   bar->setValue(100);
@@ -390,7 +390,7 @@ TEST_F(DesignerHandlersTest, TheScrollMemoryIgnoresTab255) {
   for (int i = Report->PagesCount(); i < 256; ++i) kbo::Create<TkboReportPage>(Report)->SetName(QString());
   form.ReloadPages(254);
   ASSERT_EQ(form.Tabs()->currentIndex(), 255);
-  form.Commands().Display().SetScale(4);
+  form.Core().SetScale(4);
   QScrollBar* bar = form.Form().ScrollBox->verticalScrollBar();
   bar->setValue(100);
   form.Tabs()->setCurrentIndex(2);
@@ -424,7 +424,7 @@ TEST_F(DesignerHandlersTest, TheFooterTemplatesMemoIsDescribed) {
   auto* memo = kbo::As<TkboMemoView>(Report->FindObject("Memo1"));
   ASSERT_TRUE(memo);
   form.SelectedObjects() = {memo};
-  form.DoSelectionChanged(form.Workspace());
+  form.Core().AnnounceSelection(form.Workspace());
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
 }
 

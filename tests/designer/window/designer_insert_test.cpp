@@ -356,7 +356,7 @@ TEST_F(DesignerInsertTest, CancelInTheEditorOfANewObjectTakesItAway) {
   });
   TkboDesignerForm& form = Open();
   form.Core().SetEditAfterInsert(true);
-  Model().GridAlign = false;
+  form.Core().SetGridAlign(false);
   TkboBand* band = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(band);
   // The band takes the page's width, as when it is drawn; recorded.
@@ -425,7 +425,7 @@ TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
   RegistryEntries entries;
   const int shape = entries.Add(&TkboShapeView::StaticClassInfo(), {}, 941);
   TkboDesignerForm& form = Open();
-  form.Commands().Display().SetUnits(duPixels);
+  form.Core().SetUnits(duPixels);
   const qsizetype children = form.Page()->Objects().size();
   form.Commands().Insert().ObjectsButtonClick(form.Commands().Insert().ObjectButton(shape));
   EXPECT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
@@ -438,9 +438,9 @@ TEST_F(DesignerInsertTest, AnObjectButtonArmsTheInsertionWithTheDefaultSize) {
 
 TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTheirHeight) {
   TkboDesignerForm& form = Open();
-  Model().FreeBands = true;
+  form.Core().SetFreeBands(true);
   Model().SetShowBandCaptions(true);
-  Model().GridY = 3.77953;
+  Model().SetGrid(Model().GridX(), 3.77953);
   TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first);
   const double expected = kboRound8(std::nearbyint((Model().BandCaptionHeight() + 4) / 3.77953) * 3.77953);
@@ -460,7 +460,7 @@ TEST_F(DesignerInsertTest, FreeBandsStackBelowTheLowestAndVerticalBandsStartAtTh
 TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
   TkboDesignerForm& form = Open();
   Model().SetShowBandCaptions(true);
-  Model().GridAlign = false;
+  form.Core().SetGridAlign(false);
   TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);
@@ -486,7 +486,7 @@ TEST_F(DesignerInsertTest, InsertedObjectsGoIntoTheBandUnderTheirTop) {
 // below makes room, as for a drop.
 TEST_F(DesignerInsertTest, AnObjectDrawnPastItsBandsBottomMakesTheBandGrow) {
   TkboDesignerForm& form = Open();
-  Model().GridAlign = false;
+  form.Core().SetGridAlign(false);
   TkboBand* first = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   TkboBand* second = form.Commands().Insert().InsertBand(&TkboMasterData::StaticClassInfo(), false);
   ASSERT_TRUE(first && second);

@@ -107,7 +107,7 @@ TEST_F(DesignerPreviewTest, TheSelectionComesBackWithTheObjects) {
   TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
   QApplication::processEvents();
   form.SelectedObjects() = {Report->FindObject(QStringLiteral("Memo1"))};
-  form.DoSelectionChanged(nullptr);
+  form.Core().AnnounceSelection(nullptr);
   CloseThePreviewAfterTheRun();
   form.Commands().View().PreviewCmdExecute();
   ASSERT_EQ(ShownPages, 1);

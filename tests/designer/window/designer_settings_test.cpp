@@ -14,10 +14,10 @@
 #include <tuple>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
-#include "designer/window/kboDesignerSettings.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/window/kboSettingsCommands.h"
@@ -298,16 +298,16 @@ class DesignerSettingsTest : public ::testing::Test {
 
 TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   TkboDesignerForm& form = Open();
-  form.Commands().Display().SetScale(2);
-  form.Commands().Display().SetUnits(duInches);
+  form.Core().SetScale(2);
+  form.Core().SetUnits(duInches);
   form.Core().SetReportPageUnits(duInches);
-  form.Commands().Display().SetShowGrid(false);
-  form.Commands().Display().SetWorkspaceColor(0x00336699);
-  form.SetMemoFontName("Liberation Serif");
-  form.SetUseObjectFont(false);
+  form.Core().SetShowGrid(false);
+  form.Core().SetWorkspaceColor(0x00336699);
+  form.Core().SetMemoFont("Liberation Serif", form.Core().Settings().MemoFontSize);
+  form.Core().SetUseObjectFont(false);
   form.Core().SetEditAfterInsert(true);
-  form.Workspace()->Model().FreeBands = true;
-  form.Workspace()->Model().BandsGap = 7;
+  form.Core().SetFreeBands(true);
+  form.Core().SetBandsGap(7);
   form.Commands().File().UpdateRecentFiles(Dir.filePath("a, b.kbt"));
   form.Commands().File().UpdateRecentFiles(Dir.filePath("say \"hi\".kbt"));
   Inspector().SetSplitPos(90);
@@ -329,8 +329,8 @@ TEST_F(DesignerSettingsTest, TheNextDesignerShowsWhatTheLastOneClosedWith) {
   EXPECT_EQ(next.MemoFontName(), "Liberation Serif");
   EXPECT_FALSE(next.UseObjectFont());
   EXPECT_TRUE(next.Core().Settings().EditAfterInsert);
-  EXPECT_TRUE(next.Workspace()->Model().FreeBands);
-  EXPECT_EQ(next.Workspace()->Model().BandsGap, 7);
+  EXPECT_TRUE(next.Workspace()->Model().FreeBands());
+  EXPECT_EQ(next.Workspace()->Model().BandsGap(), 7);
   EXPECT_EQ(next.Commands().File().RecentFiles().ToQStringList(),
             QStringList({Dir.filePath("a, b.kbt"), Dir.filePath("say \"hi\".kbt")}));
   EXPECT_EQ(Inspector().SplitPos(), 90);
@@ -349,14 +349,14 @@ TEST_F(DesignerSettingsTest, ASingleWatchWithTheSeparatorComesBackWhole) {
 
 TEST_F(DesignerSettingsTest, ABlackWorkspaceSurvivesARestartWithTheOtherKeys) {
   TkboDesignerForm& form = Open();
-  form.Commands().Display().SetWorkspaceColor(clBlack);
-  form.Commands().Display().SetScale(1.5);
+  form.Core().SetWorkspaceColor(clBlack);
+  form.Core().SetScale(1.5);
   Close();
   TkboDesignerForm& next = Open();
   EXPECT_EQ(next.Core().Settings().WorkspaceColor, clBlack);
   EXPECT_EQ(next.Core().Settings().Scale, 1.5);
   // And it is saved again.
-  next.Commands().Display().SetScale(0.5);
+  next.Core().SetScale(0.5);
   Close();
   EXPECT_EQ(Stored(kboDesignerSection(), "Scale"), "0.5");
 }
@@ -373,7 +373,7 @@ TEST_F(DesignerSettingsTest, AMalformedNumberGivesTheWholeDefaultSet) {
   EXPECT_EQ(form.Core().Settings().Scale, 1);
   // The built-in default text's, not the file's.
   EXPECT_TRUE(form.Core().Settings().EditAfterInsert);
-  EXPECT_EQ(form.Workspace()->Model().BandsGap, 4);
+  EXPECT_EQ(form.Workspace()->Model().BandsGap(), 4);
   // The default text leaves the name column to the inspector (this one
   // has no start of its own: half the width).
   EXPECT_EQ(Inspector().SplitPos(), 120);
@@ -381,7 +381,7 @@ TEST_F(DesignerSettingsTest, AMalformedNumberGivesTheWholeDefaultSet) {
 
 TEST_F(DesignerSettingsTest, RestoreDefaultsPutsTheOptionsAndDocksBack) {
   TkboDesignerForm& form = Open();
-  form.Commands().Display().SetScale(3);
+  form.Core().SetScale(3);
   form.Inspector()->setFloating(true);
   form.Commands().Settings().RestoreState(true, false);
   QApplication::processEvents();
@@ -401,7 +401,7 @@ TEST_F(DesignerSettingsTest, AFloatingInspectorFloatsAgain) {
 
 TEST_F(DesignerSettingsTest, PreparedPageModeSavesNothing) {
   TkboDesignerForm& form = Open(true);
-  form.Commands().Display().SetScale(2);
+  form.Core().SetScale(2);
   Close();
   EXPECT_FALSE(QFile::exists(IniName()));
 }
@@ -421,7 +421,7 @@ TEST_F(DesignerSettingsTest, NoFolderForTheSettingsSavesNothingAndStillCloses) {
   QFile blocker(folder);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
   blocker.close();
-  Open().Commands().Display().SetScale(2);
+  Open().Core().SetScale(2);
   Close();
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_FALSE(QFileInfo(IniName()).exists());

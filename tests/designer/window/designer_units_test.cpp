@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/window/kboDesignerControlState.h"
-#include "designer/window/kboDesignerUnits.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/objects/kboLineView.h"

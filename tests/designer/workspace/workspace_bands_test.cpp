@@ -169,8 +169,8 @@ TEST_F(WorkspaceBands, BandsStackInTheirOrderWithGroupGaps) {
     designer.UpdateObjects();
     model.SetGridType(gt1cm);
     model.SetGridType(c.gridType);
-    model.GridY = c.gridY;
-    model.BandsGap = c.bandsGap;
+    model.SetGrid(model.GridX(), c.gridY);
+    model.SetBandsGap(c.bandsGap);
     page->TitleBeforeHeader = c.titleBeforeHeader;
     std::vector<TkboBand*> bands;
     for (const BandOf& b : c.bands) {
@@ -190,7 +190,7 @@ TEST_F(WorkspaceBands, BandsStackInTheirOrderWithGroupGaps) {
 }
 
 TEST_F(WorkspaceBands, FreeBandsKeepTheirTopsWhileViewsAreReattached) {
-  model.FreeBands = true;
+  model.SetFreeBands(true);
   auto* a = Band<TkboMasterData>("A", 200, 50);
   auto* b = Band<TkboMasterData>("B", 100, 50);
   TkboMemoView* memo = Memo(page, 10, 220);
@@ -229,7 +229,7 @@ TEST_F(WorkspaceBands, AViewJoinsTheBandItsTopAndLeftLieIn) {
       {"left of the page", -10, 120, true},   {"near the right edge", 717.9, 120, true},
       {"at the right edge", 718, 120, false},
   };
-  model.FreeBands = true;
+  model.SetFreeBands(true);
   auto* band = Band<TkboMasterData>("D", 100, 50);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,7 +243,7 @@ TEST_F(WorkspaceBands, AViewJoinsTheBandItsTopAndLeftLieIn) {
 }
 
 TEST_F(WorkspaceBands, AViewOffAllBandsKeepsItsPlaceAndComesBack) {
-  model.FreeBands = true;
+  model.SetFreeBands(true);
   auto* band = Band<TkboMasterData>("D", 100, 50);
   TkboMemoView* memo = Memo(band, 10, 10);
   memo->SetTop(300);  // dragged below the band
@@ -266,7 +266,7 @@ TEST_F(WorkspaceBands, ViewsFollowTheirStackedBand) {
 }
 
 TEST_F(WorkspaceBands, RestrictionsDoNotBlockTheReattachingAndStay) {
-  model.FreeBands = true;
+  model.SetFreeBands(true);
   auto* band = Band<TkboMasterData>("D", 100, 50);
   TkboMemoView* memo = Memo(page, 10, 120);
   memo->SetIsDesigning(true);
@@ -280,7 +280,7 @@ TEST_F(WorkspaceBands, RestrictionsDoNotBlockTheReattachingAndStay) {
 }
 
 TEST_F(WorkspaceBands, WithoutStickViewsOnlyLeaveTheirBand) {
-  model.FreeBands = true;
+  model.SetFreeBands(true);
   auto* band = Band<TkboMasterData>("D", 100, 50);
   TkboMemoView* memo = Memo(band, 10, 10);
   Arrange(false);

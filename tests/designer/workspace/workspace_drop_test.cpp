@@ -87,8 +87,8 @@ TEST(NameFromText, LettersAndDigitsButNoneFirst) {
 
 TEST_F(WorkspaceDrop, ARulerDropAddsAGuideOnWholeGridStepsInTheFixedForm) {
   m.SetShowGuides(true);
-  m.GridAlign = true;
-  m.GridX = m.GridY = 3.77953;
+  m.SetGridAlign(true);
+  m.SetGrid(3.77953, 3.77953);
   const double s = m.Scale();
   ASSERT_TRUE(m.DragOver(TkboDragSource::TopRuler, 10, int(103.7 * s)));
   // The line shows where the guide goes, on the grid, drawn black.
@@ -245,7 +245,7 @@ TEST_F(WorkspaceDrop, AFieldMemoIsWideEnoughForItsName) {
   Tree.Texts = {QStringLiteral("<Customers.\"CustomerNumber\">")};
   ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, 10, 10));
   // 14 characters and one on each side, 8 pixels each.
-  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(16 * 8 / m.GridX) * m.GridX, 1e-9);
+  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(16 * 8 / m.GridX()) * m.GridX(), 1e-9);
 }
 
 TEST_F(WorkspaceDrop, ADataSetNodeWithItsFieldsGivesOneBandHoldingThemLeftToRight) {
@@ -277,18 +277,18 @@ TEST_F(WorkspaceDrop, AFailingDisplayWidthGivesTenCharacters) {
   TestDataSet* customers = AddDataSet(QStringLiteral("Customers"));
   Tree.Texts = {QStringLiteral("<Customers.\"Name\">")};
   ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, 10, 10));
-  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(160 / m.GridX) * m.GridX, 1e-9);
+  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(160 / m.GridX()) * m.GridX(), 1e-9);
   m.SetInsertion(nullptr, 0, 0, 0);
   customers->FailingWidth = true;
   ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, 10, 10));
-  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(80 / m.GridX) * m.GridX, 1e-9);
+  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(80 / m.GridX()) * m.GridX(), 1e-9);
 }
 
 // Through the widget, as Qt delivers a drag: a ruler's guide, and a drag
 // that leaves the page creating nothing.
 TEST_F(WorkspaceDrop, QtDragsReachTheModel) {
   m.SetShowGuides(true);
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   QMimeData ruler;
   ruler.setData(TkboRuler::MimeType(), "left");
   QDragEnterEvent move(QPoint(80, 40), Qt::CopyAction, &ruler, Qt::LeftButton, Qt::NoModifier);
@@ -336,7 +336,7 @@ TEST_F(WorkspaceDrop, RefusedOffReportPagesUnderTheRestrictionAndWithNothingSele
   EXPECT_TRUE(m.DragOver(TkboDragSource::DataTree, 10, 10));
   EXPECT_EQ(m.Insertion().ComponentClass, &TkboMemoView::StaticClassInfo());
   // Ten characters when the field gives no width.
-  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(80 / m.GridX) * m.GridX, 1e-9);
+  EXPECT_NEAR(m.Insertion().Width, std::nearbyint(80 / m.GridX()) * m.GridX(), 1e-9);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ QStringList Entries(const TStrings* list) {
 struct WorkspaceGuides : ::testing::Test {
   WorkspaceGuides() : m(w.Model()), mouse(m) {
     m.SetShowGuides(true);
-    m.GridAlign = false;
+    m.SetGridAlign(false);
     m.OnModify = [this] { ++Modifications; };
   }
   TStrings* H() const { return w.Designer.ReportPage()->HGuides(); }
@@ -102,7 +102,7 @@ TEST_F(WorkspaceGuides, GuidesFollowTheMouseInWholeGridStepsWithAltOrNot) {
   QLocale::setDefault(QLocale(QLocale::German));
   for (const Case& c : cases) {
     SetEntries(V(), {"100"});
-    m.GridAlign = c.Grid;
+    m.SetGridAlign(c.Grid);
     mouse.Shift = c.Shift;
     mouse.Hover(100, 300);
     ASSERT_EQ(m.MouseMode, TkboDesignMode1::dmMoveGuide);

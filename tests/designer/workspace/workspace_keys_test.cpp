@@ -72,7 +72,7 @@ TEST_F(KeysFixture, LockedWorkspaceIgnoresEveryKey) {
 }
 
 TEST_F(KeysFixture, ModifiedArrowsMoveAndResizeBySteps) {
-  const double step = w.Model().GridX;
+  const double step = w.Model().GridX();
   struct Case {
     const char* Name;
     int Key;

@@ -112,8 +112,7 @@ TEST(WorkspaceModel, InsertionParksTheFrameOutOfSight) {
     TCursor cursor = crDefault;
     m.SetCursor = [&cursor](TCursor value) { cursor = value; };
     m.SetGridType(c.Grid);
-    m.GridX = c.GridX;
-    m.GridY = c.GridY;
+    m.SetGrid(c.GridX, c.GridY);
     m.SetInsertion(c.Class, 7, 20, 30);
     EXPECT_EQ(m.Mode, dmInsert);
     EXPECT_EQ(m.MouseMode, c.MouseMode);

@@ -80,7 +80,7 @@ TEST_F(WorkspaceMouse, DragsSnapToWholeGridStepsAndAltMovesExactly) {
     int mods = 0;
     wm.OnModify = [&mods] { ++mods; };
     wm.SetScale(c.Scale);
-    wm.GridX = wm.GridY = c.GridX;
+    wm.SetGrid(c.GridX, c.GridX);
     // Alt held over a memo before the press would arm the inplace editor.
     d.Hover(60, 65);
     d.Press(60, 65);
@@ -205,7 +205,7 @@ TEST_F(WorkspaceMouse, RubberBandSelectsWhatItMeets) {
 }
 
 TEST_F(WorkspaceMouse, SizingPastTheOppositeEdgeFlipsTheHandle) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   auto* diagonal = Add<TkboLineView>(w.Band, "Line1", 400, 30, 60, 60);
   diagonal->SetDiagonal(true);
   struct Case {
@@ -258,7 +258,7 @@ TEST_F(WorkspaceMouse, StraightLinesOfferTheHandlesAlongThemselves) {
 }
 
 TEST_F(WorkspaceMouse, BandTopEdgeKeepsItsObjectsOnThePageAndTheBandHoldsThem) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Select({w.Band});
   mouse.Drag(359, 20, 359, 30);  // the top handle down by 10
   EXPECT_DOUBLE_EQ(w.Band->Top(), 30);
@@ -284,7 +284,7 @@ TEST_F(WorkspaceMouse, BandTopEdgeKeepsItsObjectsOnThePageAndTheBandHoldsThem) {
 // A view sized past its band's bottom, by the mouse or by the keys, makes
 // the band grow to it; one sized within the band leaves it as it is.
 TEST_F(WorkspaceMouse, AViewSizedPastItsBandsBottomMakesTheBandGrow) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Select({w.Memo});
   mouse.Drag(60, 80, 60, 100);  // the bottom handle, within the band
   EXPECT_DOUBLE_EQ(w.Band->Height(), 100);
@@ -293,13 +293,13 @@ TEST_F(WorkspaceMouse, AViewSizedPastItsBandsBottomMakesTheBandGrow) {
   EXPECT_EQ(w.Memo->Parent(), w.Band);
   EXPECT_DOUBLE_EQ(w.Band->Height(), 130);
   m.ResizeSelection(0, 2);
-  EXPECT_DOUBLE_EQ(w.Band->Height(), 130 + 2 * m.GridY);
+  EXPECT_DOUBLE_EQ(w.Band->Height(), 130 + 2 * m.GridY());
 }
 
 // Over a band's bottom edge the object hanging across it takes the press,
 // whether the band is selected or not; elsewhere the edge sizes the band.
 TEST_F(WorkspaceMouse, AnObjectHangingOverABandsBottomEdgeTakesThePress) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Shape->SetTop(90);  // (200, 110)-(280, 150): across the edge at 120
   const struct {
     double X, Y;
@@ -334,7 +334,7 @@ TEST_F(WorkspaceMouse, ABandDeletedAfterItsEdgeWasArmedIsLeftAlone) {
 }
 
 TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Select({w.Memo, w.Shape});
   mouse.Hover(280, 90);
   EXPECT_EQ(m.MouseMode, M::dmScale);
@@ -360,7 +360,7 @@ TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
 }
 
 TEST_F(WorkspaceMouse, ScalingASelectionOfNoWidthKeepsPositionsFinite) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   auto* upper = Add<TkboLineView>(w.Band, "Line1", 500, 30, 0, 20);  // (500, 50)-(500, 70)
   auto* lower = Add<TkboLineView>(w.Band, "Line2", 500, 60, 0, 20);  // (500, 80)-(500, 100)
   w.Select({upper, lower});
@@ -375,7 +375,7 @@ TEST_F(WorkspaceMouse, ScalingASelectionOfNoWidthKeepsPositionsFinite) {
 }
 
 TEST_F(WorkspaceMouse, InheritedViewsStayInTheirBandAndFixedOnesStayPut) {
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   w.Memo->SetInheritedFlag(true);
   mouse.Drag(60, 65, 60, 145);  // down past the band's height
   EXPECT_EQ(w.Memo->Top(), 30);
@@ -433,7 +433,7 @@ TEST_F(WorkspaceMouse, InsertionFinishesTheRectangleByClass) {
     MouseDriver d(wm);
     int inserted = 0;
     wm.OnInsert = [&inserted] { ++inserted; };
-    wm.GridAlign = false;
+    wm.SetGridAlign(false);
     wm.SetInsertion(c.Class, c.Flags, 96, 20);
     d.Drag(100, 200, 100 + c.Dx, 200 + c.Dy);
     EXPECT_EQ(inserted, 1);

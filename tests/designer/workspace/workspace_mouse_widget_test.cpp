@@ -70,7 +70,7 @@ TEST(WorkspaceMouseWidget, TheInsertionFrameIsABlackDottedRectangle) {
   WorkspaceWindow w;
   TkboWorkspaceModel& m = w.Model();
   m.SetShowGrid(false);
-  m.GridAlign = false;
+  m.SetGridAlign(false);
   m.SetInsertion(&TkboMemoView::StaticClassInfo(), 0, 20, 10);
   EXPECT_EQ(w.Workspace->cursor().shape(), Qt::CrossCursor);
   Send(w.Workspace, QEvent::MouseMove, {200, 400});  // (100, 200): the frame to (241, 421)

@@ -118,16 +118,16 @@ TEST(WorkspacePaint, DotGridNeedsMoreThanTwoPixels) {
   m.SetScale(1);
   m.SetGridType(gtDialog);
   const QRect area(0, 0, 10, 10);
-  m.GridX = m.GridY = 3;
+  m.SetGrid(3, 3);
   QImage image = w.Paint(area);
   EXPECT_EQ(At(image, 3, 3), PaintBlack);
   EXPECT_EQ(At(image, 6, 0), PaintBlack);
   EXPECT_EQ(At(image, 4, 3), White);
   EXPECT_EQ(At(image, 3, 4), White);
-  m.GridY = 2;
+  m.SetGrid(m.GridX(), 2);
   image = w.Paint(area);
   for (int x = 0; x < 10; ++x) EXPECT_EQ(At(image, x, 0), White) << x;
-  m.GridX = m.GridY = 0;
+  m.SetGrid(0, 0);
   image = w.Paint(area);
   EXPECT_EQ(At(image, 0, 0), White);
 }
@@ -144,13 +144,13 @@ TEST(WorkspacePaint, CentimetreGridDrawsFiveMillimetreAndCentimetreLines) {
   EXPECT_EQ(At(image, 4, 1), White);
   EXPECT_EQ(At(image, 19, 1), qRgb(0xF8, 0xF8, 0xF8));
   EXPECT_EQ(At(image, 38, 1), qRgb(0xE8, 0xE8, 0xE8));
-  m.GridLCD = true;
+  m.SetGridLCD(true);
   image = w.Paint(area);
   EXPECT_EQ(At(image, 19, 1), qRgb(0xF2, 0xF2, 0xF2));
   EXPECT_EQ(At(image, 38, 1), qRgb(0xE2, 0xE2, 0xE2));
   // Inches: every tenth minor, every inch major.
   m.SetGridType(gt1in);
-  m.GridLCD = false;
+  m.SetGridLCD(false);
   image = w.Paint(QRect(0, 0, 100, 3));
   EXPECT_EQ(At(image, 10, 1), qRgb(0xF8, 0xF8, 0xF8));
   EXPECT_EQ(At(image, 96, 1), qRgb(0xE8, 0xE8, 0xE8));

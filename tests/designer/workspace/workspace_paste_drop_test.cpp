@@ -21,7 +21,7 @@ namespace {
 // Memo (10, 50)-(110, 80) and Shape (200, 50)-(280, 90), absolute units, at scale 2.
 struct PasteDrop : ::testing::Test {
   PasteDrop() : m(w.Model()), mouse(m) {
-    m.GridAlign = false;
+    m.SetGridAlign(false);
     m.OnModify = [this] { ++Modifications; };
     m.ShowFieldList = [this](const TkboFieldListRequest& r) { Requests << r; };
     m.CloseFieldList = [this] { ++Closes; };
@@ -176,9 +176,9 @@ TEST_F(PasteDrop, TheDropButtonShowsOnTextsInBandsWithFields) {
   EXPECT_EQ(m.DropButtonMemo(), w.Memo);
   EXPECT_TRUE(ShowsButton(Button()));
   // Not without the setting, and not for a data set without fields.
-  m.DropFields = false;
+  m.SetDropFields(false);
   EXPECT_FALSE(ShowsButton(Button()));
-  m.DropFields = true;
+  m.SetDropFields(true);
   mouse.Hover(300, 300);
   EXPECT_EQ(m.DropButtonMemo(), nullptr);
   EXPECT_FALSE(ShowsButton(Button()));

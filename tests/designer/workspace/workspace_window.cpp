@@ -16,7 +16,7 @@ WorkspaceWindow::WorkspaceWindow() {
   Workspace = new TDesignerWorkspace(&Host, Designer.Objects(), Designer.SelectedObjects());
   TkboWorkspaceModel& m = Workspace->Model();
   // The band stays where the tests put it; its views are still re-attached.
-  m.FreeBands = true;
+  m.SetFreeBands(true);
   m.SetPage(page);
   m.SetPageDimensions(794, 1123, {38, 38, 38, 38});
   m.SetScale(2);

@@ -84,7 +84,7 @@ class InspectorEditorsTest : public ::testing::Test {
   // The unit of the designer, kept when the page is shown again.
   void SetUnits(TkboDesignerUnits units) {
     Form->Core().SetReportPageUnits(units);
-    Form->Commands().Display().SetUnits(units);
+    Form->Core().SetUnits(units);
   }
   // The row of that name; -1 when not shown.
   int RowOf(const QString& name) const {

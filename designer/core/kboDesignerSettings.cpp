@@ -1,10 +1,10 @@
-#include "designer/window/kboDesignerSettings.h"
+#include "designer/core/kboDesignerSettings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
-#include "designer/window/kboDesignerUnits.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"

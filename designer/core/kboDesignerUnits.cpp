@@ -1,4 +1,4 @@
-#include "designer/window/kboDesignerUnits.h"
+#include "designer/core/kboDesignerUnits.h"
 
 #include <QWidget>
 #include <cmath>

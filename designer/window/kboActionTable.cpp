@@ -1,0 +1,25 @@
+#include "designer/window/kboActionTable.h"
+
+#include <QAction>
+
+#include "designer/window/kboCommandWiring.h"
+#include "model/util/kboRes.h"
+
+void TkboActionTable::Make(QObject* parent, QObject* context, std::initializer_list<TkboActionRow> rows) {
+  for (const TkboActionRow& row : rows) {
+    auto* action = new QAction(row.CaptionKey ? kboGet(row.CaptionKey) : QString(), parent);
+    action->setObjectName(QString::fromLatin1(row.Name));
+    action->setSeparator(row.CaptionKey == 0);
+    if (row.CaptionKey) action->setProperty("CaptionKey", row.CaptionKey);
+    if (row.HintKey) action->setToolTip(kboGet(row.HintKey));
+    if (row.Glyph >= 0) kboResources().SetGlyph(action, row.Glyph);
+    if (!row.Shortcut.isEmpty()) action->setShortcut(row.Shortcut);
+    if (row.Handler) kboOnTriggered(action, context, row.Handler);
+    FActions[row.Id] = action;
+  }
+}
+
+QAction* TkboActionTable::Action(int id) const {
+  const auto found = FActions.find(id);
+  return found == FActions.end() ? nullptr : found->second;
+}

@@ -1,0 +1,39 @@
+// A command group's own actions, made from a table of rows and found again
+// by their id, never by object name. The object name is the control name
+// that the captions, the settings and the walks know; the caption key makes
+// the text again when the interface language changes.
+#pragma once
+
+#include <QKeySequence>
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+class QAction;
+class QObject;
+
+struct TkboActionRow {
+  int Id;
+  const char* Name;
+  // 0 makes a separator.
+  int CaptionKey;
+  // A resource key of the tool tip; 0: none.
+  int HintKey = 0;
+  // An image of the designer's list; -1: none.
+  int Glyph = -1;
+  QKeySequence Shortcut = {};
+  // Run guarded, so that a failure is shown instead of reaching Qt.
+  std::function<void()> Handler = nullptr;
+};
+
+class TkboActionTable {
+ public:
+  // Makes the rows' actions as children of Parent, their handlers living as
+  // long as Context.
+  void Make(QObject* parent, QObject* context, std::initializer_list<TkboActionRow> rows);
+  // Null for an id the table did not make.
+  QAction* Action(int id) const;
+
+ private:
+  std::map<int, QAction*> FActions;
+};
