@@ -38,6 +38,13 @@ class EngineHostile : public EngineTest {
   }
   // The errors of the last preparation, one line.
   std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
+  // The texts of the first prepared page's memos, in their order.
+  QStringList FirstPageTexts() const {
+    QStringList texts;
+    for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
+      if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
+    return texts;
+  }
 
   TkboMasterData* master = nullptr;
 };
@@ -166,10 +173,7 @@ TEST_F(EngineHostile, AScriptFreesItsBandOnceTheEngineLetGoOfIt) {
   ASSERT_TRUE(report->PrepareReport()) << ErrorText();
   // The band printed with the first record, before the page it asked for.
   ASSERT_GT(pages->Count(), 0);
-  QStringList texts;
-  for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
-    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
-  EXPECT_EQ(texts.join(u' '), QStringLiteral("one two mine"));
+  EXPECT_EQ(FirstPageTexts().join(u' '), QStringLiteral("one two mine"));
 }
 
 // A memo holds no object of its own: taking another's state frees nothing
@@ -182,9 +186,7 @@ TEST_F(EngineHostile, AMemoTakesAnothersStateWhileItsReportRuns) {
       QStringLiteral("MemoBefore");
   ASSERT_TRUE(report->PrepareReport()) << ErrorText();
   ASSERT_GT(pages->Count(), 0);
-  QStringList texts;
-  for (TkboComponent* obj : pages->GetPage(0)->AllObjects())
-    if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) texts << memo->GetText().trimmed();
+  const QStringList texts = FirstPageTexts();
   EXPECT_TRUE(texts.startsWith(QStringLiteral("two"))) << texts.join(u' ').toStdString();
 }
 
