@@ -95,11 +95,6 @@ int TkboBarcodeEditorForm::Rotation() const {
   return 270;
 }
 
-QString TkboBarcodeEditorForm::Language() const {
-  const TkboReport* report = FBarcode ? FBarcode->Report() : nullptr;
-  return report ? report->ScriptLanguage() : QStringLiteral("PascalScript");
-}
-
 bool TkboBarcodeEditorForm::Apply() {
   const std::optional<double> zoom = kboReadNumberField(*ZoomE, ZoomE->text(), ZoomRange);
   if (!zoom) return false;
@@ -112,10 +107,11 @@ bool TkboBarcodeEditorForm::Apply() {
   return true;
 }
 
-QString kboBarcodeExpressionProblem(const QString& language, const QString& expression) {
+QString kboBarcodeExpressionProblem(const TkboReport* report, const QString& expression) {
   // An empty code prints the data field, if any.
-  if (expression.isEmpty()) return {};
-  QString problem = TkboExpressionCache::SyntaxError(language, expression);
+  if (expression.isEmpty() || (report && report->NamesAValue(expression))) return {};
+  QString problem = TkboExpressionCache::SyntaxError(
+      report ? report->ScriptLanguage() : QStringLiteral("PascalScript"), expression);
   // A text object's bracketed form is the likely slip: say what to write.
   const QString code = expression.trimmed();
   if (!problem.isEmpty() && code.startsWith(u'[') && code.endsWith(u']'))
@@ -127,7 +123,7 @@ QString kboBarcodeExpressionProblem(const QString& language, const QString& expr
 
 void TkboBarcodeEditorForm::done(int result) {
   if (result == mrOk && FBarcode) {
-    if (const QString problem = kboBarcodeExpressionProblem(Language(), CodeE->currentText());
+    if (const QString problem = kboBarcodeExpressionProblem(FBarcode->Report(), CodeE->currentText());
         !problem.isEmpty()) {
       kboErrorMsg(problem);
       CodeE->setFocus();

@@ -17,6 +17,7 @@
 class TObject;
 class TkboBarCodeView;
 class TkboCustomDesigner;
+class TkboReport;
 
 class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
  public:
@@ -48,8 +49,6 @@ class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
   static const TkboNumberRange ZoomRange;
 
  private:
-  // The language the report reads the code in.
-  QString Language() const;
   void UpDown1Click();
   void ZoomEChange();
 
@@ -57,9 +56,11 @@ class TkboBarcodeEditorForm : public QDialog, public Ui::kboBarcodeEditor {
   TkboBarCodeView* FBarcode = nullptr;
 };
 
-// Why the report could not read Expression, written in Language, when it
-// prints: the engine's syntax error, or nothing.
-QString kboBarcodeExpressionProblem(const QString& language, const QString& expression);
+// Why Report could not read Expression when it prints: the engine's syntax
+// error in the report's script language, or nothing. What the report finds
+// by name (a data set's field, a system or report variable) is read without
+// the script, and taken.
+QString kboBarcodeExpressionProblem(const TkboReport* report, const QString& expression);
 
 // The dialog on a barcode object; true when it was confirmed.
 bool kboOpenBarcodeEditor(TkboCustomDesigner& designer, TObject* object);

@@ -330,6 +330,10 @@ class TkboReport : public TkboComponent {
   // The value of a plain name: a dataset field, a system variable, the
   // host's answer, a report or global variable, a variable of the script.
   bool LookupValue(const QString& name, Variant& value);
+  // Whether LookupValue would find Name before any script reads it (a data
+  // set's field, a system variable, a report or global variable, or a host
+  // that answers names), without evaluating anything.
+  bool NamesAValue(const QString& name) const;
   // The script variables "Value" (the value a memo prints) and "Self" (the
   // view being printed; cleared when that view goes).
   Variant LocalValue() const;
@@ -463,6 +467,8 @@ class TkboReport : public TkboComponent {
   Variant GetValue(const Variant& name);
   // kboReportValues.cpp
   Variant SysVariable(int index) const;
+  // The index of Name in kboSysVariableNames, case aside; -1 for none.
+  static int SysVariableIndex(QStringView name);
   // A report variable's value: its text calculated, unless it has line breaks.
   Variant VariableValue(const TkboVariable& variable);
   Variant CalcIn(const QString& expr, TzqScript* script, bool fromScript);

@@ -82,6 +82,29 @@ Variant TkboReport::SysVariable(int index) const {
   return Null();
 }
 
+int TkboReport::SysVariableIndex(QStringView name) {
+  for (int i = 0; i < int(std::size(kboSysVariableNames)); ++i)
+    if (kboSysVariableNames[i].size() == name.size() &&
+        // The names start with ASCII letters that no other character folds to.
+        (name.front().unicode() | 0x20) == (kboSysVariableNames[i].front().unicode() | 0x20) &&
+        name.compare(kboSysVariableNames[i], Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+bool TkboReport::NamesAValue(const QString& name) const {
+  // A host that answers names may know any of them.
+  if (TkboKB2Events* hooks = kboKB2Events(); (hooks && hooks->GetValue) || OnGetValue || OnNewGetValue)
+    return true;
+  TkboDataSet* dataSet = nullptr;
+  QStringView field;
+  FindDatasetAndField(name, dataSet, field);
+  // The field's closing quote is taken on trust by the lookup; here it must
+  // be the name's end, so that nothing follows the field.
+  return (dataSet && !field.isEmpty() && name.endsWith(u'"')) || SysVariableIndex(name) >= 0 ||
+         FVariables->IndexOf(name) >= 0 || kboGlobalVariables().IndexOf(name) >= 0;
+}
+
 bool TkboReport::LookupValue(const QString& name, Variant& value) {
   value = Null();
   TkboKB2Events* hooks = kboKB2Events();
@@ -102,14 +125,10 @@ bool TkboReport::LookupValue(const QString& name, Variant& value) {
     return true;
   }
   // 3. System variables.
-  for (int i = 0; i < int(std::size(kboSysVariableNames)); ++i)
-    if (kboSysVariableNames[i].size() == name.size() &&
-        // The names start with ASCII letters that no other character folds to.
-        (name.front().unicode() | 0x20) == (kboSysVariableNames[i].front().unicode() | 0x20) &&
-        QStringView(name).compare(kboSysVariableNames[i], Qt::CaseInsensitive) == 0) {
-      value = SysVariable(i);
-      return true;
-    }
+  if (const int index = SysVariableIndex(name); index >= 0) {
+    value = SysVariable(index);
+    return true;
+  }
   // 4. The host.
   if (OnGetValue || OnNewGetValue) {
     Variant answer;

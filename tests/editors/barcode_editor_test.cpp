@@ -7,6 +7,8 @@
 #include "editors/barcode/kboBarcodeEditor.h"
 #include "editors/barcode/kboBarcodeEditorForm.h"
 #include "editors/common/kboNumberField.h"
+#include "model/data/kboDataSet.h"
+#include "model/data/kboReportDataSets.h"
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
@@ -110,9 +112,15 @@ TEST_F(BarcodeEditor, OkRefusesACodeTheReportCannotReadSayingWhy) {
     const char* Code;
     const char* Says;  // empty: taken
   };
+  auto* customers = kbo::Create<TkboUserDataSet>(designer.Report());
+  customers->SetUserName(QStringLiteral("Customers"));
+  designer.Report()->DataSets()->Add(customers);
   const Case cases[] = {
       {"<Customers.\"Code\">", ""},
-      {"Customers.\"Code\"", "Error in expression"},
+      // Names the report reads without the script: a field, a system variable.
+      {"Customers.\"Code\"", ""},
+      {"Page#", ""},
+      {"Orders.\"Code\"", "Error in expression"},
       {"'[' + <Customers.\"Code\">", ""},
       // Names are not looked up: the data may only exist when it prints.
       {"NoSuchName + 1", ""},
@@ -145,9 +153,9 @@ TEST_F(BarcodeEditor, OkRefusesACodeTheReportCannotReadSayingWhy) {
 
 // The check reads the code in the report's own language.
 TEST_F(BarcodeEditor, TheCodeIsReadInTheReportsLanguage) {
-  const auto problem = [](const char* language, const char* code) {
-    return kboBarcodeExpressionProblem(QString::fromLatin1(language), QString::fromLatin1(code))
-        .toStdString();
+  const auto problem = [this](const char* language, const char* code) {
+    designer.Report()->SetScriptLanguage(QString::fromLatin1(language));
+    return kboBarcodeExpressionProblem(designer.Report(), QString::fromLatin1(code)).toStdString();
   };
   EXPECT_EQ(problem("C++Script", "a != 1"), "");
   EXPECT_NE(problem("PascalScript", "a != 1"), "");
