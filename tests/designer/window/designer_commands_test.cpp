@@ -208,7 +208,8 @@ TEST_F(DesignerCommandsTest, UndoingADeletionSelectsWhatItTook) {
     else
       form.Commands().Edit().DeleteCmdExecute();
     ASSERT_EQ(Report->FindObject(QStringLiteral("Memo1")), nullptr) << byKey;
-    EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{Page}) << byKey;
+    // The undo before frees the page the test began with: ask for the new one.
+    EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>{form.Page()}) << byKey;
     form.Commands().Edit().UndoCmdExecute();
     EXPECT_EQ(names(), QStringList({"Memo1", "Shape1"})) << byKey;
     EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().value(0))) << byKey;
