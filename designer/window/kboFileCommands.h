@@ -11,13 +11,13 @@
 #include "platform/ui/kboCommonDialogs.h"
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TStringList;
 class TStrings;
 
 class TkboFileCommands {
  public:
-  TkboFileCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboFileCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   ~TkboFileCommands();
   TkboFileCommands(const TkboFileCommands&) = delete;
   TkboFileCommands& operator=(const TkboFileCommands&) = delete;
@@ -58,7 +58,7 @@ class TkboFileCommands {
   bool LoadReportFile(const QString& fileName);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QString FTemplateFolder;
   const QString FTemplatesExt;
   kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);
