@@ -307,6 +307,12 @@ void TkboFileCommands::Connect() {
     for (QAction* action : {ui.NewReportCmd, ui.NewItemCmd, ui.OpenCmd}) action->setEnabled(false);
 }
 
+void TkboFileCommands::SetRecentFiles(const QStringList& files) {
+  FRecentFiles->Clear();
+  FRecentFiles->AddStrings(files.mid(qMax(0, files.size() - TkboDesignerSettings::MaxRecentFiles)));
+  UpdateRecentFiles(QString());
+}
+
 void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
   TStringList& recent = *FRecentFiles;
   if (!fileName.isEmpty()) {

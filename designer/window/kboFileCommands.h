@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "designer/options/kboDesigner.h"
 #include "platform/kernel/kboClasses.h"
@@ -39,7 +40,10 @@ class TkboFileCommands {
   bool CheckModified(bool callEvents);
   // FileName becomes the newest recent file; the File menu follows.
   void UpdateRecentFiles(const QString& fileName);
-  TStringList& RecentFiles() const { return *FRecentFiles; }
+  const TStringList& RecentFiles() const { return *FRecentFiles; }
+  // Files, oldest first, become the recent files (the newest
+  // MaxRecentFiles of them); the File menu follows.
+  void SetRecentFiles(const QStringList& files);
   // The template files offered for new reports.
   void GetTemplateList(TStrings* list);
   TOpenDialog& OpenDialog() const { return *FOpenDialog; }

@@ -306,11 +306,7 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
   FCore.SetSettings(s);
   const TkboDesignerSettings& kept = FCore.Settings();
   FCore.SetUnits(FCore.ReportPageUnits());
-  TStringList& recent = FWindow.Commands().File().RecentFiles();
-  recent.Clear();
-  recent.AddStrings(
-      kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
-  FWindow.Commands().File().UpdateRecentFiles(QString());
+  FWindow.Commands().File().SetRecentFiles(kept.RecentFiles);
   if (FWindow.WatchWindow()) {
     TStrings& watches = FWindow.WatchWindow()->Watches();
     watches.Clear();
