@@ -26,11 +26,12 @@
 #include "designer/seams/kboEvaluateRequest.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboViewCommands.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -70,8 +71,8 @@ void Reshow(QWidget& window, const std::function<void()>& change) {
 
 }  // namespace
 
-TkboCodeCommands::TkboCodeCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboCodeCommands::TkboCodeCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 TkboCodeCommands::~TkboCodeCommands() = default;
 
@@ -90,43 +91,43 @@ void TkboCodeCommands::InstallCodeHandlers() {
   FOpenScriptDialog->SetFilter(kboGet(OpenScriptFilter));
   FSaveScriptDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
   FSaveScriptDialog->SetFilter(kboGet(SaveScriptFilter));
-  QObject::connect(FWindow.Form().OpenScriptB, &QToolButton::clicked, &FWindow,
+  QObject::connect(FViews.Form().OpenScriptB, &QToolButton::clicked, &FViews.Designer(),
                    kboGuardedSlot([this] { OpenScriptBClick(); }));
-  QObject::connect(FWindow.Form().SaveScriptB, &QToolButton::clicked, &FWindow,
+  QObject::connect(FViews.Form().SaveScriptB, &QToolButton::clicked, &FViews.Designer(),
                    kboGuardedSlot([this] { SaveScriptBClick(); }));
   TStringList languages;
   zqGetLanguageList(languages);
-  for (int i = 0; i < languages.Count(); ++i) FWindow.Form().LangCB->addItem(languages[i]);
-  QObject::connect(FWindow.Form().LangCB, &QComboBox::activated, &FWindow,
+  for (int i = 0; i < languages.Count(); ++i) FViews.Form().LangCB->addItem(languages[i]);
+  QObject::connect(FViews.Form().LangCB, &QComboBox::activated, &FViews.Designer(),
                    kboGuardedSlot([this] { LangCBClick(); }));
-  if (FWindow.DataTree()) FWindow.DataTree()->OnDblClick = [this](TObject*) { DataTreeDblClick(); };
-  if (!FWindow.CodeWindow()) return;
-  FWindow.CodeWindow()->OnChangePos = [this](TObject*) {
-    TkboDesignerStatusBar* status = FWindow.Commands().Display().StatusPanels();
+  if (FViews.DataTree()) FViews.DataTree()->OnDblClick = [this](TObject*) { DataTreeDblClick(); };
+  if (!FViews.CodeWindow()) return;
+  FViews.CodeWindow()->OnChangePos = [this](TObject*) {
+    TkboDesignerStatusBar* status = FViews.Commands().Display().StatusPanels();
     if (!FCore.Page() && status) {
-      const QPoint caret = FWindow.CodeWindow()->GetPos();
+      const QPoint caret = FViews.CodeWindow()->GetPos();
       status->SetPositionTexts({kboCaretText(caret.y(), caret.x()), QString(), QString()});
     }
   };
   // Typing marks the report modified without a snapshot; leaving the code
   // page takes the one snapshot.
-  FWindow.CodeWindow()->OnChange = [this](TObject*) {
+  FViews.CodeWindow()->OnChange = [this](TObject*) {
     if (FCore.Page()) return;
-    FWindow.TkboCustomDesigner::SetModified(true);
-    FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
-    FWindow.Form().UndoCmd->setEnabled(true);
+    FViews.Designer().TkboCustomDesigner::SetModified(true);
+    FViews.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
+    FViews.Form().UndoCmd->setEnabled(true);
     // A save now would write what the running script made of the report.
     if (FCore.ScriptRunning()) LockForRun(true);
   };
-  FWindow.CodeWindow()->setAcceptDrops(true);
-  TkboEventHook::Install(FWindow.CodeWindow(), [this](QEvent* event) {
+  FViews.CodeWindow()->setAcceptDrops(true);
+  TkboEventHook::Install(FViews.CodeWindow(), [this](QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     auto* drop = static_cast<QDropEvent*>(event);
     auto* source = qobject_cast<QWidget*>(drop->source());
-    const bool fromDataTree = FWindow.DataTree() && source && FWindow.DataTree()->isAncestorOf(source) &&
-                              FWindow.DataTree()->GetSelectionCount() > 0 &&
-                              !FWindow.DataTree()->GetInsertText(0).isEmpty();
+    const bool fromDataTree = FViews.DataTree() && source && FViews.DataTree()->isAncestorOf(source) &&
+                              FViews.DataTree()->GetSelectionCount() > 0 &&
+                              !FViews.DataTree()->GetInsertText(0).isEmpty();
     if (!fromDataTree) return false;
     drop->acceptProposedAction();
     if (type == QEvent::Drop) kboGuarded([this] { InsertDataTreeText(); });
@@ -135,59 +136,59 @@ void TkboCodeCommands::InstallCodeHandlers() {
 }
 
 void TkboCodeCommands::InsertDataTreeText() {
-  if (!FWindow.CodeWindow() || !FWindow.DataTree() || FWindow.DataTree()->GetSelectionCount() == 0) return;
-  FWindow.CodeWindow()->SetSelText(FWindow.DataTree()->GetInsertText(0));
-  FWindow.CodeWindow()->setFocus();
+  if (!FViews.CodeWindow() || !FViews.DataTree() || FViews.DataTree()->GetSelectionCount() == 0) return;
+  FViews.CodeWindow()->SetSelText(FViews.DataTree()->GetInsertText(0));
+  FViews.CodeWindow()->setFocus();
 }
 
 // A report without data sets gets the report data dialog on the data page.
 void TkboCodeCommands::DataTreeDblClick() {
-  if (!FWindow.DataTree()) return;
+  if (!FViews.DataTree()) return;
   if (!FCore.Page()) {
     InsertDataTreeText();
-  } else if (FWindow.DataTree()->GetActivePage() == 0 && FCore.Report()->DataSets()->Count() == 0) {
-    kboOpenDialog(TkboDesignerDialog::ddReportData, FWindow);
+  } else if (FViews.DataTree()->GetActivePage() == 0 && FCore.Report()->DataSets()->Count() == 0) {
+    kboOpenDialog(TkboDesignerDialog::ddReportData, FViews.Designer());
   }
 }
 
 void TkboCodeCommands::OpenScriptBClick() {
-  if (!FWindow.CodeWindow() || !FOpenScriptDialog->Execute()) return;
+  if (!FViews.CodeWindow() || !FOpenScriptDialog->Execute()) return;
   TStringList lines;
   lines.LoadFromFile(FOpenScriptDialog->FileName());
-  FWindow.CodeWindow()->SetLines(lines);
+  FViews.CodeWindow()->SetLines(lines);
   FCore.Modify();
 }
 
 void TkboCodeCommands::SaveScriptBClick() {
-  if (!FWindow.CodeWindow() || !FSaveScriptDialog->Execute()) return;
-  const TStrings& lines = FWindow.CodeWindow()->GetLines();
+  if (!FViews.CodeWindow() || !FSaveScriptDialog->Execute()) return;
+  const TStrings& lines = FViews.CodeWindow()->GetLines();
   kboSaveFileSafely(FSaveScriptDialog->FileName(), [&lines](TStream& stream) { lines.SaveToStream(stream); });
 }
 
 // No puts the box back on the report's language, also when that language
 // is not among the box's items.
 void TkboCodeCommands::LangCBClick() {
-  QComboBox* box = FWindow.Form().LangCB;
+  QComboBox* box = FViews.Form().LangCB;
   if (kboConfirmMsg(kboResources().Get(QStringLiteral("dsClearScript")), MB_YESNO) != IDYES) {
     box->setCurrentIndex(box->findText(FCore.Report()->ScriptLanguage()));
     return;
   }
   FCore.Report()->SetScriptLanguage(box->currentText());
-  if (FWindow.CodeWindow()) {
+  if (FViews.CodeWindow()) {
     if (const auto empty = kboToolFactories().EmptyScript) {
       TStringList lines;
       empty(lines, FCore.Report()->ScriptLanguage());
-      FWindow.CodeWindow()->SetLines(lines);
+      FViews.CodeWindow()->SetLines(lines);
     }
   }
   UpdateSyntax();
   FCore.Modify();
-  if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
+  if (FViews.CodeWindow()) FViews.CodeWindow()->setFocus();
 }
 
 void TkboCodeCommands::UpdateSyntax() {
   const QString language = FCore.Report()->ScriptLanguage();
-  if (FWindow.CodeWindow()) FWindow.CodeWindow()->SetSyntax(language);
+  if (FViews.CodeWindow()) FViews.CodeWindow()->SetSyntax(language);
   static const struct {
     const char* Language;
     const char* Extension;
@@ -205,18 +206,18 @@ void TkboCodeCommands::UpdateSyntax() {
 }
 
 void TkboCodeCommands::CreateDebugControls() {
-  if (FWindow.WatchWindow()) FWindow.WatchWindow()->SetScript(FCore.Report()->Script());
-  if (!FWindow.CodeWindow()) return;
-  FWindow.CodeWindow()->SetOnCodeCompletion(
+  if (FViews.WatchWindow()) FViews.WatchWindow()->SetScript(FCore.Report()->Script());
+  if (!FViews.CodeWindow()) return;
+  FViews.CodeWindow()->SetOnCodeCompletion(
       [this](const QString& name, TStrings& list) { kboCodeCompletion(*FCore.Report(), name, list); });
   TkboScriptDebugger::THost host;
-  host.Preview = [this] { FWindow.Commands().View().RunPreview(); };
+  host.Preview = [this] { FViews.Commands().View().RunPreview(); };
   host.TerminateReport = [this] { TerminateReport(); };
   host.RunningChanged = [this](bool running) { LockForRun(running); };
   host.ShowPaused = [this] { return ShowPaused(); };
   host.RefreshWatches = [this] { RefreshWatches(); };
   FScriptDebugger =
-      std::make_unique<TkboScriptDebugger>(*FWindow.CodeWindow(), *FCore.Report()->Script(), std::move(host));
+      std::make_unique<TkboScriptDebugger>(*FViews.CodeWindow(), *FCore.Report()->Script(), std::move(host));
   // The six buttons after the script language, in the order of the keys.
   using enum TkboDebugCommand;
   const struct {
@@ -227,17 +228,17 @@ void TkboCodeCommands::CreateDebugControls() {
   } buttons[] = {{"RunScriptB", 2302, dcRun, 71},     {"RunToCursorB", 2477, dcRunToCursor, 75},
                  {"StepScriptB", 2303, dcStep, 76},   {"StopScriptB", 2304, dcStop, 77},
                  {"EvaluateB", 2305, dcEvaluate, 83}, {"BreakPointB", 2476, dcToggleBreakPoint, 84}};
-  auto* layout = static_cast<QBoxLayout*>(FWindow.Form().CodeTB->layout());
-  int at = layout->indexOf(FWindow.Form().LangCB) + 1;
+  auto* layout = static_cast<QBoxLayout*>(FViews.Form().CodeTB->layout());
+  int at = layout->indexOf(FViews.Form().LangCB) + 1;
   for (const auto& b : buttons) {
-    auto* button = new QToolButton(FWindow.Form().CodeTB);
+    auto* button = new QToolButton(FViews.Form().CodeTB);
     button->setObjectName(QString::fromLatin1(b.Name));
     button->setText(kboGet(b.Hint));
     button->setToolTip(kboGet(b.Hint));
     kboResources().SetGlyph(button, b.Glyph);
     layout->insertWidget(at++, button);
     const TkboDebugCommand command = b.Command;
-    QObject::connect(button, &QToolButton::clicked, &FWindow,
+    QObject::connect(button, &QToolButton::clicked, &FViews.Designer(),
                      kboGuardedSlot([this, command] { DebugCommand(command); }));
   }
 }
@@ -289,15 +290,15 @@ void TkboCodeCommands::TerminateReport() {
 void TkboCodeCommands::EvaluateBClick() {
   const kbo::Owned<TkboEvaluateRequest> request = kbo::MakeOwned<TkboEvaluateRequest>();
   request->Script = FCore.Report()->Script();
-  if (FWindow.CodeWindow()) request->Expression = FWindow.CodeWindow()->GetSelText();
-  kboOpenDialog(TkboDesignerDialog::ddEvaluate, FWindow, request.get());
+  if (FViews.CodeWindow()) request->Expression = FViews.CodeWindow()->GetSelText();
+  kboOpenDialog(TkboDesignerDialog::ddEvaluate, FViews.Designer(), request.get());
 }
 
 void TkboCodeCommands::RefreshWatches() {
-  if (!FWindow.WatchWindow()) return;
+  if (!FViews.WatchWindow()) return;
   TStringList& errors = FCore.Report()->Errors();
   const int before = errors.Count();
-  FWindow.WatchWindow()->UpdateWatches();
+  FViews.WatchWindow()->UpdateWatches();
   while (errors.Count() > before) errors.Delete(errors.Count() - 1);
 }
 
@@ -309,7 +310,7 @@ void TkboCodeCommands::LockForRun(bool running) {
       if (auto* widget = qobject_cast<QWidget*>(object.data())) widget->setEnabled(true);
     }
     FLockedForRun.clear();
-    FWindow.UpdateControls();
+    FViews.UpdateControls();
     return;
   }
   // Also called again after the commands were updated during the run.
@@ -320,15 +321,15 @@ void TkboCodeCommands::LockForRun(bool running) {
   };
   const auto inWatches = [this](const QAction* action) {
     const auto* owner = qobject_cast<const QWidget*>(action->parent());
-    return FWindow.WatchWindow() && owner && FWindow.WatchWindow()->isAncestorOf(owner);
+    return FViews.WatchWindow() && owner && FViews.WatchWindow()->isAncestorOf(owner);
   };
-  for (QAction* action : FWindow.MainWindow()->findChildren<QAction*>())
+  for (QAction* action : FViews.MainWindow()->findChildren<QAction*>())
     if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(action) && !inWatches(action))
       lock(action, action->isEnabled(), [action] { action->setEnabled(false); });
-  QList<QWidget*> widgets{FWindow.Form().ScrollBox, FWindow.Form().OpenScriptB, FWindow.Form().LangCB,
-                          FWindow.Tabs()};
+  QList<QWidget*> widgets{FViews.Form().ScrollBox, FViews.Form().OpenScriptB, FViews.Form().LangCB,
+                          FViews.Tabs()};
   for (QDockWidget* tool :
-       std::initializer_list<QDockWidget*>{FWindow.Inspector(), FWindow.DataTree(), FWindow.ReportTree()})
+       std::initializer_list<QDockWidget*>{FViews.Inspector(), FViews.DataTree(), FViews.ReportTree()})
     if (tool) widgets << tool->widget();
   for (QWidget* widget : widgets)
     if (widget) lock(widget, widget->isEnabled(), [widget] { widget->setEnabled(false); });
@@ -336,21 +337,21 @@ void TkboCodeCommands::LockForRun(bool running) {
 
 std::function<void()> TkboCodeCommands::ShowPaused() {
   QPointer<QWidget> focus = QApplication::activeWindow();
-  QPointer<QWidget> host = FWindow.window();
+  QPointer<QWidget> host = FViews.Designer().window();
   // The run's modal preview blocks this window: while paused it is modal no
   // more, and it is again, at the top, when the script goes on.
   QPointer<QWidget> blocker = QApplication::activeModalWidget();
   if (blocker && (blocker == host || blocker->isAncestorOf(host))) blocker = nullptr;
   const Qt::WindowModality modality = blocker ? blocker->windowModality() : Qt::NonModal;
   if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(Qt::NonModal); });
-  const bool onTop = host == &FWindow && FCore.Report()->ComponentState().Contains(csDesigning) &&
+  const bool onTop = host == &FViews.Designer() && FCore.Report()->ComponentState().Contains(csDesigning) &&
                      !host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   if (onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
   host->setEnabled(true);
   host->raise();
   host->activateWindow();
   if (FCore.Page()) FCore.SetPage(nullptr);
-  if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFocus();
+  if (FViews.CodeWindow()) FViews.CodeWindow()->setFocus();
   return [host, focus, blocker, modality, onTop] {
     if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });
     if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(modality); });

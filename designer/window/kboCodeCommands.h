@@ -14,13 +14,13 @@
 
 class QObject;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboScriptDebugger;
 enum class TkboDebugCommand;
 
 class TkboCodeCommands {
  public:
-  TkboCodeCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboCodeCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   ~TkboCodeCommands();
   TkboCodeCommands(const TkboCodeCommands&) = delete;
   TkboCodeCommands& operator=(const TkboCodeCommands&) = delete;
@@ -62,7 +62,7 @@ class TkboCodeCommands {
   std::function<void()> ShowPaused();
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   kbo::Owned<TOpenDialog> FOpenScriptDialog;
   kbo::Owned<TSaveDialog> FSaveScriptDialog;
   std::unique_ptr<TkboScriptDebugger> FScriptDebugger;

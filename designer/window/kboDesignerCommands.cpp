@@ -16,22 +16,22 @@
 #include "designer/window/kboSettingsCommands.h"
 #include "designer/window/kboViewCommands.h"
 
-TkboDesignerCommands::TkboDesignerCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FFile(std::make_unique<TkboFileCommands>(core, window)),
-      FEdit(std::make_unique<TkboEditCommands>(core, window)),
-      FFind(std::make_unique<TkboFindCommands>(core, window)),
-      FPages(std::make_unique<TkboPageCommands>(core, window)),
-      FPageTabs(std::make_unique<TkboPageTabs>(core, window)),
-      FDialogPageHost(std::make_unique<TkboDialogPageHost>(core, window)),
-      FDisplay(std::make_unique<TkboDisplayCommands>(core, window)),
-      FFormatBars(std::make_unique<TkboFormatBars>(core, window)),
-      FInsert(std::make_unique<TkboInsertCommands>(core, window)),
-      FView(std::make_unique<TkboViewCommands>(core, window)),
-      FReport(std::make_unique<TkboReportCommands>(core, window)),
-      FRevert(std::make_unique<TkboRevertCommands>(core, window)),
-      FPopup(std::make_unique<TkboPopupCommands>(core, window)),
-      FSettings(std::make_unique<TkboSettingsCommands>(core, window)),
-      FCode(std::make_unique<TkboCodeCommands>(core, window)) {}
+TkboDesignerCommands::TkboDesignerCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FFile(std::make_unique<TkboFileCommands>(core, views)),
+      FEdit(std::make_unique<TkboEditCommands>(core, views)),
+      FFind(std::make_unique<TkboFindCommands>(core, views)),
+      FPages(std::make_unique<TkboPageCommands>(core, views)),
+      FPageTabs(std::make_unique<TkboPageTabs>(core, views)),
+      FDialogPageHost(std::make_unique<TkboDialogPageHost>(core, views)),
+      FDisplay(std::make_unique<TkboDisplayCommands>(core, views)),
+      FFormatBars(std::make_unique<TkboFormatBars>(core, views)),
+      FInsert(std::make_unique<TkboInsertCommands>(core, views)),
+      FView(std::make_unique<TkboViewCommands>(core, views)),
+      FReport(std::make_unique<TkboReportCommands>(core, views)),
+      FRevert(std::make_unique<TkboRevertCommands>(core, views)),
+      FPopup(std::make_unique<TkboPopupCommands>(core, views)),
+      FSettings(std::make_unique<TkboSettingsCommands>(core, views)),
+      FCode(std::make_unique<TkboCodeCommands>(core, views)) {}
 
 TkboDesignerCommands::~TkboDesignerCommands() = default;
 

@@ -1,5 +1,5 @@
-// The designer's command groups, made together on the core and the window
-// (or only its views, TkboDesignerViews).
+// The designer's command groups, made together on the core and the views
+// (TkboDesignerViews); the window is one such.
 // Each group owns its actions and wires its own menus; a group reaches
 // another one through here, never through its fields.
 #pragma once
@@ -8,7 +8,7 @@
 
 class TkboCodeCommands;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboDialogPageHost;
 class TkboDisplayCommands;
 class TkboEditCommands;
@@ -26,7 +26,7 @@ class TkboViewCommands;
 
 class TkboDesignerCommands {
  public:
-  TkboDesignerCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboDesignerCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   ~TkboDesignerCommands();
   TkboDesignerCommands(const TkboDesignerCommands&) = delete;
   TkboDesignerCommands& operator=(const TkboDesignerCommands&) = delete;

@@ -70,21 +70,22 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   // Rebuilds Objects and the selection for Page and refreshes every view.
   void UpdateObjects() override;
   // Fills the tool bars from the selection and enables the commands.
-  void UpdateControls();
+  void UpdateControls() override;
+  bool IsUpdatingControls() const override { return UpdatingControls; }
   void UpdateStyles() override;
   // Paste is possible when the clipboard holds the designer's marker, and
   // always on the code page.
-  void UpdatePasteState();
+  void UpdatePasteState() override;
   const QObject* ModifiedBy = nullptr;
-  bool LockSelectionChanged = false;
   bool UpdatingControls = false;
+  bool LockSelectionChanged = false;
 
   // ---- The caption and the close (kboDesignerFormClose.cpp)
   // "Untitled." + TemplatesExt for a report without a file name.
   QString GetReportName() const;
-  void UpdateCaption();
+  void UpdateCaption() override;
   // The save question of the close; answers mrYes, mrNo or mrCancel.
-  int AskSaveChanges();
+  int AskSaveChanges() override;
   // The close question; false keeps the window open.
   bool FormCloseQuery();
   void FormClose();
@@ -96,7 +97,7 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   TkboDesignerCommands& Commands() const override { return *FCommands; }
   Ui::TkboDesignerForm& Form() const override { return *FUi; }
   QMainWindow* MainWindow() const override { return FMainWindow; }
-  QMainWindow* CodeDockSite() const { return FCodeDockSite; }
+  QMainWindow* CodeDockSite() const override { return FCodeDockSite; }
   // The page tabs' bar; null before the window shows.
   QTabBar* Tabs() const override;
   // The views and tool windows; null before the window shows, and a tool
@@ -107,13 +108,13 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   TkboCustomDataTree* DataTree() const override { return FDataTree; }
   TkboCustomReportTree* ReportTree() const override { return FReportTree; }
   TkboCustomWatchWindow* WatchWindow() const override { return FWatchWindow; }
-  TkboClipboard* DesignerClipboard() const { return FDesignerClipboard.get(); }
-  TSampleFormat* SampleFormat() const { return FSampleFormat.get(); }
+  TkboClipboard* DesignerClipboard() const override { return FDesignerClipboard.get(); }
+  TSampleFormat* SampleFormat() const override { return FSampleFormat.get(); }
   const TkboPreparedPageOptions& PreparedPageOptions() const { return *FPreparedPageOptions; }
   // Puts the tool windows back in their default docks, and gives the docks
   // their default sizes once the window has laid them out.
-  void ArrangeToolWindows();
-  void ApplyDefaultDockSizes();
+  void ArrangeToolWindows() override;
+  void ApplyDefaultDockSizes() override;
 
  protected:
   bool event(QEvent* event) override;

@@ -8,6 +8,8 @@
 
 class QMainWindow;
 class QTabBar;
+class TSampleFormat;
+class TkboClipboard;
 class TkboCustomDataTree;
 class TkboCustomDesigner;
 class TkboCustomInspector;
@@ -40,6 +42,24 @@ class TkboDesignerViews {
   virtual TkboCustomReportTree* ReportTree() const = 0;
   virtual TkboCustomWatchWindow* WatchWindow() const = 0;
   virtual QTabBar* Tabs() const = 0;
+  // The code page's inner main window, where the code's tool windows dock.
+  virtual QMainWindow* CodeDockSite() const = 0;
+  virtual TkboClipboard* DesignerClipboard() const = 0;
+  // The text format the format painter took.
+  virtual TSampleFormat* SampleFormat() const = 0;
+  // Fills the tool bars from the selection. While it runs, the bars' own
+  // signals are not the user's.
+  virtual void UpdateControls() = 0;
+  virtual bool IsUpdatingControls() const = 0;
+  virtual void UpdatePasteState() = 0;
+  // The caption names the report's file.
+  virtual void UpdateCaption() = 0;
+  // The save question; answers mrYes, mrNo or mrCancel.
+  virtual int AskSaveChanges() = 0;
+  // The tool windows back in their default docks, and the docks' default
+  // sizes once the window has laid them out.
+  virtual void ArrangeToolWindows() = 0;
+  virtual void ApplyDefaultDockSizes() = 0;
   // Rebuilds the views of the page's objects and the selection.
   virtual void UpdateObjects() = 0;
   // Fills the style box from the report's styles.

@@ -10,11 +10,12 @@
 #include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboDesignerStatusBar.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/workspace/kboReportWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
@@ -30,14 +31,14 @@ const char* const PageTooLargeText = "The page is larger than the designer can s
 
 }  // namespace
 
-TkboDisplayCommands::TkboDisplayCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {
-  QObject::connect(&core, &TkboDesignerCore::SettingChanged, &window,
+TkboDisplayCommands::TkboDisplayCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {
+  QObject::connect(&core, &TkboDesignerCore::SettingChanged, &views.Designer(),
                    [this](TkboDesignerSetting setting) { ShowSetting(setting); });
 }
 
 void TkboDisplayCommands::CreateRulers() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
+  Ui::TkboDesignerForm& ui = FViews.Form();
   FLeftRuler = new TkboRuler(ui.ScrollBoxPanel, true);
   FLeftRuler->setObjectName(QStringLiteral("LeftRuler"));
   FLeftRuler->setFixedWidth(20);
@@ -49,7 +50,7 @@ void TkboDisplayCommands::CreateRulers() {
 void TkboDisplayCommands::ShowSetting(TkboDesignerSetting setting) {
   using S = TkboDesignerSetting;
   const TkboDesignerSettings& s = FCore.Settings();
-  TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  TkboDesignerWorkspace* workspace = FViews.Workspace();
   TkboWorkspaceModel* model = workspace ? &workspace->Model() : nullptr;
   switch (setting) {
     case S::Scale:
@@ -71,16 +72,16 @@ void TkboDisplayCommands::ShowSetting(TkboDesignerSetting setting) {
     case S::GridSizes:
       return ShowGridSteps();
     case S::ScriptFont:
-      if (FWindow.CodeWindow()) FWindow.CodeWindow()->setFont(QFont(s.ScriptFontName, s.ScriptFontSize));
+      if (FViews.CodeWindow()) FViews.CodeWindow()->setFont(QFont(s.ScriptFontName, s.ScriptFontSize));
       return;
     case S::WorkspaceColor:
       // A dialog page shows its own colour.
       if (model && !kbo::As<TkboDialogPage>(FCore.Page())) model->SetColor(s.WorkspaceColor);
       return;
     case S::ToolsColor:
-      if (FWindow.Inspector()) FWindow.Inspector()->SetColor(s.ToolsColor);
-      if (FWindow.DataTree()) FWindow.DataTree()->SetColor(s.ToolsColor);
-      if (FWindow.ReportTree()) FWindow.ReportTree()->SetColor(s.ToolsColor);
+      if (FViews.Inspector()) FViews.Inspector()->SetColor(s.ToolsColor);
+      if (FViews.DataTree()) FViews.DataTree()->SetColor(s.ToolsColor);
+      if (FViews.ReportTree()) FViews.ReportTree()->SetColor(s.ToolsColor);
       return;
     case S::GridLCD:
       if (model) model->SetGridLCD(s.GridLCD);
@@ -108,10 +109,10 @@ void TkboDisplayCommands::ShowUnits() {
   const TkboDesignerUnits units = FCore.Units();
   const TkboUnitGrid grid = FCore.UnitGrid();
   if (FStatusPanels) FStatusPanels->SetUnitsText(kboResources().Get(grid.CaptionKey));
-  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler})
+  for (TkboRuler* ruler : {FViews.Form().TopRuler, FLeftRuler})
     if (ruler) ruler->SetUnits(TkboRulerUnits(units));
-  if (FWindow.Workspace()) {
-    TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  if (FViews.Workspace()) {
+    TkboWorkspaceModel& model = FViews.Workspace()->Model();
     model.SetGridType(grid.GridType);
     model.SetGrid(grid.X, grid.Y);
     // During a page change the model still holds the page being left.
@@ -121,8 +122,8 @@ void TkboDisplayCommands::ShowUnits() {
 }
 
 void TkboDisplayCommands::ShowGridSteps() {
-  if (!FWindow.Workspace()) return;
-  TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  if (!FViews.Workspace()) return;
+  TkboWorkspaceModel& model = FViews.Workspace()->Model();
   if (model.GridType() == gtDialog) {
     model.SetGrid(FCore.Settings().Grid4, FCore.Settings().Grid4);
   } else {
@@ -133,9 +134,9 @@ void TkboDisplayCommands::ShowGridSteps() {
 
 void TkboDisplayCommands::ShowScale() {
   const double scale = FCore.Settings().Scale;
-  for (TkboRuler* ruler : {FWindow.Form().TopRuler, FLeftRuler})
+  for (TkboRuler* ruler : {FViews.Form().TopRuler, FLeftRuler})
     if (ruler) ruler->SetScale(scale);
-  FWindow.Form().ScaleCB->setCurrentText(kboScaleText(scale));
+  FViews.Form().ScaleCB->setCurrentText(kboScaleText(scale));
   UpdatePageDimensions();
 }
 
@@ -143,11 +144,11 @@ void TkboDisplayCommands::WheelZoom(int delta) {
   if (!FCore.Page() || delta == 0) return;
   FCore.SetScale(FCore.Settings().Scale + (delta > 0 ? WheelStep : -WheelStep));
   if (FCore.Settings().Scale < WheelFloor) FCore.SetScale(WheelFloor);
-  FWindow.Form().ScrollBox->setFocus();
+  FViews.Form().ScrollBox->setFocus();
 }
 
 void TkboDisplayCommands::ShowRulers(bool value) {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
+  Ui::TkboDesignerForm& ui = FViews.Form();
   ui.TopRuler->setVisible(value);
   if (FLeftRuler) FLeftRuler->setVisible(value);
   ui.RulerCorner->setVisible(value);
@@ -156,12 +157,12 @@ void TkboDisplayCommands::ShowRulers(bool value) {
 // The page's sides are rounded from millimetres and held where a widget can
 // show them; a page larger than that is shown cut, and the status line says so.
 void TkboDisplayCommands::UpdatePageDimensions() {
-  if (!FWindow.Workspace()) return;
-  TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  if (!FViews.Workspace()) return;
+  TkboWorkspaceModel& model = FViews.Workspace()->Model();
   model.SetScale(FCore.Settings().Scale);
   const auto resetScrollBars = [this] {
-    FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(0);
-    FWindow.Form().ScrollBox->verticalScrollBar()->setValue(0);
+    FViews.Form().ScrollBox->horizontalScrollBar()->setValue(0);
+    FViews.Form().ScrollBox->verticalScrollBar()->setValue(0);
   };
   if (const auto* page = kbo::As<TkboReportPage>(FCore.Page())) {
     resetScrollBars();
@@ -178,7 +179,7 @@ void TkboDisplayCommands::UpdatePageDimensions() {
     const TkboPageMargins margins{px(page->LeftMargin), px(page->TopMargin), px(page->RightMargin),
                                   px(page->BottomMargin)};
     model.SetPageDimensions(width, height, margins);
-    if (cut) FWindow.Form().StatusBar->showMessage(QString::fromLatin1(PageTooLargeText));
+    if (cut) FViews.Form().StatusBar->showMessage(QString::fromLatin1(PageTooLargeText));
   } else if (kbo::As<TkboDataPage>(FCore.Page())) {
     resetScrollBars();
     model.SetOrigin(QPoint(0, 0));
@@ -187,10 +188,10 @@ void TkboDisplayCommands::UpdatePageDimensions() {
 }
 
 void TkboDisplayCommands::NotifyPosition(const TkboRect& rect) {
-  if (!FStatusPanels || !FWindow.Workspace()) return;
+  if (!FStatusPanels || !FViews.Workspace()) return;
   // The code page shows the caret instead.
   if (!FCore.Page()) return;
-  const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  const TkboWorkspaceModel& model = FViews.Workspace()->Model();
   TkboPositionInput input;
   input.Rect = rect;
   input.Units = FCore.Units();
@@ -199,48 +200,48 @@ void TkboDisplayCommands::NotifyPosition(const TkboRect& rect) {
   input.OnlyPageSelected = model.SelectedCount() == 0;
   const TkboPositionTexts texts = kboPositionTexts(input);
   FStatusPanels->SetPositionTexts({texts.Position, texts.Size, texts.Scale});
-  FWindow.Form().TopRuler->SetPosition(texts.Left);
+  FViews.Form().TopRuler->SetPosition(texts.Left);
   FLeftRuler->SetPosition(texts.Top);
 }
 
 void TkboDisplayCommands::CreateStatusBar() {
-  const bool highDpi = kboHighDpi(FWindow.screen());
-  FStatusPanels = new TkboDesignerStatusBar(FWindow.Form().StatusBar, highDpi);
-  FWindow.Form().StatusBar->addWidget(FStatusPanels, 1);
+  const bool highDpi = kboHighDpi(FViews.Designer().screen());
+  FStatusPanels = new TkboDesignerStatusBar(FViews.Form().StatusBar, highDpi);
+  FViews.Form().StatusBar->addWidget(FStatusPanels, 1);
   FStatusPanels->OnUnitsDblClick = [this] { kboGuarded([this] { StatusBarDblClick(); }); };
 }
 
 // A typed or chosen zoom goes to ScaleCBClick, with the fitting entries.
 void TkboDisplayCommands::CreateScaleBox() {
-  QComboBox* box = FWindow.Form().ScaleCB;
-  QObject::connect(box, &QComboBox::textActivated, &FWindow, kboGuardedSlot([this](const QString& text) {
-                     FWindow.Commands().FormatBars().ScaleCBClick(text);
-                   }));
+  QComboBox* box = FViews.Form().ScaleCB;
+  QObject::connect(
+      box, &QComboBox::textActivated, &FViews.Designer(),
+      kboGuardedSlot([this](const QString& text) { FViews.Commands().FormatBars().ScaleCBClick(text); }));
   // Ctrl with the wheel zooms wherever the page is; the wheel alone scrolls.
-  TkboEventHook::Install(FWindow.Form().ScrollBox->viewport(), [this](QEvent* event) {
+  TkboEventHook::Install(FViews.Form().ScrollBox->viewport(), [this](QEvent* event) {
     if (event->type() != QEvent::Wheel) return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
     const int delta = wheel->angleDelta().y();
     if (wheel->modifiers() & Qt::ControlModifier) {
       kboGuarded([&] { WheelZoom(delta); });
     } else if (delta != 0) {
-      QScrollBar* bar = FWindow.Form().ScrollBox->verticalScrollBar();
+      QScrollBar* bar = FViews.Form().ScrollBox->verticalScrollBar();
       bar->setValue(bar->value() + (delta > 0 ? -WheelScrollStep : WheelScrollStep));
     }
     return true;
   });
   // The rulers follow the workspace as it scrolls and the box as it resizes.
   const auto offsets = [this] {
-    const QWidget* workspace = FWindow.Workspace();
+    const QWidget* workspace = FViews.Workspace();
     if (!workspace) return;
     const int left = workspace->x(), top = workspace->y();
-    FWindow.Form().TopRuler->SetOffset(left < 0 ? 2 : left + 2);
-    FWindow.Form().TopRuler->SetStart(left < 0 ? -left : 0);
+    FViews.Form().TopRuler->SetOffset(left < 0 ? 2 : left + 2);
+    FViews.Form().TopRuler->SetStart(left < 0 ? -left : 0);
     FLeftRuler->SetOffset(top < 0 ? 2 : top + 2);
     FLeftRuler->SetStart(top < 0 ? -top : 0);
   };
-  FWindow.Workspace()->Model().OnMoved = offsets;
-  TkboEventHook::Install(FWindow.Form().ScrollBox, [offsets](QEvent* event) {
+  FViews.Workspace()->Model().OnMoved = offsets;
+  TkboEventHook::Install(FViews.Form().ScrollBox, [offsets](QEvent* event) {
     if (event->type() == QEvent::Resize) offsets();
     return false;
   });
@@ -249,7 +250,7 @@ void TkboDisplayCommands::CreateScaleBox() {
 // Dot-matrix pages keep characters and dialog pages pixels; from
 // characters on a report page the cycle starts again at centimetres.
 void TkboDisplayCommands::StatusBarDblClick() {
-  const TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  const TkboDesignerWorkspace* workspace = FViews.Workspace();
   if (!workspace || workspace->Model().GridType() == gtDialog || kbo::As<TkboDMPPage>(FCore.Page())) return;
   const TkboDesignerUnits units = FCore.Units();
   const TkboDesignerUnits next = units == duCM ? duInches : units == duInches ? duPixels : duCM;

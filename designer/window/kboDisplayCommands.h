@@ -8,7 +8,7 @@
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboDesignerStatusBar;
 class TkboRuler;
 enum class TkboDesignerSetting;
@@ -16,7 +16,7 @@ struct TkboRect;
 
 class TkboDisplayCommands {
  public:
-  TkboDisplayCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboDisplayCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboDisplayCommands(const TkboDisplayCommands&) = delete;
   TkboDisplayCommands& operator=(const TkboDisplayCommands&) = delete;
 
@@ -48,7 +48,7 @@ class TkboDisplayCommands {
   void ShowRulers(bool value);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   TkboRuler* FLeftRuler = nullptr;
   TkboDesignerStatusBar* FStatusPanels = nullptr;
 };

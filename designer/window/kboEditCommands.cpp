@@ -11,8 +11,9 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboCommandWiring.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/workspace/kboReportWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
@@ -20,12 +21,12 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "ui_kboDesignerForm.h"
 
-TkboEditCommands::TkboEditCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboEditCommands::TkboEditCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboEditCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = kboCommandWiring(&FWindow);
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  const auto on = kboCommandWiring(&FViews.Designer());
   on(ui.UndoCmd, [this] { UndoCmdExecute(); });
   on(ui.RedoCmd, [this] { RedoCmdExecute(); });
   // The common key of redo beside the menu's command.
@@ -47,7 +48,7 @@ void TkboEditCommands::Connect() {
 
 void TkboEditCommands::UndoCmdExecute() {
   if (!FCore.Page()) {
-    if (FWindow.CodeWindow()) FWindow.CodeWindow()->Undo();
+    if (FViews.CodeWindow()) FViews.CodeWindow()->Undo();
     return;
   }
   LoadHistory(true);
@@ -58,15 +59,15 @@ void TkboEditCommands::RedoCmdExecute() { LoadHistory(false); }
 // Neither takes a snapshot of its own: the buffer's entries only move.
 void TkboEditCommands::LoadHistory(bool undo) {
   // A script typed since the last change goes into the redo snapshot.
-  if (undo && FWindow.CodeWindow()) FCore.Report()->SetScriptText(&FWindow.CodeWindow()->GetLines());
+  if (undo && FViews.CodeWindow()) FCore.Report()->SetScriptText(&FViews.CodeWindow()->GetLines());
   const QStringList selected = FCore.SelectionNames();
-  const int vert = FWindow.Form().ScrollBox->verticalScrollBar()->value();
-  const int horz = FWindow.Form().ScrollBox->horizontalScrollBar()->value();
+  const int vert = FViews.Form().ScrollBox->verticalScrollBar()->value();
+  const int horz = FViews.Form().ScrollBox->horizontalScrollBar()->value();
   // An empty history loads nothing and only reloads the pages.
   const bool any = undo ? FCore.UndoBuffer().UndoCount() > 1 : FCore.UndoBuffer().RedoCount() > 0;
   const bool preparedPage = FCore.IsPreviewDesigner() && FCore.Page();
-  const int index = preparedPage ? 1 : FWindow.PageIndex();
-  FWindow.RunLocked([&] {
+  const int index = preparedPage ? 1 : FCore.PageIndex();
+  FViews.RunLocked([&] {
     if (any && preparedPage) {
       ReplacePreparedPage(undo);
     } else if (any && undo) {
@@ -76,19 +77,18 @@ void TkboEditCommands::LoadHistory(bool undo) {
       FCore.UndoBuffer().GetRedo(FCore.Report());
       FCore.UndoBuffer().AddUndo(FCore.Report());
     }
-    if (!preparedPage && FWindow.CodeWindow())
-      FWindow.CodeWindow()->SetLines(*FCore.Report()->GetScriptText());
-    FWindow.ReloadPages(index);
+    if (!preparedPage && FViews.CodeWindow()) FViews.CodeWindow()->SetLines(*FCore.Report()->GetScriptText());
+    FViews.Designer().ReloadPages(index);
   });
-  FWindow.Form().ScrollBox->verticalScrollBar()->setValue(vert);
-  FWindow.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
+  FViews.Form().ScrollBox->verticalScrollBar()->setValue(vert);
+  FViews.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
   // Undoing a deletion selects what it took.
-  if (!FCore.SelectNamed(selected) && undo) FCore.SelectNamed(FWindow.Workspace()->Model().DeletedNames);
+  if (!FCore.SelectNamed(selected) && undo) FCore.SelectNamed(FViews.Workspace()->Model().DeletedNames);
   // The document now differs from the file saved.
-  if (undo && !FWindow.Modified())
-    FWindow.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
-  FWindow.Form().UndoCmd->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
-  FWindow.Form().RedoCmd->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
+  if (undo && !FViews.Designer().Modified())
+    FViews.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
+  FViews.Form().UndoCmd->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
+  FViews.Form().RedoCmd->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
 }
 
 // The snapshot is a page: a new page of the same kind takes it and the
@@ -107,47 +107,47 @@ void TkboEditCommands::ReplacePreparedPage(bool undo) {
   }
   // A snapshot holds no name of its own.
   const QString name = old->Name();
-  FWindow.TkboCustomDesigner::SetPage(nullptr);
+  FViews.Designer().TkboCustomDesigner::SetPage(nullptr);
   TObject::Free(old);
   page->SetName(name);
   page->SetParent(FCore.Report());
-  FWindow.TkboCustomDesigner::SetPage(page.release());
+  FViews.Designer().TkboCustomDesigner::SetPage(page.release());
 }
 
 // ---- Clipboard
 
 void TkboEditCommands::CopyCmdExecute() {
   if (!FCore.Page()) {
-    if (FWindow.CodeWindow()) FWindow.CodeWindow()->CopyToClipboard();
+    if (FViews.CodeWindow()) FViews.CodeWindow()->CopyToClipboard();
     return;
   }
-  FWindow.DesignerClipboard()->Copy();
-  FWindow.UpdatePasteState();
+  FViews.DesignerClipboard()->Copy();
+  FViews.UpdatePasteState();
 }
 
 void TkboEditCommands::CutCmdExecute() {
   if (!FCore.Page()) {
-    if (FWindow.CodeWindow()) FWindow.CodeWindow()->CutToClipboard();
+    if (FViews.CodeWindow()) FViews.CodeWindow()->CutToClipboard();
     return;
   }
-  FWindow.DesignerClipboard()->Copy();
-  FWindow.Workspace()->Model().DeleteObjects();
-  if (FWindow.Inspector()) FWindow.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
+  FViews.DesignerClipboard()->Copy();
+  FViews.Workspace()->Model().DeleteObjects();
+  if (FViews.Inspector()) FViews.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
   FCore.Modify();
 }
 
 void TkboEditCommands::PasteCmdExecute() {
   if (!FCore.Page()) {
-    if (FWindow.CodeWindow()) FWindow.CodeWindow()->PasteFromClipboard();
+    if (FViews.CodeWindow()) FViews.CodeWindow()->PasteFromClipboard();
     return;
   }
-  FWindow.DesignerClipboard()->Paste();
-  auto& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  FViews.DesignerClipboard()->Paste();
+  auto& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.UpdateSelection();
-  if (FWindow.Inspector()) {
-    FWindow.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
-    FWindow.Inspector()->SetSelectedObjects(kboAsObjects(FCore.SelectedObjects()));
-    FWindow.UpdateInspector();
+  if (FViews.Inspector()) {
+    FViews.Inspector()->SetObjects(kboAsObjects(FCore.Objects()));
+    FViews.Inspector()->SetSelectedObjects(kboAsObjects(FCore.SelectedObjects()));
+    FViews.Designer().UpdateInspector();
   }
   TkboComponent* first = FCore.SelectedObjects().value(0);
   // Dialog pages take their pasted objects where they are.
@@ -161,33 +161,33 @@ void TkboEditCommands::PasteCmdExecute() {
 // ---- Delete, edit, group
 
 void TkboEditCommands::DeleteCmdExecute() {
-  if (FCore.Page()) FWindow.Workspace()->Model().DeleteObjects();
+  if (FCore.Page()) FViews.Workspace()->Model().DeleteObjects();
 }
 
 void TkboEditCommands::EditCmdExecute() {
-  if (FCore.Page()) FWindow.Workspace()->Model().EditObject();
+  if (FCore.Page()) FViews.Workspace()->Model().EditObject();
 }
 
 // Grouping is a change like any other: it is recorded and asked about.
 void TkboEditCommands::GroupCmdExecute() {
   if (!FCore.Page()) return;
-  FWindow.Workspace()->Model().GroupSelection();
+  FViews.Workspace()->Model().GroupSelection();
   FCore.Modify();
-  FWindow.Workspace()->update();
+  FViews.Workspace()->update();
 }
 
 void TkboEditCommands::UngroupCmdExecute() {
   if (!FCore.Page()) return;
-  FWindow.Workspace()->Model().UngroupSelection();
+  FViews.Workspace()->Model().UngroupSelection();
   FCore.Modify();
-  FWindow.Workspace()->update();
+  FViews.Workspace()->update();
 }
 
 // ---- Selecting
 
 void TkboEditCommands::SelectAllCmdExecute() {
   if (!FCore.Page()) {
-    if (FWindow.CodeWindow()) FWindow.CodeWindow()->SelectAll();
+    if (FViews.CodeWindow()) FViews.CodeWindow()->SelectAll();
     return;
   }
   TkboComponent* scope = FCore.Page();
@@ -227,6 +227,6 @@ void TkboEditCommands::ReorderSelection(bool toFront) {
     if (!parent || !kbo::As<TkboReportComponent>(c) || c->Restrictions().Contains(rfDontMove)) continue;
     parent->MoveChild(c, toFront ? parent->Objects().size() : 0);
   }
-  FWindow.UpdateObjects();
+  FViews.UpdateObjects();
   FCore.Modify();
 }

@@ -5,11 +5,11 @@
 #pragma once
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboEditCommands {
  public:
-  TkboEditCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboEditCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboEditCommands(const TkboEditCommands&) = delete;
   TkboEditCommands& operator=(const TkboEditCommands&) = delete;
 
@@ -40,5 +40,5 @@ class TkboEditCommands {
   void ReorderSelection(bool toFront);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
 };

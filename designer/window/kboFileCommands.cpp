@@ -16,9 +16,10 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCommandWiring.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/io/kboCompressor.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
@@ -88,9 +89,9 @@ constexpr int RecentFileTag = 100;
 
 }  // namespace
 
-TkboFileCommands::TkboFileCommands(TkboDesignerCore& core, TkboDesignerForm& window)
+TkboFileCommands::TkboFileCommands(TkboDesignerCore& core, TkboDesignerViews& views)
     : FCore(core),
-      FWindow(window),
+      FViews(views),
       FTemplatesExt(OptionsTemplatesExt()),
       FRecentFiles(kbo::MakeOwned<TStringList>()) {}
 
@@ -99,10 +100,10 @@ TkboFileCommands::~TkboFileCommands() = default;
 void TkboFileCommands::NewReport() {
   if (!CanReplaceReport(drDontCreateReport) || !CheckModified(true)) return;
   const double h = kboDefaultBandHeight(FCore.Units());
-  TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+  TkboWorkspaceModel& model = FViews.Workspace()->Model();
   const double ch = model.BandCaptionHeight();
   model.SetInsertion(nullptr, 0, 0, 0);
-  FWindow.RunLocked([&] {
+  FViews.RunLocked([&] {
     TkboReport* report = FCore.Report();
     report->Clear();
     report->SetFileName(QString());
@@ -118,13 +119,13 @@ void TkboFileCommands::NewReport() {
     memo->SetBounds(left, 0, 20 * kboMillimetre, 5 * kboMillimetre);
     memo->SetHAlign(haRight);
     memo->SetText(QStringLiteral("[Page#]"));
-    FWindow.ReloadPages(-2);
+    FViews.Designer().ReloadPages(-2);
   });
   // The last report's breakpoints would stop the new script on other lines.
-  if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) code->ClearLineMarks();
-  FWindow.UpdateCaption();
+  if (TkboCustomSyntaxMemo* code = FViews.CodeWindow()) code->ClearLineMarks();
+  FViews.UpdateCaption();
   // The undo history stays: undo brings the previous report back.
-  FWindow.SetModified(false);
+  FViews.Designer().SetModified(false);
 }
 
 void TkboFileCommands::SetReportDefaults() {
@@ -134,11 +135,11 @@ void TkboFileCommands::SetReportDefaults() {
   report->SetScriptLanguage(language);
   TStringList script;
   if (const auto& emptyScript = kboToolFactories().EmptyScript) emptyScript(script, language);
-  if (TkboCustomSyntaxMemo* code = FWindow.CodeWindow()) {
+  if (TkboCustomSyntaxMemo* code = FViews.CodeWindow()) {
     code->SetLines(script);
     code->SetSyntax(language);
   }
-  FWindow.Form().LangCB->setCurrentIndex(FWindow.Form().LangCB->findText(language));
+  FViews.Form().LangCB->setCurrentIndex(FViews.Form().LangCB->findText(language));
   report->SetScriptText(&script);
   // Page 1: the first report page, after the data page.
   auto* page = report->PagesCount() > 1 ? kbo::As<TkboReportPage>(report->Pages(1)) : nullptr;
@@ -156,8 +157,8 @@ void TkboFileCommands::SetReportDefaults() {
 }
 
 bool TkboFileCommands::CheckModified(bool callEvents) {
-  if (!FWindow.Modified()) return true;
-  switch (FWindow.AskSaveChanges()) {
+  if (!FViews.Designer().Modified()) return true;
+  switch (FViews.AskSaveChanges()) {
     case mrYes:
       return SaveFile(false, callEvents);
     case mrNo:
@@ -195,11 +196,11 @@ void TkboFileCommands::OpenFile(const QString& fileName, bool callEvents) {
   const TkboDesigner* options = kboDesignerOptions();
   QString name = fileName;
   if (name.isEmpty() && callEvents && options && options->OnLoadReport) {
-    FWindow.RunLocked([&] {
+    FViews.RunLocked([&] {
       if (options->OnLoadReport(FCore.Report()))
-        FWindow.ReloadReport();
+        FViews.Designer().ReloadReport();
       else
-        FWindow.ReloadPages(-2);
+        FViews.Designer().ReloadPages(-2);
     });
     return;
   }
@@ -211,19 +212,19 @@ void TkboFileCommands::OpenFile(const QString& fileName, bool callEvents) {
     name = FOpenDialog->FileName();
   }
   if (!CheckModified(callEvents)) return;
-  const int pageIndex = FWindow.PageIndex();
-  FWindow.RunLocked([&] {
+  const int pageIndex = FCore.PageIndex();
+  FViews.RunLocked([&] {
     if (!fileName.isEmpty() && callEvents && options && options->OnLoadRecentReport) {
       if (options->OnLoadRecentReport(FCore.Report(), name))
-        FWindow.ReloadReport();
+        FViews.Designer().ReloadReport();
       else
-        FWindow.ReloadPages(-2);
+        FViews.Designer().ReloadPages(-2);
     } else if (LoadReportFile(name)) {
-      FWindow.ReloadReport();
+      FViews.Designer().ReloadReport();
     } else {
       // The report is as it was: its page again, modified state and undo
       // history kept.
-      FWindow.ReloadPages(pageIndex);
+      FViews.Designer().ReloadPages(pageIndex);
     }
   });
 }
@@ -232,7 +233,7 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
   TkboReport* report = FCore.Report();
   // The editor shows the script as it is saved.
   TStringList script;
-  TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
+  TkboCustomSyntaxMemo* code = FViews.CodeWindow();
   script.Assign(code ? &code->GetLines() : report->GetScriptText());
   if (TrimLineEnds(script) && code) code->SetLines(script);
   report->SetScriptText(&script);
@@ -242,8 +243,8 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
     // The application saves; false says it did not.
     if (!options->OnSaveReport(report, saveAs)) return false;
     UpdateRecentFiles(report->FileName());
-    FWindow.UpdateCaption();
-    FWindow.SetModified(false);
+    FViews.UpdateCaption();
+    FViews.Designer().SetModified(false);
     return true;
   }
   bool saved = true;
@@ -270,8 +271,8 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
     report->SaveToFile(report->FileName());
   }
   UpdateRecentFiles(report->FileName());
-  FWindow.UpdateCaption();
-  if (saved) FWindow.SetModified(false);
+  FViews.UpdateCaption();
+  if (saved) FViews.Designer().SetModified(false);
   return saved;
 }
 
@@ -281,14 +282,14 @@ bool TkboFileCommands::CanReplaceReport(TkboDesignerRestriction restriction) con
 }
 
 void TkboFileCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = kboCommandWiring(&FWindow);
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  const auto on = kboCommandWiring(&FViews.Designer());
   on(ui.NewReportCmd, [this] { NewReport(); });
   // The new-item dialog once it is installed; until then a new report.
   on(ui.NewItemCmd, [this] {
     if (!CanReplaceReport(drDontCreateReport)) return;
     if (kboDialogAvailable(TkboDesignerDialog::ddNewItem))
-      kboOpenDialog(TkboDesignerDialog::ddNewItem, FWindow);
+      kboOpenDialog(TkboDesignerDialog::ddNewItem, FViews.Designer());
     else
       NewReport();
   });
@@ -301,9 +302,15 @@ void TkboFileCommands::Connect() {
   on(ui.SaveAsCmd, [this] {
     if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
   });
-  on(ui.ExitCmd, [this] { FWindow.close(); });
+  on(ui.ExitCmd, [this] { FViews.Designer().close(); });
   if (FCore.IsPreviewDesigner())
     for (QAction* action : {ui.NewReportCmd, ui.NewItemCmd, ui.OpenCmd}) action->setEnabled(false);
+}
+
+void TkboFileCommands::SetRecentFiles(const QStringList& files) {
+  FRecentFiles->Clear();
+  FRecentFiles->AddStrings(files.mid(qMax(0, files.size() - TkboDesignerSettings::MaxRecentFiles)));
+  UpdateRecentFiles(QString());
 }
 
 void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
@@ -313,7 +320,7 @@ void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
     recent.Add(fileName);
     while (recent.Count() > TkboDesignerSettings::MaxRecentFiles) recent.Delete(0);
   }
-  Ui::TkboDesignerForm& ui = FWindow.Form();
+  Ui::TkboDesignerForm& ui = FViews.Form();
   ui.SepMI11->setVisible(recent.Count() > 0);
   for (QAction* item : ui.FileMenu->actions())
     if (item->property("Tag").toInt() == RecentFileTag) {
@@ -328,7 +335,7 @@ void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
     auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), ui.FileMenu);
     item->setProperty("Tag", RecentFileTag);
     item->setData(name);
-    kboOnTriggered(item, &FWindow, [this, name] {
+    kboOnTriggered(item, &FViews.Designer(), [this, name] {
       if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
     });
     ui.FileMenu->insertAction(ui.SepMI4, item);

@@ -5,19 +5,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "designer/options/kboDesigner.h"
 #include "platform/kernel/kboClasses.h"
 #include "platform/ui/kboCommonDialogs.h"
 
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TStringList;
 class TStrings;
 
 class TkboFileCommands {
  public:
-  TkboFileCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboFileCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   ~TkboFileCommands();
   TkboFileCommands(const TkboFileCommands&) = delete;
   TkboFileCommands& operator=(const TkboFileCommands&) = delete;
@@ -39,7 +40,10 @@ class TkboFileCommands {
   bool CheckModified(bool callEvents);
   // FileName becomes the newest recent file; the File menu follows.
   void UpdateRecentFiles(const QString& fileName);
-  TStringList& RecentFiles() const { return *FRecentFiles; }
+  const TStringList& RecentFiles() const { return *FRecentFiles; }
+  // Files, oldest first, become the recent files (the newest
+  // MaxRecentFiles of them); the File menu follows.
+  void SetRecentFiles(const QStringList& files);
   // The template files offered for new reports.
   void GetTemplateList(TStrings* list);
   TOpenDialog& OpenDialog() const { return *FOpenDialog; }
@@ -58,7 +62,7 @@ class TkboFileCommands {
   bool LoadReportFile(const QString& fileName);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QString FTemplateFolder;
   const QString FTemplatesExt;
   kbo::Owned<TOpenDialog> FOpenDialog = kbo::MakeOwned<TOpenDialog>(nullptr);

@@ -28,10 +28,11 @@
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/objects/kboFill.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -103,8 +104,8 @@ T* Named(T* object, const char* name, int tag, int captionKey) {
 
 }  // namespace
 
-TkboFormatBars::TkboFormatBars(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboFormatBars::TkboFormatBars(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboFormatBars::ResetColors() {
   FontColor = FillColor = FrameColor = 0;
@@ -113,7 +114,7 @@ void TkboFormatBars::ResetColors() {
 }
 
 void TkboFormatBars::CreateFormatBars() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
+  Ui::TkboDesignerForm& ui = FViews.Form();
   const auto click = [this](QObject* sender) {
     return kboGuardedSlot([this, sender] { ToolButtonClick(sender); });
   };
@@ -223,9 +224,9 @@ void TkboFormatBars::CreateFormatBars() {
     action(dmp, kboDMPStyleItems[bit], DmpStyleFirst + bit, 2462 + bit, NoGlyph, true);
 
   // ---- Frame; the text and frame bars each start a row of their own.
-  FWindow.MainWindow()->insertToolBarBreak(text);
+  FViews.MainWindow()->insertToolBarBreak(text);
   QToolBar* frame = ui.FrameTB;
-  FWindow.MainWindow()->insertToolBarBreak(frame);
+  FViews.MainWindow()->insertToolBarBreak(frame);
   action(frame, "FrameTopB", FrameTop, 2338, 32, true);
   action(frame, "FrameBottomB", FrameBottom, 2339, 33, true);
   action(frame, "FrameLeftB", FrameLeft, 2340, 34, true);
@@ -364,7 +365,7 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
   value.Color = FCommandColor;
   value.LineStyle = LastFrameStyle;
   value.Rotation = sender->property("HelpContext").toInt();
-  if (const TkboDesignerWorkspace* workspace = FWindow.Workspace()) {
+  if (const TkboDesignerWorkspace* workspace = FViews.Workspace()) {
     value.GridX = workspace->Model().GridX();
     value.GridY = workspace->Model().GridY();
   }
@@ -372,12 +373,12 @@ bool TkboFormatBars::ReadFormatValue(QObject* sender, int tag, TkboFormatValue& 
 }
 
 void TkboFormatBars::ToolButtonClick(QObject* sender) {
-  if (FWindow.UpdatingControls || !sender || !FCore.Page()) return;
+  if (FViews.IsUpdatingControls() || !sender || !FCore.Page()) return;
   const int tag = TagOf(sender);
   const QList<TkboComponent*> selected = FCore.SelectedObjects();
   TkboFormatValue value;
   if (!ReadFormatValue(sender, tag, value)) {
-    FWindow.UpdateControls();
+    FViews.UpdateControls();
     return;
   }
   TkboComponent* first = selected.value(0);
@@ -388,12 +389,12 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
   if (tag == FontDialog) {
     font = kbo::MakeOwned<TFont>();
     if (first) font->Assign(first->Font());
-    if (!kboOpenDialog(TkboDesignerDialog::ddFont, FWindow, font.get())) return;
+    if (!kboOpenDialog(TkboDesignerDialog::ddFont, FViews.Designer(), font.get())) return;
     value.Font = font.get();
   } else if (tag == FrameEdit) {
     frame = kbo::MakeOwned<TkboFrame>();
     if (const auto* view = kbo::As<TkboView>(first)) frame->Assign(view->Frame());
-    if (!kboOpenDialog(TkboDesignerDialog::ddFrame, FWindow, frame.get())) return;
+    if (!kboOpenDialog(TkboDesignerDialog::ddFrame, FViews.Designer(), frame.get())) return;
     value.Frame = frame.get();
   } else if (tag == FillEdit) {
     // Only views take a fill: the editor starts from the first of them.
@@ -406,7 +407,7 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
     auto* holder = kbo::As<TkboView>(fillHolder.get());
     if (!holder) return;
     holder->SetFill(view->Fill());
-    if (!kboOpenDialog(TkboDesignerDialog::ddFill, FWindow, holder)) return;
+    if (!kboOpenDialog(TkboDesignerDialog::ddFill, FViews.Designer(), holder)) return;
     value.Fill = holder->Fill();
   }
   bool changed = false;
@@ -414,14 +415,14 @@ void TkboFormatBars::ToolButtonClick(QObject* sender) {
   for (TkboComponent* c : QList<TkboComponent*>(FCore.SelectedObjects())) {
     if (!c || c->Restrictions().Contains(rfDontModify)) continue;
     kboApplyFormat(tag, value, *c);
-    if (tag == kboFormatTag::FillColor && kbo::As<TkboDialogPage>(c) && FWindow.Workspace())
-      FWindow.Workspace()->Model().SetColor(value.Color);
+    if (tag == kboFormatTag::FillColor && kbo::As<TkboDialogPage>(c) && FViews.Workspace())
+      FViews.Workspace()->Model().SetColor(value.Color);
     if (auto* memo = kbo::As<TkboCustomMemoView>(c)) {
       if (kboFormatDetachesStyle(tag)) {
         memo->SetStyle(QString());
         if (QComboBox* styles = FormatBox(Style)) styles->setCurrentIndex(0);
       }
-      FWindow.SampleFormat()->TakeFrom(memo);
+      FViews.SampleFormat()->TakeFrom(memo);
     }
     changed = true;
   }
@@ -484,12 +485,12 @@ TkboLineSelector* TkboFormatBars::FrameStyleBClick() {
 // The editor works on the first selected text object; the others take its
 // highlights. A selection without text objects has none to edit.
 void TkboFormatBars::HighlightBClick() {
-  if (FWindow.UpdatingControls || !FCore.Page()) return;
+  if (FViews.IsUpdatingControls() || !FCore.Page()) return;
   const QList<TkboComponent*> selected = FCore.SelectedObjects();
   TkboCustomMemoView* first = nullptr;
   for (TkboComponent* c : selected)
     if ((first = kbo::As<TkboCustomMemoView>(c))) break;
-  if (!first || !kboOpenDialog(TkboDesignerDialog::ddHighlight, FWindow, first)) return;
+  if (!first || !kboOpenDialog(TkboDesignerDialog::ddHighlight, FViews.Designer(), first)) return;
   for (TkboComponent* c : selected)
     if (auto* memo = kbo::As<TkboMemoView>(c); memo && memo != first)
       memo->Highlights()->Assign(first->Highlights());
@@ -499,15 +500,15 @@ void TkboFormatBars::HighlightBClick() {
 // The fitting entries measure the scroll box; anything else is a
 // percentage, typed or chosen.
 void TkboFormatBars::ScaleCBClick(const QString& text) {
-  if (FWindow.UpdatingControls) return;
-  QComboBox* box = FWindow.Form().ScaleCB;
+  if (FViews.IsUpdatingControls()) return;
+  QComboBox* box = FViews.Form().ScaleCB;
   QString number = text;
   const auto* page = kbo::As<TkboReportPage>(FCore.Page());
   for (const auto fit : {TkboZoomFit::zfPageWidth, TkboZoomFit::zfWholePage}) {
     if (text != box->itemText(ScaleFitIndex + int(fit))) continue;
     if (!page) return;
     const int percent =
-        kboZoomPercent(fit, page->PaperWidth(), page->PaperHeight(), FWindow.Form().ScrollBox->size());
+        kboZoomPercent(fit, page->PaperWidth(), page->PaperHeight(), FViews.Form().ScrollBox->size());
     if (percent <= 0) return;
     number = QString::number(percent);
   }
@@ -523,14 +524,14 @@ void TkboFormatBars::ScaleCBClick(const QString& text) {
   if (const double scale = kboStrToFloat(number) / 100; scale != FCore.Settings().Scale)
     FCore.SetScale(scale);
   box->setCurrentText(kboScaleText(FCore.Settings().Scale));
-  FWindow.Form().ScrollBox->setFocus();
+  FViews.Form().ScrollBox->setFocus();
 }
 
 void TkboFormatBars::ShowGridBClick() { FCore.SetShowGrid(!FCore.Settings().ShowGrid); }
 void TkboFormatBars::AlignToGridBClick() { FCore.SetGridAlign(!FCore.Settings().GridAlign); }
 
 void TkboFormatBars::AlignClick(TkboAlignCommand command) {
-  const TkboDesignerWorkspace* workspace = FWindow.Workspace();
+  const TkboDesignerWorkspace* workspace = FViews.Workspace();
   if (!FCore.Page() || !workspace) return;
   const QSizeF area(workspace->width() / FCore.Settings().Scale,
                     workspace->height() / FCore.Settings().Scale);

@@ -16,7 +16,7 @@ class QString;
 class QWidget;
 class TkboColorSelector;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboFontComboBox;
 class TkboLineSelector;
 struct TkboFormatValue;
@@ -24,7 +24,7 @@ enum class TkboAlignCommand;
 
 class TkboFormatBars {
  public:
-  TkboFormatBars(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboFormatBars(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboFormatBars(const TkboFormatBars&) = delete;
   TkboFormatBars& operator=(const TkboFormatBars&) = delete;
 
@@ -72,7 +72,7 @@ class TkboFormatBars {
   QComboBox* FormatBox(int tag) const;
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
   std::map<int, QObject*> FControls;

@@ -14,10 +14,11 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboReportWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboCustomWizard.h"
 #include "model/bases/kboRegistries.h"
 #include "model/data/kboDialogComponent.h"
@@ -123,26 +124,26 @@ const int OnePerPage[] = {0, 1, 2, 3, 15, 16};
 
 }  // namespace
 
-TkboInsertCommands::TkboInsertCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboInsertCommands::TkboInsertCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboInsertCommands::CreateInsertionControls() {
   CreateObjectsToolbar();
   CreateWizardButtons();
   CreateBandsPopup();
-  FObjectsPopup = new QMenu(FWindow.MainWindow());
+  FObjectsPopup = new QMenu(FViews.MainWindow());
   FObjectsPopup->setObjectName(QStringLiteral("ObjectsPopup"));
-  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.OnInsert = [this] { DoInsert(); };
   model.OnEdit = [this] { DoEdit(); };
   model.OnCancelInsertion = [this] { PressSelectTool(); };
   model.DefaultObjectSize = [this] { return GetDefaultObjectSize(); };
-  model.DataTree = [this] { return FWindow.DataTree(); };
-  model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FWindow.SampleFormat()->ApplyTo(memo); };
+  model.DataTree = [this] { return FViews.DataTree(); };
+  model.ApplySampleFormat = [this](TkboCustomMemoView* memo) { FViews.SampleFormat()->ApplyTo(memo); };
 }
 
 QAction* TkboInsertCommands::AddObjectButton(int imageIndex, const QString& hint, int tag) {
-  auto* action = new QAction(FWindow.Form().ObjectsTB1);
+  auto* action = new QAction(FViews.Form().ObjectsTB1);
   action->setCheckable(true);
   action->setIcon(QIcon(kboResources().ObjectButtonImages().Pixmap(imageIndex)));
   action->setToolTip(hint);
@@ -155,7 +156,7 @@ QAction* TkboInsertCommands::AddObjectButton(int imageIndex, const QString& hint
 void TkboInsertCommands::CreateObjectsToolbar() {
   TkboObjectCollection& objects = kboObjects();
   TImageList& images = kboResources().ObjectButtonImages();
-  FObjectsGroup = new QActionGroup(FWindow.Form().ObjectsTB1);
+  FObjectsGroup = new QActionGroup(FViews.Form().ObjectsTB1);
   FObjectsGroup->setExclusive(true);
   for (int i = objects.Count() - 1; i >= 0; --i)
     AddButtonImage(objects.Items(i)->ButtonBitmap, objects.Items(i)->ImageIndex, images,
@@ -168,17 +169,17 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     FFixedButtons[i] = button;
     buttons << button;
     if (i < 5)
-      kboOnTriggered(button, &FWindow, [this] { SelectToolBClick(); });
+      kboOnTriggered(button, &FViews.Designer(), [this] { SelectToolBClick(); });
     else
-      kboOnTriggered(button, &FWindow, [this] { ObjectBandBClick(); });
+      kboOnTriggered(button, &FViews.Designer(), [this] { ObjectBandBClick(); });
   }
   buttons.first()->setChecked(true);
   for (const int tag : kboObjectButtonTags()) {
     QAction* button = AddObjectButton(objects.Items(tag)->ImageIndex, ItemHint(*objects.Items(tag)), tag);
-    kboOnTriggered(button, &FWindow, [this, button] { ObjectsButtonClick(button); });
+    kboOnTriggered(button, &FViews.Designer(), [this, button] { ObjectsButtonClick(button); });
     buttons << button;
   }
-  FWindow.Form().ObjectsTB1->addActions(buttons);
+  FViews.Form().ObjectsTB1->addActions(buttons);
 }
 
 QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
@@ -188,7 +189,7 @@ QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
 }
 
 QAction* TkboInsertCommands::ObjectButton(int tag) const {
-  for (QAction* action : FWindow.Form().ObjectsTB1->actions())
+  for (QAction* action : FViews.Form().ObjectsTB1->actions())
     if (Tag(action) == tag && action->objectName().isEmpty()) return action;
   return nullptr;
 }
@@ -198,7 +199,7 @@ void TkboInsertCommands::UpdateObjectsToolbar() {
   PressSelectTool();
   const TkboToolbarPage kind = kboToolbarPage(FCore.Page());
   QAction* select = ObjectButton(QStringLiteral("SelectToolB"));
-  for (QAction* button : FWindow.Form().ObjectsTB1->actions())
+  for (QAction* button : FViews.Form().ObjectsTB1->actions())
     if (button != select && FObjectsGroup->actions().contains(button))
       button->setVisible(kboObjectButtonVisible(kind, Tag(button)));
   ShowDialogControlsHint(kind == TkboToolbarPage::Dialog);
@@ -218,7 +219,7 @@ void TkboInsertCommands::ShowDialogControlsHint(bool dialogPage) {
   const bool shown = dialogPage && !controls;
   if (!FDialogControlsHint && !shown) return;
   if (!FDialogControlsHint) {
-    FDialogControlsHint = FWindow.Form().ObjectsTB1->addAction(QStringLiteral("No dialog controls"));
+    FDialogControlsHint = FViews.Form().ObjectsTB1->addAction(QStringLiteral("No dialog controls"));
     FDialogControlsHint->setObjectName(QStringLiteral("NoDialogControlsHint"));
     FDialogControlsHint->setToolTip(
         QStringLiteral("No dialog controls are registered: an application adds its own control classes "
@@ -239,20 +240,21 @@ void TkboInsertCommands::CreateWizardButtons() {
       kboResources().SetDesignButtonImages(item->ButtonBitmap->Image(), false);
     }
     const QString hint = Description<TkboCustomWizard>(
-        *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, &FWindow); });
+        *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, &FViews.Designer()); });
     // A wizard without a picture of its own shows the wizard glyph.
     const int glyph = item->ButtonImageIndex >= 0 ? item->ButtonImageIndex : WizardGlyph;
-    QAction* button = FWindow.Form().ExtraToolsTB->addAction(hint);
+    QAction* button = FViews.Form().ExtraToolsTB->addAction(hint);
     kboResources().SetGlyph(button, glyph);
     button->setToolTip(hint);
     button->setData(i);
-    kboOnTriggered(button, &FWindow, [this, i] { WizardButtonClick(i); });
+    kboOnTriggered(button, &FViews.Designer(), [this, i] { WizardButtonClick(i); });
   }
 }
 
 void TkboInsertCommands::WizardButtonClick(int tag) {
   if (tag < 0 || tag >= kboWizards().Count()) return;
-  kbo::Owned<TkboCustomWizard> wizard(TkboCustomWizard::Create(*kboWizards().Items(tag)->ClassRef, &FWindow));
+  kbo::Owned<TkboCustomWizard> wizard(
+      TkboCustomWizard::Create(*kboWizards().Items(tag)->ClassRef, &FViews.Designer()));
   if (wizard && wizard->Execute()) FCore.Modify();
 }
 
@@ -264,8 +266,8 @@ void TkboInsertCommands::PressSelectTool() {
 }
 
 void TkboInsertCommands::SelectToolBClick() {
-  if (!FWindow.Workspace()) return;
-  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  if (!FViews.Workspace()) return;
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   const auto down = [this](const char* name) {
     const QAction* button = ObjectButton(QString::fromLatin1(name));
     return button && button->isChecked();
@@ -301,7 +303,7 @@ void TkboInsertCommands::ObjectsButtonClick(QAction* sender) {
       return;
     }
     if (size.X == 0 && size.Y == 0) size = GetDefaultObjectSize();
-    static_cast<TDesignerWorkspace*>(FWindow.Workspace())
+    static_cast<TDesignerWorkspace*>(FViews.Workspace())
         ->Model()
         .SetInsertion(item.ClassRef, item.Flags, size.X, size.Y);
     return;
@@ -318,15 +320,15 @@ void TkboInsertCommands::ObjectsButtonClick(QAction* sender) {
     QAction* menuItem = FObjectsPopup->addAction(
         QIcon(kboResources().ObjectButtonImages().Pixmap(entry.ImageIndex)), ItemHint(entry));
     menuItem->setData(i);
-    kboOnTriggered(menuItem, &FWindow, [this, menuItem] { ObjectsButtonClick(menuItem); });
+    kboOnTriggered(menuItem, &FViews.Designer(), [this, menuItem] { ObjectsButtonClick(menuItem); });
   }
-  const QWidget* button = FWindow.Form().ObjectsTB1->widgetForAction(sender);
+  const QWidget* button = FViews.Form().ObjectsTB1->widgetForAction(sender);
   const QPoint at = button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos();
   FObjectsPopup->popup(at);
 }
 
 void TkboInsertCommands::DoInsert() {
-  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FWindow.Workspace())->Model();
+  TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   // Setting the next insertion overwrites the record.
   const TkboInsertion n = model.Insertion();
   if (!kboIsOperationAllowed(drDontInsertObject) || n.Top < 0) {
@@ -355,7 +357,7 @@ void TkboInsertCommands::DoInsert() {
     if (!text || !text->isChecked()) PressSelectTool();
   }
   if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) {
-    FWindow.SampleFormat()->ApplyTo(memo);
+    FViews.SampleFormat()->ApplyTo(memo);
     if (kbo::As<TkboDataPage>(page)) memo->SetWysiwyg(false);
   }
   const bool subreport = kbo::As<TkboSubreport>(obj) != nullptr;
@@ -391,15 +393,16 @@ void TkboInsertCommands::DoInsert() {
   } else {
     FCore.Modify();
   }
-  if (subreport) FWindow.ReloadPages(FCore.Report()->PagesCount() - 1);
-  if (FWindow.Workspace()->isVisible()) FWindow.Workspace()->setFocus();
+  if (subreport) FViews.Designer().ReloadPages(FCore.Report()->PagesCount() - 1);
+  if (FViews.Workspace()->isVisible()) FViews.Workspace()->setFocus();
 }
 
 // The component editor of a new object, run before its insertion is
 // recorded; true when it was cancelled.
 bool TkboInsertCommands::EditCancelled(TkboComponent* obj) {
   if (obj->Restrictions().Contains(rfDontEdit)) return false;
-  kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(obj, &FWindow, nullptr));
+  kbo::Owned<TkboComponentEditor> editor(
+      kboComponentEditors().GetComponentEditor(obj, &FViews.Designer(), nullptr));
   if (!editor || !editor->HasEditor()) return false;
   return !editor->Edit();
 }
@@ -410,7 +413,7 @@ bool TkboInsertCommands::EditCancelled(TkboComponent* obj) {
 bool TkboInsertCommands::AddSubreportPage(TkboComponent* subreport, TkboPage* source) {
   auto* from = kbo::As<TkboReportPage>(source);
   const int before = FCore.Report()->PagesCount();
-  if (from && FWindow.Form().NewPageCmd->isEnabled()) FWindow.Form().NewPageCmd->trigger();
+  if (from && FViews.Form().NewPageCmd->isEnabled()) FViews.Form().NewPageCmd->trigger();
   if (FCore.Report()->PagesCount() <= before) return false;
   auto* to = kbo::As<TkboReportPage>(FCore.Report()->Pages(FCore.Report()->PagesCount() - 1));
   if (!to) return false;
@@ -422,14 +425,15 @@ bool TkboInsertCommands::AddSubreportPage(TkboComponent* subreport, TkboPage* so
 void TkboInsertCommands::DoEdit() {
   TkboComponent* f = FCore.SelectedObjects().value(0);
   if (!f || f->Restrictions().Contains(rfDontEdit)) return;
-  kbo::Owned<TkboComponentEditor> editor(kboComponentEditors().GetComponentEditor(f, &FWindow, nullptr));
+  kbo::Owned<TkboComponentEditor> editor(
+      kboComponentEditors().GetComponentEditor(f, &FViews.Designer(), nullptr));
   if (!editor || !editor->HasEditor() || !editor->Edit()) return;
   FCore.Modify();
-  if (f == FCore.Page()) FWindow.Commands().Display().UpdatePageDimensions();
+  if (f == FCore.Page()) FViews.Commands().Display().UpdatePageDimensions();
 }
 
 void TkboInsertCommands::CreateBandsPopup() {
-  FBandsPopup = new QMenu(FWindow.MainWindow());
+  FBandsPopup = new QMenu(FViews.MainWindow());
   FBandsPopup->setObjectName(QStringLiteral("BandsPopup"));
   QMenu* vertical = nullptr;
   int caption = FirstCaption;
@@ -444,15 +448,16 @@ void TkboInsertCommands::CreateBandsPopup() {
     item->setObjectName(QString::fromLatin1(band.Name));
     item->setProperty("CaptionKey", caption++);
     item->setData(band.Tag);
-    kboOnTriggered(item, &FWindow, [this, tag = band.Tag] { InsertBandClick(tag); });
+    kboOnTriggered(item, &FViews.Designer(), [this, tag = band.Tag] { InsertBandClick(tag); });
   }
-  QObject::connect(FBandsPopup, &QMenu::aboutToShow, &FWindow, kboGuardedSlot([this] { BandsPopupPopup(); }));
+  QObject::connect(FBandsPopup, &QMenu::aboutToShow, &FViews.Designer(),
+                   kboGuardedSlot([this] { BandsPopupPopup(); }));
 }
 
 void TkboInsertCommands::ObjectBandBClick() {
   if (!FCore.Page()) return;
   const QWidget* button =
-      FWindow.Form().ObjectsTB1->widgetForAction(ObjectButton(QStringLiteral("ObjectBandB")));
+      FViews.Form().ObjectsTB1->widgetForAction(ObjectButton(QStringLiteral("ObjectBandB")));
   FBandsPopup->popup(button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos());
 }
 
@@ -476,7 +481,7 @@ void TkboInsertCommands::InsertBandClick(int tag) {
   const kbo::ClassInfo* cls = kboBandClass(tag);
   if (tag < kboVerticalBandTag && cls) {
     PressSelectTool();
-    static_cast<TDesignerWorkspace*>(FWindow.Workspace())
+    static_cast<TDesignerWorkspace*>(FViews.Workspace())
         ->Model()
         .SetInsertion(cls, 0, FCore.Page()->Width(), kboDefaultBandHeight(FCore.Units()));
     if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB"))) bands->setChecked(true);
@@ -503,7 +508,7 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
     band->SetTop(kboRound8(*top));
     band->SetHeight(h);
   } else {
-    const TkboWorkspaceModel& model = FWindow.Workspace()->Model();
+    const TkboWorkspaceModel& model = FViews.Workspace()->Model();
     double below = 10000;
     if (FCore.Settings().FreeBands) {
       double bottom = 0;

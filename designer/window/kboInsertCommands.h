@@ -15,7 +15,7 @@ class QString;
 class TkboBand;
 class TkboComponent;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 class TkboPage;
 namespace kbo {
 class ClassInfo;
@@ -23,7 +23,7 @@ class ClassInfo;
 
 class TkboInsertCommands {
  public:
-  TkboInsertCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboInsertCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboInsertCommands(const TkboInsertCommands&) = delete;
   TkboInsertCommands& operator=(const TkboInsertCommands&) = delete;
 
@@ -69,7 +69,7 @@ class TkboInsertCommands {
   bool AddSubreportPage(TkboComponent* subreport, TkboPage* source);
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QActionGroup* FObjectsGroup = nullptr;
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;

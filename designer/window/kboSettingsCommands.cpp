@@ -23,10 +23,11 @@
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboKB2Events.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -225,25 +226,25 @@ constexpr TkboCaption LocalizeTable[] = {
 
 }  // namespace
 
-TkboSettingsCommands::TkboSettingsCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboSettingsCommands::TkboSettingsCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 // The tool windows' sections are named after their classes, so that a
 // renamed window keeps its place; the saved dock layout refers to their
 // default component names.
 std::vector<TkboSettingsCommands::TToolWindowState> TkboSettingsCommands::ToolWindowStates() const {
-  return {{FWindow.Inspector(), "TkboObjectInspector", "kboObjectInspector"},
-          {FWindow.DataTree(), "TkboDataTreeForm", "kboDataTreeForm"},
-          {FWindow.ReportTree(), "TkboReportTreeForm", "kboReportTreeForm"},
-          {FWindow.WatchWindow(), "TkboWatchForm", "kboWatchForm"}};
+  return {{FViews.Inspector(), "TkboObjectInspector", "kboObjectInspector"},
+          {FViews.DataTree(), "TkboDataTreeForm", "kboDataTreeForm"},
+          {FViews.ReportTree(), "TkboReportTreeForm", "kboReportTreeForm"},
+          {FViews.WatchWindow(), "TkboWatchForm", "kboWatchForm"}};
 }
 
 // The core keeps the view settings; the lists that their own windows edit
 // (recent files, watches) are taken from them as they are now.
 TkboDesignerSettings TkboSettingsCommands::CurrentSettings() const {
   TkboDesignerSettings s = FCore.Settings();
-  s.RecentFiles = FWindow.Commands().File().RecentFiles().ToQStringList();
-  if (FWindow.WatchWindow()) s.WatchList = FWindow.WatchWindow()->Watches().ToQStringList();
+  s.RecentFiles = FViews.Commands().File().RecentFiles().ToQStringList();
+  if (FViews.WatchWindow()) s.WatchList = FViews.WatchWindow()->Watches().ToQStringList();
   return s;
 }
 
@@ -254,11 +255,11 @@ void TkboSettingsCommands::SaveState() {
   if (!QDir().mkpath(QFileInfo(ini->FileName()).absolutePath())) return;
   const auto update = kbo::UpdateScope(*ini);
   TkboInspectorSplits splits;
-  if (FWindow.Inspector()) splits = {FWindow.Inspector()->SplitPos(), FWindow.Inspector()->Split1Pos()};
+  if (FViews.Inspector()) splits = {FViews.Inspector()->SplitPos(), FViews.Inspector()->Split1Pos()};
   kboWriteInspectorSplits(*ini, splits);
   kboWriteDesignerSettings(*ini, CurrentSettings());
   // A designer inside another window is placed by that window.
-  if (FWindow.isWindow()) kboSaveFormState(*ini, FWindow);
+  if (FViews.Designer().isWindow()) kboSaveFormState(*ini, FViews.Designer());
   bool defaultNames = true;
   for (const TToolWindowState& tool : ToolWindowStates()) {
     if (!tool.Window) continue;
@@ -267,8 +268,8 @@ void TkboSettingsCommands::SaveState() {
   }
   // The dock layout names the tool windows; renamed, it would place nothing.
   if (defaultNames) {
-    kboSaveDockSiteState(*ini, *FWindow.MainWindow());
-    kboSaveDockSiteState(*ini, *FWindow.CodeDockSite());
+    kboSaveDockSiteState(*ini, *FViews.MainWindow());
+    kboSaveDockSiteState(*ini, *FViews.CodeDockSite());
   }
 }
 
@@ -288,7 +289,7 @@ void TkboSettingsCommands::RestoreState(bool useDefaults, bool formOnly) {
 
 void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool defaults) {
   if (formOnly) {
-    if (FWindow.isWindow()) kboRestoreFormState(ini, FWindow);
+    if (FViews.Designer().isWindow()) kboRestoreFormState(ini, FViews.Designer());
     return;
   }
   // Read everything first: a value that is no number changes nothing.
@@ -297,50 +298,46 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
       ini.ReadInteger(kboInspectorSection(), QStringLiteral("Width"), DefaultInspectorWidth);
   const TkboInspectorSplits splits =
       kboReadInspectorSplits(ini, inspectorWidth > 0 ? inspectorWidth : DefaultInspectorWidth,
-                             FWindow.Inspector() ? FWindow.Inspector()->DefaultSplitPos() : 0);
-  if (FWindow.Inspector()) {
-    FWindow.Inspector()->SetSplitPos(splits.SplitPos);
-    FWindow.Inspector()->SetSplit1Pos(splits.Split1Pos);
+                             FViews.Inspector() ? FViews.Inspector()->DefaultSplitPos() : 0);
+  if (FViews.Inspector()) {
+    FViews.Inspector()->SetSplitPos(splits.SplitPos);
+    FViews.Inspector()->SetSplit1Pos(splits.Split1Pos);
   }
   // The core takes them all; the views follow from it.
   FCore.SetSettings(s);
   const TkboDesignerSettings& kept = FCore.Settings();
   FCore.SetUnits(FCore.ReportPageUnits());
-  TStringList& recent = FWindow.Commands().File().RecentFiles();
-  recent.Clear();
-  recent.AddStrings(
-      kept.RecentFiles.mid(qMax(0, kept.RecentFiles.size() - TkboDesignerSettings::MaxRecentFiles)));
-  FWindow.Commands().File().UpdateRecentFiles(QString());
-  if (FWindow.WatchWindow()) {
-    TStrings& watches = FWindow.WatchWindow()->Watches();
+  FViews.Commands().File().SetRecentFiles(kept.RecentFiles);
+  if (FViews.WatchWindow()) {
+    TStrings& watches = FViews.WatchWindow()->Watches();
     watches.Clear();
     // The file keeps the expressions only; they come back enabled.
     for (const QString& expression : s.WatchList) TkboCustomWatchWindow::AddWatch(watches, expression);
-    FWindow.WatchWindow()->UpdateWatches();
+    FViews.WatchWindow()->UpdateWatches();
   }
   for (const TToolWindowState& tool : ToolWindowStates())
-    if (tool.Window && (tool.Window == FWindow.Inspector() || !FCore.IsPreviewDesigner()))
+    if (tool.Window && (tool.Window == FViews.Inspector() || !FCore.IsPreviewDesigner()))
       kboRestoreFormState(ini, *tool.Window, QLatin1String(tool.ClassName));
   if (FCore.IsPreviewDesigner()) return;
   // The docks are sized once the window has laid them out (the default
   // sizes go first, queued when they were docked); the saved layout then
   // takes over, and the defaults put every tool window back in its place.
   const std::shared_ptr<TMemIniFile> layout = kbo::MakeOwned<TMemIniFile>();
-  CopyDockSection(ini, *layout, *FWindow.MainWindow());
-  CopyDockSection(ini, *layout, *FWindow.CodeDockSite());
-  QTimer::singleShot(0, &FWindow, [this, layout, defaults] { RestoreDocks(*layout, defaults); });
+  CopyDockSection(ini, *layout, *FViews.MainWindow());
+  CopyDockSection(ini, *layout, *FViews.CodeDockSite());
+  QTimer::singleShot(0, &FViews.Designer(), [this, layout, defaults] { RestoreDocks(*layout, defaults); });
 }
 
 void TkboSettingsCommands::RestoreDocks(TCustomIniFile& layout, bool defaults) {
-  if (defaults) FWindow.ArrangeToolWindows();
-  FWindow.ApplyDefaultDockSizes();
-  kboRestoreDockSiteState(layout, *FWindow.MainWindow());
-  kboRestoreDockSiteState(layout, *FWindow.CodeDockSite());
+  if (defaults) FViews.ArrangeToolWindows();
+  FViews.ApplyDefaultDockSizes();
+  kboRestoreDockSiteState(layout, *FViews.MainWindow());
+  kboRestoreDockSiteState(layout, *FViews.CodeDockSite());
   // The watch list stays under the code editor.
-  if (FWindow.WatchWindow() &&
-      FWindow.CodeDockSite()->dockWidgetArea(FWindow.WatchWindow()) == Qt::NoDockWidgetArea) {
-    FWindow.WatchWindow()->setFloating(false);
-    FWindow.CodeDockSite()->addDockWidget(Qt::BottomDockWidgetArea, FWindow.WatchWindow());
+  if (FViews.WatchWindow() &&
+      FViews.CodeDockSite()->dockWidgetArea(FViews.WatchWindow()) == Qt::NoDockWidgetArea) {
+    FViews.WatchWindow()->setFloating(false);
+    FViews.CodeDockSite()->addDockWidget(Qt::BottomDockWidgetArea, FViews.WatchWindow());
   }
 }
 
@@ -352,19 +349,19 @@ const QString& TkboSettingsCommands::LanguageRegKey() {
 // Controls that other parts of the designer have not made yet are passed
 // over; they take their texts when they are made.
 QStringList TkboSettingsCommands::Localize() {
-  QStringList missing = kboApplyCaptions(FWindow, LocalizeTable);
+  QStringList missing = kboApplyCaptions(FViews.Designer(), LocalizeTable);
   // The object toolbar leads with its fixed buttons, whose hints follow.
   int hint = FixedButtonHints;
-  for (QAction* button : FWindow.Form().ObjectsTB1->actions()) {
+  for (QAction* button : FViews.Form().ObjectsTB1->actions()) {
     if (hint == FixedButtonHints + FixedButtonCount) break;
     if (button->property("Tag").toInt() != FixedButtonTag) continue;
     const QString text = kboGet(hint++);
     button->setToolTip(text);
-    if (QWidget* widget = FWindow.Form().ObjectsTB1->widgetForAction(button)) widget->setToolTip(text);
+    if (QWidget* widget = FViews.Form().ObjectsTB1->widgetForAction(button)) widget->setToolTip(text);
   }
   LocalizeFilters();
   // Texts the window keeps outside the table.
-  for (QObject* object : FWindow.findChildren<QObject*>())
+  for (QObject* object : FViews.Designer().findChildren<QObject*>())
     if (const int key = object->property("CaptionKey").toInt()) {
       const QString text = kboGet(key);
       if (auto* action = qobject_cast<QAction*>(object))
@@ -378,9 +375,9 @@ QStringList TkboSettingsCommands::Localize() {
     }
   if (FLangMenu) FLangMenu->setTitle(kboGet(LanguageMenuCaption));
   // Texts that other parts set, set again in the new language.
-  if (FWindow.Workspace()) {
-    FWindow.Commands().Display().ShowSetting(TkboDesignerSetting::Units);
-    FWindow.UpdateStyles();
+  if (FViews.Workspace()) {
+    FViews.Commands().Display().ShowSetting(TkboDesignerSetting::Units);
+    FViews.UpdateStyles();
   }
   return missing;
 }
@@ -389,20 +386,20 @@ void TkboSettingsCommands::LocalizeFilters() {
   QString filter = kboGet(2471);
   const TkboKB2Events* older = kboKB2Events();
   if (older && older->LoadFromStream) {
-    const QString& e = FWindow.Commands().File().TemplatesExt();
+    const QString& e = FViews.Commands().File().TemplatesExt();
     filter = QStringLiteral("Report (*.") + e + QStringLiteral(", ") + older->Filter +
              QStringLiteral(")|*.") + e + u';' + older->Filter;
   }
-  FWindow.Commands().File().OpenDialog().SetFilter(filter);
-  FWindow.Commands().Code().LocalizeFilters();
+  FViews.Commands().File().OpenDialog().SetFilter(filter);
+  FViews.Commands().Code().LocalizeFilters();
 }
 
 void TkboSettingsCommands::CreateLangMenu() {
   const TStringList& languages = kboResources().Languages();
   if (FLangMenu || languages.Count() == 0) return;
   const QString stored = TkboRegistryStore().ReadString(LanguageRegKey(), kLanguageValue, QString());
-  FWindow.Form().ViewMenu->addSeparator();
-  FLangMenu = FWindow.Form().ViewMenu->addMenu(kboGet(LanguageMenuCaption));
+  FViews.Form().ViewMenu->addSeparator();
+  FLangMenu = FViews.Form().ViewMenu->addMenu(kboGet(LanguageMenuCaption));
   FLangMenu->setObjectName(QStringLiteral("LangMenu"));
   auto* group = new QActionGroup(FLangMenu);
   QAction* chosen = nullptr;
@@ -413,7 +410,7 @@ void TkboSettingsCommands::CreateLangMenu() {
     item->setCheckable(true);
     group->addAction(item);
     if (!stored.isEmpty() && name.toUpper() == stored.toUpper()) chosen = item;
-    kboOnTriggered(item, &FWindow, [this, item] { LangSelectClick(item); });
+    kboOnTriggered(item, &FViews.Designer(), [this, item] { LangSelectClick(item); });
   }
   if (!chosen) return;
   // The remembered language is the one the window speaks; a file that no

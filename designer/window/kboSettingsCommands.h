@@ -15,11 +15,11 @@ class QDockWidget;
 class QMenu;
 class TCustomIniFile;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboSettingsCommands {
  public:
-  TkboSettingsCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboSettingsCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboSettingsCommands(const TkboSettingsCommands&) = delete;
   TkboSettingsCommands& operator=(const TkboSettingsCommands&) = delete;
 
@@ -57,6 +57,6 @@ class TkboSettingsCommands {
   void LocalizeFilters();
 
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QMenu* FLangMenu = nullptr;
 };

@@ -19,11 +19,12 @@
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
-#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDialogPageHost.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
+#include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboVariables.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
@@ -80,30 +81,30 @@ std::array<std::pair<QAction*, QToolBar*>, 5> ToolBarCommands(const Ui::TkboDesi
 
 }  // namespace
 
-TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerForm& window)
-    : FCore(core), FWindow(window) {}
+TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerViews& views)
+    : FCore(core), FViews(views) {}
 
 void TkboViewCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
-  const auto on = kboCommandWiring(&FWindow);
+  Ui::TkboDesignerForm& ui = FViews.Form();
+  const auto on = kboCommandWiring(&FViews.Designer());
   on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
   on(ui.ExitCmd, [this] { ExitCmdExecute(); });
-  QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FWindow,
+  QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FViews.Designer(),
                    kboGuardedSlot([this] { ToolbarsCmdExecute(); }));
   for (const auto& [command, bar] : ToolBarCommands(ui)) {
     QToolBar* toolBar = bar;
     QAction* action = command;
     on(action, [action, toolBar] { toolBar->setVisible(action->isChecked()); });
   }
-  on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FWindow.Inspector(), FWindow.Form().InspectorTBCmd); });
-  on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FWindow.DataTree(), FWindow.Form().DataTreeTBCmd); });
-  on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FWindow.ReportTree(), FWindow.Form().ReportTreeTBCmd); });
+  on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FViews.Inspector(), FViews.Form().InspectorTBCmd); });
+  on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FViews.DataTree(), FViews.Form().DataTreeTBCmd); });
+  on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FViews.ReportTree(), FViews.Form().ReportTreeTBCmd); });
   // The menu shows the core's settings; a click toggles the setting.
   const auto show = [this](TkboDesignerSetting setting) {
     if (setting == TkboDesignerSetting::ShowRulers)
-      FWindow.Form().ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
+      FViews.Form().ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
     if (setting == TkboDesignerSetting::ShowGuides)
-      FWindow.Form().ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
+      FViews.Form().ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
   };
   show(TkboDesignerSetting::ShowRulers);
   show(TkboDesignerSetting::ShowGuides);
@@ -115,12 +116,12 @@ void TkboViewCommands::Connect() {
 }
 
 void TkboViewCommands::ToolbarsCmdExecute() {
-  Ui::TkboDesignerForm& ui = FWindow.Form();
+  Ui::TkboDesignerForm& ui = FViews.Form();
   for (const auto& [action, bar] : ToolBarCommands(ui)) action->setChecked(!bar->isHidden());
   const std::pair<QAction*, QWidget*> toolWindows[] = {
-      {ui.InspectorTBCmd, FWindow.Inspector()},
-      {ui.DataTreeTBCmd, FWindow.DataTree()},
-      {ui.ReportTreeTBCmd, FWindow.ReportTree()},
+      {ui.InspectorTBCmd, FViews.Inspector()},
+      {ui.DataTreeTBCmd, FViews.DataTree()},
+      {ui.ReportTreeTBCmd, FViews.ReportTree()},
   };
   for (const auto& [action, window] : toolWindows)
     if (window) action->setChecked(!window->isHidden());
@@ -128,7 +129,7 @@ void TkboViewCommands::ToolbarsCmdExecute() {
 
 void TkboViewCommands::ToggleToolWindow(QDockWidget* window, QAction* command) {
   if (!window) return;
-  QMainWindow* main = FWindow.MainWindow();
+  QMainWindow* main = FViews.MainWindow();
   const bool show = window->isHidden();
   const bool docked = !window->isFloating() && main->dockWidgetArea(window) != Qt::NoDockWidgetArea;
   if (!show && docked && window->width() > 0) FToolWindowWidths[window] = window->width();
@@ -143,26 +144,26 @@ void TkboViewCommands::DeleteGuidesCmdExecute() {
   if (!page) return;
   page->HGuides()->Clear();
   page->VGuides()->Clear();
-  FWindow.Workspace()->update();
+  FViews.Workspace()->update();
   FCore.Modify();
 }
 
-void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FWindow); }
+void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FViews.Designer()); }
 
-void TkboViewCommands::ExitCmdExecute() { FWindow.window()->close(); }
+void TkboViewCommands::ExitCmdExecute() { FViews.Designer().window()->close(); }
 
 void TkboViewCommands::PreviewCmdExecute() {
-  if (!FWindow.Commands().Code().ResumeRun()) RunPreview();
+  if (!FViews.Commands().Code().ResumeRun()) RunPreview();
 }
 
 void TkboViewCommands::RunPreview() {
   // A pending edit of the inspector is taken first.
-  if (TkboCustomInspector* inspector = FWindow.Inspector()) inspector->SetItemIndex(inspector->ItemIndex());
+  if (TkboCustomInspector* inspector = FViews.Inspector()) inspector->SetItemIndex(inspector->ItemIndex());
   if (!kboIsOperationAllowed(drDontPreviewReport)) return;
   TkboReport* report = FCore.Report();
-  TkboCustomSyntaxMemo* code = FWindow.CodeWindow();
-  TkboCustomWatchWindow* watches = FWindow.WatchWindow();
-  if (FCore.Page()) FWindow.Commands().PageTabs().SaveScrollPosition();
+  TkboCustomSyntaxMemo* code = FViews.CodeWindow();
+  TkboCustomWatchWindow* watches = FViews.WatchWindow();
+  if (FCore.Page()) FViews.Commands().PageTabs().SaveScrollPosition();
   if (code) report->SetScriptText(&code->GetLines());
   if (!report->PrepareScript()) {
     FCore.SetPage(nullptr);
@@ -174,8 +175,8 @@ void TkboViewCommands::RunPreview() {
     return;
   }
   // The run shows a dialog page's live form itself.
-  FWindow.Commands().DialogPageHost().DetachDialogForm();
-  const int index = FWindow.PageIndex();
+  FViews.Commands().DialogPageHost().DetachDialogForm();
+  const int index = FCore.PageIndex();
   const QStringList selected = FCore.SelectionNames();
   QString failure;
   {
@@ -193,19 +194,19 @@ void TkboViewCommands::RunPreview() {
     }
     if (watches) watches->SetScriptRunning(false);
     // Nothing the script did to the objects survives the run.
-    FWindow.RunLocked([&] {
+    FViews.RunLocked([&] {
       FCore.UndoBuffer().GetShown(report);
       report->Script()->ClearItems(report);
       if (index == -1) {
-        FWindow.ReloadPages(-2);
+        FViews.Designer().ReloadPages(-2);
         FCore.SetPage(nullptr);
       } else {
-        FWindow.ReloadPages(index);
+        FViews.Designer().ReloadPages(index);
       }
     });
   }
   FCore.SelectNamed(selected);
-  FWindow.Commands().Code().RefreshWatches();
+  FViews.Commands().Code().RefreshWatches();
   // The failure shows once the designer holds its report again.
   if (!failure.isEmpty()) kboErrorMsg(failure);
 }

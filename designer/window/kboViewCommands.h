@@ -8,11 +8,11 @@
 class QAction;
 class QDockWidget;
 class TkboDesignerCore;
-class TkboDesignerForm;
+class TkboDesignerViews;
 
 class TkboViewCommands {
  public:
-  TkboViewCommands(TkboDesignerCore& core, TkboDesignerForm& window);
+  TkboViewCommands(TkboDesignerCore& core, TkboDesignerViews& views);
   TkboViewCommands(const TkboViewCommands&) = delete;
   TkboViewCommands& operator=(const TkboViewCommands&) = delete;
 
@@ -33,6 +33,6 @@ class TkboViewCommands {
 
  private:
   TkboDesignerCore& FCore;
-  TkboDesignerForm& FWindow;
+  TkboDesignerViews& FViews;
   QHash<QDockWidget*, int> FToolWindowWidths;
 };
