@@ -12,22 +12,8 @@
 #include "designer/window/kboDesignerViews.h"
 #include "model/bases/kboCustomDesigner.h"
 
-class QMainWindow;
-class QTabBar;
-class TSampleFormat;
-class TkboClipboard;
-class TkboCustomDataTree;
-class TkboCustomInspector;
-class TkboCustomReportTree;
-class TkboCustomSyntaxMemo;
-class TkboCustomWatchWindow;
-class TkboDesignerCommands;
 class TkboDesignerCore;
-class TkboDesignerWorkspace;
 class TkboPreparedPageOptions;
-namespace Ui {
-class TkboDesignerForm;
-}
 
 class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
  public:
