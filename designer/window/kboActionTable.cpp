@@ -10,8 +10,11 @@ void TkboActionTable::Make(QObject* parent, QObject* context, std::initializer_l
     auto* action = new QAction(row.CaptionKey ? kboGet(row.CaptionKey) : QString(), parent);
     action->setObjectName(QString::fromLatin1(row.Name));
     action->setSeparator(row.CaptionKey == 0);
-    if (row.CaptionKey) action->setProperty("CaptionKey", row.CaptionKey);
-    if (row.HintKey) action->setToolTip(kboGet(row.HintKey));
+    if (row.CaptionKey) action->setProperty(kboCaptionKeyProperty, row.CaptionKey);
+    if (row.HintKey) {
+      action->setProperty(kboHintKeyProperty, row.HintKey);
+      action->setToolTip(kboGet(row.HintKey));
+    }
     if (row.Glyph >= 0) kboResources().SetGlyph(action, row.Glyph);
     if (!row.Shortcut.isEmpty()) action->setShortcut(row.Shortcut);
     if (row.Handler) kboOnTriggered(action, context, row.Handler);

@@ -12,6 +12,12 @@
 class QAction;
 class QObject;
 
+// The resource keys a control of the window carries from where it is made,
+// so that a change of the interface language reaches it: its text (a menu's
+// title, a tool bar's window title) and its tool tip.
+inline constexpr const char* kboCaptionKeyProperty = "CaptionKey";
+inline constexpr const char* kboHintKeyProperty = "HintKey";
+
 struct TkboActionRow {
   int Id;
   const char* Name;
