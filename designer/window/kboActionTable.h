@@ -1,10 +1,13 @@
-// A command group's own actions, made from a table of rows and found again
-// by their id, never by object name. The object name is the control name
-// that the captions, the settings and the walks know; the caption key makes
-// the text again when the interface language changes.
+// The designer window's commands and shared controls by id
+// (kboCommandIds.h), never by object name. A command group makes its own
+// actions here from a table of rows; a control made otherwise (a box, a
+// tool button) is added under its id. The object name is the control name
+// that the settings and the walks know; the caption key makes the text
+// again when the interface language changes.
 #pragma once
 
 #include <QKeySequence>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -22,12 +25,13 @@ struct TkboActionRow {
   int Id;
   const char* Name;
   // 0 makes a separator.
-  int CaptionKey;
+  int CaptionKey = 0;
   // A resource key of the tool tip; 0: none.
   int HintKey = 0;
   // An image of the designer's list; -1: none.
   int Glyph = -1;
   QKeySequence Shortcut = {};
+  bool Checkable = false;
   // Run guarded, so that a failure is shown instead of reaching Qt.
   std::function<void()> Handler = nullptr;
 };
@@ -37,9 +41,12 @@ class TkboActionTable {
   // Makes the rows' actions as children of Parent, their handlers living as
   // long as Context.
   void Make(QObject* parent, QObject* context, std::initializer_list<TkboActionRow> rows);
-  // Null for an id the table did not make.
+  // A control made elsewhere, found by Id from now on.
+  void Add(int id, QObject* control);
+  // Null for an id that nothing was made or added under.
+  QObject* Control(int id) const;
   QAction* Action(int id) const;
 
  private:
-  std::map<int, QAction*> FActions;
+  std::map<int, QPointer<QObject>> FControls;
 };

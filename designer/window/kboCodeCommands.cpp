@@ -50,15 +50,12 @@ constexpr int OpenScriptFilter = 2472, SaveScriptFilter = 2473;
 
 // The commands that neither change nor replace the report: they stay usable
 // while a script runs.
-bool UsableWhileRunning(const QObject* action) {
-  static const QStringList names{
-      QStringLiteral("PreviewCmd"),     QStringLiteral("FindCmd"),       QStringLiteral("FindNextCmd"),
-      QStringLiteral("ToolbarsCmd"),    QStringLiteral("StandardTBCmd"), QStringLiteral("TextTBCmd"),
-      QStringLiteral("FrameTBCmd"),     QStringLiteral("AlignTBCmd"),    QStringLiteral("ExtraTBCmd"),
-      QStringLiteral("InspectorTBCmd"), QStringLiteral("DataTreeTBCmd"), QStringLiteral("ReportTreeTBCmd"),
-      QStringLiteral("ShowRulersCmd"),  QStringLiteral("ShowGuidesCmd"), QStringLiteral("HelpContentsCmd"),
-      QStringLiteral("AboutCmd")};
-  return names.contains(action->objectName());
+bool UsableWhileRunning(const TkboDesignerCommands& commands, const QAction* action) {
+  for (const TkboCommandId id :
+       {cmPreview, cmFind, cmFindNext, cmStandardTB, cmTextTB, cmFrameTB, cmAlignTB, cmExtraTB, cmInspectorTB,
+        cmDataTreeTB, cmReportTreeTB, cmShowRulers, cmShowGuides, cmHelpContents, cmAbout})
+    if (commands.Action(id) == action) return true;
+  return false;
 }
 
 // Changing the modality or a flag of a shown window takes effect when it is
@@ -91,6 +88,8 @@ void TkboCodeCommands::InstallCodeHandlers() {
   FOpenScriptDialog->SetFilter(kboGet(OpenScriptFilter));
   FSaveScriptDialog = kbo::MakeOwned<TSaveDialog>(nullptr);
   FSaveScriptDialog->SetFilter(kboGet(SaveScriptFilter));
+  kboResources().SetGlyph(FViews.Form().OpenScriptB, 1);
+  kboResources().SetGlyph(FViews.Form().SaveScriptB, 2);
   QObject::connect(FViews.Form().OpenScriptB, &QToolButton::clicked, &FViews.Designer(),
                    kboGuardedSlot([this] { OpenScriptBClick(); }));
   QObject::connect(FViews.Form().SaveScriptB, &QToolButton::clicked, &FViews.Designer(),
@@ -114,8 +113,8 @@ void TkboCodeCommands::InstallCodeHandlers() {
   FViews.CodeWindow()->OnChange = [this](TObject*) {
     if (FCore.Page()) return;
     FViews.Designer().TkboCustomDesigner::SetModified(true);
-    FViews.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
-    FViews.Form().UndoCmd->setEnabled(true);
+    FViews.Commands().Action(cmSave)->setEnabled(kboIsOperationAllowed(drDontSaveReport));
+    FViews.Commands().Action(cmUndo)->setEnabled(true);
     // A save now would write what the running script made of the report.
     if (FCore.ScriptRunning()) LockForRun(true);
   };
@@ -324,7 +323,8 @@ void TkboCodeCommands::LockForRun(bool running) {
     return FViews.WatchWindow() && owner && FViews.WatchWindow()->isAncestorOf(owner);
   };
   for (QAction* action : FViews.MainWindow()->findChildren<QAction*>())
-    if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(action) && !inWatches(action))
+    if (!action->menu() && !action->isSeparator() && !UsableWhileRunning(FViews.Commands(), action) &&
+        !inWatches(action))
       lock(action, action->isEnabled(), [action] { action->setEnabled(false); });
   QList<QWidget*> widgets{FViews.Form().ScrollBox, FViews.Form().OpenScriptB, FViews.Form().LangCB,
                           FViews.Tabs()};

@@ -2,7 +2,7 @@
 // instead of reaching Qt, for as long as Context lives:
 //   kboOnTriggered(item, &FWindow, [this] { Open(); });
 //   const auto on = kboCommandWiring(&FWindow);
-//   on(ui.SaveCmd, [this] { Save(); });
+//   on(item, [this] { Save(); });
 #pragma once
 
 #include <QAction>

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "designer/window/kboActionTable.h"
+#include "designer/window/kboCommandIds.h"
+
 class TkboCodeCommands;
 class TkboDesignerCore;
 class TkboDesignerViews;
@@ -24,6 +27,8 @@ class TkboRevertCommands;
 class TkboSettingsCommands;
 class TkboViewCommands;
 
+class QAction;
+
 class TkboDesignerCommands {
  public:
   TkboDesignerCommands(TkboDesignerCore& core, TkboDesignerViews& views);
@@ -33,6 +38,12 @@ class TkboDesignerCommands {
 
   // Once, when the window is made: the menus' commands of every group.
   void Connect();
+
+  // The window's commands and shared controls, which the groups make here.
+  TkboActionTable& Actions() { return FActions; }
+  QAction* Action(TkboCommandId id) const { return FActions.Action(id); }
+  // A command's action, or a control added under its id or format tag.
+  QObject* Control(int id) const { return FActions.Control(id); }
 
   // New, open, save, recent files and templates.
   TkboFileCommands& File() const { return *FFile; }
@@ -61,6 +72,7 @@ class TkboDesignerCommands {
   TkboCodeCommands& Code() const { return *FCode; }
 
  private:
+  TkboActionTable FActions;
   std::unique_ptr<TkboFileCommands> FFile;
   std::unique_ptr<TkboEditCommands> FEdit;
   std::unique_ptr<TkboFindCommands> FFind;

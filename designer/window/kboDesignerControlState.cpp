@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "designer/window/kboCommandIds.h"
+#include "designer/window/kboFormatCommands.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboShapeView.h"
@@ -49,41 +51,40 @@ TkboControlState kboControlState(const TkboControlStateInput& in) {
   const bool dmpPage = kbo::As<TkboDMPPage>(p) != nullptr;
   const bool several = n >= 2;
 
-  const auto set = [&state](std::initializer_list<const char*> names, bool value) {
-    for (const char* name : names) state.Enabled[QString::fromLatin1(name)] = value;
+  using namespace kboFormatTag;
+  const auto set = [&state](std::initializer_list<int> ids, bool value) {
+    for (const int id : ids) state.Enabled[id] = value;
   };
-  set({"FontNameCB", "FontSizeCB", "BoldB", "ItalicB", "UnderlineB", "FontColorB"},
-      (fontable || several) && !dmpPage);
-  set({"FontB"}, fontable || dmpObject || several);
-  set({"TextAlignLeftB", "TextAlignCenterB", "TextAlignRightB", "TextAlignBlockB", "TextAlignTopB",
-       "TextAlignMiddleB", "TextAlignBottomB"},
+  set({FontName, FontSize, Bold, Italic, Underline, FontColor}, (fontable || several) && !dmpPage);
+  set({FontDialog}, fontable || dmpObject || several);
+  set({TextAlignLeft, TextAlignCenter, TextAlignRight, TextAlignBlock, TextAlignTop, TextAlignMiddle,
+       TextAlignBottom},
       textObject || several);
-  set({"StyleCB", "HighlightB", "RotateB"}, (textObject || several) && !dmpPage);
-  set({"FrameTopB", "FrameBottomB", "FrameLeftB", "FrameRightB", "FrameAllB", "FrameNoB", "FrameEditB"},
-      frameLines || several);
-  set({"FrameColorB", "FrameStyleB", "FrameWidthCB"}, (frameStyle || several) && !dmpPage);
-  set({"FillColorB"}, colorable && !dmpPage);
-  set({"FillEditB"}, Has(f, "Fill"));
-  set({"UndoCmd"}, in.UndoCount >= 2);
-  set({"RedoCmd"}, in.RedoCount >= 1 && p);
-  set({"CutCmd", "CopyCmd"}, objectsSelected || !p);
-  set({"PageSettingsCmd"}, reportPage && allowed(drDontChangePageOptions));
+  set({Style, Highlight, Rotation}, (textObject || several) && !dmpPage);
+  set({FrameTop, FrameBottom, FrameLeft, FrameRight, FrameAll, FrameNo, FrameEdit}, frameLines || several);
+  set({FrameColor, FrameStyle, FrameWidth}, (frameStyle || several) && !dmpPage);
+  set({FillColor}, colorable && !dmpPage);
+  set({FillEdit}, Has(f, "Fill"));
+  set({cmUndo}, in.UndoCount >= 2);
+  set({cmRedo}, in.RedoCount >= 1 && p);
+  set({cmCut, cmCopy}, objectsSelected || !p);
+  set({cmPageSettings}, reportPage && allowed(drDontChangePageOptions));
   const int pages = in.Report ? in.Report->PagesCount() : 0;
-  set({"DeletePageCmd"},
+  set({cmDeletePage},
       pages >= 3 && !kbo::As<TkboDataPage>(p) && allowed(drDontDeletePage) && !(p && p->IsAncestor()));
-  set({"SaveCmd"}, in.Modified && allowed(drDontSaveReport));
-  set({"DeleteCmd", "SetToGridB", "BringToFrontCmd", "SendToBackCmd"}, objectsSelected);
-  set({"SelectAllCmd"}, in.ObjectsCount >= 3 || !p);
-  set({"EditCmd"}, n == 1 && p);
-  set({"GroupCmd", "UngroupCmd"}, objectsSelected && f != in.Report);
-  set({"ScaleCB", "HandToolB", "ZoomToolB", "TextToolB"}, reportPage);
+  set({cmSave}, in.Modified && allowed(drDontSaveReport));
+  set({cmDelete, FitToGrid, cmBringToFront, cmSendToBack}, objectsSelected);
+  set({cmSelectAll}, in.ObjectsCount >= 3 || !p);
+  set({cmEdit}, n == 1 && p);
+  set({cmGroup, cmUngroup}, objectsSelected && f != in.Report);
+  set({cmScale, cmHandTool, cmZoomTool, cmTextTool}, reportPage);
 
   // Inheritance: the revert items show for a report made from a parent.
   state.RevertInheritedVisible = in.Report && !in.Report->ParentReport().isEmpty();
   const bool revert = f && f->IsAncestor();
   const bool ofType = f && n == 1 && !kbo::As<TkboPage>(f);
-  set({"RevertInheritedMI", "RevertInheritedChildMI"}, revert);
-  set({"SelectAllOfTypeCmd", "SelectAllOfTypeOnPageMI"}, ofType);
+  set({cmRevertInherited, cmRevertInheritedChild}, revert);
+  set({cmSelectAllOfType, cmSelectAllOfTypeOnPage}, ofType);
 
   state.TabOrderVisible = kbo::As<TkboDialogPage>(p) != nullptr;
   state.FontDropDown = in.Report && in.Report->DotMatrixReport();

@@ -1,13 +1,13 @@
 // Which of the designer window's controls are enabled, checked and shown
 // for a selection on a page: a plain function of the selection, the page,
 // the undo counts, the restrictions and the modified state, so that the
-// window only applies what it answers. Controls are named by their object
-// names; the window applies each to whichever control of that name it has.
+// window only applies what it answers. Controls are named by their command
+// ids and format tags (kboCommandIds.h); the window applies each to the
+// control it has under that id.
 #pragma once
 
 #include <QList>
 #include <QMap>
-#include <QString>
 
 #include "designer/options/kboDesigner.h"
 
@@ -26,14 +26,14 @@ struct TkboControlStateInput {
 };
 
 struct TkboControlState {
-  QMap<QString, bool> Enabled;
+  QMap<int, bool> Enabled;
   // Visible items: the tab order, and the revert items of an inherited report.
   bool TabOrderVisible = false, RevertInheritedVisible = false;
   // FontB drops the dot-matrix styles down instead of opening the font dialog.
   bool FontDropDown = false;
   // The checks of the dot-matrix style items, bit n for item n.
   unsigned DmpFontStyle = 0;
-  bool IsEnabled(const QString& name) const { return Enabled.value(name, false); }
+  bool IsEnabled(int id) const { return Enabled.value(id, false); }
 };
 
 TkboControlState kboControlState(const TkboControlStateInput& input);

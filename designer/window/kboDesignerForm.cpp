@@ -89,10 +89,10 @@ void TkboDesignerForm::FormCreate() {
   FCodeDockSite->setWindowFlags(Qt::Widget);
   FCodeDockSite->setObjectName(QStringLiteral("CodeDockSite"));
   FUi->CodeLayout->addWidget(FCodeDockSite, 1);
-  FCommands->FormatBars().CreateFormatBars();
-  ApplyCommandGlyphs();
-  FCommands->Settings().Localize();
   FCommands->Connect();
+  PlaceCommands();
+  FCommands->FormatBars().CreateFormatBars();
+  FCommands->Settings().Localize();
   InstallShortcuts();
 }
 
@@ -181,29 +181,6 @@ void TkboDesignerForm::FormShow() {
   }
   if (FCommands->File().TemplateFolder().isEmpty())
     FCommands->File().SetTemplateFolder(Report()->GetApplicationFolder());
-}
-
-// Commands that a restriction forbids are disabled, silently.
-void TkboDesignerForm::ApplyRestrictions() {
-  Ui::TkboDesignerForm& ui = *FUi;
-  const struct {
-    QAction* Action;
-    TkboDesignerRestriction Restriction;
-  } rules[] = {
-      {ui.NewReportCmd, drDontCreateReport},
-      {ui.NewItemCmd, drDontCreateReport},
-      {ui.NewPageCmd, drDontCreatePage},
-      {ui.NewDialogCmd, drDontCreatePage},
-      {ui.SaveAsCmd, drDontSaveReport},
-      {ui.OpenCmd, drDontLoadReport},
-      {ui.ReportOptionsCmd, drDontChangeReportOptions},
-      {ui.ReportStylesCmd, drDontChangeReportOptions},
-      {ui.ReportDataCmd, drDontEditReportData},
-      {ui.VariablesCmd, drDontEditVariables},
-      {ui.PreviewCmd, drDontPreviewReport},
-  };
-  for (const auto& rule : rules)
-    rule.Action->setEnabled(rule.Action->isEnabled() && kboIsOperationAllowed(rule.Restriction));
 }
 
 TStrings* TkboDesignerForm::GetCode() {

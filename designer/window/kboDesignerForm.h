@@ -118,8 +118,8 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   void CreateToolWindows();
   void DockToolWindows();
   void ApplyRestrictions();
-  // The designer glyphs of the commands the form description makes.
-  void ApplyCommandGlyphs();
+  // The groups' commands in the menus and the standard tool bar.
+  void PlaceCommands();
   // ---- Pages
   QString PageCaption(int index) const;
   void ShowReportPage(TkboPage* page, bool dotMatrix);

@@ -50,10 +50,13 @@ void SetEnabled(QObject* control, bool enabled) {
   if (!enabled) SetDown(control, false);
 }
 
-const char* const AlignButtons[] = {"TextAlignLeftB",  "TextAlignRightB", "TextAlignCenterB",
-                                    "TextAlignBlockB", "TextAlignTopB",   "TextAlignBottomB",
-                                    "TextAlignMiddleB"};
-const char* const FrameButtons[] = {"FrameLeftB", "FrameRightB", "FrameTopB", "FrameBottomB"};
+using namespace kboFormatTag;
+
+// By the memo's horizontal, then vertical alignment.
+const int AlignButtons[] = {TextAlignLeft, TextAlignRight,  TextAlignCenter, TextAlignBlock,
+                            TextAlignTop,  TextAlignBottom, TextAlignMiddle};
+// By the frame's sides.
+const int FrameButtons[] = {FrameLeft, FrameRight, FrameTop, FrameBottom};
 
 }  // namespace
 
@@ -62,14 +65,11 @@ void TkboDesignerForm::UpdateControls() {
   if (!FDesignerClipboard) return;
   const kbo::ScopeGuard done([this] { UpdatingControls = false; });
   UpdatingControls = true;
-  const auto find = [this](const char* name) {
-    return FMainWindow->findChild<QObject*>(QString::fromLatin1(name));
+  const auto down = [this](int id, bool value) {
+    if (QObject* control = FCommands->Control(id)) SetDown(control, value);
   };
-  const auto down = [&find](const char* name, bool value) {
-    if (QObject* control = find(name)) SetDown(control, value);
-  };
-  const auto text = [&find](const char* name, const QString& value) {
-    if (auto* box = qobject_cast<QComboBox*>(find(name))) box->setCurrentText(value);
+  const auto text = [this](int id, const QString& value) {
+    if (auto* box = qobject_cast<QComboBox*>(FCommands->Control(id))) box->setCurrentText(value);
   };
   // The code page has no selection: the lists may still name a page's
   // objects that a reload has freed since.
@@ -77,29 +77,29 @@ void TkboDesignerForm::UpdateControls() {
   TkboComponent* f = selected.value(0);
   const int n = int(selected.size());
   if (n != 1) {
-    for (const char* name : {"FontNameCB", "FontSizeCB", "FrameWidthCB"}) text(name, QString());
-    for (const char* name : {"BoldB", "ItalicB", "UnderlineB", "FrameEditB"}) down(name, false);
-    for (const char* name : AlignButtons) down(name, false);
-    for (const char* name : FrameButtons) down(name, false);
+    for (const int id : {FontName, FontSize, FrameWidth}) text(id, QString());
+    for (const int id : {Bold, Italic, Underline, FrameEdit}) down(id, false);
+    for (const int id : AlignButtons) down(id, false);
+    for (const int id : FrameButtons) down(id, false);
   } else if (f) {
     if (const TFont* font = f->Font()) {
-      text("FontNameCB", font->Name());
-      text("FontSizeCB", QString::number(font->Size()));
-      down("BoldB", font->Style().Contains(fsBold));
-      down("ItalicB", font->Style().Contains(fsItalic));
-      down("UnderlineB", font->Style().Contains(fsUnderline));
+      text(FontName, font->Name());
+      text(FontSize, QString::number(font->Size()));
+      down(Bold, font->Style().Contains(fsBold));
+      down(Italic, font->Style().Contains(fsItalic));
+      down(Underline, font->Style().Contains(fsUnderline));
     }
     if (const auto* memo = kbo::As<TkboCustomMemoView>(f)) {
       for (int i = 0; i < 4; ++i) down(AlignButtons[i], int(memo->HAlign()) == i);
       for (int i = 0; i < 3; ++i) down(AlignButtons[4 + i], int(memo->VAlign()) == i);
       if (!kbo::As<TkboDMPMemoView>(f)) {
-        auto* styles = qobject_cast<QComboBox*>(find("StyleCB"));
+        auto* styles = qobject_cast<QComboBox*>(FCommands->Control(Style));
         if (styles) styles->setCurrentText(memo->Style().isEmpty() ? styles->itemText(0) : memo->Style());
       }
     }
     if (const TkboFrame* frame = kboFormatFrameOf(f)) {
       for (int i = 0; i < 4; ++i) down(FrameButtons[i], frame->Typ().Contains(TkboFrameType(i)));
-      text("FrameWidthCB", FloatToStr(frame->Width()));
+      text(FrameWidth, FloatToStr(frame->Width()));
     }
   }
   ApplyControlState(selected);
@@ -121,14 +121,12 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
   if (const TkboDesigner* options = kboDesignerOptions()) input.Restrictions = options->Restrictions;
   const TkboControlState state = kboControlState(input);
   for (auto it = state.Enabled.cbegin(); it != state.Enabled.cend(); ++it)
-    if (QObject* control = FMainWindow->findChild<QObject*>(it.key())) SetEnabled(control, it.value());
-  // The popup's items, asked of the groups that own them.
-  if (QAction* tabOrder = FCommands->Popup().TabOrderItem()) tabOrder->setVisible(state.TabOrderVisible);
-  for (const bool withChildren : {false, true})
-    if (QAction* revert = FCommands->Revert().RevertItem(withChildren))
-      revert->setVisible(state.RevertInheritedVisible);
-  if (auto* fontB = FMainWindow->findChild<QToolButton*>(QStringLiteral("FontB")))
-    fontB->setMenu(state.FontDropDown ? FMainWindow->findChild<QMenu*>(QStringLiteral("DMPPopup")) : nullptr);
+    if (QObject* control = FCommands->Control(it.key())) SetEnabled(control, it.value());
+  if (QAction* tabOrder = FCommands->Action(cmTabOrder)) tabOrder->setVisible(state.TabOrderVisible);
+  for (const TkboCommandId id : {cmRevertInherited, cmRevertInheritedChild})
+    if (QAction* revert = FCommands->Action(id)) revert->setVisible(state.RevertInheritedVisible);
+  if (auto* fontB = qobject_cast<QToolButton*>(FCommands->Control(FontDialog)))
+    fontB->setMenu(state.FontDropDown ? FCommands->FormatBars().DmpPopup() : nullptr);
   for (int bit = 0; bit < 9; ++bit)
     if (QAction* item = FCommands->FormatBars().DmpStyleItem(bit))
       item->setChecked(state.DmpFontStyle & (1u << bit));
@@ -136,11 +134,12 @@ void TkboDesignerForm::ApplyControlState(const QList<TkboComponent*>& selected) 
 }
 
 void TkboDesignerForm::UpdatePasteState() {
-  if (FDesignerClipboard) FUi->PasteCmd->setEnabled(!Page() || FDesignerClipboard->PasteAvailable());
+  if (FDesignerClipboard)
+    FCommands->Action(cmPaste)->setEnabled(!Page() || FDesignerClipboard->PasteAvailable());
 }
 
 void TkboDesignerForm::UpdateStyles() {
-  auto* box = FMainWindow->findChild<QComboBox*>(QStringLiteral("StyleCB"));
+  auto* box = qobject_cast<QComboBox*>(FCommands->Control(Style));
   if (!box) return;
   TStringList names;
   Report()->Styles()->GetList(names);

@@ -37,9 +37,9 @@ void ConnectCommand(QDockWidget* dock, QAction* command) {
 
 void TkboDesignerForm::DockToolWindows() {
   FMainWindow->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
-  ConnectCommand(FReportTree, FUi->ReportTreeTBCmd);
-  ConnectCommand(FInspector, FUi->InspectorTBCmd);
-  ConnectCommand(FDataTree, FUi->DataTreeTBCmd);
+  ConnectCommand(FReportTree, FCommands->Action(cmReportTreeTB));
+  ConnectCommand(FInspector, FCommands->Action(cmInspectorTB));
+  ConnectCommand(FDataTree, FCommands->Action(cmDataTreeTB));
   if (FWatchWindow) FWatchWindow->setFeatures(FWatchWindow->features() & ~QDockWidget::DockWidgetClosable);
   ArrangeToolWindows();
   // Sizes take once the window is laid out.

@@ -95,9 +95,9 @@ void TkboDesignerForm::InstallShortcuts() {
       if (Page() && !EditorFocused()) action->trigger();
     };
   };
-  add(QKeySequence(Qt::SHIFT | Qt::Key_Insert), onPage(FUi->PasteCmd));
-  add(QKeySequence(Qt::CTRL | Qt::Key_Insert), onPage(FUi->CopyCmd));
-  add(QKeySequence(Qt::SHIFT | Qt::Key_Delete), onPage(FUi->CutCmd));
+  add(QKeySequence(Qt::SHIFT | Qt::Key_Insert), onPage(FCommands->Action(cmPaste)));
+  add(QKeySequence(Qt::CTRL | Qt::Key_Insert), onPage(FCommands->Action(cmCopy)));
+  add(QKeySequence(Qt::SHIFT | Qt::Key_Delete), onPage(FCommands->Action(cmCut)));
   add(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { SetPage(nullptr); });
   // The debugger's keys, with every combination of modifiers each takes.
   const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,

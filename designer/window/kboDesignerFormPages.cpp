@@ -175,9 +175,8 @@ void TkboDesignerForm::SetModified(bool value) {
   else
     FCore->UndoBuffer().AddUndo(Report());
   FCore->UndoBuffer().ClearRedo();
-  FUi->SaveCmd->setEnabled(Modified() && kboIsOperationAllowed(drDontSaveReport));
-  FUi->UndoCmd->setEnabled(FCore->UndoBuffer().UndoCount() > 1);
-  FUi->RedoCmd->setEnabled(FCore->UndoBuffer().RedoCount() > 0 && Page());
+  FCommands->Action(cmSave)->setEnabled(Modified() && kboIsOperationAllowed(drDontSaveReport));
+  FCommands->Edit().UpdateUndoCommands();
   if (ModifiedBy == FInspector && FInspector && !SelectedObjects().isEmpty() &&
       SelectedObjects().first() == Page()) {
     const kbo::ScopeGuard unlock([this] { LockSelectionChanged = false; });

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEventHook.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -133,16 +134,15 @@ void TkboDialogPageHost::DialogFormKeyDown(QKeyEvent* event) {
   const bool ours = focus == FViews.Workspace() || focus == FDialogForm ||
                     (FDialogForm && FDialogForm->isAncestorOf(focus));
   if (ours && event->modifiers() == Qt::ControlModifier) {
-    const Ui::TkboDesignerForm& ui = FViews.Form();
-    const std::pair<int, QAction*> commands[] = {
-        {Qt::Key_C, ui.CopyCmd}, {Qt::Key_V, ui.PasteCmd}, {Qt::Key_X, ui.CutCmd},
-        {Qt::Key_Z, ui.UndoCmd}, {Qt::Key_Y, ui.RedoCmd},  {Qt::Key_A, ui.SelectAllCmd},
-        {Qt::Key_S, ui.SaveCmd},
+    const std::pair<int, TkboCommandId> commands[] = {
+        {Qt::Key_C, cmCopy}, {Qt::Key_V, cmPaste},     {Qt::Key_X, cmCut},  {Qt::Key_Z, cmUndo},
+        {Qt::Key_Y, cmRedo}, {Qt::Key_A, cmSelectAll}, {Qt::Key_S, cmSave},
     };
     // Queued: a command may free the page, and the form with it, while the
     // form is still handling this key.
-    for (const auto& [key, action] : commands)
-      if (event->key() == key) QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    for (const auto& [key, id] : commands)
+      if (event->key() == key)
+        QMetaObject::invokeMethod(FViews.Commands().Action(id), &QAction::trigger, Qt::QueuedConnection);
   }
   if (!FDialogForm) return;
   const std::unique_ptr<QEvent> copy(event->clone());

@@ -10,7 +10,7 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/undo/kboUndoBuffer.h"
-#include "designer/window/kboCommandWiring.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -25,23 +25,68 @@ TkboEditCommands::TkboEditCommands(TkboDesignerCore& core, TkboDesignerViews& vi
     : FCore(core), FViews(views) {}
 
 void TkboEditCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
-  on(ui.UndoCmd, [this] { UndoCmdExecute(); });
-  on(ui.RedoCmd, [this] { RedoCmdExecute(); });
-  // The common key of redo beside the menu's command.
-  ui.RedoCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  on(ui.CutCmd, [this] { CutCmdExecute(); });
-  on(ui.CopyCmd, [this] { CopyCmdExecute(); });
-  on(ui.PasteCmd, [this] { PasteCmdExecute(); });
-  on(ui.DeleteCmd, [this] { DeleteCmdExecute(); });
-  on(ui.EditCmd, [this] { EditCmdExecute(); });
-  on(ui.GroupCmd, [this] { GroupCmdExecute(); });
-  on(ui.UngroupCmd, [this] { UngroupCmdExecute(); });
-  on(ui.SelectAllCmd, [this] { SelectAllCmdExecute(); });
-  on(ui.SelectAllOfTypeCmd, [this] { SelectAllOfTypeCmdExecute(false); });
-  on(ui.BringToFrontCmd, [this] { BringToFrontCmdExecute(); });
-  on(ui.SendToBackCmd, [this] { SendToBackCmdExecute(); });
+  const auto key = [](QKeyCombination combination) { return QKeySequence(combination); };
+  FViews.Commands().Actions().Make(
+      FViews.MainWindow(), &FViews.Designer(),
+      {{.Id = cmUndo,
+        .Name = "UndoCmd",
+        .CaptionKey = 2405,
+        .Glyph = 13,
+        .Shortcut = key(Qt::CTRL | Qt::Key_Z),
+        .Handler = [this] { UndoCmdExecute(); }},
+       // The common key of redo; the menu's command has none of its own.
+       {.Id = cmRedo,
+        .Name = "RedoCmd",
+        .CaptionKey = 2406,
+        .Glyph = 14,
+        .Shortcut = key(Qt::CTRL | Qt::Key_Y),
+        .Handler = [this] { RedoCmdExecute(); }},
+       {.Id = cmCut,
+        .Name = "CutCmd",
+        .CaptionKey = 2407,
+        .Glyph = 12,
+        .Shortcut = key(Qt::CTRL | Qt::Key_X),
+        .Handler = [this] { CutCmdExecute(); }},
+       {.Id = cmCopy,
+        .Name = "CopyCmd",
+        .CaptionKey = 2408,
+        .Glyph = 6,
+        .Shortcut = key(Qt::CTRL | Qt::Key_C),
+        .Handler = [this] { CopyCmdExecute(); }},
+       {.Id = cmPaste,
+        .Name = "PasteCmd",
+        .CaptionKey = 2409,
+        .Glyph = 7,
+        .Shortcut = key(Qt::CTRL | Qt::Key_V),
+        .Handler = [this] { PasteCmdExecute(); }},
+       {.Id = cmGroup,
+        .Name = "GroupCmd",
+        .CaptionKey = 2410,
+        .Glyph = 15,
+        .Handler = [this] { GroupCmdExecute(); }},
+       {.Id = cmUngroup,
+        .Name = "UngroupCmd",
+        .CaptionKey = 2411,
+        .Glyph = 16,
+        .Handler = [this] { UngroupCmdExecute(); }},
+       {.Id = cmDelete, .Name = "DeleteCmd", .CaptionKey = 2412, .Handler = [this] { DeleteCmdExecute(); }},
+       {.Id = cmSelectAll,
+        .Name = "SelectAllCmd",
+        .CaptionKey = 2414,
+        .Shortcut = key(Qt::CTRL | Qt::Key_A),
+        .Handler = [this] { SelectAllCmdExecute(); }},
+       {.Id = cmSelectAllOfType,
+        .Name = "SelectAllOfTypeCmd",
+        .CaptionKey = 6300,
+        .Handler = [this] { SelectAllOfTypeCmdExecute(false); }},
+       {.Id = cmEdit, .Name = "EditCmd", .CaptionKey = 2415, .Handler = [this] { EditCmdExecute(); }},
+       {.Id = cmBringToFront,
+        .Name = "BringToFrontCmd",
+        .CaptionKey = 2416,
+        .Handler = [this] { BringToFrontCmdExecute(); }},
+       {.Id = cmSendToBack, .Name = "SendToBackCmd", .CaptionKey = 2417, .Handler = [this] {
+          SendToBackCmdExecute();
+        }}});
 }
 
 // ---- Undo and redo
@@ -86,9 +131,13 @@ void TkboEditCommands::LoadHistory(bool undo) {
   if (!FCore.SelectNamed(selected) && undo) FCore.SelectNamed(FViews.Workspace()->Model().DeletedNames);
   // The document now differs from the file saved.
   if (undo && !FViews.Designer().Modified())
-    FViews.Form().SaveCmd->setEnabled(kboIsOperationAllowed(drDontSaveReport));
-  FViews.Form().UndoCmd->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
-  FViews.Form().RedoCmd->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
+    FViews.Commands().Action(cmSave)->setEnabled(kboIsOperationAllowed(drDontSaveReport));
+  UpdateUndoCommands();
+}
+
+void TkboEditCommands::UpdateUndoCommands() {
+  FViews.Commands().Action(cmUndo)->setEnabled(FCore.UndoBuffer().UndoCount() > 1);
+  FViews.Commands().Action(cmRedo)->setEnabled(FCore.UndoBuffer().RedoCount() > 0 && FCore.Page());
 }
 
 // The snapshot is a page: a new page of the same kind takes it and the

@@ -20,6 +20,8 @@ class TkboEditCommands {
   // prepared page is designed; undo on the code page is the editor's own.
   void UndoCmdExecute();
   void RedoCmdExecute();
+  // Undo and redo are enabled while the history holds a step.
+  void UpdateUndoCommands();
   void CutCmdExecute();
   void CopyCmdExecute();
   void PasteCmdExecute();

@@ -16,6 +16,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCommandWiring.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboObjectsToolbar.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
@@ -282,29 +283,57 @@ bool TkboFileCommands::CanReplaceReport(TkboDesignerRestriction restriction) con
 }
 
 void TkboFileCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
-  on(ui.NewReportCmd, [this] { NewReport(); });
-  // The new-item dialog once it is installed; until then a new report.
-  on(ui.NewItemCmd, [this] {
-    if (!CanReplaceReport(drDontCreateReport)) return;
-    if (kboDialogAvailable(TkboDesignerDialog::ddNewItem))
-      kboOpenDialog(TkboDesignerDialog::ddNewItem, FViews.Designer());
-    else
-      NewReport();
-  });
-  on(ui.OpenCmd, [this] {
-    if (CanReplaceReport(drDontLoadReport)) OpenFile(QString(), true);
-  });
-  on(ui.SaveCmd, [this] {
-    if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
-  });
-  on(ui.SaveAsCmd, [this] {
-    if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
-  });
-  on(ui.ExitCmd, [this] { FViews.Designer().close(); });
+  TkboActionTable& actions = FViews.Commands().Actions();
+  actions.Make(FViews.MainWindow(), &FViews.Designer(),
+               {// The new-item dialog once it is installed; until then a new report.
+                {.Id = cmNewItem,
+                 .Name = "NewItemCmd",
+                 .CaptionKey = 2418,
+                 .Glyph = 5,
+                 .Handler =
+                     [this] {
+                       if (!CanReplaceReport(drDontCreateReport)) return;
+                       if (kboDialogAvailable(TkboDesignerDialog::ddNewItem))
+                         kboOpenDialog(TkboDesignerDialog::ddNewItem, FViews.Designer());
+                       else
+                         NewReport();
+                     }},
+                {.Id = cmNewReport,
+                 .Name = "NewReportCmd",
+                 .CaptionKey = 2419,
+                 .Glyph = 3,
+                 .Handler = [this] { NewReport(); }},
+                {.Id = cmOpen,
+                 .Name = "OpenCmd",
+                 .CaptionKey = 2422,
+                 .Glyph = 1,
+                 .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+                 .Handler =
+                     [this] {
+                       if (CanReplaceReport(drDontLoadReport)) OpenFile(QString(), true);
+                     }},
+                {.Id = cmSave,
+                 .Name = "SaveCmd",
+                 .CaptionKey = 2423,
+                 .Glyph = 2,
+                 .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+                 .Handler =
+                     [this] {
+                       if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(false, true);
+                     }},
+                {.Id = cmSaveAs,
+                 .Name = "SaveAsCmd",
+                 .CaptionKey = 2424,
+                 .Glyph = 87,
+                 .Handler =
+                     [this] {
+                       if (kboIsOperationAllowed(drDontSaveReport)) SaveFile(true, true);
+                     }},
+                {.Id = cmRecentFilesTop, .Name = "SepMI11"},
+                {.Id = cmRecentFilesEnd, .Name = "SepMI4"}});
+  actions.Action(cmRecentFilesTop)->setVisible(false);
   if (FCore.IsPreviewDesigner())
-    for (QAction* action : {ui.NewReportCmd, ui.NewItemCmd, ui.OpenCmd}) action->setEnabled(false);
+    for (const TkboCommandId id : {cmNewReport, cmNewItem, cmOpen}) actions.Action(id)->setEnabled(false);
 }
 
 void TkboFileCommands::SetRecentFiles(const QStringList& files) {
@@ -320,25 +349,25 @@ void TkboFileCommands::UpdateRecentFiles(const QString& fileName) {
     recent.Add(fileName);
     while (recent.Count() > TkboDesignerSettings::MaxRecentFiles) recent.Delete(0);
   }
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  ui.SepMI11->setVisible(recent.Count() > 0);
-  for (QAction* item : ui.FileMenu->actions())
+  QMenu* menu = FViews.Form().FileMenu;
+  FViews.Commands().Action(cmRecentFilesTop)->setVisible(recent.Count() > 0);
+  for (QAction* item : menu->actions())
     if (item->property("Tag").toInt() == RecentFileTag) {
       // The item may be the one whose click runs this.
-      ui.FileMenu->removeAction(item);
+      menu->removeAction(item);
       item->deleteLater();
     }
   // The list is kept, and saved, even while it is not shown.
   if (!kboIsOperationAllowed(drDontShowRecentFiles)) return;
   for (int i = recent.Count() - 1; i >= 0; --i) {
     const QString name = recent[i];
-    auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), ui.FileMenu);
+    auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), menu);
     item->setProperty("Tag", RecentFileTag);
     item->setData(name);
     kboOnTriggered(item, &FViews.Designer(), [this, name] {
       if (CanReplaceReport(drDontLoadReport)) OpenFile(name, true);
     });
-    ui.FileMenu->insertAction(ui.SepMI4, item);
+    menu->insertAction(FViews.Commands().Action(cmRecentFilesEnd), item);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboCommandWiring.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboFindText.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -14,18 +14,30 @@
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboSysUtils.h"
 #include "preview/dialogs/kboSearchDialog.h"
-#include "ui_kboDesignerForm.h"
 
 TkboFindCommands::TkboFindCommands(TkboDesignerCore& core, TkboDesignerViews& views)
     : FCore(core), FViews(views) {}
 
 void TkboFindCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
-  on(ui.FindCmd, [this] { Find(false); });
-  on(ui.ReplaceCmd, [this] { Find(true); });
-  on(ui.FindNextCmd, [this] { FindNext(); });
-  ui.FindNextCmd->setEnabled(false);
+  TkboActionTable& actions = FViews.Commands().Actions();
+  actions.Make(FViews.MainWindow(), &FViews.Designer(),
+               {{.Id = cmFind,
+                 .Name = "FindCmd",
+                 .CaptionKey = 2380,
+                 .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
+                 .Handler = [this] { Find(false); }},
+                {.Id = cmFindNext,
+                 .Name = "FindNextCmd",
+                 .CaptionKey = 2381,
+                 .Shortcut = QKeySequence(Qt::Key_F3),
+                 .Handler = [this] { FindNext(); }},
+                {.Id = cmReplace,
+                 .Name = "ReplaceCmd",
+                 .CaptionKey = 2382,
+                 .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                 .Handler = [this] { Find(true); }}});
+  // Nothing to find again before a first search.
+  actions.Action(cmFindNext)->setEnabled(false);
 }
 
 void TkboFindCommands::Find(bool replace) {
@@ -41,7 +53,7 @@ void TkboFindCommands::Find(bool replace) {
   SearchPosition = 0;
   if (!FCore.Page() && !dialog.TopCB->isChecked() && FViews.CodeWindow())
     SearchPosition = kboScriptOffset(FViews.CodeWindow()->GetLines(), FViews.CodeWindow()->GetPos()) + 1;
-  FViews.Form().FindNextCmd->setEnabled(true);
+  FViews.Commands().Action(cmFindNext)->setEnabled(true);
   FindNext();
 }
 

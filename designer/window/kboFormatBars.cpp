@@ -115,22 +115,24 @@ void TkboFormatBars::ResetColors() {
 
 void TkboFormatBars::CreateFormatBars() {
   Ui::TkboDesignerForm& ui = FViews.Form();
+  TkboActionTable& controls = FViews.Commands().Actions();
   const auto click = [this](QObject* sender) {
     return kboGuardedSlot([this, sender] { ToolButtonClick(sender); });
   };
-  const auto action = [this, &click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
-                                     bool checkable = false) {
+  const auto action = [&controls, &click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
+                                          bool checkable = false) {
     auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
-    FControls[tag] = a;
+    controls.Add(tag, a);
     a->setCheckable(checkable);
     SetDesignGlyph(a, glyph);
     bar->addAction(a);
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
   };
-  const auto combo = [this, &click](QToolBar* bar, const char* name, int tag, int captionKey, int width) {
+  const auto combo = [&controls, &click](QToolBar* bar, const char* name, int tag, int captionKey,
+                                         int width) {
     auto* box = Named(new QComboBox(bar), name, tag, captionKey);
-    FControls[tag] = box;
+    controls.Add(tag, box);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(kboGet(captionKey));
@@ -140,10 +142,10 @@ void TkboFormatBars::CreateFormatBars() {
     QObject::connect(box, &QComboBox::textActivated, box, click(box));
     return box;
   };
-  const auto button = [this](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
-                             int glyph) {
+  const auto button = [&controls](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
+                                  int glyph) {
     Named(b, name, tag, captionKey);
-    FControls[tag] = b;
+    controls.Add(tag, b);
     b->setText(kboGet(captionKey));
     b->setToolTip(kboGet(captionKey));
     SetDesignGlyph(b, glyph);
@@ -164,7 +166,7 @@ void TkboFormatBars::CreateFormatBars() {
   styles->setEditable(false);
   // The font names with the recent ones on top, kept in the settings file.
   auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 2322);
-  FControls[FontName] = fonts;
+  controls.Add(FontName, fonts);
   fonts->setEditable(true);
   fonts->setInsertPolicy(QComboBox::NoInsert);
   fonts->setToolTip(kboGet(2322));
@@ -188,6 +190,7 @@ void TkboFormatBars::CreateFormatBars() {
   action(text, "UnderlineB", Underline, 2326, 21, true);
   colorButton(text, "FontColorB", kboFormatTag::FontColor, 2327, 23);
   QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
+  controls.Add(Highlight, highlight);
   SetDesignGlyph(highlight, 22);
   text->addAction(highlight);
   kboOnTriggered(highlight, highlight, [this] { HighlightBClick(); });
@@ -203,6 +206,8 @@ void TkboFormatBars::CreateFormatBars() {
     action(rotations, angles[i].Name, Rotation, 2456 + i, NoGlyph)
         ->setProperty("HelpContext", angles[i].Angle);
   rotateB->setMenu(rotations);
+  // The items carry the button's tag for the click; the id is the button's.
+  controls.Add(Rotation, rotateB);
   text->addSeparator();
   const auto group = [](std::initializer_list<QAction*> actions) {
     auto* g = new QActionGroup(actions.begin()[0]->parent());
@@ -218,10 +223,10 @@ void TkboFormatBars::CreateFormatBars() {
   group({action(text, "TextAlignTopB", TextAlignTop, 2334, 30, true),
          action(text, "TextAlignMiddleB", TextAlignMiddle, 2335, 31, true),
          action(text, "TextAlignBottomB", TextAlignBottom, 2336, 40, true)});
-  auto* dmp = new QMenu(fontB);
-  dmp->setObjectName(QStringLiteral("DMPPopup"));
+  FDmpPopup = new QMenu(fontB);
+  FDmpPopup->setObjectName(QStringLiteral("DMPPopup"));
   for (int bit = 0; bit < 9; ++bit)
-    action(dmp, kboDMPStyleItems[bit], DmpStyleFirst + bit, 2462 + bit, NoGlyph, true);
+    action(FDmpPopup, kboDMPStyleItems[bit], DmpStyleFirst + bit, 2462 + bit, NoGlyph, true);
 
   // ---- Frame; the text and frame bars each start a row of their own.
   FViews.MainWindow()->insertToolBarBreak(text);
@@ -299,10 +304,7 @@ void TkboFormatBars::CreateFormatBars() {
   action(ui.AlignTB, "SetToGridB", FitToGrid, 2369, 64);
 }
 
-QObject* TkboFormatBars::Control(int tag) const {
-  const auto found = FControls.find(tag);
-  return found == FControls.end() ? nullptr : found->second;
-}
+QObject* TkboFormatBars::Control(int tag) const { return FViews.Commands().Control(tag); }
 
 TkboFontComboBox* TkboFormatBars::FontNameBox() const {
   return dynamic_cast<TkboFontComboBox*>(Control(FontName));

@@ -4,13 +4,12 @@
 // the change to every selected object that may be modified.
 #pragma once
 
-#include <map>
-
 #include "model/objects/kboFrame.h"
 #include "platform/graphics/kboGraphics.h"
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QObject;
 class QString;
 class QWidget;
@@ -57,6 +56,8 @@ class TkboFormatBars {
   TkboFontComboBox* FontNameBox() const;
   // The dot-matrix font menu's item of style Bit (bold, italic ...).
   QAction* DmpStyleItem(int bit) const;
+  // The font button's menu on a dot-matrix report.
+  QMenu* DmpPopup() const { return FDmpPopup; }
   // The zoom box's entries from here on fit the page.
   static constexpr int ScaleFitIndex = 6;
   TkboFrameStyle LastFrameStyle = fsSolid;
@@ -75,7 +76,7 @@ class TkboFormatBars {
   TkboDesignerViews& FViews;
   // The colour of the running colour command.
   TColor FCommandColor = 0;
-  std::map<int, QObject*> FControls;
+  QMenu* FDmpPopup = nullptr;
   QAction* FShowGridB = nullptr;
   QAction* FAlignToGridB = nullptr;
 };

@@ -37,8 +37,12 @@
 
 namespace {
 
-const char* const FixedButtons[] = {"SelectToolB", "HandToolB",   "ZoomToolB",
-                                    "TextToolB",   "FormatToolB", "ObjectBandB"};
+const struct {
+  TkboCommandId Id;
+  const char* Name;
+} FixedButtons[] = {{cmSelectTool, "SelectToolB"}, {cmHandTool, "HandToolB"},
+                    {cmZoomTool, "ZoomToolB"},     {cmTextTool, "TextToolB"},
+                    {cmFormatTool, "FormatToolB"}, {cmObjectBand, "ObjectBandB"}};
 const int FixedImages[] = {0, 27, 28, 29, 30, 1};
 // Their hints: "Select Tool" … "Insert Band".
 const int FixedCaptions[] = {2372, 2373, 2374, 2375, 2376, 2377};
@@ -162,13 +166,13 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     AddButtonImage(objects.Items(i)->ButtonBitmap, objects.Items(i)->ImageIndex, images,
                    &TkboResources::SetObjectButtonImages);
   QList<QAction*> buttons;
-  for (int i = 0; i < FixedButtonCount; ++i) {
+  for (int i = 0; i < int(std::size(FixedButtons)); ++i) {
     QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
-    button->setObjectName(QString::fromLatin1(FixedButtons[i]));
+    button->setObjectName(QString::fromLatin1(FixedButtons[i].Name));
     button->setProperty("CaptionKey", FixedCaptions[i]);
-    FFixedButtons[i] = button;
+    FViews.Commands().Actions().Add(FixedButtons[i].Id, button);
     buttons << button;
-    if (i < 5)
+    if (FixedButtons[i].Id != cmObjectBand)
       kboOnTriggered(button, &FViews.Designer(), [this] { SelectToolBClick(); });
     else
       kboOnTriggered(button, &FViews.Designer(), [this] { ObjectBandBClick(); });
@@ -182,12 +186,6 @@ void TkboInsertCommands::CreateObjectsToolbar() {
   FViews.Form().ObjectsTB1->addActions(buttons);
 }
 
-QAction* TkboInsertCommands::ObjectButton(const QString& name) const {
-  for (int i = 0; i < FixedButtonCount; ++i)
-    if (name == QLatin1String(FixedButtons[i])) return FFixedButtons[i];
-  return nullptr;
-}
-
 QAction* TkboInsertCommands::ObjectButton(int tag) const {
   for (QAction* action : FViews.Form().ObjectsTB1->actions())
     if (Tag(action) == tag && action->objectName().isEmpty()) return action;
@@ -198,14 +196,13 @@ void TkboInsertCommands::UpdateObjectsToolbar() {
   if (!FObjectsGroup) return;
   PressSelectTool();
   const TkboToolbarPage kind = kboToolbarPage(FCore.Page());
-  QAction* select = ObjectButton(QStringLiteral("SelectToolB"));
+  QAction* select = FViews.Commands().Action(cmSelectTool);
   for (QAction* button : FViews.Form().ObjectsTB1->actions())
     if (button != select && FObjectsGroup->actions().contains(button))
       button->setVisible(kboObjectButtonVisible(kind, Tag(button)));
   ShowDialogControlsHint(kind == TkboToolbarPage::Dialog);
   // A prepared page takes no new bands.
-  if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB")))
-    bands->setEnabled(!FCore.IsPreviewDesigner());
+  if (QAction* bands = FViews.Commands().Action(cmObjectBand)) bands->setEnabled(!FCore.IsPreviewDesigner());
 }
 
 // The library registers no dialog controls: a dialog page whose bar would
@@ -261,25 +258,25 @@ void TkboInsertCommands::WizardButtonClick(int tag) {
 TkboPoint TkboInsertCommands::GetDefaultObjectSize() const { return kboDefaultObjectSize(FCore.Units()); }
 
 void TkboInsertCommands::PressSelectTool() {
-  if (QAction* select = ObjectButton(QStringLiteral("SelectToolB"))) select->setChecked(true);
+  if (QAction* select = FViews.Commands().Action(cmSelectTool)) select->setChecked(true);
   SelectToolBClick();
 }
 
 void TkboInsertCommands::SelectToolBClick() {
   if (!FViews.Workspace()) return;
   TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
-  const auto down = [this](const char* name) {
-    const QAction* button = ObjectButton(QString::fromLatin1(name));
+  const auto down = [this](TkboCommandId id) {
+    const QAction* button = FViews.Commands().Action(id);
     return button && button->isChecked();
   };
   TkboDesignTool tool = dtSelect;
-  if (down("HandToolB"))
+  if (down(cmHandTool))
     tool = dtHand;
-  else if (down("ZoomToolB"))
+  else if (down(cmZoomTool))
     tool = dtZoom;
-  else if (down("TextToolB"))
+  else if (down(cmTextTool))
     tool = dtText;
-  else if (down("FormatToolB"))
+  else if (down(cmFormatTool))
     tool = dtFormat;
   model.SetTool(tool);
   model.SetInsertion(nullptr, 0, 0, 0);
@@ -353,7 +350,7 @@ void TkboInsertCommands::DoInsert() {
     model.SetInsertion(n.ComponentClass, n.Flags, n.DefaultWidth, n.DefaultHeight);
   } else {
     model.SetInsertion(nullptr, 0, 0, 0);
-    const QAction* text = ObjectButton(QStringLiteral("TextToolB"));
+    const QAction* text = FViews.Commands().Action(cmTextTool);
     if (!text || !text->isChecked()) PressSelectTool();
   }
   if (auto* memo = kbo::As<TkboCustomMemoView>(obj)) {
@@ -413,7 +410,8 @@ bool TkboInsertCommands::EditCancelled(TkboComponent* obj) {
 bool TkboInsertCommands::AddSubreportPage(TkboComponent* subreport, TkboPage* source) {
   auto* from = kbo::As<TkboReportPage>(source);
   const int before = FCore.Report()->PagesCount();
-  if (from && FViews.Form().NewPageCmd->isEnabled()) FViews.Form().NewPageCmd->trigger();
+  if (QAction* newPage = FViews.Commands().Action(cmNewPage); from && newPage->isEnabled())
+    newPage->trigger();
   if (FCore.Report()->PagesCount() <= before) return false;
   auto* to = kbo::As<TkboReportPage>(FCore.Report()->Pages(FCore.Report()->PagesCount() - 1));
   if (!to) return false;
@@ -456,8 +454,7 @@ void TkboInsertCommands::CreateBandsPopup() {
 
 void TkboInsertCommands::ObjectBandBClick() {
   if (!FCore.Page()) return;
-  const QWidget* button =
-      FViews.Form().ObjectsTB1->widgetForAction(ObjectButton(QStringLiteral("ObjectBandB")));
+  const QWidget* button = FViews.Form().ObjectsTB1->widgetForAction(FViews.Commands().Action(cmObjectBand));
   FBandsPopup->popup(button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos());
 }
 
@@ -484,7 +481,7 @@ void TkboInsertCommands::InsertBandClick(int tag) {
     static_cast<TDesignerWorkspace*>(FViews.Workspace())
         ->Model()
         .SetInsertion(cls, 0, FCore.Page()->Width(), kboDefaultBandHeight(FCore.Units()));
-    if (QAction* bands = ObjectButton(QStringLiteral("ObjectBandB"))) bands->setChecked(true);
+    if (QAction* bands = FViews.Commands().Action(cmObjectBand)) bands->setChecked(true);
     return;
   }
   TkboBand* band = InsertBand(cls, tag >= kboVerticalBandTag);

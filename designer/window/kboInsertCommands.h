@@ -49,9 +49,8 @@ class TkboInsertCommands {
   TkboBand* InsertBand(const kbo::ClassInfo* bandClass, bool vertical, std::optional<double> top = {});
   void AddChildMIClick();
   void WizardButtonClick(int tag);
-  // The buttons by name: SelectToolB, HandToolB, ZoomToolB, TextToolB,
-  // FormatToolB, ObjectBandB; registry buttons by their tag.
-  QAction* ObjectButton(const QString& name) const;
+  // A registry object's button by its tag; the tools and the band button
+  // that lead the bar are the commands' (cmSelectTool .. cmObjectBand).
   QAction* ObjectButton(int tag) const;
   QMenu* BandsPopup() const { return FBandsPopup; }
   QMenu* ObjectsPopup() const { return FObjectsPopup; }
@@ -74,7 +73,4 @@ class TkboInsertCommands {
   QMenu* FBandsPopup = nullptr;
   QMenu* FObjectsPopup = nullptr;
   QAction* FDialogControlsHint = nullptr;
-  // The tools and the band button that lead the object tool bar.
-  static constexpr int FixedButtonCount = 6;
-  QAction* FFixedButtons[FixedButtonCount] = {};
 };

@@ -8,7 +8,6 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
-#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
@@ -23,12 +22,26 @@ TkboPageCommands::TkboPageCommands(TkboDesignerCore& core, TkboDesignerViews& vi
     : FCore(core), FViews(views) {}
 
 void TkboPageCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
-  on(ui.NewPageCmd, [this] { NewPageCmdExecute(); });
-  on(ui.NewDialogCmd, [this] { NewDialogCmdExecute(); });
-  on(ui.DeletePageCmd, [this] { DeletePageCmdExecute(); });
-  on(ui.PageSettingsCmd, [this] { PageSettingsCmdExecute(); });
+  FViews.Commands().Actions().Make(
+      FViews.MainWindow(), &FViews.Designer(),
+      {{.Id = cmNewPage,
+        .Name = "NewPageCmd",
+        .CaptionKey = 2420,
+        .Glyph = 8,
+        .Handler = [this] { NewPageCmdExecute(); }},
+       {.Id = cmNewDialog,
+        .Name = "NewDialogCmd",
+        .CaptionKey = 2421,
+        .Glyph = 9,
+        .Handler = [this] { NewDialogCmdExecute(); }},
+       {.Id = cmDeletePage,
+        .Name = "DeletePageCmd",
+        .CaptionKey = 2413,
+        .Glyph = 10,
+        .Handler = [this] { DeletePageCmdExecute(); }},
+       {.Id = cmPageSettings, .Name = "PageSettingsCmd", .CaptionKey = 2426, .Glyph = 11, .Handler = [this] {
+          PageSettingsCmdExecute();
+        }}});
 }
 
 void TkboPageCommands::NewPageCmdExecute() {

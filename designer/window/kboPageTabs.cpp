@@ -16,6 +16,7 @@
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboCodeCommands.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboEventHook.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -52,8 +53,8 @@ void TkboPageTabs::CreateTabs() {
   FViews.Form().TabLayout->addWidget(FTabs);
   FTabPopup = new QMenu(&FViews.Designer());
   FTabPopup->setObjectName(QStringLiteral("TabPopup"));
-  const Ui::TkboDesignerForm& ui = FViews.Form();
-  FTabPopup->addActions({ui.NewPageCmd, ui.NewDialogCmd, ui.DeletePageCmd, ui.PageSettingsCmd});
+  for (const TkboCommandId id : {cmNewPage, cmNewDialog, cmDeletePage, cmPageSettings})
+    FTabPopup->addAction(FViews.Commands().Action(id));
   FTabs->setAcceptDrops(true);
   QObject::connect(FTabs, &QTabBar::currentChanged, &FViews.Designer(),
                    kboGuardedSlot([this](int index) { TabChange(index); }));

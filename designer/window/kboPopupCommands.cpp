@@ -21,7 +21,6 @@
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
-#include "ui_kboDesignerForm.h"
 
 namespace {
 
@@ -32,59 +31,58 @@ kbo::Owned<TkboComponentEditor> EditorOf(TkboComponent* object, TkboCustomDesign
   return kbo::Owned<TkboComponentEditor>(kboComponentEditors().GetComponentEditor(object, designer, menu));
 }
 
-// The popup's own items.
-enum { piEdit, piAddChild, piFirstEditor, piLastEditor, piAllOfType, piAllOfTypeOnPage, piTabOrder };
-
 }  // namespace
 
 TkboPopupCommands::TkboPopupCommands(TkboDesignerCore& core, TkboDesignerViews& views)
     : FCore(core), FViews(views) {}
 
 void TkboPopupCommands::CreatePagePopup() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
   FPagePopup = new QMenu(FViews.MainWindow());
   FPagePopup->setObjectName(QStringLiteral("PagePopup"));
   TkboDesignerCommands& commands = FViews.Commands();
-  FActions.Make(
+  commands.Actions().Make(
       FViews.MainWindow(), &FViews.Designer(),
-      {{piEdit, "EditMI1", 2415, 0, -1, {}, [&commands] { commands.Edit().EditCmdExecute(); }},
-       {piAddChild, "AddChildMI", 2478, 0, -1, {}, [&commands] { commands.Insert().AddChildMIClick(); }},
-       {piFirstEditor, "SepMI12", 0},
-       {piLastEditor, "SepMI8", 0},
-       {piAllOfType,
-        "SelectAllOfTypeMI",
-        6300,
-        0,
-        -1,
-        {},
-        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(false); }},
-       {piAllOfTypeOnPage,
-        "SelectAllOfTypeOnPageMI",
-        6301,
-        0,
-        -1,
-        {},
-        [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(true); }},
-       {piTabOrder, "TabOrderMI", 2404, 0, -1, {}, [&commands] { commands.Report().TabOrderMIClick(); }}});
-  for (const int id : {piEdit, piAddChild, piFirstEditor, piLastEditor})
-    FPagePopup->addAction(FActions.Action(id));
-  FPagePopup->addActions({ui.CutCmd, ui.CopyCmd, ui.PasteCmd, ui.DeleteCmd, ui.SelectAllCmd});
-  FPagePopup->addActions({FActions.Action(piAllOfType), FActions.Action(piAllOfTypeOnPage)});
-  FPagePopup->addSeparator();
-  FPagePopup->addActions({ui.BringToFrontCmd, ui.SendToBackCmd, FActions.Action(piTabOrder)});
-  // The revert items are the inheritance commands'.
-  for (const bool withChildren : {false, true})
-    FPagePopup->addAction(commands.Revert().RevertItem(withChildren));
+      {{.Id = cmEditItem,
+        .Name = "EditMI1",
+        .CaptionKey = 2415,
+        .Handler = [&commands] { commands.Edit().EditCmdExecute(); }},
+       {.Id = cmAddChild,
+        .Name = "AddChildMI",
+        .CaptionKey = 2478,
+        .Handler = [&commands] { commands.Insert().AddChildMIClick(); }},
+       // The selected object's editor items go between these two.
+       {.Id = cmEditorItemsTop, .Name = "SepMI12"},
+       {.Id = cmEditorItemsEnd, .Name = "SepMI8"},
+       {.Id = cmSelectAllOfTypeItem,
+        .Name = "SelectAllOfTypeMI",
+        .CaptionKey = 6300,
+        .Handler = [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(false); }},
+       {.Id = cmSelectAllOfTypeOnPage,
+        .Name = "SelectAllOfTypeOnPageMI",
+        .CaptionKey = 6301,
+        .Handler = [&commands] { commands.Edit().SelectAllOfTypeCmdExecute(true); }},
+       {.Id = cmTabOrder, .Name = "TabOrderMI", .CaptionKey = 2404, .Handler = [&commands] {
+          commands.Report().TabOrderMIClick();
+        }}});
+  constexpr int Separator = 0;
+  for (const int id : std::initializer_list<int>{
+           cmEditItem, cmAddChild, cmEditorItemsTop, cmEditorItemsEnd, cmCut, cmCopy, cmPaste, cmDelete,
+           cmSelectAll, cmSelectAllOfTypeItem, cmSelectAllOfTypeOnPage, Separator, cmBringToFront,
+           cmSendToBack, cmTabOrder, cmRevertInherited, cmRevertInheritedChild}) {
+    if (id == Separator)
+      FPagePopup->addSeparator();
+    else
+      FPagePopup->addAction(commands.Action(TkboCommandId(id)));
+  }
   QObject::connect(FPagePopup, &QMenu::aboutToShow, &FViews.Designer(),
                    kboGuardedSlot([this] { PagePopupPopup(); }));
 }
 
-QAction* TkboPopupCommands::TabOrderItem() const { return FActions.Action(piTabOrder); }
-
 void TkboPopupCommands::PagePopupPopup() {
-  QAction* editItem = FActions.Action(piEdit);
-  QAction* first = FActions.Action(piFirstEditor);
-  QAction* last = FActions.Action(piLastEditor);
+  const TkboDesignerCommands& commands = FViews.Commands();
+  QAction* editItem = commands.Action(cmEditItem);
+  QAction* first = commands.Action(cmEditorItemsTop);
+  QAction* last = commands.Action(cmEditorItemsEnd);
   // The items of the previous opening go.
   QList<QAction*> items = FPagePopup->actions();
   for (qsizetype i = items.indexOf(first) + 1; i < items.indexOf(last); ++i) {
@@ -92,7 +90,7 @@ void TkboPopupCommands::PagePopupPopup() {
     delete items[i];
   }
   TkboComponent* selected = FCore.SelectedObjects().value(0);
-  FActions.Action(piAddChild)
+  commands.Action(cmAddChild)
       ->setVisible(kbo::As<TkboBand>(selected) && !kbo::As<TkboColumnFooter>(selected) &&
                    !kbo::As<TkboOverlay>(selected));
   QMenu menu;

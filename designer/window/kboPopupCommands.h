@@ -5,9 +5,6 @@
 // earlier opening stays.
 #pragma once
 
-#include "designer/window/kboActionTable.h"
-
-class QAction;
 class QMenu;
 class TkboDesignerCore;
 class TkboDesignerViews;
@@ -21,8 +18,6 @@ class TkboPopupCommands {
   // Once, when the window is made, after the revert commands.
   void CreatePagePopup();
   QMenu* PagePopup() const { return FPagePopup; }
-  // TabOrderMI, shown on dialog pages; null before the popup is made.
-  QAction* TabOrderItem() const;
   void PagePopupPopup();
 
  private:
@@ -31,5 +26,4 @@ class TkboPopupCommands {
   TkboDesignerCore& FCore;
   TkboDesignerViews& FViews;
   QMenu* FPagePopup = nullptr;
-  TkboActionTable FActions;
 };

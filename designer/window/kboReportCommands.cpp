@@ -9,7 +9,6 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
-#include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboFormatBars.h"
@@ -19,7 +18,6 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboStyles.h"
 #include "model/util/kboErrorGuard.h"
-#include "model/util/kboRes.h"
 #include "preview/widgets/kboFontComboBox.h"
 #include "ui_kboDesignerForm.h"
 
@@ -27,39 +25,60 @@ TkboReportCommands::TkboReportCommands(TkboDesignerCore& core, TkboDesignerViews
     : FCore(core), FViews(views) {}
 
 void TkboReportCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
   using D = TkboDesignerDialog;
   const auto dataChanged = [this] {
     FCore.Modify();
     FViews.Designer().UpdateDataTree();
   };
-  on(ui.ReportDataCmd,
-     [=, this] { ReportDialogExecute(D::ddReportData, drDontEditReportData, dataChanged); });
-  on(ui.VariablesCmd, [=, this] { ReportDialogExecute(D::ddVariables, drDontEditVariables, dataChanged); });
-  on(ui.ReportStylesCmd, [this] {
-    ReportDialogExecute(D::ddStyles, drDontChangeReportOptions, [this] {
-      FCore.Modify();
-      FViews.UpdateStyles();
-      FCore.Report()->Styles()->Apply();
-    });
-  });
-  on(ui.ReportOptionsCmd, [this] {
-    ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] {
-      // Another printer offers other fonts.
-      if (TkboFontComboBox* fonts = FViews.Commands().FormatBars().FontNameBox()) fonts->RefreshFontList();
-      FCore.Modify();
-    });
-  });
-  on(ui.OptionsCmd, [this] { OptionsCmdExecute(); });
-  on(ui.AboutCmd, [this] { kboOpenDialog(D::ddAbout, FViews.Designer()); });
-  // The connections dialog has a menu item of its own once it is installed.
-  auto* connections = new QAction(kboGet(2474), FViews.MainWindow());
-  connections->setObjectName(QStringLiteral("ConnectionsMI"));
-  ui.ReportMenu->insertAction(ui.ReportDataCmd, connections);
-  QObject::connect(ui.ReportMenu, &QMenu::aboutToShow, connections,
+  TkboActionTable& actions = FViews.Commands().Actions();
+  actions.Make(
+      FViews.MainWindow(), &FViews.Designer(),
+      {// The connections dialog has a menu item of its own once it is installed.
+       {.Id = cmConnections,
+        .Name = "ConnectionsMI",
+        .CaptionKey = 2474,
+        .Handler = [this] { kboOpenDialog(D::ddConnections, FViews.Designer()); }},
+       {.Id = cmReportData,
+        .Name = "ReportDataCmd",
+        .CaptionKey = 2384,
+        .Handler = [=, this] { ReportDialogExecute(D::ddReportData, drDontEditReportData, dataChanged); }},
+       {.Id = cmVariables,
+        .Name = "VariablesCmd",
+        .CaptionKey = 2425,
+        .Handler = [=, this] { ReportDialogExecute(D::ddVariables, drDontEditVariables, dataChanged); }},
+       {.Id = cmReportStyles,
+        .Name = "ReportStylesCmd",
+        .CaptionKey = 2386,
+        .Handler =
+            [this] {
+              ReportDialogExecute(D::ddStyles, drDontChangeReportOptions, [this] {
+                FCore.Modify();
+                FViews.UpdateStyles();
+                FCore.Report()->Styles()->Apply();
+              });
+            }},
+       {.Id = cmReportOptions,
+        .Name = "ReportOptionsCmd",
+        .CaptionKey = 2385,
+        .Handler =
+            [this] {
+              ReportDialogExecute(D::ddReportOptions, drDontChangeReportOptions, [this] {
+                // Another printer offers other fonts.
+                if (TkboFontComboBox* fonts = FViews.Commands().FormatBars().FontNameBox())
+                  fonts->RefreshFontList();
+                FCore.Modify();
+              });
+            }},
+       {.Id = cmOptions,
+        .Name = "OptionsCmd",
+        .CaptionKey = 2400,
+        .Handler = [this] { OptionsCmdExecute(); }},
+       {.Id = cmAbout, .Name = "AboutCmd", .CaptionKey = 2403, .Handler = [this] {
+          kboOpenDialog(D::ddAbout, FViews.Designer());
+        }}});
+  QAction* connections = actions.Action(cmConnections);
+  QObject::connect(FViews.Form().ReportMenu, &QMenu::aboutToShow, connections,
                    [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
-  on(connections, [this] { kboOpenDialog(D::ddConnections, FViews.Designer()); });
 }
 
 void TkboReportCommands::ReportDialogExecute(TkboDesignerDialog dialog, TkboDesignerRestriction restriction,

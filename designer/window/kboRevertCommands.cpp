@@ -9,6 +9,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/kernel/kboComponent.h"
@@ -16,7 +17,6 @@
 #include "model/util/kboRes.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "ui_kboDesignerForm.h"
 
 TkboRevertCommands::TkboRevertCommands(TkboDesignerCore& core, TkboDesignerViews& views)
     : FCore(core), FViews(views) {}
@@ -46,12 +46,17 @@ bool TkboRevertCommands::RevertInherited(bool withChildren) {
 }
 
 void TkboRevertCommands::Connect() {
-  FActions.Make(FViews.MainWindow(), &FViews.Designer(),
-                {{0, "RevertInheritedMI", 6302, 0, -1, {}, [this] { RevertInherited(false); }},
-                 {1, "RevertInheritedChildMI", 6303, 0, -1, {}, [this] { RevertInherited(true); }}});
-  for (const bool withChildren : {false, true}) RevertItem(withChildren)->setVisible(false);
-}
-
-QAction* TkboRevertCommands::RevertItem(bool withChildren) const {
-  return FActions.Action(withChildren ? 1 : 0);
+  TkboActionTable& actions = FViews.Commands().Actions();
+  actions.Make(FViews.MainWindow(), &FViews.Designer(),
+               {{.Id = cmRevertInherited,
+                 .Name = "RevertInheritedMI",
+                 .CaptionKey = 6302,
+                 .Handler = [this] { RevertInherited(false); }},
+                {.Id = cmRevertInheritedChild,
+                 .Name = "RevertInheritedChildMI",
+                 .CaptionKey = 6303,
+                 .Handler = [this] { RevertInherited(true); }}});
+  // Only a report made from a parent shows them.
+  for (const TkboCommandId id : {cmRevertInherited, cmRevertInheritedChild})
+    actions.Action(id)->setVisible(false);
 }

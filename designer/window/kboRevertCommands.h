@@ -3,9 +3,6 @@
 // page's popup menu).
 #pragma once
 
-#include "designer/window/kboActionTable.h"
-
-class QAction;
 class TkboDesignerCore;
 class TkboDesignerViews;
 
@@ -18,8 +15,6 @@ class TkboRevertCommands {
   // Once, when the window is made, before the page's popup menu: the two
   // items, hidden until an inherited object is selected.
   void Connect();
-  // RevertInheritedMI, or RevertInheritedChildMI with WithChildren.
-  QAction* RevertItem(bool withChildren) const;
   // Each inherited selected object takes its parent report's values again,
   // with its children for RevertInheritedChildMI; true when one did.
   bool RevertInherited(bool withChildren);
@@ -27,5 +22,4 @@ class TkboRevertCommands {
  private:
   TkboDesignerCore& FCore;
   TkboDesignerViews& FViews;
-  TkboActionTable FActions;
 };

@@ -131,7 +131,6 @@ constexpr TkboCaption LocalizeTable[] = {
     {"ReportOptionsCmd", "2385"},
     {"ReportStylesCmd", "2386"},
     {"ViewMenu", "2387"},
-    {"ToolbarsCmd", "2388"},
     {"StandardTBCmd", "2389"},
     {"TextTBCmd", "2390"},
     {"FrameTBCmd", "2391"},

@@ -71,12 +71,12 @@ class TPreviewSettings {
 };
 
 // The tool bars with the commands that show and hide them.
-std::array<std::pair<QAction*, QToolBar*>, 5> ToolBarCommands(const Ui::TkboDesignerForm& ui) {
-  return {{{ui.StandardTBCmd, ui.StandardTB},
-           {ui.TextTBCmd, ui.TextTB},
-           {ui.FrameTBCmd, ui.FrameTB},
-           {ui.AlignTBCmd, ui.AlignTB},
-           {ui.ExtraTBCmd, ui.ExtraToolsTB}}};
+std::array<std::pair<TkboCommandId, QToolBar*>, 5> ToolBarCommands(const Ui::TkboDesignerForm& ui) {
+  return {{{cmStandardTB, ui.StandardTB},
+           {cmTextTB, ui.TextTB},
+           {cmFrameTB, ui.FrameTB},
+           {cmAlignTB, ui.AlignTB},
+           {cmExtraTB, ui.ExtraToolsTB}}};
 }
 
 }  // namespace
@@ -85,46 +85,92 @@ TkboViewCommands::TkboViewCommands(TkboDesignerCore& core, TkboDesignerViews& vi
     : FCore(core), FViews(views) {}
 
 void TkboViewCommands::Connect() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  const auto on = kboCommandWiring(&FViews.Designer());
-  on(ui.PreviewCmd, [this] { PreviewCmdExecute(); });
-  on(ui.ExitCmd, [this] { ExitCmdExecute(); });
-  QObject::connect(ui.ToolbarsMI, &QMenu::aboutToShow, &FViews.Designer(),
+  TkboActionTable& actions = FViews.Commands().Actions();
+  actions.Make(
+      FViews.MainWindow(), &FViews.Designer(),
+      {{.Id = cmPreview,
+        .Name = "PreviewCmd",
+        .CaptionKey = 2427,
+        .Glyph = 4,
+        .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
+        .Handler = [this] { PreviewCmdExecute(); }},
+       {.Id = cmExit,
+        .Name = "ExitCmd",
+        .CaptionKey = 2428,
+        .Shortcut = QKeySequence(Qt::ALT | Qt::Key_X),
+        .Handler = [this] { ExitCmdExecute(); }},
+       {.Id = cmStandardTB, .Name = "StandardTBCmd", .CaptionKey = 2389, .Checkable = true},
+       {.Id = cmTextTB, .Name = "TextTBCmd", .CaptionKey = 2390, .Checkable = true},
+       {.Id = cmFrameTB, .Name = "FrameTBCmd", .CaptionKey = 2391, .Checkable = true},
+       {.Id = cmAlignTB, .Name = "AlignTBCmd", .CaptionKey = 2392, .Checkable = true},
+       {.Id = cmExtraTB, .Name = "ExtraTBCmd", .CaptionKey = 2393, .Checkable = true},
+       {.Id = cmInspectorTB,
+        .Name = "InspectorTBCmd",
+        .CaptionKey = 2394,
+        .Shortcut = QKeySequence(Qt::Key_F11),
+        .Checkable = true,
+        .Handler = [this] { ToggleToolWindow(FViews.Inspector(), FViews.Commands().Action(cmInspectorTB)); }},
+       {.Id = cmDataTreeTB,
+        .Name = "DataTreeTBCmd",
+        .CaptionKey = 2395,
+        .Checkable = true,
+        .Handler = [this] { ToggleToolWindow(FViews.DataTree(), FViews.Commands().Action(cmDataTreeTB)); }},
+       {.Id = cmReportTreeTB,
+        .Name = "ReportTreeTBCmd",
+        .CaptionKey = 2396,
+        .Checkable = true,
+        .Handler =
+            [this] { ToggleToolWindow(FViews.ReportTree(), FViews.Commands().Action(cmReportTreeTB)); }},
+       // The menu shows the core's settings; a click toggles the setting.
+       {.Id = cmShowRulers,
+        .Name = "ShowRulersCmd",
+        .CaptionKey = 2397,
+        .Checkable = true,
+        .Handler = [this] { FCore.SetShowRulers(!FCore.Settings().ShowRulers); }},
+       {.Id = cmShowGuides,
+        .Name = "ShowGuidesCmd",
+        .CaptionKey = 2398,
+        .Checkable = true,
+        .Handler = [this] { FCore.SetShowGuides(!FCore.Settings().ShowGuides); }},
+       {.Id = cmDeleteGuides,
+        .Name = "DeleteGuidesCmd",
+        .CaptionKey = 2399,
+        .Handler = [this] { DeleteGuidesCmdExecute(); }},
+       {.Id = cmHelpContents,
+        .Name = "HelpContentsCmd",
+        .CaptionKey = 2402,
+        .Shortcut = QKeySequence(Qt::Key_F1),
+        .Handler = [this] { HelpContentsCmdExecute(); }}});
+  QObject::connect(FViews.Form().ToolbarsMI, &QMenu::aboutToShow, &FViews.Designer(),
                    kboGuardedSlot([this] { ToolbarsCmdExecute(); }));
-  for (const auto& [command, bar] : ToolBarCommands(ui)) {
+  for (const auto& [id, bar] : ToolBarCommands(FViews.Form())) {
     QToolBar* toolBar = bar;
-    QAction* action = command;
-    on(action, [action, toolBar] { toolBar->setVisible(action->isChecked()); });
+    QAction* action = actions.Action(id);
+    kboOnTriggered(action, &FViews.Designer(),
+                   [action, toolBar] { toolBar->setVisible(action->isChecked()); });
   }
-  on(ui.InspectorTBCmd, [this] { ToggleToolWindow(FViews.Inspector(), FViews.Form().InspectorTBCmd); });
-  on(ui.DataTreeTBCmd, [this] { ToggleToolWindow(FViews.DataTree(), FViews.Form().DataTreeTBCmd); });
-  on(ui.ReportTreeTBCmd, [this] { ToggleToolWindow(FViews.ReportTree(), FViews.Form().ReportTreeTBCmd); });
-  // The menu shows the core's settings; a click toggles the setting.
-  const auto show = [this](TkboDesignerSetting setting) {
-    if (setting == TkboDesignerSetting::ShowRulers)
-      FViews.Form().ShowRulersCmd->setChecked(FCore.Settings().ShowRulers);
-    if (setting == TkboDesignerSetting::ShowGuides)
-      FViews.Form().ShowGuidesCmd->setChecked(FCore.Settings().ShowGuides);
+  QAction* rulers = actions.Action(cmShowRulers);
+  QAction* guides = actions.Action(cmShowGuides);
+  const auto show = [this, rulers, guides](TkboDesignerSetting setting) {
+    if (setting == TkboDesignerSetting::ShowRulers) rulers->setChecked(FCore.Settings().ShowRulers);
+    if (setting == TkboDesignerSetting::ShowGuides) guides->setChecked(FCore.Settings().ShowGuides);
   };
   show(TkboDesignerSetting::ShowRulers);
   show(TkboDesignerSetting::ShowGuides);
-  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, ui.ShowRulersCmd, show);
-  on(ui.ShowRulersCmd, [this] { FCore.SetShowRulers(!FCore.Settings().ShowRulers); });
-  on(ui.ShowGuidesCmd, [this] { FCore.SetShowGuides(!FCore.Settings().ShowGuides); });
-  on(ui.DeleteGuidesCmd, [this] { DeleteGuidesCmdExecute(); });
-  on(ui.HelpContentsCmd, [this] { HelpContentsCmdExecute(); });
+  QObject::connect(&FCore, &TkboDesignerCore::SettingChanged, rulers, show);
 }
 
 void TkboViewCommands::ToolbarsCmdExecute() {
-  Ui::TkboDesignerForm& ui = FViews.Form();
-  for (const auto& [action, bar] : ToolBarCommands(ui)) action->setChecked(!bar->isHidden());
-  const std::pair<QAction*, QWidget*> toolWindows[] = {
-      {ui.InspectorTBCmd, FViews.Inspector()},
-      {ui.DataTreeTBCmd, FViews.DataTree()},
-      {ui.ReportTreeTBCmd, FViews.ReportTree()},
+  const TkboDesignerCommands& commands = FViews.Commands();
+  for (const auto& [id, bar] : ToolBarCommands(FViews.Form()))
+    commands.Action(id)->setChecked(!bar->isHidden());
+  const std::pair<TkboCommandId, QWidget*> toolWindows[] = {
+      {cmInspectorTB, FViews.Inspector()},
+      {cmDataTreeTB, FViews.DataTree()},
+      {cmReportTreeTB, FViews.ReportTree()},
   };
-  for (const auto& [action, window] : toolWindows)
-    if (window) action->setChecked(!window->isHidden());
+  for (const auto& [id, window] : toolWindows)
+    if (window) commands.Action(id)->setChecked(!window->isHidden());
 }
 
 void TkboViewCommands::ToggleToolWindow(QDockWidget* window, QAction* command) {
@@ -150,7 +196,8 @@ void TkboViewCommands::DeleteGuidesCmdExecute() {
 
 void TkboViewCommands::HelpContentsCmdExecute() { kboResources().Help(&FViews.Designer()); }
 
-void TkboViewCommands::ExitCmdExecute() { FViews.Designer().window()->close(); }
+// The designer's close query runs also where another window holds it.
+void TkboViewCommands::ExitCmdExecute() { FViews.Designer().close(); }
 
 void TkboViewCommands::PreviewCmdExecute() {
   if (!FViews.Commands().Code().ResumeRun()) RunPreview();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -144,16 +145,25 @@ class DesignerCommandsTest : public ::testing::Test {
 
 // ---- Undo and redo
 
-// A group's actions come from its table and are found by their ids; a
-// failing handler is shown, not thrown into Qt.
+// A group's actions come from its table and are found by their ids, as is
+// a control added under an id until it goes; a failing handler is shown,
+// not thrown into Qt.
 TEST(DesignerActionTable, MakesItsRowsAndFindsThemById) {
   QObject parent;
   int runs = 0;
   TkboActionTable table;
   table.Make(&parent, &parent,
-             {{7, "EditMI1", 2415, 2415, -1, QKeySequence(Qt::CTRL | Qt::Key_E), [&runs] { ++runs; }},
-              {9, "SepMI8", 0},
-              {11, "FailMI", 2404, 0, -1, {}, [] { throw Exception(QStringLiteral("no")); }}});
+             {{.Id = 7,
+               .Name = "EditMI1",
+               .CaptionKey = 2415,
+               .HintKey = 2415,
+               .Shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
+               .Handler = [&runs] { ++runs; }},
+              {.Id = 9, .Name = "SepMI8"},
+              {.Id = 10, .Name = "RulersMI", .CaptionKey = 2397, .Checkable = true},
+              {.Id = 11, .Name = "FailMI", .CaptionKey = 2404, .Handler = [] {
+                 throw Exception(QStringLiteral("no"));
+               }}});
   QAction* edit = table.Action(7);
   ASSERT_TRUE(edit);
   EXPECT_EQ(edit->objectName(), QStringLiteral("EditMI1"));
@@ -166,6 +176,15 @@ TEST(DesignerActionTable, MakesItsRowsAndFindsThemById) {
   ASSERT_TRUE(table.Action(9));
   EXPECT_TRUE(table.Action(9)->isSeparator());
   EXPECT_EQ(table.Action(8), nullptr);
+  EXPECT_TRUE(table.Action(10)->isCheckable());
+  EXPECT_FALSE(edit->isCheckable());
+  EXPECT_EQ(edit->property(kboHintKeyProperty).toInt(), 2415);
+  auto* box = new QComboBox();
+  table.Add(12, box);
+  EXPECT_EQ(table.Control(12), box);
+  EXPECT_EQ(table.Action(12), nullptr);
+  delete box;
+  EXPECT_EQ(table.Control(12), nullptr);
   TestDialogService dialogs;
   table.Action(11)->trigger();
   EXPECT_EQ(dialogs.Messages.size(), 1u);
@@ -190,7 +209,7 @@ TEST_F(DesignerCommandsTest, UndoAndRedoThroughThreeChangesReturnExactly) {
     form.Commands().Edit().RedoCmdExecute();
     EXPECT_EQ(Tree(), states[i]) << "redo to state " << i;
   }
-  EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmRedo)->isEnabled());
   // The page shown stays the page shown; the selection holds no freed object.
   EXPECT_EQ(form.Page()->Name(), "Page1");
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({form.Page()}));
@@ -225,10 +244,10 @@ TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {
   Memo1->SetLeft(5);
   form.SetModified(true);
   form.Commands().Edit().UndoCmdExecute();
-  EXPECT_TRUE(form.Form().RedoCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmRedo)->isEnabled());
   Report->FindObject("Memo2")->SetLeft(7);
   form.SetModified(true);
-  EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmRedo)->isEnabled());
   EXPECT_EQ(form.Core().UndoBuffer().RedoCount(), 0);
 }
 
@@ -237,9 +256,9 @@ TEST_F(DesignerCommandsTest, UndoRightAfterASaveEnablesSave) {
   Memo1->SetLeft(5);
   form.SetModified(true);
   form.SetModified(false);  // as a save ends
-  EXPECT_FALSE(form.Form().SaveCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmSave)->isEnabled());
   form.Commands().Edit().UndoCmdExecute();
-  EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmSave)->isEnabled());
 }
 
 TEST_F(DesignerCommandsTest, UndoAndRedoOfAPreparedPageReplaceThePageObject) {
@@ -291,7 +310,7 @@ TEST_F(DesignerCommandsTest, PastedObjectsFollowTheMouseAndPastedDialogControlsM
   TkboDesignerForm& form = Open();
   Select({Memo1});
   form.Commands().Edit().CopyCmdExecute();
-  EXPECT_TRUE(form.Form().PasteCmd->isEnabled()) << "refreshed at once";
+  EXPECT_TRUE(form.Commands().Action(cmPaste)->isEnabled()) << "refreshed at once";
   form.SetModified(false);
   const int objects = int(Page->AllObjects().size());
   form.Commands().Edit().PasteCmdExecute();
@@ -476,15 +495,15 @@ TEST_F(DesignerCommandsTest, RestrictedCommandsDoNothingAtAll) {
     TkboDesignerRestriction Restriction;
     QAction* Command;
   } cases[] = {
-      {"new page", drDontCreatePage, form.Form().NewPageCmd},
-      {"new dialog", drDontCreatePage, form.Form().NewDialogCmd},
-      {"delete page", drDontDeletePage, form.Form().DeletePageCmd},
-      {"page settings", drDontChangePageOptions, form.Form().PageSettingsCmd},
-      {"report data", drDontEditReportData, form.Form().ReportDataCmd},
-      {"variables", drDontEditVariables, form.Form().VariablesCmd},
-      {"styles", drDontChangeReportOptions, form.Form().ReportStylesCmd},
-      {"report options", drDontChangeReportOptions, form.Form().ReportOptionsCmd},
-      {"preview", drDontPreviewReport, form.Form().PreviewCmd},
+      {"new page", drDontCreatePage, form.Commands().Action(cmNewPage)},
+      {"new dialog", drDontCreatePage, form.Commands().Action(cmNewDialog)},
+      {"delete page", drDontDeletePage, form.Commands().Action(cmDeletePage)},
+      {"page settings", drDontChangePageOptions, form.Commands().Action(cmPageSettings)},
+      {"report data", drDontEditReportData, form.Commands().Action(cmReportData)},
+      {"variables", drDontEditVariables, form.Commands().Action(cmVariables)},
+      {"styles", drDontChangeReportOptions, form.Commands().Action(cmReportStyles)},
+      {"report options", drDontChangeReportOptions, form.Commands().Action(cmReportOptions)},
+      {"preview", drDontPreviewReport, form.Commands().Action(cmPreview)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -513,17 +532,17 @@ TEST_F(DesignerCommandsTest, ADockedInspectorGetsItsWidthBack) {
   form.MainWindow()->resizeDocks({inspector}, {240}, Qt::Horizontal);
   QApplication::processEvents();
   ASSERT_EQ(inspector->width(), 240);
-  form.Form().InspectorTBCmd->trigger();
+  form.Commands().Action(cmInspectorTB)->trigger();
   EXPECT_TRUE(inspector->isHidden());
-  EXPECT_FALSE(form.Form().InspectorTBCmd->isChecked());
+  EXPECT_FALSE(form.Commands().Action(cmInspectorTB)->isChecked());
   form.resize(1200, 800);
   QApplication::processEvents();
-  form.Form().InspectorTBCmd->trigger();
+  form.Commands().Action(cmInspectorTB)->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(inspector->isVisible());
   EXPECT_EQ(inspector->width(), 240);
   form.Commands().View().ToolbarsCmdExecute();
-  EXPECT_TRUE(form.Form().InspectorTBCmd->isChecked());
+  EXPECT_TRUE(form.Commands().Action(cmInspectorTB)->isChecked());
 }
 
 TEST_F(DesignerCommandsTest, ThePopupShowsOnlyTheFirstSelectedObjectsEditorItems) {

@@ -184,10 +184,10 @@ TEST_F(DesignerDialogPage, CtrlKeysOnTheFormRunCommandsOnlyWhileTheDesignHasTheF
   Form->SetPage(Dialog);
   TkboDialogForm* live = Dialog->Form();
   int selected = 0;
-  QObject::connect(Form->Form().SelectAllCmd, &QAction::triggered, [&] { ++selected; });
-  Form->Form().SelectAllCmd->setEnabled(true);
+  QObject::connect(Form->Commands().Action(cmSelectAll), &QAction::triggered, [&] { ++selected; });
+  Form->Commands().Action(cmSelectAll)->setEnabled(true);
   // Only the form's hook may run it here, not the window's shortcut.
-  Form->Form().SelectAllCmd->setShortcut(QKeySequence());
+  Form->Commands().Action(cmSelectAll)->setShortcut(QKeySequence());
   auto* field = new QLineEdit(Form->MainWindow());
   field->show();
   QApplication::setActiveWindow(Form);
@@ -352,9 +352,10 @@ TEST_F(PreviewPageDesign, UndoInTheDesignerFreesThePageAndTheEditedOneIsStored) 
     // The mode's restrictions join those found; the found one lends nothing else.
     ASSERT_NE(kboDesignerOptions(), options);
     EXPECT_TRUE(kboDesignerOptions()->Restrictions.Contains(drDontEditReportData));
-    const Ui::TkboDesignerForm& ui = form.Form();
-    for (QAction* action : {ui.NewReportCmd, ui.OpenCmd, ui.PreviewCmd, ui.NewPageCmd, ui.VariablesCmd,
-                            ui.ReportOptionsCmd, ui.NewDialogCmd})
+    const TkboDesignerCommands& commands = form.Commands();
+    for (QAction* action : {commands.Action(cmNewReport), commands.Action(cmOpen), commands.Action(cmPreview),
+                            commands.Action(cmNewPage), commands.Action(cmVariables),
+                            commands.Action(cmReportOptions), commands.Action(cmNewDialog)})
       EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     const QAction* bands = form.findChild<QAction*>(QStringLiteral("ObjectBandB"));
     ASSERT_NE(bands, nullptr);
@@ -384,7 +385,7 @@ TEST_F(PreviewPageDesign, NoAtTheCloseQuestionLeavesThePage) {
   const QString marker = QStringLiteral("Thrown away");
   WhenDesignerOpens([&](TkboDesignerForm& form) {
     EXPECT_EQ(form.PreparedPageOptions().SavedOptions(), nullptr);
-    EXPECT_FALSE(form.Form().OpenCmd->isEnabled()) << "restricted without an options component";
+    EXPECT_FALSE(form.Commands().Action(cmOpen)->isEnabled()) << "restricted without an options component";
     auto* memo = kbo::Create<TkboMemoView>(form.Page());
     memo->SetText(marker);
     form.SetModified(true);

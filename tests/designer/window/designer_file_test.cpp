@@ -156,11 +156,11 @@ TEST_F(DesignerFileTest, NewItemOpensItsDialogOnceInstalledElseMakesANewReport) 
     ++shown;
     return false;  // cancelled
   });
-  form.Form().NewItemCmd->trigger();
+  form.Commands().Action(cmNewItem)->trigger();
   kboSetDialogOpener(TkboDesignerDialog::ddNewItem, {});
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
-  form.Form().NewItemCmd->trigger();
+  form.Commands().Action(cmNewItem)->trigger();
   EXPECT_TRUE(Find("ReportTitle1"));
 }
 
@@ -169,10 +169,10 @@ TEST_F(DesignerFileTest, APreparedPageDesignerNeitherMakesNorOpensReports) {
   Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, true));
   Report->SetDesigner(Form);
   Form->show();
-  const Ui::TkboDesignerForm& ui = Form->Form();
-  EXPECT_FALSE(ui.NewReportCmd->isEnabled());
-  EXPECT_FALSE(ui.NewItemCmd->isEnabled());
-  EXPECT_FALSE(ui.OpenCmd->isEnabled());
+  const TkboDesignerCommands& commands = Form->Commands();
+  EXPECT_FALSE(commands.Action(cmNewReport)->isEnabled());
+  EXPECT_FALSE(commands.Action(cmNewItem)->isEnabled());
+  EXPECT_FALSE(commands.Action(cmOpen)->isEnabled());
   const QStringList before = PageNames();
   Form->Commands().File().NewReport();
   EXPECT_EQ(PageNames(), before);
@@ -200,7 +200,7 @@ TEST_F(DesignerFileTest, NewStopsWhenTheSaveOfYesDidNotSucceed) {
     form.SetModified(true);
     Dialogs.Messages.clear();
     Dialogs.Answers = {IDYES};
-    form.Form().NewReportCmd->trigger();
+    form.Commands().Action(cmNewReport)->trigger();
     EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
     EXPECT_TRUE(form.Modified());
     EXPECT_EQ(Report->FileName(), c.FileName);
@@ -237,7 +237,7 @@ TEST_F(DesignerFileTest, SaveAsWritesThroughTheDialogAndNamesTheReport) {
   form.SetModified(true);
   const QString file = Dir.filePath("named.kbt");
   AnswerFileDialog(file);
-  form.Form().SaveAsCmd->trigger();
+  form.Commands().Action(cmSaveAs)->trigger();
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(form.windowTitle(), "Kobalo - named.kbt");
@@ -316,7 +316,7 @@ TEST_F(DesignerFileTest, ACancelledOpenKeepsEverything) {
   Report->EngineOptions()->SetNewSilentMode(simReThrow);
   const int undo = form.Core().UndoBuffer().UndoCount();
   AnswerFileDialog(QString());
-  form.Form().OpenCmd->trigger();
+  form.Commands().Action(cmOpen)->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Mine"}));
   EXPECT_TRUE(form.Modified());
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), undo);
@@ -328,7 +328,7 @@ TEST_F(DesignerFileTest, OpenThroughTheDialogLoadsTheFile) {
   const QString file = SaveTemplate("other.kbt", "Other");
   TkboDesignerForm& form = Open();
   AnswerFileDialog(file);
-  form.Form().OpenCmd->trigger();
+  form.Commands().Action(cmOpen)->trigger();
   EXPECT_EQ(PageNames(), QStringList({"Data", "Other"}));
   EXPECT_EQ(form.windowTitle(), "Kobalo - other.kbt");
   EXPECT_EQ(form.Commands().File().RecentFiles().ToQStringList(), QStringList({file}));
@@ -412,7 +412,7 @@ TEST_F(DesignerFileTest, TheLoadEventsReplaceTheDialogAndTheFile) {
   Report->EngineOptions()->SetNewSilentMode(simSilent);
   form.Commands().File().OpenFile(Dir.filePath("elsewhere.kbt"), true);
   EXPECT_EQ(PageNames(), QStringList({"Data", "Page1"}));
-  form.Form().OpenCmd->trigger();
+  form.Commands().Action(cmOpen)->trigger();
   EXPECT_EQ(calls, QStringList({"recent elsewhere.kbt", "load"}));
   EXPECT_EQ(PageNames(), QStringList({"Data", "Event"}));
   EXPECT_EQ(form.windowTitle(), "Kobalo - event.kbt");
@@ -426,7 +426,7 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   QStringList files;
   for (int i = 1; i <= 5; ++i) files << SaveTemplate(QStringLiteral("r%1.kbt").arg(i), "P");
   TkboDesignerForm& form = Open();
-  EXPECT_FALSE(form.Form().SepMI11->isVisible());
+  EXPECT_FALSE(form.Commands().Action(cmRecentFilesTop)->isVisible());
   for (const QString& f : files) form.Commands().File().UpdateRecentFiles(f);
   // The third one reopened moves to the end.
   form.Commands().File().OpenFile(files[2], true);
@@ -437,8 +437,10 @@ TEST_F(DesignerFileTest, TheRecentFilesKeepTheNewestLastAndAtMostEight) {
   QStringList newestFirst(expected.rbegin(), expected.rend());
   EXPECT_EQ(RecentItems(), newestFirst);
   const QList<QAction*> actions = form.Form().FileMenu->actions();
-  EXPECT_EQ(actions.indexOf(form.Form().SepMI4) - actions.indexOf(form.Form().SepMI11), 6);
-  EXPECT_TRUE(form.Form().SepMI11->isVisible());
+  EXPECT_EQ(actions.indexOf(form.Commands().Action(cmRecentFilesEnd)) -
+                actions.indexOf(form.Commands().Action(cmRecentFilesTop)),
+            6);
+  EXPECT_TRUE(form.Commands().Action(cmRecentFilesTop)->isVisible());
   // A ninth distinct file drops the oldest.
   for (int i = 0; i < 4; ++i)
     form.Commands().File().UpdateRecentFiles(Dir.filePath(QStringLiteral("x%1.kbt").arg(i)));

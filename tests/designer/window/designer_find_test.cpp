@@ -128,7 +128,7 @@ TEST_F(DesignerFindTest, FindSelectsEachTextObjectInTurnWithoutWrapping) {
   form.Commands().Find().Find(false);
   EXPECT_FALSE(ReplaceShown);
   EXPECT_FALSE(TopEnabled) << "pages are searched from their first object";
-  EXPECT_TRUE(form.Form().FindNextCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmFindNext)->isEnabled());
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[1]}));
   form.Commands().Find().FindNext();
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({Memos[3]}));

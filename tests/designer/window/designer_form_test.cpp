@@ -187,11 +187,11 @@ TEST_F(DesignerFormTest, ADotMatrixReportGetsADotMatrixPageInCharacters) {
 TEST_F(DesignerFormTest, UndoAndRedoAreDisabledRightAfterOpening) {
   TkboDesignerForm& form = Open();
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), 1);
-  EXPECT_FALSE(form.Form().UndoCmd->isEnabled());
-  EXPECT_FALSE(form.Form().RedoCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmUndo)->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmRedo)->isEnabled());
   form.SetModified(true);
-  EXPECT_TRUE(form.Form().UndoCmd->isEnabled());
-  EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmUndo)->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmSave)->isEnabled());
 }
 
 TEST_F(DesignerFormTest, ReloadPagesChoosesThePage) {
@@ -409,6 +409,17 @@ TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
   }
 }
 
+// Exit is the close with its one question: cancelled, the window stays.
+TEST_F(DesignerFormTest, ExitAsksOnceAndCancelKeepsTheWindow) {
+  TkboDesignerForm& form = Open();
+  form.SetModified(true);
+  Dialogs.Answers = {IDCANCEL};
+  form.Commands().Action(cmExit)->trigger();
+  EXPECT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Report->Designer(), &form);
+}
+
 // A folder that cannot be written to, whoever runs the test: a file
 // stands where the folder should be.
 TEST_F(DesignerFormTest, ASaveThatFailsKeepsTheWindowOpenAndShowsTheError) {
@@ -499,11 +510,11 @@ TEST_F(DesignerFormTest, ARestrictionDisablesItsCommandSilently) {
   TkboDesigner options(nullptr);
   options.Restrictions = TkboDesignerRestrictions({drDontLoadReport, drDontPreviewReport, drDontCreatePage});
   TkboDesignerForm& form = Open();
-  EXPECT_FALSE(form.Form().OpenCmd->isEnabled());
-  EXPECT_FALSE(form.Form().PreviewCmd->isEnabled());
-  EXPECT_FALSE(form.Form().NewPageCmd->isEnabled());
-  EXPECT_FALSE(form.Form().NewDialogCmd->isEnabled());
-  EXPECT_TRUE(form.Form().SaveAsCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmOpen)->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmPreview)->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmNewPage)->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmNewDialog)->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmSaveAs)->isEnabled());
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_FALSE(kboIsOperationAllowed(drDontLoadReport));
   EXPECT_TRUE(kboIsOperationAllowed(drDontSaveReport));

@@ -258,8 +258,8 @@ TEST_F(DesignerHandlersTest, LeavingTheCodePageAfterTypingTakesOneSnapshot) {
   Memo().Type("var y;");
   EXPECT_TRUE(form.Modified());
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), snapshots);
-  EXPECT_TRUE(form.Form().SaveCmd->isEnabled());
-  EXPECT_TRUE(form.Form().UndoCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmSave)->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmUndo)->isEnabled());
   form.Tabs()->setCurrentIndex(2);
   EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), snapshots + 1);
   EXPECT_FALSE(Memo().Modified());
@@ -320,8 +320,9 @@ TEST_F(DesignerHandlersTest, TheTabPopupAndADroppedTabLeaveThePagesInOrder) {
   const QRect first = tabs->tabRect(2);
   synthetic_input::MouseClick(tabs, Qt::RightButton, first.center());
   ASSERT_TRUE(form.Commands().PageTabs().TabPopup()->isVisible());
-  EXPECT_TRUE(form.Commands().PageTabs().TabPopup()->actions().contains(form.Form().NewPageCmd));
-  EXPECT_TRUE(form.Commands().PageTabs().TabPopup()->actions().contains(form.Form().PageSettingsCmd));
+  EXPECT_TRUE(form.Commands().PageTabs().TabPopup()->actions().contains(form.Commands().Action(cmNewPage)));
+  EXPECT_TRUE(
+      form.Commands().PageTabs().TabPopup()->actions().contains(form.Commands().Action(cmPageSettings)));
   form.Commands().PageTabs().TabPopup()->hide();
   QMimeData data;
   data.setData(TkboPageTabs::PageTabMimeType(), "2");
@@ -342,14 +343,14 @@ TEST_F(DesignerHandlersTest, ThePasteStateFollowsTheClipboard) {
   TkboDesignerForm& form = Open();
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText("plain text");
-  EXPECT_FALSE(form.Form().PasteCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmPaste)->isEnabled());
   clipboard->setText(TkboClipboard::Marker() + "\n<Memo1/>");
-  EXPECT_TRUE(form.Form().PasteCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmPaste)->isEnabled());
   clipboard->setText("plain again");
-  EXPECT_FALSE(form.Form().PasteCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmPaste)->isEnabled());
   // The code page's editor pastes text.
   form.Tabs()->setCurrentIndex(0);
-  EXPECT_TRUE(form.Form().PasteCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmPaste)->isEnabled());
 }
 
 TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow) {
@@ -366,10 +367,10 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
   EXPECT_EQ(Status().SelectionText(), "Memo1: [Page#]");
   form.Workspace()->Model().UpdateSelection();
   EXPECT_TRUE(Status().PositionTexts()[0].startsWith("1.00; "));
-  EXPECT_TRUE(form.Form().DeleteCmd->isEnabled());
+  EXPECT_TRUE(form.Commands().Action(cmDelete)->isEnabled());
   form.SelectedObjects() = {form.Page()};
   form.Core().AnnounceSelection(form.Workspace());
-  EXPECT_FALSE(form.Form().DeleteCmd->isEnabled());
+  EXPECT_FALSE(form.Commands().Action(cmDelete)->isEnabled());
 }
 
 TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {

@@ -201,9 +201,7 @@ class DesignerInsertTest : public ::testing::Test {
     return *Form;
   }
   TDesignerWorkspaceModel& Model() { return static_cast<TDesignerWorkspace*>(Form->Workspace())->Model(); }
-  bool Down(const char* name) {
-    return Form->Commands().Insert().ObjectButton(QString::fromLatin1(name))->isChecked();
-  }
+  bool Down(TkboCommandId id) { return Form->Commands().Action(id)->isChecked(); }
   // The workspace's insertion of Cls completed by a drag from (x, y).
   void Insert(TkboClassRef cls, uint16_t flags = 0, int x = 100, int y = 100) {
     Model().SetInsertion(cls, flags, 40, 20);
@@ -259,9 +257,9 @@ TEST_F(DesignerInsertTest, ALineKeepsItsToolTextsGoOnAndShapesReturnToSelect) {
   EXPECT_TRUE(kbo::As<TkboLineView>(form.SelectedObjects()[0]));
   Insert(&TkboShapeView::StaticClassInfo(), 0, 200, 200);
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
-  EXPECT_TRUE(Down("SelectToolB"));
+  EXPECT_TRUE(Down(cmSelectTool));
   // The text tool makes a text per drawn rectangle and stays.
-  form.Commands().Insert().ObjectButton(QStringLiteral("TextToolB"))->trigger();
+  form.Commands().Action(cmTextTool)->trigger();
   EXPECT_EQ(Model().Tool(), dtText);
   for (int top : {300, 360}) {
     Model().MouseDown(mbLeft, {}, 100, top);
@@ -271,7 +269,7 @@ TEST_F(DesignerInsertTest, ALineKeepsItsToolTextsGoOnAndShapesReturnToSelect) {
   int texts = 0;
   for (TkboComponent* c : form.Objects()) texts += kbo::As<TkboMemoView>(c) ? 1 : 0;
   EXPECT_EQ(texts, 2);
-  EXPECT_TRUE(Down("TextToolB"));
+  EXPECT_TRUE(Down(cmTextTool));
 }
 
 TEST_F(DesignerInsertTest, ARestrictionOrANegativeTopCreatesNothing) {
@@ -281,7 +279,7 @@ TEST_F(DesignerInsertTest, ARestrictionOrANegativeTopCreatesNothing) {
   Insert(&TkboShapeView::StaticClassInfo());
   EXPECT_EQ(Children().size(), before);
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
-  EXPECT_TRUE(Down("SelectToolB"));
+  EXPECT_TRUE(Down(cmSelectTool));
   EXPECT_EQ(form.SelectedObjects().value(0), form.Page());
 }
 
@@ -388,12 +386,12 @@ TEST_F(DesignerInsertTest, EscapePutsTheChosenObjectToolDown) {
   TkboDesignerForm& form = Open();
   form.Commands().Insert().ObjectButton(shape)->trigger();
   ASSERT_EQ(Model().Insertion().ComponentClass, &TkboShapeView::StaticClassInfo());
-  ASSERT_FALSE(Down("SelectToolB"));
+  ASSERT_FALSE(Down(cmSelectTool));
   const qsizetype children = form.Page()->AllObjects().size();
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(form.Workspace(), &escape);
   EXPECT_EQ(Model().Insertion().ComponentClass, nullptr);
-  EXPECT_TRUE(Down("SelectToolB"));
+  EXPECT_TRUE(Down(cmSelectTool));
   Click(100, 100);
   EXPECT_EQ(form.Page()->AllObjects().size(), children);
 }
@@ -527,12 +525,12 @@ TEST_F(DesignerInsertTest, ABandFromTheMenuGoesWhereItIsClicked) {
   for (const auto& c : cases) {
     const qsizetype children = form.Page()->Objects().size();
     insert.InsertBandClick(c.Tag);
-    EXPECT_FALSE(Down("SelectToolB")) << c.Tag;
+    EXPECT_FALSE(Down(cmSelectTool)) << c.Tag;
     EXPECT_EQ(form.Page()->Objects().size(), children) << "not before the click";
     Click(100, int(std::lround(c.Top * s)));
     auto* band = kbo::As<TkboBand>(form.SelectedObjects().value(0));
     ASSERT_TRUE(band && band->ClassType().InheritsFrom(*kboBandClass(c.Tag))) << c.Tag;
-    EXPECT_TRUE(Down("SelectToolB")) << c.Tag;
+    EXPECT_TRUE(Down(cmSelectTool)) << c.Tag;
     if (c.After) {
       EXPECT_GT(band->Top(), c.After->Top() + c.After->Height()) << c.Tag;
     }

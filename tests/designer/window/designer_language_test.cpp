@@ -160,10 +160,10 @@ TEST_F(DesignerLanguageTest, EveryNameOfTheCaptionAndStateTablesIsAControlOfTheW
   input.Selected = {form.Page()};
   const TkboControlState state = kboControlState(input);
   ASSERT_FALSE(state.Enabled.isEmpty());
-  QStringList missing;
-  for (const QString& name : state.Enabled.keys())
-    if (!form.findChild<QObject*>(name)) missing << name;
-  EXPECT_EQ(missing, QStringList());
+  QList<int> missing;
+  for (const int id : state.Enabled.keys())
+    if (!form.Commands().Control(id)) missing << id;
+  EXPECT_EQ(missing, QList<int>());
 }
 
 // A translated text whose placeholders do not suit the arguments shows as

@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "designer/core/kboDesignerUnits.h"
+#include "designer/window/kboCommandIds.h"
 #include "designer/window/kboDesignerControlState.h"
+#include "designer/window/kboFormatCommands.h"
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/objects/kboLineView.h"
@@ -183,39 +185,36 @@ TEST_F(SelectionTest, TheEnablingTableFollowsSelectionPageAndCounts) {
   auto* picture2 = kbo::Create<TkboPictureView>(Band);
   auto* dialog = kbo::Create<TkboDialogPage>(Report);
   kbo::Create<TkboDataPage>(Report);
-  const QStringList fontControls{"FontNameCB", "FontSizeCB", "BoldB", "ItalicB", "UnderlineB", "FontColorB"};
-  const QStringList frameSides{"FrameTopB", "FrameBottomB", "FrameLeftB", "FrameRightB"};
-  const QStringList frameLook{"FrameColorB", "FrameStyleB", "FrameWidthCB"};
+  using namespace kboFormatTag;
+  const QList<int> fontControls{FontName, FontSize, Bold, Italic, Underline, FontColor};
+  const QList<int> frameSides{FrameTop, FrameBottom, FrameLeft, FrameRight};
+  const QList<int> frameLook{FrameColor, FrameStyle, FrameWidth};
   struct Case {
     const char* Name;
     TkboPage* OnPage;
     QList<TkboComponent*> Selected;
-    QStringList On, Off;
+    QList<int> On, Off;
   };
   const QList<Case> cases = {
       {"two objects without fonts enable the font controls",
        Page,
        {picture1, picture2},
-       fontControls + frameSides + QStringList{"DeleteCmd", "GroupCmd", "ScaleCB"},
-       {"EditCmd"}},
-      {"one picture: no font controls", Page, {picture1}, {"EditCmd", "FrameTopB"}, fontControls},
+       fontControls + frameSides + QList<int>{cmDelete, cmGroup, cmScale},
+       {cmEdit}},
+      {"one picture: no font controls", Page, {picture1}, {cmEdit, FrameTop}, fontControls},
       {"one line: sides off, colour and style on", Page, {line}, frameLook, frameSides},
       {"a memo: text alignment and style",
        Page,
        {Memo},
-       fontControls + QStringList{"TextAlignLeftB", "StyleCB", "FillColorB"},
+       fontControls + QList<int>{TextAlignLeft, Style, FillColor},
        {}},
-      {"the page alone: nothing to delete",
-       Page,
-       {Page},
-       {"PageSettingsCmd"},
-       {"DeleteCmd", "CutCmd", "GroupCmd"}},
-      {"a dialog page: no zoom box", dialog, {dialog}, {}, {"ScaleCB", "PageSettingsCmd", "ZoomToolB"}},
+      {"the page alone: nothing to delete", Page, {Page}, {cmPageSettings}, {cmDelete, cmCut, cmGroup}},
+      {"a dialog page: no zoom box", dialog, {dialog}, {}, {cmScale, cmPageSettings, cmZoomTool}},
       {"the code page: cut, copy, select all",
        nullptr,
        {},
-       {"CutCmd", "CopyCmd", "SelectAllCmd"},
-       {"RedoCmd", "EditCmd", "ScaleCB"}},
+       {cmCut, cmCopy, cmSelectAll},
+       {cmRedo, cmEdit, cmScale}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -225,8 +224,8 @@ TEST_F(SelectionTest, TheEnablingTableFollowsSelectionPageAndCounts) {
     input.Selected = c.Selected;
     input.ObjectsCount = 6;
     const TkboControlState state = kboControlState(input);
-    for (const QString& name : c.On) EXPECT_TRUE(state.IsEnabled(name)) << name.toStdString();
-    for (const QString& name : c.Off) EXPECT_FALSE(state.IsEnabled(name)) << name.toStdString();
+    for (const int id : c.On) EXPECT_TRUE(state.IsEnabled(id)) << id;
+    for (const int id : c.Off) EXPECT_FALSE(state.IsEnabled(id)) << id;
     EXPECT_EQ(state.TabOrderVisible, c.OnPage == dialog);
   }
 }
@@ -237,24 +236,24 @@ TEST_F(SelectionTest, CountsRestrictionsAndTheModifiedStateEnableTheCommands) {
   input.Report = Report;
   input.Page = Page;
   input.Selected = {Page};
-  const auto enabled = [&input](const char* name) { return kboControlState(input).IsEnabled(name); };
-  EXPECT_FALSE(enabled("UndoCmd"));
+  const auto enabled = [&input](int id) { return kboControlState(input).IsEnabled(id); };
+  EXPECT_FALSE(enabled(cmUndo));
   input.UndoCount = 2;
-  EXPECT_TRUE(enabled("UndoCmd"));
+  EXPECT_TRUE(enabled(cmUndo));
   input.RedoCount = 1;
-  EXPECT_TRUE(enabled("RedoCmd"));
-  EXPECT_FALSE(enabled("SaveCmd"));
+  EXPECT_TRUE(enabled(cmRedo));
+  EXPECT_FALSE(enabled(cmSave));
   input.Modified = true;
-  EXPECT_TRUE(enabled("SaveCmd"));
+  EXPECT_TRUE(enabled(cmSave));
   input.Restrictions = TkboDesignerRestrictions({drDontSaveReport, drDontChangePageOptions});
-  EXPECT_FALSE(enabled("SaveCmd"));
-  EXPECT_FALSE(enabled("PageSettingsCmd"));
+  EXPECT_FALSE(enabled(cmSave));
+  EXPECT_FALSE(enabled(cmPageSettings));
   // Two pages: the last design page can't go; a third one can.
-  EXPECT_FALSE(enabled("DeletePageCmd"));
+  EXPECT_FALSE(enabled(cmDeletePage));
   kbo::Create<TkboReportPage>(Report);
-  EXPECT_TRUE(enabled("DeletePageCmd"));
+  EXPECT_TRUE(enabled(cmDeletePage));
   input.Restrictions = TkboDesignerRestrictions({drDontDeletePage});
-  EXPECT_FALSE(enabled("DeletePageCmd"));
+  EXPECT_FALSE(enabled(cmDeletePage));
 }
 
 TEST_F(SelectionTest, ADotMatrixTextGetsItsStyleChecksAndTheFontButton) {
@@ -267,11 +266,12 @@ TEST_F(SelectionTest, ADotMatrixTextGetsItsStyleChecksAndTheFontButton) {
   input.Page = dmpPage;
   input.Selected = {text};
   const TkboControlState state = kboControlState(input);
+  using namespace kboFormatTag;
   EXPECT_TRUE(state.FontDropDown);
   EXPECT_EQ(state.DmpFontStyle, (1u << 0) | (1u << 5));
-  EXPECT_TRUE(state.IsEnabled("FontB"));
-  EXPECT_FALSE(state.IsEnabled("FontNameCB"));
-  EXPECT_FALSE(state.IsEnabled("StyleCB"));
+  EXPECT_TRUE(state.IsEnabled(FontDialog));
+  EXPECT_FALSE(state.IsEnabled(FontName));
+  EXPECT_FALSE(state.IsEnabled(Style));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ class ScriptDebuggingTest : public ::testing::Test {
 
 TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) {
   TkboDesignerForm& form = Open();
-  Ui::TkboDesignerForm& ui = form.Form();
+  const TkboDesignerCommands& commands = form.Commands();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
   Watch().UpdateWatches();
@@ -158,10 +158,10 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
     form.UpdateControls();
     memo.SetPos(1, 5);
     memo.SetSelText(QStringLiteral(" "));
-    save = ui.SaveCmd->isEnabled();
-    undo = ui.UndoCmd->isEnabled();
-    newReport = ui.NewReportCmd->isEnabled();
-    remove = ui.DeleteCmd->isEnabled();
+    save = commands.Action(cmSave)->isEnabled();
+    undo = commands.Action(cmUndo)->isEnabled();
+    newReport = commands.Action(cmNewReport)->isEnabled();
+    remove = commands.Action(cmDelete)->isEnabled();
     addWatch = Watch().findChild<QAction*>(QStringLiteral("AddB"))->isEnabled();
     three = Evaluate(QStringLiteral("1+2"));
     clear = Evaluate(QStringLiteral("Report.Clear"));
@@ -192,8 +192,8 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_EQ(memo.ActiveLine(), -1);
   EXPECT_EQ(MemoText(), "Designed");
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
-  EXPECT_TRUE(ui.NewReportCmd->isEnabled());
-  EXPECT_TRUE(ui.UndoCmd->isEnabled()) << "the run's snapshot";
+  EXPECT_TRUE(commands.Action(cmNewReport)->isEnabled());
+  EXPECT_TRUE(commands.Action(cmUndo)->isEnabled()) << "the run's snapshot";
   EXPECT_TRUE(memo.IsBreakPoint(AssignmentLine));
 }
 
