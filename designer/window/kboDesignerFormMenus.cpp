@@ -17,6 +17,17 @@ namespace {
 // 0 in a list is a separator.
 constexpr int Separator = 0;
 
+// A box of the form file is on its bar already: its action moves to the
+// end, as a widget added twice would lose its first action.
+void PlaceWidget(QToolBar& bar, QWidget& widget) {
+  for (QAction* action : bar.actions())
+    if (bar.widgetForAction(action) == &widget) {
+      bar.addAction(action);
+      return;
+    }
+  bar.addWidget(&widget);
+}
+
 }  // namespace
 
 void TkboDesignerForm::PlaceCommands() {
@@ -31,7 +42,7 @@ void TkboDesignerForm::PlaceCommands() {
       else if (auto* action = qobject_cast<QAction*>(control))
         target->addAction(action);
       else if (auto* widget = qobject_cast<QWidget*>(control); widget && bar)
-        bar->addWidget(widget);
+        PlaceWidget(*bar, *widget);
     }
   };
   place(ui.FileMenu, {cmNewItem, cmNewReport, cmNewPage, Separator, cmNewDialog, cmOpen, cmSave, cmSaveAs,

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -407,6 +408,33 @@ TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
     EXPECT_EQ(Report->Designer() == nullptr, c.Closes);
     delete Form.data();
   }
+}
+
+// The groups' commands stand in the menus and on the standard bar in their
+// places, the zoom box of the form file among them.
+TEST_F(DesignerFormTest, TheMenusAndTheStandardBarShowTheGroupsCommandsInOrder) {
+  TkboDesignerForm& form = Open();
+  // A separator without a name shows as "-"; a box, by its own name.
+  const auto names = [](QWidget* holder) {
+    QStringList shown;
+    for (QAction* action : holder->actions()) {
+      const auto* bar = qobject_cast<QToolBar*>(holder);
+      const QWidget* box = bar ? bar->widgetForAction(action) : nullptr;
+      if (!action->isSeparator() && !action->isVisible()) continue;
+      QString name = action->objectName();
+      if (name.isEmpty()) name = action->isSeparator() ? QStringLiteral("-") : box->objectName();
+      shown << name;
+    }
+    return shown.join(' ');
+  };
+  EXPECT_EQ(names(form.Form().FileMenu),
+            "NewItemCmd NewReportCmd NewPageCmd - NewDialogCmd OpenCmd SaveCmd SaveAsCmd - PageSettingsCmd "
+            "PreviewCmd SepMI11 SepMI4 ExitCmd");
+  EXPECT_EQ(
+      names(form.Form().StandardTB),
+      "NewReportCmd OpenCmd SaveCmd PreviewCmd - NewPageCmd NewDialogCmd DeletePageCmd PageSettingsCmd - "
+      "CutCmd CopyCmd PasteCmd - UndoCmd RedoCmd GroupCmd UngroupCmd - ScaleCB ShowGridB AlignToGridB");
+  EXPECT_TRUE(form.Form().ScaleCB->isVisible());
 }
 
 // Exit is the close with its one question: cancelled, the window stays.
