@@ -29,7 +29,13 @@ int TkboDesignerCore::PageIndex() const {
 }
 
 void TkboDesignerCore::SetPage(TkboPage* value) {
-  FDesigner.SetPage(value);
+  if (value && !kbo::As<TkboReportPage>(value) && !kbo::As<TkboDataPage>(value) &&
+      !kbo::As<TkboDialogPage>(value)) {
+    Report()->Errors().Add(QStringLiteral("Page object is not page"));
+    return;
+  }
+  // The abstract designer only keeps the page; the views show it.
+  FDesigner.TkboCustomDesigner::SetPage(value);
   emit PageChanged();
 }
 

@@ -53,6 +53,7 @@ TkboDesignerForm::TkboDesignerForm(QWidget* owner, TkboReport* report, bool prev
                    [this](const QObject* sender) { DoSelectionChanged(sender); });
   QObject::connect(FCore.get(), &TkboDesignerCore::Modified, this,
                    [this](const QObject* sender) { DoModify(sender); });
+  QObject::connect(FCore.get(), &TkboDesignerCore::PageChanged, this, [this] { ShowPage(); });
   FormCreate();
 }
 

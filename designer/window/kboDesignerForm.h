@@ -24,7 +24,7 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
 
   // ---- The abstract designer's operations
   void SetModified(bool value) override;
-  // Null shows the code page.
+  // Through the core, which announces it; null shows the code page.
   void SetPage(TkboPage* value) override;
   TStrings* GetCode() override;
   QString InsertExpression(const QString& expr) override;
@@ -121,6 +121,8 @@ class TkboDesignerForm : public TkboCustomDesigner, public TkboDesignerViews {
   // The groups' commands in the menus and the standard tool bar.
   void PlaceCommands();
   // ---- Pages
+  // What the core announces of a new page: the page shown in its view.
+  void ShowPage();
   QString PageCaption(int index) const;
   void ShowReportPage(TkboPage* page, bool dotMatrix);
   void ShowDataPage(TkboPage* page);

@@ -27,18 +27,13 @@
 
 int TkboDesignerForm::PageIndex() const { return FCore->PageIndex(); }
 
-void TkboDesignerForm::SetPage(TkboPage* value) {
+void TkboDesignerForm::SetPage(TkboPage* value) { FCore->SetPage(value); }
+
+void TkboDesignerForm::ShowPage() {
+  TkboPage* value = Page();
   const bool isReportPage = kbo::As<TkboReportPage>(value) != nullptr;
-  const bool isDataPage = kbo::As<TkboDataPage>(value) != nullptr;
   const bool isDialogPage = kbo::As<TkboDialogPage>(value) != nullptr;
-  if (value && !isReportPage && !isDataPage && !isDialogPage) {
-    Report()->Errors().Add(QStringLiteral("Page object is not page"));
-    return;
-  }
   FCommands->DialogPageHost().DetachDialogForm();
-  TkboCustomDesigner::SetPage(value);
-  FCommands->PageTabs().ShowTab(PageIndex() + 1);
-  FCommands->Insert().UpdateObjectsToolbar();
   FUi->ScrollBoxPanel->setVisible(value != nullptr);
   FUi->CodePanel->setVisible(value == nullptr);
   if (!value) {

@@ -133,6 +133,7 @@ TkboInsertCommands::TkboInsertCommands(TkboDesignerCore& core, TkboDesignerViews
 
 void TkboInsertCommands::CreateInsertionControls() {
   CreateObjectsToolbar();
+  QObject::connect(&FCore, &TkboDesignerCore::PageChanged, FObjectsGroup, [this] { UpdateObjectsToolbar(); });
   CreateWizardButtons();
   CreateBandsPopup();
   FObjectsPopup = new QMenu(FViews.MainWindow());

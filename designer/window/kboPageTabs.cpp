@@ -56,6 +56,7 @@ void TkboPageTabs::CreateTabs() {
   for (const TkboCommandId id : {cmNewPage, cmNewDialog, cmDeletePage, cmPageSettings})
     FTabPopup->addAction(FViews.Commands().Action(id));
   FTabs->setAcceptDrops(true);
+  QObject::connect(&FCore, &TkboDesignerCore::PageChanged, FTabs, [this] { ShowTab(FCore.PageIndex() + 1); });
   QObject::connect(FTabs, &QTabBar::currentChanged, &FViews.Designer(),
                    kboGuardedSlot([this](int index) { TabChange(index); }));
   TkboEventHook::Install(FTabs, [this](QEvent* event) { return TabEventFilter(event); });
