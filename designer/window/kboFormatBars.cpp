@@ -561,9 +561,9 @@ TkboColorSelector* TkboFormatBars::ShowColorSelector(QWidget* button) {
   for (TkboComponent* c : FCore.SelectedObjects()) {
     auto* view = kbo::As<TkboView>(c);
     if (!view) continue;
-    if (button->objectName() == QLatin1String("FontColorB")) {
+    if (TagOf(button) == kboFormatTag::FontColor) {
       color = view->Font()->Color();
-    } else if (button->objectName() == QLatin1String("FrameColorB")) {
+    } else if (TagOf(button) == kboFormatTag::FrameColor) {
       color = view->Frame()->Color();
     } else if (const auto* brush = kbo::As<TkboBrushFill>(view->Fill())) {
       color = brush->BackColor();

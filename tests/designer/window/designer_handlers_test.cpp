@@ -30,6 +30,7 @@
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatBars.h"
+#include "designer/window/kboFormatCommands.h"
 #include "designer/window/kboPageTabs.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "designer/workspace/kboReportWorkspace.h"
@@ -410,9 +411,9 @@ TEST_F(DesignerHandlersTest, AColourGlyphGetsItsBarAndTheSelectorItsColour) {
   auto* memo = kbo::Create<TkboMemoView>(form.Page());
   memo->Font()->SetColor(clBlue);
   form.SelectedObjects() = {memo};
-  QWidget button(&form);
-  button.setObjectName("FontColorB");
-  QPointer<TkboColorSelector> selector = form.Commands().FormatBars().ShowColorSelector(&button);
+  auto* button = qobject_cast<QWidget*>(form.Commands().Control(kboFormatTag::FontColor));
+  ASSERT_TRUE(button);
+  QPointer<TkboColorSelector> selector = form.Commands().FormatBars().ShowColorSelector(button);
   ASSERT_TRUE(selector);
   EXPECT_EQ(selector->Color(), clBlue);
   selector->ClosePopup();
