@@ -9,6 +9,7 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
@@ -56,6 +57,7 @@ void TkboReportCommands::Connect() {
   // The connections dialog has a menu item of its own once it is installed.
   auto* connections = new QAction(kboGet(2474), FViews.MainWindow());
   connections->setObjectName(QStringLiteral("ConnectionsMI"));
+  connections->setProperty(kboCaptionKeyProperty, 2474);
   ui.ReportMenu->insertAction(ui.ReportDataCmd, connections);
   QObject::connect(ui.ReportMenu, &QMenu::aboutToShow, connections,
                    [connections] { connections->setVisible(kboDialogAvailable(D::ddConnections)); });
