@@ -25,6 +25,7 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboEvaluateRequest.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerStatusBar.h"
 #include "designer/window/kboDesignerViews.h"
@@ -234,6 +235,8 @@ void TkboCodeCommands::CreateDebugControls() {
     button->setObjectName(QString::fromLatin1(b.Name));
     button->setText(kboGet(b.Hint));
     button->setToolTip(kboGet(b.Hint));
+    button->setProperty(kboCaptionKeyProperty, b.Hint);
+    button->setProperty(kboHintKeyProperty, b.Hint);
     kboResources().SetGlyph(button, b.Glyph);
     layout->insertWidget(at++, button);
     const TkboDebugCommand command = b.Command;

@@ -24,6 +24,7 @@
 #include "designer/format/kboSampleFormat.h"
 #include "designer/popup/kboPopupForm.h"
 #include "designer/seams/kboDialogOpeners.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboAlignCommands.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
@@ -94,11 +95,17 @@ void SetDesignGlyph(T* target, int index) {
   if (index != NoGlyph) kboResources().SetGlyph(target, index);
 }
 
+// The keys of its text and tool tip (0: none) go with the control, for a
+// change of language to find them.
 template <class T>
-T* Named(T* object, const char* name, int tag, int captionKey) {
+T* Named(T* object, const char* name, int tag, int captionKey, int hintKey = 0) {
   object->setObjectName(QString::fromLatin1(name));
   object->setProperty(TagProperty, tag);
-  object->setProperty("CaptionKey", captionKey);
+  if (captionKey) object->setProperty(kboCaptionKeyProperty, captionKey);
+  if (hintKey) {
+    object->setProperty(kboHintKeyProperty, hintKey);
+    object->setToolTip(kboGet(hintKey));
+  }
   return object;
 }
 
@@ -121,7 +128,9 @@ void TkboFormatBars::CreateFormatBars() {
   };
   const auto action = [&controls, &click](QWidget* bar, const char* name, int tag, int captionKey, int glyph,
                                           bool checkable = false) {
-    auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey);
+    // A tool bar's button shows its text as its hint too; a menu item none.
+    const int hintKey = qobject_cast<QToolBar*>(bar) ? captionKey : 0;
+    auto* a = Named(new QAction(kboGet(captionKey), bar), name, tag, captionKey, hintKey);
     controls.Add(tag, a);
     a->setCheckable(checkable);
     SetDesignGlyph(a, glyph);
@@ -129,13 +138,11 @@ void TkboFormatBars::CreateFormatBars() {
     QObject::connect(a, &QAction::triggered, a, click(a));
     return a;
   };
-  const auto combo = [&controls, &click](QToolBar* bar, const char* name, int tag, int captionKey,
-                                         int width) {
-    auto* box = Named(new QComboBox(bar), name, tag, captionKey);
+  const auto combo = [&controls, &click](QToolBar* bar, const char* name, int tag, int hintKey, int width) {
+    auto* box = Named(new QComboBox(bar), name, tag, 0, hintKey);
     controls.Add(tag, box);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setToolTip(kboGet(captionKey));
     box->setMinimumWidth(width);
     bar->addWidget(box);
     // Chosen, or typed with Enter, by the user: texts the window sets emit nothing here.
@@ -144,10 +151,9 @@ void TkboFormatBars::CreateFormatBars() {
   };
   const auto button = [&controls](QToolBar* bar, QToolButton* b, const char* name, int tag, int captionKey,
                                   int glyph) {
-    Named(b, name, tag, captionKey);
+    Named(b, name, tag, captionKey, captionKey);
     controls.Add(tag, b);
     b->setText(kboGet(captionKey));
-    b->setToolTip(kboGet(captionKey));
     SetDesignGlyph(b, glyph);
     bar->addWidget(b);
     return b;
@@ -165,11 +171,10 @@ void TkboFormatBars::CreateFormatBars() {
   QComboBox* styles = combo(text, "StyleCB", Style, 2321, 110);
   styles->setEditable(false);
   // The font names with the recent ones on top, kept in the settings file.
-  auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 2322);
+  auto* fonts = Named(new TkboFontComboBox(text), "FontNameCB", FontName, 0, 2322);
   controls.Add(FontName, fonts);
   fonts->setEditable(true);
   fonts->setInsertPolicy(QComboBox::NoInsert);
-  fonts->setToolTip(kboGet(2322));
   fonts->setMinimumWidth(130);
   fonts->SetSettings(FCore.Report()->GetIniFile());
   fonts->Loaded();
@@ -189,7 +194,7 @@ void TkboFormatBars::CreateFormatBars() {
   action(text, "ItalicB", Italic, 2325, 20, true);
   action(text, "UnderlineB", Underline, 2326, 21, true);
   colorButton(text, "FontColorB", kboFormatTag::FontColor, 2327, 23);
-  QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328);
+  QAction* highlight = Named(new QAction(kboGet(2328), text), "HighlightB", Highlight, 2328, 2328);
   controls.Add(Highlight, highlight);
   SetDesignGlyph(highlight, 22);
   text->addAction(highlight);
@@ -253,8 +258,8 @@ void TkboFormatBars::CreateFormatBars() {
   // ---- The zoom box's fitting entries and the grid buttons beside it
   ui.ScaleCB->addItem(kboResources().Get(QStringLiteral("zmPageWidth")));
   ui.ScaleCB->addItem(kboResources().Get(QStringLiteral("zmWholePage")));
-  QAction* showGrid = Named(new QAction(kboGet(2367), ui.StandardTB), "ShowGridB", -1, 2367);
-  QAction* alignToGrid = Named(new QAction(kboGet(2368), ui.StandardTB), "AlignToGridB", -1, 2368);
+  QAction* showGrid = Named(new QAction(kboGet(2367), ui.StandardTB), "ShowGridB", -1, 2367, 2367);
+  QAction* alignToGrid = Named(new QAction(kboGet(2368), ui.StandardTB), "AlignToGridB", -1, 2368, 2368);
   SetDesignGlyph(showGrid, 17);
   SetDesignGlyph(alignToGrid, 18);
   for (QAction* a : {showGrid, alignToGrid}) {
@@ -294,7 +299,7 @@ void TkboFormatBars::CreateFormatBars() {
       {"SameHeightB", TkboAlignCommand::acSameHeight, 61},
   };
   for (int i = 0; i < int(std::size(commands)); ++i) {
-    QAction* a = Named(new QAction(kboGet(2308 + i), ui.AlignTB), commands[i].Name, -1, 2308 + i);
+    QAction* a = Named(new QAction(kboGet(2308 + i), ui.AlignTB), commands[i].Name, -1, 2308 + i, 2308 + i);
     SetDesignGlyph(a, commands[i].Glyph);
     ui.AlignTB->addAction(a);
     const TkboAlignCommand command = commands[i].Command;

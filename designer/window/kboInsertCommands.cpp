@@ -12,6 +12,7 @@
 #include "designer/core/kboDesignerCore.h"
 #include "designer/format/kboSampleFormat.h"
 #include "designer/options/kboDesigner.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
@@ -170,7 +171,8 @@ void TkboInsertCommands::CreateObjectsToolbar() {
   for (int i = 0; i < int(std::size(FixedButtons)); ++i) {
     QAction* button = AddObjectButton(FixedImages[i], kboGet(FixedCaptions[i]), kboFixedButtonTag);
     button->setObjectName(QString::fromLatin1(FixedButtons[i].Name));
-    button->setProperty("CaptionKey", FixedCaptions[i]);
+    button->setProperty(kboCaptionKeyProperty, FixedCaptions[i]);
+    button->setProperty(kboHintKeyProperty, FixedCaptions[i]);
     FViews.Commands().Actions().Add(FixedButtons[i].Id, button);
     buttons << button;
     if (FixedButtons[i].Id != cmObjectBand)
@@ -185,6 +187,18 @@ void TkboInsertCommands::CreateObjectsToolbar() {
     buttons << button;
   }
   FViews.Form().ObjectsTB1->addActions(buttons);
+}
+
+void TkboInsertCommands::LocalizeObjectButtons() {
+  if (!FObjectsGroup) return;
+  const TkboObjectCollection& objects = kboObjects();
+  for (QAction* button : FObjectsGroup->actions()) {
+    const int tag = Tag(button);
+    if (tag == kboFixedButtonTag || tag < 0 || tag >= objects.Count()) continue;
+    const QString hint = ItemHint(*objects.Items(tag));
+    button->setText(hint);
+    button->setToolTip(hint);
+  }
 }
 
 QAction* TkboInsertCommands::ObjectButton(int tag) const {
@@ -440,12 +454,12 @@ void TkboInsertCommands::CreateBandsPopup() {
     if (band.Tag >= kboVerticalBandTag && !vertical) {
       vertical = FBandsPopup->addMenu(kboGet(VerticalCaption));
       vertical->setObjectName(QStringLiteral("VerticalbandsMI"));
-      vertical->setProperty("CaptionKey", VerticalCaption);
+      vertical->setProperty(kboCaptionKeyProperty, VerticalCaption);
       ++caption;
     }
     QAction* item = (vertical ? vertical : FBandsPopup)->addAction(kboGet(caption));
     item->setObjectName(QString::fromLatin1(band.Name));
-    item->setProperty("CaptionKey", caption++);
+    item->setProperty(kboCaptionKeyProperty, caption++);
     item->setData(band.Tag);
     kboOnTriggered(item, &FViews.Designer(), [this, tag = band.Tag] { InsertBandClick(tag); });
   }

@@ -32,6 +32,9 @@ class TkboInsertCommands {
   void CreateInsertionControls();
   // The buttons of the current page's kind.
   void UpdateObjectsToolbar();
+  // The object buttons' texts and hints again: their classes' descriptions
+  // follow the interface language.
+  void LocalizeObjectButtons();
   TkboPoint GetDefaultObjectSize() const;
   // The workspace's insertion is complete; the object is made.
   void DoInsert();

@@ -18,14 +18,15 @@
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/core/kboDesignerSettings.h"
-#include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboToolWindows.h"
+#include "designer/window/kboActionTable.h"
 #include "designer/window/kboCodeCommands.h"
 #include "designer/window/kboCommandWiring.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboInsertCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboKB2Events.h"
@@ -57,171 +58,6 @@ void CopyDockSection(const TCustomIniFile& from, TCustomIniFile& to, const QMain
 
 const QString kLanguageValue = QStringLiteral("Language");
 constexpr int LanguageMenuCaption = 2475;
-// The hints of the object toolbar's fixed buttons (Tag 1000), which lead it:
-// select, hand, zoom, text, format painter and band.
-constexpr int FixedButtonHints = 2372;
-constexpr int FixedButtonTag = 1000;
-constexpr int FixedButtonCount = 6;
-
-// The window's texts, in the order they are applied.
-constexpr TkboCaption LocalizeTable[] = {
-    {"OpenScriptB", "2300", true},
-    {"SaveScriptB", "2301", true},
-    {"RunScriptB", "2302", true},
-    {"StepScriptB", "2303", true},
-    {"StopScriptB", "2304", true},
-    {"EvaluateB", "2305", true},
-    {"LangL", "2306"},
-    {"AlignTB", "2307"},
-    {"AlignLeftsB", "2308", true},
-    {"AlignHorzCentersB", "2309", true},
-    {"AlignRightsB", "2310", true},
-    {"AlignTopsB", "2311", true},
-    {"AlignVertCentersB", "2312", true},
-    {"AlignBottomsB", "2313", true},
-    {"SpaceHorzB", "2314", true},
-    {"SpaceVertB", "2315", true},
-    {"CenterHorzB", "2316", true},
-    {"CenterVertB", "2317", true},
-    {"SameWidthB", "2318", true},
-    {"SameHeightB", "2319", true},
-    {"TextTB", "2320"},
-    {"StyleCB", "2321", true},
-    {"FontNameCB", "2322", true},
-    {"FontSizeCB", "2323", true},
-    {"BoldB", "2324", true},
-    {"ItalicB", "2325", true},
-    {"UnderlineB", "2326", true},
-    {"FontColorB", "2327", true},
-    {"HighlightB", "2328", true},
-    {"RotateB", "2329", true},
-    {"TextAlignLeftB", "2330", true},
-    {"TextAlignCenterB", "2331", true},
-    {"TextAlignRightB", "2332", true},
-    {"TextAlignBlockB", "2333", true},
-    {"TextAlignTopB", "2334", true},
-    {"TextAlignMiddleB", "2335", true},
-    {"TextAlignBottomB", "2336", true},
-    {"FrameTB", "2337"},
-    {"FrameTopB", "2338", true},
-    {"FrameBottomB", "2339", true},
-    {"FrameLeftB", "2340", true},
-    {"FrameRightB", "2341", true},
-    {"FrameAllB", "2342", true},
-    {"FrameNoB", "2343", true},
-    {"FrameEditB", "2344", true},
-    {"FillColorB", "2345", true},
-    {"FillEditB", "2479", true},
-    {"FrameColorB", "2346", true},
-    {"FrameStyleB", "2347", true},
-    {"FrameWidthCB", "2348", true},
-    {"StandardTB", "2349"},
-    {"ShowGridB", "2367", true},
-    {"AlignToGridB", "2368", true},
-    {"SetToGridB", "2369", true},
-    {"ScaleCB", "2370", true},
-    {"ExtraToolsTB", "2371"},
-    {"FileMenu", "2378"},
-    {"EditMenu", "2379"},
-    {"FindCmd", "2380"},
-    {"FindNextCmd", "2381"},
-    {"ReplaceCmd", "2382"},
-    {"ReportMenu", "2383"},
-    {"ReportDataCmd", "2384"},
-    {"ReportOptionsCmd", "2385"},
-    {"ReportStylesCmd", "2386"},
-    {"ViewMenu", "2387"},
-    {"StandardTBCmd", "2389"},
-    {"TextTBCmd", "2390"},
-    {"FrameTBCmd", "2391"},
-    {"AlignTBCmd", "2392"},
-    {"ExtraTBCmd", "2393"},
-    {"InspectorTBCmd", "2394"},
-    {"DataTreeTBCmd", "2395"},
-    {"ReportTreeTBCmd", "2396"},
-    {"ShowRulersCmd", "2397"},
-    {"ShowGuidesCmd", "2398"},
-    {"DeleteGuidesCmd", "2399"},
-    {"OptionsCmd", "2400"},
-    {"HelpMenu", "2401"},
-    {"HelpContentsCmd", "2402"},
-    {"AboutCmd", "2403"},
-    {"TabOrderMI", "2404"},
-    {"SelectAllOfTypeMI", "6300"},
-    {"SelectAllOfTypeOnPageMI", "6301"},
-    {"RevertInheritedMI", "6302"},
-    {"RevertInheritedChildMI", "6303"},
-    {"UndoCmd", "2405"},
-    {"RedoCmd", "2406"},
-    {"CutCmd", "2407"},
-    {"CopyCmd", "2408"},
-    {"PasteCmd", "2409"},
-    {"GroupCmd", "2410"},
-    {"UngroupCmd", "2411"},
-    {"DeleteCmd", "2412"},
-    {"DeletePageCmd", "2413"},
-    {"SelectAllCmd", "2414"},
-    {"EditCmd", "2415"},
-    {"BringToFrontCmd", "2416"},
-    {"SendToBackCmd", "2417"},
-    {"NewItemCmd", "2418"},
-    {"NewReportCmd", "2419"},
-    {"NewPageCmd", "2420"},
-    {"NewDialogCmd", "2421"},
-    {"OpenCmd", "2422"},
-    {"SaveCmd", "2423"},
-    {"SaveAsCmd", "2424"},
-    {"VariablesCmd", "2425"},
-    {"PageSettingsCmd", "2426"},
-    {"PreviewCmd", "2427"},
-    {"ExitCmd", "2428"},
-    {"ReportTitleMI", "2429"},
-    {"ReportSummaryMI", "2430"},
-    {"PageHeaderMI", "2431"},
-    {"PageFooterMI", "2432"},
-    {"HeaderMI", "2433"},
-    {"FooterMI", "2434"},
-    {"MasterDataMI", "2435"},
-    {"DetailDataMI", "2436"},
-    {"SubdetailDataMI", "2437"},
-    {"Data4levelMI", "2438"},
-    {"Data5levelMI", "2439"},
-    {"Data6levelMI", "2440"},
-    {"GroupHeaderMI", "2441"},
-    {"GroupFooterMI", "2442"},
-    {"ChildMI", "2443"},
-    {"ColumnHeaderMI", "2444"},
-    {"ColumnFooterMI", "2445"},
-    {"OverlayMI", "2446"},
-    {"VerticalbandsMI", "2447"},
-    {"HeaderMI1", "2448"},
-    {"FooterMI1", "2449"},
-    {"MasterDataMI1", "2450"},
-    {"DetailDataMI1", "2451"},
-    {"SubdetailDataMI1", "2452"},
-    {"GroupHeaderMI1", "2453"},
-    {"GroupFooterMI1", "2454"},
-    {"ChildMI1", "2455"},
-    {"R0MI", "2456"},
-    {"R45MI", "2457"},
-    {"R90MI", "2458"},
-    {"R180MI", "2459"},
-    {"R270MI", "2460"},
-    {"FontB", "2461", true},
-    {"BoldMI", "2462"},
-    {"ItalicMI", "2463"},
-    {"UnderlineMI", "2464"},
-    {"SuperScriptMI", "2465"},
-    {"SubScriptMI", "2466"},
-    {"CondensedMI", "2467"},
-    {"WideMI", "2468"},
-    {"N12cpiMI", "2469"},
-    {"N15cpiMI", "2470"},
-    {"ConnectionsMI", "2474"},
-    {"BreakPointB", "2476", true},
-    {"RunToCursorB", "2477", true},
-    {"AddChildMI", "2478"},
-};
 
 }  // namespace
 
@@ -345,23 +181,12 @@ const QString& TkboSettingsCommands::LanguageRegKey() {
   return key;
 }
 
-// Controls that other parts of the designer have not made yet are passed
-// over; they take their texts when they are made.
-QStringList TkboSettingsCommands::Localize() {
-  QStringList missing = kboApplyCaptions(FViews.Designer(), LocalizeTable);
-  // The object toolbar leads with its fixed buttons, whose hints follow.
-  int hint = FixedButtonHints;
-  for (QAction* button : FViews.Form().ObjectsTB1->actions()) {
-    if (hint == FixedButtonHints + FixedButtonCount) break;
-    if (button->property("Tag").toInt() != FixedButtonTag) continue;
-    const QString text = kboGet(hint++);
-    button->setToolTip(text);
-    if (QWidget* widget = FViews.Form().ObjectsTB1->widgetForAction(button)) widget->setToolTip(text);
-  }
+// Every control carries the keys of its texts from where it was made, so a
+// control made after the last call takes them at the next.
+void TkboSettingsCommands::Localize() {
   LocalizeFilters();
-  // Texts the window keeps outside the table.
-  for (QObject* object : FViews.Designer().findChildren<QObject*>())
-    if (const int key = object->property("CaptionKey").toInt()) {
+  for (QObject* object : FViews.Designer().findChildren<QObject*>()) {
+    if (const int key = object->property(kboCaptionKeyProperty).toInt()) {
       const QString text = kboGet(key);
       if (auto* action = qobject_cast<QAction*>(object))
         action->setText(text);
@@ -372,13 +197,16 @@ QStringList TkboSettingsCommands::Localize() {
       else
         object->setProperty("text", text);
     }
-  if (FLangMenu) FLangMenu->setTitle(kboGet(LanguageMenuCaption));
+    // A tool bar's button follows its action's tool tip.
+    if (const int key = object->property(kboHintKeyProperty).toInt())
+      object->setProperty("toolTip", kboGet(key));
+  }
   // Texts that other parts set, set again in the new language.
+  FViews.Commands().Insert().LocalizeObjectButtons();
   if (FViews.Workspace()) {
     FViews.Commands().Display().ShowSetting(TkboDesignerSetting::Units);
     FViews.UpdateStyles();
   }
-  return missing;
 }
 
 void TkboSettingsCommands::LocalizeFilters() {
@@ -400,6 +228,7 @@ void TkboSettingsCommands::CreateLangMenu() {
   FViews.Form().ViewMenu->addSeparator();
   FLangMenu = FViews.Form().ViewMenu->addMenu(kboGet(LanguageMenuCaption));
   FLangMenu->setObjectName(QStringLiteral("LangMenu"));
+  FLangMenu->setProperty(kboCaptionKeyProperty, LanguageMenuCaption);
   auto* group = new QActionGroup(FLangMenu);
   QAction* chosen = nullptr;
   for (int i = 0; i < languages.Count(); ++i) {

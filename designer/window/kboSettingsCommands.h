@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 #include "designer/core/kboDesignerSettings.h"
@@ -32,9 +31,9 @@ class TkboSettingsCommands {
   void RestoreState(bool useDefaults, bool formOnly);
   // The options as the window holds them now.
   TkboDesignerSettings CurrentSettings() const;
-  // Applies the interface texts of the resource manager to the window;
-  // answers the names of the table that no control of the window bears.
-  QStringList Localize();
+  // Applies the interface texts of the resource manager to the window's
+  // controls, by the keys each carries.
+  void Localize();
   // The View menu's language submenu, from the language files; none
   // without them.
   void CreateLangMenu();

@@ -7,8 +7,12 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
+#include <QXmlStreamWriter>
 
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerControlState.h"
@@ -29,6 +33,32 @@
 namespace {
 
 const QString LanguageFolder = QStringLiteral(KBO_TEST_DATA "/design/lang");
+const QString DesignerTexts = QStringLiteral(":/kbo/strings/kboStringsDesigner.xml");
+// Leads every text of the marked language.
+const QString Mark = QStringLiteral("~");
+
+// The texts of a control that a language may give: its text, its title (a
+// menu), its window title (a tool bar) and its tool tip.
+struct TShownText {
+  QPointer<QObject> Control;
+  const char* Property;
+  QString Text;
+};
+
+QList<TShownText> ShownTexts(QObject& window) {
+  QList<TShownText> texts;
+  for (QObject* control : window.findChildren<QObject*>()) {
+    if (qobject_cast<QMenu*>(control))
+      texts.append({control, "title", control->property("title").toString()});
+    else if (qobject_cast<QToolBar*>(control))
+      texts.append({control, "windowTitle", control->property("windowTitle").toString()});
+    else if (qobject_cast<QAction*>(control) || control->metaObject()->indexOfProperty("text") >= 0)
+      texts.append({control, "text", control->property("text").toString()});
+    if (qobject_cast<QAction*>(control) || control->isWidgetType())
+      texts.append({control, "toolTip", control->property("toolTip").toString()});
+  }
+  return texts;
+}
 
 class DesignerLanguageTest : public ::testing::Test {
  protected:
@@ -73,11 +103,37 @@ class DesignerLanguageTest : public ::testing::Test {
     return nullptr;
   }
 
+  // A language folder whose one language gives every text of the
+  // designer's table with the mark before it.
+  QString MarkedLanguage() {
+    QFile table(DesignerTexts);
+    EXPECT_TRUE(table.open(QIODevice::ReadOnly));
+    QFile file(Marked.filePath("marked.kbz"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QXmlStreamWriter out(&file);
+    out.writeStartDocument();
+    out.writeStartElement("Resources");
+    out.writeAttribute("CodePage", "1252");
+    // The table is XML 1.1, which the stream reader refuses: its names are
+    // read plainly, their texts from the resource manager.
+    static const QRegularExpression entry(QStringLiteral("<StrRes Name=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch& m : entry.globalMatch(QString::fromUtf8(table.readAll()))) {
+      const QString text = kboResources().Get(m.captured(1));
+      BuiltInTexts.insert(text);
+      out.writeEmptyElement("StrRes");
+      out.writeAttribute("Name", m.captured(1));
+      out.writeAttribute("Text", Mark + text);
+    }
+    out.writeEndDocument();
+    return Marked.path();
+  }
+
   static QString Stored() {
     return TkboRegistryStore().ReadString(TkboSettingsCommands::LanguageRegKey(), "Language", "<none>");
   }
 
-  QTemporaryDir Config, Empty;
+  QTemporaryDir Config, Empty, Marked;
+  QSet<QString> BuiltInTexts;
   QByteArray SavedConfig;
   TestDialogService Dialogs;
   TkboReport* Report = nullptr;
@@ -144,16 +200,26 @@ TEST_F(DesignerLanguageTest, LocalizeReachesLaterControlsAndTheOlderFormat) {
   EXPECT_EQ(form.Commands().File().OpenDialog().Filter(), "Report (*.kbt, *.kb2)|*.kbt;*.kb2");
 }
 
-// The caption table and the control-state table name the window's
-// controls: a name that none bears would be a text or a state lost.
-TEST_F(DesignerLanguageTest, EveryNameOfTheCaptionAndStateTablesIsAControlOfTheWindow) {
+// Every control's text that came from the designer's table follows a change
+// of language: a control made without the keys of its texts would keep the
+// old ones. The control-state table names the window's controls: a name that
+// none bears would be a state lost.
+TEST_F(DesignerLanguageTest, EveryTextFollowsTheLanguageAndEveryStateNameIsAControl) {
   // The debugger's buttons come with the code editor.
   kboToolFactories().SyntaxMemo = [](QWidget* parent) -> TkboCustomSyntaxMemo* {
     return new NullSyntaxMemo(parent);
   };
   const kbo::ScopeGuard noEditor([] { kboToolFactories().SyntaxMemo = nullptr; });
-  TkboDesignerForm& form = Open(Empty.path());
-  EXPECT_EQ(form.Commands().Settings().Localize(), QStringList());
+  TkboDesignerForm& form = Open(MarkedLanguage());
+  const QList<TShownText> before = ShownTexts(form);
+  ASSERT_TRUE(form.Commands().Settings().LangMenu());
+  form.Commands().Settings().LangMenu()->actions().value(0)->trigger();
+  QStringList kept;
+  for (const TShownText& shown : before)
+    if (shown.Control && BuiltInTexts.contains(shown.Text) &&
+        shown.Control->property(shown.Property).toString() != Mark + shown.Text)
+      kept << shown.Text + " (" + shown.Property + ")";
+  EXPECT_EQ(kept, QStringList());
   TkboControlStateInput input;
   input.Report = form.Report();
   input.Page = form.Page();
