@@ -1,11 +1,11 @@
 #include "editors/options/kboOptionsEditor.h"
 
-#include <QAction>
 #include <QColorDialog>
 #include <QPainter>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/seams/kboDesignerServices.h"
+#include "designer/seams/kboDialogOpeners.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "editors/common/kboNumberField.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -123,8 +123,9 @@ void TkboOptionsEditor::FormShow() {
   BandsCaptionsCB->setChecked(s.ShowBandCaptions);
   DropFieldsCB->setChecked(s.DropFields);
   StartupCB->setChecked(s.ShowStartup);
-  const QAction* connections = FDesigner.findChild<QAction*>(QStringLiteral("ConnectionsMI"));
-  StartupCB->setVisible(connections && connections->isVisible());
+  // The startup screen belongs to the connections, whose menu item shows
+  // only once their dialog is installed.
+  StartupCB->setVisible(kboDialogAvailable(TkboDesignerDialog::ddConnections));
 }
 
 void TkboOptionsEditor::PaintSwatches() {
