@@ -190,15 +190,20 @@ void TkboInsertCommands::CreateObjectsToolbar() {
 }
 
 void TkboInsertCommands::LocalizeObjectButtons() {
+  const auto show = [](QAction* button, const QString& hint) {
+    button->setText(hint);
+    button->setToolTip(hint);
+  };
   if (!FObjectsGroup) return;
   const TkboObjectCollection& objects = kboObjects();
   for (QAction* button : FObjectsGroup->actions()) {
     const int tag = Tag(button);
     if (tag == kboFixedButtonTag || tag < 0 || tag >= objects.Count()) continue;
-    const QString hint = ItemHint(*objects.Items(tag));
-    button->setText(hint);
-    button->setToolTip(hint);
+    show(button, ItemHint(*objects.Items(tag)));
   }
+  for (QAction* button : FViews.Form().ExtraToolsTB->actions())
+    if (const int index = button->data().toInt(); index >= 0 && index < kboWizards().Count())
+      show(button, WizardHint(index));
 }
 
 QAction* TkboInsertCommands::ObjectButton(int tag) const {
@@ -251,8 +256,7 @@ void TkboInsertCommands::CreateWizardButtons() {
       item->ButtonImageIndex = images.Count();
       kboResources().SetDesignButtonImages(item->ButtonBitmap->Image(), false);
     }
-    const QString hint = Description<TkboCustomWizard>(
-        *item->ClassRef, [&] { return TkboCustomWizard::Create(*item->ClassRef, &FViews.Designer()); });
+    const QString hint = WizardHint(i);
     // A wizard without a picture of its own shows the wizard glyph.
     const int glyph = item->ButtonImageIndex >= 0 ? item->ButtonImageIndex : WizardGlyph;
     QAction* button = FViews.Form().ExtraToolsTB->addAction(hint);
@@ -261,6 +265,12 @@ void TkboInsertCommands::CreateWizardButtons() {
     button->setData(i);
     kboOnTriggered(button, &FViews.Designer(), [this, i] { WizardButtonClick(i); });
   }
+}
+
+QString TkboInsertCommands::WizardHint(int index) const {
+  const kbo::ClassInfo& cls = *kboWizards().Items(index)->ClassRef;
+  return Description<TkboCustomWizard>(cls,
+                                       [&] { return TkboCustomWizard::Create(cls, &FViews.Designer()); });
 }
 
 void TkboInsertCommands::WizardButtonClick(int tag) {

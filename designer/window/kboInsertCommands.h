@@ -32,8 +32,8 @@ class TkboInsertCommands {
   void CreateInsertionControls();
   // The buttons of the current page's kind.
   void UpdateObjectsToolbar();
-  // The object buttons' texts and hints again: their classes' descriptions
-  // follow the interface language.
+  // The object and wizard buttons' texts and hints again: their classes'
+  // descriptions follow the interface language.
   void LocalizeObjectButtons();
   TkboPoint GetDefaultObjectSize() const;
   // The workspace's insertion is complete; the object is made.
@@ -61,6 +61,8 @@ class TkboInsertCommands {
  private:
   void CreateObjectsToolbar();
   void CreateWizardButtons();
+  // The description of the wizard of Index, which its button shows.
+  QString WizardHint(int index) const;
   void CreateBandsPopup();
   QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
   void PressSelectTool();

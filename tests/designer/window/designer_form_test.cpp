@@ -29,6 +29,7 @@
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEditCommands.h"
 #include "designer/window/kboFileCommands.h"
+#include "designer/window/kboSettingsCommands.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/bases/kboCustomWizard.h"
 #include "model/bases/kboRegistries.h"
@@ -50,12 +51,15 @@
 
 namespace {
 
-// A tool-bar wizard that brings no picture of its own.
+// A tool-bar wizard that brings no picture of its own; its description
+// stands for one in the interface language.
+QString ToolbarWizardText = QStringLiteral("Toolbar wizard");
+
 class ToolbarWizard : public TkboCustomWizard {
   KBO_CLASS(ToolbarWizard, TkboCustomWizard)
  public:
   using TkboCustomWizard::TkboCustomWizard;
-  QString GetDescription() const override { return QStringLiteral("Toolbar wizard"); }
+  QString GetDescription() const override { return ToolbarWizardText; }
   bool Execute() override { return false; }
 };
 
@@ -408,6 +412,24 @@ TEST_F(DesignerFormTest, TheCloseQuestionAnswers) {
     EXPECT_EQ(Report->Designer() == nullptr, c.Closes);
     delete Form.data();
   }
+}
+
+// A tool-bar wizard's button shows its description in the language of the
+// moment, as the object buttons do.
+TEST_F(DesignerFormTest, AWizardButtonTakesItsDescriptionAgainWithTheLanguage) {
+  kboWizards().RegisterWithBitmaps(ToolbarWizard::StaticClassInfo(), nullptr, true, nullptr);
+  const kbo::ScopeGuard restore([] {
+    kboWizards().Unregister(ToolbarWizard::StaticClassInfo());
+    ToolbarWizardText = QStringLiteral("Toolbar wizard");
+  });
+  TkboDesignerForm& form = Open();
+  const QList<QAction*> buttons = form.Form().ExtraToolsTB->actions();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons[0]->toolTip(), "Toolbar wizard");
+  ToolbarWizardText = QStringLiteral("Assistant");
+  form.Commands().Settings().Localize();
+  EXPECT_EQ(buttons[0]->toolTip(), "Assistant");
+  EXPECT_EQ(buttons[0]->text(), "Assistant");
 }
 
 // The groups' commands stand in the menus and on the standard bar in their
