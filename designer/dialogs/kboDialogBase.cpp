@@ -33,6 +33,15 @@ class TKeyPreview : public QObject {
 
 std::function<void(QObject* sender)> kboHelpHook = [](QObject* sender) { kboResources().Help(sender); };
 
+void kboSetCaption(QObject& target, const QString& text) {
+  if (target.property("title").isValid())
+    target.setProperty("title", text);
+  else if (target.property("text").isValid())
+    target.setProperty("text", text);
+  else
+    target.setProperty("windowTitle", text);
+}
+
 QStringList kboApplyCaptions(QWidget& form, std::span<const TkboCaption> table) {
   QStringList missing;
   for (const TkboCaption& caption : table) {
@@ -45,11 +54,8 @@ QStringList kboApplyCaptions(QWidget& form, std::span<const TkboCaption> table) 
       target->setProperty("toolTip", text);
     } else if (target == &form) {
       form.setWindowTitle(text);
-    } else if (target->property("title").isValid() || target->property("text").isValid()) {
-      target->setProperty(target->property("title").isValid() ? "title" : "text", text);
     } else {
-      // A tool bar or a dock shows its window title.
-      target->setProperty("windowTitle", text);
+      kboSetCaption(*target, text);
     }
   }
   return missing;

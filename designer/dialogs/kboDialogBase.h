@@ -24,9 +24,11 @@ struct TkboCaption {
   bool Hint = false;
 };
 
+// A control takes its "title" when it has one (a group box, a menu), else
+// its "text" (a label, an action), and one with neither (a tool bar, the
+// dialog itself) its window title.
+void kboSetCaption(QObject& target, const QString& text);
 // Sets the texts of the table; answers the object names it did not find.
-// A control takes its "title" when it has one (a group box), else its
-// "text", and one with neither (a tool bar) its window title.
 QStringList kboApplyCaptions(QWidget& form, std::span<const TkboCaption> table);
 // Lays the form out right to left when the interface reads that way.
 void kboMirrorForLanguage(QWidget& form);

@@ -1,8 +1,7 @@
-// Wires menu and tool bar commands to handlers whose failures are shown
-// instead of reaching Qt, for as long as Context lives:
-//   kboOnTriggered(item, &FWindow, [this] { Open(); });
-//   const auto on = kboCommandWiring(&FWindow);
-//   on(item, [this] { Save(); });
+// Wires a menu or tool bar item made outside an action table to a handler
+// whose failures are shown instead of reaching Qt, for as long as Context
+// lives:
+//   kboOnTriggered(item, &FViews.Designer(), [this] { Open(); });
 #pragma once
 
 #include <QAction>
@@ -12,10 +11,4 @@
 
 inline void kboOnTriggered(QAction* action, QObject* context, std::function<void()> run) {
   QObject::connect(action, &QAction::triggered, context, kboGuardedSlot(std::move(run)));
-}
-
-inline auto kboCommandWiring(QObject* context) {
-  return [context](QAction* action, std::function<void()> run) {
-    kboOnTriggered(action, context, std::move(run));
-  };
 }

@@ -12,12 +12,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
-#include <QToolBar>
 #include <iterator>
 #include <memory>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/core/kboDesignerSettings.h"
+#include "designer/dialogs/kboDialogBase.h"
 #include "designer/seams/kboToolWindows.h"
 #include "designer/window/kboActionTable.h"
 #include "designer/window/kboCodeCommands.h"
@@ -186,17 +186,7 @@ const QString& TkboSettingsCommands::LanguageRegKey() {
 void TkboSettingsCommands::Localize() {
   LocalizeFilters();
   for (QObject* object : FViews.Designer().findChildren<QObject*>()) {
-    if (const int key = object->property(kboCaptionKeyProperty).toInt()) {
-      const QString text = kboGet(key);
-      if (auto* action = qobject_cast<QAction*>(object))
-        action->setText(text);
-      else if (auto* menu = qobject_cast<QMenu*>(object))
-        menu->setTitle(text);
-      else if (auto* bar = qobject_cast<QToolBar*>(object))
-        bar->setWindowTitle(text);
-      else
-        object->setProperty("text", text);
-    }
+    if (const int key = object->property(kboCaptionKeyProperty).toInt()) kboSetCaption(*object, kboGet(key));
     // A tool bar's button follows its action's tool tip.
     if (const int key = object->property(kboHintKeyProperty).toInt())
       object->setProperty("toolTip", kboGet(key));
