@@ -20,12 +20,14 @@ auth="$dir/Xauthority"
 : >"$auth"
 xauth -f "$auth" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
 # -displayfd picks a free display number and writes it once the server is up.
+# The first start on a fresh machine builds the font caches, which on a loaded
+# machine took more than ten seconds: wait up to a minute.
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" -noreset \
   >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 display=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   kill -0 "$xvfb" 2>/dev/null || break
   read -r -t 0.1 -u "$fd" display && break
 done
@@ -46,7 +48,7 @@ sed '/<mousebind button="A-/,/<\/mousebind>/d' /etc/xdg/openbox/rc.xml >"$dir/rc
 openbox --sm-disable --config-file "$dir/rc.xml" >"$dir/openbox.log" 2>&1 &
 wm=$!
 # The window manager is up when it owns the screen's manager selection.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
