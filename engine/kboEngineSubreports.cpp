@@ -120,9 +120,6 @@ void TkboEngine::RunSubreportPage(TkboSubreport* subreport) {
         QStringLiteral("Subreports are nested more than %1 levels deep").arg(kboMaxSubreportDepth));
   FSubreportChain << page;
   const kbo::ScopeGuard done([this] { FSubreportChain.removeLast(); });
-  // The page may lie outside the report, where a script could free it.
-  THold held(*this);
-  held.Add(page);
   RunPage(page);
 }
 

@@ -36,6 +36,9 @@ class EngineHostile : public EngineTest {
     report->SetScriptLanguage(QStringLiteral("PascalScript"));
     report->GetScriptText()->SetText(script);
   }
+  TkboReportComponent* Memo1() const {
+    return kbo::As<TkboReportComponent>(report->FindObject(QStringLiteral("Memo1")));
+  }
   // The errors of the last preparation, one line.
   std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
   // The texts of the first prepared page's memos, in their order.
@@ -227,6 +230,168 @@ TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
     report.reset();
   }
 }
+
+TEST_F(EngineHostile, AScriptCannotFreeADataSetTheEngineWalksThroughItsOwner) {
+  // The second print of a band frees the owner of the data set that one of
+  // the run's loops walks: the report's, the page's, Master1's or that of
+  // its detail band, which frees it.
+  const char* const owners[] = {"TComponent", "TkboReport", "TForm", "TkboMemoView"};
+  const char* const walkers[] = {"Report", "Page1", "Master1", "Detail1"};
+  for (const char* owner : owners)
+    for (const char* walker : walkers) {
+      SCOPED_TRACE(std::string(owner) + " owns the data set of " + walker);
+      const bool detail = walker == std::string("Detail1");
+      SetUp();
+      Build(QStringLiteral("var DS2: TkboUserDataSet; O: %1; n: Integer;\n"
+                           "procedure BandBefore(Sender: TkboComponent);\n"
+                           "begin n := n + 1; if n = 2 then O.Free; end;\n"
+                           "begin\n  O := %1.Create(nil); DS2 := TkboUserDataSet.Create(O);\n"
+                           "  DS2.RangeEnd := reCount; DS2.RangeEndCount := 5; %2.DataSet := DS2;\nend.")
+                .arg(QLatin1String(owner), QLatin1String(walker)));
+      auto* detailBand = AddBand<TkboDetailData>(page, QStringLiteral("Detail1"), 70, 20);
+      // Between two records of Master1 its detail walks no data set.
+      (detail ? static_cast<TkboBand*>(detailBand) : master)->OnBeforePrint = QStringLiteral("BandBefore");
+      EXPECT_FALSE(report->PrepareReport());
+      EXPECT_NE(ErrorText().find(std::string(owner) + " cannot be freed while its report runs"),
+                std::string::npos)
+          << ErrorText();
+      report.reset();
+    }
+}
+
+TEST_F(EngineHostile, AGroupedBandWalksItsDataSetWhenAScriptTakesItAway) {
+  Build(QStringLiteral(
+      "procedure MasterBefore(Sender: TkboComponent);\nbegin\n  Master1.DataSet := nil;\nend;\n"
+      "begin\nend."));
+  auto* group = AddBand<TkboGroupHeader>(page, QStringLiteral("Group1"), 10, 20);
+  group->Condition = QStringLiteral("Line");
+  master->OnBeforePrint = QStringLiteral("MasterBefore");
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  EXPECT_EQ(Tops(0, QStringLiteral("Master1")).size(), 3u);
+}
+
+// Every event of a run, every object a script reaches then, every way to
+// let an object go: the run refuses with a script error or stays sound (the
+// sanitizers watch over the second). The report walks its own data set, the
+// page and the bands theirs, each made by the script and owned by an object
+// of another kind.
+namespace table {
+
+struct TEvent {
+  const char* Name;
+  void (*Set)(EngineHostile& t, const QString& handler);
+};
+const TEvent kEvents[] = {
+    {"ReportStart", [](EngineHostile& t, const QString& h) { t.report->OnStartReport = h; }},
+    {"PageStart", [](EngineHostile& t, const QString& h) { t.page->OnBeforePrint = h; }},
+    {"BandBeforePrint", [](EngineHostile& t, const QString& h) { t.master->OnBeforePrint = h; }},
+    {"BandAfterPrint", [](EngineHostile& t, const QString& h) { t.master->OnAfterPrint = h; }},
+    {"AfterData", [](EngineHostile& t, const QString& h) { t.Memo1()->OnAfterData = h; }},
+    {"PageEnd", [](EngineHostile& t, const QString& h) { t.page->OnAfterPrint = h; }},
+    {"ReportEnd", [](EngineHostile& t, const QString& h) { t.report->OnStopReport = h; }},
+    {"MemoBeforePrint", [](EngineHostile& t, const QString& h) { t.Memo1()->OnBeforePrint = h; }},
+};
+
+// What a way needs of the object: a component of a report has a parent and
+// contents, and a report a file.
+enum TKind { kAny = 0, kReportObject = 1, kReport = 2 };
+struct TObjectRow {
+  const char* Name;  // a variable of the script or an object of the report
+  const char* Class;
+  int Kind;
+};
+const TObjectRow kObjects[] = {
+    {"Report", "TkboReport", kReportObject | kReport},
+    {"Page1", "TkboReportPage", kReportObject},
+    {"Group1", "TkboGroupHeader", kReportObject},
+    {"Master1", "TkboMasterData", kReportObject},
+    {"Detail1", "TkboDetailData", kReportObject},
+    {"Memo1", "TkboMemoView", kReportObject},
+    {"RDS", "TkboUserDataSet", kAny},
+    {"PDS", "TkboUserDataSet", kAny},
+    {"MDS", "TkboUserDataSet", kAny},
+    {"DDS", "TkboUserDataSet", kAny},
+    {"O", "TComponent", kAny},
+    {"F", "TForm", kAny},
+    {"R", "TkboReport", kReportObject | kReport},
+    {"V", "TkboMemoView", kReportObject},
+};
+
+// {X} stands for the object, {C} for its class. No script member changes an
+// owner: a component's Owner is read only.
+struct TWay {
+  const char* Name;
+  const char* Body;
+  int Needs;
+};
+const TWay kWays[] = {
+    {"Free", "{X}.Free", kAny},
+    {"OwnerFree", "{X}.Owner.Free", kAny},
+    {"ParentFree", "{X}.Parent.Free", kReportObject},
+    {"Clear", "{X}.Clear", kReportObject},
+    {"Assign", "{X}.Assign({C}.Create(nil))", kAny},
+    {"LoadFromStream",
+     "S := TMemoryStream.Create; {X}.SaveToStream(S); S.Position := 0; {X}.LoadFromStream(S)", kReportObject},
+    {"LoadFromFile", "{X}.LoadFromFile(Path)", kReport},
+    {"ParentNil", "{X}.Parent := nil", kReportObject},
+    {"ParentMoved", "{X}.Parent := V", kReportObject},
+};
+
+}  // namespace table
+
+class EngineHostileTable : public EngineHostile,
+                           public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EngineHostileTable, ARunRefusesOrStaysSound) {
+  using namespace table;
+  const TEvent& event = kEvents[std::get<0>(GetParam())];
+  const TObjectRow& object = kObjects[std::get<1>(GetParam())];
+  TAllowEveryFile everyFile;
+  const TzqFileAccessInstallation installed(&everyFile);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("other.kbt"));
+  for (const TWay& way : kWays) {
+    if ((way.Needs & object.Kind) != way.Needs) continue;
+    SCOPED_TRACE(way.Name);
+    SetUp();
+    const QString body = QString::fromLatin1(way.Body)
+                             .replace(QLatin1String("{X}"), QLatin1String(object.Name))
+                             .replace(QLatin1String("{C}"), QLatin1String(object.Class));
+    Build(
+        QStringLiteral("var O: TComponent; F: TForm; R: TkboReport; V: TkboMemoView; S: TMemoryStream;\n"
+                       "  RDS, PDS, MDS, DDS: TkboUserDataSet; Done: Boolean; Path: String;\n"
+                       "function Made(AOwner: TComponent): TkboUserDataSet;\nbegin\n"
+                       "  Result := TkboUserDataSet.Create(AOwner);\n"
+                       "  Result.RangeEnd := reCount; Result.RangeEndCount := 2;\nend;\n"
+                       "procedure Hostile(Sender: TObject);\nbegin\n"
+                       "  if Done then Exit;\n  Done := True;\n  %1;\nend;\n"
+                       "begin\n  Path := '%2';\n"
+                       "  O := TComponent.Create(nil); F := TForm.Create(nil); R := TkboReport.Create(nil);\n"
+                       "  V := TkboMemoView.Create(nil);\n"
+                       "  RDS := Made(O); PDS := Made(F); MDS := Made(R); DDS := Made(V);\n"
+                       "  Report.DataSet := RDS; Page1.DataSet := PDS; Master1.DataSet := MDS;\n"
+                       "  Detail1.DataSet := DDS;\nend.")
+            .arg(body, path));
+    auto* group = AddBand<TkboGroupHeader>(page, QStringLiteral("Group1"), 10, 20);
+    group->Condition = QStringLiteral("Get('Line') div 2");
+    AddBand<TkboDetailData>(page, QStringLiteral("Detail1"), 70, 20);
+    report->SaveToFile(path);
+    event.Set(*this, QStringLiteral("Hostile"));
+    if (!report->PrepareReport()) {
+      EXPECT_FALSE(ErrorText().empty());
+    }
+    // What the script made goes with the report, after the run.
+    report.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEventObjectAndWay, EngineHostileTable,
+                         ::testing::Combine(::testing::Range(0, int(std::size(table::kEvents))),
+                                            ::testing::Range(0, int(std::size(table::kObjects)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& row) {
+                           return std::string(table::kEvents[std::get<0>(row.param)].Name) + "_" +
+                                  table::kObjects[std::get<1>(row.param)].Name;
+                         });
 
 TEST_F(EngineHostile, WhatAScriptLeavesGoesFirstAndRunsNoScript) {
   // A form the script made and kept, whose OnDestroy would run Body.
