@@ -270,6 +270,42 @@ TEST_F(EngineHostile, AGroupedBandWalksItsDataSetWhenAScriptTakesItAway) {
   EXPECT_EQ(Tops(0, QStringLiteral("Master1")).size(), 3u);
 }
 
+// Re-entering the engine from the events of what it prints nests a level
+// deeper each time, with no end of its own.
+TEST_F(EngineHostile, EngineCallsFromWhatTheEnginePrintsNestOnlySoDeep) {
+  const struct {
+    const char* Name;
+    const char* Band;  // a band of that class at the top runs Body before it prints
+    const char* Body;
+    const char* Call;
+  } cases[] = {
+      {"a page header asks for a new page", "TkboPageHeader", "Engine.NewPage", "NewPage"},
+      {"a page footer asks for a new page", "TkboPageFooter", "Engine.NewPage", "NewPage"},
+      {"a column footer asks for a new column", "TkboColumnFooter", "Engine.NewColumn", "NewColumn"},
+      {"a band shows itself", "TkboChild", "Engine.ShowBand(Sender)", "ShowBand"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Build(QStringLiteral("procedure Again(Sender: TkboBand);\nbegin\n  %1;\nend;\n"
+                         "procedure Show(Sender: TkboComponent);\nbegin\n  Engine.ShowBand(Band1);\nend;\n"
+                         "begin\nend.")
+              .arg(QLatin1String(c.Body)));
+    auto* band = kbo::As<TkboBand>(kbo::FindClass(QLatin1String(c.Band)).Create(page));
+    band->SetName(QStringLiteral("Band1"));
+    band->SetBounds(0, 0, 718, 20);
+    band->OnBeforePrint = QStringLiteral("Again");
+    // A child band prints when a script shows it.
+    if (kbo::As<TkboChild>(band)) master->OnAfterPrint = QStringLiteral("Show");
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_NE(ErrorText().find("Engine." + std::string(c.Call) +
+                               " is called from the events of what the engine prints, more than 32 "
+                               "levels deep"),
+              std::string::npos)
+        << ErrorText();
+  }
+}
+
 // Every event of a run, every object a script reaches then, every way to
 // let an object go: the run refuses with a script error or stays sound (the
 // sanitizers watch over the second). The report walks its own data set, the
