@@ -173,9 +173,11 @@ class TkboEngine : public TkboCustomEngine {
   void CloseKeep();
 
   // ---- The band structure (kboEngineStructure.cpp)
-  // Connects the current page's bands of one orientation and reports those
-  // that find no place.
-  void PreparePageBands(bool vertical);
+  // Connects the bands of one orientation of Page and reports those that
+  // find no place. Views of horizontal bands lying over the vertical ones
+  // move into them for the run when Cross is set, as on the report's own
+  // pages.
+  void PreparePageBands(TkboReportPage* page, bool vertical, bool cross = true);
 
   // ---- Vertical and cross bands (kboEngineCross.cpp)
   // Moves the views of a horizontal band that lie over one of the page's

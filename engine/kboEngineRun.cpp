@@ -94,8 +94,8 @@ bool TkboEngine::PrepareRun() {
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
     FCurPage = page;
-    PreparePageBands(false);
-    PreparePageBands(true);
+    PreparePageBands(page, false);
+    PreparePageBands(page, true);
     CheckPageLayout(page);
     if (!page->IsSubReport()) CheckSubreportRings(page);
   }

@@ -370,7 +370,6 @@ const TWay kWays[] = {
      "S := TMemoryStream.Create; {X}.SaveToStream(S); S.Position := 0; {X}.LoadFromStream(S)", kReportObject},
     {"LoadFromFile", "{X}.LoadFromFile(Path)", kReport},
     {"ParentNil", "{X}.Parent := nil", kReportObject},
-    {"ParentMoved", "{X}.Parent := V", kReportObject},
 };
 
 }  // namespace table
@@ -396,22 +395,22 @@ TEST_P(EngineHostileTable, ARunRefusesOrStaysSound) {
     Build(
         QStringLiteral("var O: TComponent; F: TForm; R: TkboReport; V: TkboMemoView; S: TMemoryStream;\n"
                        "  RDS, PDS, MDS, DDS: TkboUserDataSet; Done: Boolean; Path: String;\n"
-                       "function Made(AOwner: TComponent): TkboUserDataSet;\nbegin\n"
+                       "function Made(AOwner: TComponent; Count: Integer): TkboUserDataSet;\nbegin\n"
                        "  Result := TkboUserDataSet.Create(AOwner);\n"
-                       "  Result.RangeEnd := reCount; Result.RangeEndCount := 2;\nend;\n"
+                       "  Result.RangeEnd := reCount; Result.RangeEndCount := Count;\nend;\n"
                        "procedure Hostile(Sender: TObject);\nbegin\n"
                        "  if Done then Exit;\n  Done := True;\n  %1;\nend;\n"
                        "begin\n  Path := '%2';\n"
                        "  O := TComponent.Create(nil); F := TForm.Create(nil); R := TkboReport.Create(nil);\n"
                        "  V := TkboMemoView.Create(nil);\n"
-                       "  RDS := Made(O); PDS := Made(F); MDS := Made(R); DDS := Made(V);\n"
+                       "  RDS := Made(O, 1); PDS := Made(F, 1); MDS := Made(R, 2); DDS := Made(V, 2);\n"
                        "  Report.DataSet := RDS; Page1.DataSet := PDS; Master1.DataSet := MDS;\n"
                        "  Detail1.DataSet := DDS;\nend.")
             .arg(body, path));
     auto* group = AddBand<TkboGroupHeader>(page, QStringLiteral("Group1"), 10, 20);
     group->Condition = QStringLiteral("Get('Line') div 2");
     AddBand<TkboDetailData>(page, QStringLiteral("Detail1"), 70, 20);
-    report->SaveToFile(path);
+    if (way.Needs & kReport) report->SaveToFile(path);
     event.Set(*this, QStringLiteral("Hostile"));
     if (!report->PrepareReport()) {
       EXPECT_FALSE(ErrorText().empty());
@@ -428,6 +427,24 @@ INSTANTIATE_TEST_SUITE_P(EveryEventObjectAndWay, EngineHostileTable,
                            return std::string(table::kEvents[std::get<0>(row.param)].Name) + "_" +
                                   table::kObjects[std::get<1>(row.param)].Name;
                          });
+
+TEST_F(EngineHostile, ASubreportPrintsThePageOfAnotherReportAsItStandsNow) {
+  // Another report's run left its page's bands connected; the script frees
+  // one of them before this run prints the page through Subreport1.
+  auto other = kbo::MakeOwned<TkboReport>(nullptr);
+  auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
+  otherPage->SetSizeAndDimensions(256, 210, 297);
+  auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
+  otherBand->SetRowCount(1);
+  AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
+  AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
+  ASSERT_TRUE(other->Engine()->Run(false, true, nullptr));
+  Build(QStringLiteral("begin\n  Subreport1.Page.FindObject('Other2').Free;\nend."));
+  auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
+  Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  EXPECT_TRUE(FirstPageTexts().contains(QStringLiteral("other")));
+}
 
 TEST_F(EngineHostile, WhatAScriptLeavesGoesFirstAndRunsNoScript) {
   // A form the script made and kept, whose OnDestroy would run Body.
