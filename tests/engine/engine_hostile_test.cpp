@@ -36,6 +36,22 @@ class EngineHostile : public EngineTest {
     report->SetScriptLanguage(QStringLiteral("PascalScript"));
     report->GetScriptText()->SetText(script);
   }
+  // Subreport1 on a new Title1 prints Page1 of another report, run before so
+  // that its bands are connected: Other1 with the memo "other" and Other2,
+  // a row each.
+  kbo::Owned<TkboReport> PrintAnothersPage() {
+    auto other = kbo::MakeOwned<TkboReport>(nullptr);
+    auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
+    otherPage->SetSizeAndDimensions(256, 210, 297);
+    auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
+    otherBand->SetRowCount(1);
+    AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
+    AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
+    EXPECT_TRUE(other->Engine()->Run(false, true, nullptr));
+    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
+    Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
+    return other;
+  }
   TkboReportComponent* Memo1() const {
     return kbo::As<TkboReportComponent>(report->FindObject(QStringLiteral("Memo1")));
   }
@@ -194,9 +210,8 @@ TEST_F(EngineHostile, AMemoTakesAnothersStateWhileItsReportRuns) {
 }
 
 TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
-  // Subreport1 on Title1 prints Page1 of another report, run before so that
-  // its bands Other1 and Other2 print a row each; Other1's OnBeforePrint (run by this
-  // report's script) frees what the engine prints.
+  // Other1's OnBeforePrint on another report's page (run by this report's
+  // script) frees what the engine prints.
   const struct {
     const char* Name;
     const char* Body;
@@ -211,20 +226,10 @@ TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     SetUp();
-    auto other = kbo::MakeOwned<TkboReport>(nullptr);
-    auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
-    otherPage->SetSizeAndDimensions(256, 210, 297);
-    auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
-    otherBand->SetRowCount(1);
-    AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
-    AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
-    // Its engine's run, which leaves the page's bands connected.
-    ASSERT_TRUE(other->Engine()->Run(false, true, nullptr));
     Build(QStringLiteral("procedure Hostile(Sender: TkboComponent);\nbegin\n  %1;\nend;\nbegin\nend.")
               .arg(QLatin1String(c.Body)));
-    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
-    Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
-    otherBand->OnBeforePrint = QStringLiteral("Hostile");
+    const kbo::Owned<TkboReport> other = PrintAnothersPage();
+    kbo::As<TkboBand>(other->FindObject(QStringLiteral("Other1")))->OnBeforePrint = QStringLiteral("Hostile");
     EXPECT_FALSE(report->PrepareReport());
     EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
     report.reset();
@@ -429,19 +434,10 @@ INSTANTIATE_TEST_SUITE_P(EveryEventObjectAndWay, EngineHostileTable,
                          });
 
 TEST_F(EngineHostile, ASubreportPrintsThePageOfAnotherReportAsItStandsNow) {
-  // Another report's run left its page's bands connected; the script frees
-  // one of them before this run prints the page through Subreport1.
-  auto other = kbo::MakeOwned<TkboReport>(nullptr);
-  auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
-  otherPage->SetSizeAndDimensions(256, 210, 297);
-  auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
-  otherBand->SetRowCount(1);
-  AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
-  AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
-  ASSERT_TRUE(other->Engine()->Run(false, true, nullptr));
+  // The script frees a band of the other report's page, outside any run,
+  // before this run prints the page.
   Build(QStringLiteral("begin\n  Subreport1.Page.FindObject('Other2').Free;\nend."));
-  auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
-  Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
+  const kbo::Owned<TkboReport> other = PrintAnothersPage();
   ASSERT_TRUE(report->PrepareReport()) << ErrorText();
   EXPECT_TRUE(FirstPageTexts().contains(QStringLiteral("other")));
 }
