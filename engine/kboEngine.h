@@ -38,6 +38,7 @@
 class TkboBand;
 class TkboComponent;
 class TkboDataBand;
+class TkboDataSet;
 class TkboGroupHeader;
 class TkboPreviewPages;
 class TkboReportPage;
@@ -172,9 +173,11 @@ class TkboEngine : public TkboCustomEngine {
   void CloseKeep();
 
   // ---- The band structure (kboEngineStructure.cpp)
-  // Connects the current page's bands of one orientation and reports those
-  // that find no place.
-  void PreparePageBands(bool vertical);
+  // Connects the bands of one orientation of Page and reports those that
+  // find no place. Views of horizontal bands lying over the vertical ones
+  // move into them for the run when Cross is set, as on the report's own
+  // pages.
+  void PreparePageBands(TkboReportPage* page, bool vertical, bool cross = true);
 
   // ---- Vertical and cross bands (kboEngineCross.cpp)
   // Moves the views of a horizontal band that lie over one of the page's
@@ -196,7 +199,8 @@ class TkboEngine : public TkboCustomEngine {
   void OutputCrossBand(TkboBand* band, double savedX);
   // The walk of the vertical data bands, reduced: no filter, keep blocks,
   // outline or drill path.
-  void RunVerticalBands(const QList<TkboBand*>& bands);
+  // A copy of the list: a script may change the structure meanwhile.
+  void RunVerticalBands(QList<TkboBand*> bands);
   // Moves the vertical output to the next horizontal page, which shows the
   // vertical headers again.
   void NextCrossPage();
@@ -246,7 +250,9 @@ class TkboEngine : public TkboCustomEngine {
   void ShowDataBands(TkboComponent* parent);
   struct DataRow;
   void ShowDataBand(TkboDataBand* band, DataRow& row);
-  void ShowRecord(TkboDataBand* band, DataRow& row, bool first, bool& headerBlock);
+  // DataSet is the one the band's loop walks, which a script may have taken
+  // from the band meanwhile.
+  void ShowRecord(TkboDataBand* band, TkboDataSet* dataSet, DataRow& row, bool first, bool& headerBlock);
   void ShowDataFooter(TkboDataBand* band, const DataRow& row, bool headerBlock);
   // Every text of the band starts without a value: a value repeated from
   // the last run or group is not suppressed.
@@ -259,7 +265,8 @@ class TkboEngine : public TkboCustomEngine {
   void ShowGroupHeaders(TkboDataBand* band, TkboGroupHeader* first, qsizetype from, bool reset);
   // Before each record after the first: closes and opens the groups whose
   // condition changed.
-  void CheckGroups(TkboDataBand* band, TkboGroupHeader* first, double savedY, int rowPosition);
+  void CheckGroups(TkboDataBand* band, TkboDataSet* dataSet, TkboGroupHeader* first, double savedY,
+                   int rowPosition);
   // The footers from the innermost header down to From.
   void ShowGroupFooters(TkboGroupHeader* first, qsizetype from, TkboDataBand* band);
   // Names the drill-down groups being printed and hides what a collapsed
@@ -277,10 +284,14 @@ class TkboEngine : public TkboCustomEngine {
 
   TkboPreviewPages& Pages() const;
 
-  // Holds what a stretch of the run prints, which a script may have brought
-  // from outside the report (kboRunHold.h). Letting go, the engine forgets
-  // its current band when that is one let go of, as a script may free it
-  // from then on.
+  // Holds what a stretch of the run works on (kboRunHold.h). The engine
+  // keeps no pointer across a call into script code (an event, an
+  // expression, a data set's OnFirst or OnNext) to an object that is neither
+  // the report's, held for the whole run, nor taken through a hold like this
+  // one: a data set it walks, a band a script handed it, a page it prints
+  // may come from outside the report, where a script could free them. Letting
+  // go, the engine forgets its current band when that is one let go of, as a
+  // script may free it from then on.
   class THold {
    public:
     explicit THold(TkboEngine& engine) : FEngine(engine), FCurBand(engine.FCurBand) {}
@@ -288,6 +299,12 @@ class TkboEngine : public TkboCustomEngine {
     THold& operator=(const THold&) = delete;
     ~THold();
     void Add(const TComponent* obj) { FHeld.Add(obj); }
+    // Holds Obj (null: nothing) and hands it back.
+    template <class T>
+    T* Keep(T* obj) {
+      FHeld.Add(obj);
+      return obj;
+    }
 
    private:
     TkboEngine& FEngine;

@@ -53,6 +53,8 @@ void TkboEngine::ShowBand(TkboBand* band) {
 TkboEngine::THold::~THold() {
   FHeld.Release();
   if (FEngine.FCurBand && !TkboRunHold::Holds(*FEngine.FCurBand)) FEngine.FCurBand = FCurBand;
+  // A block stays open past a page break; its band may be gone by the next.
+  if (FEngine.FKeepBand && !TkboRunHold::Holds(*FEngine.FKeepBand)) FEngine.FKeepBand = nullptr;
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {

@@ -185,13 +185,14 @@ void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
   }
 }
 
-void TkboEngine::RunVerticalBands(const QList<TkboBand*>& bands) {
+void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
   ProcessMessages();
   TkboReport* report = Report();
   if (report->Terminated()) return;
   for (TkboBand* b : bands) {
     auto* band = static_cast<TkboDataBand*>(b);
-    TkboDataSet* dataSet = band->DataSet();
+    THold held(*this);
+    TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
     const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
     const kbo::ScopeGuard restore([&shown] {
@@ -214,7 +215,7 @@ void TkboEngine::RunVerticalBands(const QList<TkboBand*>& bands) {
         if (!printed)
           ShowGroupHeaders(band, band->Group, 0, true);
         else
-          CheckGroups(band, band->Group, 0, 0);
+          CheckGroups(band, dataSet, band->Group, 0, 0);
       }
       SetCurLine(band->LineN);
       SetCurLineThrough(band->LineThrough);

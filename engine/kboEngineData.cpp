@@ -41,14 +41,16 @@ void TkboEngine::ResetMemoValues(TkboBand* band) {
 
 bool TkboEngine::HasData(TkboComponent* parent, bool printIfEmpty) {
   if (printIfEmpty) return true;
-  const QList<TkboBand*>& bands = BandsBelow(parent);
+  // A copy: a script may change the structure meanwhile.
+  const QList<TkboBand*> bands = BandsBelow(parent);
   // A data band without details always has data; a page without data bands
   // has none.
   if (bands.isEmpty()) return kbo::As<TkboDataBand>(parent) != nullptr;
   bool result = false;
+  THold held(*this);
   for (TkboBand* b : bands) {
     auto* band = static_cast<TkboDataBand*>(b);
-    TkboDataSet* dataSet = band->DataSet();
+    TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
     Report()->DoNotifyEvent(band, band->OnMasterDetail);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
@@ -79,7 +81,8 @@ void TkboEngine::ShowDataBands(TkboComponent* parent) {
 
 void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   TkboReport* report = Report();
-  TkboDataSet* dataSet = band->DataSet();
+  THold held(*this);
+  TkboDataSet* dataSet = held.Keep(band->DataSet());
   const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
   const kbo::ScopeGuard restore([&shown] {
     for (const auto& [b, visible] : shown) b->SetVisible(visible);
@@ -100,7 +103,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
       headerBlock = false;
     }
     if (PassesFilter(report, band) && HasData(band, band->PrintIfDetailEmpty)) {
-      ShowRecord(band, row, first, headerBlock);
+      ShowRecord(band, dataSet, row, first, headerBlock);
       first = false;
     }
     if (!band->Group && band->KeepTogether && !headerBlock) EndKeep(band);
@@ -113,7 +116,8 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   if (!first) ShowDataFooter(band, row, headerBlock);
 }
 
-void TkboEngine::ShowRecord(TkboDataBand* band, DataRow& row, bool first, bool& headerBlock) {
+void TkboEngine::ShowRecord(TkboDataBand* band, TkboDataSet* dataSet, DataRow& row, bool first,
+                            bool& headerBlock) {
   const bool keepHeader = band->KeepHeader && band->Header;
   if (first) {
     if (keepHeader) {
@@ -134,7 +138,7 @@ void TkboEngine::ShowRecord(TkboDataBand* band, DataRow& row, bool first, bool& 
     if (first)
       ShowGroupHeaders(band, band->Group, 0, true);
     else
-      CheckGroups(band, band->Group, row.SavedY, row.RowPosition);
+      CheckGroups(band, dataSet, band->Group, row.SavedY, row.RowPosition);
   }
   if (band->KeepFooter) row.FooterPosition = Pages().GetCurPosition();
   if (band->Columns > 1 && band->CurColumn() == 1) row.RowPosition = Pages().GetCurPosition();

@@ -54,7 +54,8 @@ void TkboEngine::ShowGroupHeaders(TkboDataBand* band, TkboGroupHeader* first, qs
   }
 }
 
-void TkboEngine::CheckGroups(TkboDataBand* band, TkboGroupHeader* first, double savedY, int rowPosition) {
+void TkboEngine::CheckGroups(TkboDataBand* band, TkboDataSet* dataSet, TkboGroupHeader* first, double savedY,
+                             int rowPosition) {
   TkboReport* report = Report();
   UpdateDrillDown(band, first);
   const qsizetype count = first->SubBands().size();
@@ -65,7 +66,6 @@ void TkboEngine::CheckGroups(TkboDataBand* band, TkboGroupHeader* first, double 
     NextBandColumn(band, rowPosition, savedY);
     // The footers see the last record of the group that ended; a dataset
     // that cannot step back shows them the new group's first record.
-    TkboDataSet* dataSet = band->DataSet();
     bool steppedBack = true;
     try {
       dataSet->Prior();

@@ -31,7 +31,9 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   // Events processed during a run may ask for another one.
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
   TkboReport* report = Report();
-  const TkboRunHold held(report);
+  // The page prepared alone may be another report's.
+  TkboRunHold held(report);
+  held.Add(page);
   const kbo::ScopeGuard finish([this] { FinishRun(); });
   FPageBands.Clear();
   if (!PrepareRun()) return false;
@@ -80,6 +82,8 @@ bool TkboEngine::PrepareRun() {
   SetStartTime(Time());
   SetRunning(true);
   FKeeping = false;
+  // The band of a block the last run left open may be gone.
+  FKeepBand = nullptr;
   SetCurVColumn(0);
   FCrossBand = nullptr;
   RestoreCrossObjects();
@@ -90,8 +94,8 @@ bool TkboEngine::PrepareRun() {
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
     FCurPage = page;
-    PreparePageBands(false);
-    PreparePageBands(true);
+    PreparePageBands(page, false);
+    PreparePageBands(page, true);
     CheckPageLayout(page);
     if (!page->IsSubReport()) CheckSubreportRings(page);
   }
@@ -137,7 +141,8 @@ void TkboEngine::FinishRun() {
 
 void TkboEngine::RunPass(TkboPage* page) {
   FFirstReportPage = true;
-  TkboDataSet* dataSet = Report()->DataSet();
+  THold held(*this);
+  TkboDataSet* dataSet = held.Keep(Report()->DataSet());
   if (!dataSet) {
     RunPages(page);
     return;
@@ -168,6 +173,9 @@ void TkboEngine::RunPages(TkboPage* page) {
 }
 
 void TkboEngine::RunPage(TkboReportPage* page) {
+  // A subreport's page may lie outside the report.
+  THold held(*this);
+  held.Add(page);
   if (page->IsSubReport()) {
     ShowDataBands(page);
     return;
@@ -175,7 +183,7 @@ void TkboEngine::RunPage(TkboReportPage* page) {
   TkboReport* report = Report();
   FRunStart = true;
   report->DoNotifyEvent(page, page->OnBeforePrint);
-  if (TkboDataSet* dataSet = page->DataSet()) {
+  if (TkboDataSet* dataSet = held.Keep(page->DataSet())) {
     dataSet->First();
     while (!dataSet->Eof() && !report->Terminated()) {
       RunPageOnce();

@@ -131,13 +131,12 @@ void TkboBandStructure::ReportLeftOver() {
 
 }  // namespace
 
-void TkboEngine::PreparePageBands(bool vertical) {
-  TkboReportPage* page = FCurPage;
+void TkboEngine::PreparePageBands(TkboReportPage* page, bool vertical, bool cross) {
   page->AlignChildren();
   QList<TkboBand*>& masters = vertical ? page->VMasterBands() : page->MasterBands();
   masters.clear();
   QList<TkboBand*> bands, verticals;
-  if (!vertical)
+  if (!vertical && cross)
     for (TkboComponent* c : page->Objects())
       if (auto* band = kbo::As<TkboBand>(c); band && band->Vertical()) verticals << band;
   for (TkboComponent* c : page->Objects()) {

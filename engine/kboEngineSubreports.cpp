@@ -120,9 +120,10 @@ void TkboEngine::RunSubreportPage(TkboSubreport* subreport) {
         QStringLiteral("Subreports are nested more than %1 levels deep").arg(kboMaxSubreportDepth));
   FSubreportChain << page;
   const kbo::ScopeGuard done([this] { FSubreportChain.removeLast(); });
-  // The page may lie outside the report, where a script could free it.
-  THold held(*this);
-  held.Add(page);
+  // Another report's page keeps what its own runs connected, bands a script
+  // may have freed since among them: it is connected anew, without the cross
+  // bands only the report's own pages lay out.
+  if (page->Report() != Report()) PreparePageBands(page, false, false);
   RunPage(page);
 }
 

@@ -41,6 +41,8 @@ void TkboRunHold::Release() {
   FHeld.clear();
 }
 
+bool TkboRunHold::Held(const TComponent& obj) { return kboIsHeld(&obj); }
+
 bool TkboRunHold::Holds(const TComponent& obj) {
   if (kboHeldObjects().empty()) return false;
   for (const TComponent* c = &obj; c; c = kboParentOf(c))

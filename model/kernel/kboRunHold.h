@@ -22,6 +22,8 @@ class TkboRunHold {
   void Add(const TComponent* obj);
   void Release();
 
+  // Whether Obj itself is held.
+  static bool Held(const TComponent& obj);
   // Whether Obj is held or lies inside a held object (by its parents).
   static bool Holds(const TComponent& obj);
   // Whether freeing Obj would free a held object: Obj, or what it owns or

@@ -38,7 +38,10 @@ void CheckNotHeld(const TObject& obj, const char* what) {
 }
 
 void CheckContentsNotHeld(const TObject& obj, const char* what) {
-  if (const auto* c = kbo::As<const TComponent>(&obj); c && TkboRunHold::CoversContents(*c))
+  // What the engine holds itself (a data set it walks, a band it prints)
+  // would change under it.
+  if (const auto* c = kbo::As<const TComponent>(&obj);
+      c && (TkboRunHold::Held(*c) || TkboRunHold::CoversContents(*c)))
     RefuseInRun(*c, what);
 }
 

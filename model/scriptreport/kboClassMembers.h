@@ -48,8 +48,8 @@ Variant CallFunction(const QString& name, TzqMethodHelper* caller);
 // Raises when a running engine holds Obj or what freeing it would free
 // (kboRunHold.h). What names the refused operation ("cleared", "freed" ...).
 void CheckNotHeld(const TObject& obj, const char* what);
-// Raises when what Obj holds (not Obj itself) is held or would free a held
-// object: a reload keeps the object and frees its contents.
+// Raises when Obj is held itself, or what Obj holds is held or would free a
+// held object: a reload keeps the object and frees its contents.
 void CheckContentsNotHeld(const TObject& obj, const char* what);
 // The same, and when Obj is a report, page or band whose report's script or engine
 // runs: clearing, reloading, freeing or moving it would destroy what the run

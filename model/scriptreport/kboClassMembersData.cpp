@@ -123,16 +123,54 @@ TkboCustomPreviewPages& PagesOf(const TkboCustomEngine& engine) {
   return *engine.PreviewPages();
 }
 
+// A script that prints or breaks from the events of what the engine prints
+// (a page header asking for a new page, which prints the header again) enters
+// the engine once more on every level, with the engine's and the script's
+// frames on the stack each time; the nesting stops long before the stack
+// would, in every build.
+constexpr int kboMaxEngineNesting = 32;
+
+class TkboEngineEntry {
+ public:
+  explicit TkboEngineEntry(const char* call) {
+    if (Depth() >= kboMaxEngineNesting)
+      throw EzqScriptError(
+          QStringLiteral("Engine.%1 is called from the events of what the engine prints, more than %2 "
+                         "levels deep")
+              .arg(QLatin1String(call))
+              .arg(kboMaxEngineNesting));
+    ++Depth();
+  }
+  TkboEngineEntry(const TkboEngineEntry&) = delete;
+  TkboEngineEntry& operator=(const TkboEngineEntry&) = delete;
+  ~TkboEngineEntry() { --Depth(); }
+
+ private:
+  static int& Depth() {
+    static int depth = 0;
+    return depth;
+  }
+};
+
 }  // namespace
 
 Variant CallEngine(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   auto& engine = Self<TkboCustomEngine>(instance);
   if (name == u"ADDANCHOR") PagesOf(engine).AddAnchor(StrArg(caller, 0));
   if (name == u"GETANCHORPAGE") return PagesOf(engine).GetAnchorPage(StrArg(caller, 0));
-  if (name == u"NEWPAGE") engine.NewPage();
-  if (name == u"NEWCOLUMN") engine.NewColumn();
+  if (name == u"NEWPAGE") {
+    const TkboEngineEntry entry("NewPage");
+    engine.NewPage();
+  }
+  if (name == u"NEWCOLUMN") {
+    const TkboEngineEntry entry("NewColumn");
+    engine.NewColumn();
+  }
   if (name == u"FREESPACE") return engine.FreeSpace();
-  if (name == u"SHOWBAND") engine.ShowBand(&Required<TkboBand>(caller, 0));
+  if (name == u"SHOWBAND") {
+    const TkboEngineEntry entry("ShowBand");
+    engine.ShowBand(&Required<TkboBand>(caller, 0));
+  }
   if (name == u"STOPREPORT") engine.StopReport();
   return 0;
 }

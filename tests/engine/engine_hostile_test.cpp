@@ -36,6 +36,25 @@ class EngineHostile : public EngineTest {
     report->SetScriptLanguage(QStringLiteral("PascalScript"));
     report->GetScriptText()->SetText(script);
   }
+  // Subreport1 on a new Title1 prints Page1 of another report, run before so
+  // that its bands are connected: Other1 with the memo "other" and Other2,
+  // a row each.
+  kbo::Owned<TkboReport> PrintAnothersPage() {
+    auto other = kbo::MakeOwned<TkboReport>(nullptr);
+    auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
+    otherPage->SetSizeAndDimensions(256, 210, 297);
+    auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
+    otherBand->SetRowCount(1);
+    AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
+    AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
+    EXPECT_TRUE(other->Engine()->Run(false, true, nullptr));
+    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
+    Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
+    return other;
+  }
+  TkboReportComponent* Memo1() const {
+    return kbo::As<TkboReportComponent>(report->FindObject(QStringLiteral("Memo1")));
+  }
   // The errors of the last preparation, one line.
   std::string ErrorText() const { return Errors().join(u' ').toStdString(); }
   // The texts of the first prepared page's memos, in their order.
@@ -191,9 +210,8 @@ TEST_F(EngineHostile, AMemoTakesAnothersStateWhileItsReportRuns) {
 }
 
 TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
-  // Subreport1 on Title1 prints Page1 of another report, run before so that
-  // its bands Other1 and Other2 print a row each; Other1's OnBeforePrint (run by this
-  // report's script) frees what the engine prints.
+  // Other1's OnBeforePrint on another report's page (run by this report's
+  // script) frees what the engine prints.
   const struct {
     const char* Name;
     const char* Body;
@@ -208,24 +226,220 @@ TEST_F(EngineHostile, AScriptCannotFreeThePageOfAnotherReportASubreportPrints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     SetUp();
-    auto other = kbo::MakeOwned<TkboReport>(nullptr);
-    auto* otherPage = Make<TkboReportPage>(other.get(), QStringLiteral("Page1"));
-    otherPage->SetSizeAndDimensions(256, 210, 297);
-    auto* otherBand = AddBand<TkboMasterData>(otherPage, QStringLiteral("Other1"), 0, 20);
-    otherBand->SetRowCount(1);
-    AddMemo(otherBand, QStringLiteral("OtherMemo"), QStringLiteral("other"));
-    AddBand<TkboMasterData>(otherPage, QStringLiteral("Other2"), 40, 20)->SetRowCount(1);
-    // Its engine's run, which leaves the page's bands connected.
-    ASSERT_TRUE(other->Engine()->Run(false, true, nullptr));
     Build(QStringLiteral("procedure Hostile(Sender: TkboComponent);\nbegin\n  %1;\nend;\nbegin\nend.")
               .arg(QLatin1String(c.Body)));
-    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
-    Make<TkboSubreport>(title, QStringLiteral("Subreport1"))->SetPage(otherPage);
-    otherBand->OnBeforePrint = QStringLiteral("Hostile");
+    const kbo::Owned<TkboReport> other = PrintAnothersPage();
+    kbo::As<TkboBand>(other->FindObject(QStringLiteral("Other1")))->OnBeforePrint = QStringLiteral("Hostile");
     EXPECT_FALSE(report->PrepareReport());
     EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
     report.reset();
   }
+}
+
+TEST_F(EngineHostile, AScriptCannotFreeADataSetTheEngineWalksThroughItsOwner) {
+  // The second print of a band frees the owner of the data set that one of
+  // the run's loops walks: the report's, the page's, Master1's or that of
+  // its detail band, which frees it.
+  const char* const owners[] = {"TComponent", "TkboReport", "TForm", "TkboMemoView"};
+  const char* const walkers[] = {"Report", "Page1", "Master1", "Detail1"};
+  for (const char* owner : owners)
+    for (const char* walker : walkers) {
+      SCOPED_TRACE(std::string(owner) + " owns the data set of " + walker);
+      const bool detail = walker == std::string("Detail1");
+      SetUp();
+      Build(QStringLiteral("var DS2: TkboUserDataSet; O: %1; n: Integer;\n"
+                           "procedure BandBefore(Sender: TkboComponent);\n"
+                           "begin n := n + 1; if n = 2 then O.Free; end;\n"
+                           "begin\n  O := %1.Create(nil); DS2 := TkboUserDataSet.Create(O);\n"
+                           "  DS2.RangeEnd := reCount; DS2.RangeEndCount := 5; %2.DataSet := DS2;\nend.")
+                .arg(QLatin1String(owner), QLatin1String(walker)));
+      auto* detailBand = AddBand<TkboDetailData>(page, QStringLiteral("Detail1"), 70, 20);
+      // Between two records of Master1 its detail walks no data set.
+      (detail ? static_cast<TkboBand*>(detailBand) : master)->OnBeforePrint = QStringLiteral("BandBefore");
+      EXPECT_FALSE(report->PrepareReport());
+      EXPECT_NE(ErrorText().find(std::string(owner) + " cannot be freed while its report runs"),
+                std::string::npos)
+          << ErrorText();
+      report.reset();
+    }
+}
+
+TEST_F(EngineHostile, AGroupedBandWalksItsDataSetWhenAScriptTakesItAway) {
+  Build(QStringLiteral(
+      "procedure MasterBefore(Sender: TkboComponent);\nbegin\n  Master1.DataSet := nil;\nend;\n"
+      "begin\nend."));
+  auto* group = AddBand<TkboGroupHeader>(page, QStringLiteral("Group1"), 10, 20);
+  group->Condition = QStringLiteral("Line");
+  master->OnBeforePrint = QStringLiteral("MasterBefore");
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  EXPECT_EQ(Tops(0, QStringLiteral("Master1")).size(), 3u);
+}
+
+// Re-entering the engine from the events of what it prints nests a level
+// deeper each time, with no end of its own.
+TEST_F(EngineHostile, EngineCallsFromWhatTheEnginePrintsNestOnlySoDeep) {
+  const struct {
+    const char* Name;
+    const char* Band;  // a band of that class at the top runs Body before it prints
+    const char* Body;
+    const char* Call;
+  } cases[] = {
+      {"a page header asks for a new page", "TkboPageHeader", "Engine.NewPage", "NewPage"},
+      {"a page footer asks for a new page", "TkboPageFooter", "Engine.NewPage", "NewPage"},
+      {"a column footer asks for a new column", "TkboColumnFooter", "Engine.NewColumn", "NewColumn"},
+      {"a band shows itself", "TkboChild", "Engine.ShowBand(Sender)", "ShowBand"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    Build(QStringLiteral("procedure Again(Sender: TkboBand);\nbegin\n  %1;\nend;\n"
+                         "procedure Show(Sender: TkboComponent);\nbegin\n  Engine.ShowBand(Band1);\nend;\n"
+                         "begin\nend.")
+              .arg(QLatin1String(c.Body)));
+    auto* band = kbo::As<TkboBand>(kbo::FindClass(QLatin1String(c.Band)).Create(page));
+    band->SetName(QStringLiteral("Band1"));
+    band->SetBounds(0, 0, 718, 20);
+    band->OnBeforePrint = QStringLiteral("Again");
+    // A child band prints when a script shows it.
+    if (kbo::As<TkboChild>(band)) master->OnAfterPrint = QStringLiteral("Show");
+    EXPECT_FALSE(report->PrepareReport());
+    EXPECT_NE(ErrorText().find("Engine." + std::string(c.Call) +
+                               " is called from the events of what the engine prints, more than 32 "
+                               "levels deep"),
+              std::string::npos)
+        << ErrorText();
+  }
+}
+
+// Every event of a run, every object a script reaches then, every way to
+// let an object go: the run refuses with a script error or stays sound (the
+// sanitizers watch over the second). The report walks its own data set, the
+// page and the bands theirs, each made by the script and owned by an object
+// of another kind.
+namespace table {
+
+struct TEvent {
+  const char* Name;
+  void (*Set)(EngineHostile& t, const QString& handler);
+};
+const TEvent kEvents[] = {
+    {"ReportStart", [](EngineHostile& t, const QString& h) { t.report->OnStartReport = h; }},
+    {"PageStart", [](EngineHostile& t, const QString& h) { t.page->OnBeforePrint = h; }},
+    {"BandBeforePrint", [](EngineHostile& t, const QString& h) { t.master->OnBeforePrint = h; }},
+    {"BandAfterPrint", [](EngineHostile& t, const QString& h) { t.master->OnAfterPrint = h; }},
+    {"AfterData", [](EngineHostile& t, const QString& h) { t.Memo1()->OnAfterData = h; }},
+    {"PageEnd", [](EngineHostile& t, const QString& h) { t.page->OnAfterPrint = h; }},
+    {"ReportEnd", [](EngineHostile& t, const QString& h) { t.report->OnStopReport = h; }},
+    {"MemoBeforePrint", [](EngineHostile& t, const QString& h) { t.Memo1()->OnBeforePrint = h; }},
+};
+
+// What a way needs of the object: a component of a report has a parent and
+// contents, and a report a file.
+enum TKind { kAny = 0, kReportObject = 1, kReport = 2 };
+struct TObjectRow {
+  const char* Name;  // a variable of the script or an object of the report
+  const char* Class;
+  int Kind;
+};
+const TObjectRow kObjects[] = {
+    {"Report", "TkboReport", kReportObject | kReport},
+    {"Page1", "TkboReportPage", kReportObject},
+    {"Group1", "TkboGroupHeader", kReportObject},
+    {"Master1", "TkboMasterData", kReportObject},
+    {"Detail1", "TkboDetailData", kReportObject},
+    {"Memo1", "TkboMemoView", kReportObject},
+    {"RDS", "TkboUserDataSet", kAny},
+    {"PDS", "TkboUserDataSet", kAny},
+    {"MDS", "TkboUserDataSet", kAny},
+    {"DDS", "TkboUserDataSet", kAny},
+    {"O", "TComponent", kAny},
+    {"F", "TForm", kAny},
+    {"R", "TkboReport", kReportObject | kReport},
+    {"V", "TkboMemoView", kReportObject},
+};
+
+// {X} stands for the object, {C} for its class. No script member changes an
+// owner: a component's Owner is read only.
+struct TWay {
+  const char* Name;
+  const char* Body;
+  int Needs;
+};
+const TWay kWays[] = {
+    {"Free", "{X}.Free", kAny},
+    {"OwnerFree", "{X}.Owner.Free", kAny},
+    {"ParentFree", "{X}.Parent.Free", kReportObject},
+    {"Clear", "{X}.Clear", kReportObject},
+    {"Assign", "{X}.Assign({C}.Create(nil))", kAny},
+    {"LoadFromStream",
+     "S := TMemoryStream.Create; {X}.SaveToStream(S); S.Position := 0; {X}.LoadFromStream(S)", kReportObject},
+    {"LoadFromFile", "{X}.LoadFromFile(Path)", kReport},
+    {"ParentNil", "{X}.Parent := nil", kReportObject},
+};
+
+}  // namespace table
+
+class EngineHostileTable : public EngineHostile,
+                           public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EngineHostileTable, ARunRefusesOrStaysSound) {
+  using namespace table;
+  const TEvent& event = kEvents[std::get<0>(GetParam())];
+  const TObjectRow& object = kObjects[std::get<1>(GetParam())];
+  TAllowEveryFile everyFile;
+  const TzqFileAccessInstallation installed(&everyFile);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("other.kbt"));
+  for (const TWay& way : kWays) {
+    if ((way.Needs & object.Kind) != way.Needs) continue;
+    SCOPED_TRACE(way.Name);
+    SetUp();
+    const QString body = QString::fromLatin1(way.Body)
+                             .replace(QLatin1String("{X}"), QLatin1String(object.Name))
+                             .replace(QLatin1String("{C}"), QLatin1String(object.Class));
+    Build(
+        QStringLiteral("var O: TComponent; F: TForm; R: TkboReport; V: TkboMemoView; S: TMemoryStream;\n"
+                       "  RDS, PDS, MDS, DDS: TkboUserDataSet; Done: Boolean; Path: String;\n"
+                       "function Made(AOwner: TComponent; Count: Integer): TkboUserDataSet;\nbegin\n"
+                       "  Result := TkboUserDataSet.Create(AOwner);\n"
+                       "  Result.RangeEnd := reCount; Result.RangeEndCount := Count;\nend;\n"
+                       "procedure Hostile(Sender: TObject);\nbegin\n"
+                       "  if Done then Exit;\n  Done := True;\n  %1;\nend;\n"
+                       "begin\n  Path := '%2';\n"
+                       "  O := TComponent.Create(nil); F := TForm.Create(nil); R := TkboReport.Create(nil);\n"
+                       "  V := TkboMemoView.Create(nil);\n"
+                       "  RDS := Made(O, 1); PDS := Made(F, 1); MDS := Made(R, 2); DDS := Made(V, 2);\n"
+                       "  Report.DataSet := RDS; Page1.DataSet := PDS; Master1.DataSet := MDS;\n"
+                       "  Detail1.DataSet := DDS;\nend.")
+            .arg(body, path));
+    auto* group = AddBand<TkboGroupHeader>(page, QStringLiteral("Group1"), 10, 20);
+    group->Condition = QStringLiteral("Get('Line') div 2");
+    AddBand<TkboDetailData>(page, QStringLiteral("Detail1"), 70, 20);
+    if (way.Needs & kReport) report->SaveToFile(path);
+    event.Set(*this, QStringLiteral("Hostile"));
+    if (!report->PrepareReport()) {
+      EXPECT_FALSE(ErrorText().empty());
+    }
+    // What the script made goes with the report, after the run.
+    report.reset();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEventObjectAndWay, EngineHostileTable,
+                         ::testing::Combine(::testing::Range(0, int(std::size(table::kEvents))),
+                                            ::testing::Range(0, int(std::size(table::kObjects)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& row) {
+                           return std::string(table::kEvents[std::get<0>(row.param)].Name) + "_" +
+                                  table::kObjects[std::get<1>(row.param)].Name;
+                         });
+
+TEST_F(EngineHostile, ASubreportPrintsThePageOfAnotherReportAsItStandsNow) {
+  // The script frees a band of the other report's page, outside any run,
+  // before this run prints the page.
+  Build(QStringLiteral("begin\n  Subreport1.Page.FindObject('Other2').Free;\nend."));
+  const kbo::Owned<TkboReport> other = PrintAnothersPage();
+  ASSERT_TRUE(report->PrepareReport()) << ErrorText();
+  EXPECT_TRUE(FirstPageTexts().contains(QStringLiteral("other")));
 }
 
 TEST_F(EngineHostile, WhatAScriptLeavesGoesFirstAndRunsNoScript) {
