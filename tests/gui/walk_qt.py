@@ -321,6 +321,19 @@ def open_and_save(v, native=False):
 
     walk.step("Open the saved report: the same pages and texts", reopen)
 
+    def open_empty():
+        empty = os.path.join(walk.home, "empty.kbv")
+        open(empty, "wb").close()
+        shown = v.panel(0)
+        v.press("Open")
+        file_dialog(v, "Open", empty, "Open", native)
+        v.expect_box(empty + ": Invalid file format")
+        v.wait_panel(0, shown)
+        expect(v.title_now() == "saved.kbv - " + TITLE, f'the window is titled "{v.title_now()}"')
+        v.no_other_window()
+
+    walk.step("Open an empty file: the box names it, the report stays", open_empty)
+
 
 def restart_keeps_layout(walk):
     """The viewer keeps its window layout in its settings file: the window
