@@ -1,4 +1,6 @@
-// Page-range text as a user types it ("1,3,5-7"), against a page count.
+// Page-range text as a user types it ("1,3,5-7"), against a page count. The
+// list never outgrows its bound, whatever the text.
+#include <cstdlib>
 #include <vector>
 
 #include "fuzz/kboFuzz.h"
@@ -13,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kboParsePageNumbers(input.RestText(), pages, totalPages);
   } catch (const Exception&) {
   }
+  if (int64_t(pages.size()) > kboMaxPageListLength(totalPages)) std::abort();
   return 0;
 }

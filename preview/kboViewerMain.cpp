@@ -1,7 +1,9 @@
 #include "preview/kboViewerMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 #include <cstdio>
 
@@ -54,6 +56,25 @@ void SaveLayout(const TkboPreviewForm& form, const TkboReport& report) {
   kboSaveFormState(*ini, form);
   if (auto* toolbar = form.findChild<QWidget*>(QStringLiteral("ToolBar")))
     kboSaveToolbarState(*ini, *toolbar);
+}
+
+// The files past the first that the viewer does not open, each named once:
+// a name of the file it opens is no other file. Names count as one file when
+// their absolute paths meet, through links where the file is there.
+QStringList FilesNotOpened(const QStringList& arguments) {
+  const auto fileOf = [](const QString& name) {
+    const QFileInfo info(name);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+  };
+  QSet<QString> named{fileOf(arguments.value(1))};
+  QStringList notOpened;
+  for (const QString& name : arguments.mid(2))
+    if (const QString file = fileOf(name); !named.contains(file)) {
+      named.insert(file);
+      notOpened << name;
+    }
+  return notOpened;
 }
 
 }  // namespace
@@ -110,9 +131,9 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
   // so are the files past the first, which the viewer does not open.
   QStringList notes;
   if (!failure.isEmpty()) notes << viewer->StartFileName + QStringLiteral(": ") + failure;
-  if (arguments.size() > 2)
+  if (const QStringList others = FilesNotOpened(arguments); !others.isEmpty())
     notes << Format(kboResources().Get(QStringLiteral("clOneFileOnly")),
-                    {Variant(arguments.mid(2).join(QStringLiteral(", ")))});
+                    {Variant(others.join(QStringLiteral(", ")))});
   if (!notes.isEmpty()) form->SetMessageText(notes.join(QStringLiteral("; ")), false);
   return viewer;
 }

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/cupsprinter/kboCupsPageSetupDialog.h"
@@ -34,7 +35,30 @@ namespace {
 
 int Hundredths(double mm) { return int(Round(mm * 100)); }
 
+// Half a millimetre, in CUPS's hundredths: more than whole points round off.
+constexpr int SameSide = 50;
+
 }  // namespace
+
+TkboDeviceCaps kboCupsMediaCaps(const cups_size_t& size, const TkboPageSetup& page) {
+  const auto side = [](int media, double paper) {
+    return std::abs(media - Hundredths(paper)) <= SameSide ? paper : media / 100.0;
+  };
+  const double width = side(size.width, page.SheetWidth), length = side(size.length, page.SheetHeight);
+  const double left = size.left / 100.0, right = size.right / 100.0;
+  const double top = size.top / 100.0, bottom = size.bottom / 100.0;
+  // CUPS turns a landscape page 90 degrees counter-clockwise: the page's top
+  // lies along the sheet's left edge.
+  const bool turned = kboLandscapeLike(page.Orientation);
+  TkboDeviceCaps caps;
+  caps.PaperWidth = turned ? length : width;
+  caps.PaperHeight = turned ? width : length;
+  caps.LeftMargin = turned ? bottom : left;
+  caps.TopMargin = turned ? left : top;
+  caps.RightMargin = turned ? top : right;
+  caps.BottomMargin = turned ? right : bottom;
+  return caps;
+}
 
 TkboCupsPrinterBackend::TkboCupsPrinterBackend() = default;
 
@@ -129,28 +153,9 @@ bool TkboCupsPrinterBackend::FindMedia(const TkboPageSetup& page, Media& media) 
     if (pwg && pwg->pwg) qstrncpy(size.media, pwg->pwg, sizeof(size.media));
   }
   media.Name = QString::fromUtf8(size.media);
-  TkboDeviceCaps& caps = media.Caps;
-  caps.DPIX = caps.DPIY =
+  media.Caps = kboCupsMediaCaps(size, page);
+  media.Caps.DPIX = media.Caps.DPIY =
       kboCupsResolution(cupsFindDestDefault(CUPS_HTTP_DEFAULT, FDest, FInfo, "printer-resolution"));
-  const double left = size.left / 100.0, right = size.right / 100.0;
-  const double top = size.top / 100.0, bottom = size.bottom / 100.0;
-  if (kboLandscapeLike(page.Orientation)) {
-    // CUPS turns a landscape page 90 degrees counter-clockwise: the page's
-    // top lies along the sheet's left edge.
-    caps.PaperWidth = size.length / 100.0;
-    caps.PaperHeight = size.width / 100.0;
-    caps.LeftMargin = bottom;
-    caps.TopMargin = left;
-    caps.RightMargin = top;
-    caps.BottomMargin = right;
-  } else {
-    caps.PaperWidth = size.width / 100.0;
-    caps.PaperHeight = size.length / 100.0;
-    caps.LeftMargin = left;
-    caps.TopMargin = top;
-    caps.RightMargin = right;
-    caps.BottomMargin = bottom;
-  }
   return true;
 }
 

@@ -12,11 +12,18 @@
 struct cups_dest_s;
 struct _cups_dinfo_s;
 struct _ipp_attribute_s;
+struct cups_size_s;
 
 // The one resolution (dots per inch) a job's PDF is drawn at, from the
 // printer's default resolution (null: none): the finer of its two
 // directions; 600 when the printer names none.
 int kboCupsResolution(_ipp_attribute_s* resolution);
+// The sheet and its margins (mm) of CUPS media Size for Page, turned for a
+// landscape-like page. CUPS keeps sizes in hundredths of a millimetre, often
+// from whole points (A4 is 209.9 x 297.04 mm there): a side within half a
+// millimetre of the page's paper is the paper's own, as the Qt program and
+// the files have it.
+TkboDeviceCaps kboCupsMediaCaps(const cups_size_s& size, const TkboPageSetup& page);
 
 class TkboCupsPrinterBackend : public TkboPrinterBackend {
  public:

@@ -15,16 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "model/util/kboRes.h"
 #include "platform/values/kboMath.h"
 #include "platform/values/kboSysUtils.h"
+#include "platform/values/kboUtf8.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Decimal digits with an optional "+"; no other forms are page numbers.
-int PageNumber(const QString& text) {
-  QStringView digits(text);
+bool PageNumber(QStringView digits, int& number) {
   if (digits.startsWith(u'+')) digits = digits.mid(1);
   int64_t value = 0;
   bool ok = !digits.isEmpty();
@@ -33,8 +34,32 @@ int PageNumber(const QString& text) {
     value = value * 10 + (c - u'0');
     ok = c >= u'0' && c <= u'9' && value <= INT_MAX;
   }
-  if (!ok) throw EConvertError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
-  return int(value);
+  number = int(value);
+  return ok;
+}
+
+// Walks a page-range text (blanks removed, a "," appended) item by item:
+// Take(From, To) for the pages each names, a single page as From = To.
+// False at the first item that is no number.
+template <class Take>
+bool ScanPageRanges(QStringView s, int totalPages, const Take& take) {
+  qsizetype numberStart = 0;
+  int number = 0, rangeStart = 0;
+  bool inRange = false;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] != u',' && s[i] != u'-') continue;
+    if (!PageNumber(s.mid(numberStart, i - numberStart), number)) return false;
+    numberStart = i + 1;
+    if (s[i] == u'-') {
+      inRange = true;
+      rangeStart = number;
+    } else {
+      // Ranges stop at the last page: "1-2000000000" names the report's pages.
+      take(int64_t(inRange ? rangeStart : number), int64_t(inRange ? std::min(number, totalPages) : number));
+      inRange = false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -186,6 +211,13 @@ QString kboColorToHTML(TColor color) {
       .toUpper();
 }
 
+int64_t kboMaxPageListLength(int totalPages) { return int64_t(kboPageListFactor) * std::max(totalPages, 1); }
+
+QString kboTextExcerpt(const QString& text, int maxChars) {
+  if (Utf8Length(text) <= maxChars) return text;
+  return Utf8Copy(text, 1, maxChars) + QChar(0x2026);
+}
+
 void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages) {
   list.clear();
   QString s = text;
@@ -193,25 +225,22 @@ void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalP
   if (s.isEmpty()) return;
   if (s.endsWith(u'-')) s += QString::number(totalPages);
   s += u',';
-  qsizetype numberStart = 0;
-  int rangeStart = 0;
-  bool inRange = false;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == u',') {
-      const int number = PageNumber(s.mid(numberStart, i - numberStart));
-      numberStart = i + 1;
-      if (!inRange)
-        list.push_back(number);
-      else  // ranges stop at the last page: "1-2000000000" must not list two billion pages
-        for (int64_t page = rangeStart; page <= std::min(number, totalPages); ++page)
-          list.push_back(int(page));
-      inRange = false;
-    } else if (s[i] == u'-') {
-      inRange = true;
-      rangeStart = PageNumber(s.mid(numberStart, i - numberStart));
-      numberStart = i + 1;
-    }
-  }
+  // Counted first, so that a text naming too many pages is refused before
+  // any is listed: the work stays within the text's length and the limit.
+  const int64_t limit = kboMaxPageListLength(totalPages);
+  int64_t count = 0;
+  ScanPageRanges(s, totalPages, [&](int64_t from, int64_t to) {
+    if (from <= to) count = std::min(count + to - from + 1, limit + 1);
+  });
+  const QString quoted = kboTextExcerpt(text, kboExcerptLength);
+  if (count > limit)
+    throw ETooManyPages(Format(kboResources().Get(QStringLiteral("clTooManyPages")),
+                               {Variant(quoted), Variant(limit), Variant(kboPageListFactor)}));
+  list.reserve(size_t(count));
+  if (!ScanPageRanges(s, totalPages, [&](int64_t from, int64_t to) {
+        for (int64_t page = from; page <= to; ++page) list.push_back(int(page));
+      }))
+    throw EConvertError(Format(kboResources().Get(QStringLiteral("clNotAPageRange")), {Variant(quoted)}));
 }
 
 bool kboRangeNamesAPage(const QString& text, int totalPages) {

@@ -13,6 +13,7 @@
 #include "model/kernel/kboGeometry.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboException.h"
 
 // The standard CRC-32 of the whole stream; its position is kept.
 uint32_t kboStreamCRC32(TStream& stream);
@@ -72,10 +73,25 @@ QString kboFloatToStr(double value);
 QString kboFloatToStrDot(int digits, double value);
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.
 QString kboColorToHTML(TColor color);
+// The first MaxChars characters of Text, with "\u2026" when there were more:
+// what a message quotes of a text that may be of any length.
+QString kboTextExcerpt(const QString& text, int maxChars);
+constexpr int kboExcerptLength = 40;
+
+// A page range that names more pages than a report of its length may print.
+KBO_EXCEPTION(ETooManyPages, EConvertError);
+
+// A range names at most this many times the report's pages (counting a
+// report without pages as one page): enough for every copy a user asks for,
+// and a bound on what a stored text can make the program list.
+constexpr int kboPageListFactor = 100;
+int64_t kboMaxPageListLength(int totalPages);
 
 // Fills List with the pages that Text selects: "1,3,5-7", a trailing "-"
 // runs to TotalPages, ranges stop at TotalPages, numbers keep their order
-// and repeats. Bad text raises EConvertError; the pages before it stay in List.
+// and repeats. Bad text raises EConvertError ("... is not a page range"); the
+// pages before it stay in List. More pages than kboMaxPageListLength raise
+// ETooManyPages before they are listed.
 void kboParsePageNumbers(const QString& text, std::vector<int>& list, int totalPages);
 // Whether the range Text names a page of 1..TotalPages (an empty text names
 // them all); a text that is no range raises the conversion error.

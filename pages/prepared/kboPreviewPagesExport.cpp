@@ -3,7 +3,6 @@
 // again, placed at its margins and handed over as a background picture, then
 // its bands with their direct children.
 #include <QCoreApplication>
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -25,10 +24,10 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 
-// What one export holds: the selected page numbers (from 1; none means all)
+// What one export holds: which page indexes the range selects (empty: all)
 // and the bitmap on whose canvas auto-width memos take their width.
 struct TkboPreviewPages::TExportJob {
-  std::vector<int> PageNumbers;
+  std::vector<bool> Selected;
   TBitmap Bitmap;
 };
 
@@ -46,7 +45,15 @@ bool TkboPreviewPages::Export(TkboCustomExportFilter* filter) {
   report->SetTerminated(false);
   TExportJob job;
   // A range that does not convert raises out of the export, before it starts.
-  kboParsePageNumbers(filter->PageNumbers(), job.PageNumbers, Count());
+  // Export goes through the pages in their order, each once: what counts is
+  // whether the range names a page.
+  std::vector<int> numbers;
+  kboParsePageNumbers(filter->PageNumbers(), numbers, Count());
+  if (!numbers.empty()) {
+    job.Selected.assign(size_t(Count()), false);
+    for (const int number : numbers)
+      if (number >= 1 && number <= Count()) job.Selected[size_t(number - 1)] = true;
+  }
   const auto fail = [report](const QString& message) {
     report->Errors().SetText(message);
     kboReportErrors(report);
@@ -90,9 +97,7 @@ void TkboPreviewPages::DoExport(TkboCustomExportFilter* filter, TExportJob& job)
 
 void TkboPreviewPages::ExportPage(TkboCustomExportFilter* filter, TExportJob& job, int index) {
   if (index >= Count()) return;
-  if (!job.PageNumbers.empty() &&
-      std::find(job.PageNumbers.begin(), job.PageNumbers.end(), index + 1) == job.PageNumbers.end())
-    return;
+  if (!job.Selected.empty() && (size_t(index) >= job.Selected.size() || !job.Selected[size_t(index)])) return;
   // The handle keeps the page, and with it every object the filter is
   // handed, alive while the page is exported, whatever the cache does.
   const TkboPageHandle page = GetPage(index);

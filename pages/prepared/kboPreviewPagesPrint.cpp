@@ -221,12 +221,13 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   job.SheetWidth = sheetWidth;
   job.SheetHeight = sheetHeight;
   job.Gap = options.SheetGap;
-  kboParsePageNumbers(options.PageNumbers, job.Order, Count());
-  // A range with no page of the report prints nothing, rather than all.
+  // A range with no page of the report prints nothing, rather than all, and
+  // so does one with too many; a text that is no range raises.
   if (const QString fault = kboPageRangeFault(options.PageNumbers, Count()); !fault.isEmpty()) {
     kboErrorMsg(fault);
     return false;
   }
+  kboParsePageNumbers(options.PageNumbers, job.Order, Count());
   ClearCache();
 
   report->SetTerminated(false);

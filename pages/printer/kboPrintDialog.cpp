@@ -76,8 +76,13 @@ QString WithExtension(const QString& name, const QString& ext) {
 }  // namespace
 
 QString kboPageRangeFault(const QString& range, int totalPages) {
-  if (kboRangeNamesAPage(range, totalPages)) return {};
-  return Format(kboResources().Get(QStringLiteral("clNoPageInRange")), {Variant(range), Variant(totalPages)});
+  try {
+    if (kboRangeNamesAPage(range, totalPages)) return {};
+  } catch (const ETooManyPages& e) {
+    return e.Message();
+  }
+  return Format(kboResources().Get(QStringLiteral("clNoPageInRange")),
+                {Variant(kboTextExcerpt(range, kboExcerptLength)), Variant(totalPages)});
 }
 
 TkboPrintDialog::TkboPrintDialog(QWidget* parent)
@@ -303,10 +308,8 @@ void TkboPrintDialog::OkBClick() {
     const int count = Report->PreviewPages() ? Report->PreviewPages()->Count() : 0;
     QString fault;
     try {
-      if (!kboRangeNamesAPage(range, count))
-        fault =
-            Format(kboResources().Get(QStringLiteral("clNoPageInRange")), {Variant(range), Variant(count)});
-    } catch (const Exception& e) {
+      fault = kboPageRangeFault(range, count);
+    } catch (const EConvertError& e) {
       fault = e.Message();
     }
     if (!fault.isEmpty()) {

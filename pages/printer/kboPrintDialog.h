@@ -20,8 +20,8 @@ class TkboPrintDialog;
 }
 
 // What is wrong with printing Range of a report of TotalPages pages: empty
-// when it names one of them; a text that is no range raises the conversion
-// error.
+// when it names one of them and not too many; a text that is no range
+// raises the conversion error.
 QString kboPageRangeFault(const QString& range, int totalPages);
 
 class TkboPrintDialog : public QDialog {

@@ -179,6 +179,8 @@ class TkboPreview : public TkboCustomPreview {
   // Asks for a file and opens it; a file that fails to open leaves the shown
   // report as it was. Changed pages are asked about first.
   void LoadFromFileDialog();
+  // A file that fails to open raises the reason after its name
+  // ("a.kbv: Invalid file format"); a missing one opens nothing.
   void LoadFromFile(const QString& fileName);
   // Opens a file the user named outside the file dialog (a drop), asking
   // about changed pages first.

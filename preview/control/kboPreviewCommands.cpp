@@ -164,14 +164,20 @@ QString TkboPreview::DocumentName() const {
 }
 
 void TkboPreview::LoadFromFile(const QString& fileName) {
-  // The store would find no report there and say only that it found none.
-  if (QFileInfo(fileName).isDir())
-    throw Exception(fileName + QStringLiteral(": ") + kboResources().Get(QStringLiteral("clFileIsFolder")));
-  LoadWith([&](TkboCustomPreviewPages* pages) {
-    if (!pages->LoadFromFile(fileName, false)) return false;
-    SetFileName(fileName);
-    return true;
-  });
+  // Why a file does not open is told with its name, as the status bar tells
+  // it at start-up: the store's reasons ("Invalid file format") name none.
+  try {
+    // The store would find no report there and say only that it found none.
+    if (QFileInfo(fileName).isDir()) throw Exception(kboResources().Get(QStringLiteral("clFileIsFolder")));
+    LoadWith([&](TkboCustomPreviewPages* pages) {
+      if (!pages->LoadFromFile(fileName, false)) return false;
+      SetFileName(fileName);
+      return true;
+    });
+  } catch (Exception& e) {
+    e.SetMessage(fileName + QStringLiteral(": ") + e.Message());
+    throw;
+  }
 }
 
 void TkboPreview::LoadFromStream(TStream& stream) {

@@ -18,6 +18,7 @@
 #include "app/qtprinter/kboQtPrinterBackend.h"
 #include "cups_testutil.h"
 #include "model/kernel/kboPrintTypes.h"
+#include "model/util/kboUtils.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/pages/drawtext_testutil.h"
@@ -98,6 +99,29 @@ TEST_P(CupsPrint, TheQueueIsTheDefaultPrinter) {
   EXPECT_GE(Printer->LeftMargin, 0);
   // Where CUPS says the queue prints: its device.
   EXPECT_EQ(Printer->Port, "cups-pdf:/" + qEnvironmentVariable("KBO_CUPS_QUEUE"));
+}
+
+// What the page settings show for a paper in an orientation: both programs
+// give A4 and Letter their own sizes, which the dialog shows in centimetres.
+TEST_P(CupsPrint, AStandardPaperHasItsOwnSizeInEitherOrientation) {
+  const struct {
+    int Paper;
+    TPrinterOrientation Orientation;
+    double Width, Height;
+    const char *WidthCm, *HeightCm;
+  } cases[] = {
+      {9, poPortrait, 210, 297, "21", "29.70"},
+      {9, poLandscape, 297, 210, "29.70", "21"},
+      {1, poLandscape, 279.4, 215.9, "27.94", "21.59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Paper * 10 + int(c.Orientation));
+    const auto [width, height] = kboPaperViewSize(*Printer, c.Paper, 0, 0, c.Orientation);
+    EXPECT_DOUBLE_EQ(width, c.Width);
+    EXPECT_DOUBLE_EQ(height, c.Height);
+    EXPECT_EQ(kboFloatToStr(width / 10), c.WidthCm);
+    EXPECT_EQ(kboFloatToStr(height / 10), c.HeightCm);
+  }
 }
 
 TEST_P(CupsPrint, AQueueAtALocationShowsIt) {

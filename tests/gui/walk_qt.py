@@ -321,6 +321,19 @@ def open_and_save(v, native=False):
 
     walk.step("Open the saved report: the same pages and texts", reopen)
 
+    def open_empty():
+        empty = os.path.join(walk.home, "empty.kbv")
+        open(empty, "wb").close()
+        shown = v.panel(0)
+        v.press("Open")
+        file_dialog(v, "Open", empty, "Open", native)
+        v.expect_box(empty + ": Invalid file format")
+        v.wait_panel(0, shown)
+        expect(v.title_now() == "saved.kbv - " + TITLE, f'the window is titled "{v.title_now()}"')
+        v.no_other_window()
+
+    walk.step("Open an empty file: the box names it, the report stays", open_empty)
+
 
 def restart_keeps_layout(walk):
     """The viewer keeps its window layout in its settings file: the window
@@ -363,12 +376,31 @@ def restart_keeps_layout(walk):
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 
+def start_with_more_files(walk):
+    """Files past the first are named in the status bar and not opened; the
+    file opened, named again by another path, is not among them."""
+    v = Viewer(walk)
+    sample = os.path.join(walk.opts.data, "resources", "samples", "sample.kbv")
+    other = os.path.join(walk.home, "other.kbv")
+    again = os.path.join(os.path.dirname(sample), ".", "sample.kbv")
+
+    def check():
+        v.start(sample, other, again)
+        v.wait_panel(0, "Page 1 of 3")
+        v.wait_panel(1, f"One file at a time: {other} not opened")
+        v.no_other_window()
+
+    walk.step("start with three files, the one opened named twice", check)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
 def start_up(walk):
-    """The program started without a file, with a missing one and with a
-    broken one."""
+    """The program started without a file, with a missing one, with a
+    broken one and with more than one."""
     start_without_file(walk)
     start_with_missing_file(walk)
     start_with_broken_file(walk)
+    start_with_more_files(walk)
 
 
 def steps(walk):

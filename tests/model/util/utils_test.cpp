@@ -43,13 +43,79 @@ TEST(Utils, ParsePageNumbersRaisesOnBadTextKeepingTheEarlierPages) {
   const struct {
     const char* text;
     std::vector<int> before;
-  } cases[] = {{"1,,2", {1}}, {"-3", {}},     {"1a", {}},     {"4,99999999999", {4}},
+  } cases[] = {{"1,,2", {1}}, {"-3", {}},     {"1a", {}},     {"4,99999999999", {4}}, {"abc", {}},
                {"-", {}},     {"5,$10", {5}}, {"2,1\t", {2}}, {"1-2-x", {}}};
   for (const auto& c : cases) {
     std::vector<int> pages;
-    EXPECT_THROW(kboParsePageNumbers(QString::fromLatin1(c.text), pages, 9), EConvertError) << c.text;
+    try {
+      kboParsePageNumbers(QString::fromLatin1(c.text), pages, 9);
+      ADD_FAILURE() << c.text << " was taken";
+    } catch (const ETooManyPages&) {
+      ADD_FAILURE() << c.text << " counted as too many pages";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("\"%1\" is not a page range").arg(QLatin1String(c.text)));
+    }
     EXPECT_EQ(pages, c.before) << c.text;
   }
+}
+
+// A range names at most 100 times the report's pages; more is refused
+// before the list grows, however long the text.
+TEST(Utils, ParsePageNumbersRefusesMoreThanAHundredTimesThePages) {
+  const struct {
+    const char* name;
+    QString text;
+    int total;
+    size_t pages;  // 0: refused
+  } cases[] = {
+      {"every page 100 times", QStringLiteral("1-3,").repeated(100).chopped(1), 3, 300},
+      {"one page more", QStringLiteral("1-3,").repeated(100) + QStringLiteral("2"), 3, 0},
+      {"a single page 301 times", QStringLiteral("2,").repeated(301), 3, 0},
+      {"no pages counts as one", QStringLiteral("1,").repeated(100).chopped(1), 0, 100},
+      {"no pages, one more", QStringLiteral("1,").repeated(101), 0, 0},
+      {"ranges stop at the last page", QStringLiteral("1-2000000000,").repeated(100).chopped(1), 2, 200},
+      // The print dialog's longest text on a report of 10,000 pages.
+      {"4,096 whole reports", QStringLiteral("1-10000,").repeated(4096), 10000, 0},
+      {"a stored text past any dialog", QStringLiteral("1-5,").repeated(250000), 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> pages;
+    if (c.pages) {
+      kboParsePageNumbers(c.text, pages, c.total);
+      EXPECT_EQ(pages.size(), c.pages);
+      continue;
+    }
+    try {
+      kboParsePageNumbers(c.text, pages, c.total);
+      ADD_FAILURE() << "taken";
+    } catch (const ETooManyPages& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The range \"%1\" names more than %2 pages: a range may name at "
+                                            "most 100 times the pages of the report.")
+                                 .arg(kboTextExcerpt(c.text, kboExcerptLength))
+                                 .arg(100 * std::max(c.total, 1)));
+    }
+    EXPECT_LE(pages.size(), size_t(100 * std::max(c.total, 1)));
+  }
+}
+
+// A message quotes at most the first characters of a text, counted as
+// code points, so a pair of surrogates is never cut.
+TEST(Utils, TextExcerpt) {
+  const struct {
+    const char* text;
+    int max;
+    const char* excerpt;
+  } cases[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc\u2026"},
+      {"\U0001F600\U0001F600\U0001F600", 2, "\U0001F600\U0001F600\u2026"},
+      {"1-10000,1-10000,1-10000,1-10000,1-10000,1-10000", kboExcerptLength,
+       "1-10000,1-10000,1-10000,1-10000,1-10000,\u2026"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(kboTextExcerpt(QString::fromUtf8(c.text), c.max), QString::fromUtf8(c.excerpt)) << c.text;
 }
 
 TEST(Utils, SplitString) {

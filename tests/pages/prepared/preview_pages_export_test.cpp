@@ -151,6 +151,9 @@ TEST_F(ExportTest, PageSelection) {
       {"all", "", false, false, {"StartPage(0)", "StartPage(1)", "StartPage(2)"}},
       {"range 2", "2", false, false, {"StartPage(1)"}},
       {"ranges 1,3", "1,3", false, false, {"StartPage(0)", "StartPage(2)"}},
+      // Pages go out in their order, once each.
+      {"repeats, out of order", "3,1-2,1,3", false, false, {"StartPage(0)", "StartPage(1)", "StartPage(2)"}},
+      {"no page of the report", "0,7-9", false, false, {}},
       {"current page with a preview on page 2", "", true, true, {"StartPage(1)"}},
       {"current page without a preview", "", true, false, {"StartPage(0)"}},
   };
@@ -308,9 +311,26 @@ TEST_F(ExportTest, AFailureIsReportedByTheSilentModeAndLeavesThePageInPlace) {
 
 TEST_F(ExportTest, ABadPageRangeRaisesBeforeTheExportBegins) {
   WritePages(2);
-  filter->SetPageNumbers(QStringLiteral("1,x"));
-  EXPECT_THROW(pages->Export(filter), EConvertError);
-  EXPECT_EQ(filter->Calls, QStringList{"OnBeforeExport"});
+  const struct {
+    QString Range, Message;
+  } cases[] = {
+      {QStringLiteral("1,x"), QStringLiteral("\"1,x\" is not a page range")},
+      {QStringLiteral("1-2,").repeated(101),
+       QStringLiteral("The range \"%1\u2026\" names more than 200 pages: a range may name at most 100 times "
+                      "the pages of the report.")
+           .arg(QStringLiteral("1-2,").repeated(10))},
+  };
+  for (const auto& c : cases) {
+    filter->Calls.clear();
+    filter->SetPageNumbers(c.Range);
+    try {
+      pages->Export(filter);
+      ADD_FAILURE() << "exported " << c.Range.left(20).toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+    EXPECT_EQ(filter->Calls, QStringList{"OnBeforeExport"});
+  }
 }
 
 TEST_F(ExportTest, ProgressGoesThroughTheReportWhenTheFilterAsks) {

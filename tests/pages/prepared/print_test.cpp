@@ -139,6 +139,9 @@ TEST_F(PrintTest, PagesPrintInTheOrderTheOptionsSelect) {
       {"", ppOdd, false, {1, 3, 5}},
       {"", ppEven, false, {2, 4}},
       {"", ppAll, true, {5, 4, 3, 2, 1}},
+      {"2,2", ppAll, false, {2, 2}},
+      {"1-3-5", ppAll, false, {3, 4, 5}},
+      {"7-5", ppAll, false, {}},
       {"4,2", ppEven, true, {2, 4}},
   };
   PrepareA4(5);
@@ -506,11 +509,47 @@ TEST_F(PrintTest, APageThatFailsAbortsTheJobAndRestoresTheOptions) {
   }
 }
 
+// A range may name at most 100 times the report's pages: more prints
+// nothing and says so, whatever the length of the text (the options hold
+// texts no dialog has limited).
+TEST_F(PrintTest, ARangeOfTooManyPagesPrintsNothingAndSaysSo) {
+  const struct {
+    QString PageNumbers;
+    const char* Quoted;
+  } cases[] = {
+      {QStringLiteral("1-5,").repeated(101), "1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,1-5,\u2026"},
+      {QStringLiteral("3,").repeated(501), "3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,\u2026"},
+      {QStringLiteral("1-10000,").repeated(4096), "1-10000,1-10000,1-10000,1-10000,1-10000,\u2026"},
+  };
+  PrepareA4(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Quoted);
+    Service.Messages.clear();
+    Events.clear();
+    Options().PageNumbers = c.PageNumbers;
+    EXPECT_FALSE(Pages->Print());
+    EXPECT_TRUE(Pages->Calls.empty());
+    ASSERT_EQ(Service.Messages.size(), 1u);
+    EXPECT_EQ(Service.Messages[0].Text,
+              QStringLiteral("The range \"%1\" names more than 500 pages: a range may name at most 100 times "
+                             "the pages of the report.")
+                  .arg(QString::fromUtf8(c.Quoted)));
+    EXPECT_EQ(Events, QStringList({"PrintReport", "AfterPrintReport"}));
+    EXPECT_EQ(Options().PageNumbers, c.PageNumbers);
+  }
+  // Every page a hundred times is taken.
+  Service.Messages.clear();
+  Options().PageNumbers = QStringLiteral("1-5,").repeated(100).chopped(1);
+  EXPECT_TRUE(Pages->Print());
+  EXPECT_EQ(Pages->Calls.size(), 500u);
+  EXPECT_TRUE(Service.Messages.empty());
+}
+
 TEST_F(PrintTest, ABadPageRangeRaisesAfterTheEventsAndLeavesTheOptions) {
   PrepareA4(3);
   Options().PageNumbers = "1,x";
   Options().Copies = 0;
-  EXPECT_FALSE(MessageOf<EConvertError>([&] { Pages->Print(); }).isEmpty());
+  EXPECT_EQ(MessageOf<EConvertError>([&] { Pages->Print(); }), "\"1,x\" is not a page range");
   EXPECT_TRUE(Pages->Calls.empty());
   EXPECT_EQ(Options().PageNumbers, "1,x");
   EXPECT_EQ(Options().Copies, 0);

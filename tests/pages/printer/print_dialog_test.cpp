@@ -203,22 +203,30 @@ TEST_F(PrintDialogTest, OkStoresTheChoicesInThePrintOptions) {
 // dialog open on the range; a range partly inside closes it.
 TEST_F(PrintDialogTest, ARangeWithNoPageOfTheReportKeepsTheDialogOpen) {
   struct Case {
-    const char* Range;
+    QString Range;
     bool Closes;
     const char* Message;  // null: none
   };
+  QString longest;  // the field's limit, of ranges of every page
+  while (longest.size() < 32767) longest += QStringLiteral("1-10,");
   const Case cases[] = {
       {"11-12", false, "The report has no page in the range \"11-12\" (pages 1 to 10): nothing is printed."},
       {"10001-10005", false,
        "The report has no page in the range \"10001-10005\" (pages 1 to 10): nothing is printed."},
       {"0", false, "The report has no page in the range \"0\" (pages 1 to 10): nothing is printed."},
-      {"1,,2", false, "\"\" is an invalid integer"},
+      {"1,,2", false, "\"1,,2\" is not a page range"},
+      {"abc", false, "\"abc\" is not a page range"},
+      {"-3", false, "\"-3\" is not a page range"},
+      {longest.left(32767), false,
+       "The range \"1-10,1-10,1-10,1-10,1-10,1-10,1-10,1-10,\u2026\" names more than 1000 pages: a range may "
+       "name at most 100 times the pages of the report."},
       {"9-12", true, nullptr},
       {"10", true, nullptr},
+      {"2,2", true, nullptr},
   };
   static_cast<TTestPreviewPages*>(Report->PreviewPages())->PageCount = 10;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Range);
+    SCOPED_TRACE(c.Range.left(20).toStdString());
     Options().Clear();
     Service.Messages.clear();
     auto dialog = Shown();
@@ -227,7 +235,7 @@ TEST_F(PrintDialogTest, ARangeWithNoPageOfTheReportKeepsTheDialogOpen) {
       shown.show();
       const Ui::TkboPrintDialog& ui = dialog->Controls();
       ui.PageNumbersRB->setChecked(true);
-      ui.PageNumbersE->setText(QString::fromLatin1(c.Range));
+      ui.PageNumbersE->setText(c.Range);
       ui.OkB->click();
       open = shown.isVisible();
       return shown.result() == QDialog::Accepted && !open ? int(mrOk) : int(mrCancel);
@@ -236,7 +244,7 @@ TEST_F(PrintDialogTest, ARangeWithNoPageOfTheReportKeepsTheDialogOpen) {
     EXPECT_EQ(open, !c.Closes);
     ASSERT_EQ(Service.Messages.size(), c.Message ? 1u : 0u);
     if (c.Message) {
-      EXPECT_EQ(Service.Messages[0].Text, QString::fromLatin1(c.Message));
+      EXPECT_EQ(Service.Messages[0].Text, QString::fromUtf8(c.Message));
     }
     EXPECT_EQ(Options().PageNumbers, c.Closes ? c.Range : "");
   }

@@ -95,9 +95,10 @@ TEST_F(HostileFilesTest, OpenShowsOneErrorWithTheSameTextAndKeepsTheReportShown)
     // The open dialog picks existing files only; a folder never gets past it.
     if (file.isDir()) continue;
     SCOPED_TRACE(file.fileName().toStdString());
-    // What the start-up tells of the file.
+    // What the start-up tells of the file: its name and why it does not load.
     Start(file.filePath());
-    const QString reason = Form()->StatusText(1).mid(file.filePath().size() + 2);
+    const QString told = Form()->StatusText(1);
+    ASSERT_TRUE(told.startsWith(file.filePath() + QStringLiteral(": "))) << told.toStdString();
     TearDown();
     Start(QStringLiteral(KBO_TEST_DATA "/kbv/invoice.kbv"));
     const int pages = Preview()->PageCount();
@@ -110,7 +111,7 @@ TEST_F(HostileFilesTest, OpenShowsOneErrorWithTheSameTextAndKeepsTheReportShown)
     Form()->findChild<QAbstractButton*>(QStringLiteral("OpenB"))->click();
     EXPECT_EQ(Dialogs.Messages.size(), 1u);
     if (!Dialogs.Messages.empty()) {
-      EXPECT_EQ(Dialogs.Messages.front().Text.toStdString(), reason.toStdString());
+      EXPECT_EQ(Dialogs.Messages.front().Text.toStdString(), told.toStdString());
     }
     EXPECT_EQ(Preview()->PageCount(), pages);
     EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 1 of " + std::to_string(pages));

@@ -1,6 +1,7 @@
 // The program's start-up, in-process: what the window shows after starting
 // with no file, a missing or broken file, pages that cannot be shown and a
 // valid file.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -112,6 +113,8 @@ TEST_F(ViewerTest, AFolderOrMoreFilesAreToldInTheStatusBar) {
   Start("pages=2");
   Viewer.reset();
   const QString other = Dir.filePath(QStringLiteral("other.kbv"));
+  const QString link = Dir.filePath(QStringLiteral("link.kbv"));
+  ASSERT_TRUE(QFile::link(FileName(), link));
   const struct {
     const char* Name;
     QStringList Files;
@@ -122,6 +125,16 @@ TEST_F(ViewerTest, AFolderOrMoreFilesAreToldInTheStatusBar) {
       {"two files",
        {FileName(), other},
        QStringLiteral("One file at a time: ") + other + QStringLiteral(" not opened"),
+       2},
+      // The file opened, named again, is no other file; others are named once.
+      {"the file opened again",
+       {FileName(), other, FileName(), other},
+       QStringLiteral("One file at a time: ") + other + QStringLiteral(" not opened"),
+       2},
+      {"the file opened by other paths",
+       {FileName(), Dir.path() + QStringLiteral("/./report.kbv"), link,
+        QDir::current().relativeFilePath(FileName())},
+       QString(),
        2},
   };
   for (const auto& c : cases) {
