@@ -1,6 +1,11 @@
 #include "designer/clipboard/kboClipboard.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
 
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -67,6 +72,41 @@ QByteArray WithoutName(const QByteArray& attrs, QString& name) {
 
 }  // namespace
 
+// The pasted bands by the stretch of tops each holds, a later band over an
+// earlier one where they overlap: the band of a top is one lookup, however
+// many bands came before. A stretch is a key and the band from it up to the
+// next key (null: none).
+class TkboClipboard::BandCover {
+ public:
+  void Add(TkboBand* band) {
+    const double top = band->Top(), bottom = top + band->Height();
+    // Not a number, an empty stretch or one from minus infinity holds no top.
+    if (!std::isfinite(top) || !(top < bottom)) return;
+    // Past its bottom the band that held that point goes on.
+    TkboBand* past = At(bottom);
+    FStretches.erase(FStretches.lower_bound(top), FStretches.upper_bound(bottom));
+    FStretches[top] = band;
+    FStretches[bottom] = past;
+  }
+  TkboBand* At(double top) const {
+    const auto next = FStretches.upper_bound(top);
+    return std::isnan(top) || next == FStretches.begin() ? nullptr : std::prev(next)->second;
+  }
+
+ private:
+  std::map<double, TkboBand*> FStretches;
+};
+
+// What one paste has made so far.
+struct TkboClipboard::PasteRun {
+  BandCover Bands;
+  // The classes of the bands the page holds once that it holds already.
+  QList<const kbo::ClassInfo*> OnePerPage;
+  // By base name, the number where the search for a fresh name starts: the
+  // ones below are taken.
+  QHash<QString, int> FreshFrom;
+};
+
 TkboClipboard::TkboClipboard(TkboCustomDesigner* designer, TkboClipboardText* text) : FDesigner(designer) {
   if (!text) FSystemText = std::make_unique<TkboSystemClipboardText>();
   FText = text ? text : FSystemText.get();
@@ -81,7 +121,8 @@ const QString& TkboClipboard::Marker() {
 
 void TkboClipboard::Copy() {
   if (!FDesigner->Page()) return;
-  const QList<TkboComponent*>& selected = FDesigner->SelectedObjects();
+  const QSet<TkboComponent*> selected(FDesigner->SelectedObjects().cbegin(),
+                                      FDesigner->SelectedObjects().cend());
   double minLeft = NoMinimum, minTop = NoMinimum;
   for (TkboComponent* c : selected) {
     minLeft = std::min(minLeft, c->AbsLeft());
@@ -126,14 +167,17 @@ bool TkboClipboard::PasteAvailable() const {
 }
 
 void TkboClipboard::Paste() {
-  FDesigner->SelectedObjects().clear();
+  // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
+  FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
     const QByteArray bytes = text.toUtf8();
     const qsizetype lineEnd = bytes.indexOf('\n');
     TMemoryStream stream(lineEnd < 0 ? QByteArray() : bytes.mid(lineEnd + 1));
-    QList<TkboBand*> bands;
+    PasteRun run;
+    for (TkboComponent* child : FDesigner->Page()->Objects())
+      if (IsOnePerPage(child->ClassType())) run.OnePerPage << &child->ClassType();
     while (stream.Position() < stream.GetSize()) {
       const int64_t start = stream.Position();
       TkboXMLItem item;
@@ -145,40 +189,49 @@ void TkboClipboard::Paste() {
         break;
       }
       if (item.Name().isEmpty() || stream.Position() <= start) break;
-      if (!PasteElement(item.Name(), item.Text(), bands)) break;
+      if (!PasteElement(item.Name(), item.Text(), run)) break;
     }
   }
   if (FDesigner->SelectedObjects().isEmpty()) FDesigner->SelectedObjects() << FDesigner->Page();
 }
 
-bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs, QList<TkboBand*>& bands) {
+bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run) {
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(name);
   if (!cls || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) return false;
   // Checked before anything is made: the page takes the object or it is
   // passed over.
-  if (!PageAccepts(*cls)) return true;
+  if (!PageAccepts(*cls, run)) return true;
   QString keptName;
   const QByteArray rest = WithoutName(attrs, keptName);
-  TkboComponent* c = nullptr;
+  // Until it joins the lists, a failure frees the object again and ends
+  // the paste.
   try {
     TkboXMLSerializer serializer(nullptr);
-    c = serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest);
-  } catch (const Exception&) {
+    kbo::Owned<TkboComponent> made(
+        serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
+    TkboComponent* c = made.get();
+    if (!c) return false;
+    if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
+    Place(c, run.Bands);
+    GiveName(c, keptName, run);
+    c->SetGroupIndex(0);
+    c->AfterPaste();
+    Join(made.release(), run);
+  } catch (const std::exception&) {
     return false;
   }
-  if (!c) return false;
-  if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
-  Place(c, bands);
-  if (auto* band = kbo::As<TkboBand>(c)) bands << band;
-  GiveName(c, keptName);
-  c->SetGroupIndex(0);
-  FDesigner->Objects() << c;
-  if (c->Parent() == FDesigner->Page()) FDesigner->SelectedObjects() << c;
-  c->AfterPaste();
   return true;
 }
 
-bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls) const {
+void TkboClipboard::Join(TkboComponent* c, PasteRun& run) {
+  FDesigner->Objects() << c;
+  if (auto* band = kbo::As<TkboBand>(c)) run.Bands.Add(band);
+  if (c->Parent() != FDesigner->Page()) return;
+  FDesigner->SelectedObjects() << c;
+  if (IsOnePerPage(c->ClassType())) run.OnePerPage << &c->ClassType();
+}
+
+bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const {
   if (!IsPageObject(cls)) return false;
   TkboPage* page = FDesigner->Page();
   const bool band = cls.InheritsFrom(TkboBand::StaticClassInfo());
@@ -191,33 +244,30 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls) const {
   if (!kbo::As<TkboReportPage>(page) || control) return false;
   if (kbo::As<TkboDMPPage>(page) ? !(band || dotMatrix) : dotMatrix) return false;
   if (!IsOnePerPage(cls)) return true;
-  const QList<TkboComponent*>& children = page->Objects();
-  return std::none_of(children.begin(), children.end(),
-                      [&cls](TkboComponent* child) { return child->InheritsFrom(cls); });
+  return std::none_of(run.OnePerPage.cbegin(), run.OnePerPage.cend(),
+                      [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
 }
 
-void TkboClipboard::Place(TkboComponent* c, const QList<TkboBand*>& bands) {
-  if (!kbo::As<TkboBand>(c)) {
-    // The latest pasted band that holds the object's top takes it.
-    for (auto it = bands.crbegin(); it != bands.crend(); ++it) {
-      TkboBand* band = *it;
-      if (band->Top() <= c->Top() && c->Top() < band->Top() + band->Height()) {
-        c->SetParent(band);
-        c->SetLeft(c->Left() - band->Left());
-        c->SetTop(c->Top() - band->Top());
-        return;
-      }
-    }
+void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {
+  // The latest pasted band that holds the object's top takes it.
+  if (TkboBand* band = kbo::As<TkboBand>(c) ? nullptr : bands.At(c->Top())) {
+    c->SetParent(band);
+    c->SetLeft(c->Left() - band->Left());
+    c->SetTop(c->Top() - band->Top());
+    return;
   }
   c->SetParent(FDesigner->Page());
 }
 
-void TkboClipboard::GiveName(TkboComponent* c, const QString& keptName) {
+// A kept name must be an identifier that no other object of the report
+// holds, in its tree or among its owned components.
+void TkboClipboard::GiveName(TkboComponent* c, const QString& keptName, PasteRun& run) {
   TkboReport* report = FDesigner->Report();
-  const TComponent* other =
-      FDesigner->IsPreviewDesigner() ? report->FindObject(keptName) : report->FindComponent(keptName);
-  if (keptName.isEmpty() || (other && other != c))
-    c->CreateUniqueName();
-  else
+  const auto free = [&](const TComponent* other) { return !other || other == c; };
+  if (IsValidIdent(keptName) && free(report->FindObject(keptName)) && free(report->FindComponent(keptName))) {
     c->SetName(keptName);
+    return;
+  }
+  int& from = run.FreshFrom[c->BaseName()];
+  from = c->CreateUniqueName(std::max(from, 1)) + 1;
 }
