@@ -141,19 +141,22 @@ void TkboClipboard::Copy() {
   FText->SetText(QString::fromUtf8(text));
 }
 
+// The object's attributes read back into a copy, as a paste reads them,
+// which takes the place relative to the selection: both positions from
+// absolute ones, so that an object inside an offset parent keeps its place
+// against the others.
 QByteArray TkboClipboard::ObjectElement(TkboComponent* c, double minLeft, double minTop) const {
-  kbo::Owned<TkboComponent> copy(kbo::As<TkboComponent>(c->ClassType().Create(FDesigner->Page())));
+  TkboXMLSerializer serializer(nullptr);
+  serializer.SetOwner(c->Report());
+  QByteArray attrs;
   {
     const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
-    copy->Assign(c);
+    attrs = serializer.ObjToXML(c);
   }
-  // Both positions from absolute ones, so that an object inside an offset
-  // parent keeps its place against the others.
+  kbo::Owned<TkboComponent> copy(serializer.ReadComponentStr(c->Report(), c->ClassName().toUtf8() + attrs));
   copy->SetLeft(c->AbsLeft() - minLeft);
   copy->SetTop(c->AbsTop() - minTop);
   const TkboPictureIndexScope byIndex(kboPictureViewsOf(copy.get()));
-  TkboXMLSerializer serializer(nullptr);
-  serializer.SetOwner(copy->Report());
   return '<' + c->ClassName().toUtf8() + " Name=\"" + kboStrToXML(c->Name().toUtf8()) + '"' +
          serializer.ObjToXML(copy.get()) + "/>";
 }
@@ -178,17 +181,18 @@ void TkboClipboard::Paste() {
     PasteRun run;
     for (TkboComponent* child : FDesigner->Page()->Objects())
       if (IsOnePerPage(child->ClassType())) run.OnePerPage << &child->ClassType();
-    while (stream.Position() < stream.GetSize()) {
-      const int64_t start = stream.Position();
+    // One reader for all: its buffer and names serve every element.
+    TkboXMLReader reader(stream);
+    while (reader.Position() < stream.GetSize()) {
+      const int64_t start = reader.Position();
       TkboXMLItem item;
       try {
-        TkboXMLReader reader(stream);
         reader.ReadRootItem(&item, true);
         if (reader.CutShort()) break;
       } catch (const Exception&) {
         break;
       }
-      if (item.Name().isEmpty() || stream.Position() <= start) break;
+      if (item.Name().isEmpty() || reader.Position() <= start) break;
       if (!PasteElement(item.Name(), item.Text(), run)) break;
     }
   }
