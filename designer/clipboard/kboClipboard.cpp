@@ -22,6 +22,7 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ struct TkboClipboard::PasteRun {
   // By base name, the number where the search for a fresh name starts: the
   // ones below are taken.
   QHash<QString, int> FreshFrom;
+  // One for all elements: its buffers serve every object.
+  TkboXMLSerializer Serializer{nullptr};
 };
 
 TkboClipboard::TkboClipboard(TkboCustomDesigner* designer, TkboClipboardText* text) : FDesigner(designer) {
@@ -129,14 +132,16 @@ void TkboClipboard::Copy() {
     minTop = std::min(minTop, c->AbsTop());
   }
   QByteArray text = Marker().toUtf8() + "\n\r";
+  // One serializer for all: its buffers serve every object.
+  TkboXMLSerializer serializer(nullptr);
   for (TkboComponent* c : FDesigner->Page()->AllObjects()) {
     if (!selected.contains(c)) continue;
-    text += ObjectElement(c, minLeft, minTop);
+    text += ObjectElement(serializer, c, minLeft, minTop);
     // A band alone brings its children.
     const QList<TkboComponent*>& children = c->Objects();
     if (kbo::As<TkboBand>(c) && std::none_of(children.begin(), children.end(),
                                              [&](TkboComponent* child) { return selected.contains(child); }))
-      for (TkboComponent* child : children) text += ObjectElement(child, minLeft, minTop);
+      for (TkboComponent* child : children) text += ObjectElement(serializer, child, minLeft, minTop);
   }
   FText->SetText(QString::fromUtf8(text));
 }
@@ -145,8 +150,8 @@ void TkboClipboard::Copy() {
 // which takes the place relative to the selection: both positions from
 // absolute ones, so that an object inside an offset parent keeps its place
 // against the others.
-QByteArray TkboClipboard::ObjectElement(TkboComponent* c, double minLeft, double minTop) const {
-  TkboXMLSerializer serializer(nullptr);
+QByteArray TkboClipboard::ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
+                                        double minTop) const {
   serializer.SetOwner(c->Report());
   QByteArray attrs;
   {
@@ -157,6 +162,8 @@ QByteArray TkboClipboard::ObjectElement(TkboComponent* c, double minLeft, double
   copy->SetLeft(c->AbsLeft() - minLeft);
   copy->SetTop(c->AbsTop() - minTop);
   const TkboPictureIndexScope byIndex(kboPictureViewsOf(copy.get()));
+  // Read errors are of no use here; cleared, they do not pile up.
+  serializer.Errors().Clear();
   return '<' + c->ClassName().toUtf8() + " Name=\"" + kboStrToXML(c->Name().toUtf8()) + '"' +
          serializer.ObjToXML(copy.get()) + "/>";
 }
@@ -210,9 +217,10 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
   // Until it joins the lists, a failure frees the object again and ends
   // the paste.
   try {
-    TkboXMLSerializer serializer(nullptr);
+    // An attribute in error keeps its value; the errors do not pile up.
+    const kbo::ScopeGuard forget([&run] { run.Serializer.Errors().Clear(); });
     kbo::Owned<TkboComponent> made(
-        serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
+        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
     TkboComponent* c = made.get();
     if (!c) return false;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);

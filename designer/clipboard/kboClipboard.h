@@ -21,6 +21,7 @@
 class TkboComponent;
 class TkboCustomDesigner;
 class TkboPictureCache;
+class TkboXMLSerializer;
 namespace kbo {
 class ClassInfo;
 }
@@ -50,7 +51,8 @@ class TkboClipboard {
  private:
   class BandCover;
   struct PasteRun;
-  QByteArray ObjectElement(TkboComponent* c, double minLeft, double minTop) const;
+  QByteArray ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
+                           double minTop) const;
   // Whether the current page takes objects of this class.
   bool PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const;
   // Reads, checks and places one element; false when the paste ends there.
