@@ -6,6 +6,7 @@
 // machine, the count is the same from run to run.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdint>
@@ -44,13 +45,29 @@ inline std::string TakeOption(int& argc, char** argv, const char* name) {
 // script's figure per unit.
 template <class Fn>
 void CountOnce(int64_t units, const char* unit, Fn&& call) {
-  { auto warm = call(); }
+  { [[maybe_unused]] auto warm = call(); }
   malloc_trim(0);
   CALLGRIND_ZERO_STATS;
   CALLGRIND_START_INSTRUMENTATION;
-  auto held = call();
+  [[maybe_unused]] auto held = call();
   CALLGRIND_STOP_INSTRUMENTATION;
   std::printf("counted: %lld %s\n", static_cast<long long>(units), unit);
+}
+
+// The program's benchmarks, or with --count=CASE only Count(CASE), whose
+// answer is the exit status (2 for a case it does not know).
+template <class Fn>
+int RunOrCount(int& argc, char** argv, Fn&& count) {
+  const std::string name = TakeOption(argc, argv, "count");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  int rc = 0;
+  if (!name.empty())
+    rc = count(name);
+  else
+    benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return rc;
 }
 
 }  // namespace kbo::bench

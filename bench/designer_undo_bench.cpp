@@ -80,15 +80,7 @@ int main(int argc, char** argv) {
   for (const kbo::ClassInfo* c :
        {&TBenchMemo::StaticClassInfo(), &TBenchBand::StaticClassInfo(), &TkboPage::StaticClassInfo()})
     kbo::RegisterClass(*c);
-  const std::string count = kbo::bench::TakeOption(argc, argv, "count");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  int rc = 0;
-  if (!count.empty())
-    rc = Count(count);
-  else
-    benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int rc = kbo::bench::RunOrCount(argc, argv, Count);
   kbo::DoneDesigner();
   return rc;
 }

@@ -1,7 +1,12 @@
 // Clipboard text from any program pasted into the designer: onto a report
 // page, a dialog page or a dot-matrix page, whose objects are then copied
-// and pasted again. Whatever the text, the paste ends cleanly and the page
-// holds only objects it may hold.
+// and pasted again. Whatever the text, the paste ends cleanly, without an
+// exception, and leaves the page, the designer's objects and the selection
+// in agreement.
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+
 #include "designer/clipboard/kboClipboard.h"
 #include "fuzz/kboFuzz.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -43,6 +48,23 @@ TkboPage* MakePage(TkboReport* report, int kind) {
   }
 }
 
+// The page holds exactly the designer's objects (the page starts empty and
+// only pastes fill it), each under its parent and with a name, and the
+// selection is the page or pasted objects on it.
+bool Consistent(TFuzzDesigner& designer) {
+  TkboPage* page = designer.Page();
+  const QList<TkboComponent*> all = page->AllObjects();
+  const QSet<TkboComponent*> listed(designer.Objects().cbegin(), designer.Objects().cend());
+  if (QSet<TkboComponent*>(all.cbegin(), all.cend()) != listed) return false;
+  if (std::any_of(all.cbegin(), all.cend(), [](TkboComponent* c) { return c->Name().isEmpty(); }))
+    return false;
+  const QList<TkboComponent*>& selected = designer.SelectedObjects();
+  if (selected == QList<TkboComponent*>{page}) return true;
+  return !selected.isEmpty() && std::all_of(selected.cbegin(), selected.cend(), [&](TkboComponent* c) {
+    return c->Parent() == page && listed.contains(c);
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,12 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TkboMemoryClipboardText text;
   TkboClipboard clipboard(&designer, &text);
   text.SetText(TkboClipboard::Marker() + QStringLiteral("\n\r") + input.RestText());
-  try {
-    clipboard.Paste();
-    designer.SelectedObjects() = designer.Page()->Objects();
-    clipboard.Copy();
-    clipboard.Paste();
-  } catch (const Exception&) {
-  }
+  clipboard.Paste();
+  if (!Consistent(designer)) std::abort();
+  designer.SelectedObjects() = designer.Page()->Objects();
+  clipboard.Copy();
+  clipboard.Paste();
+  if (!Consistent(designer)) std::abort();
   return 0;
 }

@@ -1,6 +1,11 @@
 #include "designer/clipboard/kboClipboard.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
 
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -17,6 +22,7 @@
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/io/kboStreams.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 
@@ -67,6 +73,43 @@ QByteArray WithoutName(const QByteArray& attrs, QString& name) {
 
 }  // namespace
 
+// The pasted bands by the stretch of tops each holds, a later band over an
+// earlier one where they overlap: the band of a top is one lookup, however
+// many bands came before. A stretch is a key and the band from it up to the
+// next key (null: none).
+class TkboClipboard::BandCover {
+ public:
+  void Add(TkboBand* band) {
+    const double top = band->Top(), bottom = top + band->Height();
+    // Not a number, an empty stretch or one from minus infinity holds no top.
+    if (!std::isfinite(top) || !(top < bottom)) return;
+    // Past its bottom the band that held that point goes on.
+    TkboBand* past = At(bottom);
+    FStretches.erase(FStretches.lower_bound(top), FStretches.upper_bound(bottom));
+    FStretches[top] = band;
+    FStretches[bottom] = past;
+  }
+  TkboBand* At(double top) const {
+    const auto next = FStretches.upper_bound(top);
+    return std::isnan(top) || next == FStretches.begin() ? nullptr : std::prev(next)->second;
+  }
+
+ private:
+  std::map<double, TkboBand*> FStretches;
+};
+
+// What one paste has made so far.
+struct TkboClipboard::PasteRun {
+  BandCover Bands;
+  // The classes of the bands the page holds once that it holds already.
+  QList<const kbo::ClassInfo*> OnePerPage;
+  // By base name, the number where the search for a fresh name starts: the
+  // ones below are taken.
+  QHash<QString, int> FreshFrom;
+  // One for all elements: its buffers serve every object.
+  TkboXMLSerializer Serializer{nullptr};
+};
+
 TkboClipboard::TkboClipboard(TkboCustomDesigner* designer, TkboClipboardText* text) : FDesigner(designer) {
   if (!text) FSystemText = std::make_unique<TkboSystemClipboardText>();
   FText = text ? text : FSystemText.get();
@@ -81,38 +124,46 @@ const QString& TkboClipboard::Marker() {
 
 void TkboClipboard::Copy() {
   if (!FDesigner->Page()) return;
-  const QList<TkboComponent*>& selected = FDesigner->SelectedObjects();
+  const QSet<TkboComponent*> selected(FDesigner->SelectedObjects().cbegin(),
+                                      FDesigner->SelectedObjects().cend());
   double minLeft = NoMinimum, minTop = NoMinimum;
   for (TkboComponent* c : selected) {
     minLeft = std::min(minLeft, c->AbsLeft());
     minTop = std::min(minTop, c->AbsTop());
   }
   QByteArray text = Marker().toUtf8() + "\n\r";
+  // One serializer for all: its buffers serve every object.
+  TkboXMLSerializer serializer(nullptr);
   for (TkboComponent* c : FDesigner->Page()->AllObjects()) {
     if (!selected.contains(c)) continue;
-    text += ObjectElement(c, minLeft, minTop);
+    text += ObjectElement(serializer, c, minLeft, minTop);
     // A band alone brings its children.
     const QList<TkboComponent*>& children = c->Objects();
     if (kbo::As<TkboBand>(c) && std::none_of(children.begin(), children.end(),
                                              [&](TkboComponent* child) { return selected.contains(child); }))
-      for (TkboComponent* child : children) text += ObjectElement(child, minLeft, minTop);
+      for (TkboComponent* child : children) text += ObjectElement(serializer, child, minLeft, minTop);
   }
   FText->SetText(QString::fromUtf8(text));
 }
 
-QByteArray TkboClipboard::ObjectElement(TkboComponent* c, double minLeft, double minTop) const {
-  kbo::Owned<TkboComponent> copy(kbo::As<TkboComponent>(c->ClassType().Create(FDesigner->Page())));
+// The object's attributes read back into a copy, as a paste reads them,
+// which takes the place relative to the selection: both positions from
+// absolute ones, so that an object inside an offset parent keeps its place
+// against the others.
+QByteArray TkboClipboard::ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
+                                        double minTop) const {
+  serializer.SetOwner(c->Report());
+  QByteArray attrs;
   {
     const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
-    copy->Assign(c);
+    attrs = serializer.ObjToXML(c);
   }
-  // Both positions from absolute ones, so that an object inside an offset
-  // parent keeps its place against the others.
+  kbo::Owned<TkboComponent> copy(serializer.ReadComponentStr(c->Report(), c->ClassName().toUtf8() + attrs));
   copy->SetLeft(c->AbsLeft() - minLeft);
   copy->SetTop(c->AbsTop() - minTop);
   const TkboPictureIndexScope byIndex(kboPictureViewsOf(copy.get()));
-  TkboXMLSerializer serializer(nullptr);
-  serializer.SetOwner(copy->Report());
+  // Read errors are of no use here; cleared, they do not pile up.
+  serializer.Errors().Clear();
   return '<' + c->ClassName().toUtf8() + " Name=\"" + kboStrToXML(c->Name().toUtf8()) + '"' +
          serializer.ObjToXML(copy.get()) + "/>";
 }
@@ -126,59 +177,73 @@ bool TkboClipboard::PasteAvailable() const {
 }
 
 void TkboClipboard::Paste() {
-  FDesigner->SelectedObjects().clear();
+  // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
+  FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
     const QByteArray bytes = text.toUtf8();
     const qsizetype lineEnd = bytes.indexOf('\n');
     TMemoryStream stream(lineEnd < 0 ? QByteArray() : bytes.mid(lineEnd + 1));
-    QList<TkboBand*> bands;
-    while (stream.Position() < stream.GetSize()) {
-      const int64_t start = stream.Position();
+    PasteRun run;
+    for (TkboComponent* child : FDesigner->Page()->Objects())
+      if (IsOnePerPage(child->ClassType())) run.OnePerPage << &child->ClassType();
+    // One reader for all: its buffer and names serve every element.
+    TkboXMLReader reader(stream);
+    while (reader.Position() < stream.GetSize()) {
+      const int64_t start = reader.Position();
       TkboXMLItem item;
       try {
-        TkboXMLReader reader(stream);
         reader.ReadRootItem(&item, true);
         if (reader.CutShort()) break;
       } catch (const Exception&) {
         break;
       }
-      if (item.Name().isEmpty() || stream.Position() <= start) break;
-      if (!PasteElement(item.Name(), item.Text(), bands)) break;
+      if (item.Name().isEmpty() || reader.Position() <= start) break;
+      if (!PasteElement(item.Name(), item.Text(), run)) break;
     }
   }
   if (FDesigner->SelectedObjects().isEmpty()) FDesigner->SelectedObjects() << FDesigner->Page();
 }
 
-bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs, QList<TkboBand*>& bands) {
+bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run) {
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(name);
   if (!cls || !cls->InheritsFrom(TkboComponent::StaticClassInfo())) return false;
   // Checked before anything is made: the page takes the object or it is
   // passed over.
-  if (!PageAccepts(*cls)) return true;
+  if (!PageAccepts(*cls, run)) return true;
   QString keptName;
   const QByteArray rest = WithoutName(attrs, keptName);
-  TkboComponent* c = nullptr;
+  // Until it joins the lists, a failure frees the object again and ends
+  // the paste.
   try {
-    TkboXMLSerializer serializer(nullptr);
-    c = serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest);
-  } catch (const Exception&) {
+    // An attribute in error keeps its value; the errors do not pile up.
+    const kbo::ScopeGuard forget([&run] { run.Serializer.Errors().Clear(); });
+    kbo::Owned<TkboComponent> made(
+        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
+    TkboComponent* c = made.get();
+    if (!c) return false;
+    if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
+    Place(c, run.Bands);
+    GiveName(c, keptName, run);
+    c->SetGroupIndex(0);
+    c->AfterPaste();
+    Join(made.release(), run);
+  } catch (const std::exception&) {
     return false;
   }
-  if (!c) return false;
-  if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
-  Place(c, bands);
-  if (auto* band = kbo::As<TkboBand>(c)) bands << band;
-  GiveName(c, keptName);
-  c->SetGroupIndex(0);
-  FDesigner->Objects() << c;
-  if (c->Parent() == FDesigner->Page()) FDesigner->SelectedObjects() << c;
-  c->AfterPaste();
   return true;
 }
 
-bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls) const {
+void TkboClipboard::Join(TkboComponent* c, PasteRun& run) {
+  FDesigner->Objects() << c;
+  if (auto* band = kbo::As<TkboBand>(c)) run.Bands.Add(band);
+  if (c->Parent() != FDesigner->Page()) return;
+  FDesigner->SelectedObjects() << c;
+  if (IsOnePerPage(c->ClassType())) run.OnePerPage << &c->ClassType();
+}
+
+bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const {
   if (!IsPageObject(cls)) return false;
   TkboPage* page = FDesigner->Page();
   const bool band = cls.InheritsFrom(TkboBand::StaticClassInfo());
@@ -191,33 +256,30 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls) const {
   if (!kbo::As<TkboReportPage>(page) || control) return false;
   if (kbo::As<TkboDMPPage>(page) ? !(band || dotMatrix) : dotMatrix) return false;
   if (!IsOnePerPage(cls)) return true;
-  const QList<TkboComponent*>& children = page->Objects();
-  return std::none_of(children.begin(), children.end(),
-                      [&cls](TkboComponent* child) { return child->InheritsFrom(cls); });
+  return std::none_of(run.OnePerPage.cbegin(), run.OnePerPage.cend(),
+                      [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
 }
 
-void TkboClipboard::Place(TkboComponent* c, const QList<TkboBand*>& bands) {
-  if (!kbo::As<TkboBand>(c)) {
-    // The latest pasted band that holds the object's top takes it.
-    for (auto it = bands.crbegin(); it != bands.crend(); ++it) {
-      TkboBand* band = *it;
-      if (band->Top() <= c->Top() && c->Top() < band->Top() + band->Height()) {
-        c->SetParent(band);
-        c->SetLeft(c->Left() - band->Left());
-        c->SetTop(c->Top() - band->Top());
-        return;
-      }
-    }
+void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {
+  // The latest pasted band that holds the object's top takes it.
+  if (TkboBand* band = kbo::As<TkboBand>(c) ? nullptr : bands.At(c->Top())) {
+    c->SetParent(band);
+    c->SetLeft(c->Left() - band->Left());
+    c->SetTop(c->Top() - band->Top());
+    return;
   }
   c->SetParent(FDesigner->Page());
 }
 
-void TkboClipboard::GiveName(TkboComponent* c, const QString& keptName) {
+// A kept name must be an identifier that no other object of the report
+// holds, in its tree or among its owned components.
+void TkboClipboard::GiveName(TkboComponent* c, const QString& keptName, PasteRun& run) {
   TkboReport* report = FDesigner->Report();
-  const TComponent* other =
-      FDesigner->IsPreviewDesigner() ? report->FindObject(keptName) : report->FindComponent(keptName);
-  if (keptName.isEmpty() || (other && other != c))
-    c->CreateUniqueName();
-  else
+  const auto free = [&](const TComponent* other) { return !other || other == c; };
+  if (IsValidIdent(keptName) && free(report->FindObject(keptName)) && free(report->FindComponent(keptName))) {
     c->SetName(keptName);
+    return;
+  }
+  int& from = run.FreshFrom[c->BaseName()];
+  from = c->CreateUniqueName(std::max(from, 1)) + 1;
 }

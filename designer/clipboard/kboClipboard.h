@@ -4,9 +4,12 @@
 // their index in the designer's picture cache.
 //
 // The text may come from any program. Paste reads it one element at a time
-// and stops cleanly at its end, at a class it does not know, or at text it
-// cannot read; it creates only objects the current page may hold, so what
-// was pasted before a stop stays and is consistent.
+// and stops cleanly at its end, at a class it does not know, at text it
+// cannot read or at an object that fails to be made; it creates only
+// objects the current page may hold, so what was pasted before a stop stays
+// and is consistent: on the page, in the designer's objects, selected as
+// pasted. A name that is taken or no identifier gets a fresh one. The
+// time grows with the length of the text alone.
 #pragma once
 
 #include <QByteArray>
@@ -18,7 +21,7 @@
 class TkboComponent;
 class TkboCustomDesigner;
 class TkboPictureCache;
-class TkboBand;
+class TkboXMLSerializer;
 namespace kbo {
 class ClassInfo;
 }
@@ -46,13 +49,18 @@ class TkboClipboard {
   bool PasteAvailable() const;
 
  private:
-  QByteArray ObjectElement(TkboComponent* c, double minLeft, double minTop) const;
+  class BandCover;
+  struct PasteRun;
+  QByteArray ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
+                           double minTop) const;
   // Whether the current page takes objects of this class.
-  bool PageAccepts(const kbo::ClassInfo& cls) const;
+  bool PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const;
   // Reads, checks and places one element; false when the paste ends there.
-  bool PasteElement(const QByteArray& name, const QByteArray& attrs, QList<TkboBand*>& bands);
-  void Place(TkboComponent* c, const QList<TkboBand*>& bands);
-  void GiveName(TkboComponent* c, const QString& keptName);
+  bool PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run);
+  void Place(TkboComponent* c, const BandCover& bands);
+  void GiveName(TkboComponent* c, const QString& keptName, PasteRun& run);
+  // The object, made whole, joins the page's lists.
+  void Join(TkboComponent* c, PasteRun& run);
 
   TkboCustomDesigner* FDesigner;
   std::unique_ptr<TkboSystemClipboardText> FSystemText;

@@ -1,5 +1,8 @@
 #include "designer/core/kboDesignerCore.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "designer/core/kboDesignerUnits.h"
 #include "designer/undo/kboUndoBuffer.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -49,6 +52,7 @@ void TkboDesignerCore::RemoveObject(TkboComponent* value) {
 void TkboDesignerCore::SetSelection(const QList<TkboComponent*>& value, const QObject* sender) {
   // Value may be the selection itself.
   if (&value != &FDesigner.SelectedObjects()) FDesigner.SelectedObjects() = value;
+  NoteSelection();
   emit SelectionChanged(sender);
 }
 
@@ -59,7 +63,30 @@ bool TkboDesignerCore::SelectNamed(const QStringList& names) {
   return true;
 }
 
-void TkboDesignerCore::AnnounceSelection(const QObject* sender) { emit SelectionChanged(sender); }
+void TkboDesignerCore::AnnounceSelection(const QObject* sender) {
+  NoteSelection();
+  emit SelectionChanged(sender);
+}
+
+void TkboDesignerCore::NoteSelection() {
+  QStringList names = SelectionNames();
+  if (std::all_of(names.cbegin(), names.cend(),
+                  [this](const QString& name) { return FSettledNames.contains(name); }))
+    FSelectionBefore = std::move(names);
+}
+
+TkboUndoSelection TkboDesignerCore::TakeChangeSelection() {
+  TkboUndoSelection selection{FSelectionBefore, SelectionNames()};
+  SettleSelection();
+  return selection;
+}
+
+void TkboDesignerCore::SettleSelection() {
+  FSettledNames.clear();
+  if (Report())
+    for (TkboComponent* c : Report()->AllObjects()) FSettledNames.insert(c->Name());
+  FSelectionBefore = SelectionNames();
+}
 
 void TkboDesignerCore::Modify(const QObject* sender) { emit Modified(sender); }
 
@@ -71,14 +98,16 @@ QStringList TkboDesignerCore::SelectionNames() const {
   return names;
 }
 
+// By a table of the page's objects: a selection of all of them is found in
+// the time of one walk.
 QList<TkboComponent*> TkboDesignerCore::ObjectsNamed(const QStringList& names) const {
+  if (names.isEmpty()) return {};
+  QHash<QString, TkboComponent*> byName;
+  for (TkboComponent* c : Objects())
+    if (!kbo::As<TkboPage>(c) && !byName.contains(c->Name())) byName.insert(c->Name(), c);
   QList<TkboComponent*> found;
   for (const QString& name : names)
-    for (TkboComponent* c : Objects())
-      if (c->Name() == name && !kbo::As<TkboPage>(c)) {
-        found << c;
-        break;
-      }
+    if (TkboComponent* c = byName.value(name)) found << c;
   return found;
 }
 

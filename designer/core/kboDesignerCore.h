@@ -9,10 +9,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
 #include "designer/core/kboDesignerSettings.h"
+#include "designer/undo/kboUndoBuffer.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboComponent;
@@ -20,7 +22,6 @@ class TkboCustomDesigner;
 class TkboPage;
 class TkboPictureCache;
 class TkboReport;
-class TkboUndoBuffer;
 class TObject;
 struct TkboUnitGrid;
 
@@ -87,6 +88,14 @@ class TkboDesignerCore : public QObject {
   // The objects of the page with these names become the selection, as after
   // a reload; false, and the selection as it is, when none is there.
   bool SelectNamed(const QStringList& names);
+  // The selection around the change being recorded, for its undo step: the
+  // last one made of objects the state before the change held (an object
+  // the change made is no selection before it), and the one now. The next
+  // change starts from here.
+  TkboUndoSelection TakeChangeSelection();
+  // The state shown was loaded (undo, redo): the next change starts from it
+  // and the selection now.
+  void SettleSelection();
   TkboUndoBuffer& UndoBuffer() const { return *FUndoBuffer; }
   // Shared by the undo history and the designer's clipboard.
   TkboPictureCache& PictureCache() const { return *FPictureCache; }
@@ -147,6 +156,9 @@ class TkboDesignerCore : public QObject {
   template <typename T>
   void Change(T TkboDesignerSettings::*field, T value, TkboDesignerSetting setting);
   void Changed(TkboDesignerSetting setting) { emit SettingChanged(setting); }
+  // A selection shown: the one before the change to come, when the state
+  // before it holds its objects.
+  void NoteSelection();
 
   TkboCustomDesigner& FDesigner;
   std::unique_ptr<TkboPictureCache> FPictureCache;
@@ -154,6 +166,10 @@ class TkboDesignerCore : public QObject {
   TkboDesignerSettings FSettings;
   TkboDesignerUnits FUnits = duCM;
   bool FScriptRunning = false;
+  // The names of the report's objects when the last change was recorded or
+  // a state was loaded, and the last selection made of them since.
+  QSet<QString> FSettledNames;
+  QStringList FSelectionBefore;
 };
 
 // The objects as the tool windows take them.

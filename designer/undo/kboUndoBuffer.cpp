@@ -11,32 +11,44 @@ void TkboUndoBuffer::SetMemoryLimit(int64_t value) {
   Trim();
 }
 
-void TkboUndoBuffer::AddUndo(TkboComponent* component) { Add(FUndoList, component); }
+// The names count as their characters.
+int64_t TkboUndoBuffer::Entry::Bytes() const {
+  int64_t bytes = Snapshot.size();
+  for (const QStringList* names : {&Selection.Before, &Selection.After})
+    for (const QString& name : *names) bytes += name.size() * int64_t(sizeof(QChar));
+  return bytes;
+}
 
-void TkboUndoBuffer::AddRedo(TkboComponent* component) { Add(FRedoList, component); }
+void TkboUndoBuffer::AddUndo(TkboComponent* component, const TkboUndoSelection& selection) {
+  Add(FUndoList, component, selection);
+}
 
-void TkboUndoBuffer::Add(QList<QByteArray>& list, TkboComponent* component) {
+void TkboUndoBuffer::AddRedo(TkboComponent* component) {
+  Add(FRedoList, component, FUndoList.isEmpty() ? TkboUndoSelection() : FUndoList.last().Selection);
+}
+
+void TkboUndoBuffer::Add(QList<Entry>& list, TkboComponent* component, const TkboUndoSelection& selection) {
   // Written aside first: a failed write leaves no partial entry to load.
-  QByteArray snapshot = kboTakeSnapshot(component);
-  FMemoryUsed += snapshot.size();
-  list.append(std::move(snapshot));
+  Entry entry{kboTakeSnapshot(component), selection};
+  FMemoryUsed += entry.Bytes();
+  list.append(std::move(entry));
   Trim();
 }
 
-void TkboUndoBuffer::GetUndo(TkboComponent* component) {
-  if (FUndoList.size() < 2) return;
-  Load(component, FUndoList.at(FUndoList.size() - 2));
-  Drop(FUndoList, FUndoList.size() - 1);
+TkboUndoSelection TkboUndoBuffer::GetUndo(TkboComponent* component) {
+  if (FUndoList.size() < 2) return {};
+  Load(component, FUndoList.at(FUndoList.size() - 2).Snapshot);
+  return Drop(FUndoList, FUndoList.size() - 1);
 }
 
-void TkboUndoBuffer::GetRedo(TkboComponent* component) {
-  if (FRedoList.isEmpty()) return;
-  Load(component, FRedoList.last());
-  Drop(FRedoList, FRedoList.size() - 1);
+TkboUndoSelection TkboUndoBuffer::GetRedo(TkboComponent* component) {
+  if (FRedoList.isEmpty()) return {};
+  Load(component, FRedoList.last().Snapshot);
+  return Drop(FRedoList, FRedoList.size() - 1);
 }
 
 void TkboUndoBuffer::GetShown(TkboComponent* component) {
-  if (!FUndoList.isEmpty()) Load(component, FUndoList.last());
+  if (!FUndoList.isEmpty()) Load(component, FUndoList.last().Snapshot);
 }
 
 void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) {
@@ -64,9 +76,9 @@ void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) 
     read(snapshot);
   } catch (...) {
     // A load that stopped half-way: back to the state shown.
-    if (!FUndoList.isEmpty() && &snapshot != &FUndoList.last()) {
+    if (!FUndoList.isEmpty() && &snapshot != &FUndoList.last().Snapshot) {
       try {
-        read(FUndoList.last());
+        read(FUndoList.last().Snapshot);
       } catch (...) {  // the first failure is the one to report
       }
     }
@@ -76,16 +88,16 @@ void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) 
   kboRestorePictures(component, FPictureCache);
 }
 
-void TkboUndoBuffer::Drop(QList<QByteArray>& list, qsizetype index) {
-  FMemoryUsed -= list.at(index).size();
-  list.removeAt(index);
+TkboUndoSelection TkboUndoBuffer::Drop(QList<Entry>& list, qsizetype index) {
+  FMemoryUsed -= list.at(index).Bytes();
+  return list.takeAt(index).Selection;
 }
 
 void TkboUndoBuffer::ClearUndo() { Clear(FUndoList); }
 
 void TkboUndoBuffer::ClearRedo() { Clear(FRedoList); }
 
-void TkboUndoBuffer::Clear(QList<QByteArray>& list) {
+void TkboUndoBuffer::Clear(QList<Entry>& list) {
   while (!list.isEmpty()) Drop(list, 0);
 }
 

@@ -4,6 +4,10 @@
 // Pictures stay in the designer's picture cache; snapshots name them by
 // index.
 //
+// Each entry keeps, by name, the selection around the change that made it:
+// the one before the change began, which its undo gives back, and the one
+// the change left, which its redo gives back.
+//
 // Two limits of our own: a snapshot that cannot be written is not kept,
 // and the history is bounded by memory (MemoryLimit bytes over both lists):
 // past it the oldest undo entries go first, then the farthest redo
@@ -12,10 +16,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <cstdint>
 
 class TkboComponent;
 class TkboPictureCache;
+
+// The names selected before a change and after it.
+struct TkboUndoSelection {
+  QStringList Before, After;
+};
 
 class TkboUndoBuffer {
  public:
@@ -29,16 +39,17 @@ class TkboUndoBuffer {
   // The bytes both lists hold.
   int64_t MemoryUsed() const { return FMemoryUsed; }
 
-  // Appends a snapshot of Component; one that fails to be written is not
-  // kept, and the failure propagates.
-  void AddUndo(TkboComponent* component);
+  // Appends a snapshot of Component, made by a change with that selection;
+  // one that fails to be written is not kept, and the failure propagates.
+  void AddUndo(TkboComponent* component, const TkboUndoSelection& selection = {});
+  // A snapshot of the state shown, with the selection of the entry shown.
   void AddRedo(TkboComponent* component);
   // Loads Component from the entry before the one shown and drops the one
-  // shown; nothing with fewer than two entries.
-  void GetUndo(TkboComponent* component);
-  // Loads Component from the last redo entry and drops it; nothing when
-  // there is none.
-  void GetRedo(TkboComponent* component);
+  // shown, answering its selection; nothing with fewer than two entries.
+  TkboUndoSelection GetUndo(TkboComponent* component);
+  // Loads Component from the last redo entry and drops it, answering its
+  // selection; nothing when there is none.
+  TkboUndoSelection GetRedo(TkboComponent* component);
   // Loads Component from the entry shown, which stays; nothing without one.
   void GetShown(TkboComponent* component);
   // A load that fails propagates with both lists unchanged and Component
@@ -49,15 +60,21 @@ class TkboUndoBuffer {
   int RedoCount() const { return int(FRedoList.size()); }
 
  private:
-  void Add(QList<QByteArray>& list, TkboComponent* component);
+  struct Entry {
+    QByteArray Snapshot;
+    TkboUndoSelection Selection;
+    int64_t Bytes() const;
+  };
+  void Add(QList<Entry>& list, TkboComponent* component, const TkboUndoSelection& selection);
   void Load(TkboComponent* component, const QByteArray& snapshot);
-  void Drop(QList<QByteArray>& list, qsizetype index);
-  void Clear(QList<QByteArray>& list);
+  // Drops the entry, answering its selection.
+  TkboUndoSelection Drop(QList<Entry>& list, qsizetype index);
+  void Clear(QList<Entry>& list);
   void Trim();
 
   TkboPictureCache* FPictureCache = nullptr;
-  QList<QByteArray> FUndoList;  // newest last
-  QList<QByteArray> FRedoList;  // newest last
+  QList<Entry> FUndoList;  // newest last
+  QList<Entry> FRedoList;  // newest last
   int64_t FMemoryLimit = DefaultMemoryLimit;
   int64_t FMemoryUsed = 0;
 };

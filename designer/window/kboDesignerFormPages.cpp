@@ -165,10 +165,11 @@ void TkboDesignerForm::SetModified(bool value) {
   // Bands take their places at once, whoever changed them (the inspector, an
   // editor, a command), and the snapshot holds the page as it is shown.
   if (FWorkspace && Page() && FWorkspace->Model().Page() == Page()) FWorkspace->Model().AdjustBands(true);
+  const TkboUndoSelection selection = FCore->TakeChangeSelection();
   if (IsPreviewDesigner() && Page())
-    FCore->UndoBuffer().AddUndo(Page());
+    FCore->UndoBuffer().AddUndo(Page(), selection);
   else
-    FCore->UndoBuffer().AddUndo(Report());
+    FCore->UndoBuffer().AddUndo(Report(), selection);
   FCore->UndoBuffer().ClearRedo();
   FCommands->Action(cmSave)->setEnabled(Modified() && kboIsOperationAllowed(drDontSaveReport));
   FCommands->Edit().UpdateUndoCommands();

@@ -112,23 +112,28 @@ void TkboEditCommands::LoadHistory(bool undo) {
   const bool any = undo ? FCore.UndoBuffer().UndoCount() > 1 : FCore.UndoBuffer().RedoCount() > 0;
   const bool preparedPage = FCore.IsPreviewDesigner() && FCore.Page();
   const int index = preparedPage ? 1 : FCore.PageIndex();
+  TkboUndoSelection step;
   FViews.RunLocked([&] {
     if (any && preparedPage) {
-      ReplacePreparedPage(undo);
+      step = ReplacePreparedPage(undo);
     } else if (any && undo) {
       FCore.UndoBuffer().AddRedo(FCore.Report());
-      FCore.UndoBuffer().GetUndo(FCore.Report());
+      step = FCore.UndoBuffer().GetUndo(FCore.Report());
     } else if (any) {
-      FCore.UndoBuffer().GetRedo(FCore.Report());
-      FCore.UndoBuffer().AddUndo(FCore.Report());
+      step = FCore.UndoBuffer().GetRedo(FCore.Report());
+      FCore.UndoBuffer().AddUndo(FCore.Report(), step);
     }
     if (!preparedPage && FViews.CodeWindow()) FViews.CodeWindow()->SetLines(*FCore.Report()->GetScriptText());
     FViews.Designer().ReloadPages(index);
   });
   FViews.Form().ScrollBox->verticalScrollBar()->setValue(vert);
   FViews.Form().ScrollBox->horizontalScrollBar()->setValue(horz);
-  // Undoing a deletion selects what it took.
-  if (!FCore.SelectNamed(selected) && undo) FCore.SelectNamed(FViews.Workspace()->Model().DeletedNames);
+  // The step's selection comes back: undo gives the one before the change
+  // (what a deletion took, what was selected before an insertion), redo the
+  // one it left (what an insertion made). Else the selection stays where
+  // it is found.
+  if (!FCore.SelectNamed(undo ? step.Before : step.After)) FCore.SelectNamed(selected);
+  FCore.SettleSelection();
   // The document now differs from the file saved.
   if (undo && !FViews.Designer().Modified())
     FViews.Commands().Action(cmSave)->setEnabled(kboIsOperationAllowed(drDontSaveReport));
@@ -142,17 +147,18 @@ void TkboEditCommands::UpdateUndoCommands() {
 
 // The snapshot is a page: a new page of the same kind takes it and the
 // report's place of the old one, which goes.
-void TkboEditCommands::ReplacePreparedPage(bool undo) {
+TkboUndoSelection TkboEditCommands::ReplacePreparedPage(bool undo) {
   TkboPage* old = FCore.Page();
   kbo::Owned<TkboReportPage> page(kbo::As<TkboDMPPage>(old)
                                       ? static_cast<TkboReportPage*>(kbo::Create<TkboDMPPage>(nullptr))
                                       : kbo::Create<TkboReportPage>(nullptr));
+  TkboUndoSelection step;
   if (undo) {
     FCore.UndoBuffer().AddRedo(old);
-    FCore.UndoBuffer().GetUndo(page.get());
+    step = FCore.UndoBuffer().GetUndo(page.get());
   } else {
-    FCore.UndoBuffer().GetRedo(page.get());
-    FCore.UndoBuffer().AddUndo(page.get());
+    step = FCore.UndoBuffer().GetRedo(page.get());
+    FCore.UndoBuffer().AddUndo(page.get(), step);
   }
   // A snapshot holds no name of its own.
   const QString name = old->Name();
@@ -161,6 +167,7 @@ void TkboEditCommands::ReplacePreparedPage(bool undo) {
   page->SetName(name);
   page->SetParent(FCore.Report());
   FViews.Designer().TkboCustomDesigner::SetPage(page.release());
+  return step;
 }
 
 // ---- Clipboard

@@ -4,6 +4,8 @@
 // code page the code editor's own undo, clipboard and select all run.
 #pragma once
 
+#include "designer/undo/kboUndoBuffer.h"
+
 class TkboDesignerCore;
 class TkboDesignerViews;
 
@@ -38,7 +40,8 @@ class TkboEditCommands {
 
  private:
   void LoadHistory(bool undo);
-  void ReplacePreparedPage(bool undo);
+  // Answers the selection of the step it took.
+  TkboUndoSelection ReplacePreparedPage(bool undo);
   void ReorderSelection(bool toFront);
 
   TkboDesignerCore& FCore;

@@ -546,8 +546,9 @@ TkboBand* TkboInsertCommands::InsertBand(const kbo::ClassInfo* bandClass, bool v
   }
   made.release();
   FCore.AddObject(band);
-  FCore.Modify();
+  // Selected first: the undo step records the band as what the change left.
   FCore.SetSelection({band});
+  FCore.Modify();
   PressSelectTool();
   return band;
 }

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -192,8 +191,6 @@ class TkboWorkspaceModel {
   // Deletes the selected objects with their descendants (Algorithms of the
   // class comment in the .cpp).
   virtual void DeleteObjects();
-  // The names of what the last deletion took, for the undo that brings it back.
-  QStringList DeletedNames;
   virtual void EditObject();
   void GroupSelection();
   void UngroupSelection();

@@ -99,7 +99,6 @@ void TkboWorkspaceModel::DeleteObjects() {
   if (SelectedCount() == 0) return;
   QString error;
   bool deleted = false;
-  QStringList names;
   for (int i = 0; i < FSelectedObjects.size();) {
     TkboComponent* c = FSelectedObjects.at(i);
     if (c->AsPage() || c->AsReport() || c->Restrictions().Contains(rfDontDelete)) {
@@ -110,12 +109,10 @@ void TkboWorkspaceModel::DeleteObjects() {
       error = QStringLiteral("Could not delete %1, it was introduced in the ancestor report").arg(c->Name());
       break;
     }
-    names << c->Name();
     RemoveFromLists(c);
     TObject::Free(c);
     deleted = true;
   }
-  if (deleted) DeletedNames = names;
   if (FSelectedObjects.isEmpty() && FPage) FSelectedObjects.append(FPage);
   if (deleted || error.isEmpty()) {
     AdjustBands(true);

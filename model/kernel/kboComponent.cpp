@@ -305,15 +305,15 @@ void TkboComponent::ChangeName(const QString& newName) {
   if (index) index->Add(this);
 }
 
-void TkboComponent::CreateUniqueName() {
+int TkboComponent::CreateUniqueName(int from) {
   const TkboComponent* scope = ReportObject();
   if (!scope) scope = FParent;
   if (!scope) scope = this;
-  for (int n = 1;; ++n) {
+  for (int n = from;; ++n) {
     const QString candidate = FBaseName + QString::number(n);
     if (!scope->FindObject(candidate)) {
       SetName(candidate);
-      return;
+      return n;
     }
   }
 }

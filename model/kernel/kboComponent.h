@@ -155,8 +155,10 @@ class TkboComponent : public TComponent {
 
   // Names.
   void SetName(const QString& newName) override;
-  // Names the object BaseName followed by the smallest free number.
-  void CreateUniqueName();
+  // Names the object BaseName followed by the smallest free number from
+  // From on, and answers it; a run of namings starts each search where the
+  // last one ended.
+  int CreateUniqueName(int from = 1);
 
   // Persistence as XML (a template of this object, with or without children).
   virtual void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false,

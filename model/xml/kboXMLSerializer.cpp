@@ -505,12 +505,9 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
   const QByteArrayView className = blank < 0 ? all : all.first(blank);
   const QByteArrayView attrs = blank < 0 ? QByteArrayView() : all.sliced(blank + 1);
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(className);
-  TObject* obj = cls ? cls->Create(owner) : nullptr;
-  auto* c = kbo::As<TkboComponent>(obj);
-  if (!c) {
-    if (obj) TObject::Free(obj);
-    throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
-  }
+  kbo::Owned<TObject> obj(cls ? cls->Create(owner) : nullptr);
+  auto* c = kbo::As<TkboComponent>(obj.get());
+  if (!c) throw EClassNotFound(QStringLiteral("Class %1 not found").arg(QString::fromUtf8(className)));
   {
     c->SetIsLoading(true);
     const kbo::ScopeGuard loading([c] { c->SetIsLoading(false); });
@@ -527,6 +524,8 @@ TkboComponent* TkboXMLSerializer::ReadComponentStr(TComponent* owner, const QByt
       FixupReferences();
   }
   if (c->LoadedAfterReading()) c->Loaded();
+  // Read whole, it is the owner's; a failure on the way freed it again.
+  obj.release();
   return c;
 }
 

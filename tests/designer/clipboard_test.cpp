@@ -24,9 +24,26 @@ class TTestButton : public TkboDialogControl {
   using TkboDialogControl::TkboDialogControl;
 };
 
+// A memo that fails where it is told to: while it is read, or once it is
+// placed and named.
+class TFailingMemo : public TkboMemoView {
+  KBO_CLASS(TFailingMemo, TkboMemoView)
+ public:
+  using TkboMemoView::TkboMemoView;
+  void Loaded() override {
+    TkboMemoView::Loaded();
+    if (FailWhileRead) throw Exception(QStringLiteral("cannot be read"));
+  }
+  void AfterPaste() override {
+    if (!FailWhileRead) throw std::length_error("cannot be pasted");
+  }
+  static inline bool FailWhileRead = false;
+};
+
 }  // namespace
 
 KBO_CLASS_INFO(TTestButton, c) {}
+KBO_CLASS_INFO(TFailingMemo, c) {}
 
 namespace {
 
@@ -136,6 +153,23 @@ TEST_F(ClipboardTest, TextOutsideThePastedBandsGoesOnThePageAndRenamesOnSecondPa
   for (TkboComponent* c : Other.ReportPage()->AllObjects()) EXPECT_EQ(c->GroupIndex(), 0);
 }
 
+// Bands that overlap: the latest pasted band that holds an object's top
+// takes it, and a top that none holds leaves the object on the page.
+TEST_F(ClipboardTest, TheLatestBandHoldingAnObjectsTopTakesIt) {
+  const QString band = QStringLiteral("<TkboMasterData Name=\"%1\" Top=\"%2\" Width=\"700\" Height=\"%3\"/>");
+  const QString memo = QStringLiteral("<TkboMemoView Name=\"%1\" Top=\"%2\" Width=\"10\" Height=\"10\"/>");
+  Text.SetText(Marker + band.arg("Wide").arg(0).arg(100) + band.arg("Empty").arg(40).arg(0) +
+               band.arg("Inner").arg(50).arg(30) + band.arg("Later").arg(70).arg(50) + memo.arg("A").arg(20) +
+               memo.arg("B").arg(60) + memo.arg("C").arg(75) + memo.arg("D").arg(100) +
+               memo.arg("E").arg(120) + memo.arg("F").arg(-5) + memo.arg("G").arg(40));
+  Target.Paste();
+  QStringList parents;
+  for (TkboComponent* c : Other.ReportPage()->AllObjects())
+    if (kbo::As<TkboMemoView>(c)) parents << c->Name() + u' ' + c->Parent()->Name();
+  EXPECT_EQ(parents,
+            QStringList({"A Wide", "G Wide", "B Inner", "C Later", "D Later", "E Page1", "F Page1"}));
+}
+
 // Lefts are taken from absolute lefts on both sides: an object inside a
 // band that stands at Left 30 keeps its offset to the others.
 TEST_F(ClipboardTest, ObjectInsideAnOffsetParentPastesAtItsTrueOffset) {
@@ -233,6 +267,86 @@ TEST_F(ClipboardTest, HostileTextsEndCleanly) {
     // Nothing went elsewhere in the report.
     EXPECT_EQ(designer.Report()->Objects().size(), 1);
     for (TkboComponent* o : designer.ReportPage()->AllObjects()) EXPECT_EQ(o->GroupIndex(), 0);
+  }
+}
+
+// After a paste onto an empty page the page, the designer's objects and
+// the selection agree: every object on the page is listed, the pasted
+// objects on the page itself are selected (else the page is), and the report
+// owns nothing more than the page took (Owned: what it owned before).
+void ExpectConsistent(TestDesigner& designer, int owned) {
+  TkboReportPage* page = designer.ReportPage();
+  for (TkboComponent* o : page->AllObjects()) {
+    EXPECT_TRUE(designer.Objects().contains(o)) << o->Name().toStdString();
+    EXPECT_TRUE(IsValidIdent(o->Name())) << o->Name().toStdString();
+  }
+  QList<TkboComponent*> selected = page->Objects();
+  if (selected.isEmpty()) selected << page;
+  EXPECT_EQ(designer.SelectedObjects(), selected);
+  EXPECT_EQ(designer.Report()->Objects(), QList<TkboComponent*>{page});
+  EXPECT_EQ(designer.Report()->ComponentCount(), owned + page->AllObjects().size());
+}
+
+// A name that is no identifier is taken like one in use: the object gets a
+// fresh name, and the paste goes on, in the designer of a template and in
+// that of a prepared page alike.
+TEST_F(ClipboardTest, NamesThatAreNoIdentifiersGetFreshOnes) {
+  struct Case {
+    const char* What;
+    QString Elements;
+    QStringList Names;
+  };
+  const QString after =
+      QStringLiteral("<TkboMemoView Name=\"After\" Top=\"100\" Width=\"10\" Height=\"10\"/>");
+  const Case cases[] = {
+      {"a digit first", QStringLiteral("<TkboMemoView Name=\"1 bad name\"/>") + after, {"Memo1", "After"}},
+      {"a space in a band's name",
+       QStringLiteral("<TkboMasterData Name=\"x y\" Width=\"700\" Height=\"40\"/>"
+                      "<TkboMemoView Name=\"In\" Top=\"5\" Width=\"10\" Height=\"10\"/>") +
+           after,
+       {"MasterData1", "In", "After"}},
+      {"an invalid UTF-8 byte",
+       QStringLiteral("<TkboMemoView Name=\"Memo&#255;\"/>") + after,
+       {"Memo1", "After"}},
+      {"an invalid UTF-8 byte read by the system clipboard",
+       QString::fromUtf8("<TkboMemoView Name=\"A\xff\"/>") + after,
+       {"Memo1", "After"}},
+  };
+  for (const bool preview : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (preview ? " (prepared page)" : ""));
+      TestDesigner designer(preview);
+      const int owned = designer.Report()->ComponentCount();
+      TkboClipboard clipboard(&designer, &Text);
+      Text.SetText(Marker + c.Elements);
+      clipboard.Paste();
+      QStringList names;
+      for (TkboComponent* o : designer.ReportPage()->AllObjects()) names << o->Name();
+      EXPECT_EQ(names, c.Names);
+      ExpectConsistent(designer, owned);
+    }
+}
+
+// An object that fails while it is read or once it is placed ends the paste
+// where it stands: it is gone again, and what came before stays whole.
+TEST_F(ClipboardTest, AnObjectThatFailsEndsThePasteConsistently) {
+  kbo::RegisterClass(TFailingMemo::StaticClassInfo());
+  const kbo::ScopeGuard registered([] { kbo::UnRegisterClass(TFailingMemo::StaticClassInfo()); });
+  const QString memo = QStringLiteral("<%1 Name=\"%2\" Top=\"%3\" Width=\"10\" Height=\"10\"/>");
+  for (const bool whileRead : {false, true}) {
+    SCOPED_TRACE(whileRead ? "while read" : "once placed");
+    TFailingMemo::FailWhileRead = whileRead;
+    TestDesigner designer;
+    const int owned = designer.Report()->ComponentCount();
+    TkboClipboard clipboard(&designer, &Text);
+    Text.SetText(Marker + QStringLiteral("<TkboMasterData Name=\"Band\" Width=\"700\" Height=\"40\"/>") +
+                 memo.arg("TkboMemoView", "A").arg(5) + memo.arg("TFailingMemo", "F").arg(10) +
+                 memo.arg("TkboMemoView", "C").arg(100));
+    ASSERT_NO_THROW(clipboard.Paste());
+    QStringList names;
+    for (TkboComponent* o : designer.ReportPage()->AllObjects()) names << o->Name();
+    EXPECT_EQ(names, QStringList({"Band", "A"}));
+    ExpectConsistent(designer, owned);
   }
 }
 

@@ -2,7 +2,8 @@
 
 #include "model/report/kboPage.h"
 
-TestDesigner::TestDesigner() : TTestDesigner(nullptr, kbo::Create<TkboReport>(nullptr)) {
+TestDesigner::TestDesigner(bool previewDesigner)
+    : TTestDesigner(nullptr, kbo::Create<TkboReport>(nullptr), previewDesigner) {
   FPage = kbo::Create<TkboReportPage>(Report());
   FPage->SetName(QStringLiteral("Page1"));
   SetPage(FPage);

@@ -10,7 +10,8 @@ class TkboReportPage;
 
 class TestDesigner : public TTestDesigner {
  public:
-  TestDesigner();
+  // In preview mode, the designer of one prepared page.
+  explicit TestDesigner(bool previewDesigner = false);
   ~TestDesigner() override;
 
   void SetModified(bool value) override;

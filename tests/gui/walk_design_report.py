@@ -436,9 +436,18 @@ def caption_paste(s):
         expect(abs(cx - at[0]) <= 4, f"the copy's left {cx} is not at the pointer {at[0]}")
         wait_until(lambda: tree_parent(s, copy) == "PageFooter1",
                    f"{copy} under PageFooter1 in the report tree (under {tree_parent(s, copy)})")
+        # Undo gives back the selection from before the paste, redo the copy.
+        subtitle = s.shown["subtitle"]
+        s.walk.key("ctrl+z", wid=s.d.wid)
+        wait_until(lambda: copy not in s.objects(), f"Ctrl+Z to take {copy} away")
+        wait_until(lambda: s.selected(subtitle), f"{subtitle} selected after Ctrl+Z (the status bar reads {s.status()!r})")
+        s.walk.key("ctrl+y", wid=s.d.wid)
+        wait_until(lambda: s.selected(copy), f"{copy} selected after Ctrl+Y (the status bar reads {s.status()!r})")
+        in_band(s, copy, "PageFooter1")
         s.shown["copy"] = copy
 
-    s.walk.step("a text copied and pasted with the pointer on PageFooter1's caption strip goes into the footer", step)
+    s.walk.step("a text copied and pasted with the pointer on PageFooter1's caption strip goes into the footer; "
+                "Ctrl+Z selects the original again, Ctrl+Y the copy", step)
 
 
 def tree_parent(s, name):

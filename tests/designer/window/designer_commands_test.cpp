@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <functional>
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/core/kboDesignerCore.h"
@@ -24,6 +25,7 @@
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboEditCommands.h"
+#include "designer/window/kboInsertCommands.h"
 #include "designer/window/kboPageCommands.h"
 #include "designer/window/kboPopupCommands.h"
 #include "designer/window/kboViewCommands.h"
@@ -237,6 +239,56 @@ TEST_F(DesignerCommandsTest, UndoingADeletionSelectsWhatItTook) {
   Select({Report->FindObject(QStringLiteral("Memo2"))});
   form.Commands().Edit().UndoCmdExecute();
   EXPECT_EQ(names(), QStringList({"Memo2"}));
+}
+
+// Undo of an insertion gives back the selection from before it, and redo
+// the inserted objects, by name: a paste placed by its click, a band from
+// the menu, a shape from the Objects bar. Each starts from Memo2 selected
+// after a change made with Memo1 selected.
+TEST_F(DesignerCommandsTest, UndoAndRedoOfAnInsertionSelectWhatStoodAroundIt) {
+  TkboDesignerForm& form = Open();
+  auto& model = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();
+  const auto names = [&form] { return form.Core().SelectionNames(); };
+  const auto find = [this](const char* name) { return Report->FindObject(QString::fromLatin1(name)); };
+  struct Case {
+    const char* What;
+    std::function<void()> Insert;
+  };
+  const Case cases[] = {
+      {"a paste",
+       [&] {
+         form.Commands().Edit().CopyCmdExecute();
+         form.Commands().Edit().PasteCmdExecute();
+         model.EndGesture();
+       }},
+      {"a band from the menu",
+       [&] { form.Commands().Insert().InsertBand(&TkboPageFooter::StaticClassInfo(), false); }},
+      {"a shape from the Objects bar",
+       [&] {
+         model.SetInsertion(&TkboShapeView::StaticClassInfo(), 0, 40, 20);
+         model.MouseMove({}, 300, 300);
+         model.MouseDown(mbLeft, {}, 300, 300);
+         model.MouseMove({ssLeft}, 340, 330);
+         model.MouseUp(mbLeft, {}, 340, 330);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Select({find("Memo1")});
+    find("Memo1")->SetLeft(find("Memo1")->Left() + 8);
+    form.Core().Modify();
+    Select({find("Memo2")});
+    const int steps = form.Core().UndoBuffer().UndoCount();
+    c.Insert();
+    ASSERT_EQ(form.Core().UndoBuffer().UndoCount(), steps + 1);
+    const QStringList inserted = names();
+    ASSERT_FALSE(inserted.isEmpty());
+    ASSERT_FALSE(inserted.contains("Memo2"));
+    form.Commands().Edit().UndoCmdExecute();
+    EXPECT_EQ(names(), QStringList({"Memo2"}));
+    form.Commands().Edit().RedoCmdExecute();
+    EXPECT_EQ(names(), inserted);
+  }
 }
 
 TEST_F(DesignerCommandsTest, AChangeAfterUndoDisablesRedo) {
