@@ -37,6 +37,10 @@ void SplitField(const TkboReport* report, const QString& inner, TkboDataSet*& da
 
 QString Inner(const QString& text) { return text.size() >= 2 ? text.mid(1, text.size() - 2) : QString(); }
 
+// The frame of a dragged field lies this many pixels above and left of the
+// pointer.
+constexpr int PointerOffset = 8;
+
 }  // namespace
 
 QString kboNameFromText(const QString& text) {
@@ -88,7 +92,7 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
     // Still a drag: leaving the page ends it.
     Mode = dmDrag;
   }
-  MouseMove({}, x - 8, y - 8);
+  MouseMove({}, x - PointerOffset, y - PointerOffset);
   return true;
 }
 
@@ -102,6 +106,10 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
   FRulerLine = {-1, -1};
   if (!kbo::As<TkboReportPage>(Page())) return;
   if (source == TkboDragSource::DataTree) {
+    // The window system may drop without a last move to the point of
+    // release: the frame goes there first, so that the objects land where
+    // the pointer let go, in the band it shows.
+    if (Insertion().ComponentClass) MouseMove({}, x - PointerOffset, y - PointerOffset);
     if (TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr) DropDataTree(*tree);
     PutIntoBands(SelectedObjects());
   } else {

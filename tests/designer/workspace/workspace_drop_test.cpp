@@ -123,6 +123,20 @@ TEST_F(WorkspaceDrop, EveryDropReportsOneChange) {
   EXPECT_EQ(changes, 2);
 }
 
+// A drop that comes without a last move to its point (as the window system
+// may deliver a quick drag) still puts the object where the pointer let go,
+// in the band there.
+TEST_F(WorkspaceDrop, TheObjectLandsWhereThePointerLetsGo) {
+  m.SetGridAlign(false);
+  Tree.Texts = {QStringLiteral("<Total>")};
+  ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, int(300 * m.Scale()), int(400 * m.Scale())));
+  m.DragDrop(TkboDragSource::DataTree, int(400 * m.Scale()) + 8, int(60 * m.Scale()) + 8);
+  ASSERT_EQ(NewMemos().size(), 1);
+  EXPECT_EQ(NewMemos()[0]->Parent(), w.Band);
+  EXPECT_NEAR(NewMemos()[0]->AbsLeft(), 400, 1);
+  EXPECT_NEAR(NewMemos()[0]->AbsTop(), 60, 1);
+}
+
 TEST_F(WorkspaceDrop, VariablesBecomeBracketedTextsAlsoFromTheVariablesPage) {
   Tree.Texts = {QStringLiteral("<Total>")};
   Drop(60, 400);
