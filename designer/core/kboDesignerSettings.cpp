@@ -16,9 +16,8 @@ namespace {
 // colour like any other.
 const QString kSaved = QStringLiteral("Saved");
 
-// Larger than any screen: a panel or gap beyond it is no layout.
+// Larger than any screen: a panel beyond it is no layout.
 constexpr int MaxExtent = 10000;
-constexpr int MaxFontSize = 400;
 
 // Reads a section strictly: a present value that is not a number of its
 // kind raises, as the runtime's conversions do; an absent or empty one is
@@ -48,6 +47,10 @@ class TStrictReader {
 template <typename T>
 T InRange(T value, std::type_identity_t<T> low, std::type_identity_t<T> high, std::type_identity_t<T> def) {
   return value >= low && value <= high ? value : def;
+}
+template <typename T>
+T InRange(T value, TkboNumberRange range, T def) {
+  return range.Contains(value) ? value : def;
 }
 
 // The Part's keys with a fixed spelling.
@@ -127,19 +130,19 @@ TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini) {
   s.GridAlign = r.Bool(Key("GridAlign"), d.GridAlign);
   s.ShowRulers = r.Bool(Key("ShowRulers"), d.ShowRulers);
   s.ShowGuides = r.Bool(Key("ShowGuides"), d.ShowGuides);
-  // A step finer than these would draw millions of grid points.
-  s.Grid1 = InRange(r.Float(Key("Grid1"), 0), 0.01, 100, d.Grid1);
-  s.Grid2 = InRange(r.Float(Key("Grid2"), 0), 0.01, 40, d.Grid2);
-  s.Grid3 = InRange(r.Float(Key("Grid3"), 0), 1, 1000, d.Grid3);
-  s.Grid4 = InRange(r.Float(Key("Grid4"), 0), 1, 1000, d.Grid4);
+  s.Grid1 = InRange(r.Float(Key("Grid1"), 0), kboCmGridRange, d.Grid1);
+  s.Grid2 = InRange(r.Float(Key("Grid2"), 0), kboInchGridRange, d.Grid2);
+  s.Grid3 = InRange(r.Float(Key("Grid3"), 0), kboPixelGridRange, d.Grid3);
+  s.Grid4 = InRange(r.Float(Key("Grid4"), 0), kboDialogGridRange, d.Grid4);
   s.Units = InRange(r.Integer(Key("Units"), d.Units), 0, 3, d.Units);
   s.ScriptFontName = r.String(Key("ScriptFontName"), d.ScriptFontName);
   if (s.ScriptFontName.trimmed().isEmpty()) s.ScriptFontName = d.ScriptFontName;
   s.ScriptFontSize =
-      InRange(r.Integer(Key("ScriptFontSize"), d.ScriptFontSize), 1, MaxFontSize, d.ScriptFontSize);
+      InRange(r.Integer(Key("ScriptFontSize"), d.ScriptFontSize), kboOptionsFontSizeRange, d.ScriptFontSize);
   s.MemoFontName = r.String(Key("MemoFontName"), d.MemoFontName);
   if (s.MemoFontName.trimmed().isEmpty()) s.MemoFontName = d.MemoFontName;
-  s.MemoFontSize = InRange(r.Integer(Key("MemoFontSize"), d.MemoFontSize), 1, MaxFontSize, d.MemoFontSize);
+  s.MemoFontSize =
+      InRange(r.Integer(Key("MemoFontSize"), d.MemoFontSize), kboOptionsFontSizeRange, d.MemoFontSize);
   s.UseObjectFont = r.Bool(Key("UseObjectFont"), d.UseObjectFont);
   s.WorkspaceColor = r.Integer(Key("WorkspaceColor"), d.WorkspaceColor);
   s.ToolsColor = r.Integer(Key("ToolsColor"), d.ToolsColor);
@@ -149,7 +152,7 @@ TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini) {
   recent.SetCommaText(r.String(Key("RecentFiles"), QString()));
   for (int i = 0; i < recent.Count(); ++i) s.RecentFiles << recent[i];
   s.FreeBands = r.Bool(Key("FreeBands"), d.FreeBands);
-  s.BandsGap = InRange(r.Integer(Key("BandsGap"), d.BandsGap), 0, MaxExtent, d.BandsGap);
+  s.BandsGap = InRange(r.Integer(Key("BandsGap"), d.BandsGap), kboBandsGapRange, d.BandsGap);
   s.ShowBandCaptions = r.Bool(Key("ShowBandCaptions"), d.ShowBandCaptions);
   s.DropFields = r.Bool(Key("DropFields"), d.DropFields);
   s.ShowStartup = r.Bool(Key("ShowStartup"), d.ShowStartup);

@@ -9,9 +9,23 @@
 
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClasses.h"
+#include "platform/values/kboNumberRange.h"
 
 class TCustomIniFile;
 class TMemIniFile;
+
+// The values the options take, the same for the options dialog and for the
+// settings file. Grid steps by unit: from about a tenth of a millimetre (a
+// pixel grid of 0.1 is 2 screen pixels apart at the largest zoom, the finest
+// grid the workspace draws) to about a metre, more than any page; dialog
+// forms place their controls on whole screen pixels.
+constexpr TkboNumberRange kboCmGridRange{0.01, 100};
+constexpr TkboNumberRange kboInchGridRange{0.01, 40};
+constexpr TkboNumberRange kboPixelGridRange{0.1, 4000};
+constexpr TkboNumberRange kboDialogGridRange{1, 1000};
+// A font no one can read, a gap wider than any page.
+constexpr TkboNumberRange kboOptionsFontSizeRange{1, 400};
+constexpr TkboNumberRange kboBandsGapRange{0, 10000};
 
 struct TkboDesignerSettings {
   double Scale = 1;
@@ -47,8 +61,8 @@ bool kboHasDesignerSettings(const TCustomIniFile& ini);
 // written from Units, "LocalizedOI" always 0.
 void kboWriteDesignerSettings(TCustomIniFile& ini, const TkboDesignerSettings& settings);
 // A value that is not a number of its kind raises EConvertError; values out
-// of range (a scale that is no number, grid steps of 0 or less, sizes below
-// 1, units outside 0 to 3, ...) take the key's default.
+// of range (a scale that is no number, grid steps and sizes outside the
+// ranges above, units outside 0 to 3, ...) take the key's default.
 TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini);
 
 struct TkboInspectorSplits {

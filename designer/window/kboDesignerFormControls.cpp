@@ -1,6 +1,6 @@
-// The tool bars, commands and status panel 2 after every selection change,
-// modification and page change; the style list, the script language's
-// settings and the paste state.
+// The tool bars, commands and status panels 1 and 2 after every selection
+// change, modification and page change; the style list, the script
+// language's settings and the paste state.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +20,7 @@
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboFormatBars.h"
 #include "designer/window/kboFormatCommands.h"
+#include "designer/workspace/kboDesignerWorkspace.h"
 #include "model/objects/kboFrame.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
@@ -105,6 +106,9 @@ void TkboDesignerForm::UpdateControls() {
   ApplyControlState(selected);
   if (TkboDesignerStatusBar* status = FCommands->Display().StatusPanels())
     status->SetSelectionText(kboSelectionDescription(*Report(), f, n));
+  // Panel 1 follows the selection as it now lies, whoever changed it: a
+  // drop, a layout that put a band back, an editor.
+  if (FWorkspace && Page() && FWorkspace->Model().Page() == Page()) FWorkspace->Model().NotifyPosition();
   // What the state enabled again stays locked while a script runs.
   if (FCore->ScriptRunning()) FCommands->Code().LockForRun(true);
 }

@@ -238,7 +238,9 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
   script.Assign(code ? &code->GetLines() : report->GetScriptText());
   if (TrimLineEnds(script) && code) code->SetLines(script);
   report->SetScriptText(&script);
-  report->ReportOptions()->LastChange = Now();
+  TkboReportOptions* reportOptions = report->ReportOptions();
+  const TDateTime lastChange = reportOptions->LastChange;
+  reportOptions->LastChange = Now();
   const TkboDesigner* options = kboDesignerOptions();
   if (callEvents && options && options->OnSaveReport) {
     // The application saves; false says it did not.
@@ -248,28 +250,32 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
     FViews.Designer().SetModified(false);
     return true;
   }
-  bool saved = true;
+  // The name, the form and the time of change are the file's: a save that
+  // does not happen leaves the report with those it had, so that the next
+  // Save writes the file it came from, as it was.
+  bool saved = false;
+  const kbo::ScopeGuard keep([report, reportOptions, &saved, lastChange, name = report->FileName(),
+                              compressed = reportOptions->Compressed] {
+    if (saved) return;
+    report->SetFileName(name);
+    reportOptions->Compressed = compressed;
+    reportOptions->LastChange = lastChange;
+  });
   if (saveAs || report->FileName().isEmpty()) {
     FSaveDialog->SetDefaultExt(FTemplatesExt);
     FSaveDialog->SetFilter(ReportFilter());
-    FSaveDialog->SetFilterIndex(report->ReportOptions()->Compressed && kboCompressorClass ? 2 : 1);
+    FSaveDialog->SetFilterIndex(reportOptions->Compressed && kboCompressorClass ? 2 : 1);
     if (options) FSaveDialog->SetInitialDir(options->SaveDir);
-    saved = FSaveDialog->Execute();
-    if (saved) {
+    if (FSaveDialog->Execute()) {
       // Without a compressor the report keeps the flag it has.
-      if (kboCompressorClass) report->ReportOptions()->Compressed = FSaveDialog->FilterIndex() == 2;
-      // The report takes the new name only once it is written there.
-      const QString previous = report->FileName();
+      if (kboCompressorClass) reportOptions->Compressed = FSaveDialog->FilterIndex() == 2;
       report->SetFileName(FSaveDialog->FileName());
-      try {
-        report->SaveToFile(report->FileName());
-      } catch (...) {
-        report->SetFileName(previous);
-        throw;
-      }
+      report->SaveToFile(report->FileName());
+      saved = true;
     }
   } else {
     report->SaveToFile(report->FileName());
+    saved = true;
   }
   UpdateRecentFiles(report->FileName());
   FViews.UpdateCaption();

@@ -16,8 +16,6 @@ namespace {
 constexpr TColor OutlineColor = 0x808080;
 constexpr TColor DataStripColor = 0x30A7E0, VerticalDataStripColor = 0xEEBB00;
 constexpr int DataImage = 53;
-// The band numbers of the kinds printed in every column of a page.
-constexpr int FirstColumnBand = 4, LastColumnBand = 16;
 }  // namespace
 
 TkboBandCaptions::TkboBandCaptions(TkboWorkspaceModel& model, TCanvas& canvas, const QRect& area)
@@ -30,6 +28,7 @@ TkboBandCaptions::TkboBandCaptions(TkboWorkspaceModel& model, TCanvas& canvas, c
 int TkboBandCaptions::Px(double value) const { return FModel.ToPixel(value); }
 
 void TkboBandCaptions::Draw(TkboBand* band) {
+  kboHoldBandInPlace(band);
   if (band->Vertical())
     DrawVertical(band);
   else
@@ -72,7 +71,6 @@ void TkboBandCaptions::TextOut(int x, int y, const QString& text) {
 // The strip lies left of the band and the caption reads upwards: kind,
 // colon, name from the bottom.
 void TkboBandCaptions::DrawVertical(TkboBand* band) {
-  band->SetTop(0);
   const int stripLeft = Px(band->Left() - FCaptionHeight), height = Px(band->Height());
   Outline(stripLeft, 0, Px(band->Left() + band->Width()) + 1, height);
   FillStrip(band, VerticalDataStripColor, stripLeft + 1, 1, Px(band->Left()), height);
@@ -85,11 +83,6 @@ void TkboBandCaptions::DrawVertical(TkboBand* band) {
 }
 
 void TkboBandCaptions::DrawHorizontal(TkboBand* band) {
-  band->SetLeft(0);
-  auto* page = kbo::As<TkboReportPage>(band->Parent());
-  const int number = band->GetBandNumber();
-  if (page && page->Columns() >= 2 && number >= FirstColumnBand && number <= LastColumnBand)
-    band->SetWidth(kboMillimetre * page->ColumnWidth);
   const int stripTop = Px(band->Top() - FCaptionHeight), right = Px(band->Width());
   Outline(0, stripTop, right + 1, Px(band->Top() + band->Height()) + 1);
   FillStrip(band, DataStripColor, 1, stripTop + 1, right, Px(band->Top()));

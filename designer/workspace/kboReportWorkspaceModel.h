@@ -144,14 +144,16 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   void DropGuide(TkboDragSource source, int x, int y);
   void DropDataTree(TkboCustomDataTree& tree);
   // Where a drop with captions puts them (kboWorkspaceDropCaptions.cpp): the
-  // band under the drop point takes the fields; its header band (the data
-  // band's header, else the page header) the captions. Null: the page, or
-  // captions in the row above the fields.
+  // band under the drop point (its body or caption strip) takes the fields;
+  // a data band's header band (the header right above it, else the page
+  // header) the captions. No field band: the page, with the captions in the
+  // row above the fields; no caption band: each caption right before its
+  // field, in the fields' band.
   struct TDropCaptionPlace {
     TkboBand* FieldBand = nullptr;
     TkboBand* CaptionBand = nullptr;
   };
-  TDropCaptionPlace FindDropCaptionPlace(double top) const;
+  TDropCaptionPlace FindDropCaptionPlace(double left, double top) const;
   // Puts Obj at these page coordinates into Band (the page when null); the
   // band grows to hold it.
   void PlaceDropped(TkboComponent* obj, TkboBand* band, double left, double top, double width, double height);

@@ -81,9 +81,28 @@ void Unrestricted(TkboComponent* c, F change) {
   change();
 }
 
+// The band numbers of the kinds printed in every column of a page.
+constexpr int FirstColumnBand = 4, LastColumnBand = 16;
+
 }  // namespace
 
+void kboHoldBandInPlace(TkboBand* band) {
+  if (band->Vertical()) {
+    band->SetTop(0);
+    return;
+  }
+  band->SetLeft(0);
+  auto* page = kbo::As<TkboReportPage>(band->Parent());
+  const int number = band->GetBandNumber();
+  if (page && page->Columns() >= 2 && number >= FirstColumnBand && number <= LastColumnBand)
+    band->SetWidth(kboMillimetre * page->ColumnWidth);
+}
+
 void TkboWorkspaceModel::AdjustBands(bool stick) {
+  // A band moved out of the place its kind fixes goes back before anything
+  // is laid out against it.
+  for (TkboComponent* c : FObjects)
+    if (auto* band = kbo::As<TkboBand>(c); band && band->Parent() == FPage) kboHoldBandInPlace(band);
   if (!FFreeBands) StackBands(SortedBands());
   const QList<TkboComponent*> objects = FObjects;
   for (qsizetype i = 0; i < objects.size(); ++i) {

@@ -37,6 +37,10 @@ void SplitField(const TkboReport* report, const QString& inner, TkboDataSet*& da
 
 QString Inner(const QString& text) { return text.size() >= 2 ? text.mid(1, text.size() - 2) : QString(); }
 
+// The frame of a dragged field lies this many pixels above and left of the
+// pointer.
+constexpr int PointerOffset = 8;
+
 }  // namespace
 
 QString kboNameFromText(const QString& text) {
@@ -88,7 +92,7 @@ bool TDesignerWorkspaceModel::DragOver(TkboDragSource source, int x, int y) {
     // Still a drag: leaving the page ends it.
     Mode = dmDrag;
   }
-  MouseMove({}, x - 8, y - 8);
+  MouseMove({}, x - PointerOffset, y - PointerOffset);
   return true;
 }
 
@@ -102,6 +106,10 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
   FRulerLine = {-1, -1};
   if (!kbo::As<TkboReportPage>(Page())) return;
   if (source == TkboDragSource::DataTree) {
+    // The window system may drop without a last move to the point of
+    // release: the frame goes there first, so that the objects land where
+    // the pointer let go, in the band it shows.
+    if (Insertion().ComponentClass) MouseMove({}, x - PointerOffset, y - PointerOffset);
     if (TkboCustomDataTree* tree = DataTree ? DataTree() : nullptr) DropDataTree(*tree);
     PutIntoBands(SelectedObjects());
   } else {
@@ -163,10 +171,16 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
   };
   TkboInsertion& n = PendingInsertion();
   const double start = n.Left;
-  // With captions, the fields stay where they were dropped and the captions
-  // go into the header band; without a header, the captions take the row.
-  const TDropCaptionPlace where = captions ? FindDropCaptionPlace(n.Top) : TDropCaptionPlace();
+  // With captions, the fields stay where they were dropped: a data band's
+  // captions go into its header band, another band's right before their
+  // fields; on the page the captions take the row above the fields.
+  const TDropCaptionPlace where = captions ? FindDropCaptionPlace(n.Left, n.Top) : TDropCaptionPlace();
+  // Dropped on a band's caption strip, the row starts at the band's top, as
+  // a pasted object does.
+  if (where.FieldBand) n.Top = std::max(n.Top, where.FieldBand->Top());
   TkboBand* header = where.CaptionBand;
+  const bool captionRow = captions && !where.FieldBand;
+  const bool beside = where.FieldBand && !header && dataPage && captions && fields;
   const double captionTop = header ? header->Top() + std::max(0.0, header->Height() - n.Height) : 0;
   const double firstRow = n.Top;
   std::set<TkboDataBand*> placed;
@@ -185,17 +199,29 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
     TkboDataSet* dataSet = nullptr;
     QString field;
     SplitField(report, Inner(text), dataSet, field);
-    if (n.Left + n.Width > page->Width()) {
+    TkboDataBand* band = !dataPage || fields ? bandOf(dataSet) : nullptr;
+    const auto newRow = [&] {
       n.Left = start;
-      n.Top += n.Height * (captions && !header ? 2 : 1);
+      n.Top += n.Height * (captionRow ? 2 : 1);
+    };
+    // A caption beside its field needs the room of both: a pair that passes
+    // the page's edge starts a new row, and where a row has no room for it
+    // the caption is not made.
+    bool withCaption = dataPage && captions;
+    const bool pair = beside && !band;
+    if (pair && n.Left + 2 * n.Width > page->Width()) {
+      if (n.Left > start) newRow();
+      withCaption = n.Left + 2 * n.Width <= page->Width();
     }
+    if (n.Left + n.Width > page->Width()) newRow();
+    const double fieldLeft = pair && withCaption ? n.Left + n.Width : n.Left;
     TkboComponent* last = nullptr;
     if (!dataPage || fields) {
       memo->SetDataSet(dataSet);
       memo->SetDataField(field);
       if (!dataSet && field.isEmpty())
         memo->SetText(u'[' + (text.startsWith(u'<') ? Inner(text) : text) + u']');
-      if (TkboDataBand* band = bandOf(dataSet)) {
+      if (band) {
         // Each new band under the one before, also where bands lie free.
         if (placed.insert(band).second) {
           band->SetBounds(0, kboRound8(bandTop), page->Width(), kboRound8(n.Height));
@@ -206,13 +232,13 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
         memo->SetBounds(page->Width(), 0, kboRound8(n.Width), kboRound8(n.Height));
         band->AlignChildren();
       } else {
-        const double top = n.Top + (captions && !header ? n.Height : 0);
-        PlaceDropped(memo.get(), where.FieldBand, n.Left, top, n.Width, n.Height);
+        PlaceDropped(memo.get(), where.FieldBand, fieldLeft, n.Top + (captionRow ? n.Height : 0), n.Width,
+                     n.Height);
       }
       last = memo.get();
       place(memo.release());
     }
-    if (dataPage && captions) {
+    if (withCaption) {
       kbo::Owned<TkboCustomMemoView> caption = newMemo();
       caption->CreateUniqueName();
       caption->SetText(field);
@@ -222,7 +248,7 @@ void TDesignerWorkspaceModel::DropDataTree(TkboCustomDataTree& tree) {
       last = caption.get();
       place(caption.release());
     }
-    n.Left += n.Width;
+    n.Left = fieldLeft + n.Width;
     if (const TkboDesigner* options = kboDesignerOptions(); last && options && options->OnInsertObject)
       options->OnInsertObject(last);
   }

@@ -1,5 +1,6 @@
-// Fields dropped with captions: the captions go into the header band above
-// the fields' band, and each band grows to hold what it received.
+// Fields dropped with captions: a data band's captions go into its header
+// band, another band's beside their fields; each band grows to hold what it
+// received.
 #include <algorithm>
 
 #include "designer/workspace/kboReportWorkspaceModel.h"
@@ -7,28 +8,27 @@
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 
-TDesignerWorkspaceModel::TDropCaptionPlace TDesignerWorkspaceModel::FindDropCaptionPlace(double top) const {
+TDesignerWorkspaceModel::TDropCaptionPlace TDesignerWorkspaceModel::FindDropCaptionPlace(double left,
+                                                                                         double top) const {
+  TDropCaptionPlace place;
+  place.FieldBand = BandUnder(left, top);
+  // Only a data band's captions belong to a header: its records repeat.
+  if (!kbo::As<TkboDataBand>(place.FieldBand)) return place;
   QList<TkboBand*> bands;
   for (TkboComponent* c : Objects())
     if (auto* band = kbo::As<TkboBand>(c); band && !band->Vertical()) bands << band;
   std::stable_sort(bands.begin(), bands.end(),
                    [](const TkboBand* a, const TkboBand* b) { return a->Top() < b->Top(); });
-  TDropCaptionPlace place;
-  qsizetype at = -1;
-  for (qsizetype i = 0; i < bands.size(); ++i)
-    if (top >= bands[i]->Top() && top < bands[i]->Top() + bands[i]->Height()) at = i;
-  if (at < 0) return place;
-  place.FieldBand = bands[at];
   // A data band's header is the header band right above it, as the engine
-  // pairs them.
-  if (kbo::As<TkboDataBand>(place.FieldBand) && at > 0 && kbo::As<TkboHeader>(bands[at - 1]))
+  // pairs them; else the page header.
+  const qsizetype at = bands.indexOf(place.FieldBand);
+  if (at > 0 && kbo::As<TkboHeader>(bands[at - 1])) {
     place.CaptionBand = bands[at - 1];
-  if (!place.CaptionBand) {
+  } else {
     const auto header = std::find_if(bands.begin(), bands.end(),
                                      [](TkboBand* b) { return kbo::As<TkboPageHeader>(b) != nullptr; });
     if (header != bands.end()) place.CaptionBand = *header;
   }
-  if (place.CaptionBand == place.FieldBand) place.CaptionBand = nullptr;
   return place;
 }
 

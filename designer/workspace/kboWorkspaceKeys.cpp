@@ -116,7 +116,6 @@ void TkboWorkspaceModel::KeyDown(int key, TShiftState shift) {
     ButtSelection(dx, dy);
   else
     SelectNearest(dx, dy);
-  AdjustBands(true);
   KeepSelectionInView();
 }
 
@@ -165,7 +164,7 @@ void TkboWorkspaceModel::ResizeSelection(double dx, double dy) {
     c->SetHeight(c->Height() + dy);
     if (c->Height() < 0) c->SetHeight(c->Height() - dy);
   }
-  if (GrowBandsTo(FSelectedObjects)) AdjustBands(true);
+  GrowBandsTo(FSelectedObjects);
   SelectionChangedByKey();
 }
 
@@ -262,8 +261,11 @@ void TkboWorkspaceModel::SelectAlone(TkboComponent* obj) {
   SelectGroups();
 }
 
+// The bands take their places first (a band moved sideways or out of its
+// order goes back), so that the status line shows the bounds as they end.
 void TkboWorkspaceModel::SelectionChangedByKey() {
   Modified = true;
+  AdjustBands(true);
   UpdateSelection();
   Call(UpdateControl);
 }

@@ -57,6 +57,11 @@ struct TkboPageMargins {
 // One millimetre in report pixels.
 constexpr double kboMillimetre = 3.77953;
 
+// Holds a band where its kind puts it on the page: a horizontal band at
+// Left 0 across the page (one column wide on a page of columns, for the
+// kinds printed in each column), a vertical one at Top 0.
+void kboHoldBandInPlace(TkboBand* band);
+
 class TkboWorkspaceModel {
  public:
   // The lists are the designer's: shared, never owned.
@@ -186,6 +191,9 @@ class TkboWorkspaceModel {
   TkboComponent* RightBottomObject() const;
   // Repaints and announces the selection's rectangle.
   void UpdateSelection();
+  // Announces the selection's rectangle as it is now, the origin when only
+  // the page is selected.
+  void NotifyPosition();
   // Adds every unselected member of the selected objects' groups.
   void SelectGroups();
   // Deletes the selected objects with their descendants (Algorithms of the
@@ -261,6 +269,9 @@ class TkboWorkspaceModel {
  protected:
   // The insertion that a tool fills in before OnInsert.
   TkboInsertion& PendingInsertion() { return FInsertion; }
+  // The band whose body, else whose caption strip, holds the point (page
+  // coordinates), where PutIntoBands puts a view; null for none.
+  TkboBand* BandUnder(double left, double top) const;
 
  private:
   void Call(const std::function<void()>& f) const {
@@ -279,7 +290,6 @@ class TkboWorkspaceModel {
   void StackBands(const QList<TkboBand*>& bands);
   void ReparentBand(TkboBand* band, bool stick);
   void PlaceDialogControl(qsizetype index);
-  TkboBand* BandUnder(double left, double top) const;
   // The steps of the mouse (kboWorkspaceMouse.cpp, kboWorkspaceDrag.cpp).
   void SelectAt(int x, int y);
   void StartSelectionRect(int x, int y);

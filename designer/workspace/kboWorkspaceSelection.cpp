@@ -47,6 +47,10 @@ TkboComponent* TkboWorkspaceModel::RightBottomObject() const {
 
 void TkboWorkspaceModel::UpdateSelection() {
   Call(Repaint);
+  NotifyPosition();
+}
+
+void TkboWorkspaceModel::NotifyPosition() {
   if (OnNotifyPosition) OnNotifyPosition(SelectedCount() ? GetSelectionBounds() : TkboRect{0, 0, 0, 0});
 }
 

@@ -23,7 +23,7 @@ void kboMarkNumberField(QWidget& field, bool marked) {
 std::optional<double> kboParseNumber(const QString& text, TkboNumberRange range) {
   double value = 0;
   if (!TryStrToFloatLenient(text, value) || !std::isfinite(value)) return std::nullopt;
-  if (value < range.Min || value > range.Max) return std::nullopt;
+  if (!range.Contains(value)) return std::nullopt;
   return value;
 }
 

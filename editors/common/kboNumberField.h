@@ -7,12 +7,9 @@
 #include <QString>
 #include <optional>
 
-class QWidget;
+#include "platform/values/kboNumberRange.h"
 
-struct TkboNumberRange {
-  double Min;
-  double Max;
-};
+class QWidget;
 
 // Widths of frame lines and shadows, in pixels: a line a page thick is the
 // widest that makes sense.

@@ -4,13 +4,16 @@
 #include <QPainter>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/workspace/kboDesignerWorkspace.h"
 #include "editors/common/kboNumberField.h"
 #include "model/bases/kboCustomDesigner.h"
+#include "model/util/kboMessages.h"
 #include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/values/kboMath.h"
 
 namespace {
 
@@ -51,12 +54,6 @@ constexpr TkboCaption OptionsCaptions[] = {
     {"OkB", "1"},
     {"CancelB", "2"},
 };
-
-// The ranges the settings file keeps too: a grid step that is no step, a
-// font no one can read, a gap wider than any page.
-constexpr TkboNumberRange kGridRange{1e-6, 1000};
-constexpr TkboNumberRange kFontSizeRange{1, 400};
-constexpr TkboNumberRange kGapRange{0, 10000};
 
 QString FloatText(double value) { return QString::number(value, 'g', 15); }
 
@@ -159,29 +156,45 @@ void TkboOptionsEditor::RestoreDefaultsBClick() {
   done(mrOk);
 }
 
-QWidget* TkboOptionsEditor::BadField() const {
-  QWidget* bad = nullptr;
-  const auto check = [&bad](QWidget& field, const QString& text, TkboNumberRange range, bool whole) {
+// Each field is checked against the range the settings file keeps too, so
+// that what OK takes comes back at the next start.
+TkboOptionsEditor::TBadField TkboOptionsEditor::CheckFields() const {
+  TBadField bad;
+  const auto check = [&bad](QWidget& field, const QString& text, TkboNumberRange range, bool whole,
+                            const char* what) {
     std::optional<double> value = kboReadNumberField(field, text.trimmed(), range);
     if (value && whole && *value != std::floor(*value)) {
       kboMarkNumberField(field, true);
       value.reset();
     }
-    if (!value && !bad) bad = &field;
+    if (value || bad.Field) return;
+    bad.Field = &field;
+    bad.Reason =
+        QStringLiteral("%1 must be %2 from %3 to %4.")
+            .arg(QLatin1String(what), whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
+                 FloatToStr(range.Min), FloatToStr(range.Max));
   };
-  check(*DialogFormE, DialogFormE->text(), kGridRange, false);
-  if (CME->isEnabled())
-    for (QLineEdit* field : {CME, InchesE, PixelsE}) check(*field, field->text(), kGridRange, false);
-  check(*GapE, GapE->text(), kGapRange, true);
-  check(*CodeWindowSizeCB, CodeWindowSizeCB->currentText(), kFontSizeRange, true);
-  check(*MemoEditorSizeCB, MemoEditorSizeCB->currentText(), kFontSizeRange, true);
+  check(*DialogFormE, DialogFormE->text(), kboDialogGridRange, false, "The grid size of dialog forms");
+  if (CME->isEnabled()) {
+    check(*CME, CME->text(), kboCmGridRange, false, "The grid size in centimeters");
+    check(*InchesE, InchesE->text(), kboInchGridRange, false, "The grid size in inches");
+    check(*PixelsE, PixelsE->text(), kboPixelGridRange, false, "The grid size in pixels");
+  }
+  check(*GapE, GapE->text(), kboBandsGapRange, true, "The gap between bands");
+  check(*CodeWindowSizeCB, CodeWindowSizeCB->currentText(), kboOptionsFontSizeRange, true,
+        "The code window's font size");
+  check(*MemoEditorSizeCB, MemoEditorSizeCB->currentText(), kboOptionsFontSizeRange, true,
+        "The memo editor's font size");
   return bad;
 }
 
+QWidget* TkboOptionsEditor::BadField() const { return CheckFields().Field; }
+
 void TkboOptionsEditor::done(int result) {
   if (result == mrOk) {
-    if (QWidget* bad = BadField()) {
-      bad->setFocus();
+    if (const TBadField bad = CheckFields(); bad.Field) {
+      kboErrorMsg(bad.Reason);
+      bad.Field->setFocus();
       return;
     }
     Apply();

@@ -21,8 +21,8 @@ class TkboOptionsEditor : public QDialog, public Ui::kboOptionsEditor {
 
   // Fills the dialog from the designer.
   void FormShow();
-  // OK writes only when every number can be taken; a bad field is marked
-  // and the dialog stays open.
+  // OK writes only when every number can be taken; a bad field is marked,
+  // a message says what it takes, and the dialog stays open.
   void done(int result) override;
   // The first field that holds no value it takes; null when all do.
   QWidget* BadField() const;
@@ -37,6 +37,12 @@ class TkboOptionsEditor : public QDialog, public Ui::kboOptionsEditor {
   static std::span<const TkboCaption> Captions();
 
  private:
+  struct TBadField {
+    QWidget* Field = nullptr;
+    // What the field takes, as the message says it.
+    QString Reason;
+  };
+  TBadField CheckFields() const;
   void Apply();
   void PaintSwatches();
   // A colour from the colour dialog; false when cancelled.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerSettings.h"
 #include "designer/core/kboDesignerUnits.h"
 #include "designer/seams/kboDesignerServices.h"
 #include "designer/seams/kboToolWindows.h"
@@ -194,6 +195,59 @@ TEST_F(OptionsEditor, WhatStaysAsItWas) {
   dialog.GapE->setText(QStringLiteral("3"));
   dialog.CancelB->click();
   EXPECT_EQ(Form->Core().Units(), duCM);
+}
+
+// A grid step takes the range of its unit, the same that the settings file
+// keeps: one outside it is refused with a message naming the range, one at
+// its edge comes back at the next start.
+TEST_F(OptionsEditor, GridStepsKeepTheRangeOfTheirUnitThroughTheNextStart) {
+  Form->Core().SetUnits(duCM);
+  const struct {
+    QLineEdit* Ui::kboOptionsEditor::*Field;
+    const char* Text;
+    const char* Message;
+  } refused[] = {
+      {&Ui::kboOptionsEditor::CME, "200", "The grid size in centimeters must be a number from 0.01 to 100."},
+      {&Ui::kboOptionsEditor::CME, "0.001",
+       "The grid size in centimeters must be a number from 0.01 to 100."},
+      {&Ui::kboOptionsEditor::InchesE, "41", "The grid size in inches must be a number from 0.01 to 40."},
+      {&Ui::kboOptionsEditor::PixelsE, "1e-6", "The grid size in pixels must be a number from 0.1 to 4000."},
+      {&Ui::kboOptionsEditor::DialogFormE, "0.5",
+       "The grid size of dialog forms must be a number from 1 to 1000."},
+      {&Ui::kboOptionsEditor::GapE, "2.5", "The gap between bands must be a whole number from 0 to 10000."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Text);
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
+    dialog.FormShow();
+    dialog.show();
+    (dialog.*c.Field)->setText(QString::fromLatin1(c.Text));
+    Dialogs.Messages.clear();
+    dialog.OkB->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.BadField(), dialog.*c.Field);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, QLatin1String(c.Message));
+  }
+  {
+    TkboOptionsEditor dialog(*Form, *kboDesignerServices(Form));
+    dialog.FormShow();
+    dialog.CME->setText(QStringLiteral("100"));
+    dialog.InchesE->setText(QStringLiteral("0.01"));
+    dialog.PixelsE->setText(QStringLiteral("0,1"));
+    dialog.DialogFormE->setText(QStringLiteral("1000"));
+    Dialogs.Messages.clear();
+    dialog.OkB->click();
+    ASSERT_EQ(dialog.result(), mrOk);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+  }
+  ASSERT_TRUE(Form->close());
+  delete Form.data();
+  Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+  Report->SetDesigner(Form);
+  Form->show();
+  const TkboDesignerSettings& s = Form->Core().Settings();
+  EXPECT_EQ(std::tuple(s.Grid1, s.Grid2, s.Grid3, s.Grid4), std::tuple(100.0, 0.01, 0.1, 1000.0));
 }
 
 // The designer's defaults stay in the designer, not the values the dialog

@@ -16,7 +16,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from pyatspi import STATE_ENABLED  # noqa: E402
+from pyatspi import STATE_CHECKED, STATE_ENABLED  # noqa: E402
 from designer import Designer, choose, dialog_combo_boxes, dialog_node, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 from walk_qt import dialog_button  # noqa: E402
@@ -119,6 +119,12 @@ class Session:
         """Drags a field of the data tree into Band, Dx pixels right of its
         middle; answers the memo it made."""
         before = self.objects()
+        self.drag_to(field, band, dx)
+        return self.new_object(before, f"the memo of {field}")
+
+    def drag_to(self, field, band, dx=0):
+        """Drags a field of the data tree into Band, Dx pixels right of its
+        middle."""
         def in_tree():
             found = [n for n, role in self.walk.tree(self.d.dock("Data Tree")) if n.name == field and
                      role in ("tree item", "table cell") and showing(n)]
@@ -128,7 +134,6 @@ class Session:
         x, y = self.screen.center(node)
         bx, by = self.screen.center(self.object(band))
         self.walk.drag(x, y, bx + dx - x, by - y)
-        return self.new_object(before, f"the memo of {field}")
 
     def select(self, name, left=False):
         """Clicks the object Name in its middle, or near its left end (a
@@ -306,9 +311,38 @@ def group(s):
         wait_until(above, "the group header above the master data")
         s.select(header)
         wait_until(lambda: s.d.row_text("Condition") == 'Customers."Country"', "the group's condition")
+        caption_beside(s, header)
         s.drag_field("Country", header)
 
     s.walk.step("Band menu > Group Header, its dialog on Country and the Country field in it", step)
+
+
+def caption_beside(s, header):
+    """With "Create caption" ticked, Country dropped into the group header
+    gets its caption right before the field, not over it; the drop is then
+    undone and the box cleared, so that the field comes alone."""
+    def tick(on):
+        box = s.find("^Create caption$", role="check box")
+        if box.getState().contains(STATE_CHECKED) != on:
+            s.walk.click(*s.screen.center(box))
+        wait_until(lambda: s.find("^Create caption$", role="check box").getState().contains(STATE_CHECKED) == on,
+                   f'"Create caption" {"ticked" if on else "cleared"}')
+
+    tick(True)
+    before = s.objects()
+    s.drag_to("Country", header)
+    made = wait_until(lambda: (s.objects() - before) if len(s.objects() - before) == 2 else None,
+                      "the caption and the field of Country")
+    field = "CustomersCountry"
+    expect(field in made, f"the drop made {sorted(made)}")
+    caption = (made - {field}).pop()
+    cx, cy, cw, ch = s.d.rectangle(s.object(caption))
+    fx, fy, fw, fh = s.d.rectangle(s.object(field))
+    expect(cx + cw <= fx + 1 and abs(cy - fy) <= 1,
+           f"the caption {caption} at {(cx, cy, cw, ch)} is not right before the field at {(fx, fy, fw, fh)}")
+    s.walk.key("ctrl+z", wid=s.d.wid)
+    wait_until(lambda: s.objects() == before, "the drop undone")
+    tick(False)
 
 
 def total(s):

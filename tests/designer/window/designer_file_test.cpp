@@ -283,6 +283,41 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
   EXPECT_EQ(firstBytes(), QByteArray("\x1f\x8b"));
 }
 
+// A Save As that fails (here into a "folder" that is a file) leaves the
+// report with the name, the form and the time of change of its own file,
+// which the next Save then writes as it was.
+TEST_F(DesignerFileTest, AFailedSaveAsKeepsTheFileTheReportCameFrom) {
+  const auto compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
+  QFile blocker(Dir.filePath("folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString file = Dir.filePath("plain.kbt");
+  TkboDesignerForm& form = Open();
+  AnswerFileDialog(file);
+  ASSERT_TRUE(form.Commands().File().SaveFile(true, true));
+  ASSERT_FALSE(Report->ReportOptions()->Compressed);
+  const TDateTime lastChange = Report->ReportOptions()->LastChange;
+  form.SetModified(true);
+  Dialogs.OnShowModal = [&](QDialog& dialog) {
+    auto& files = dynamic_cast<QFileDialog&>(dialog);
+    files.selectFile(Dir.filePath("folder/packed.kbt"));
+    files.selectNameFilter(files.nameFilters().last());
+    return int(mrOk);
+  };
+  form.Commands().Action(cmSaveAs)->trigger();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Report->FileName(), file);
+  EXPECT_FALSE(Report->ReportOptions()->Compressed);
+  EXPECT_EQ(Report->ReportOptions()->LastChange, lastChange);
+  EXPECT_TRUE(form.Modified());
+  EXPECT_EQ(form.windowTitle(), "Kobalo - plain.kbt");
+  form.Commands().Action(cmSave)->trigger();
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.read(2), "<?");
+  EXPECT_FALSE(form.Modified());
+}
+
 TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   TkboDesigner options(nullptr);
   bool answer = false;

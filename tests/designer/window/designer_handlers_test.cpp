@@ -20,6 +20,7 @@
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/controls/kboSelectors.h"
 #include "designer/core/kboDesignerCore.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboToolWindows.h"
@@ -36,12 +37,14 @@
 #include "designer/workspace/kboReportWorkspace.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboVirtualKeys.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/fake_data_tree.h"
 #include "tests/designer/synthetic_input.h"
@@ -372,6 +375,62 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
   form.SelectedObjects() = {form.Page()};
   form.Core().AnnounceSelection(form.Workspace());
   EXPECT_FALSE(form.Commands().Action(cmDelete)->isEnabled());
+}
+
+// Panel 1 shows the selection as it lies after every change: a band that
+// the keys move sideways goes back to its place, a memo moved by a key
+// shows its new place, and a field dropped from the data tree shows its
+// own bounds, not those of what was selected before.
+TEST_F(DesignerHandlersTest, ThePositionPanelShowsTheSelectionAsItLies) {
+  kboToolFactories().DataTree = [](TkboCustomDesigner* designer) -> TkboCustomDataTree* {
+    return new FakeDataTree(designer);
+  };
+  TkboDesignerForm& form = Open();
+  auto* band = kbo::Create<TkboMasterData>(form.Page());
+  band->SetName("MasterData1");
+  band->SetBounds(0, 100, 700, 80);
+  auto* memo = kbo::Create<TkboMemoView>(band);
+  memo->SetName("Memo1");
+  memo->SetBounds(20, 10, 100, 20);
+  form.UpdateObjects();
+  TkboWorkspaceModel& model = form.Workspace()->Model();
+  const auto shown = [&](const TkboComponent* c) {
+    const TkboPositionTexts texts = kboPositionTexts({{c->Left(), c->Top(), c->Width(), c->Height()},
+                                                      form.Core().Units(),
+                                                      false,
+                                                      TkboDesignMode1::dmNone,
+                                                      false});
+    return TkboDesignerStatusBar::TTexts{texts.Position, texts.Size, QString()};
+  };
+  const auto select = [&](TkboComponent* c) {
+    form.SelectedObjects() = {c};
+    form.Core().AnnounceSelection(form.Workspace());
+  };
+  const auto ctrlRight = [&] {
+    model.KeyDown(VK_RIGHT, {ssCtrl});
+    model.KeyUp(VK_RIGHT, {ssCtrl});
+  };
+
+  select(band);
+  ctrlRight();
+  ctrlRight();
+  EXPECT_EQ(band->Left(), 0);
+  EXPECT_EQ(Status().PositionTexts(), shown(band));
+
+  select(memo);
+  ctrlRight();
+  EXPECT_EQ(memo->Left(), 21);
+  EXPECT_EQ(Status().PositionTexts(), shown(memo));
+
+  static_cast<FakeDataTree*>(form.DataTree())->Texts = {"<Total>"};
+  auto& drop = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();
+  const int x = int(400 * model.Scale()), y = int((band->Top() + 40) * model.Scale());
+  ASSERT_TRUE(drop.DragOver(TkboDragSource::DataTree, x, y));
+  drop.DragDrop(TkboDragSource::DataTree, x, y);
+  ASSERT_EQ(form.SelectedObjects().size(), 1);
+  const TkboComponent* dropped = form.SelectedObjects()[0];
+  ASSERT_NE(dropped, memo);
+  EXPECT_EQ(Status().PositionTexts(), shown(dropped));
 }
 
 TEST_F(DesignerHandlersTest, TheScrollPositionIsKeptPerTab) {

@@ -166,6 +166,32 @@ TEST(DesignerSettings, HostileValuesFallBackToTheKeysDefault) {
   EXPECT_EQ(kboReadInspectorSplits(ini, 240).Split1Pos, 65);
 }
 
+// Each grid step keeps the range of its unit, the one the options dialog
+// takes: its edges come back from the file, a step just past them is the
+// key's default.
+TEST(DesignerSettings, EachGridStepKeepsTheRangeOfItsUnit) {
+  const struct {
+    double TkboDesignerSettings::*Grid;
+    TkboNumberRange Range;
+  } grids[] = {{&TkboDesignerSettings::Grid1, kboCmGridRange},
+               {&TkboDesignerSettings::Grid2, kboInchGridRange},
+               {&TkboDesignerSettings::Grid3, kboPixelGridRange},
+               {&TkboDesignerSettings::Grid4, kboDialogGridRange}};
+  const TkboDesignerSettings defaults;
+  for (const auto& g : grids) {
+    for (const double value : {g.Range.Min, g.Range.Max, g.Range.Min * 0.99, g.Range.Max * 1.01}) {
+      SCOPED_TRACE(value);
+      TkboDesignerSettings s;
+      s.*g.Grid = value;
+      TMemIniFile ini;
+      kboWriteDesignerSettings(ini, s);
+      TMemIniFile next;
+      next.SetText(ini.Text());
+      EXPECT_EQ(kboReadDesignerSettings(next).*g.Grid, g.Range.Contains(value) ? value : defaults.*g.Grid);
+    }
+  }
+}
+
 TEST(DesignerSettings, ABlackWorkspaceStillCountsAsSettings) {
   TMemIniFile ini;
   EXPECT_FALSE(kboHasDesignerSettings(ini));

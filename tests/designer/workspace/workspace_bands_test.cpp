@@ -207,7 +207,8 @@ TEST_F(WorkspaceBands, VerticalBandsTakeNoPartInStacking) {
   TkboMemoView* memo = Memo(vertical, 0, 5);
   auto* data = Band<TkboMasterData>("D", 300);
   Arrange();
-  EXPECT_EQ(vertical->Top(), 500);
+  // Held at the page's top, as a vertical band starts, not stacked.
+  EXPECT_EQ(vertical->Top(), 0);
   EXPECT_NEAR(data->Top(), Caption, 1e-9);
   EXPECT_EQ(memo->Parent(), vertical);
 }

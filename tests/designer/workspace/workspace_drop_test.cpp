@@ -123,6 +123,20 @@ TEST_F(WorkspaceDrop, EveryDropReportsOneChange) {
   EXPECT_EQ(changes, 2);
 }
 
+// A drop that comes without a last move to its point (as the window system
+// may deliver a quick drag) still puts the object where the pointer let go,
+// in the band there.
+TEST_F(WorkspaceDrop, TheObjectLandsWhereThePointerLetsGo) {
+  m.SetGridAlign(false);
+  Tree.Texts = {QStringLiteral("<Total>")};
+  ASSERT_TRUE(m.DragOver(TkboDragSource::DataTree, int(300 * m.Scale()), int(400 * m.Scale())));
+  m.DragDrop(TkboDragSource::DataTree, int(400 * m.Scale()) + 8, int(60 * m.Scale()) + 8);
+  ASSERT_EQ(NewMemos().size(), 1);
+  EXPECT_EQ(NewMemos()[0]->Parent(), w.Band);
+  EXPECT_NEAR(NewMemos()[0]->AbsLeft(), 400, 1);
+  EXPECT_NEAR(NewMemos()[0]->AbsTop(), 60, 1);
+}
+
 TEST_F(WorkspaceDrop, VariablesBecomeBracketedTextsAlsoFromTheVariablesPage) {
   Tree.Texts = {QStringLiteral("<Total>")};
   Drop(60, 400);
@@ -234,6 +248,53 @@ TEST_F(WorkspaceDrop, CaptionsOfFieldsDroppedInABandGoIntoItsHeader) {
     for (TkboMemoView* memo : captions + fields) TObject::Free(memo);
     if (header) TObject::Free(header);
     w.Band->SetHeight(20);
+    w.Designer.UpdateObjects();
+  }
+}
+
+// Fields dropped with "Create caption" into a band that is no data band
+// (whose records would repeat the captions under a header), or onto a
+// band's caption strip: each caption goes right before its field, in the
+// field's band and row, where the band has room for both; else the field
+// comes alone.
+TEST_F(WorkspaceDrop, CaptionsInABandWithoutAHeaderGoRightBeforeTheirFields) {
+  AddDataSet(QStringLiteral("Customers"));
+  m.SetShowBandCaptions(true);
+  TkboPage* page = w.Designer.ReportPage();
+  auto* group = AddObject<TkboGroupHeader>(page, "GroupHeader1", 0, 200, page->Width(), 22.68);
+  w.Designer.UpdateObjects();
+  ASSERT_GT(m.BandCaptionHeight(), 10);
+  const struct {
+    const char* Name;
+    double Left, Top;
+    qsizetype Captions;
+  } cases[] = {
+      {"in the band", 100, 205, 1},
+      {"on its caption strip", 100, 200 - m.BandCaptionHeight() / 2, 1},
+      {"no room beside the field", page->Width() - 200, 205, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    m.SelectedObjects().clear();
+    Tree.Caption = true;
+    Tree.Texts = {QStringLiteral("<Customers.\"Name\">")};
+    Drop(int(c.Left * m.Scale()) + 8, int(c.Top * m.Scale()) + 8);
+    QList<TkboMemoView*> captions, fields;
+    for (TkboMemoView* memo : NewMemos()) (memo->DataField().isEmpty() ? captions : fields) << memo;
+    ASSERT_EQ(fields.size(), 1);
+    ASSERT_EQ(captions.size(), c.Captions);
+    EXPECT_EQ(fields[0]->Parent(), group);
+    EXPECT_LE(fields[0]->Left() + fields[0]->Width(), page->Width() + 1e-6);
+    EXPECT_LE(fields[0]->Top() + fields[0]->Height(), group->Height() + 1e-6);
+    if (c.Captions) {
+      EXPECT_EQ(captions[0]->GetText().trimmed(), "Name");
+      EXPECT_EQ(captions[0]->Parent(), group);
+      EXPECT_DOUBLE_EQ(captions[0]->Top(), fields[0]->Top());
+      EXPECT_NEAR(captions[0]->Left() + captions[0]->Width(), fields[0]->Left(), 1e-6);
+      EXPECT_NEAR(captions[0]->Left(), c.Left, m.GridX());
+    }
+    for (TkboMemoView* memo : captions + fields) TObject::Free(memo);
+    group->SetHeight(22.68);
     w.Designer.UpdateObjects();
   }
 }
