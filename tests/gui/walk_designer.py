@@ -5,8 +5,9 @@ box closes it for good; a chosen cell colours the swatch; "Other..."
 cancelled leaves no popup behind), then the designer window that the host
 program opens through the library's entry: on a template with a page
 footer, the selection in the status line, the unit switch and the zoom;
-on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
-in the inspector and the close question; and last the file commands: a
+on a new report, tabs, docks, the inspector's names and values read whole
+in one font, the report tree, Ctrl+E, renaming the page in the inspector,
+the Objects bar on a dialog page and the close question; and last the file commands: a
 new report saved as a file through the dialog, the host started again, and
 the file reopened from the recent list; then the menu commands: grouping
 asks to save at the close, undo and redo, copy and paste placed by a
@@ -247,6 +248,22 @@ def designer_steps(walk, host):
         wait_until(lambda: "Main" in d.tabs(), "the tab renamed to Main")
 
     walk.step("renaming Page1 in the inspector renames its tab", rename)
+
+    def dialog_page():
+        """File > New Dialog: the Objects bar keeps its width, its one entry
+        says in its name and hint that there are no dialog controls."""
+        bar = wait_until(lambda: d.node("^Objects$", role="tool bar"), "the Objects bar")
+        width = d.rectangle(bar)[2]
+        walk.key("alt+f", wid=d.wid)
+        item = wait_until(lambda: d.node("^New Dialog$", role="menu item"), '"New Dialog" in the File menu')
+        x, y, w, h = d.rectangle(item)
+        walk.click(x + w // 2, y + h // 2)
+        entry = wait_until(lambda: d.node("^No dialog controls$", role="push button"), 'the entry "No dialog controls"')
+        expect("No dialog controls" in entry.description, f"the entry's hint reads {entry.description!r}")
+        now = wait_until(lambda: settled(lambda: d.rectangle(bar)[2]), "the Objects bar's width")
+        expect(now == width, f"the Objects bar grew from {width} to {now} pixels on the dialog page")
+
+    walk.step("a dialog page keeps the Objects bar's width", dialog_page)
 
     def question():
         walk.key("alt+F4", wid=d.wid)
