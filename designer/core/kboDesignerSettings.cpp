@@ -169,7 +169,7 @@ void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& spl
 TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width, int defaultSplitPos) {
   const TStrictReader r(ini, kboInspectorSection());
   TkboInspectorSplits splits;
-  const int start = defaultSplitPos > 0 ? std::min(defaultSplitPos, width / 2) : width / 2;
+  const int start = defaultSplitPos > 0 && defaultSplitPos <= width - 10 ? defaultSplitPos : width / 2;
   splits.SplitPos = r.Integer(Key("SplitPos"), start);
   if (splits.SplitPos < 0 || splits.SplitPos > width - 10) splits.SplitPos = start;
   splits.Split1Pos = InRange(r.Integer(Key("Split1Pos"), 65), 10, MaxExtent, 65);
@@ -177,10 +177,11 @@ TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width,
 }
 
 // The tool windows' places come from the docking's own default layout,
-// which the "Dock5." sections of a saved file replace.
+// which the "Dock5." sections of a saved file replace. The inspector keeps
+// no width here: it asks for the one its names and values need at its font.
 QString kboDesignerDefaultText() {
   return QStringLiteral(
-      "[Form5.TkboObjectInspector];Width=240;Split1Pos=65;Dock5=LeftDockSite2;"
+      "[Form5.TkboObjectInspector];Split1Pos=65;Dock5=LeftDockSite2;"
       "[Form5.TkboDesignerForm];EditAfterInsert=1;Maximized=1;"
       "[Form5.TkboDataTreeForm];Width=143;Dock5=RightDockSite;"
       "[Form5.TkboReportTreeForm];Width=159;Dock5=LeftDockSite2;"

@@ -69,10 +69,10 @@ struct TkboInspectorSplits {
   int SplitPos = 0, Split1Pos = 65;
 };
 void kboWriteInspectorSplits(TCustomIniFile& ini, const TkboInspectorSplits& splits);
-// SplitPos defaults to DefaultSplitPos (the widest name), but names and
-// values share the width fairly: at most half the inspector's Width (0:
-// half); a stored one becomes that default when it is negative or larger
-// than Width - 10. Split1Pos below 10 (or beyond any screen) becomes 65.
+// SplitPos defaults to DefaultSplitPos, the inspector's own start for its
+// Width (half the Width when it is 0 or larger than Width - 10); a stored
+// one becomes that default when it is negative or larger than Width - 10.
+// Split1Pos below 10 (or beyond any screen) becomes 65.
 TkboInspectorSplits kboReadInspectorSplits(const TCustomIniFile& ini, int width, int defaultSplitPos = 0);
 
 // The built-in default layout, one ini text whose lines are separated by ";".

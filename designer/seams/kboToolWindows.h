@@ -39,9 +39,11 @@ class TkboCustomInspector : public QDockWidget {
   virtual void SetColor(TColor color) = 0;
   virtual int SplitPos() const = 0;
   virtual void SetSplitPos(int value) = 0;
-  // Where the name column ends before the user moves it: wide enough for
-  // the longest property name; 0 leaves it to half the width.
-  virtual int DefaultSplitPos() const { return 0; }
+  // Where the name column ends in an inspector Width pixels wide before
+  // the user moves it.
+  virtual int DefaultSplitPos(int width) const { return width / 2; }
+  // The inspector's width in the default layout.
+  virtual int DefaultWidth() const { return 240; }
   virtual int Split1Pos() const = 0;
   virtual void SetSplit1Pos(int value) = 0;
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-// The inspector's default width; the report tree shares it.
-constexpr int InspectorWidth = 240;
-constexpr int DataTreeWidth = 160;
+// The width of the data tree, and of the report tree without the inspector
+// under it (the inspector asks for its own, which the tree shares).
+constexpr int TreeWidth = 160;
 constexpr int WatchHeight = 100;
 
 // A close box hides the window; its command shows it again. Without the
@@ -66,10 +66,11 @@ void TkboDesignerForm::ApplyDefaultDockSizes() {
   QList<QDockWidget*> left;
   for (QDockWidget* dock : {static_cast<QDockWidget*>(FReportTree), static_cast<QDockWidget*>(FInspector)})
     if (dock) left << dock;
-  if (!left.isEmpty()) main.resizeDocks(left, QList<int>(left.size(), InspectorWidth), Qt::Horizontal);
+  const int leftWidth = FInspector ? FInspector->DefaultWidth() : TreeWidth;
+  if (!left.isEmpty()) main.resizeDocks(left, QList<int>(left.size(), leftWidth), Qt::Horizontal);
   if (FReportTree && FInspector) {
     const int treeHeight = screen() ? screen()->availableGeometry().height() / 5 : 150;
     main.resizeDocks({FReportTree}, {treeHeight}, Qt::Vertical);
   }
-  if (FDataTree) main.resizeDocks({FDataTree}, {DataTreeWidth}, Qt::Horizontal);
+  if (FDataTree) main.resizeDocks({FDataTree}, {TreeWidth}, Qt::Horizontal);
 }

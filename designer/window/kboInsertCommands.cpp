@@ -226,7 +226,9 @@ void TkboInsertCommands::UpdateObjectsToolbar() {
 }
 
 // The library registers no dialog controls: a dialog page whose bar would
-// stay empty says so, rather than leaving the user guessing.
+// stay empty says so, rather than leaving the user guessing. The entry is
+// the New Dialog glyph, greyed and as narrow as the other buttons, so that
+// the bar keeps its width; its hint and accessible name say it in words.
 void TkboInsertCommands::ShowDialogControlsHint(bool dialogPage) {
   bool controls = false;
   for (int i = 0; i < kboObjects().Count(); ++i) {
@@ -236,12 +238,17 @@ void TkboInsertCommands::ShowDialogControlsHint(bool dialogPage) {
   const bool shown = dialogPage && !controls;
   if (!FDialogControlsHint && !shown) return;
   if (!FDialogControlsHint) {
-    FDialogControlsHint = FViews.Form().ObjectsTB1->addAction(QStringLiteral("No dialog controls"));
+    QToolBar& bar = *FViews.Form().ObjectsTB1;
+    const QString text = QStringLiteral("No dialog controls");
+    FDialogControlsHint = bar.addAction(text);
     FDialogControlsHint->setObjectName(QStringLiteral("NoDialogControlsHint"));
+    if (const QAction* newDialog = FViews.Commands().Action(cmNewDialog))
+      FDialogControlsHint->setIcon(newDialog->icon());
     FDialogControlsHint->setToolTip(
-        QStringLiteral("No dialog controls are registered: an application adds its own control classes "
-                       "(descendants of TkboDialogControl) to the object registry for dialog pages"));
+        text + QStringLiteral(": an application adds its own control classes (descendants of "
+                              "TkboDialogControl) to the object registry for dialog pages"));
     FDialogControlsHint->setEnabled(false);
+    if (QWidget* button = bar.widgetForAction(FDialogControlsHint)) button->setAccessibleName(text);
   }
   FDialogControlsHint->setVisible(shown);
 }

@@ -43,9 +43,6 @@
 
 namespace {
 
-// The inspector's width when the file keeps none.
-constexpr int DefaultInspectorWidth = 240;
-
 // Copies the "Dock5." section of Site: the layout is applied once the
 // window has placed its docks, after the settings file is gone.
 void CopyDockSection(const TCustomIniFile& from, TCustomIniFile& to, const QMainWindow& site) {
@@ -129,14 +126,14 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
   }
   // Read everything first: a value that is no number changes nothing.
   const TkboDesignerSettings s = kboReadDesignerSettings(ini);
-  const int inspectorWidth =
-      ini.ReadInteger(kboInspectorSection(), QStringLiteral("Width"), DefaultInspectorWidth);
-  const TkboInspectorSplits splits =
-      kboReadInspectorSplits(ini, inspectorWidth > 0 ? inspectorWidth : DefaultInspectorWidth,
-                             FViews.Inspector() ? FViews.Inspector()->DefaultSplitPos() : 0);
-  if (FViews.Inspector()) {
-    FViews.Inspector()->SetSplitPos(splits.SplitPos);
-    FViews.Inspector()->SetSplit1Pos(splits.Split1Pos);
+  if (TkboCustomInspector* inspector = FViews.Inspector()) {
+    // The default layout keeps no width: the inspector has the one it asks
+    // for there.
+    int width = ini.ReadInteger(kboInspectorSection(), QStringLiteral("Width"), 0);
+    if (width <= 0) width = inspector->DefaultWidth();
+    const TkboInspectorSplits splits = kboReadInspectorSplits(ini, width, inspector->DefaultSplitPos(width));
+    inspector->SetSplitPos(splits.SplitPos);
+    inspector->SetSplit1Pos(splits.Split1Pos);
   }
   // The core takes them all; the views follow from it.
   FCore.SetSettings(s);

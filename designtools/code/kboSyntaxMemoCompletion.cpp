@@ -49,8 +49,7 @@ class TkboCompletionDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TCanvas canvas;
     canvas.SetPainter(painter);
-    canvas.Font()->SetName(option.font.family());
-    canvas.Font()->SetSize(std::max(1, option.font.pointSize()));
+    canvas.Font()->AssignQFont(option.font);
     FMemo->DrawCompletionItem(&canvas, option.rect, index.data().toString(), index.data(KindRole).toInt(),
                               option.state & QStyle::State_Selected);
     canvas.SetPainter(nullptr);

@@ -43,6 +43,7 @@ class OwnerDrawnEntries : public QStyledItemDelegate {
       const bool selected = option.state.testFlag(QStyle::State_Selected);
       TCanvas canvas;
       canvas.SetPainter(painter);
+      canvas.Font()->AssignQFont(option.font);
       canvas.Brush()->SetColor(selected ? clHighlight : clWindow);
       canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
       const QRect r = option.rect;
@@ -73,6 +74,11 @@ TkboInspectorEdit::TkboInspectorEdit(TkboObjectInspector* inspector, QWidget* gr
           kboGuardedSlot([this] { FInspector->ComboBtnClick(FPopupJustClosed); }));
 }
 
+void TkboInspectorEdit::SelectValue() {
+  const int length = int(text().size());
+  setSelection(length, -length);
+}
+
 int TkboInspectorEdit::RowAfterKey(int key) const {
   const int current = FInspector->ItemIndex();
   const int page = FInspector->Box()->height() / FInspector->RowHeight();
@@ -99,7 +105,7 @@ void TkboInspectorEdit::keyPressEvent(QKeyEvent* e) {
         if (const TkboInspectorRow* row = FInspector->Row(FInspector->ItemIndex()))
           setText(row->Item->Editor()->GetValue());
         setModified(false);
-        selectAll();
+        SelectValue();
         break;
       case Qt::Key_Up:
       case Qt::Key_Down:
@@ -116,7 +122,7 @@ void TkboInspectorEdit::keyPressEvent(QKeyEvent* e) {
           setModified(false);
           FInspector->SetValue(FInspector->ItemIndex(), text());
         }
-        selectAll();
+        SelectValue();
         break;
       }
       default:

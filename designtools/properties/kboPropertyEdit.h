@@ -15,6 +15,10 @@ class TkboInspectorEdit : public QLineEdit {
   TkboInspectorEdit(TkboObjectInspector* inspector, QWidget* grid);
   QToolButton* EditBtn() const { return FEditBtn; }
   QToolButton* ComboBtn() const { return FComboBtn; }
+  // Selects the whole text with the caret at its start: a value wider than
+  // the edit shows from its first character, not cut off by the scrolling
+  // that a caret at its end would make.
+  void SelectValue();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -103,6 +103,8 @@ void TkboInspectorGrid::DrawOneLine(QPainter& painter, int index, bool selected)
     const auto restore = kbo::PairScope(painter, &QPainter::save, &QPainter::restore);
     TCanvas canvas;
     canvas.SetPainter(&painter);
+    // The values a property editor draws read in the grid's font too.
+    canvas.Font()->AssignQFont(font());
     canvas.Font()->SetColor(FromQColor(kValueColor));
     canvas.Brush()->SetColor(FromQColor(FInspector->Color()));
     editor.DrawValue(canvas, TRect(split + 2, index * h + 1, width(), (index + 1) * h + 1));
@@ -264,11 +266,8 @@ void TkboInspectorGrid::showEvent(QShowEvent* e) {
   });
 }
 
-// The names whole where half the grid holds them: the values get a fair
-// share, at least half.
 void TkboInspectorGrid::StartSplitPos() {
-  const int names = FInspector->DefaultSplitPos();
-  FInspector->SetSplitPos(names > 0 ? std::min(names, width() / 2) : width() / 2);
+  FInspector->SetSplitPos(FInspector->DefaultSplitPos(FInspector->width()));
 }
 
 void kboScrollRows(TkboObjectInspector& inspector, int rows) {

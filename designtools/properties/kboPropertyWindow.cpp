@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +30,9 @@
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
+
+// The dialog and list buttons at the right end of the current row.
+constexpr int kButtonWidth = 15;
 
 // Sets Flag for the scope: the inspector's re-entrancy guards.
 [[nodiscard]] auto FlagScope(bool& flag) {
@@ -342,7 +346,7 @@ void TkboObjectInspector::SetValue(int index, const QString& text) {
       refused = e.Message();
       FEdit->setText(editor->GetValue());
       FEdit->setModified(false);
-      FEdit->selectAll();
+      FEdit->SelectValue();
     }
     return refused.isNull();
   });
@@ -403,7 +407,7 @@ void TkboObjectInspector::ChooseFromList(const QString& text) {
   if (FValueList) FValueList->close();
   FEdit->setText(text);
   FEdit->setFocus();
-  FEdit->selectAll();
+  FEdit->SelectValue();
   FEdit->setModified(false);
   SetValue(FItemIndex, text);
 }
@@ -433,15 +437,15 @@ void TkboObjectInspector::UpdateEditor() {
        {std::pair{editBtn, attrs.Contains(paDialog)}, std::pair{comboBtn, attrs.Contains(paValueList)}}) {
     button->setVisible(shown);
     if (!shown) continue;
-    button->setGeometry(FGrid->width() - 15, y - 1, 15, FRowHeight - 1);
-    w -= 15;
+    button->setGeometry(FGrid->width() - kButtonWidth, y - 1, kButtonWidth, FRowHeight - 1);
+    w -= kButtonWidth;
   }
   comboBtn->raise();
   FEdit->setReadOnly(attrs.Contains(paReadOnly));
   FEdit->setText(editor.GetValue());
   FEdit->setModified(false);
   FEdit->setGeometry(FSplitterPos + 2, y, std::max(w, 0), FRowHeight - 2);
-  FEdit->selectAll();
+  FEdit->SelectValue();
   FEdit->show();
   QScrollBar* bar = FBox->verticalScrollBar();
   const int client = FBox->viewport()->height();
@@ -450,7 +454,7 @@ void TkboObjectInspector::UpdateEditor() {
   FGrid->update();
 }
 
-int TkboObjectInspector::DefaultSplitPos() const {
+int TkboObjectInspector::NamesWidth() const {
   const QFontMetrics metrics(font());
   int widest = 0;
   for (const kbo::ClassInfo* cls : kbo::RegisteredClasses()) {
@@ -462,6 +466,24 @@ int TkboObjectInspector::DefaultSplitPos() const {
   constexpr int nameLeft = 13, gap = 6;
   return widest + nameLeft + gap;
 }
+
+int TkboObjectInspector::ValuesWidth() const {
+  // The value starts 2 pixels right of the border, the edit's text 2 more,
+  // and a small gap before the button.
+  constexpr int left = 4, gap = 4;
+  return left + QFontMetrics(font()).horizontalAdvance(kboGet("prNotAssigned")) + gap + kButtonWidth;
+}
+
+int TkboObjectInspector::Chrome() const {
+  return 2 * FBox->frameWidth() + FBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FBox);
+}
+
+int TkboObjectInspector::DefaultSplitPos(int width) const {
+  const int grid = std::max(width - Chrome(), 0);
+  return std::min(NamesWidth(), std::max(grid / 2, grid - ValuesWidth()));
+}
+
+int TkboObjectInspector::DefaultWidth() const { return NamesWidth() + ValuesWidth() + Chrome(); }
 
 void TkboObjectInspector::SetSplitPos(int value) {
   FSplitterPos = std::max(value, 0);

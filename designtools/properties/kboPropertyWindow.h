@@ -46,9 +46,18 @@ class TkboObjectInspector : public TkboCustomInspector {
   void SetColor(TColor color) override;
   int SplitPos() const override { return FSplitterPos; }
   void SetSplitPos(int value) override;
+  // The name column whole where the values keep their room beside it,
+  // else as much of it as leaves them that room, at least half.
+  int DefaultSplitPos(int width) const override;
+  // The name column and the values' room side by side.
+  int DefaultWidth() const override;
   // The widest published property name of the report objects at the
-  // inspector's font, with the room the grid draws left of a name.
-  int DefaultSplitPos() const override;
+  // inspector's font, with the room the grid draws left of a name and a
+  // gap before the border.
+  int NamesWidth() const;
+  // The room of a value: the longest text an unset reference shows, beside
+  // the dialog button.
+  int ValuesWidth() const;
   int Split1Pos() const override;
   void SetSplit1Pos(int value) override;
   // Lists exactly these objects in the box and selects them all.
@@ -112,6 +121,9 @@ class TkboObjectInspector : public TkboCustomInspector {
   void TabChanged(int index);
   // Rebuilds the visible rows and sizes the grid to them.
   void Relayout();
+  // The inspector's width that is not the grid's: the row box's frame and
+  // its scroll bar.
+  int Chrome() const;
   // Drops the rows and the text typed for them.
   void DropRows();
   void ShowHint();

@@ -1,5 +1,6 @@
 #include "platform/graphics/kboFont.h"
 
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -98,6 +99,19 @@ void TFont::Assign(TPersistent* source) {
   FPixelsPerInch = ppi;
   FOrientation = src->FOrientation;
   Changed();
+}
+
+void TFont::AssignQFont(const QFont& font) {
+  TFontStyles style;
+  if (font.bold()) style.Include(fsBold);
+  if (font.italic()) style.Include(fsItalic);
+  if (font.underline()) style.Include(fsUnderline);
+  if (font.strikeOut()) style.Include(fsStrikeOut);
+  BeginUpdate();
+  SetName(font.family());
+  SetHeight(-QFontInfo(font).pixelSize());
+  SetStyle(style);
+  EndUpdate();
 }
 
 bool TFont::SameFace(const TFont& o) const {

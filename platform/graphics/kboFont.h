@@ -62,6 +62,10 @@ class TFont : public TPersistent {
   void SetOrientation(int value);
 
   void Assign(TPersistent* source) override;
+  // Takes the face, style and pixel size of a Qt font as it shows on the
+  // screen (a widget's), so that a canvas draws text as the widget does;
+  // colour, character set and resolution stay.
+  void AssignQFont(const QFont& font);
   bool Equals(const TFont& other) const;
   // Holds change notifications until the matching EndUpdate, which sends one.
   void BeginUpdate() { ++FUpdateCount; }

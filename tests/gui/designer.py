@@ -7,7 +7,7 @@ import time
 
 import pyatspi
 
-from kbowalk import WalkFailure, wait_until
+from kbowalk import WalkFailure, run, wait_until
 
 
 def extents(node):
@@ -20,6 +20,19 @@ def showing(node):
         return node.getState().contains(pyatspi.STATE_SHOWING)
     except Exception:
         return False
+
+
+def focused(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
+def settled(measure):
+    """What Measure reads once two reads in a row agree; None before."""
+    first = measure()
+    return first if first is not None and measure() == first else None
 
 
 class Designer:
@@ -157,6 +170,37 @@ class Designer:
         self.walk.type(text)
         self.walk.key("Return")
 
+    def inspector_grid(self):
+        """The inspector's grid of rows, the table "Properties"."""
+        return self.part("inspector grid", lambda: self.node("^Properties$", role="table"))
+
+    def inspector_edit(self):
+        """The edit on the inspector's current row."""
+        found = [n for n in self.walk.nodes(self.inspector_grid(), role="text") if showing(n)]
+        return found[0] if found else None
+
+    def current_row(self):
+        """The name of the inspector's current row."""
+        for row in self.walk.nodes(self.inspector_grid(), role="table row"):
+            if row.getState().contains(pyatspi.STATE_SELECTED):
+                return row.name
+        return None
+
+    def inspector_rows_shown(self):
+        """The inspector's rows that its box shows whole, top to bottom, as
+        (name, x, y, width, height)."""
+        bars = [n for n in self.walk.nodes(self.dock("Object Inspector"), role="scroll bar") if showing(n)]
+        top, bottom = -1, 1 << 30
+        if bars:
+            _, top, _, height = self.rectangle(bars[0])
+            bottom = top + height
+        rows = []
+        for row in self.walk.nodes(self.inspector_grid(), role="table row"):
+            x, y, w, h = self.rectangle(row)
+            if top <= y and y + h <= bottom:
+                rows.append((row.name, x, y, w, h))
+        return sorted(rows, key=lambda r: r[2])
+
     def font_style(self):
         """The inspector's Font.Style value, unfolding Font by its box when
         needed; the object's own Style row holds a style name, never a set."""
@@ -229,3 +273,32 @@ def choose(walk, d, title, index, text):
         walk.key("Tab")
     wait_until(lambda: (boxes() or [None] * (index + 1))[index] is not None and boxes()[index].name == text,
                f'"{text}" chosen in {title}')
+
+
+def screen_region(x, y, w, h):
+    """The colours of a rectangle of the screen, rows of (r, g, b)."""
+    out = run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8", "txt:-")
+    rows = [[(0, 0, 0)] * w for _ in range(h)]
+    for line in out.splitlines()[1:]:
+        fields = line.split()
+        px, py = (int(v) for v in fields[0].rstrip(":").split(","))
+        colour = fields[2]
+        rows[py][px] = tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return rows
+
+
+def ink_box(rows):
+    """The box (left, top, width, height) of the pixels of a region that
+    stand clearly apart from its most common colour: the text on a
+    background; None where there is none."""
+    counts = {}
+    for row in rows:
+        for c in row:
+            counts[c] = counts.get(c, 0) + 1
+    background = max(counts, key=counts.get)
+    found = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+             if sum(abs(a - b) for a, b in zip(c, background)) > 150]
+    if not found:
+        return None
+    xs, ys = [p[0] for p in found], [p[1] for p in found]
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1

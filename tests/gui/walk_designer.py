@@ -5,8 +5,9 @@ box closes it for good; a chosen cell colours the swatch; "Other..."
 cancelled leaves no popup behind), then the designer window that the host
 program opens through the library's entry: on a template with a page
 footer, the selection in the status line, the unit switch and the zoom;
-on a new report, tabs, docks, the report tree, Ctrl+E, renaming the page
-in the inspector and the close question; and last the file commands: a
+on a new report, tabs, docks, the inspector's names and values read whole
+in one font, the report tree, Ctrl+E, renaming the page in the inspector,
+the Objects bar on a dialog page and the close question; and last the file commands: a
 new report saved as a file through the dialog, the host started again, and
 the file reopened from the recent list; then the menu commands: grouping
 asks to save at the close, undo and redo, copy and paste placed by a
@@ -21,7 +22,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from designer import Designer, choose, dialog_node, menu_row, showing  # noqa: E402
+from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, settled, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -169,6 +170,64 @@ def designer_steps(walk, host):
 
     walk.step("inspector and report tree left, data tree right", docks)
 
+    def inspector_whole():
+        """The default layout shows the page's names and values whole, in
+        one font: no name's ink reaches the column's border; the current
+        row's "(Not assigned)" beside its button is as wide as the same
+        text painted on another row; a Boolean's value in the edit is as
+        wide and high as painted beside its check box."""
+        edit = wait_until(d.inspector_edit, "the inspector's edit")
+        # The edit starts 2 pixels right of the border between the columns.
+        split = d.rectangle(edit)[0] - 2
+
+        def rows():
+            return {name: (x, y, w, h) for name, x, y, w, h in d.inspector_rows_shown()}
+
+        def names_whole():
+            """No dark text pixel in the 4 pixels before the border of any
+            row shown."""
+            shown = rows()
+            expect(len(shown) > 5, f"the inspector shows only the rows {list(shown)}")
+            top = min(y for x, y, w, h in shown.values())
+            bottom = max(y + h for x, y, w, h in shown.values())
+            strip = screen_region(split - 5, top, 4, bottom - top)
+            for name, (x, y, w, h) in shown.items():
+                ink = [c for line in strip[y - top:y - top + h - 1] for c in line if sum(c) < 3 * 160]
+                expect(not ink, f"the name {name} is cut off")
+
+        def edit_text(name):
+            """The ink of the edit's text on row Name, made current by a
+            click on its name and left by Tab: unselected, without a caret."""
+            x, y, w, h = rows()[name]
+            walk.click(x + 30, y + h // 2)
+            wait_until(lambda: d.current_row() == name and focused(d.inspector_edit()), f"the edit on {name}")
+            walk.key("Tab")
+            wait_until(lambda: not focused(d.inspector_edit()), "Tab to leave the edit")
+            ex, ey, ew, eh = d.rectangle(d.inspector_edit())
+            return wait_until(lambda: settled(lambda: ink_box(screen_region(ex, ey, ew, eh))), f"the text of {name}")
+
+        names_whole()
+        # The page's longest names lie further down.
+        d.show_row("ShowTitleOnPreviousPage")
+        names_whole()
+        d.show_row("BackPicture")
+        expect(d.row_text("BackPicture") == d.row_text("DataSet") == "(Not assigned)",
+               f"BackPicture and DataSet read {d.row_text('BackPicture')}, {d.row_text('DataSet')}")
+        in_edit = edit_text("BackPicture")
+        x, y, w, h = rows()["DataSet"]
+        painted = ink_box(screen_region(split + 2, y, x + w - split - 2, h - 1))
+        expect(painted and abs(in_edit[2] - painted[2]) <= 1,
+               f'"(Not assigned)" beside the button is {in_edit} wide, on another row {painted}')
+
+        # A Boolean's text lies beside its check box, a row high.
+        x, y, w, h = rows()["BackPicturePrintable"]
+        painted = ink_box(screen_region(split + 2 + h, y, x + w - split - 2 - h, h - 1))
+        in_edit = edit_text("BackPicturePrintable")
+        expect(painted and abs(in_edit[2] - painted[2]) <= 1 and abs(in_edit[3] - painted[3]) <= 1,
+               f'"True" in the edit is {in_edit}, painted {painted}')
+
+    walk.step("the inspector reads names and values whole, in one font", inspector_whole)
+
     def report_tree():
         wanted = {"Data", "Page1"}
         wait_until(lambda: wanted <= set(d.tree_items("Report Tree")), "Data and Page1 in the report tree")
@@ -189,6 +248,22 @@ def designer_steps(walk, host):
         wait_until(lambda: "Main" in d.tabs(), "the tab renamed to Main")
 
     walk.step("renaming Page1 in the inspector renames its tab", rename)
+
+    def dialog_page():
+        """File > New Dialog: the Objects bar keeps its width, its one entry
+        says in its name and hint that there are no dialog controls."""
+        bar = wait_until(lambda: d.node("^Objects$", role="tool bar"), "the Objects bar")
+        width = d.rectangle(bar)[2]
+        walk.key("alt+f", wid=d.wid)
+        item = wait_until(lambda: d.node("^New Dialog$", role="menu item"), '"New Dialog" in the File menu')
+        x, y, w, h = d.rectangle(item)
+        walk.click(x + w // 2, y + h // 2)
+        entry = wait_until(lambda: d.node("^No dialog controls$", role="push button"), 'the entry "No dialog controls"')
+        expect("No dialog controls" in entry.description, f"the entry's hint reads {entry.description!r}")
+        now = wait_until(lambda: settled(lambda: d.rectangle(bar)[2]), "the Objects bar's width")
+        expect(now == width, f"the Objects bar grew from {width} to {now} pixels on the dialog page")
+
+    walk.step("a dialog page keeps the Objects bar's width", dialog_page)
 
     def question():
         walk.key("alt+F4", wid=d.wid)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 #include "designer/core/kboDesignerCore.h"
@@ -143,16 +144,32 @@ TEST_F(DesignerDialogPage, TheFormIsEmbeddedWritesItsPlaceBackAndLeavesOnAPageCh
 }
 
 // The library registers no dialog controls: on a dialog page the object bar
-// says so, until an application registers one of its own.
+// says so in a button as narrow as the others, until an application
+// registers one of its own.
 TEST_F(DesignerDialogPage, TheObjectBarSaysWhenThereAreNoDialogControls) {
   const auto hint = [this] {
     auto* action = Form->findChild<QAction*>(QStringLiteral("NoDialogControlsHint"));
     return action && action->isVisible() && !action->isEnabled();
   };
+  QToolBar& bar = *Form->Form().ObjectsTB1;
+  const auto barWidth = [&bar] {
+    QApplication::sendPostedEvents();
+    return bar.width();
+  };
+  TkboPage* page1 = kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1")));
+  Form->SetPage(page1);
+  const int reportWidth = barWidth();
   Form->SetPage(Dialog);
-  EXPECT_TRUE(hint());
-  Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
+  ASSERT_TRUE(hint());
+  EXPECT_EQ(barWidth(), reportWidth);
+  auto* action = Form->findChild<QAction*>(QStringLiteral("NoDialogControlsHint"));
+  EXPECT_TRUE(action->toolTip().startsWith("No dialog controls")) << action->toolTip().toStdString();
+  const QWidget* button = bar.widgetForAction(action);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->accessibleName(), "No dialog controls");
+  Form->SetPage(page1);
   EXPECT_FALSE(hint());
+  EXPECT_EQ(barWidth(), reportWidth);
   const int count = kboObjects().Count();
   kboObjects().RegisterObject(&TEmbedButton::StaticClassInfo(), nullptr, QStringLiteral("Button"), {});
   const kbo::ScopeGuard unregister([count] {

@@ -101,15 +101,14 @@ TEST(DesignerSettings, AbsentKeysAndZeroGridsReadAsTheDefaults) {
   EXPECT_EQ(splits.SplitPos, 120);
   EXPECT_EQ(splits.Split1Pos, 65);
   // Without the keys: half the width and 65, or the inspector's own start
-  // (its widest name) within half the width, so that the values keep a
-  // fair share: the default layout's 240 pixels gave the values 50.
+  // for that width where it leaves the border 10 pixels off the end.
   TMemIniFile empty;
   EXPECT_EQ(kboReadInspectorSplits(empty, 200).SplitPos, 100);
   EXPECT_EQ(kboReadInspectorSplits(empty, 200, 80).SplitPos, 80);
-  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 130).SplitPos, 100);
-  EXPECT_EQ(kboReadInspectorSplits(empty, 240, 190).SplitPos, 120);
-  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 500).SplitPos, 100);
-  EXPECT_EQ(kboReadInspectorSplits(ini, 240, 130).SplitPos, 120);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 300, 190).SplitPos, 190);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 190).SplitPos, 190);
+  EXPECT_EQ(kboReadInspectorSplits(empty, 200, 191).SplitPos, 100);
+  EXPECT_EQ(kboReadInspectorSplits(ini, 240, 130).SplitPos, 130);
 }
 
 TEST(DesignerSettings, AMalformedNumberRaises) {
@@ -234,7 +233,9 @@ TEST(DesignerSettings, TheWatchListKeepsItsExpressionsApart) {
 
 TEST(DesignerSettings, TheDefaultTextFillsItsSections) {
   const auto ini = kboDesignerDefaultSettings();
-  EXPECT_EQ(ini->ReadInteger("Form5.TkboObjectInspector", "Width", 0), 240);
+  // The inspector asks for the width its names and values need.
+  EXPECT_FALSE(ini->ValueExists("Form5.TkboObjectInspector", "Width"));
+  EXPECT_EQ(ini->ReadInteger("Form5.TkboObjectInspector", "Split1Pos", 0), 65);
   EXPECT_EQ(ini->ReadString("Form5.TkboWatchForm", "Dock5", ""), "CodeDockSite");
   EXPECT_TRUE(ini->ReadBool(kboDesignerSection(), "EditAfterInsert", false));
   EXPECT_EQ(ini->ReadInteger("ToolBar5.FrameTB", "Left", 0), 651);

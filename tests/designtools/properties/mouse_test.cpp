@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "designer/popup/kboPopupForm.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "tests/designtools/properties/property_window_fixture.h"
 
 namespace {
@@ -20,6 +22,19 @@ void Press(QWidget* w, QPointF pos) {
   QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(w, &press);
+}
+
+// The width of the navy ink of a value's text in Rect of Image, without the
+// grey and black of a check box.
+int InkWidth(const QImage& image, const QRect& rect) {
+  int left = rect.right() + 1, right = rect.left() - 1;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
+      if (const QColor c = image.pixelColor(x, y); c.blue() - c.red() > 60) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return std::max(right - left + 1, 0);
 }
 
 void Release(QWidget* w, QPointF pos) {
@@ -213,6 +228,69 @@ TEST_F(InspectorTest, PaintingClearsTheGridOnce) {
   const QImage image = Grid()->grab().toImage();
   const int y = Inspector->ItemIndex() * Inspector->RowHeight() + 2;
   EXPECT_EQ(image.pixelColor(Inspector->SplitPos() - 3, y), ToQColor(clBtnFace));
+}
+
+// A value wider than its column beside the dialog button shows from its
+// first character, selected whole, and the edit ends where the button
+// starts.
+TEST_F(InspectorTest, AValueBesideTheButtonShowsFromItsFirstCharacter) {
+  Select({Picture});
+  const int row = RowOf(QStringLiteral("Picture"));
+  const QString value = Inspector->Row(row)->Item->Editor()->GetValue();
+  Inspector->SetSplitPos(Grid()->width() - Edit()->fontMetrics().horizontalAdvance(value) / 2);
+  // The edit scrolls its text as it paints.
+  const auto firstShown = [this] {
+    Edit()->grab();
+    return Edit()->cursorPositionAt(QPoint(3, Edit()->height() / 2));
+  };
+  Inspector->SetItemIndex(row);
+  ASSERT_TRUE(Edit()->EditBtn()->isVisibleTo(Grid()));
+  EXPECT_LE(Edit()->geometry().right(), Edit()->EditBtn()->geometry().left());
+  EXPECT_EQ(Edit()->selectedText(), value);
+  EXPECT_EQ(firstShown(), 0);
+  // Escape puts the value back the same way.
+  Key(Qt::Key_End);
+  ASSERT_GT(firstShown(), 0);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Edit()->selectedText(), value);
+  EXPECT_EQ(firstShown(), 0);
+}
+
+// Values that their editors draw (a Boolean beside its check box, a colour
+// beside its swatch) read in the grid's font, as every other value does.
+TEST_F(InspectorTest, EveryValueIsPaintedInTheGridsFont) {
+  const QFont before = QApplication::font();
+  const kbo::ScopeGuard restore([before] { QApplication::setFont(before); });
+  // A font no canvas would take by itself, rows made for its height.
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setPixelSize(20);
+  QApplication::setFont(font);
+  delete Inspector;
+  Inspector = TkboObjectInspector::Create(&Designer);
+  Inspector->setFloating(true);
+  Inspector->resize(480, 640);
+  Inspector->show();
+  Select({Memo});
+  Inspector->SetSplitPos(200);
+  Inspector->SetItemIndex(RowOf(QStringLiteral("Name")));
+  const QImage image = Grid()->grab().toImage();
+  const int h = Inspector->RowHeight();
+  for (const char* name : {"AutoWidth", "Color", "HAlign"}) {
+    SCOPED_TRACE(name);
+    const int row = RowOf(QLatin1String(name));
+    ASSERT_GE(row, 0);
+    const QString value = Inspector->Row(row)->Item->Editor()->GetValue();
+    QImage sample(image.width(), h, QImage::Format_RGB32);
+    sample.fill(Qt::white);
+    QPainter painter(&sample);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0x80));
+    painter.drawText(sample.rect(), Qt::AlignLeft | Qt::AlignTop, value);
+    painter.end();
+    const int painted = InkWidth(image, QRect(Inspector->SplitPos(), row * h, image.width(), h));
+    EXPECT_GT(painted, 0);
+    EXPECT_NEAR(painted, InkWidth(sample, sample.rect()), 1) << value.toStdString();
+  }
 }
 
 }  // namespace
