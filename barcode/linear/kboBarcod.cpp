@@ -255,9 +255,9 @@ int Modulo10CheckDigit(const QString& digits) {
   for (qsizetype i = digits.size() - 1, weight = 3; i >= 0; --i, weight = 4 - weight) {
     const QChar ch = digits[i];
     if (ch < u'0' || ch > u'9') throw Exception(QStringLiteral("Barcode must be numeric"));
-    sum += (ch.unicode() - u'0') * weight;
+    sum = (sum + (ch.unicode() - u'0') * weight) % 10;
   }
-  return (10 - sum % 10) % 10;
+  return (10 - sum) % 10;
 }
 
 QString PadLeft(const QString& text, int length) {

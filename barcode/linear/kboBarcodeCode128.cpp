@@ -174,8 +174,10 @@ QString TkboBarcode::Code128() {
   CodeSet current = first == 'A' ? CodeSet::A : first == 'B' ? CodeSet::B : CodeSet::C;
   const int start = 103 + (first - 'A');
   QString widths = QLatin1String(Code128Widths[start]);
-  int sum = start;
-  int position = 1;
+  // The check value is the sum of the values by their positions, modulo 103;
+  // both stay reduced, so that no length can overflow them.
+  int check = start;
+  int weight = 1;
   bool shifted = false;
   for (qsizetype i = 3; i < s.size();) {
     // A shift reads the next character in the other of sets A and B.
@@ -220,8 +222,9 @@ QString TkboBarcode::Code128() {
       if (value < 0) throw invalid();
     }
     widths += QLatin1String(Code128Widths[value]);
-    sum += value * position++;
+    check = (check + value * weight) % 103;
+    weight = (weight + 1) % 103;
   }
-  widths += QLatin1String(Code128Widths[sum % 103]);
+  widths += QLatin1String(Code128Widths[check]);
   return kbo::WidthDigitsToPattern(widths + QLatin1String(Code128Stop));
 }
