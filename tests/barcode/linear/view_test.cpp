@@ -107,3 +107,33 @@ TEST(BarcodeViewDrawing, TheErrorTextIsRecordedAsPlainText) {
   // first digit.
   EXPECT_EQ(r.View->Width(), 103);
 }
+
+// A symbol wider than the drawing can place, or one squeezed so thin that its
+// bars would stand longer than that, draws its message instead.
+TEST(BarcodeViewDrawing, ASymbolTooBigToDrawShowsWhy) {
+  struct Case {
+    double Ratio, Zoom, Height;
+    qsizetype Letters;
+    const char* Says;
+  };
+  for (const Case& c : {Case{10000, 1, 50, 100000, "TkboBarcode: the symbol is too wide"},
+                        Case{2, 0.0001, 100000, 1000, "TkboBarcode: the symbol is too big to draw"}}) {
+    ReportWithBarcode r;
+    r.View->SetBarType(bcCode128B);
+    r.View->SetText(QString(c.Letters, u'x'));
+    r.View->SetWideBarRatio(c.Ratio);
+    r.View->SetZoom(c.Zoom);
+    r.View->SetHeight(c.Height);
+    TlmfImage image;
+    {
+      TlmfCanvas canvas(&image);
+      r.View->Draw(&canvas, 1, 1, 0, 0);
+    }
+    QStringList texts;
+    for (int i = 0; i < image.Records()->Count(); ++i) {
+      EXPECT_EQ(kbo::As<TlmfPolygon>(image.Records()->Items(i)), nullptr) << "no bars";
+      if (auto* text = kbo::As<TlmfText>(image.Records()->Items(i))) texts << text->Text();
+    }
+    EXPECT_EQ(texts.join(u' '), QString::fromLatin1(c.Says));
+  }
+}
