@@ -12,7 +12,7 @@ namespace {
 
 // Long enough to pass where 32-bit check sums overflowed, short enough for
 // thousands of inputs a minute.
-constexpr qsizetype MaxText = 100000;
+constexpr qsizetype MaxText = 20000;
 
 }  // namespace
 

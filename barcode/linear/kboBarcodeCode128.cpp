@@ -109,9 +109,11 @@ QString AutoEncode(const QString& text) {
 }
 
 // The value of a character token in a set; -1 for none.
-int ValueIn(CodeSet set, const QString& token) {
+int ValueIn(CodeSet set, QStringView token) {
   if (set == CodeSet::C)
-    return token.size() == 2 && IsDigit(token[0]) && IsDigit(token[1]) ? token.toInt() : -1;
+    return token.size() == 2 && IsDigit(token[0]) && IsDigit(token[1])
+               ? kbo::DigitOf(token[0]) * 10 + kbo::DigitOf(token[1])
+               : -1;
   if (token.size() != 1) return -1;
   const QChar ch = token[0];
   return (set == CodeSet::A ? InSetA(ch) : InSetB(ch)) ? ch.unicode() - 32 : -1;
@@ -216,7 +218,7 @@ QString TkboBarcode::Code128() {
       shifted = x == 'S';
     } else {
       const qsizetype length = set == CodeSet::C && i + 1 < s.size() ? 2 : 1;
-      value = ValueIn(set, s.mid(i, length));
+      value = ValueIn(set, QStringView(s).mid(i, length));
       i += length;
       shifted = false;
       if (value < 0) throw invalid();

@@ -2,7 +2,9 @@
 // target rectangle, so that the bars always fill its width (or height, when
 // upright); the text is drawn in the same units into a vector picture that is
 // stretched into the rectangle, so that it scales with the bars.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -81,33 +83,56 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
   // picture of the text is when it is stretched into the rectangle: recorded
   // in it they would cost a record for every module.
   const double kx = double(rw) / mw, ky = double(rh) / mh;
+  const int penWidth = RoundPx(ky);
   {
     TPen pen;
-    pen.SetWidth(RoundPx(ky));
+    pen.SetWidth(penWidth);
     canvas->Pen()->Assign(&pen);
     TBrush brush;
     brush.SetStyle(bsSolid);
     canvas->Brush()->Assign(&brush);
   }
+  // A long symbol reaches far beyond the page: a module the canvas can't
+  // show is left out before it is placed. The test maps its corners without
+  // the roundings, which move them by less than a unit of the scale and a
+  // pixel, and allows that and the pen.
+  const TRect visible = canvas->ClipRect();
+  const bool culling = visible != MaxRect();
+  const double slack = std::max(kx, ky) + 2 + penWidth;
+  const auto hidden = [&](int x0, int x1, int y0, int y1) {
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const int px : {x0, x1})
+      for (const int py : {y0, y1}) {
+        const double dx = rect.Left + (px * c + py * s + FLeft) * kx,
+                     dy = rect.Top + (-px * s + py * c + FTop) * ky;
+        left = std::min(left, dx), right = std::max(right, dx), top = std::min(top, dy),
+        bottom = std::max(bottom, dy);
+      }
+    return right + slack < visible.Left || left - slack > visible.Right || bottom + slack < visible.Top ||
+           top - slack > visible.Bottom;
+  };
   const int halfHeight = int(int64_t(FHeight) * 2 / 5);
   int x = 0;
   for (QChar code : pattern) {
     int width = 0;
     TkboBarLineType kind = white;
     GetModuleProps(code, width, kind);
+    const int x0 = x;
+    x += width;
+    // Short bars stand on the bottom line.
+    const int hb = kind == black_half ? halfHeight : FHeight;
+    const int y0 = kind == black_half ? FHeight : 0, y1 = kind == black_half ? FHeight - hb : hb;
+    if (culling && hidden(x0, x0 + width - 1, y0, y1)) continue;
+    TPoint corners[4] = {TPoint(x0, y0), TPoint(x0, y1), TPoint(x0 + width - 1, y1),
+                         TPoint(x0 + width - 1, y0)};
+    for (TPoint& p : corners) {
+      const int px = RoundPx(p.X * c + p.Y * s) + FLeft, py = RoundPx(-p.X * s + p.Y * c) + FTop;
+      p = TPoint(rect.Left + int(Trunc(px * kx)), rect.Top + int(Trunc(py * ky)));
+    }
     const TColor color = kind == white ? Color() : FColorBar;
     canvas->Brush()->SetColor(color);
     canvas->Pen()->SetColor(color);
-    const int hb = kind == black_half ? halfHeight : FHeight;
-    TPoint corners[4] = {TPoint(x, 0), TPoint(x, hb), TPoint(x + width - 1, hb), TPoint(x + width - 1, 0)};
-    for (TPoint& p : corners) {
-      // Short bars stand on the bottom line.
-      const int py = kind == black_half ? FHeight - p.Y : p.Y;
-      const int px = RoundPx(p.X * c + py * s) + FLeft, pyTurned = RoundPx(-p.X * s + py * c) + FTop;
-      p = TPoint(rect.Left + int(Trunc(px * kx)), rect.Top + int(Trunc(pyTurned * ky)));
-    }
     canvas->Polygon(corners, 4);
-    x += width;
   }
 
   if (!showText) return;

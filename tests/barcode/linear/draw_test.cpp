@@ -220,6 +220,32 @@ TEST(BarcodeDraw, FailureOrEmptyRectangleDrawsNothing) {
   EXPECT_EQ(outer.Records()->Count(), 0);
 }
 
+// The modules beyond the canvas are left out, and only they: a symbol drawn
+// half off a small image shows what the same symbol shows there on an image
+// that holds it whole, at every angle and with a pen wider than a pixel.
+TEST(BarcodeDraw, ModulesOffTheCanvasAreLeftOutAndOnlyThey) {
+  Barcode b(bcCode128, QStringLiteral("Left out 0123456789"));
+  for (const double angle : {0.0, 90.0, 180.0, 270.0, 30.0}) {
+    b->SetAngle(angle);
+    const int w = b->GetWidth() * 3;
+    const bool horizontal = angle == 0 || angle == 180;
+    const TRect whole(0, 0, horizontal ? w : 150, horizontal ? 150 : w);
+    auto draw = [&](int width, int height, int dx, int dy) {
+      QImage image(width, height, QImage::Format_RGB32);
+      image.fill(Qt::gray);
+      TCanvas canvas(&image);
+      b->DrawBarcode(&canvas, TRect(whole.Left + dx, whole.Top + dy, whole.Right + dx, whole.Bottom + dy),
+                     true);
+      canvas.ReleaseHandle();
+      return image;
+    };
+    // A window of 60 x 40 pixels in the middle of the symbol.
+    const int x = whole.Width() / 2 - 30, y = whole.Height() / 2 - 20;
+    const QImage part = draw(60, 40, -x, -y);
+    EXPECT_EQ(part, draw(whole.Width(), whole.Height(), 0, 0).copy(x, y, 60, 40)) << angle;
+  }
+}
+
 // The rows of Image that hold dark pixels between columns X0 and X1.
 std::pair<int, int> DarkRows(const QImage& image, int x0, int x1, int y0) {
   int top = INT_MAX, bottom = INT_MIN;
