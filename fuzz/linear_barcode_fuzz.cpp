@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool showText = input.Byte() & 1;
   const TRect rect(input.Int(-100, 300), input.Int(-100, 300), input.Int(-100, 100000),
                    input.Int(-100, 100000));
-  const int repeat = input.Int(1, 20000);
+  // Long texts are slow to draw: one input in sixteen repeats its text.
+  const int repeat = input.Byte() < 16 ? input.Int(1, 20000) : 1;
   const QString piece = input.RestText();
   QString text;
   for (int i = 0; i < repeat && text.size() + piece.size() <= MaxText; ++i) text += piece;
