@@ -57,8 +57,8 @@ double RatioFloor(TkboBarcodeType typ) {
   }
 }
 
-// The widths stay far inside the integer range, so that no sum of a pattern
-// overflows.
+// The widths stay far inside the integer range, so that no module's sum
+// with the symbol's width overflows.
 constexpr int64_t MaxModuleWidth = 10000;
 
 }  // namespace
@@ -215,17 +215,22 @@ void TkboBarcode::GetModuleProps(QChar code, int& width, TkboBarLineType& kind) 
   }
 }
 
-int TkboBarcode::GetWidth() {
-  QString pattern;
-  MakePattern(pattern);
-  int width = 0;
+int TkboBarcode::PatternWidth(const QString& pattern) const {
+  int64_t width = 0;
   for (QChar code : pattern) {
     int w = 0;
     TkboBarLineType kind = white;
     GetModuleProps(code, w, kind);
     width += w;
   }
-  return width;
+  if (width > kboMaxBarcodeUnits) Fail("%1: the symbol is too wide");
+  return int(width);
+}
+
+int TkboBarcode::GetWidth() {
+  QString pattern;
+  MakePattern(pattern);
+  return PatternWidth(pattern);
 }
 
 QString TkboBarcode::ApplyCheckSum(const QString& data) const {
@@ -255,9 +260,9 @@ int Modulo10CheckDigit(const QString& digits) {
   for (qsizetype i = digits.size() - 1, weight = 3; i >= 0; --i, weight = 4 - weight) {
     const QChar ch = digits[i];
     if (ch < u'0' || ch > u'9') throw Exception(QStringLiteral("Barcode must be numeric"));
-    sum += (ch.unicode() - u'0') * weight;
+    sum = (sum + (ch.unicode() - u'0') * weight) % 10;
   }
-  return (10 - sum % 10) % 10;
+  return (10 - sum) % 10;
 }
 
 QString PadLeft(const QString& text, int length) {

@@ -14,6 +14,10 @@
 #include "model/bases/kboCustomBarcode.h"
 
 KBO_ENUM(TkboBarLineType, white, black, black_half)
+
+// The most pattern units a symbol may take along or across its bars, so that
+// every coordinate of its drawing stays well inside the integer range.
+constexpr int kboMaxBarcodeUnits = 1 << 28;
 KBO_ENUM(TkboCheckSumMethod, csmNone, csmModulo10)
 
 // One entry of the table of symbologies: the name the generator shows and
@@ -37,6 +41,8 @@ class TkboBarcode : public TkboCustomBarcode {
   // symbology can't encode.
   void MakePattern(QString& pattern);
   void GetModuleProps(QChar code, int& width, TkboBarLineType& kind) const;
+  // The width of the pattern in units; raises for a symbol wider than
+  // kboMaxBarcodeUnits.
   int GetWidth() override;
   // Data with its check digit appended (csmModulo10) or unchanged (csmNone).
   QString ApplyCheckSum(const QString& data) const;
@@ -62,6 +68,7 @@ class TkboBarcode : public TkboCustomBarcode {
   // Clamps Ratio for the symbologies that limit it (stored back) and derives
   // the four widths.
   void UpdateModuleWidths();
+  int PatternWidth(const QString& pattern) const;
   QString Code_2_5_interleaved();
   QString Code_2_5_industrial() const;
   QString Code_2_5_matrix() const;

@@ -52,13 +52,13 @@ QString TkboBarcode::Code_2_5_matrix() const {
 QString TkboBarcode::CodeMSI() const {
   const QString& text = Text();
   // Luhn check over the digits: every other digit doubled, starting with the
-  // rightmost one.
+  // rightmost one; the sum kept modulo 10.
   int sum = 0;
   for (qsizetype i = text.size() - 1, doubled = 1; i >= 0; --i, doubled = 1 - doubled) {
     const int d = kbo::DigitOf(text[i]) * (doubled + 1);
-    sum += d / 10 + d % 10;
+    sum = (sum + d / 10 + d % 10) % 10;
   }
-  const int check = (10 - sum % 10) % 10;
+  const int check = (10 - sum) % 10;
   auto bits = [](int digit) {
     QString out;
     for (int bit = 3; bit >= 0; --bit)

@@ -109,9 +109,11 @@ QString AutoEncode(const QString& text) {
 }
 
 // The value of a character token in a set; -1 for none.
-int ValueIn(CodeSet set, const QString& token) {
+int ValueIn(CodeSet set, QStringView token) {
   if (set == CodeSet::C)
-    return token.size() == 2 && IsDigit(token[0]) && IsDigit(token[1]) ? token.toInt() : -1;
+    return token.size() == 2 && IsDigit(token[0]) && IsDigit(token[1])
+               ? kbo::DigitOf(token[0]) * 10 + kbo::DigitOf(token[1])
+               : -1;
   if (token.size() != 1) return -1;
   const QChar ch = token[0];
   return (set == CodeSet::A ? InSetA(ch) : InSetB(ch)) ? ch.unicode() - 32 : -1;
@@ -174,8 +176,10 @@ QString TkboBarcode::Code128() {
   CodeSet current = first == 'A' ? CodeSet::A : first == 'B' ? CodeSet::B : CodeSet::C;
   const int start = 103 + (first - 'A');
   QString widths = QLatin1String(Code128Widths[start]);
-  int sum = start;
-  int position = 1;
+  // The check value is the sum of the values by their positions, modulo 103;
+  // both stay reduced, so that no length can overflow them.
+  int check = start;
+  int weight = 1;
   bool shifted = false;
   for (qsizetype i = 3; i < s.size();) {
     // A shift reads the next character in the other of sets A and B.
@@ -214,14 +218,15 @@ QString TkboBarcode::Code128() {
       shifted = x == 'S';
     } else {
       const qsizetype length = set == CodeSet::C && i + 1 < s.size() ? 2 : 1;
-      value = ValueIn(set, s.mid(i, length));
+      value = ValueIn(set, QStringView(s).mid(i, length));
       i += length;
       shifted = false;
       if (value < 0) throw invalid();
     }
     widths += QLatin1String(Code128Widths[value]);
-    sum += value * position++;
+    check = (check + value * weight) % 103;
+    weight = (weight + 1) % 103;
   }
-  widths += QLatin1String(Code128Widths[sum % 103]);
+  widths += QLatin1String(Code128Widths[check]);
   return kbo::WidthDigitsToPattern(widths + QLatin1String(Code128Stop));
 }

@@ -81,16 +81,16 @@ QString FullAscii(const QString& text, const char* shift) {
 QString TkboBarcode::Code39(const QString& text) const {
   constexpr int star = 39;
   QString pattern = Code39Elements(star) + u'0';
-  int sum = 0;
+  int check = 0;  // the sum of the values modulo 43
   for (QChar ch : text) {
     const int index = IndexIn(Code39Chars, 44, ch);
     if (index < 0) continue;  // characters outside the table are left out
     pattern += Code39Elements(index) + u'0';
-    sum += Code39Value[index];
+    check = (check + Code39Value[index]) % 43;
   }
   if (Checksum()) {
     int index = 0;
-    while (Code39Value[index] != sum % 43) ++index;
+    while (Code39Value[index] != check) ++index;
     pattern += Code39Elements(index) + u'0';
   }
   return pattern + Code39Elements(star);
@@ -109,17 +109,17 @@ QString TkboBarcode::Code93(const QString& text) const {
     widths += QLatin1String(Code93Widths[value]);
   }
   // Check characters C (weights 1..20) and K (weights 1..15, C included),
-  // weighted from the last character.
+  // weighted from the last character, the sums kept modulo 47.
   int c = 0, k = 0;
   for (size_t i = values.size(), weightC = 1, weightK = 2; i-- > 0;) {
-    c += values[i] * int(weightC);
-    k += values[i] * int(weightK);
+    c = (c + values[i] * int(weightC)) % 47;
+    k = (k + values[i] * int(weightK)) % 47;
     weightC = weightC == 20 ? 1 : weightC + 1;
     weightK = weightK == 15 ? 1 : weightK + 1;
   }
-  k += c;
-  widths += QLatin1String(Code93Widths[c % 47]);
-  widths += QLatin1String(Code93Widths[k % 47]);
+  k = (k + c) % 47;
+  widths += QLatin1String(Code93Widths[c]);
+  widths += QLatin1String(Code93Widths[k]);
   return kbo::WidthDigitsToPattern(widths + QStringLiteral("1111411"));
 }
 

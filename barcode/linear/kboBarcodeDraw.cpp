@@ -1,7 +1,10 @@
-// Drawing: the pattern is drawn once in pattern units into a vector picture,
-// which is then stretched into the target rectangle, so that the bars always
-// fill its width (or height, when upright) and the text scales with them.
+// Drawing: the pattern is laid out in pattern units and mapped into the
+// target rectangle, so that the bars always fill its width (or height, when
+// upright); the text is drawn in the same units into a vector picture that is
+// stretched into the rectangle, so that it scales with the bars.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -32,7 +35,7 @@ struct TextPiece {
 void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText) {
   QString pattern;
   MakePattern(pattern);
-  const int w = GetWidth();
+  const int w = PatternWidth(pattern);
   FLeft = 0;
   FTop = 0;
   const int th = 2 - Font()->Height();
@@ -42,18 +45,13 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
 
   // Only 0 and 180 degrees lay the symbol out horizontally.
   const bool horizontal = Angle() == 0 || Angle() == 180;
-  int mw, mh;
-  if (horizontal) {
-    const double k = double(rw) / w;
-    mw = w;
-    mh = RoundPx(rh / k);
-    FHeight = mh;
-  } else {
-    const double k = double(rh) / w;
-    mw = RoundPx(rw / k);
-    mh = w;
-    FHeight = mw;
-  }
+  const double k = double(horizontal ? rw : rh) / w;
+  const double across = (horizontal ? rh : rw) / k;
+  if (!(across <= kboMaxBarcodeUnits)) Fail("%1: the symbol is too big to draw");
+  const int mw = horizontal ? w : RoundPx(across), mh = horizontal ? RoundPx(across) : w;
+  // A picture without width or height draws nothing.
+  if (mw <= 0 || mh <= 0) return;
+  FHeight = horizontal ? mh : mw;
 
   if (showText) {
     // EAN and UPC digits stand below the shorter data bars only.
@@ -66,46 +64,84 @@ void TkboBarcode::DrawBarcode(TCanvas* canvas, const TRect& rect, bool showText)
       FLeft = shift;
   }
 
+  const double alpha = Angle() / 180 * std::numbers::pi;
+  const double s = std::sin(alpha), c = std::cos(alpha);
+  // Moves the rotated W x Height box back into the first quadrant.
+  if (s >= 0 && c >= 0) {
+    FTop += RoundPx(w * s);
+  } else if (s >= 0) {
+    FLeft += -RoundPx(w * c);
+    FTop += RoundPx(w * s - FHeight * c);
+  } else if (c >= 0) {
+    FLeft += -RoundPx(FHeight * s);
+  } else {
+    FLeft += -RoundPx(w * c) - RoundPx(FHeight * s);
+    FTop += -RoundPx(FHeight * c);
+  }
+
+  // The bars go straight onto the canvas, mapped from pattern units as the
+  // picture of the text is when it is stretched into the rectangle: recorded
+  // in it they would cost a record for every module.
+  const double kx = double(rw) / mw, ky = double(rh) / mh;
+  const int penWidth = RoundPx(ky);
+  {
+    TPen pen;
+    pen.SetWidth(penWidth);
+    canvas->Pen()->Assign(&pen);
+    TBrush brush;
+    brush.SetStyle(bsSolid);
+    canvas->Brush()->Assign(&brush);
+  }
+  // A long symbol reaches far beyond the page: a module the canvas can't
+  // show is left out before it is placed. The test maps its corners without
+  // the roundings, which move them by less than a unit of the scale and a
+  // pixel, and allows that and the pen.
+  const TRect visible = canvas->ClipRect();
+  const bool culling = visible != MaxRect();
+  const double slack = std::max(kx, ky) + 2 + penWidth;
+  const auto hidden = [&](int x0, int x1, int y0, int y1) {
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const int px : {x0, x1})
+      for (const int py : {y0, y1}) {
+        const double dx = rect.Left + (px * c + py * s + FLeft) * kx,
+                     dy = rect.Top + (-px * s + py * c + FTop) * ky;
+        left = std::min(left, dx), right = std::max(right, dx), top = std::min(top, dy),
+        bottom = std::max(bottom, dy);
+      }
+    return right + slack < visible.Left || left - slack > visible.Right || bottom + slack < visible.Top ||
+           top - slack > visible.Bottom;
+  };
+  const int halfHeight = int(int64_t(FHeight) * 2 / 5);
+  int x = 0;
+  for (QChar code : pattern) {
+    int width = 0;
+    TkboBarLineType kind = white;
+    GetModuleProps(code, width, kind);
+    const int x0 = x;
+    x += width;
+    // Short bars stand on the bottom line.
+    const int hb = kind == black_half ? halfHeight : FHeight;
+    const int y0 = kind == black_half ? FHeight : 0, y1 = kind == black_half ? FHeight - hb : hb;
+    if (culling && hidden(x0, x0 + width - 1, y0, y1)) continue;
+    TPoint corners[4] = {TPoint(x0, y0), TPoint(x0, y1), TPoint(x0 + width - 1, y1),
+                         TPoint(x0 + width - 1, y0)};
+    for (TPoint& p : corners) {
+      const int px = RoundPx(p.X * c + p.Y * s) + FLeft, py = RoundPx(-p.X * s + p.Y * c) + FTop;
+      p = TPoint(rect.Left + int(Trunc(px * kx)), rect.Top + int(Trunc(py * ky)));
+    }
+    const TColor color = kind == white ? Color() : FColorBar;
+    canvas->Brush()->SetColor(color);
+    canvas->Pen()->SetColor(color);
+    canvas->Polygon(corners, 4);
+  }
+
+  if (!showText) return;
   TMetafile metafile;
   metafile.SetWidth(mw);
   metafile.SetHeight(mh);
   {
     TMetafileCanvas recorder(&metafile, 0);
-    const double alpha = Angle() / 180 * std::numbers::pi;
-    const double s = std::sin(alpha), c = std::cos(alpha);
-    // Moves the rotated W x Height box back into the first quadrant.
-    if (s >= 0 && c >= 0) {
-      FTop += RoundPx(w * s);
-    } else if (s >= 0) {
-      FLeft += -RoundPx(w * c);
-      FTop += RoundPx(w * s - FHeight * c);
-    } else if (c >= 0) {
-      FLeft += -RoundPx(FHeight * s);
-    } else {
-      FLeft += -RoundPx(w * c) - RoundPx(FHeight * s);
-      FTop += -RoundPx(FHeight * c);
-    }
-    recorder.Pen()->SetWidth(1);
-    int x = 0;
-    for (QChar code : pattern) {
-      int width = 0;
-      TkboBarLineType kind = white;
-      GetModuleProps(code, width, kind);
-      const TColor color = kind == white ? Color() : FColorBar;
-      recorder.Brush()->SetColor(color);
-      recorder.Pen()->SetColor(color);
-      const int hb = kind == black_half ? FHeight * 2 / 5 : FHeight;
-      std::vector<TPoint> corners{TPoint(x, 0), TPoint(x, hb), TPoint(x + width - 1, hb),
-                                  TPoint(x + width - 1, 0)};
-      for (TPoint& p : corners) {
-        // Short bars stand on the bottom line.
-        const int py = kind == black_half ? FHeight - p.Y : p.Y;
-        p = TPoint(RoundPx(p.X * c + py * s) + FLeft, RoundPx(-p.X * s + py * c) + FTop);
-      }
-      recorder.Polygon(corners);
-      x += width;
-    }
-    if (showText) DrawText(&recorder, mw, mh, w, th);
+    DrawText(&recorder, mw, mh, w, th);
   }
   canvas->StretchDraw(rect, &metafile);
 }

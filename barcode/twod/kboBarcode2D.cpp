@@ -30,7 +30,7 @@ KBO_CLASS_INFO(TkboBarcode2DView, c) {
   c.prop("Zoom", &V::Zoom, &V::SetZoom);
   c.publish("Font");
   c.prop("FontScaled", &V::FontScaled, &V::SetFontScaled);
-  c.prop("ErrorText", &V::ErrorText, &V::SetErrorText);
+  c.prop("ErrorText", &V::ErrorText, &V::SetErrorText).stored(&V::IsErrorTextStored);
   c.prop("QuietZone", &V::QuietZone, &V::SetQuietZone);
 }
 

@@ -50,6 +50,9 @@ class TkboBarcode2DView : public TkboView {
   void SetFontScaled(bool value) { FGenerator->SetFontScaled(value); }
   const QString& ErrorText() const { return FGenerator->ErrorText(); }
   void SetErrorText(const QString& value) { FGenerator->SetErrorText(value); }
+  // Only a typed ErrorText is stored: loading the object brings its failures
+  // back, and a stored one would come back as typed.
+  bool IsErrorTextStored() const { return FGenerator->HasTypedErrorText(); }
   int QuietZone() const { return FGenerator->QuietZone(); }
   void SetQuietZone(int value) { FGenerator->SetQuietZone(value); }
 

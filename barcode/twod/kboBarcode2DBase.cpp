@@ -88,30 +88,24 @@ void TkboBarcode2DBase::SetDark(int row, int column) {
       char(uint8_t(FModuleImage[row * stride + column / 8]) | (0x80 >> (column % 8)));
 }
 
+const QString& TkboBarcode2DBase::ErrorText() const {
+  return !FErrorText.isEmpty() ? FErrorText : !FEncodeError.isEmpty() ? FEncodeError : FDrawError;
+}
+
 void TkboBarcode2DBase::Reencode() {
   try {
     Encode();
   } catch (const Exception& e) {
     ClearImage(0, 0);
     FEncodeError = e.Message();
-    FErrorText = FEncodeError;
     throw;
   }
-  if (!FEncodeError.isEmpty() && FErrorText == FEncodeError) FErrorText.clear();
   FEncodeError.clear();
 }
 
 // ---- Drawing ----------------------------------------------------------------
 
-void TkboBarcode2DBase::FailDrawing() {
-  FDrawError = QStringLiteral("The symbol is too big to draw.");
-  FErrorText = FDrawError;
-}
-
-void TkboBarcode2DBase::TakeBackDrawError() {
-  if (!FDrawError.isEmpty() && FErrorText == FDrawError) FErrorText.clear();
-  FDrawError.clear();
-}
+void TkboBarcode2DBase::FailDrawing() { FDrawError = QStringLiteral("The symbol is too big to draw."); }
 
 int TkboBarcode2DBase::DrawText(TCanvas* canvas, double scaleY, int x, int y, int w, int h, int qx, int qy) {
   TFont saved;

@@ -55,9 +55,8 @@ class TkboBarcode2DBase : public TPersistent {
   // stretched; a bitmap that can't be made leaves its reason in ErrorText
   // (nothing is drawn then) until TakeBackDrawError.
   virtual void Draw(TCanvas* canvas, double scaleX, double scaleY, int x, int y);
-  // Clears ErrorText when it holds the reason of a failed drawing, so that it
-  // is not kept as the object's own text.
-  void TakeBackDrawError();
+  // Takes the reason of a failed drawing out of ErrorText.
+  void TakeBackDrawError() { FDrawError.clear(); }
 
   const QByteArray& ModuleImage() const { return FModuleImage; }
   int RowCount() const { return FRowCount; }
@@ -76,8 +75,12 @@ class TkboBarcode2DBase : public TPersistent {
   TFont* Font() const { return FFont.get(); }
   TColor Color() const { return FColor; }
   TColor ColorBar() const { return FColorBar; }
-  // When not empty the view shows it in place of the symbol.
-  const QString& ErrorText() const { return FErrorText; }
+  // When not empty the view shows it in place of the symbol: the text typed
+  // into ErrorText, else why the last encoding or drawing failed.
+  const QString& ErrorText() const;
+  // The typed text alone: a failure's message is no setting of the object
+  // and comes back with the failure, so it is never stored.
+  bool HasTypedErrorText() const { return !FErrorText.isEmpty(); }
   // Margin around the symbol in pixels, held within 0 .. kboMax2DQuietZone.
   int QuietZone() const { return FQuietZone; }
   void SetQuietZone(int value);
@@ -88,7 +91,7 @@ class TkboBarcode2DBase : public TPersistent {
   virtual void Encode() = 0;
   // Runs Encode. A failure clears the image and shows its message as
   // ErrorText before it passes on, so that no stale symbol is drawn; the
-  // next success takes that message back (a typed ErrorText stays).
+  // next success takes that message back.
   void Reencode();
   // An empty image of Rows x Columns light modules.
   void ClearImage(int rows, int columns);
@@ -117,8 +120,8 @@ class TkboBarcode2DBase : public TPersistent {
   kbo::Owned<TFont> FFont;
   TColor FColor = clWhite;
   TColor FColorBar = clBlack;
-  QString FErrorText;
-  QString FEncodeError;  // the message the last failed encoding put in ErrorText
-  QString FDrawError;    // the reason the last drawing put in ErrorText
+  QString FErrorText;    // typed
+  QString FEncodeError;  // why the last encoding failed
+  QString FDrawError;    // why the last drawing failed
   int FQuietZone = 0;
 };

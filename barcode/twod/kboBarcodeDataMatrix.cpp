@@ -99,7 +99,6 @@ void TkboBarcodeDataMatrix::Assign(TPersistent* source) {
 }
 
 void TkboBarcodeDataMatrix::EncodeQuietly() {
-  SetErrorText(QString());
   try {
     Reencode();
   } catch (const Exception&) {

@@ -182,9 +182,10 @@ bool EncodeBase256(const uint8_t* data, int length, int capacity, std::vector<in
   }
   for (int i = 0; i < length; ++i) out.push_back(data[i]);
   // Every codeword after the latch is randomised by its place in the whole
-  // stream, counted from 1.
+  // stream, counted from 1 (taken modulo 255 first, so that no length
+  // overflows the product).
   for (size_t k = latch + 1; k < out.size(); ++k) {
-    const int r = 149 * int(k + 1) % 255 + 1;
+    const int r = 149 * int((k + 1) % 255) % 255 + 1;
     out[k] = (out[k] + r) % 256;
   }
   return int(out.size() - latch) <= capacity;

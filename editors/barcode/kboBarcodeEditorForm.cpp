@@ -117,7 +117,7 @@ QString kboBarcodeExpressionProblem(const TkboReport* report, const QString& exp
   if (!problem.isEmpty() && code.startsWith(u'[') && code.endsWith(u']'))
     problem +=
         QStringLiteral("\n\nThe code is an expression and takes no square brackets around it: write %1")
-            .arg(code.mid(1, code.size() - 2).trimmed());
+            .arg(kboQuotedExpression(code.mid(1, code.size() - 2).trimmed()));
   return problem;
 }
 

@@ -130,13 +130,20 @@ void TkboBarCodeView::Draw(TCanvas* canvas, double scaleX, double scaleY, double
   const QString error = SizeToSymbol();
   BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
   DrawBackground();
+  const auto fail = [&](const QString& message) {
+    kboDrawBarcodeError(canvas, message, TRect(X() + 2, Y() + 2, X1(), Y1()), scaleY);
+  };
   if (!error.isEmpty()) {
-    kboDrawBarcodeError(canvas, error, TRect(X() + 2, Y() + 2, X1(), Y1()), scaleY);
+    fail(error);
   } else {
     const int left = LeftDigitRoom(FBarType), right = RightDigitRoom(FBarType);
-    FBarcode->DrawBarcode(
-        canvas, TRect(X() + int(Round(scaleX * left)), Y(), X1() - int(Round(scaleX * right)), Y1()),
-        FShowText);
+    try {
+      FBarcode->DrawBarcode(
+          canvas, TRect(X() + int(Round(scaleX * left)), Y(), X1() - int(Round(scaleX * right)), Y1()),
+          FShowText);
+    } catch (const Exception& e) {  // a symbol too big for the rectangle
+      fail(e.Message());
+    }
   }
   DrawFrame();
 }

@@ -4,6 +4,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/values/kboUtf8.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
 
@@ -22,11 +23,16 @@ QString FunctionText(const QString& language, const QString& name, const QString
 
 // The engine's words for a compile error of Expr.
 QString ExprError(const QString& expr, const QString& message) {
-  return kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") + expr +
-         QStringLiteral("': ") + message;
+  return kboResources().Get(QStringLiteral("clExprError")) + QStringLiteral(" '") +
+         kboQuotedExpression(expr) + QStringLiteral("': ") + message;
 }
 
 }  // namespace
+
+QString kboQuotedExpression(const QString& expr) {
+  const QString head = Utf8Copy(expr, 1, kboQuotedExpressionLength);
+  return head.size() < expr.size() ? head + QChar(0x2026) : head;
+}
 
 KBO_CLASS_INFO(TkboExpressionCache, c) {}
 

@@ -17,6 +17,12 @@ KBO_EXCEPTION(EkboExpressionError, Exception);
 
 class TzqScript;
 
+// Expr as a message quotes it: whole up to kboQuotedExpressionLength
+// characters, else that many and "…", so that a long expression does not
+// fill the message.
+constexpr int kboQuotedExpressionLength = 100;
+QString kboQuotedExpression(const QString& expr);
+
 class TkboExpressionCache : public TObject {
   KBO_CLASS(TkboExpressionCache, TObject)
  public:

@@ -162,6 +162,22 @@ TEST_F(BarcodeEditor, TheCodeIsReadInTheReportsLanguage) {
   EXPECT_EQ(problem("PascalScript", "a <> 1"), "");
 }
 
+// A long code is quoted by its start: the message stays short however deep
+// the code nests, in the bracket hint as well.
+TEST_F(BarcodeEditor, TheMessageQuotesOnlyTheStartOfALongCode) {
+  const QString nested = QString(100000, u'(') + QStringLiteral("1 +") + QString(100000, u')');
+  for (const bool bracketed : {false, true}) {
+    const QString code = bracketed ? u'[' + nested + u']' : nested;
+    const QString problem = kboBarcodeExpressionProblem(designer.Report(), code);
+    EXPECT_TRUE(
+        problem.startsWith(QStringLiteral("Error in expression '") + code.left(100) + QChar(0x2026) + u'\''))
+        << problem.left(300).toStdString();
+    // The hint quotes the code inside the brackets the same way.
+    EXPECT_EQ(problem.count(QChar(0x2026)), bracketed ? 2 : 1) << problem.left(300).toStdString();
+    EXPECT_LT(problem.size(), 600) << problem.left(300).toStdString();
+  }
+}
+
 // The up-down steps whole zooms and never goes below 1.
 TEST_F(BarcodeEditor, TheUpDownKeepsTheZoomAboveZero) {
   TkboBarcodeEditorForm form(&designer);

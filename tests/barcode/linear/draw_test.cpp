@@ -1,6 +1,6 @@
-// Drawing: the picture recorded in pattern units, its sizing by the target
-// rectangle and the angle, the bars, the human-readable text, and the symbol
-// replayed on screen and printer canvases.
+// Drawing: the bars placed on the target, the text recorded in pattern units
+// and stretched, their sizing by the target rectangle and the angle, and the
+// symbol drawn on screen and printer canvases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,9 @@ using kbotest::Barcode;
 
 namespace {
 
-// The symbol drawn on a recording canvas: the picture the generator
-// stretched into the rectangle (a copy kept by the outer record).
+// The symbol drawn on a recording canvas: the bars, each a polygon on the
+// canvas itself, and the picture of the text that the generator stretched
+// into the rectangle (a copy kept by the outer record).
 class RecordedSymbol {
  public:
   RecordedSymbol(TkboBarcode* barcode, const TRect& rect, bool showText) {
@@ -22,15 +23,21 @@ class RecordedSymbol {
       TMetafileCanvas canvas(&FOuter, 0);
       barcode->DrawBarcode(&canvas, rect, showText);
     }
-    for (int i = 0; i < FOuter.Records()->Count(); ++i)
+    for (int i = 0; i < FOuter.Records()->Count(); ++i) {
       if (auto* graph = kbo::As<TlmfGraph>(FOuter.Records()->Items(i))) {
         FPicture = kbo::As<TlmfImage>(graph->Graph()->Graphic());
         FTarget = graph->Rect();
       }
+      if (auto* polygon = kbo::As<TlmfPolygon>(FOuter.Records()->Items(i))) FBars.push_back(polygon);
+    }
   }
+  // The picture of the text; null without text.
   TlmfImage* Picture() const { return FPicture; }
   const TRect& Target() const { return FTarget; }
+  // The bars and spaces, in the canvas's pixels.
+  const std::vector<TlmfPolygon*>& Bars() const { return FBars; }
 
+  // The records of the text's picture.
   template <class T>
   std::vector<T*> Records() const {
     std::vector<T*> out;
@@ -38,10 +45,10 @@ class RecordedSymbol {
       if (auto* r = kbo::As<T>(FPicture->Records()->Items(i))) out.push_back(r);
     return out;
   }
-  // The box around the points of every polygon (the bars and spaces).
+  // The box around the points of every bar and space.
   TRect BarsBox() const {
     TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (auto* polygon : Records<TlmfPolygon>())
+    for (auto* polygon : FBars)
       for (const TPoint& p : polygon->Points) {
         box.Left = std::min(box.Left, p.X);
         box.Top = std::min(box.Top, p.Y);
@@ -61,6 +68,7 @@ class RecordedSymbol {
   TMetafile FOuter;
   TlmfImage* FPicture = nullptr;
   TRect FTarget;
+  std::vector<TlmfPolygon*> FBars;
 };
 
 // Code 39 "AB" between its start and stop: 4 characters of 12 units with a
@@ -69,21 +77,25 @@ constexpr int Code39AbWidth = 4 * 13 - 1;
 // The text height plus 2 of the default font (Arial 9, 12 pixels at 96 per inch).
 constexpr int Th = 14;
 
-TEST(BarcodeDraw, PictureUnitFollowsTheWidth) {
+TEST(BarcodeDraw, PatternUnitFollowsTheWidth) {
   Barcode b(bcCode39, QStringLiteral("AB"));
   ASSERT_EQ(b->GetWidth(), Code39AbWidth);
-  RecordedSymbol narrow(b.B, TRect(10, 20, 10 + 2 * Code39AbWidth, 120), false);
+  RecordedSymbol narrow(b.B, TRect(10, 20, 10 + 2 * Code39AbWidth, 120), true);
   ASSERT_NE(narrow.Picture(), nullptr);
   EXPECT_EQ(narrow.Target(), TRect(10, 20, 10 + 2 * Code39AbWidth, 120));
   EXPECT_EQ(narrow.Picture()->Width(), Code39AbWidth);
   EXPECT_EQ(narrow.Picture()->Height(), 50);
-  EXPECT_EQ(b->Height(), 50);  // no text: the bars take the whole height
+  EXPECT_EQ(b->Height(), 50 - Th - 2);
+  // Two pixels a unit, from the rectangle's corner.
+  EXPECT_EQ(narrow.BarsBox(), TRect(10, 20, 10 + 2 * (Code39AbWidth - 1), 20 + 2 * (50 - Th - 2)));
+  // The picture holds the text alone: a record for every module would make
+  // a long symbol cost kilobytes a character.
+  EXPECT_TRUE(narrow.Records<TlmfPolygon>().empty());
   RecordedSymbol wide(b.B, TRect(0, 0, 4 * Code39AbWidth, 100), false);
-  EXPECT_EQ(wide.Picture()->Width(), Code39AbWidth);
-  EXPECT_EQ(wide.Picture()->Height(), 25);
-  EXPECT_TRUE(wide.Texts().isEmpty());
-  EXPECT_TRUE(wide.Records<TlmfFillRect>().empty());
-  EXPECT_EQ(wide.BarsBox(), TRect(0, 0, Code39AbWidth - 1, 25));
+  EXPECT_EQ(wide.Picture(), nullptr);
+  EXPECT_EQ(b->Height(), 25);  // no text: the bars take the whole height
+  EXPECT_EQ(wide.BarsBox(), TRect(0, 0, 4 * (Code39AbWidth - 1), 100));
+  EXPECT_EQ(wide.Bars().size(), size_t(4 * 10 - 1));  // the elements of four characters and the gaps
   // Measuring does not touch the results of the drawing.
   b->GetWidth();
   EXPECT_EQ(b->Height(), 25);
@@ -97,8 +109,8 @@ TEST(BarcodeDraw, UprightSymbolTakesTheHeightAndPutsTheTextAtTheRight) {
   EXPECT_EQ(r.Picture()->Width(), 50);
   EXPECT_EQ(r.Picture()->Height(), Code39AbWidth);
   EXPECT_EQ(b->Height(), 50 - Th - 2);
-  // Bars run across, from the left edge to the text.
-  EXPECT_EQ(r.BarsBox(), TRect(0, 1, 50 - Th - 2, Code39AbWidth));
+  // Bars run across, from the left edge to the text, two pixels a unit.
+  EXPECT_EQ(r.BarsBox(), TRect(0, 2, 2 * (50 - Th - 2), 2 * Code39AbWidth));
   const auto fonts = r.Records<TlmfFont>();
   ASSERT_FALSE(fonts.empty());
   EXPECT_EQ(fonts.back()->Rotation, 900);
@@ -140,7 +152,7 @@ TEST(BarcodeDraw, OnlyZeroAndHalfTurnLieFlat) {
   b->SetAngle(270);
   RecordedSymbol left(b.B, TRect(0, 0, 100, 2 * Code39AbWidth), true);
   EXPECT_EQ(b->Left(), Th + 2 + 50 - Th - 2);
-  EXPECT_EQ(left.BarsBox(), TRect(Th + 2, 0, 50, Code39AbWidth - 1));
+  EXPECT_EQ(left.BarsBox(), TRect(2 * (Th + 2), 0, 100, 2 * (Code39AbWidth - 1)));
   EXPECT_EQ(left.Records<TlmfText>().front()->px, Th);
 }
 
@@ -149,7 +161,7 @@ TEST(BarcodeDraw, PostNetHalfBarsStandOnTheBottomLine) {
   const int w = b->GetWidth();
   RecordedSymbol r(b.B, TRect(0, 0, w, 50), false);
   int full = 0, half = 0;
-  for (auto* polygon : r.Records<TlmfPolygon>()) {
+  for (auto* polygon : r.Bars()) {
     int top = INT_MAX, bottom = INT_MIN;
     for (const TPoint& p : polygon->Points) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
     if (top == 30 && bottom == 50) ++half;
@@ -206,6 +218,32 @@ TEST(BarcodeDraw, FailureOrEmptyRectangleDrawsNothing) {
     good->DrawBarcode(&canvas, TRect(0, 0, 100, 0), true);
   }
   EXPECT_EQ(outer.Records()->Count(), 0);
+}
+
+// The modules beyond the canvas are left out, and only they: a symbol drawn
+// half off a small image shows what the same symbol shows there on an image
+// that holds it whole, at every angle and with a pen wider than a pixel.
+TEST(BarcodeDraw, ModulesOffTheCanvasAreLeftOutAndOnlyThey) {
+  Barcode b(bcCode128, QStringLiteral("Left out 0123456789"));
+  for (const double angle : {0.0, 90.0, 180.0, 270.0, 30.0}) {
+    b->SetAngle(angle);
+    const int w = b->GetWidth() * 3;
+    const bool horizontal = angle == 0 || angle == 180;
+    const TRect whole(0, 0, horizontal ? w : 150, horizontal ? 150 : w);
+    auto draw = [&](int width, int height, int dx, int dy) {
+      QImage image(width, height, QImage::Format_RGB32);
+      image.fill(Qt::gray);
+      TCanvas canvas(&image);
+      b->DrawBarcode(&canvas, TRect(whole.Left + dx, whole.Top + dy, whole.Right + dx, whole.Bottom + dy),
+                     true);
+      canvas.ReleaseHandle();
+      return image;
+    };
+    // A window of 60 x 40 pixels in the middle of the symbol.
+    const int x = whole.Width() / 2 - 30, y = whole.Height() / 2 - 20;
+    const QImage part = draw(60, 40, -x, -y);
+    EXPECT_EQ(part, draw(whole.Width(), whole.Height(), 0, 0).copy(x, y, 60, 40)) << angle;
+  }
 }
 
 // The rows of Image that hold dark pixels between columns X0 and X1.

@@ -2,6 +2,9 @@
 // messages of the symbologies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "barcode/kboBarcodeInit.h"
 #include "tests/barcode/barcode_testutil.h"
 
@@ -286,6 +289,113 @@ TEST(BarcodePattern, Code128ShiftCoversOneCharacter) {
   EXPECT_EQ(kbotest::ReadZXing(kbotest::RenderSymbol(gs1.B, 2, 0), "Code128", &symbology), "0112345678902");
   EXPECT_EQ(symbology, "]C1");
 }
+
+// --- Check characters of long texts ---
+
+// A text of one character repeated: the symbol values are a start value, an
+// optional FNC1 and the character's value Count times. The oracle sums them
+// exactly; the old arithmetic summed in 32 bits and overflowed at some length.
+struct LongCheckCase {
+  TkboBarcodeType Typ;
+  char Character;  // repeated; Code 128 set C takes it in pairs
+  int Start;       // the start value (Code 128), 0 for Code 93
+  bool Fnc1;       // EAN-128's FNC1 before the data
+  int Value;       // the value of the character (or pair)
+};
+
+void PrintTo(const LongCheckCase& c, std::ostream* os) {
+  *os << kboBarcodeTypeInfo(c.Typ).Name << " of '" << c.Character << "'";
+}
+
+bool IsCode93(TkboBarcodeType typ) { return typ == bcCode93; }
+
+// The exact sums of the check characters: Code 128 values by their positions
+// from 1 (weight 0 for the start); Code 93 C with weights 1..20, and K with
+// weights 1..15 counting C as the first, from the last character.
+struct ExactSums {
+  uint64_t First = 0, Second = 0;
+  // Adds the character of value V that stands J-th: from the start for
+  // Code 128, from the end for Code 93.
+  void Add(TkboBarcodeType typ, uint64_t j, int v) {
+    if (IsCode93(typ)) {
+      First += v * (j % 20 + 1);
+      Second += v * ((j + 1) % 15 + 1);
+    } else {
+      First += v * (j + 1);
+    }
+  }
+  uint64_t Check(TkboBarcodeType typ) const { return IsCode93(typ) ? First % 47 : First % 103; }
+  uint64_t SecondCheck() const { return (Second + First % 47) % 47; }
+  bool PassesInt() const { return std::max(First, Second + First) > uint64_t(INT_MAX); }
+};
+
+ExactSums StartSums(const LongCheckCase& c) {
+  ExactSums sums;
+  sums.First = c.Start;
+  if (c.Fnc1) sums.Add(c.Typ, 0, 102);
+  return sums;
+}
+
+// The check characters and the stop at the end of a pattern.
+QString CheckAndStop(TkboBarcodeType typ, const QString& pattern) {
+  return pattern.right(IsCode93(typ) ? 6 + 6 + 7 : 6 + 7);
+}
+
+// A short text of the same symbology family whose check characters are those
+// of Sums, so that its pattern shows the check characters expected.
+QString ShortTextWithChecks(TkboBarcodeType typ, const ExactSums& sums) {
+  if (!IsCode93(typ)) {
+    // Code 128C "aabb": 105 + a + 2 b.
+    for (int a = 0; a < 100; ++a)
+      for (int b = 0; b < 100; ++b) {
+        ExactSums two{105};
+        two.Add(typ, 0, a);
+        two.Add(typ, 1, b);
+        if (two.Check(typ) == sums.Check(typ)) return QString::asprintf("%02d%02d", a, b);
+      }
+  } else {
+    static const char Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%[]{}";
+    for (int x = 0; x < 47; ++x)
+      for (int y = 0; y < 47; ++y) {
+        ExactSums two;
+        two.Add(typ, 0, y);
+        two.Add(typ, 1, x);
+        if (two.Check(typ) == sums.Check(typ) && two.SecondCheck() == sums.SecondCheck())
+          return QString::fromLatin1(QByteArray() + Chars[x] + Chars[y]);
+      }
+  }
+  ADD_FAILURE() << "no short text";
+  return QString();
+}
+
+class BarcodeLongCheck : public ::testing::TestWithParam<LongCheckCase> {};
+
+TEST_P(BarcodeLongCheck, IsRightBelowAndAboveWhereAnIntSumOverflowed) {
+  const LongCheckCase& c = GetParam();
+  const uint64_t offset = c.Fnc1 ? 1 : 0;
+  ExactSums sums = StartSums(c);
+  uint64_t count = 0;  // characters, or pairs of digits in set C
+  while (!sums.PassesInt()) sums.Add(c.Typ, offset + count++, c.Value);
+  const bool pairs = c.Character == '7' || c.Character == '9';
+  for (const uint64_t n : {count - 1, count, count + 1}) {
+    ExactSums exact = StartSums(c);
+    for (uint64_t j = 0; j < n; ++j) exact.Add(c.Typ, offset + j, c.Value);
+    Barcode b(c.Typ, QString(qsizetype(n * (pairs ? 2 : 1)), QLatin1Char(c.Character)));
+    Barcode expected(IsCode93(c.Typ) ? bcCode93 : bcCode128C, ShortTextWithChecks(c.Typ, exact));
+    EXPECT_EQ(CheckAndStop(c.Typ, PatternOf(b.B)), CheckAndStop(c.Typ, PatternOf(expected.B))) << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeLongCheck,
+                         ::testing::Values(LongCheckCase{bcCode128, '7', 105, false, 77},
+                                           LongCheckCase{bcCode128A, 'A', 103, false, 33},
+                                           LongCheckCase{bcCode128B, 'z', 104, false, 90},
+                                           LongCheckCase{bcCode128C, '9', 105, false, 99},
+                                           LongCheckCase{bcCodeEAN128, '7', 105, true, 77},
+                                           LongCheckCase{bcCodeEAN128A, 'A', 103, true, 33},
+                                           LongCheckCase{bcCodeEAN128B, 'A', 104, true, 33},
+                                           LongCheckCase{bcCodeEAN128C, '7', 105, true, 77},
+                                           LongCheckCase{bcCode93, '}', 0, false, 46}));
 
 // --- The generator as a component ---
 

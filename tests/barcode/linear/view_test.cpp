@@ -24,6 +24,23 @@ QImage Render(TkboBarCodeView* view) {
   return s.Image;
 }
 
+// The texts the view records when drawn, joined by spaces, or "symbol" when
+// it records any part of a symbol (a bar, or the picture of its text).
+QString RecordedMessage(TkboBarCodeView* view) {
+  TlmfImage image;
+  {
+    TlmfCanvas canvas(&image);
+    view->Draw(&canvas, 1, 1, 0, 0);
+  }
+  QStringList texts;
+  for (int i = 0; i < image.Records()->Count(); ++i) {
+    TlmfObject* record = image.Records()->Items(i);
+    if (kbo::As<TlmfPolygon>(record) || kbo::As<TlmfGraph>(record)) return QStringLiteral("symbol");
+    if (auto* text = kbo::As<TlmfText>(record)) texts << text->Text();
+  }
+  return texts.join(u' ');
+}
+
 }  // namespace
 
 TEST(BarcodeViewDrawing, AReaderReadsTheDrawnSymbol) {
@@ -92,18 +109,28 @@ TEST(BarcodeViewDrawing, TheErrorTextIsRecordedAsPlainText) {
   ReportWithBarcode r;
   r.View->SetBarType(bcCodeEAN13);
   r.View->SetText("no digits");
-  TlmfImage image;
-  {
-    TlmfCanvas canvas(&image);
-    r.View->Draw(&canvas, 1, 1, 0, 0);
-  }
-  QStringList texts;
-  for (int i = 0; i < image.Records()->Count(); ++i) {
-    EXPECT_EQ(kbo::As<TlmfGraph>(image.Records()->Items(i)), nullptr) << "no symbol";
-    if (auto* text = kbo::As<TlmfText>(image.Records()->Items(i))) texts << text->Text();
-  }
-  EXPECT_EQ(texts.join(u' '), "Barcode must be numeric");
+  EXPECT_EQ(RecordedMessage(r.View), "Barcode must be numeric");
   // The width of "12345678" as EAN-13 (95 modules) and the room of its
   // first digit.
   EXPECT_EQ(r.View->Width(), 103);
+}
+
+// A symbol wider than the drawing can place, or one squeezed so thin that its
+// bars would stand longer than that, draws its message instead.
+TEST(BarcodeViewDrawing, ASymbolTooBigToDrawShowsWhy) {
+  struct Case {
+    double Ratio, Zoom, Height;
+    qsizetype Letters;
+    const char* Says;
+  };
+  for (const Case& c : {Case{10000, 1, 50, 100000, "TkboBarcode: the symbol is too wide"},
+                        Case{2, 0.0001, 100000, 1000, "TkboBarcode: the symbol is too big to draw"}}) {
+    ReportWithBarcode r;
+    r.View->SetBarType(bcCode128B);
+    r.View->SetText(QString(c.Letters, u'x'));
+    r.View->SetWideBarRatio(c.Ratio);
+    r.View->SetZoom(c.Zoom);
+    r.View->SetHeight(c.Height);
+    EXPECT_EQ(RecordedMessage(r.View), QString::fromLatin1(c.Says));
+  }
 }

@@ -199,6 +199,45 @@ TEST(Barcode2DView, AFailedEncodingInAFileShowsItsMessageAndNoSymbol) {
   EXPECT_EQ(saved.View->ErrorText(), QStringLiteral("Text cannot be null."));
 }
 
+// Loading brings a failure's message back with the failure: it is not
+// stored, so that a second load and save gives the text of the first; a
+// typed ErrorText is stored as typed, failure or not.
+TEST(Barcode2DView, AFileSavesTheSameTextHoweverOftenItIsLoadedAndSaved) {
+  struct Case {
+    TkboBarcode2DType Kind;
+    QString Text;
+    const char* Typed;  // ErrorText typed before saving
+    const char* Shown;
+  };
+  const QString bad = QStringLiteral("ABC");
+  const Case cases[] = {
+      {bcCodePDF417, QString(), "", "Text cannot be null."},
+      {bcCodeDataMatrix, QString(3000, u'A'), "", "The text is too big."},
+      {bcCodeQR, QString(8000, u'a'), "", "The text is too big."},
+      {bcCodePDF417, QString(), "mine", "mine"},
+      {bcCodeQR, QStringLiteral("fine"), "mine", "mine"},
+  };
+  for (const Case& c : cases) {
+    ReportWith2D r;
+    r.View->SetBarType(c.Kind);
+    try {
+      r.View->SetText(c.Text);
+    } catch (const Exception&) {  // PDF417 raises, and shows it too
+    }
+    r.View->SetErrorText(QString::fromUtf8(c.Typed));
+    EXPECT_EQ(r.View->ErrorText(), QString::fromUtf8(c.Shown)) << c.Shown;
+    const QByteArray first = Saved(r.Band);
+    EXPECT_EQ(first.contains("ErrorText="), *c.Typed != 0) << first.constData();
+    Reloaded once(first);
+    ASSERT_NE(once.View, nullptr);
+    EXPECT_EQ(once.View->ErrorText(), QString::fromUtf8(c.Shown)) << c.Shown;
+    const QByteArray second = Saved(once.Band);
+    EXPECT_EQ(second, first);
+    Reloaded twice(second);
+    EXPECT_EQ(Saved(twice.Band), first);
+  }
+}
+
 TEST(Barcode2DView, HugeSizesFromAFileAreHeldAndDrawWithoutRunningAway) {
   ReportWith2D saved;
   QByteArray band = Saved(saved.Band);
