@@ -1,10 +1,10 @@
 #include "model/report/kboExpressionCache.h"
 
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
-#include "platform/values/kboUtf8.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
 
@@ -29,10 +29,7 @@ QString ExprError(const QString& expr, const QString& message) {
 
 }  // namespace
 
-QString kboQuotedExpression(const QString& expr) {
-  const QString head = Utf8Copy(expr, 1, kboQuotedExpressionLength);
-  return head.size() < expr.size() ? head + QChar(0x2026) : head;
-}
+QString kboQuotedExpression(const QString& expr) { return kboTextExcerpt(expr, kboQuotedExpressionLength); }
 
 KBO_CLASS_INFO(TkboExpressionCache, c) {}
 
