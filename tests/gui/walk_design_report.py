@@ -560,6 +560,9 @@ def preview_window(s):
     v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
+    # The preview shows while the report is prepared; its buttons are enabled
+    # once the last page is there.
+    wait_until(lambda: v.enabled("Find"), "the report prepared in the preview", 120)
     return v
 
 
