@@ -95,6 +95,20 @@ def wait_until(condition, what, timeout=20.0):
         delay = min(delay * 2, 0.25)
 
 
+def settled(read, what, timeout=20.0):
+    """What read answers once two reads in a row agree: what it reads has
+    stopped changing (a read over the bus that overlaps a change sees some
+    of each)."""
+    seen = [read()]
+
+    def again():
+        seen.append(read())
+        return seen[-1] == seen[-2]
+
+    wait_until(again, f"{what} to settle", timeout)
+    return seen[-1]
+
+
 def run(*cmd, check=True):
     r = subprocess.run(cmd, capture_output=True, text=True)
     if check and r.returncode != 0:

@@ -4,7 +4,7 @@ control's shortcuts, full screen left by a double click, the thumbnails and
 the page settings. The sheets are measured on the screen: a sheet's width
 gives the zoom, the grey between sheets gives their edges."""
 
-from kbowalk import wait_until
+from kbowalk import settled, wait_until
 from viewer import FRAME, GREY, Viewer, sample
 
 # A4 at 100 %, in screen pixels.
@@ -34,19 +34,6 @@ def moved_by(before, after, d):
     """Whether edges seen before show d pixels further back after: the
     picture moved by -d."""
     return any(e - d in after and e not in after for e in before)
-
-
-def settled(read):
-    """What read answers once two reads in a row agree: the screen has
-    stopped changing."""
-    seen = [read()]
-
-    def again():
-        seen.append(read())
-        return seen[-1] == seen[-2]
-
-    wait_until(again, "the screen to settle")
-    return seen[-1]
 
 
 def first_sheet_column(v):
@@ -111,7 +98,7 @@ def scrolling(walk, v):
         return [row.index(FRAME)] if FRAME in row else []
 
     def moves(read, action, d, what):
-        before = settled(read)
+        before = settled(read, "the screen")
         action()
         wait_until(lambda: moved_by(before, read(), d), what)
 

@@ -15,8 +15,8 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from pyatspi import STATE_CHECKED, STATE_ENABLED  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
+from pyatspi import STATE_CHECKED, STATE_ENABLED, STATE_SELECTED  # noqa: E402
 from designer import Designer, choose, dialog_combo_boxes, dialog_node, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 from walk_qt import dialog_button  # noqa: E402
@@ -108,6 +108,11 @@ class Session:
 
     def objects(self):
         return set(self.d.tree_items("Report Tree"))
+
+    def report_tree(self):
+        """The names the report tree shows once two reads agree: a read
+        that overlaps a rebuild of the tree misses the nodes it replaced."""
+        return sorted(settled(self.objects, "the report tree"))
 
     def new_object(self, before, what):
         """The one object the report tree gained since Before."""
@@ -503,6 +508,12 @@ def tree_node(s, name):
     return found[0] if found else None
 
 
+def tree_selection(s):
+    """The names of the report tree's selected rows."""
+    return [n.name for n, role in s.walk.tree(s.d.dock("Report Tree"))
+            if role in ("tree item", "table cell") and n.getState().contains(STATE_SELECTED)]
+
+
 def tree_drop(s):
     def step():
         memo = s.shown["subtitle"]
@@ -538,15 +549,12 @@ def memo_ok(s):
 def page_settings(s):
     """The page options of the design host, which has no printer: the paper
     box names A4, and Landscape turns A4 rather than choosing another
-    paper. The page is turned back so that the later steps see the report
-    as designed."""
-
-    def page_row(row):
-        node = wait_until(lambda: tree_node(s, "Page1"), "Page1 in the report tree")
-        s.walk.click(*s.screen.center(node))
-        return wait_until(lambda: s.d.row_text(row), f"the page's {row} row")
+    paper. The report tree, rebuilt after each change, shows the same open
+    nodes with the page selected. The page is turned back so that the later
+    steps see the report as designed."""
 
     def turn(button, width, height):
+        tree = s.report_tree()
         s.menu("alt+f", "Page Settings...")
         s.walk.wait_window("Page Options")
         size = wait_until(lambda: (s.combo_boxes("Page Options") or [None])[0], "the paper box")
@@ -554,12 +562,20 @@ def page_settings(s):
         s.press_in("Page Options", button, role="radio button")
         s.press_in("Page Options", "OK", role="push button")
         s.walk.wait_window_gone("Page Options")
-        wait_until(lambda: (page_row("PaperWidth"), page_row("PaperHeight")) == (width, height),
-                   f"the page to be {width} x {height} cm (it is {page_row('PaperWidth')} x {page_row('PaperHeight')})")
-        paper = page_row("PaperSize")
+        wait_until(lambda: (s.d.row_text("PaperWidth"), s.d.row_text("PaperHeight")) == (width, height),
+                   f"the page to be {width} x {height} cm")
+        paper = s.d.row_text("PaperSize")
         expect(paper == "A4 210 x 297 mm", f"the page's paper is {paper}")
+        wait_until(lambda: sorted(s.objects()) == tree, f"the report tree as before Page Settings: {tree}")
+        selection = tree_selection(s)
+        expect(selection == ["Page1"], f"the report tree selects {selection} after Page Settings")
 
     def step():
+        # One click on the page's node: a second one soon after it would be
+        # a double click, which folds the node up.
+        node = wait_until(lambda: tree_node(s, "Page1"), "Page1 in the report tree")
+        s.walk.click(*s.screen.center(node))
+        wait_until(lambda: s.d.row_text("PaperWidth"), "the page's rows in the inspector")
         # The inspector shows lengths in the designer's unit, centimetres.
         turn("Landscape", "29.70", "21")
         turn("Portrait", "21", "29.70")
@@ -587,6 +603,9 @@ def preview_window(s):
     v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
+    # The preview shows while the report is prepared; its buttons are enabled
+    # once the last page is there.
+    wait_until(lambda: v.enabled("Find"), "the report prepared in the preview", 120)
     return v
 
 
@@ -636,7 +655,7 @@ def preview(s):
     want = expected()
 
     def step():
-        tree = sorted(s.objects())
+        tree = s.report_tree()
         undo = s.d.node("^Undo$").getState().contains(STATE_ENABLED)
         s.walk.key("ctrl+p", wid=s.d.wid)
         v = preview_window(s)
@@ -656,7 +675,7 @@ def preview(s):
         wait_until(lambda: os.path.isfile(s.prepared), f"the prepared file {s.prepared}")
         s.walk.key("Escape", wid=v.wid)
         wait_until(lambda: v.wid not in s.walk.windows(), "the preview to close")
-        expect(sorted(s.objects()) == tree, "the preview changed the report tree")
+        wait_until(lambda: sorted(s.objects()) == tree, f"the report tree as before the preview: {tree}")
         expect(s.d.node("^Undo$").getState().contains(STATE_ENABLED) == undo, "the preview added an undo step")
 
     s.walk.step("Ctrl+P: every name once, each country and its total, the codes as barcodes", step)

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 
+#include "designer/seams/kboDialogOpeners.h"
+#include "designer/window/kboDesignerCommands.h"
+#include "designer/window/kboDesignerForm.h"
+#include "designer/window/kboPageCommands.h"
 #include "designer/workspace/kboWorkspaceModel.h"
 #include "designtools/objects/kboStandardObjects.h"
 #include "designtools/trees/kboReportTree.h"
@@ -16,6 +21,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
 #include "tests/designer/synthetic_input.h"
 #include "tests/designer/test_designer.h"
 
@@ -243,6 +249,92 @@ TEST_F(ReportTreeTest, ContextMenuOnNodesButNotOnTheReport) {
   Tree->ShowPopup(QPoint(10, 10));
   EXPECT_TRUE(menu.isVisible());
   menu.hide();
+}
+
+// The tree in the designer window, through the rebuilds that the designer
+// makes: what it shows (each node, "-" before one whose children are hidden,
+// "*" before a selected one) is read right after a rebuild and again once the
+// events it left have run, as a user or a screen reader would see it.
+struct ReportTreeInTheDesignerTest : ::testing::Test {
+  ReportTreeInTheDesignerTest() {
+    Report = kbo::Create<TkboReport>(nullptr);
+    Form = static_cast<TkboDesignerForm*>(kboDesignerClass(nullptr, Report, false));
+    Report->SetDesigner(Form);
+    Form->show();
+    // A band the selection does not lie in: its node stays open only as
+    // the tree leaves it.
+    auto* page = static_cast<TkboReportPage*>(Form->Page());
+    auto* header = Add<TkboPageHeader>(page, "PageHeader1");
+    header->SetBounds(0, 0, 700, 20);
+    Add<TkboMemoView>(header, "Title")->SetBounds(10, 0, 100, 20);
+    auto* band = Add<TkboMasterData>(page, "MasterData1");
+    band->SetBounds(0, 40, 700, 40);
+    Memo = Add<TkboMemoView>(band, "Memo1");
+    Memo->SetBounds(10, 5, 100, 20);
+    Form->UpdateObjects();
+    Form->SelectedObjects() = {Memo};
+    Form->Core().AnnounceSelection();
+  }
+  ~ReportTreeInTheDesignerTest() override {
+    delete Form.data();
+    TObject::Free(Report);
+    kboClearDialogOpeners();
+  }
+  QStringList Shown() const {
+    const QTreeWidget& tree = *static_cast<TkboReportTreeForm*>(Form->ReportTree())->Tree();
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
+      for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        lines << QStringLiteral("%1%2%3").arg(child->childCount() && !child->isExpanded() ? "-" : "",
+                                              child->isSelected() ? "*" : "", child->text(0));
+        walk(child);
+      }
+    };
+    walk(tree.invisibleRootItem());
+    return lines;
+  }
+
+  TkboReport* Report;
+  QPointer<TkboDesignerForm> Form;
+  TkboMemoView* Memo;
+};
+
+// Each kind of rebuild shows the whole tree with the designer's selection,
+// at once and after the events it left: Page Settings, any change the
+// designer records, the tools' colour, the window shown again.
+TEST_F(ReportTreeInTheDesignerTest, RebuildsShowTheWholeTreeAndTheSelection) {
+  const QStringList shown = {"Report", "Data", "Page1", "PageHeader1", "Title", "MasterData1", "*Memo1"};
+  ASSERT_EQ(Shown(), shown);
+  QStringList whileOpen;
+  kboSetDialogOpener(TkboDesignerDialog::ddPageOptions, [&](TkboCustomDesigner&, TObject* page) {
+    whileOpen = Shown();
+    static_cast<TkboReportPage*>(page)->SetOrientation(poLandscape);
+    return true;
+  });
+  TkboCustomReportTree* tree = Form->ReportTree();
+  const struct {
+    const char* Name;
+    std::function<void()> Rebuild;
+  } cases[] = {
+      {"page settings", [&] { Form->Commands().Pages().PageSettingsCmdExecute(); }},
+      {"a change", [&] { Form->Core().Modify(); }},
+      {"the tools' colour", [&] { tree->SetColor(clWhite); }},
+      {"shown again",
+       [&] {
+         tree->hide();
+         tree->show();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Rebuild();
+    EXPECT_EQ(Shown(), shown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), shown);
+  }
+  EXPECT_EQ(whileOpen, shown);
+  EXPECT_EQ(static_cast<TkboReportPage*>(Form->Page())->Orientation(), poLandscape);
 }
 
 }  // namespace
