@@ -241,13 +241,27 @@ class Viewer:
     def expect_box(self, text, title=None):
         """Waits for a message box saying text (and titled title), closes it
         with Enter and waits until it is gone."""
-        box = wait_until(lambda: (self.other_windows() or [None])[0], f'a message box "{text}"')
+        wait_until(lambda: self.other_windows(), f'a message box "{text}"')
+        wait_until(lambda: any(text in (n.name or "") for n in self.walk.nodes(role="label")), f'the box to say "{text}"')
+
+        # The box is the window that has the focus, else the newest one: a
+        # window that another dialog left behind (GTK's file dialog, on a
+        # slow machine) may still be listed before it.
+        def focused_box():
+            boxes = self.other_windows()
+            active = run("xdotool", "getactivewindow", check=False).strip()
+            if active in boxes:
+                return active
+            if boxes:
+                run("xdotool", "windowactivate", max(boxes, key=int), check=False)
+            return None
+
+        box = wait_until(focused_box, f'the message box "{text}" to take the focus')
         if title is not None:
             name = run("xdotool", "getwindowname", box, check=False).strip()
             if name != title:
                 raise WalkFailure(f'the box is titled "{name}", not "{title}"')
-        wait_until(lambda: any(text in (n.name or "") for n in self.walk.nodes(role="label")), f'the box to say "{text}"')
-        self.walk.key("Return", wid=box)
+        self.walk.key("Return")
         wait_until(lambda: box not in self.walk.windows(), "the message box to close")
 
     def node_named(self, name):
