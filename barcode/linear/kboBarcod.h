@@ -14,11 +14,11 @@
 #include "model/bases/kboCustomBarcode.h"
 
 KBO_ENUM(TkboBarLineType, white, black, black_half)
+KBO_ENUM(TkboCheckSumMethod, csmNone, csmModulo10)
 
 // The most pattern units a symbol may take along or across its bars, so that
 // every coordinate of its drawing stays well inside the integer range.
 constexpr int kboMaxBarcodeUnits = 1 << 28;
-KBO_ENUM(TkboCheckSumMethod, csmNone, csmModulo10)
 
 // One entry of the table of symbologies: the name the generator shows and
 // whether the symbology takes digits only.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 // Size and height convert as the runtime does: A * B / C rounded, halves away
@@ -107,11 +108,10 @@ void TFont::AssignQFont(const QFont& font) {
   if (font.italic()) style.Include(fsItalic);
   if (font.underline()) style.Include(fsUnderline);
   if (font.strikeOut()) style.Include(fsStrikeOut);
-  BeginUpdate();
+  const auto update = kbo::UpdateScope(*this);
   SetName(font.family());
   SetHeight(-QFontInfo(font).pixelSize());
   SetStyle(style);
-  EndUpdate();
 }
 
 bool TFont::SameFace(const TFont& o) const {

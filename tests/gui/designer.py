@@ -29,12 +29,6 @@ def focused(node):
         return False
 
 
-def settled(measure):
-    """What Measure reads once two reads in a row agree; None before."""
-    first = measure()
-    return first if first is not None and measure() == first else None
-
-
 class Designer:
     """One designer window of the program under walk."""
 

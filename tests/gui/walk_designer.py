@@ -21,8 +21,8 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
-from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, settled, showing  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
+from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -204,7 +204,7 @@ def designer_steps(walk, host):
             walk.key("Tab")
             wait_until(lambda: not focused(d.inspector_edit()), "Tab to leave the edit")
             ex, ey, ew, eh = d.rectangle(d.inspector_edit())
-            return wait_until(lambda: settled(lambda: ink_box(screen_region(ex, ey, ew, eh))), f"the text of {name}")
+            return wait_until(lambda: settled(lambda: ink_box(screen_region(ex, ey, ew, eh)), f"the text of {name}"), f"the text of {name}")
 
         names_whole()
         # The page's longest names lie further down.
@@ -260,7 +260,7 @@ def designer_steps(walk, host):
         walk.click(x + w // 2, y + h // 2)
         entry = wait_until(lambda: d.node("^No dialog controls$", role="push button"), 'the entry "No dialog controls"')
         expect("No dialog controls" in entry.description, f"the entry's hint reads {entry.description!r}")
-        now = wait_until(lambda: settled(lambda: d.rectangle(bar)[2]), "the Objects bar's width")
+        now = settled(lambda: d.rectangle(bar)[2], "the Objects bar's width")
         expect(now == width, f"the Objects bar grew from {width} to {now} pixels on the dialog page")
 
     walk.step("a dialog page keeps the Objects bar's width", dialog_page)
