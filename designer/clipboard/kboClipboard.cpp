@@ -146,26 +146,18 @@ void TkboClipboard::Copy() {
   FText->SetText(QString::fromUtf8(text));
 }
 
-// The object's attributes read back into a copy, as a paste reads them,
-// which takes the place relative to the selection: both positions from
-// absolute ones, so that an object inside an offset parent keeps its place
-// against the others.
+// The object's own attributes, written where it stands relative to the
+// selection: both positions from absolute ones, so that an object inside an
+// offset parent keeps its place against the others. No copy of it is made:
+// reading one would link it to the objects it names (a subreport takes its
+// page from the original) and freeing it unlink them again.
 QByteArray TkboClipboard::ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
                                         double minTop) const {
   serializer.SetOwner(c->Report());
-  QByteArray attrs;
-  {
-    const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
-    attrs = serializer.ObjToXML(c);
-  }
-  kbo::Owned<TkboComponent> copy(serializer.ReadComponentStr(c->Report(), c->ClassName().toUtf8() + attrs));
-  copy->SetLeft(c->AbsLeft() - minLeft);
-  copy->SetTop(c->AbsTop() - minTop);
-  const TkboPictureIndexScope byIndex(kboPictureViewsOf(copy.get()));
-  // Read errors are of no use here; cleared, they do not pile up.
-  serializer.Errors().Clear();
+  const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
+  const TkboComponent::PlaceScope relative(c, c->AbsLeft() - minLeft, c->AbsTop() - minTop);
   return '<' + c->ClassName().toUtf8() + " Name=\"" + kboStrToXML(c->Name().toUtf8()) + '"' +
-         serializer.ObjToXML(copy.get()) + "/>";
+         serializer.ObjToXML(c) + "/>";
 }
 
 bool TkboClipboard::PasteAvailable() const {

@@ -250,6 +250,17 @@ void TkboComponent::SetHeight(double value) {
   if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
 }
 
+TkboComponent::PlaceScope::PlaceScope(TkboComponent* c, double left, double top)
+    : FComponent(c), FLeft(c->FLeft), FTop(c->FTop) {
+  c->FLeft = left;
+  c->FTop = top;
+}
+
+TkboComponent::PlaceScope::~PlaceScope() {
+  FComponent->FLeft = FLeft;
+  FComponent->FTop = FTop;
+}
+
 void TkboComponent::SetBounds(double left, double top, double width, double height) {
   SetLeft(left);
   SetTop(top);

@@ -4,14 +4,21 @@
 #include <QGuiApplication>
 
 #include "designer/clipboard/kboClipboard.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "model/report/kboSubreport.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/designer/test_designer.h"
@@ -364,6 +371,85 @@ TEST_F(ClipboardTest, PicturesTravelByCacheIndex) {
   auto* pasted = kbo::As<TkboPictureView>(Other.ReportPage()->FindObject(QStringLiteral("Picture1")));
   ASSERT_TRUE(pasted);
   EXPECT_EQ(pasted->Picture()->Width(), 37);
+}
+
+// Copy writes the selection and changes nothing in the report, whichever
+// objects the selected ones name or are named by: a subreport's page points
+// back at it, views and data bands hold their datasets, bands their child
+// bands, memos their styles and the memos they flow into. The report
+// prepares and saves after a copy as it did before.
+TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
+  TkboReport* report = Designer.Report();
+  report->EngineOptions()->SetNewSilentMode(simSilent);
+  // Run on the template itself, so that the objects stay the ones made here.
+  report->EngineOptions()->SetDestroyForms(false);
+  auto* data = kbo::Create<TkboUserDataSet>(report);
+  data->SetName(QStringLiteral("Data1"));
+  data->SetRangeEnd(reCount);
+  data->SetRangeEndCount(2);
+  TkboStyleItem* style = report->Styles()->Add();
+  style->SetName(QStringLiteral("Heading"));
+  style->Font()->SetSize(14);
+
+  auto* title = Make<TkboReportTitle>(Page(), QStringLiteral("ReportTitle1"), 0, 0, 718, 40);
+  auto* subreport = Make<TkboSubreport>(title, QStringLiteral("Subreport1"), 0, 0, 200, 20);
+  auto* embedded = kbo::Create<TkboReportPage>(report);
+  embedded->SetName(QStringLiteral("Page2"));
+  subreport->SetPage(embedded);
+  Make<TkboMasterData>(embedded, QStringLiteral("Inner"), 0, 0, 718, 20)->SetRowCount(1);
+  auto* master = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 60, 718, 40);
+  master->SetDataSet(data);
+  auto* child = Make<TkboChild>(Page(), QStringLiteral("Child1"), 0, 120, 718, 20);
+  master->SetChild(child);
+  auto* memo = Make<TkboMemoView>(master, QStringLiteral("Memo1"), 0, 0, 100, 20);
+  memo->SetDataSet(data);
+  memo->SetDataField(QStringLiteral("Field"));
+  memo->SetStyle(QStringLiteral("Heading"));
+  auto* flow = Make<TkboMemoView>(child, QStringLiteral("Memo2"), 0, 0, 100, 20);
+  memo->SetFlowTo(flow);
+  auto* picture = Make<TkboPictureView>(master, QStringLiteral("Picture1"), 200, 0, 20, 20);
+  picture->SetDataSet(data);
+
+  const auto saved = [report] {
+    TMemoryStream stream;
+    report->SaveToStream(stream);
+    return stream.Data();
+  };
+  const auto prepared = [report] {
+    const bool done = report->PrepareReport();
+    return QStringLiteral("%1 %2 pages %3")
+        .arg(done)
+        .arg(report->PreviewPages()->Count())
+        .arg(report->Errors().Text());
+  };
+  const QString run = prepared();
+  ASSERT_EQ(run, QStringLiteral("1 1 pages "));
+  struct Case {
+    const char* What;
+    QStringList Selection;
+  };
+  const Case cases[] = {
+      {"a subreport, which its page points back at", {"Subreport1"}},
+      {"a band that brings its subreport", {"ReportTitle1"}},
+      {"a data band with its dataset and child band", {"MasterData1", "Memo1"}},
+      {"a data band alone, with its children", {"MasterData1"}},
+      {"a memo with a dataset, a style and a memo it flows into", {"Memo1"}},
+      {"the child band and the memo flowed into", {"Child1"}},
+      {"a picture with a dataset", {"Picture1"}},
+      {"everything", {"ReportTitle1", "MasterData1", "Child1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    QList<TkboComponent*> selection;
+    for (const QString& name : c.Selection) selection << report->FindObject(name);
+    Select(selection);
+    const QByteArray before = saved();
+    Clipboard.Copy();
+    EXPECT_TRUE(Text.Text().startsWith(Marker));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(embedded->SubReport(), subreport);
+    EXPECT_EQ(prepared(), run);
+  }
 }
 
 // The designer's clipboard is the system's: a copy is there as plain text.
