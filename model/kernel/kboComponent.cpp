@@ -298,13 +298,13 @@ bool TkboComponent::IsFontStored() const { return !FParentFont; }
 
 void TkboComponent::SetName(const QString& newName) {
   if (kbo::AsciiSameText(newName, Name())) return;
-  if (!newName.isEmpty()) {
-    if (TkboComponent* report = ReportObject()) {
-      TkboComponent* other = report->FindObject(newName);
-      if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
-      if (IsAncestor())
-        throw Exception(kboResources().Get(QStringLiteral("clCantRen")).replace(QLatin1String("%s"), Name()));
-    }
+  if (TkboComponent* report = ReportObject()) {
+    // An empty name clashes with none, but takes the name of an object from
+    // a parent report all the same.
+    TkboComponent* other = newName.isEmpty() ? nullptr : report->FindObject(newName);
+    if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
+    if (IsAncestor())
+      throw Exception(kboResources().Get(QStringLiteral("clCantRen")).replace(QLatin1String("%s"), Name()));
   }
   TComponent::SetName(newName);
 }

@@ -315,6 +315,8 @@ TEST_F(ClipboardTest, NamesThatAreNoIdentifiersGetFreshOnes) {
       {"an invalid UTF-8 byte",
        QStringLiteral("<TkboMemoView Name=\"Memo&#255;\"/>") + after,
        {"Memo1", "After"}},
+      {"an empty name", QStringLiteral("<TkboMemoView Name=\"\"/>") + after, {"Memo1", "After"}},
+      {"no name", QStringLiteral("<TkboMemoView Left=\"5\"/>") + after, {"Memo1", "After"}},
       {"an invalid UTF-8 byte read by the system clipboard",
        QString::fromUtf8("<TkboMemoView Name=\"A\xff\"/>") + after,
        {"Memo1", "After"}},
