@@ -6,7 +6,9 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <optional>
 
+#include "designer/core/kboLengthRange.h"
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboRegistries.h"
@@ -16,6 +18,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
 #include "model/xml/kboXMLSerializer.h"
@@ -171,6 +174,7 @@ bool TkboClipboard::PasteAvailable() const {
 void TkboClipboard::Paste() {
   // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
+  FPasteNotes.clear();
   FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
@@ -215,6 +219,8 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
         run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
     TkboComponent* c = made.get();
     if (!c) return false;
+    // Passed over, the object is freed again and the paste goes on.
+    if (!HoldLengths(c, keptName)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
     Place(c, run.Bands);
     GiveName(c, keptName, run);
@@ -250,6 +256,40 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) 
   if (!IsOnePerPage(cls)) return true;
   return std::none_of(run.OnePerPage.cbegin(), run.OnePerPage.cend(),
                       [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
+}
+
+bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName) {
+  struct Length {
+    const char* Name;
+    double (TkboComponent::*Get)() const;
+    void (TkboComponent::*Set)(double);
+  };
+  static const Length lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft},
+                                   {"Top", &TkboComponent::Top, &TkboComponent::SetTop},
+                                   {"Width", &TkboComponent::Width, &TkboComponent::SetWidth},
+                                   {"Height", &TkboComponent::Height, &TkboComponent::SetHeight}};
+  const QString name = keptName.isEmpty() ? c->ClassName() : keptName;
+  const auto number = [](double value) { return QString::number(value, 'g', 15); };
+  std::optional<double> held[std::size(lengths)];
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    const QString prop = QLatin1String(lengths[i].Name);
+    const double value = (c->*lengths[i].Get)();
+    held[i] = kboHeldLength(value, kboIsObjectSize(prop, c));
+    if (!held[i]) {
+      FPasteNotes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
+                         .arg(name, prop, number(value));
+      return false;
+    }
+  }
+  // The reader has held the attributes' numbers to the bound already: a
+  // value there was held.
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    if (std::fabs(*held[i]) < kboMaxAttrNumber) continue;
+    if (*held[i] != (c->*lengths[i].Get)()) (c->*lengths[i].Set)(*held[i]);
+    FPasteNotes << QStringLiteral("%1: its %2 was held to %3.")
+                       .arg(name, QLatin1String(lengths[i].Name), number(*held[i]));
+  }
+  return true;
 }
 
 void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {

@@ -375,6 +375,68 @@ TEST_F(ClipboardTest, PicturesTravelByCacheIndex) {
   EXPECT_EQ(pasted->Picture()->Width(), 37);
 }
 
+// Pasted positions and sizes keep to the range the inspector keeps typed
+// ones to: a value beyond what a drawing holds is held to the bound, a
+// negative size (but a line's) passes the object over, and the paste says
+// which.
+TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
+  struct Case {
+    const char* What;
+    QString Element;
+    QStringList Layout;  // name, then left, top, width and height
+    QStringList Notes;
+  };
+  const QString after =
+      QStringLiteral("<TkboMemoView Name=\"After\" Top=\"100\" Width=\"10\" Height=\"10\"/>");
+  const QStringList afterLayout{"After 0 100 10 10"};
+  const Case cases[] = {
+      {"a width beyond the bound and a negative height",
+       QStringLiteral("<TkboMemoView Name=\"A\" Width=\"1e308\" Height=\"-5\"/>"),
+       afterLayout,
+       {"A was not pasted: its Height of -5 is out of range."}},
+      {"a negative width",
+       QStringLiteral("<TkboMemoView Name=\"A\" Width=\"-0.5\"/>"),
+       afterLayout,
+       {"A was not pasted: its Width of -0.5 is out of range."}},
+      {"lengths beyond the bound",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-1e308\" Top=\"5\" Width=\"1e308\" Height=\"2e7\"/>"),
+       QStringList{"A -10000000 5 10000000 10000000"} + afterLayout,
+       {"A: its Left was held to -10000000.", "A: its Width was held to 10000000.",
+        "A: its Height was held to 10000000."}},
+      {"a line's negative size keeps its direction",
+       QStringLiteral("<TkboLineView Name=\"L\" Left=\"50\" Width=\"-50\" Height=\"-5\"/>"),
+       QStringList{"L 50 0 -50 -5"} + afterLayout,
+       {}},
+      {"a nameless object",
+       QStringLiteral("<TkboMemoView Height=\"-1\"/>"),
+       afterLayout,
+       {"TkboMemoView was not pasted: its Height of -1 is out of range."}},
+      {"lengths in range",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-3\" Width=\"0\"/>"),
+       QStringList{"A -3 0 0 0"} + afterLayout,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestDesigner designer;
+    const int owned = designer.Report()->ComponentCount();
+    TkboClipboard clipboard(&designer, &Text);
+    Text.SetText(Marker + c.Element + after);
+    clipboard.Paste();
+    QStringList layout;
+    for (TkboComponent* o : designer.ReportPage()->AllObjects())
+      layout << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(o->Name())
+                    .arg(o->Left(), 0, 'g', 15)
+                    .arg(o->Top(), 0, 'g', 15)
+                    .arg(o->Width(), 0, 'g', 15)
+                    .arg(o->Height(), 0, 'g', 15);
+    EXPECT_EQ(layout, c.Layout);
+    EXPECT_EQ(clipboard.PasteNotes(), c.Notes);
+    ExpectConsistent(designer, owned);
+  }
+}
+
 // Copy writes the selection and changes nothing in the report, whichever
 // objects the selected ones name or are named by: a subreport's page points
 // back at it, views and data bands hold their datasets, bands their child
