@@ -484,10 +484,11 @@ TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
     return QStringLiteral("%1 %2 pages %3")
         .arg(done)
         .arg(report->PreviewPages()->Count())
-        .arg(report->Errors().Text());
+        .arg(report->Errors().Text())
+        .toStdString();
   };
-  const QString run = prepared();
-  ASSERT_EQ(run, QStringLiteral("1 1 pages "));
+  const std::string run = prepared();
+  ASSERT_EQ(run, "1 1 pages ");
   struct Case {
     const char* What;
     QStringList Selection;
@@ -504,6 +505,8 @@ TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
+    // Each row starts from the report as it was made.
+    subreport->SetPage(embedded);
     QList<TkboComponent*> selection;
     for (const QString& name : c.Selection) selection << report->FindObject(name);
     Select(selection);
