@@ -174,8 +174,9 @@ class TkboWorkspaceModel {
   TCursor Cursor() const { return FCursor; }
   void ShowCursor(TCursor cursor);
   // What the view does for the mouse: focus the workspace's scroll box (or
-  // nothing, off report pages), pop the menu up at a client pixel when there
-  // is one, and keep a client pixel inside the scroll box's visible area.
+  // nothing, off report pages) on a press or a drop, pop the menu up at a
+  // client pixel when there is one, and keep a client pixel inside the
+  // scroll box's visible area.
   std::function<void()> FocusWorkspace;
   std::function<void(int, int)> PopupMenu;
   std::function<void(int, int)> AutoScroll;
