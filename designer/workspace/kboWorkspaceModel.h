@@ -184,8 +184,8 @@ class TkboWorkspaceModel {
   // ---- Selection
   // The selection's count, but 0 when it is only the page or the report.
   int SelectedCount() const;
-  // One object: its own Left, Top, Width, Height; several: the smallest
-  // absolute left and top and the width and height of their bounding box.
+  // The smallest absolute left and top of the selected objects and the
+  // width and height of their bounding box, for one object as for several.
   TkboRect GetSelectionBounds() const;
   // The selected object with the largest right edge, then bottom; the first
   // of equals; null when none lies right of and below the origin.
