@@ -25,19 +25,18 @@ def int8(prop, value):
 
 
 def nested_picture(levels):
-    """The stream of the innermost picture first, each wrapped in the next."""
-    picture = b""
-    for level in range(levels):
-        records = b""
-        if level > 0:
-            data = name("TlmfImage") + picture
-            records = (
-                name("TlmfGraph") + name("") + int8("Right", 50) + int8("Bottom", 50)
-                + name("Graph.Data") + b"\x0a" + struct.pack("<i", len(data)) + data
-                + b"\0\0"
-            )
-        picture = b"TPF0" + name("TlmfList") + name("") + int8("Width", 50) + int8("Height", 50) + b"\0" + records + b"\0"
-    return picture
+    """Each picture's head and record up to the next picture, outermost
+    first, then the innermost picture, then the ends of the records and
+    lists."""
+    head = b"TPF0" + name("TlmfList") + name("") + int8("Width", 50) + int8("Height", 50) + b"\0"
+    record = name("TlmfGraph") + name("") + int8("Right", 50) + int8("Bottom", 50) + name("Graph.Data") + b"\x0a"
+    graphic = name("TlmfImage")
+    ends = b"\0\0\0"  # the record's properties and children, the list
+    sizes = [len(head) + 1]  # of the picture at each level, the innermost first
+    for _ in range(1, levels):
+        sizes.append(len(head) + len(record) + 4 + len(graphic) + sizes[-1] + len(ends))
+    parts = [head + record + struct.pack("<i", len(graphic) + sizes[level - 1]) + graphic for level in range(levels - 1, 0, -1)]
+    return b"".join(parts) + head + b"\0" + ends * (levels - 1)
 
 
 def main():

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 #include "designer/clipboard/kboClipboard.h"
 #include "model/objects/kboPictureView.h"
@@ -67,20 +68,28 @@ QByteArray Short(const QByteArray& name) { return char(name.size()) + name; }
 QByteArray Int32(int32_t value) { return QByteArray(reinterpret_cast<const char*>(&value), 4); }
 
 // A vector picture of 50 x 50 whose one record draws the next picture over
-// the whole of it, Levels deep, as a component stream.
+// the whole of it, Levels deep, as a component stream: each picture's head
+// and record up to the next picture, outermost first, then the innermost
+// picture, then the ends of the records and lists.
 QByteArray NestedPicture(int levels) {
   const auto int8 = [](const QByteArray& name, char value) { return Short(name) + '\x02' + value; };
+  const QByteArray head =
+      "TPF0" + Short("TlmfList") + Short("") + int8("Width", 50) + int8("Height", 50) + '\0';
+  const QByteArray record =
+      Short("TlmfGraph") + Short("") + int8("Right", 50) + int8("Bottom", 50) + Short("Graph.Data") + '\x0a';
+  const QByteArray graphic = Short("TlmfImage");
+  const QByteArray ends(3, '\0');  // the record's properties and children, the list
+  // The size of the picture at each level, the innermost first.
+  std::vector<int32_t> sizes{int32_t(head.size() + 1)};
+  for (int level = 1; level < levels; ++level)
+    sizes.push_back(int32_t(head.size() + record.size() + 4 + graphic.size()) + sizes.back() +
+                    int32_t(ends.size()));
   QByteArray picture;
-  for (int level = 0; level < levels; ++level) {
-    QByteArray records;
-    if (level > 0) {
-      const QByteArray data = Short("TlmfImage") + picture;
-      records = Short("TlmfGraph") + Short("") + int8("Right", 50) + int8("Bottom", 50) +
-                Short("Graph.Data") + '\x0a' + Int32(int32_t(data.size())) + data + QByteArray(2, '\0');
-    }
-    picture = "TPF0" + Short("TlmfList") + Short("") + int8("Width", 50) + int8("Height", 50) + '\0' +
-              records + '\0';
-  }
+  picture.reserve(sizes.back());
+  for (int level = levels - 1; level > 0; --level)
+    picture += head + record + Int32(int32_t(graphic.size()) + sizes[size_t(level - 1)]) + graphic;
+  picture += head + '\0';
+  for (int level = 1; level < levels; ++level) picture += ends;
   return picture;
 }
 
@@ -193,7 +202,12 @@ class PictureInputs : public ::testing::TestWithParam<std::tuple<Way, Input>> {
         file.write(Bytes());
         file.close();
         View->SetFileLink(file.fileName());
-        View->GetData();
+        // A file that holds no picture raises, as a broken file does; the
+        // object keeps no picture.
+        try {
+          View->GetData();
+        } catch (const Exception&) {
+        }
         return View->Picture();
       }
     }
