@@ -1,8 +1,10 @@
 #include "platform/kernel/kboClasses.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
@@ -18,9 +20,20 @@ TObject::~TObject() {
 }
 
 void TObject::Free(TObject* obj) {
-  if (!obj) return;
-  obj->BeforeDestruction();
-  delete obj;
+  // An object whose memory is kept (kboFreeDeferral.h) is freed already.
+  if (!obj || obj->FFreed) return;
+  obj->FFreed = true;
+  try {
+    obj->BeforeDestruction();
+  } catch (...) {
+    obj->FFreed = false;
+    throw;
+  }
+  if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
+  if (kbo::FreesDeferred())
+    kbo::DeferDelete(obj);
+  else
+    delete obj;
 }
 
 KBO_CLASS_INFO(TPersistent, c) {}
