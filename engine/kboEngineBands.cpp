@@ -87,6 +87,13 @@ void TkboEngine::OutputBand(TkboBand* band) {
   const bool cross = band->HasCrossObjects && !kbo::As<TkboPageHeader>(band);
   const double crossX = CurX();
   QList<qsizetype> crossBounds;
+  // A cross band printed inside another's print (a header of the new page
+  // it starts) gives the other back its band and bounds.
+  const kbo::ScopeGuard crossed([this, cross, outer = FPrint.CrossBand, outerBounds = FPrint.CrossBounds] {
+    if (!cross) return;
+    FPrint.CrossBand = outer;
+    FPrint.CrossBounds = outerBounds;
+  });
   if (cross) {
     TkboReport* report = Report();
     report->SetCurrentObjectName(band->Name());
@@ -108,9 +115,6 @@ void TkboEngine::OutputBand(TkboBand* band) {
     FPrint.CrossBand = band;
     FPrint.CrossBounds = crossBounds;
   };
-  const kbo::ScopeGuard crossed([this, cross] {
-    if (cross) FPrint.CrossBand = nullptr;
-  });
   auto* dataBand = kbo::As<TkboDataBand>(band);
   auto* groupHeader = kbo::As<TkboGroupHeader>(band);
   if (!FPrint.ReprintingHeaders && band->Visible() && band->StartNewPage() && !FOutputContainer &&

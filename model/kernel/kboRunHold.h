@@ -32,8 +32,6 @@ class TkboRunHold {
 
   // Whether Obj itself is held.
   static bool Held(const TComponent& obj);
-  // Whether Obj is held or lies inside a held object (by its parents).
-  static bool Holds(const TComponent& obj);
   // Whether freeing Obj would free a held object: Obj, or what it owns or
   // holds as its objects, is held or lies inside a held object.
   static bool Covers(const TComponent& obj);
