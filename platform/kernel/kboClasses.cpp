@@ -30,7 +30,9 @@ void TObject::Free(TObject* obj) {
     throw;
   }
   if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
-  if (kbo::FreesDeferred())
+  // Only a component's memory waits: what a run points at is one, and
+  // other objects (a file stream) give back more than memory when deleted.
+  if (kbo::FreesDeferred() && kbo::As<TComponent>(obj))
     kbo::DeferDelete(obj);
   else
     delete obj;

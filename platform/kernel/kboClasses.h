@@ -48,8 +48,9 @@ class TObject {
   virtual void BeforeDestruction() {}
 
   // Frees an object (nothing for null): BeforeDestruction, the end of its
-  // script handle, then delete. While a script call is in progress the
-  // delete waits (kboFreeDeferral.h); a Free meanwhile does nothing more.
+  // script handle, then delete. While a script call is in progress a
+  // component's delete waits (kboFreeDeferral.h); a Free meanwhile does
+  // nothing more.
   static void Free(TObject* obj);
 
   // Set when a script is given a handle to the object: its end (Free, or a

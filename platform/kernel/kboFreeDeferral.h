@@ -1,5 +1,5 @@
 // Memory a script gives back while code that may still point at it is on
-// the stack. Freed while a script call is in progress, an object is freed
+// the stack. Freed while a script call is in progress, a component is freed
 // at once in every sense the program can see (BeforeDestruction: it leaves
 // its owner and parent, references to it are cleared by free notification,
 // what it owns goes the same way, its script handle stops resolving), but
@@ -7,10 +7,12 @@
 // any more; then the objects go in the order they were freed, what they
 // owned first.
 //
-// No path can be missed: every object is freed through TObject::Free (an
-// owner's DestroyComponents and a parent's Clear use it too), which asks
-// here; and a script reaches a Free only by running, that is inside a
-// script call. So no pointer the engine or the interpreter keeps across a
+// No path can be missed: every component is freed through TObject::Free
+// (an owner's DestroyComponents and a parent's Clear use it too), which
+// asks here; and a script reaches a Free only by running, that is inside a
+// script call. Other objects (streams, lists) go at once: the engine keeps
+// none of a script's across a call, and a stream closes its file when
+// deleted. So no pointer the engine or the interpreter keeps across a
 // call into script code can meet given-back memory; it may meet a freed
 // object (IsDestroying), which is detached and must not be printed again.
 #pragma once
