@@ -47,7 +47,7 @@ bool TkboPreviewPages::Export(TkboCustomExportFilter* filter) {
   // the export before it starts; one that names no page of the report
   // exports nothing, rather than all, and says so, as printing does.
   if (!kboRangeNamesAPage(filter->PageNumbers(), Count())) {
-    kboErrorMsg(kboPageRangeFault(filter->PageNumbers(), Count()));
+    kboErrorMsg(kboPageRangeFault(filter->PageNumbers(), Count(), true));
     return false;
   }
   report->SetTerminated(false);
