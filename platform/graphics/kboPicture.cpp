@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/graphics/kboUnits.h"
@@ -400,6 +402,14 @@ QByteArray RasterFormatOf(const QByteArray& bytes) {
     return kinds[(bytes[1] - '1') % 3];
   }
   return {};
+}
+
+bool IsRasterFileSuffix(const QByteArray& suffix) {
+  static const char* const suffixes[] = {"bmp", "gif", "ico", "jpeg", "jpg",  "pbm", "pgm",
+                                         "png", "ppm", "tif", "tiff", "webp", "xbm", "xpm"};
+  const QByteArray lower = suffix.toLower();
+  return std::any_of(std::begin(suffixes), std::end(suffixes),
+                     [&lower](const char* s) { return lower == s; });
 }
 
 void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info) {

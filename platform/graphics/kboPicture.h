@@ -203,6 +203,9 @@ namespace kbo {
 // PGM, PPM); empty for anything else. Formats whose data can name other
 // files (SVG) are none of them: picture data never opens a file.
 QByteArray RasterFormatOf(const QByteArray& bytes);
+// Whether a file suffix (as Qt's image readers list them, "jpg", "svg" ...)
+// names one of those raster formats: a picture file dialog offers no other.
+bool IsRasterFileSuffix(const QByteArray& suffix);
 // Streams that start with Signature hold a graphic of class Info (the
 // vector picture registers its own).
 void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info);
