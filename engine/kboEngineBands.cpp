@@ -3,6 +3,7 @@
 // prepared pages.
 #include <QVarLengthArray>
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/kboEngine.h"
@@ -127,7 +128,11 @@ void TkboEngine::OutputBand(TkboBand* band) {
   }
   crossAgain();
   [&] {
-    const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
+    // A failure ends the band where it stands: its after-print events would
+    // print again and fail again at every level the error leaves.
+    const kbo::ScopeGuard finish([this, band, failing = std::uncaught_exceptions()] {
+      if (std::uncaught_exceptions() == failing) FinishBand(band);
+    });
     PrepareBand(band);
     band->OutputHeight = band->Height();
     // A hidden band takes no room on the page, nor does one freed.

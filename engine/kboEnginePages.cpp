@@ -279,8 +279,10 @@ void TkboEngine::NewPage() {
   if (FKeeping) {
     PasteKeptBlock(0);
     SetCurY(Pages().GetLastY(0));
-    if (FKeptHeader) AddHeader(std::exchange(FKeptHeader, nullptr));
   }
+  // The header repeats again, also when a script's break on the new page
+  // ended the block meanwhile.
+  if (FKeptHeader) AddHeader(std::exchange(FKeptHeader, nullptr));
   FKeeping = false;
   FKeepingHeader = false;
   FKeepCurY = 0;

@@ -88,6 +88,7 @@ bool TkboEngine::PrepareRun() {
   FKeeping = false;
   // The band of a block the last run left open may be gone.
   FKeepBand = nullptr;
+  FKeptHeader = nullptr;
   SetCurVColumn(0);
   FPrint.CrossBand = nullptr;
   RestoreCrossObjects();
