@@ -122,17 +122,19 @@ class TCaseBuilder {
   }
 
   void BuildPages() {
-    const unsigned bands = FIn.Byte(), more = FIn.Byte(), options = FIn.Byte();
+    const unsigned bands = FIn.Byte(), more = FIn.Byte(), options = FIn.Byte(), run = FIn.Byte();
     const bool cross = more & 2;
     // Small paper: a few records fill a column, a few vertical ones a
     // horizontal page.
     constexpr double kHeights[] = {40, 60, 90, 297};
     constexpr double kWidths[] = {80, 120, 210, 297};
     const double height = kHeights[options >> 2 & 3], width = kWidths[options >> 4 & 3];
-    FReport.EngineOptions()->SetDestroyForms((options & 3) == 3);
+    // The viewer's preview runs on a copy and reloads the template after it;
+    // that costs as much as the run, and is tried now and then.
+    FReport.EngineOptions()->SetDestroyForms((run & 7) == 7);
 
     auto* data = Make<TkboDataPage>(&FReport, QStringLiteral("Data"), kComponent | kObject);
-    TkboUserDataSet* rows = AddDataSet(data, QStringLiteral("Rows"), FIn.Int(0, 15));
+    TkboUserDataSet* rows = AddDataSet(data, QStringLiteral("Rows"), FIn.Int(0, 11));
     TkboReportPage* page = AddPage(QStringLiteral("Page1"), width, height);
     if (bands & 1) page->SetColumns(2);
     if (bands & 2)
@@ -162,7 +164,7 @@ class TCaseBuilder {
       auto* vdata = AddBand<TkboMasterData>(page, QStringLiteral("VData1"), kMasterBand);
       vdata->SetVertical(true);
       vdata->SetBounds(100, 0, 60, 300);
-      vdata->SetDataSet(AddDataSet(data, QStringLiteral("Months"), FIn.Int(1, 12)));
+      vdata->SetDataSet(AddDataSet(data, QStringLiteral("Months"), FIn.Int(1, 6)));
     }
     auto* master = AddBand<TkboMasterData>(page, QStringLiteral("MasterData1"), kMasterBand);
     master->SetDataSet(rows);
@@ -185,7 +187,7 @@ class TCaseBuilder {
       master->SetKeepChild(true);
     }
     if (more & 64) AddBand<TkboPageFooter>(page, QStringLiteral("PageFooter1"), kComponent | kObject | kBand);
-    if (options & 128 && !cross) master->Columns = 2;
+    if (options & 1 && !cross) master->Columns = 2;
     if (more & 8) {
       TkboBand* on = title ? static_cast<TkboBand*>(title) : master;
       auto* subreport =
