@@ -5,10 +5,15 @@
 // viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
 // with few pages.
 //
-// One report serves every input: registering the script library's classes
-// with a new report's script took half of each input's time. After each
-// run the objects its script made and the report's contents go, as they go
-// with a report that is freed.
+// Each input gets a new report, as the viewer makes one for a file it
+// opens. KBO_FUZZ_REUSE=1 keeps one report for every input instead, as a
+// preview shows the same report again: more than twice the rate (a new
+// report's script registers the whole script library, 45 ms under the
+// sanitizers), and it finds what one run leaves behind for the next, but
+// such a finding needs the inputs before it (replay the corpus and the
+// finding in one process to find them). After each run the objects its
+// script made and the report's contents go, as they go with a report that
+// is freed.
 //
 // With KBO_FUZZ_TEMPLATE set to a file name, each input's template is saved
 // there before its run, and the run's errors go to the standard error: a
@@ -28,10 +33,14 @@ namespace {
 constexpr qint64 kRunMs = 1000;
 constexpr int kMaxPages = 8;
 
-TkboReport& TheReport() {
+// The report of the next input.
+TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
+  static const bool reuse = qEnvironmentVariable("KBO_FUZZ_REUSE") == QLatin1String("1");
   // Never freed: the inputs use it up to the last.
-  static TkboReport* report = kbofuzz::NewBoundedReport(kMaxPages).release();
-  return *report;
+  static TkboReport* kept = reuse ? kbofuzz::NewBoundedReport(kMaxPages).release() : nullptr;
+  if (kept) return *kept;
+  fresh = kbofuzz::NewBoundedReport(kMaxPages);
+  return *fresh;
 }
 
 }  // namespace
@@ -62,7 +71,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
-  TkboReport& report = TheReport();
+  kbo::Owned<TkboReport> fresh;
+  TkboReport& report = NextReport(fresh);
   kbofuzz::Input input(data, size);
   report.EngineOptions()->SetNewSilentMode(simSilent);
   kbofuzz::BuildEngineCase(input, report);
