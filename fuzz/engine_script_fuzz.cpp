@@ -11,9 +11,7 @@
 // report's script registers the whole script library, 45 ms under the
 // sanitizers), and it finds what one run leaves behind for the next, but
 // such a finding needs the inputs before it (replay the corpus and the
-// finding in one process to find them). After each run the objects its
-// script made and the report's contents go, as they go with a report that
-// is freed.
+// finding in one process to find them).
 //
 // With KBO_FUZZ_TEMPLATE set to a file name, each input's template is saved
 // there before its run, and the run's errors go to the standard error: a
@@ -82,11 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!path.isEmpty())
     for (int i = 0; i < report.Errors().Count(); ++i)
       std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));
-  // What the script made goes first, while the report it may point into is
-  // whole.
-  report.Script()->FreeLeftovers();
-  report.Clear();
-  report.PreviewPages()->Clear();
-  report.Errors().Clear();
+  // A new report goes as the viewer frees one. The kept one gives back what
+  // the input made as its destructor would: what the script made first,
+  // while the report it may point into is whole, then its contents.
+  if (!fresh) {
+    report.Script()->FreeLeftovers();
+    report.Clear();
+    report.PreviewPages()->Clear();
+    report.Errors().Clear();
+  }
   return 0;
 }
