@@ -33,5 +33,8 @@ if [ -f "$top/fuzz/$name.dict" ]; then dict=(-dict="$top/fuzz/$name.dict"); fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
+# A new target may have no regression inputs yet.
+regressions=()
+if [ -d "$top/fuzz/regressions/$name" ]; then regressions=("$top/fuzz/regressions/$name"); fi
 exec "$exe" -max_total_time="$seconds" -timeout=20 -artifact_prefix="$findings/" "${dict[@]}" "$@" \
-  "$corpus" "$top/fuzz/corpus/$name" "$top/fuzz/regressions/$name" "${seeds[@]}"
+  "$corpus" "$top/fuzz/corpus/$name" "${regressions[@]}" "${seeds[@]}"

@@ -1,0 +1,93 @@
+// The engine under a hostile script: the input is not a template but the
+// choices of one (kbofuzz::BuildEngineCase), a page shape built in code and a
+// script that makes, links, frees and unlinks objects and calls the engine
+// again from the events of what it prints. The report is prepared as the
+// viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
+// with few pages.
+//
+// Each input gets a new report, as the viewer makes one for a file it
+// opens. KBO_FUZZ_REUSE=1 keeps one report for every input instead, as a
+// preview shows the same report again: more than twice the rate (a new
+// report's script registers the whole script library, 45 ms under the
+// sanitizers), and it finds what one run leaves behind for the next, but
+// such a finding needs the inputs before it (replay the corpus and the
+// finding in one process to find them).
+//
+// With KBO_FUZZ_TEMPLATE set to a file name, each input's template is saved
+// there before its run, and the run's errors go to the standard error: a
+// finding becomes a template the engine_template target and the engine's
+// tests can load.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/kboFuzz.h"
+#include "fuzz/kboFuzzEngineCase.h"
+#include "fuzz/kboFuzzPrepare.h"
+#include "model/bases/kboCustomPreviewPages.h"
+
+namespace {
+
+constexpr qint64 kRunMs = 1000;
+constexpr int kMaxPages = 8;
+
+// The report of the next input.
+TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
+  static const bool reuse = qEnvironmentVariable("KBO_FUZZ_REUSE") == QLatin1String("1");
+  // Never freed: the inputs use it up to the last.
+  static TkboReport* kept = reuse ? kbofuzz::NewBoundedReport(kMaxPages).release() : nullptr;
+  if (kept) return *kept;
+  fresh = kbofuzz::NewBoundedReport(kMaxPages);
+  return *fresh;
+}
+
+}  // namespace
+
+// This target's own defaults, each unless the command line sets it.
+// libFuzzer runs every input that allocates more than it frees a second
+// time and then scans the heap for leaks: the library's caches make nearly
+// every input do so, and this target looks for memory used after it was
+// freed, not for leaks (the other targets do). The entropic schedule keeps
+// a count for each of the tens of thousands of features a run of the
+// script compiler and the engine touches: it took more time than the run.
+// Each default cut the rate by half or more.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static char noLeaks[] = "-detect_leaks=0", noEntropic[] = "-entropic=0";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  for (char* flag : {noLeaks, noEntropic}) {
+    const size_t nameLength = size_t(std::strchr(flag, '=') - flag) + 1;
+    bool given = false;
+    for (int i = 1; i < *argc; ++i) given |= std::strncmp((*argv)[i], flag, nameLength) == 0;
+    if (!given) args.insert(args.begin() + 1, flag);
+  }
+  args.push_back(nullptr);
+  *argc = int(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kbofuzz::Start();
+  kbo::Owned<TkboReport> fresh;
+  TkboReport& report = NextReport(fresh);
+  kbofuzz::Input input(data, size);
+  report.EngineOptions()->SetNewSilentMode(simSilent);
+  kbofuzz::BuildEngineCase(input, report);
+  const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
+  if (!path.isEmpty()) report.SaveToFile(path);
+  kbofuzz::PrepareBounded(report, kRunMs, kMaxPages);
+  if (!path.isEmpty())
+    for (int i = 0; i < report.Errors().Count(); ++i)
+      std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));
+  // A new report goes as the viewer frees one. The kept one gives back what
+  // the input made as its destructor would: what the script made first,
+  // while the report it may point into is whole, then its contents.
+  if (!fresh) {
+    report.Script()->FreeLeftovers();
+    report.Clear();
+    report.PreviewPages()->Clear();
+    report.Errors().Clear();
+  }
+  return 0;
+}

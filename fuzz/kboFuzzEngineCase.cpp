@@ -1,0 +1,387 @@
+#include "fuzz/kboFuzzEngineCase.h"
+
+#include <QList>
+#include <QStringList>
+#include <iterator>
+
+#include "model/data/kboDataSet.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
+#include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
+
+namespace kbofuzz {
+namespace {
+
+// What a name of the script stands for. A statement takes only names of the
+// kinds it needs, so that nearly every script compiles and the run is what
+// the input tries.
+enum TKind : unsigned {
+  kComponent = 1u << 0,  // an owner; freed, its owner freed
+  kObject = 1u << 1,     // a report object: Parent, Clear, Assign
+  kBand = 1u << 2,
+  kHasChild = 1u << 3,  // publishes Child
+  kChild = 1u << 4,     // a TkboChild, the class Child takes
+  kDataBand = 1u << 5,
+  kView = 1u << 6,
+  kMemo = 1u << 7,
+  kDataSet = 1u << 8,
+  kPage = 1u << 9,
+  kSubreport = 1u << 10,
+  kSplits = 1u << 11,  // publishes StartNewPage, KeepChild, PrintChildIfInvisible
+};
+
+constexpr unsigned kChildBand = kComponent | kObject | kBand | kHasChild | kChild | kSplits;
+constexpr unsigned kMasterBand = kComponent | kObject | kBand | kHasChild | kDataBand | kSplits;
+constexpr unsigned kMemoView = kComponent | kObject | kView | kMemo;
+constexpr unsigned kUserDataSet = kComponent | kDataSet;
+
+// The script's own variables, declared in every script; nil until a
+// statement makes them.
+struct TVariable {
+  const char* Name;
+  const char* Class;
+  unsigned Kinds;
+};
+constexpr TVariable kVariables[] = {
+    {"c1", "TkboChild", kChildBand},         {"c2", "TkboChild", kChildBand},
+    {"d1", "TkboMasterData", kMasterBand},   {"m1", "TkboMemoView", kMemoView},
+    {"m2", "TkboMemoView", kMemoView},       {"u1", "TkboUserDataSet", kUserDataSet},
+    {"u2", "TkboUserDataSet", kUserDataSet}, {"o1", "TComponent", kComponent},
+};
+
+// The handlers, each with its own call counter.
+constexpr int kHandlers = 3;
+
+struct TName {
+  QString Name;
+  unsigned Kinds;
+  TkboComponent* Object;  // the report's object; null for a variable
+};
+
+class TCaseBuilder {
+ public:
+  TCaseBuilder(Input& input, TkboReport& report) : FIn(input), FReport(report) {}
+
+  void Build() {
+    BuildPages();
+    for (const TVariable& v : kVariables) FNames.append({QLatin1String(v.Name), v.Kinds, nullptr});
+    QString script = QStringLiteral(
+        "var n0, n1, n2: Integer;\n  c1, c2: TkboChild; d1: TkboMasterData;\n"
+        "  m1, m2: TkboMemoView; u1, u2: TkboUserDataSet; o1: TComponent;\n");
+    QString main;
+    for (int i = FIn.Int(0, 6); i > 0; --i) main += Statement();
+    // The events of the report's objects are set in code, those of the
+    // variables once the statements above may have made them.
+    for (int i = FIn.Int(1, 3); i > 0; --i) main += Hook(true);
+    FNames.append({QStringLiteral("Sender"), kComponent | kObject, nullptr});
+    for (int h = 0; h < kHandlers; ++h) script += Handler(h);
+    script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
+    FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
+    FReport.GetScriptText()->SetText(script);
+  }
+
+ private:
+  // ---- The report's pages, in code
+  template <class T>
+  T* Make(TComponent* parent, const QString& name, unsigned kinds) {
+    T* obj = kbo::Create<T>(parent);
+    obj->SetName(name);
+    if (kinds) FNames.append({name, kinds, obj});
+    return obj;
+  }
+  template <class T>
+  T* AddBand(TkboReportPage* page, const QString& name, unsigned kinds) {
+    T* band = Make<T>(page, name, kinds);
+    band->SetBounds(0, FTop, 300, 20);
+    FTop += 40;
+    return band;
+  }
+  TkboMemoView* AddMemo(TkboBand* band, const QString& name, double left, const QString& text) {
+    auto* memo = Make<TkboMemoView>(band, name, kMemoView);
+    memo->SetBounds(left, 0, left ? 60 : 100, 18);
+    memo->SetText(text);
+    return memo;
+  }
+  TkboUserDataSet* AddDataSet(TkboDataPage* data, const QString& name, int count) {
+    auto* ds = Make<TkboUserDataSet>(data, name, kUserDataSet);
+    ds->SetUserName(name);
+    ds->SetRangeEnd(reCount);
+    ds->SetRangeEndCount(count);
+    return ds;
+  }
+  TkboReportPage* AddPage(const QString& name, double width, double height) {
+    auto* page = Make<TkboReportPage>(&FReport, name, kComponent | kObject | kPage);
+    page->SetSizeAndDimensions(256, width, height);
+    page->LeftMargin = page->RightMargin = page->TopMargin = page->BottomMargin = 10;
+    FTop = 0;
+    return page;
+  }
+
+  void BuildPages() {
+    const unsigned bands = FIn.Byte(), more = FIn.Byte(), options = FIn.Byte(), run = FIn.Byte();
+    const bool cross = more & 2;
+    // Small paper: a few records fill a column, a few vertical ones a
+    // horizontal page.
+    constexpr double kHeights[] = {40, 60, 90, 297};
+    constexpr double kWidths[] = {80, 120, 210, 297};
+    const double height = kHeights[options >> 2 & 3], width = kWidths[options >> 4 & 3];
+    // The viewer's preview runs on a copy and reloads the template after it;
+    // that costs as much as the run, and is tried now and then.
+    FReport.EngineOptions()->SetDestroyForms((run & 7) == 7);
+
+    auto* data = Make<TkboDataPage>(&FReport, QStringLiteral("Data"), kComponent | kObject);
+    TkboUserDataSet* rows = AddDataSet(data, QStringLiteral("Rows"), FIn.Int(0, 11));
+    TkboReportPage* page = AddPage(QStringLiteral("Page1"), width, height);
+    if (bands & 1) page->SetColumns(2);
+    if (bands & 2)
+      AddBand<TkboPageHeader>(page, QStringLiteral("PageHeader1"), kComponent | kObject | kBand | kHasChild);
+    TkboReportTitle* title = nullptr;
+    if (bands & 4) title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), kChildBand & ~kChild);
+    if (bands & 8) {
+      AddBand<TkboColumnHeader>(page, QStringLiteral("ColumnHeader1"),
+                                kComponent | kObject | kBand | kHasChild);
+      AddBand<TkboColumnFooter>(page, QStringLiteral("ColumnFooter1"), kComponent | kObject | kBand);
+    }
+    if (bands & 16) {
+      auto* header = AddBand<TkboHeader>(page, QStringLiteral("Header1"), kChildBand & ~kChild);
+      header->ReprintOnNewPage = bands & 32;
+    }
+    TkboGroupHeader* group = nullptr;
+    if (more & 1) {
+      group = AddBand<TkboGroupHeader>(page, QStringLiteral("GroupHeader1"), kChildBand & ~kChild);
+      constexpr const char* kConditions[] = {"1", "Get('Line') div 2", "Get('Line') div 3", ""};
+      group->Condition = QLatin1String(kConditions[options >> 6]);
+      group->ReprintOnNewPage = more & 128;
+    }
+    if (cross) {
+      auto* vheader = AddBand<TkboHeader>(page, QStringLiteral("VHeader1"), kChildBand & ~kChild);
+      vheader->SetVertical(true);
+      vheader->SetBounds(0, 0, 100, 300);
+      auto* vdata = AddBand<TkboMasterData>(page, QStringLiteral("VData1"), kMasterBand);
+      vdata->SetVertical(true);
+      vdata->SetBounds(100, 0, 60, 300);
+      vdata->SetDataSet(AddDataSet(data, QStringLiteral("Months"), FIn.Int(1, 6)));
+    }
+    auto* master = AddBand<TkboMasterData>(page, QStringLiteral("MasterData1"), kMasterBand);
+    master->SetDataSet(rows);
+    AddMemo(master, QStringLiteral("Memo1"), 0, QStringLiteral("[Line#]"));
+    if (cross) {
+      master->SetWidth(0);
+      AddMemo(master, QStringLiteral("Cell"), 100, QStringLiteral("[Line#]"));
+    }
+    if (more & 4) {
+      auto* detail = AddBand<TkboDetailData>(page, QStringLiteral("DetailData1"), kMasterBand);
+      detail->SetDataSet(AddDataSet(data, QStringLiteral("Details"), FIn.Int(0, 3)));
+    }
+    if (bands & 64) AddBand<TkboFooter>(page, QStringLiteral("Footer1"), kChildBand & ~(kChild | kSplits));
+    if (group)
+      AddBand<TkboGroupFooter>(page, QStringLiteral("GroupFooter1"), kChildBand & ~(kChild | kSplits));
+    if (bands & 128) master->SetChild(AddBand<TkboChild>(page, QStringLiteral("Child1"), kChildBand));
+    if (more & 32) {
+      master->KeepTogether = true;
+      master->KeepHeader = true;
+      master->SetKeepChild(true);
+    }
+    if (more & 64) AddBand<TkboPageFooter>(page, QStringLiteral("PageFooter1"), kComponent | kObject | kBand);
+    if (options & 1 && !cross) master->Columns = 2;
+    if (more & 8) {
+      TkboBand* on = title ? static_cast<TkboBand*>(title) : master;
+      auto* subreport =
+          Make<TkboSubreport>(on, QStringLiteral("Subreport1"), kComponent | kObject | kView | kSubreport);
+      subreport->SetBounds(0, 0, 100, 18);
+      if (more & 16) {
+        auto* second =
+            Make<TkboSubreport>(on, QStringLiteral("Subreport2"), kComponent | kObject | kView | kSubreport);
+        second->SetBounds(120, 0, 100, 18);
+      }
+      TkboReportPage* page2 = AddPage(QStringLiteral("Page2"), width, height);
+      subreport->SetPage(page2);
+      auto* master2 = AddBand<TkboMasterData>(page2, QStringLiteral("MasterData2"), kMasterBand);
+      master2->SetDataSet(AddDataSet(data, QStringLiteral("Rows2"), FIn.Int(0, 3)));
+      AddMemo(master2, QStringLiteral("Memo2"), 0, QStringLiteral("[Line#]"));
+    }
+  }
+
+  // ---- The script
+  // A name of one of the kinds; empty when there is none.
+  QString Pick(unsigned kinds, bool orNil = false) {
+    QList<const TName*> fit;
+    for (const TName& n : std::as_const(FNames))
+      if ((n.Kinds & kinds) == kinds) fit << &n;
+    if (fit.isEmpty() && !orNil) {
+      FMissing = true;
+      return {};
+    }
+    const int choice = FIn.Int(0, int(fit.size()) - (orNil ? 0 : 1));
+    return choice < fit.size() ? fit[choice]->Name : QStringLiteral("nil");
+  }
+
+  // An event of a band, view or page of the report (set in code) or of a
+  // variable (set by the script) calls a handler.
+  QString Hook(bool inCode) {
+    QList<const TName*> fit;
+    for (const TName& n : std::as_const(FNames))
+      if (n.Kinds & (kBand | kView | kPage)) fit << &n;
+    const TName& target = *fit[FIn.Int(0, int(fit.size()) - 1)];
+    const QString handler = QStringLiteral("H%1").arg(FIn.Int(0, kHandlers - 1));
+    const int which = FIn.Int(0, 2);
+    // The third event: a view's data, a band's height.
+    const char* event = which == 0             ? "OnBeforePrint"
+                        : which == 1           ? "OnAfterPrint"
+                        : target.Kinds & kView ? "OnAfterData"
+                        : target.Kinds & kBand ? "OnAfterCalcHeight"
+                                               : "OnBeforePrint";
+    if (!inCode || !target.Object)
+      return QStringLiteral("  try %1.%2 := '%3' except end;\n")
+          .arg(target.Name, QLatin1String(event), handler);
+    const QString e = QLatin1String(event);
+    if (auto* page = kbo::As<TkboReportPage>(target.Object)) {
+      (e == QLatin1String("OnAfterPrint") ? page->OnAfterPrint : page->OnBeforePrint) = handler;
+      return {};
+    }
+    auto* obj = kbo::As<TkboReportComponent>(target.Object);
+    if (e == QLatin1String("OnBeforePrint"))
+      obj->OnBeforePrint = handler;
+    else if (e == QLatin1String("OnAfterPrint"))
+      obj->OnAfterPrint = handler;
+    else if (e == QLatin1String("OnAfterData"))
+      obj->OnAfterData = handler;
+    else if (auto* band = kbo::As<TkboBand>(obj))
+      band->OnAfterCalcHeight = handler;
+    return {};
+  }
+
+  // Acts on the K-th call, from the K-th on, or on every K-th.
+  QString Handler(int h) {
+    const int k = FIn.Int(1, 12);
+    const QString n = QStringLiteral("n%1").arg(h);
+    QString condition;
+    switch (FIn.Int(0, 3)) {
+      case 1:
+        condition = QStringLiteral("%1 >= %2").arg(n).arg(k);
+        break;
+      case 2:
+        condition = QStringLiteral("%1 mod %2 = 0").arg(n).arg(k);
+        break;
+      default:
+        condition = QStringLiteral("%1 = %2").arg(n).arg(k);
+        break;
+    }
+    QString body;
+    for (int i = FIn.Int(1, 4); i > 0; --i) body += Statement();
+    return QStringLiteral(
+               "procedure H%1(Sender: TkboComponent);\nbegin\n  %2 := %2 + 1;\n  if %3 then begin\n%4  "
+               "end;\nend;\n")
+        .arg(h)
+        .arg(n, condition, body);
+  }
+
+  // Makes a variable, owned by nil or by any component.
+  QString Create() {
+    const TVariable& v = kVariables[FIn.Int(0, int(std::size(kVariables)) - 1)];
+    const QString name = QLatin1String(v.Name);
+    const QString owner = FIn.Byte() & 1 ? Pick(kComponent) : QStringLiteral("nil");
+    QString s = QStringLiteral("%1 := %2.Create(%3);").arg(name, QLatin1String(v.Class), owner);
+    if (v.Kinds & kBand) s += QStringLiteral(" %1.Height := 20;").arg(name);
+    if (v.Kinds & kMemo)
+      s += QStringLiteral(" %1.SetBounds(0, 0, 100, 18); %1.Text := '[Line#]'; %1.Parent := %2;")
+               .arg(name, Pick(kBand));
+    if (v.Kinds & kDataSet)
+      s += QStringLiteral(" %1.RangeEnd := reCount; %1.RangeEndCount := %2;").arg(name).arg(FIn.Int(0, 5));
+    return s;
+  }
+
+  // Two names, the first taken first, into Pattern; the second may be nil.
+  QString Two(const char* pattern, unsigned first, unsigned second, bool secondOrNil = true) {
+    const QString a = Pick(first);
+    const QString b = Pick(second, secondOrNil);
+    return QString::fromLatin1(pattern).arg(a, b);
+  }
+
+  QString Statement() {
+    const unsigned op = FIn.Byte();
+    FMissing = false;
+    QString s;
+    switch (op & 15) {
+      case 0:
+      case 1:
+        s = Create();
+        break;
+      case 2:
+        s = Two("%1.Child := %2;", kHasChild, kChild);
+        break;
+      case 3:
+        s = Two("%1.DataSet := %2;", kDataBand, kDataSet);
+        break;
+      case 4: {
+        const QString object = Pick(kObject);
+        s = QStringLiteral("%1.Parent := %2;")
+                .arg(object, FIn.Byte() & 1 ? Pick(kPage, true) : Pick(kBand, true));
+        break;
+      }
+      case 5:
+        s = Hook(false).trimmed();
+        break;
+      case 6:
+        s = QStringLiteral("%1.Free;").arg(Pick(kComponent));
+        break;
+      case 7:
+        s = QStringLiteral("%1.Owner.Free;").arg(Pick(kComponent));
+        break;
+      case 8:
+        s = QStringLiteral("%1.Parent.Free;").arg(Pick(kObject));
+        break;
+      case 9:
+        s = QStringLiteral("%1.Clear;").arg(Pick(kObject));
+        break;
+      case 10:
+        s = Two("%1.Assign(%2);", kObject, kObject, false);
+        break;
+      case 11:
+        s = QStringLiteral("Engine.ShowBand(%1);").arg(Pick(kBand));
+        break;
+      case 12:
+        s = QStringLiteral("Engine.NewPage;");
+        break;
+      case 13:
+        s = QStringLiteral("Engine.NewColumn;");
+        break;
+      case 14: {
+        const bool value = FIn.Byte() & 1;
+        constexpr const char* kFlags[] = {"Visible", "StartNewPage", "KeepChild", "PrintChildIfInvisible"};
+        const int flag = FIn.Int(0, 3);
+        s = QStringLiteral("%1.%2 := %3;")
+                .arg(Pick(flag ? kSplits : kBand), QLatin1String(kFlags[flag]),
+                     value ? QStringLiteral("True") : QStringLiteral("False"));
+        break;
+      }
+      default:
+        if (FIn.Byte() & 1)
+          s = Two("%1.Page := %2;", kSubreport, kPage);
+        else
+          s = QStringLiteral("%1.Next;").arg(Pick(kDataSet));
+        break;
+    }
+    if (FMissing || s.isEmpty() || s.startsWith(QLatin1String("nil"))) return {};
+    // A statement that fails ends the handler, and the run with it, or is
+    // passed over.
+    return op & 16 ? QStringLiteral("    try %1 except end;\n").arg(s) : QStringLiteral("    %1\n").arg(s);
+  }
+
+  Input& FIn;
+  TkboReport& FReport;
+  QList<TName> FNames;
+  double FTop = 0;
+  // A statement asked for a name of a kind the case has none of.
+  bool FMissing = false;
+};
+
+}  // namespace
+
+void BuildEngineCase(Input& input, TkboReport& report) { TCaseBuilder(input, report).Build(); }
+
+}  // namespace kbofuzz

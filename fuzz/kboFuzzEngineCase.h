@@ -1,0 +1,25 @@
+// The engine's cases made from choices, for the engine_script target: a
+// report built in code from a small family of page shapes (page columns
+// with a repeated header, groups, cross bands, subreports, keep-together,
+// child bands, page headers and footers) over user data sets of a few
+// records, and a PascalScript written from a grammar of what a script may
+// do to a running report: make objects, link them into the properties the
+// engine follows (Child, DataSet, Parent, a subreport's Page), free, clear
+// or unlink them through themselves, their owner or their parent, and call
+// the engine again (ShowBand, NewPage, NewColumn), each at the n-th call of
+// a chosen event of a chosen band or view.
+#pragma once
+
+#include <QString>
+
+#include "fuzz/kboFuzz.h"
+
+class TkboReport;
+
+namespace kbofuzz {
+
+// Builds the case the input's choices name into Report, a new one: its
+// pages, bands, data sets and script.
+void BuildEngineCase(Input& input, TkboReport& report);
+
+}  // namespace kbofuzz
