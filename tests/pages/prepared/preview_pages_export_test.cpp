@@ -184,9 +184,10 @@ TEST_F(ExportTest, ARangeNamingNoPageExportsNothingAndSaysSo) {
     EXPECT_FALSE(pages->Export(filter));
     EXPECT_EQ(filter->Calls, QStringList{"OnBeforeExport"});
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text,
-              QStringLiteral("The report has no page in the range \"%1\" (pages 1 to 3): nothing is exported.")
-                  .arg(range));
+    EXPECT_EQ(
+        dialogs.Messages[0].Text,
+        QStringLiteral("The report has no page in the range \"%1\" (pages 1 to 3): nothing is exported.")
+            .arg(range));
     EXPECT_EQ(dialogs.Messages[0].Flags, MB_OK | MB_ICONERROR);
   }
 }
