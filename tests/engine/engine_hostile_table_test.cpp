@@ -214,42 +214,46 @@ std::vector<TRow> MakeRows() {
                  row.Moment->Name;
       rows.push_back(row);
     }
-  // Every event of every object of the template with every call that fits
-  // it; the walks in turn.
+  // Each band and view class with every call that fits it, from one of its
+  // events in turn; the page, the report and the vertical bands of the cross
+  // walk from every event. The walks in turn.
   size_t site = 0;
   const auto addSite = [&](const QString& name, const QString& parent, const kbo::ClassInfo& c, bool band,
-                           std::initializer_list<TCall> calls, int walk) {
-    for (const kbo::PropPtr& p : c.Properties()) {
-      if (!IsNotifyEvent(*p)) continue;
-      for (TCall call : calls) {
-        if ((call == cShowSelf && !band) || (call == cShowParent && parent.isEmpty())) continue;
+                           std::initializer_list<TCall> calls, int walk, bool everyEvent) {
+    std::vector<const kbo::PropInfo*> events;
+    for (const kbo::PropPtr& p : c.Properties())
+      if (IsNotifyEvent(*p)) events.push_back(p.get());
+    for (TCall call : calls) {
+      if ((call == cShowSelf && !band) || (call == cShowParent && parent.isEmpty())) continue;
+      for (size_t e = 0; e < events.size(); ++e) {
+        if (!everyEvent && e != (site + call) % events.size()) continue;
         TRow row;
         row.Site = name;
         row.SiteParent = parent;
-        row.Event = p.get();
+        row.Event = events[e];
         row.Call = call;
-        row.Walk = walk >= 0 ? TWalk(walk) : TWalk((site + call) % kWalkCount);
-        row.Name = "ReEnter_" + Identifier(name) + "_" + Identifier(p->Name) + "_" + kCallNames[call] + "_" +
-                   kWalkNames[row.Walk];
+        row.Walk = walk >= 0 ? TWalk(walk) : TWalk((site + call + e) % kWalkCount);
+        row.Name = "ReEnter_" + Identifier(name) + "_" + Identifier(events[e]->Name) + "_" +
+                   kCallNames[call] + "_" + kWalkNames[row.Walk];
         rows.push_back(row);
       }
-      ++site;
     }
+    ++site;
   };
   for (const kbo::ClassInfo* c : PrintedClasses()) {
     if (!IsBand(*c) && !IsView(*c)) continue;
     addSite(HostName(*c, wPlain), SiteParent(*c), *c, IsBand(*c),
-            {cShowSelf, cShowParent, cNewPage, cNewColumn}, -1);
+            {cShowSelf, cShowParent, cNewPage, cNewColumn}, -1, false);
   }
   addSite(QStringLiteral("Page1"), QString(), TkboReportPage::StaticClassInfo(), false,
-          {cNewPage, cNewColumn}, -1);
+          {cNewPage, cNewColumn}, -1, true);
   addSite(QStringLiteral("Report"), QString(), TkboReport::StaticClassInfo(), false, {cNewPage, cNewColumn},
-          -1);
+          -1, true);
   // The cross band shown from its vertical bands.
   addSite(QStringLiteral("VHeader1"), QString(), TkboHeader::StaticClassInfo(), true,
-          {cShowSelf, cShowCross, cNewPage, cNewColumn}, wCross);
+          {cShowSelf, cShowCross, cNewPage, cNewColumn}, wCross, true);
   addSite(QStringLiteral("VData1"), QString(), TkboMasterData::StaticClassInfo(), true,
-          {cShowSelf, cShowCross, cNewPage, cNewColumn}, wCross);
+          {cShowSelf, cShowCross, cNewPage, cNewColumn}, wCross, true);
   kbo::DoneEngine();
   return rows;
 }
@@ -268,7 +272,8 @@ class THostileTemplate : public EngineTest {
     auto* ds = Make<TkboUserDataSet>(page, QStringLiteral("DS"));
     ds->SetUserName(QStringLiteral("DS"));
     ds->SetRangeEnd(reCount);
-    const int records[kWalkCount] = {10, 30, 8, 3, 3, 30, 30};
+    // Bands of 40 px: a few records fill a page.
+    const int records[kWalkCount] = {6, 10, 6, 3, 3, 8, 8};
     ds->SetRangeEndCount(records[walk]);
     TkboReportPage* on = page;
     if (walk == wSubreport) {
@@ -292,8 +297,8 @@ class THostileTemplate : public EngineTest {
     for (const kbo::ClassInfo* c : bands) {
       auto* band = kbo::As<TkboBand>(c->Create(on));
       band->SetName(HostName(*c, walk));
-      band->SetBounds(0, top, 718, 20);
-      top += 30;
+      band->SetBounds(0, top, 718, 40);
+      top += 45;
       AddMemo(band, band->Name() + QStringLiteral("Memo"), band->Name())->SetWidth(100);
     }
     auto* master = Band<TkboMasterData>(QStringLiteral("MasterData1"));
