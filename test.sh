@@ -54,7 +54,8 @@ fi
 # The walk tests (label display) drive the programs on private X servers
 # with a window manager; the user's own display is never used. Each walk
 # takes one display of its own (a CTest resource), so walks run side by side;
-# without a display they are reported as skipped, with the reason.
+# without a display they are reported as skipped, with the reason, except in
+# CI (CI=true), where a walk that cannot start fails.
 unset DISPLAY XAUTHORITY
 displaydir=$(mktemp -d /tmp/kbo-display.XXXXXX)
 displays=()

@@ -1,17 +1,25 @@
 // The picture cache with 100 MB of pictures (100 compressed pictures of
 // 1 MB, written back as they were loaded): adding them in memory and in
-// temporary files, saving the cache as XML and loading it again; and the hex
-// conversions against QByteArray's toHex and fromHex on 10 MB.
+// temporary files, saving the cache as XML and loading it again; the hex
+// conversions against QByteArray's toHex and fromHex on 10 MB; and one vector
+// picture entry of many records shown by many views of a page, each view read
+// from the cache and drawn.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "model/objects/kboPictureView.h"
 #include "model/xml/kboXML.h"
+#include "pages/kboPagesInit.h"
 #include "pages/prepared/kboPictureCache.h"
+#include "pages/vector/lmf4.h"
+#include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
 
 namespace {
@@ -155,4 +163,58 @@ void BM_QtFromHex(benchmark::State& state) {
 }
 BENCHMARK(BM_QtFromHex)->Unit(benchmark::kMillisecond);
 
+// Views x records: one cache entry, a vector picture of Records line
+// records, read into Views picture views and each drawn small. The memory
+// the views hold afterwards, per view, is the counter "held_per_view".
+void BM_VectorEntryViews(benchmark::State& state) {
+  const int views = int(state.range(0));
+  const int records = int(state.range(1));
+  TlmfImage image;
+  image.SetWidth(200);
+  image.SetHeight(200);
+  {
+    TlmfCanvas canvas(&image);
+    for (int i = 0; i < records; ++i) canvas.LineTo(i % 200, (i * 7) % 200);
+  }
+  const kbo::Owned<TkboPictureView> source(kbo::Create<TkboPictureView>(nullptr));
+  source->Picture()->SetGraphic(&image);
+  TkboPictureCache cache;
+  cache.AddPicture(source.get());
+  QImage target(40, 40, QImage::Format_ARGB32_Premultiplied);
+  double held = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    std::vector<kbo::Owned<TkboPictureView>> shown;
+    shown.reserve(size_t(views));
+    TCanvas canvas(&target);
+    for (int i = 0; i < views; ++i) {
+      shown.emplace_back(kbo::Create<TkboPictureView>(nullptr));
+      shown.back()->SetImageIndex(1);
+      cache.GetPicture(shown.back().get());
+      shown.back()->Picture()->Graphic()->Draw(&canvas, TRect(0, 0, 40, 40));
+    }
+    held = double(HeapInUse()) - double(before);
+    benchmark::DoNotOptimize(shown.data());
+  }
+  state.counters["held_MiB"] = held / (1 << 20);
+  state.counters["held_per_view"] =
+      benchmark::Counter(held / views, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_VectorEntryViews)
+    ->ArgNames({"views", "records"})
+    ->Args({60, 20000})
+    ->Args({600, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  kbo::InitPages();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  kbo::DonePages();
+  return 0;
+}

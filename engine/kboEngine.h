@@ -63,6 +63,10 @@ class TkboEngine : public TkboCustomEngine {
   void NewColumn() override;
   void NewPage() override;
   void ShowBand(TkboBand* band) override;
+  // From the events of what the engine prints, the call is a nested print:
+  // showing a band whose print is in progress is refused, and the engine's
+  // state goes back to what it was when the call returns.
+  void CallFromScript(TScriptCall call, TkboBand* band) override;
   // The current page's first band of that class; nothing without one.
   void ShowBandOfClass(const kbo::ClassInfo& bandClass) override;
   // Column header and page header, each with its chain of child bands.
@@ -99,18 +103,18 @@ class TkboEngine : public TkboCustomEngine {
   bool Keeping() const { return FKeeping; }
   TkboBand* KeepBand() const { return FKeepBand; }
   // A data footer is being output: a moved block takes its values along.
-  void SetInFooter(bool value) { FInFooter = value; }
+  void SetInFooter(bool value) { FPrint.InFooter = value; }
   // The data header is inside the open block.
   void SetKeepingHeader(bool value) { FKeepingHeader = value; }
   // Output moves along the horizontal pages of a band with vertical
   // columns: NewPage reuses the following page and repeats no data or group
   // headers.
-  bool CrossPaging() const { return FCrossPaging; }
-  void SetCrossPaging(bool value) { FCrossPaging = value; }
+  bool CrossPaging() const { return FPrint.CrossPaging; }
+  void SetCrossPaging(bool value) { FPrint.CrossPaging = value; }
 
   // ---- State a run keeps
   TkboReportPage* CurPage() const { return FCurPage; }
-  TkboBand* CurBand() const { return FCurBand; }
+  TkboBand* CurBand() const { return FPrint.CurBand; }
   bool TitleAtTop() const { return FTitleAtTop; }
   bool FirstReportPage() const { return FFirstReportPage; }
   TkboHeaderList& HeaderList() { return FHeaderList; }
@@ -128,9 +132,11 @@ class TkboEngine : public TkboCustomEngine {
   // The report once, or once per record of the report's dataset.
   void RunPass(TkboPage* page);
   void RunPages(TkboPage* page);
-  void RunPage(TkboReportPage* page);
-  // One copy of the current page.
-  void RunPageOnce();
+  // A subreport's page (AsSubreport, or a page marked as one) prints its
+  // data bands where the output stands.
+  void RunPage(TkboReportPage* page, bool asSubreport = false);
+  // One copy of Page.
+  void RunPageOnce(TkboReportPage* page);
   // Outputs the page's own objects (those on no band) through a null band
   // that lends them its place without owning them.
   void ShowPageObjects();
@@ -276,6 +282,7 @@ class TkboEngine : public TkboCustomEngine {
   // The visibility of the band and its groups' bands, which a drill-down
   // changes while it prints and which goes back to the template afterwards.
   static QList<QPair<TkboBand*, bool>> GroupVisibility(TkboDataBand* band);
+  static void RestoreVisibility(const QList<QPair<TkboBand*, bool>>& shown);
 
   // ---- The outline of bands (kboEngineOutline.cpp)
   void AddBandOutline(TkboBand* band);
@@ -284,42 +291,45 @@ class TkboEngine : public TkboCustomEngine {
 
   TkboPreviewPages& Pages() const;
 
-  // Holds what a stretch of the run works on (kboRunHold.h). The engine
-  // keeps no pointer across a call into script code (an event, an
-  // expression, a data set's OnFirst or OnNext) to an object that is neither
-  // the report's, held for the whole run, nor taken through a hold like this
-  // one: a data set it walks, a band a script handed it, a page it prints
-  // may come from outside the report, where a script could free them. Letting
-  // go, the engine forgets its current band when that is one let go of, as a
-  // script may free it from then on.
-  class THold {
+  // What a print changes of the engine's state, the output position aside.
+  // A print nested in the events of another (a script's Engine.ShowBand,
+  // NewPage or NewColumn) gives all of it back when it returns, so that the
+  // print it broke into goes on as it was (CallFromScript).
+  struct TPrintState {
+    TkboBand* CurBand = nullptr;
+    TkboBand* BreakBand = nullptr;
+    TkboBand* NewPageBand = nullptr;
+    // The horizontal band whose vertical columns are being output, and the
+    // child counts at which it crosses to the next horizontal page.
+    TkboBand* CrossBand = nullptr;
+    QList<qsizetype> CrossBounds;
+    bool CrossPaging = false;
+    bool InFooter = false;
+    bool ReprintingHeaders = false;
+    bool PrintingPageHeader = false;
+    // The vertical headers are being shown again on a new horizontal page:
+    // one wider than the page must not move on to yet another.
+    bool ReprintingVHeaders = false;
+  };
+  TPrintState FPrint;
+  // The bands whose print is in progress, outermost first: a script may not
+  // show one of them again from their events.
+  QList<const TkboBand*> FPrinting;
+  class TPrinting {
    public:
-    explicit THold(TkboEngine& engine) : FEngine(engine), FCurBand(engine.FCurBand) {}
-    THold(const THold&) = delete;
-    THold& operator=(const THold&) = delete;
-    ~THold();
-    void Add(const TComponent* obj) { FHeld.Add(obj); }
-    // Holds Obj (null: nothing) and hands it back.
-    template <class T>
-    T* Keep(T* obj) {
-      FHeld.Add(obj);
-      return obj;
-    }
+    TPrinting(TkboEngine& engine, const TkboBand* band) : FList(engine.FPrinting) { FList.append(band); }
+    TPrinting(const TPrinting&) = delete;
+    TPrinting& operator=(const TPrinting&) = delete;
+    ~TPrinting() { FList.removeLast(); }
 
    private:
-    TkboEngine& FEngine;
-    TkboRunHold FHeld;
-    TkboBand* FCurBand;  // the current band when the hold began
+    QList<const TkboBand*>& FList;
   };
-
   TkboHeaderList FHeaderList;
   TkboAggregateList FAggregates;
   // The footers and headers of the current page, found once.
   mutable TkboPageBands FPageBands;
   TkboReportPage* FCurPage = nullptr;
-  TkboBand* FCurBand = nullptr;
-  TkboBand* FBreakBand = nullptr;
-  TkboBand* FNewPageBand = nullptr;
   // Keep-together state.
   bool FKeeping = false;
   TkboBand* FKeepBand = nullptr;
@@ -331,15 +341,7 @@ class TkboEngine : public TkboCustomEngine {
   int FKeepAnchor = 0;
   // The data header taken out of the header list while its block moves.
   TkboBand* FKeptHeader = nullptr;
-  bool FCrossPaging = false;
-  // The horizontal band whose vertical columns are being output, and the
-  // child counts at which it crosses to the next horizontal page.
-  TkboBand* FCrossBand = nullptr;
-  QList<qsizetype> FCrossBounds;
   QList<TkboBand*> FVHeaderList;
-  // The vertical headers are being shown again on a new horizontal page:
-  // one wider than the page must not move on to yet another.
-  bool FReprintingVHeaders = false;
   // The views moved into vertical bands for the run, in the order they
   // moved, and the vertical bands' places, which the run changes.
   struct TkboMovedView {
@@ -354,7 +356,6 @@ class TkboEngine : public TkboCustomEngine {
   TkboBand* FOutputContainer = nullptr;
   // The subreport pages being run, outermost first.
   QList<TkboPage*> FSubreportChain;
-  bool FInFooter = false;
   bool FKeepingHeader = false;
   // Since the events were last processed; invalid before the first time.
   QElapsedTimer FSinceMessages;
@@ -367,8 +368,6 @@ class TkboEngine : public TkboCustomEngine {
   // From the start of a report page's copy to its end.
   bool FInPage = false;
   bool FInSummary = false;
-  bool FReprintingHeaders = false;
-  bool FPrintingPageHeader = false;
   double FDataTop = 0;
   double FLastFooterHeight = 0;
   double FBaseX = 0;

@@ -31,30 +31,50 @@ double DotMatrixUnderline(TkboComponent* c) {
 void TkboEngine::ShowBand(TkboBand* band) {
   // Down the child chain in a loop, however long it is; each band's keep
   // ends and its values count once the bands below it have printed. The
-  // bands are held until then: a script's band may come from anywhere.
+  // bands are held until then: a script's band may come from anywhere. A
+  // band freed meanwhile (by a script, in an event) prints no more, nor
+  // does its chain.
   std::vector<TkboBand*> shown;
-  THold held(*this);
-  for (; band; band = band->Child()) {
+  TkboRunHold held;
+  const qsizetype printing = FPrinting.size();
+  const kbo::ScopeGuard printed([this, printing] { FPrinting.resize(printing); });
+  for (; band && !band->IsDestroying(); band = band->Child()) {
     CheckInPage("ShowBand");
     held.Add(band);
+    FPrinting.append(band);
     if (band->KeepChild()) StartKeep(band);
     OutputBand(band);
     shown.push_back(band);
+    if (band->IsDestroying()) break;
     // The other columns of a data band print beside its first, not under it.
     auto* dataBand = kbo::As<TkboDataBand>(band);
     if ((dataBand && dataBand->CurColumn() > 1) || !(band->Visible() || band->PrintChildIfInvisible())) break;
   }
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     if ((*it)->KeepChild()) EndKeep(*it);
-    if (kbo::As<TkboDataBand>(*it)) FAggregates.AddValue(*it, 0);
+    if (kbo::As<TkboDataBand>(*it) && !(*it)->IsDestroying()) FAggregates.AddValue(*it, 0);
   }
 }
 
-TkboEngine::THold::~THold() {
-  FHeld.Release();
-  if (FEngine.FCurBand && !TkboRunHold::Holds(*FEngine.FCurBand)) FEngine.FCurBand = FCurBand;
-  // A block stays open past a page break; its band may be gone by the next.
-  if (FEngine.FKeepBand && !TkboRunHold::Holds(*FEngine.FKeepBand)) FEngine.FKeepBand = nullptr;
+void TkboEngine::CallFromScript(TScriptCall call, TkboBand* band) {
+  if (FPrinting.isEmpty()) {
+    TkboCustomEngine::CallFromScript(call, band);
+    return;
+  }
+  if (call == TScriptCall::ShowBand)
+    for (const TkboBand* b = band; b; b = b->Child())
+      if (FPrinting.contains(b))
+        throw EkboEngineError(
+            QStringLiteral("Engine.ShowBand cannot show %1 from the events of its own print")
+                .arg(b->Name().isEmpty() ? b->ClassName() : b->Name()));
+  const TPrintState saved = FPrint;
+  const int line = CurLine(), lineThrough = CurLineThrough();
+  const kbo::ScopeGuard back([this, &saved, line, lineThrough] {
+    FPrint = saved;
+    SetCurLine(line);
+    SetCurLineThrough(lineThrough);
+  });
+  TkboCustomEngine::CallFromScript(call, band);
 }
 
 void TkboEngine::OutputBand(TkboBand* band) {
@@ -67,15 +87,23 @@ void TkboEngine::OutputBand(TkboBand* band) {
   const bool cross = band->HasCrossObjects && !kbo::As<TkboPageHeader>(band);
   const double crossX = CurX();
   QList<qsizetype> crossBounds;
+  // A cross band printed inside another's print (a header of the new page
+  // it starts) gives the other back its band and bounds.
+  const kbo::ScopeGuard crossed([this, cross, outer = FPrint.CrossBand, outerBounds = FPrint.CrossBounds] {
+    if (!cross) return;
+    FPrint.CrossBand = outer;
+    FPrint.CrossBounds = outerBounds;
+  });
   if (cross) {
     TkboReport* report = Report();
     report->SetCurrentObjectName(band->Name());
     band->BeforePrint();
     report->DoBeforePrint(band);
+    if (band->IsDestroying()) return;
     // The vertical records leave the line counters at theirs.
     const int line = CurLine(), lineThrough = CurLineThrough();
     PrepareCrossBand(band);
-    crossBounds = FCrossBounds;
+    crossBounds = FPrint.CrossBounds;
     SetCurX(0);
     SetCurLine(line);
     SetCurLineThrough(lineThrough);
@@ -84,19 +112,16 @@ void TkboEngine::OutputBand(TkboBand* band) {
   // Bands printed meanwhile (the headers of a new page) may cross too.
   const auto crossAgain = [&] {
     if (!cross) return;
-    FCrossBand = band;
-    FCrossBounds = crossBounds;
+    FPrint.CrossBand = band;
+    FPrint.CrossBounds = crossBounds;
   };
-  const kbo::ScopeGuard crossed([this, cross] {
-    if (cross) FCrossBand = nullptr;
-  });
   auto* dataBand = kbo::As<TkboDataBand>(band);
   auto* groupHeader = kbo::As<TkboGroupHeader>(band);
-  if (!FReprintingHeaders && band->Visible() && band->StartNewPage() && !FOutputContainer &&
+  if (!FPrint.ReprintingHeaders && band->Visible() && band->StartNewPage() && !FOutputContainer &&
       // The first record or group of a run starts where it stands.
       !((dataBand || groupHeader) && band->LineN == 1)) {
-    FNewPageBand = band;
-    const kbo::ScopeGuard broken([this] { FNewPageBand = nullptr; });
+    FPrint.NewPageBand = band;
+    const kbo::ScopeGuard broken([this] { FPrint.NewPageBand = nullptr; });
     if (groupHeader && groupHeader->ResetPageNumbers) Pages().ResetLogicalPageNumber();
     NewPage();
   }
@@ -105,14 +130,14 @@ void TkboEngine::OutputBand(TkboBand* band) {
     const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
     PrepareBand(band);
     band->OutputHeight = band->Height();
-    // A hidden band takes no room on the page.
-    if (!band->Visible()) return;
+    // A hidden band takes no room on the page, nor does one freed.
+    if (!band->Visible() || band->IsDestroying()) return;
     const bool multiColumn = dataBand && dataBand->Columns > 1;
     const bool nullBand = kbo::As<TkboNullBand>(band) != nullptr;
     // Columns of a data band move as a row, not one by one. Headers printed
     // again on a new page are not tested: one that did not fit would start
     // yet another page, and print again there. A title prints once.
-    const bool reprinted = FReprintingHeaders && !kbo::As<TkboReportTitle>(band);
+    const bool reprinted = FPrint.ReprintingHeaders && !kbo::As<TkboReportTitle>(band);
     if (!multiColumn && !nullBand && !kbo::As<TkboOverlay>(band) && !FOutputContainer && !reprinted &&
         band->Height() > FreeSpace() && FitBand(band))
       return;
@@ -131,12 +156,12 @@ void TkboEngine::OutputBand(TkboBand* band) {
       OutputCrossBand(band, crossX);
     } else {
       band->CreateFillMemo();
-      if (!(FReprintingHeaders && Pages().BandExists(band))) Pages().AddObject(band);
+      if (!(FPrint.ReprintingHeaders && Pages().BandExists(band))) Pages().AddObject(band);
     }
     SetCurY(CurY() + band->Height());
   }();
   FAggregates.ResetBand(band);
-  if (band->Visible()) ShowSubreports(band);
+  if (band->Visible() && !band->IsDestroying()) ShowSubreports(band);
 }
 
 bool TkboEngine::FitBand(TkboBand* band) {
@@ -147,13 +172,13 @@ bool TkboEngine::FitBand(TkboBand* band) {
   if (!splits && (band->Height() <= GetPageHeight() - FooterHeight() || band->HasCrossObjects)) {
     if (!FKeeping) RecalcForNewPage(band);
     // A child of the page header would wait for a page that never has room.
-    if (!(kbo::As<TkboChild>(band) && FPrintingPageHeader)) NewColumn();
+    if (!(kbo::As<TkboChild>(band) && FPrint.PrintingPageHeader)) NewColumn();
     return false;
   }
   // A band taller than a page that may not split starts on a fresh page
   // unless it is the first of its run.
   if (!band->AllowSplit() && band->LineThrough > 1 && !band->StartNewPage()) {
-    FCurBand = band;
+    FPrint.CurBand = band;
     NewColumn();
   }
   // A block cannot be kept together around a band that splits: it is given
@@ -171,11 +196,12 @@ bool TkboEngine::FitBand(TkboBand* band) {
 }
 
 void TkboEngine::PrepareBand(TkboBand* band) {
+  if (band->IsDestroying()) return;
   TkboReport* report = Report();
-  FCurBand = band;
+  FPrint.CurBand = band;
   kbo::BuildShiftTree(band);
   // A cross band was evaluated before its vertical bands ran.
-  if (band != FCrossBand) {
+  if (band != FPrint.CrossBand) {
     report->SetCurrentObjectName(band->Name());
     band->BeforePrint();
     report->DoBeforePrint(band);
@@ -186,14 +212,15 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   const QList<TkboComponent*> objects = band->Objects();
   for (qsizetype i = 0; i < objects.size(); ++i) {
     auto* obj = kbo::As<TkboReportComponent>(objects[i]);
-    // The copies of a cross band were evaluated as they were made.
-    if (!obj || IsCrossCopy(band, i)) continue;
+    // The copies of a cross band were evaluated as they were made; an
+    // object freed by an event before it prints no more.
+    if (!obj || IsCrossCopy(band, i) || obj->IsDestroying()) continue;
     if (auto* subreport = kbo::As<TkboSubreport>(obj); subreport && subreport->PrintOnParent) onParent = true;
     report->SetCurrentObjectName(obj->Name());
     obj->BeforePrint();
     if (!band->Visible()) continue;
     report->DoBeforePrint(obj);
-    if (!obj->Visible()) continue;
+    if (!obj->Visible() || obj->IsDestroying()) continue;
     obj->GetData();
     report->DoNotifyEvent(obj, obj->OnAfterData);
     auto* view = kbo::As<TkboStretcheable>(obj);
@@ -205,7 +232,7 @@ void TkboEngine::PrepareBand(TkboBand* band) {
       grew = true;
     }
   }
-  if (!band->Visible()) return;
+  if (!band->Visible() || band->IsDestroying()) return;
   if (grew) kbo::ShiftObjects(band);
   if (onParent) PrintSubreportsOnParent(band);
   // A later child reaches the bottom only when it lies strictly lower.
@@ -226,6 +253,8 @@ void TkboEngine::PrepareBand(TkboBand* band) {
 }
 
 void TkboEngine::FinishBand(TkboBand* band) {
+  // A band freed by an event lost its objects with it, and has no more events.
+  if (band->IsDestroying()) return;
   TkboReport* report = Report();
   // Taken before the events run, which may change the band's objects; a
   // band's few objects stay on the stack.
@@ -234,12 +263,15 @@ void TkboEngine::FinishBand(TkboBand* band) {
     if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects.append(obj);
   if (band->Visible())
     for (TkboReportComponent* obj : objects) {
+      if (obj->IsDestroying()) continue;
       report->SetCurrentObjectName(obj->Name());
       report->DoAfterPrint(obj);
     }
-  for (TkboReportComponent* obj : objects) obj->AfterPrint();
+  for (TkboReportComponent* obj : objects)
+    if (!obj->IsDestroying()) obj->AfterPrint();
   report->SetCurrentObjectName(band->Name());
   report->DoAfterPrint(band);
+  if (band->IsDestroying()) return;
   band->AfterPrint();
   DropPrintCopies(band);
 }

@@ -17,6 +17,14 @@
 
 namespace {
 
+// The objects of the list a script has not freed meanwhile.
+QList<TkboComponent*> Alive(const QList<TkboComponent*>& objects) {
+  QList<TkboComponent*> alive;
+  for (TkboComponent* c : objects)
+    if (!c->IsDestroying()) alive << c;
+  return alive;
+}
+
 // Views lying on a vertical band's edge still belong to it.
 constexpr double kboCrossTolerance = 0.0001;
 
@@ -55,28 +63,31 @@ void TkboEngine::RestoreCrossObjects() {
   // Last moved first, so that each goes back to the index it left.
   for (qsizetype i = FMovedViews.size() - 1; i >= 0; --i) {
     const TkboMovedView& moved = FMovedViews[i];
+    // A view freed in the run, or whose band was, stays where it went.
+    if (moved.View->IsDestroying() || moved.Home->IsDestroying()) continue;
     moved.View->SetParent(moved.Home);
     moved.Home->MoveChild(moved.View, moved.Index);
     moved.View->SetLeft(moved.Left);
     moved.View->HomeBand = nullptr;
   }
   FMovedViews.clear();
-  for (const auto& [band, left] : std::as_const(FVerticalLefts)) band->SetLeft(left);
+  for (const auto& [band, left] : std::as_const(FVerticalLefts))
+    if (!band->IsDestroying()) band->SetLeft(left);
   FVerticalLefts.clear();
 }
 
 void TkboEngine::PrepareCrossBand(TkboBand* band) {
-  FCrossBand = band;
+  FPrint.CrossBand = band;
   // Made before the own children are counted: the copies follow it.
   band->CreateFillMemo();
   band->OwnCount = int(band->Objects().size());
   FVHeaderList.clear();
-  FCrossBounds = {0};
+  FPrint.CrossBounds = {0};
   SetCurVColumn(0);
   const int savedPage = Pages().CurPage();
   const kbo::ScopeGuard back([this, savedPage] { Pages().SetCurPage(savedPage); });
   RunVerticalBands(FCurPage->VMasterBands());
-  FCrossBounds << band->Objects().size();
+  FPrint.CrossBounds << band->Objects().size();
 }
 
 void TkboEngine::NextCrossPage() {
@@ -87,9 +98,9 @@ void TkboEngine::NextCrossPage() {
     Pages().AddPage(FCurPage);
   }
   SetCurX(0);
-  FCrossBounds << FCrossBand->Objects().size();
-  FReprintingVHeaders = true;
-  const kbo::ScopeGuard reprinted([this] { FReprintingVHeaders = false; });
+  FPrint.CrossBounds << FPrint.CrossBand->Objects().size();
+  FPrint.ReprintingVHeaders = true;
+  const kbo::ScopeGuard reprinted([this] { FPrint.ReprintingVHeaders = false; });
   const QList<TkboBand*> headers = FVHeaderList;
   for (TkboBand* header : headers) ShowBand(header);
 }
@@ -106,31 +117,34 @@ void TkboEngine::GrowPageWidth(double by) {
 }
 
 void TkboEngine::OutputVerticalBand(TkboBand* band) {
-  // Outside a cross band there is nothing to print the band across.
-  if (!FCrossBand) return;
+  // Outside a cross band there is nothing to print the band across; a cross
+  // band freed by an event takes no more copies.
+  if (!FPrint.CrossBand || FPrint.CrossBand->IsDestroying()) return;
   TkboReport* report = Report();
   auto* dataBand = kbo::As<TkboDataBand>(band);
   const bool footer = kbo::As<TkboFooter>(band) || kbo::As<TkboGroupFooter>(band);
   if (dataBand) SetCurVColumn(CurVColumn() + 1);
-  FCurBand = footer ? band : FCrossBand;
+  FPrint.CurBand = footer ? band : FPrint.CrossBand;
   report->SetCurrentObjectName(band->Name());
   band->BeforePrint();
   report->DoBeforePrint(band);
+  if (band->IsDestroying() || FPrint.CrossBand->IsDestroying()) return;
   if (band->Visible()) {
     if (CurX() + band->Width() > PageWidth()) {
       if (FCurPage->EndlessWidth)
         GrowPageWidth(band->Width());
-      else if (!FReprintingVHeaders)
+      else if (!FPrint.ReprintingVHeaders)
         NextCrossPage();
     }
     // The script may add objects to the band while it prints.
     const QList<TkboComponent*> objects = band->Objects();
     for (TkboComponent* c : objects) {
       auto* view = kbo::As<TkboView>(c);
-      if (!view || view->HomeBand != FCrossBand) continue;
+      if (!view || view->HomeBand != FPrint.CrossBand || view->IsDestroying()) continue;
       report->SetCurrentObjectName(view->Name());
       view->BeforePrint();
       report->DoBeforePrint(view);
+      if (view->IsDestroying() || FPrint.CrossBand->IsDestroying()) continue;
       view->GetData();
       report->DoNotifyEvent(view, view->OnAfterData);
       // Made without a parent, so that its name (the view's) is not refused
@@ -140,7 +154,7 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
       copy->SetCounterpart(view->Counterpart());
       copy->SetDictionaryKey(view->DictionaryKey());
       copy->SetLeft(copy->Left() + CurX());
-      copy.release()->SetParent(FCrossBand);
+      copy.release()->SetParent(FPrint.CrossBand);
       view->AfterPrint();
     }
     SetCurX(CurX() + band->Width());
@@ -148,38 +162,41 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
   report->DoAfterPrint(band);
   band->AfterPrint();
   if (dataBand)
-    FAggregates.AddValue(FCrossBand, CurVColumn());
+    FAggregates.AddValue(FPrint.CrossBand, CurVColumn());
   else if (footer)
     FAggregates.ResetBand(band);
 }
 
 void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
+  // The events of the bands printed between the horizontal pages may free
+  // the band's objects, or the band: the lists given back hold only the
+  // objects still there.
   const QList<TkboComponent*> all = band->Objects();
-  const QList<qsizetype> bounds = FCrossBounds;
+  const QList<qsizetype> bounds = FPrint.CrossBounds;
   const int savedPage = Pages().CurPage();
   const double savedY = CurY();
   // The horizontal pages follow the current one.
   Pages().SetAddPageAction(apWriteOver);
   const kbo::ScopeGuard back([&] {
-    band->ListChildren(all);
+    if (!band->IsDestroying()) band->ListChildren(Alive(all));
     Pages().SetCurPage(savedPage);
     SetCurY(savedY);
     SetCurX(savedX);
     Pages().SetAddPageAction(apAdd);
   });
   const qsizetype segments = bounds.size() - 1;
-  for (qsizetype j = 0; j < segments; ++j) {
-    band->ListChildren(all.mid(bounds[j], bounds[j + 1] - bounds[j]));
+  for (qsizetype j = 0; j < segments && !band->IsDestroying(); ++j) {
+    band->ListChildren(Alive(all.mid(bounds[j], bounds[j + 1] - bounds[j])));
     Pages().AddObject(band);
     if (j + 1 < segments) {
-      band->ListChildren(all);
-      FCrossPaging = true;
-      const kbo::ScopeGuard paged([this] { FCrossPaging = false; });
+      band->ListChildren(Alive(all));
+      FPrint.CrossPaging = true;
+      const kbo::ScopeGuard paged([this] { FPrint.CrossPaging = false; });
       NewPage();
     } else if (segments > 1) {
       // A band that fits on its page leaves the page open: ending it would
       // print the column footer under every such band.
-      band->ListChildren(all);
+      band->ListChildren(Alive(all));
       EndPage();
     }
   }
@@ -191,13 +208,13 @@ void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
   if (report->Terminated()) return;
   for (TkboBand* b : bands) {
     auto* band = static_cast<TkboDataBand*>(b);
-    THold held(*this);
+    // A band freed meanwhile prints no more.
+    if (band->IsDestroying()) continue;
+    TkboRunHold held;
     TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
     const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
-    const kbo::ScopeGuard restore([&shown] {
-      for (const auto& [shownBand, visible] : shown) shownBand->SetVisible(visible);
-    });
+    const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
     dataSet->First();
     band->LineN = band->LineThrough = 1;
     band->SetCurColumn(1);
@@ -205,7 +222,7 @@ void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
     SetCurLineThrough(band->LineThrough);
     ResetMemoValues(band);
     bool printed = false;
-    while (!dataSet->Eof()) {
+    while (!dataSet->Eof() && !band->IsDestroying()) {
       ProcessMessages();
       if (!printed) {
         ShowBand(band->Header);

@@ -47,13 +47,15 @@ bool TkboEngine::HasData(TkboComponent* parent, bool printIfEmpty) {
   // has none.
   if (bands.isEmpty()) return kbo::As<TkboDataBand>(parent) != nullptr;
   bool result = false;
-  THold held(*this);
+  TkboRunHold held;
   for (TkboBand* b : bands) {
     auto* band = static_cast<TkboDataBand*>(b);
+    // A band freed meanwhile has nothing to print.
+    if (band->IsDestroying()) continue;
     TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
     Report()->DoNotifyEvent(band, band->OnMasterDetail);
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+    for (dataSet->First(); !dataSet->Eof() && !band->IsDestroying(); dataSet->Next())
       if (HasData(band, band->PrintIfDetailEmpty)) {
         result = true;
         break;
@@ -72,7 +74,8 @@ void TkboEngine::ShowDataBands(TkboComponent* parent) {
   const QList<TkboBand*> bands = BandsBelow(parent);
   for (TkboBand* band : bands) {
     auto* dataBand = static_cast<TkboDataBand*>(band);
-    if (!dataBand->DataSet()) continue;
+    // A band freed meanwhile prints no more.
+    if (dataBand->IsDestroying() || !dataBand->DataSet()) continue;
     ShowDataBand(dataBand, row);
     if (report->Terminated()) return;
     FRunStart = false;
@@ -81,12 +84,10 @@ void TkboEngine::ShowDataBands(TkboComponent* parent) {
 
 void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   TkboReport* report = Report();
-  THold held(*this);
+  TkboRunHold held;
   TkboDataSet* dataSet = held.Keep(band->DataSet());
   const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
-  const kbo::ScopeGuard restore([&shown] {
-    for (const auto& [b, visible] : shown) b->SetVisible(visible);
-  });
+  const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
   dataSet->First();
   band->LineN = band->LineThrough = 1;
   band->SetCurColumn(1);
@@ -94,7 +95,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   bool first = true;
   bool headerBlock = false;
   const bool keepHeader = band->KeepHeader && band->Header;
-  while (!dataSet->Eof()) {
+  while (!dataSet->Eof() && !band->IsDestroying()) {
     // A band with no details and nothing that fills the page would never
     // reach the event loop otherwise.
     ProcessMessages();
@@ -110,6 +111,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
     dataSet->Next();
     if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
   }
+  if (band->IsDestroying()) return;
   // Closes the last row of band columns.
   band->SetCurColumn(band->Columns);
   NextBandColumn(band, row.RowPosition, row.SavedY);
@@ -148,6 +150,7 @@ void TkboEngine::ShowRecord(TkboDataBand* band, TkboDataSet* dataSet, DataRow& r
   SetCurLineThrough(band->LineThrough);
   ShowBand(band);
   FKeepingHeader = false;
+  if (band->IsDestroying()) return;
   // With a kept footer the header's block runs on to the next record or the
   // footer.
   if (first && keepHeader && !(band->KeepFooter && band->Footer)) {
@@ -172,8 +175,8 @@ void TkboEngine::ShowRecord(TkboDataBand* band, TkboDataSet* dataSet, DataRow& r
   if (band->FooterAfterEach) {
     if (band->KeepFooter) {
       StartKeep(band, row.FooterPosition);
-      FInFooter = true;
-      const kbo::ScopeGuard footerDone([this] { FInFooter = false; });
+      FPrint.InFooter = true;
+      const kbo::ScopeGuard footerDone([this] { FPrint.InFooter = false; });
       ShowBand(band->Footer);
       EndKeep(band);
     } else {
@@ -188,8 +191,8 @@ void TkboEngine::ShowDataFooter(TkboDataBand* band, const DataRow& row, bool hea
   if (FKeeping) RemoveHeader(band->Header);
   if (!band->FooterAfterEach) {
     if (band->KeepFooter && !headerBlock) StartKeep(band, row.FooterPosition);
-    FInFooter = true;
-    const kbo::ScopeGuard footerDone([this] { FInFooter = false; });
+    FPrint.InFooter = true;
+    const kbo::ScopeGuard footerDone([this] { FPrint.InFooter = false; });
     ShowBand(band->Footer);
     if (band->KeepFooter) EndKeep(band);
   }

@@ -126,6 +126,13 @@ void TkboEngine::UpdateDrillDown(TkboDataBand* band, TkboGroupHeader* first) {
   }
 }
 
+void TkboEngine::RestoreVisibility(const QList<QPair<TkboBand*, bool>>& shown) {
+  // A band freed meanwhile (a header's child, say) keeps its memory until
+  // the run ends, and is left as it is.
+  for (const auto& [band, visible] : shown)
+    if (!band->IsDestroying()) band->SetVisible(visible);
+}
+
 QList<QPair<TkboBand*, bool>> TkboEngine::GroupVisibility(TkboDataBand* band) {
   QList<QPair<TkboBand*, bool>> shown{{band, band->Visible()}};
   if (!band->Group) return shown;

@@ -33,7 +33,7 @@ void TkboEngine::CloseKeep() {
 
 void TkboEngine::CutKeptBlock() {
   // A footer's values go with the block and are added again after it.
-  if (FInFooter) FAggregates.Rollback(FKeepBand);
+  if (FPrint.InFooter) FAggregates.Rollback(FKeepBand);
   Pages().CutObjects(FKeepPosition);
 }
 
@@ -44,7 +44,7 @@ void TkboEngine::PasteKeptBlock(double x) {
   const int top = int(std::nearbyint(CurY()));
   Pages().Outline()->ShiftItems(FKeepOutline, top);
   Pages().ShiftAnchors(FKeepAnchor, top);
-  if (FInFooter) FAggregates.AddValue(FKeepBand, 0);
+  if (FPrint.InFooter) FAggregates.AddValue(FKeepBand, 0);
 }
 
 bool TkboEngine::RepeatsOnNewPage(const TkboBand* band) {

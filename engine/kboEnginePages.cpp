@@ -66,7 +66,7 @@ void TkboEngine::StartPage() {
   SetCurY(0);
   SetCurColumn(1);
   FBaseX = 0;
-  FNewPageBand = nullptr;
+  FPrint.NewPageBand = nullptr;
   FIsFirstPage = true;
   FPageFinished = false;
   Pages().Outline()->LevelRoot();
@@ -132,24 +132,24 @@ void TkboEngine::AddPageAndHeaders() {
     TkboHeaderListItem& item = FHeaderList.Items(i);
     SetCurX(item.Left);
     TkboBand* band = item.Band;
-    if (!band || band == FNewPageBand) continue;
+    if (!band || band == FPrint.NewPageBand) continue;
     if (auto* header = kbo::As<TkboPageHeader>(band); header && FIsFirstPage && !header->PrintOnFirstPage) {
       if (!header->PrintChildIfInvisible()) continue;
       band = header->Child();
       if (!band) continue;
     }
     const bool isHeader = kbo::As<TkboHeader>(band) != nullptr;
-    if (((FKeepingHeader && isHeader) || item.IsInKeepList) && !FInFooter) continue;
-    if (isHeader && band == FBreakBand) continue;
-    if (FCrossPaging && (isHeader || kbo::As<TkboGroupHeader>(band))) continue;
+    if (((FKeepingHeader && isHeader) || item.IsInKeepList) && !FPrint.InFooter) continue;
+    if (isHeader && band == FPrint.BreakBand) continue;
+    if (FPrint.CrossPaging && (isHeader || kbo::As<TkboGroupHeader>(band))) continue;
     const int line = CurLine(), lineThrough = CurLineThrough();
     SetCurLine(band->LineN);
     SetCurLineThrough(band->LineThrough);
-    FReprintingHeaders = true;
-    FPrintingPageHeader = kbo::As<TkboPageHeader>(band) != nullptr;
+    FPrint.ReprintingHeaders = true;
+    FPrint.PrintingPageHeader = kbo::As<TkboPageHeader>(band) != nullptr;
     const kbo::ScopeGuard reprinted([this, line, lineThrough] {
-      FReprintingHeaders = false;
-      FPrintingPageHeader = false;
+      FPrint.ReprintingHeaders = false;
+      FPrint.PrintingPageHeader = false;
       SetCurLine(line);
       SetCurLineThrough(lineThrough);
     });
@@ -158,7 +158,7 @@ void TkboEngine::AddPageAndHeaders() {
     if (title) item.Band = nullptr;
     const double top = CurY();
     ShowBand(band);
-    if (FPrintingPageHeader) FDataTop = CurY() - top;
+    if (FPrint.PrintingPageHeader) FDataTop = CurY() - top;
     if (FRunStart && title) FTitleAtTop = true;
   }
   SetCurX(savedX);
@@ -220,9 +220,10 @@ void TkboEngine::ShowFooterBand(TkboBand* band) {
   const kbo::ScopeGuard reset([this, band, &carried] {
     if (!carried) FAggregates.ResetBand(band);
   });
+  const TPrinting printing(*this, band);
   const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
   PrepareBand(band);
-  if (!band->Visible()) return;
+  if (!band->Visible() || band->IsDestroying()) return;
   band->SetLeft(0);
   band->SetTop(CurY());
   if (auto* footer = kbo::As<TkboPageFooter>(band)) {
@@ -239,9 +240,10 @@ void TkboEngine::ShowColumnFooter() {
   TkboBand* footer = FCurPage->FindBand(TkboColumnFooter::StaticClassInfo());
   if (!footer) return;
   const kbo::ScopeGuard reset([this, footer] { FAggregates.ResetBand(footer); });
+  const TPrinting printing(*this, footer);
   const kbo::ScopeGuard finish([this, footer] { FinishBand(footer); });
   PrepareBand(footer);
-  if (!footer->Visible()) return;
+  if (!footer->Visible() || footer->IsDestroying()) return;
   footer->SetLeft(CurX() - FBaseX);
   footer->SetTop(CurY());
   footer->CreateFillMemo();
@@ -261,15 +263,15 @@ void TkboEngine::NewPage() {
     CutKeptBlock();
     // The block's own header moves with it: it must not print above it
     // again on the new page.
-    auto* data = kbo::As<TkboDataBand>(FCurBand);
+    auto* data = kbo::As<TkboDataBand>(FPrint.CurBand);
     if (std::abs(Pages().GetLastY(0) - CurY()) >= 0.0001 && data && data->KeepHeader && data->Header) {
       FKeptHeader = data->Header;
       RemoveHeader(FKeptHeader);
     }
   }
   {
-    FBreakBand = FCurBand;
-    const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
+    FPrint.BreakBand = FPrint.CurBand;
+    const kbo::ScopeGuard broken([this] { FPrint.BreakBand = nullptr; });
     EndPage();
     if (FCurPage->EndlessHeight) WriteEndlessPaperSize();
     AddPageAndHeaders();
@@ -297,20 +299,24 @@ void TkboEngine::NewColumn() {
     // The column footer goes right under what stays in the column.
     SetCurY(Pages().GetLastY(CurX()));
   }
-  FBreakBand = FCurBand;
-  const kbo::ScopeGuard broken([this] { FBreakBand = nullptr; });
+  FPrint.BreakBand = FPrint.CurBand;
+  const kbo::ScopeGuard broken([this] { FPrint.BreakBand = nullptr; });
   ShowColumnFooter();
   SetCurColumn(CurColumn() + 1);
   const double x = ColumnX(CurColumn());
   SetCurY(FDataTop);
   for (int i = 0; i < FHeaderList.Count() && !FKeepingHeader; ++i) {
     const TkboHeaderListItem& item = FHeaderList.Items(i);
-    if (!item.Band || kbo::As<TkboPageHeader>(item.Band) || item.Band == FBreakBand || item.IsInKeepList)
+    if (!item.Band || kbo::As<TkboPageHeader>(item.Band) || item.Band == FPrint.BreakBand ||
+        item.IsInKeepList)
       continue;
     SetCurX(x + item.Left);
-    for (TkboBand* band = item.Band; band; band = band->Child()) {
+    // A band freed by its events (or before) prints no more, nor its chain.
+    for (TkboBand* band = item.Band; band && !band->IsDestroying(); band = band->Child()) {
+      const TPrinting printing(*this, band);
       const kbo::ScopeGuard finish([this, band] { FinishBand(band); });
       PrepareBand(band);
+      if (band->IsDestroying()) break;
       band->SetLeft(CurX());
       band->SetTop(CurY());
       Pages().AddObject(band);

@@ -13,6 +13,7 @@
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboUnits.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -30,6 +31,9 @@ QList<TkboReportPage*> ReportPages(const TkboReport& report) {
 bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   // Events processed during a run may ask for another one.
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
+  // What the run's scripts free keeps its memory until the run has ended:
+  // the engine may still point at it (kboFreeDeferral.h).
+  const kbo::RunInProgress inProgress;
   TkboReport* report = Report();
   // The page prepared alone may be another report's.
   TkboRunHold held(report);
@@ -85,7 +89,7 @@ bool TkboEngine::PrepareRun() {
   // The band of a block the last run left open may be gone.
   FKeepBand = nullptr;
   SetCurVColumn(0);
-  FCrossBand = nullptr;
+  FPrint.CrossBand = nullptr;
   RestoreCrossObjects();
   FAggregates.Clear();
   FDrillPath.clear();
@@ -131,8 +135,8 @@ void TkboEngine::FinishRun() {
   const kbo::ScopeGuard stopped([this] {
     SetRunning(false);
     FCurPage = nullptr;
-    FCurBand = nullptr;
-    FCrossBand = nullptr;
+    FPrint.CurBand = nullptr;
+    FPrint.CrossBand = nullptr;
     RestoreCrossObjects();
   });
   Report()->DataSets()->Finalize();
@@ -141,7 +145,7 @@ void TkboEngine::FinishRun() {
 
 void TkboEngine::RunPass(TkboPage* page) {
   FFirstReportPage = true;
-  THold held(*this);
+  TkboRunHold held;
   TkboDataSet* dataSet = held.Keep(Report()->DataSet());
   if (!dataSet) {
     RunPages(page);
@@ -172,11 +176,11 @@ void TkboEngine::RunPages(TkboPage* page) {
   }
 }
 
-void TkboEngine::RunPage(TkboReportPage* page) {
+void TkboEngine::RunPage(TkboReportPage* page, bool asSubreport) {
   // A subreport's page may lie outside the report.
-  THold held(*this);
+  TkboRunHold held;
   held.Add(page);
-  if (page->IsSubReport()) {
+  if (asSubreport || page->IsSubReport()) {
     ShowDataBands(page);
     return;
   }
@@ -186,21 +190,20 @@ void TkboEngine::RunPage(TkboReportPage* page) {
   if (TkboDataSet* dataSet = held.Keep(page->DataSet())) {
     dataSet->First();
     while (!dataSet->Eof() && !report->Terminated()) {
-      RunPageOnce();
+      RunPageOnce(page);
       ProcessMessages();
       dataSet->Next();
     }
   } else {
     for (int i = 0; i < page->PageCount() && !report->Terminated(); ++i) {
-      RunPageOnce();
+      RunPageOnce(page);
       ProcessMessages();
     }
   }
   report->DoNotifyEvent(page, page->OnAfterPrint);
 }
 
-void TkboEngine::RunPageOnce() {
-  TkboReportPage* page = FCurPage;
+void TkboEngine::RunPageOnce(TkboReportPage* page) {
   TkboReport* report = Report();
   if (!HasData(page, page->PrintIfEmpty && report->EngineOptions()->PrintIfEmpty())) return;
   const kbo::ScopeGuard ended([this] { FInPage = false; });

@@ -160,7 +160,7 @@ void TkboEngine::SplitBand(TkboBand* band) {
     Pages().AddObject(band);
     for (TkboComponent* w : part) w->SetVisible(false);
     SetCurY(CurY() + band->Height());
-    FCurBand = band;
+    FPrint.CurBand = band;
     if (pending.Views.isEmpty()) break;
     NewColumn();
     fresh = true;

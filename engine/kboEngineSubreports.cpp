@@ -41,13 +41,15 @@ void TkboEngine::ShowSubreports(TkboBand* band) {
   if (subreports.isEmpty()) return;
   // A title prints with the page's headers; the lists of its subreports are
   // no headers printed again, and each of their records goes on the page.
-  const bool reprinting = std::exchange(FReprintingHeaders, false);
-  const kbo::ScopeGuard reprinted([this, reprinting] { FReprintingHeaders = reprinting; });
+  const bool reprinting = std::exchange(FPrint.ReprintingHeaders, false);
+  const kbo::ScopeGuard reprinted([this, reprinting] { FPrint.ReprintingHeaders = reprinting; });
   const int savedPage = Pages().CurPage(), savedColumn = CurColumn();
   const double savedX = CurX(), savedY = CurY(), savedBaseX = FBaseX;
   // The furthest point reached: page, then column, then height.
   std::tuple<int, int, double> furthest{savedPage, savedColumn, savedY};
   for (TkboSubreport* s : subreports) {
+    // One freed by the events of another prints no more.
+    if (s->IsDestroying()) continue;
     // Each starts where the band printed; later ones write onto the pages
     // the earlier ones added.
     Pages().SetCurPage(savedPage);
@@ -81,11 +83,12 @@ void TkboEngine::PrintSubreportsOnParent(TkboBand* band) {
       FBaseX = savedBaseX;
     });
     for (TkboSubreport* s : Subreports(band, true)) {
+      if (s->IsDestroying()) continue;
       FBaseX = savedBaseX + s->Left();
       SetCurX(s->Left());
       SetCurY(s->Top());
-      const bool inFooter = FInFooter;
-      const kbo::ScopeGuard footer([this, inFooter] { FInFooter = inFooter; });
+      const bool inFooter = FPrint.InFooter;
+      const kbo::ScopeGuard footer([this, inFooter] { FPrint.InFooter = inFooter; });
       RunSubreportPage(s);
     }
   }
@@ -124,7 +127,8 @@ void TkboEngine::RunSubreportPage(TkboSubreport* subreport) {
   // may have freed since among them: it is connected anew, without the cross
   // bands only the report's own pages lay out.
   if (page->Report() != Report()) PreparePageBands(page, false, false);
-  RunPage(page);
+  // Printed by a subreport, the page is one, marked so or not.
+  RunPage(page, true);
 }
 
 void TkboEngine::CheckSubreportRings(TkboReportPage* page) {

@@ -5,19 +5,33 @@
 // comes apart and together again unchanged.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "designer/core/kboDesignerSettings.h"
+#include "designer/core/kboDesignerUnits.h"
 #include "fuzz/kboFuzz.h"
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboException.h"
 
 namespace {
 
+// Within the ranges of the settings code itself (those the options dialog
+// takes too): a copy kept here would drift from them.
 bool Sane(const TkboDesignerSettings& s) {
-  return s.Scale >= 0.1 && s.Scale <= 20 && s.Grid1 >= 0.01 && s.Grid1 <= 100 && s.Grid2 >= 0.01 &&
-         s.Grid2 <= 40 && s.Grid3 >= 1 && s.Grid3 <= 1000 && s.Grid4 >= 1 && s.Grid4 <= 1000 &&
-         s.Units >= 0 && s.Units <= 3 && s.ScriptFontSize >= 1 && s.MemoFontSize >= 1 && s.BandsGap >= 0 &&
-         !s.ScriptFontName.trimmed().isEmpty() && !s.MemoFontName.trimmed().isEmpty();
+  const std::pair<double, TkboNumberRange> values[] = {
+      {s.Scale, {kboMinScale, kboMaxScale}},
+      {s.Grid1, kboCmGridRange},
+      {s.Grid2, kboInchGridRange},
+      {s.Grid3, kboPixelGridRange},
+      {s.Grid4, kboDialogGridRange},
+      {s.Units, kboUnitsRange},
+      {s.ScriptFontSize, kboOptionsFontSizeRange},
+      {s.MemoFontSize, kboOptionsFontSizeRange},
+      {s.BandsGap, kboBandsGapRange},
+  };
+  for (const auto& [value, range] : values)
+    if (!range.Contains(value)) return false;
+  return !s.ScriptFontName.trimmed().isEmpty() && !s.MemoFontName.trimmed().isEmpty();
 }
 
 }  // namespace

@@ -115,8 +115,10 @@ void StartModel() {
                       "TkboGetCustomDataEvent", "TkboSaveCustomDataEvent",  "TkboClosePreviewEvent"});
   for (const char* table : BuiltInTables) AddTable(table);
   kboRegisterBaseEditors();
-  // The one dataset a report can hold without a database unit.
-  kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QString(), QString());
+  // The one dataset a report can hold without a database unit; its glyph is
+  // the data tree's data-set glyph.
+  kboObjects().RegisterObject(&TkboUserDataSet::StaticClassInfo(), nullptr, QStringLiteral("obUserDS"),
+                              QString(), 0, 12);
   InitGradient();
   InitChBox();
   InitBarcodeView();

@@ -16,6 +16,8 @@ import shutil
 import struct
 import sys
 
+from nested_picture import nested_picture
+
 
 def read(samples, name):
     with open(os.path.join(samples, name), "rb") as f:
@@ -134,6 +136,9 @@ def cases(samples):
     ):
         out[f"odd-picture-{name}"] = sub(invoice, r'<item stream="[0-9A-F]+"', f'<item stream="{header.hex().upper()}"').encode("utf-8")
     out["odd-picture-odd-hex"] = sub(invoice, r'<item stream="([0-9A-F]+)"', r'<item stream="\1Z"').encode("utf-8")
+    # A vector picture nested 7,000 deep (1.2 MB): refused, the rest draws.
+    deep = nested_picture(7000).hex().upper()
+    out["odd-picture-nested-7000"] = sub(invoice, r'<item stream="[0-9A-F]+"', f'<item stream="{deep}"').encode("utf-8")
     return out
 
 

@@ -404,7 +404,7 @@ def main():
         0: drawn(pointer), 1: drawn(band), 2: drawn(text_box), 3: t16('mimetypes/image-x-generic'),
         4: t16('mimetypes/x-office-document'), 5: drawn(line), 6: t16('categories/applications-graphics'),
         7: drawn(diag), 8: drawn(rect), 9: drawn(round_rect), 10: drawn(ellipse), 11: drawn(triangle),
-        23: drawn(barcode), 24: drawn(checkbox), 27: drawn(hand), 28: search,
+        12: t16('mimetypes/x-office-spreadsheet'), 23: drawn(barcode), 24: drawn(checkbox), 27: drawn(hand), 28: search,
         29: t16('apps/accessories-text-editor'), 30: t16('apps/preferences-desktop-theme'), 31: drawn(diamond),
         32: drawn(sys_text), 50: drawn(gradient), 63: drawn(arrow_end), 64: drawn(arrow_start),
         65: drawn(arrow_both), 66: t16('categories/applications-other')})

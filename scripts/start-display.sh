@@ -4,12 +4,13 @@
 # of tests/gui, keeping the server's authority file and logs under DIR. On
 # success it prints the environment the walk needs (DISPLAY, XAUTHORITY,
 # KBO_XVFB_PID, KBO_WM_PID) as shell assignments; when the display cannot
-# start it says why on stderr and exits 2, so the caller can skip the walk.
+# start it says why on stderr and exits 2, so the caller can skip the walk
+# (in CI, CI=true, the walks fail instead).
 set -euo pipefail
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 
 skip() {
-  echo "start-display: $*; the walk tests are skipped" >&2
+  echo "start-display: $*; the walk tests are skipped (in CI they fail)" >&2
   exit 2
 }
 for tool in Xvfb xauth openbox xdotool xdpyinfo; do

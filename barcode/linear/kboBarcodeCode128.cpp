@@ -177,8 +177,9 @@ QString TkboBarcode::Code128() {
   const int start = 103 + (first - 'A');
   QString widths = QLatin1String(Code128Widths[start]);
   // The check value is the sum of the values by their positions, modulo 103;
-  // both stay reduced, so that no length can overflow them.
-  int check = start;
+  // both stay reduced, so that no length can overflow them, and an empty
+  // text gives the start's own remainder.
+  int check = start % 103;
   int weight = 1;
   bool shifted = false;
   for (qsizetype i = 3; i < s.size();) {

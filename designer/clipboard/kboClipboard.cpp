@@ -6,7 +6,9 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <optional>
 
+#include "designer/core/kboLengthRange.h"
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/bases/kboRegistries.h"
@@ -16,6 +18,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
 #include "model/xml/kboXMLSerializer.h"
@@ -146,26 +149,18 @@ void TkboClipboard::Copy() {
   FText->SetText(QString::fromUtf8(text));
 }
 
-// The object's attributes read back into a copy, as a paste reads them,
-// which takes the place relative to the selection: both positions from
-// absolute ones, so that an object inside an offset parent keeps its place
-// against the others.
+// The object's own attributes, written where it stands relative to the
+// selection: both positions from absolute ones, so that an object inside an
+// offset parent keeps its place against the others. No copy of it is made:
+// reading one would link it to the objects it names (a subreport takes its
+// page from the original) and freeing it unlink them again.
 QByteArray TkboClipboard::ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
                                         double minTop) const {
   serializer.SetOwner(c->Report());
-  QByteArray attrs;
-  {
-    const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
-    attrs = serializer.ObjToXML(c);
-  }
-  kbo::Owned<TkboComponent> copy(serializer.ReadComponentStr(c->Report(), c->ClassName().toUtf8() + attrs));
-  copy->SetLeft(c->AbsLeft() - minLeft);
-  copy->SetTop(c->AbsTop() - minTop);
-  const TkboPictureIndexScope byIndex(kboPictureViewsOf(copy.get()));
-  // Read errors are of no use here; cleared, they do not pile up.
-  serializer.Errors().Clear();
+  const TkboPictureIndexScope byIndex(kboPictureViewsOf(c));
+  const TkboComponent::PlaceScope relative(c, c->AbsLeft() - minLeft, c->AbsTop() - minTop);
   return '<' + c->ClassName().toUtf8() + " Name=\"" + kboStrToXML(c->Name().toUtf8()) + '"' +
-         serializer.ObjToXML(copy.get()) + "/>";
+         serializer.ObjToXML(c) + "/>";
 }
 
 bool TkboClipboard::PasteAvailable() const {
@@ -179,6 +174,7 @@ bool TkboClipboard::PasteAvailable() const {
 void TkboClipboard::Paste() {
   // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
+  FPasteNotes.clear();
   FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
@@ -223,6 +219,8 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
         run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
     TkboComponent* c = made.get();
     if (!c) return false;
+    // Passed over, the object is freed again and the paste goes on.
+    if (!HoldLengths(c, keptName)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
     Place(c, run.Bands);
     GiveName(c, keptName, run);
@@ -258,6 +256,40 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) 
   if (!IsOnePerPage(cls)) return true;
   return std::none_of(run.OnePerPage.cbegin(), run.OnePerPage.cend(),
                       [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
+}
+
+bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName) {
+  struct Length {
+    const char* Name;
+    double (TkboComponent::*Get)() const;
+    void (TkboComponent::*Set)(double);
+  };
+  static const Length lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft},
+                                   {"Top", &TkboComponent::Top, &TkboComponent::SetTop},
+                                   {"Width", &TkboComponent::Width, &TkboComponent::SetWidth},
+                                   {"Height", &TkboComponent::Height, &TkboComponent::SetHeight}};
+  const QString name = keptName.isEmpty() ? c->ClassName() : keptName;
+  const auto number = [](double value) { return QString::number(value, 'g', 15); };
+  std::optional<double> held[std::size(lengths)];
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    const QString prop = QLatin1String(lengths[i].Name);
+    const double value = (c->*lengths[i].Get)();
+    held[i] = kboHeldLength(value, kboIsObjectSize(prop, c));
+    if (!held[i]) {
+      FPasteNotes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
+                         .arg(name, prop, number(value));
+      return false;
+    }
+  }
+  // The reader has held the attributes' numbers to the bound already: a
+  // value there was held.
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    if (std::fabs(*held[i]) < kboMaxAttrNumber) continue;
+    if (*held[i] != (c->*lengths[i].Get)()) (c->*lengths[i].Set)(*held[i]);
+    FPasteNotes << QStringLiteral("%1: its %2 was held to %3.")
+                       .arg(name, QLatin1String(lengths[i].Name), number(*held[i]));
+  }
+  return true;
 }
 
 void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {

@@ -8,12 +8,14 @@
 // cannot read or at an object that fails to be made; it creates only
 // objects the current page may hold, so what was pasted before a stop stays
 // and is consistent: on the page, in the designer's objects, selected as
-// pasted. A name that is taken or no identifier gets a fresh one. The
-// time grows with the length of the text alone.
+// pasted. A name that is taken or no identifier gets a fresh one; positions
+// and sizes keep to the range the inspector keeps typed ones to. The time
+// grows with the length of the text alone.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "designer/clipboard/kboClipboardText.h"
@@ -47,6 +49,11 @@ class TkboClipboard {
   void Paste();
   // The clipboard holds text starting with the marker.
   bool PasteAvailable() const;
+  // What the last paste said of positions and sizes out of the designer's
+  // range of lengths (the inspector's): one line for each value held to the
+  // range, and for each object passed over for a value the range refuses.
+  // Empty when it took every value as it came.
+  const QStringList& PasteNotes() const { return FPasteNotes; }
 
  private:
   class BandCover;
@@ -57,6 +64,9 @@ class TkboClipboard {
   bool PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const;
   // Reads, checks and places one element; false when the paste ends there.
   bool PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run);
+  // Holds the object's position and size to the range; false, and nothing
+  // held, when the range refuses one of them.
+  bool HoldLengths(TkboComponent* c, const QString& keptName);
   void Place(TkboComponent* c, const BandCover& bands);
   void GiveName(TkboComponent* c, const QString& keptName, PasteRun& run);
   // The object, made whole, joins the page's lists.
@@ -66,4 +76,5 @@ class TkboClipboard {
   std::unique_ptr<TkboSystemClipboardText> FSystemText;
   TkboClipboardText* FText;
   TkboPictureCache* FPictureCache = nullptr;
+  QStringList FPasteNotes;
 };

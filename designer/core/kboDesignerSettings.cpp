@@ -134,7 +134,7 @@ TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini) {
   s.Grid2 = InRange(r.Float(Key("Grid2"), 0), kboInchGridRange, d.Grid2);
   s.Grid3 = InRange(r.Float(Key("Grid3"), 0), kboPixelGridRange, d.Grid3);
   s.Grid4 = InRange(r.Float(Key("Grid4"), 0), kboDialogGridRange, d.Grid4);
-  s.Units = InRange(r.Integer(Key("Units"), d.Units), 0, 3, d.Units);
+  s.Units = InRange(r.Integer(Key("Units"), d.Units), kboUnitsRange, d.Units);
   s.ScriptFontName = r.String(Key("ScriptFontName"), d.ScriptFontName);
   if (s.ScriptFontName.trimmed().isEmpty()) s.ScriptFontName = d.ScriptFontName;
   s.ScriptFontSize =

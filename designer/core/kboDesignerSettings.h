@@ -26,6 +26,8 @@ constexpr TkboNumberRange kboDialogGridRange{1, 1000};
 // A font no one can read, a gap wider than any page.
 constexpr TkboNumberRange kboOptionsFontSizeRange{1, 400};
 constexpr TkboNumberRange kboBandsGapRange{0, 10000};
+// The ordinals of TkboDesignerUnits, centimetres to characters.
+constexpr TkboNumberRange kboUnitsRange{0, 3};
 
 struct TkboDesignerSettings {
   double Scale = 1;
@@ -61,8 +63,8 @@ bool kboHasDesignerSettings(const TCustomIniFile& ini);
 // written from Units, "LocalizedOI" always 0.
 void kboWriteDesignerSettings(TCustomIniFile& ini, const TkboDesignerSettings& settings);
 // A value that is not a number of its kind raises EConvertError; values out
-// of range (a scale that is no number, grid steps and sizes outside the
-// ranges above, units outside 0 to 3, ...) take the key's default.
+// of range (a scale that is no number, grid steps, sizes and units outside
+// the ranges above, ...) take the key's default.
 TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini);
 
 struct TkboInspectorSplits {

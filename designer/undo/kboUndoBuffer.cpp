@@ -51,6 +51,12 @@ void TkboUndoBuffer::GetShown(TkboComponent* component) {
   if (!FUndoList.isEmpty()) Load(component, FUndoList.last().Snapshot);
 }
 
+void TkboUndoBuffer::PopShown(TkboComponent* component) {
+  if (FUndoList.isEmpty()) return;
+  Load(component, FUndoList.last().Snapshot);
+  Drop(FUndoList, FUndoList.size() - 1);
+}
+
 void TkboUndoBuffer::Load(TkboComponent* component, const QByteArray& snapshot) {
   TkboReport* report = component->AsReport();
   const auto read = [&](const QByteArray& bytes) {

@@ -52,6 +52,10 @@ class TkboUndoBuffer {
   TkboUndoSelection GetRedo(TkboComponent* component);
   // Loads Component from the entry shown, which stays; nothing without one.
   void GetShown(TkboComponent* component);
+  // Loads Component from the entry shown and drops it, as an undo drops
+  // the entry it leaves: for a snapshot taken only to come back to, which
+  // must leave no step behind. Nothing without one.
+  void PopShown(TkboComponent* component);
   // A load that fails propagates with both lists unchanged and Component
   // back at the entry shown.
   void ClearUndo();

@@ -18,6 +18,7 @@
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/util/kboMessages.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "ui_kboDesignerForm.h"
 
@@ -198,6 +199,13 @@ void TkboEditCommands::PasteCmdExecute() {
     return;
   }
   FViews.DesignerClipboard()->Paste();
+  // Text from elsewhere may bring many: the box shows the first ones.
+  if (const QStringList& notes = FViews.DesignerClipboard()->PasteNotes(); !notes.isEmpty()) {
+    constexpr qsizetype shown = 20;
+    QString text = notes.mid(0, shown).join(u'\n');
+    if (notes.size() > shown) text += QStringLiteral("\n(and %1 more)").arg(notes.size() - shown);
+    kboErrorMsg(text);
+  }
   auto& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.UpdateSelection();
   if (FViews.Inspector()) {

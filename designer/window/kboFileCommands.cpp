@@ -265,7 +265,16 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
     FSaveDialog->SetDefaultExt(FTemplatesExt);
     FSaveDialog->SetFilter(ReportFilter());
     FSaveDialog->SetFilterIndex(reportOptions->Compressed && kboCompressorClass ? 2 : 1);
-    if (options) FSaveDialog->SetInitialDir(options->SaveDir);
+    // A named report proposes its own file, as the viewer's Save does; an
+    // unnamed one no name (not the last one chosen).
+    if (const QString current = report->FileName(); !current.isEmpty()) {
+      const QFileInfo file(current);
+      FSaveDialog->SetInitialDir(file.absolutePath());
+      FSaveDialog->SetFileName(file.absoluteFilePath());
+    } else {
+      if (options) FSaveDialog->SetInitialDir(options->SaveDir);
+      FSaveDialog->SetFileName(QString());
+    }
     if (FSaveDialog->Execute()) {
       // Without a compressor the report keeps the flag it has.
       if (kboCompressorClass) reportOptions->Compressed = FSaveDialog->FilterIndex() == 2;

@@ -240,9 +240,10 @@ void TkboViewCommands::RunPreview() {
       failure = kboCurrentExceptionText();
     }
     if (watches) watches->SetScriptRunning(false);
-    // Nothing the script did to the objects survives the run.
+    // Nothing the script did to the objects survives the run, and the
+    // snapshot taken for it leaves no step that would undo nothing.
     FViews.RunLocked([&] {
-      FCore.UndoBuffer().GetShown(report);
+      FCore.UndoBuffer().PopShown(report);
       report->Script()->ClearItems(report);
       if (index == -1) {
         FViews.Designer().ReloadPages(-2);

@@ -121,6 +121,9 @@ void TDesignerWorkspaceModel::DragDrop(TkboDragSource source, int x, int y) {
   Modified = true;
   SelectGroups();
   NotifyModified();
+  // The drag began in another control (the data tree, a ruler), which
+  // kept the keys: they act on what was dropped now.
+  if (FocusWorkspace) FocusWorkspace();
 }
 
 void TDesignerWorkspaceModel::DropGuide(TkboDragSource source, int x, int y) {

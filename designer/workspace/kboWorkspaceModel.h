@@ -174,8 +174,9 @@ class TkboWorkspaceModel {
   TCursor Cursor() const { return FCursor; }
   void ShowCursor(TCursor cursor);
   // What the view does for the mouse: focus the workspace's scroll box (or
-  // nothing, off report pages), pop the menu up at a client pixel when there
-  // is one, and keep a client pixel inside the scroll box's visible area.
+  // nothing, off report pages) on a press or a drop, pop the menu up at a
+  // client pixel when there is one, and keep a client pixel inside the
+  // scroll box's visible area.
   std::function<void()> FocusWorkspace;
   std::function<void(int, int)> PopupMenu;
   std::function<void(int, int)> AutoScroll;
@@ -183,8 +184,8 @@ class TkboWorkspaceModel {
   // ---- Selection
   // The selection's count, but 0 when it is only the page or the report.
   int SelectedCount() const;
-  // One object: its own Left, Top, Width, Height; several: the smallest
-  // absolute left and top and the width and height of their bounding box.
+  // The smallest absolute left and top of the selected objects and the
+  // width and height of their bounding box, for one object as for several.
   TkboRect GetSelectionBounds() const;
   // The selected object with the largest right edge, then bottom; the first
   // of equals; null when none lies right of and below the origin.

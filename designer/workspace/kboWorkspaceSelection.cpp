@@ -16,11 +16,9 @@ int TkboWorkspaceModel::SelectedCount() const {
   return count;
 }
 
+// One object as several, in page coordinates: what the status bar shows
+// and the rulers mark, for a memo in a band as for two in different bands.
 TkboRect TkboWorkspaceModel::GetSelectionBounds() const {
-  if (SelectedCount() == 1) {
-    const TkboComponent* c = FSelectedObjects.first();
-    return {c->Left(), c->Top(), c->Width(), c->Height()};
-  }
   TkboRect r{1e10, 1e10, -1e10, -1e10};
   for (const TkboComponent* c : FSelectedObjects) {
     r.Left = std::min(r.Left, c->AbsLeft());

@@ -1,12 +1,11 @@
 #include "designtools/propeditors/kboLengthEditors.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "designer/core/kboDesignerUnits.h"
+#include "designer/core/kboLengthRange.h"
 #include "designtools/propeditors/kboEditorDesigner.h"
-#include "model/objects/kboLineView.h"
 #include "model/util/kboUtils.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -23,21 +22,18 @@ double MmPerUnit(TkboDesignerUnits units, bool isHorizontal) {
   return units == duCM ? 10 : kboPixelsPerUnit(units, isHorizontal) * kboMmPerInch / kboScreenPixelsPerInch;
 }
 
-// A typed length held to what a drawing can hold; none for a value that is
-// no finite number or a negative size.
+// A typed length held to the designer's range of lengths; none for a value
+// the range refuses.
 std::optional<double> ReadLength(const QString& text, double heldPerUnit, bool isSize) {
-  const double value = kboStrToFloat(text) * heldPerUnit;
-  if (!std::isfinite(value) || (isSize && value < 0)) return std::nullopt;
-  return std::clamp(value, -kboMaxAttrNumber, kboMaxAttrNumber);
+  return kboHeldLength(kboStrToFloat(text) * heldPerUnit, isSize);
 }
 
-// Lines keep their direction in the signs of their width and height.
+// A size of every object edited.
 bool IsSize(const TkboPropertyEditor& editor) {
   const QString& name = editor.GetPropInfo()->Name;
-  if (name != QLatin1String("Width") && name != QLatin1String("Height")) return false;
-  for (int i = 0; i < editor.Count(); ++i)
-    if (kbo::As<TkboLineView>(editor.Components(i))) return false;
-  return true;
+  bool size = kboIsObjectSize(name, nullptr);
+  for (int i = 0; size && i < editor.Count(); ++i) size = kboIsObjectSize(name, editor.Components(i));
+  return size;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboSubreport.h"
+#include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "pages/printer/kboPrinter.h"
@@ -192,40 +193,73 @@ void TkboPageEditorForm::UpDown1Click() {
   ColumnPositionsM->setPlainText(positions.join(QLatin1Char('\n')));
 }
 
-QWidget* TkboPageEditorForm::BadField() const {
-  double width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0, column = 0;
+// Each reason names the range the field takes, in the dialog's units.
+TkboPageEditorForm::TBadField TkboPageEditorForm::CheckFields() const {
+  const QString unit = UnitText(FUnits);
+  double width = 0, height = 0;
   const struct {
     QLineEdit* Field;
     bool Horizontal;
     double* Value;
-  } fields[] = {{WidthE, true, &width},       {HeightE, false, &height},    {MarginLeftE, true, &left},
-                {MarginTopE, false, &top},    {MarginRightE, true, &right}, {MarginBottomE, false, &bottom},
-                {ColumnWidthE, true, &column}};
-  for (const auto& field : fields)
-    if (!ToMm(field.Field->text(), field.Horizontal, *field.Value)) return field.Field;
-  if (width <= 0 || width > kMaxPaperSide) return WidthE;
-  if (height <= 0 || height > kMaxPaperSide) return HeightE;
-  for (const auto& field : fields)
-    if (*field.Value < 0) return field.Field;
+    const char* Name;
+  } sides[] = {{WidthE, true, &width, "width"}, {HeightE, false, &height, "height"}};
+  for (const auto& side : sides)
+    if (!ToMm(side.Field->text(), side.Horizontal, *side.Value) || *side.Value <= 0 ||
+        *side.Value > kMaxPaperSide) {
+      // Cut to the two decimals a field shows: the largest value named is
+      // one the field takes.
+      const double most = std::floor(kboMmToUnits(FUnits, kMaxPaperSide, side.Horizontal) * 100) / 100;
+      return {side.Field, QStringLiteral("The paper %1 must be a number above 0 and at most %2 %3.")
+                              .arg(QLatin1String(side.Name), kboFloatToStr(most), unit)};
+    }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  const struct {
+    QLineEdit* Field;
+    bool Horizontal;
+    double* Value;
+    const char* Name;
+  } margins[] = {{MarginLeftE, true, &left, "left"},
+                 {MarginTopE, false, &top, "top"},
+                 {MarginRightE, true, &right, "right"},
+                 {MarginBottomE, false, &bottom, "bottom"}};
+  const auto marginReason = [&](const auto& margin) {
+    const bool across = margin.Horizontal;
+    return QStringLiteral(
+               "The %1 margin must be a number from 0 %2 up, and the %3 margins together less than "
+               "the paper %4 of %5 %2.")
+        .arg(QLatin1String(margin.Name), unit, QLatin1String(across ? "left and right" : "top and bottom"),
+             QLatin1String(across ? "width" : "height"), FromMm(across ? width : height, across));
+  };
+  for (const auto& margin : margins)
+    if (!ToMm(margin.Field->text(), margin.Horizontal, *margin.Value) || *margin.Value < 0)
+      return {margin.Field, marginReason(margin)};
   // The margins leave something to print on.
-  if (left + right >= width) return MarginRightE;
-  if (top + bottom >= height) return MarginBottomE;
+  if (left + right >= width) return {MarginRightE, marginReason(margins[2])};
+  if (top + bottom >= height) return {MarginBottomE, marginReason(margins[3])};
+  double column = 0;
+  if (!ToMm(ColumnWidthE->text(), true, column) || column < 0)
+    return {ColumnWidthE, QStringLiteral("The column width must be a number from 0 %1 up.").arg(unit)};
   double position = 0;
   for (const QString& line : PositionLines(ColumnPositionsM->toPlainText()))
-    if (!ToMm(line, true, position)) return ColumnPositionsM;
-  return nullptr;
+    if (!ToMm(line, true, position))
+      return {ColumnPositionsM, QStringLiteral("Each column position must be a number, in %1.").arg(unit)};
+  return {};
 }
+
+QWidget* TkboPageEditorForm::BadField() const { return CheckFields().Field; }
 
 void TkboPageEditorForm::done(int result) {
   if (result == mrOk && FPage) {
-    if (QWidget* bad = BadField()) {
+    if (const TBadField bad = CheckFields(); bad.Field) {
       for (QWidget* field : {static_cast<QWidget*>(WidthE), static_cast<QWidget*>(HeightE),
                              static_cast<QWidget*>(MarginLeftE), static_cast<QWidget*>(MarginTopE),
                              static_cast<QWidget*>(MarginRightE), static_cast<QWidget*>(MarginBottomE),
                              static_cast<QWidget*>(ColumnWidthE), static_cast<QWidget*>(ColumnPositionsM)})
-        kboMarkNumberField(*field, field == bad);
-      PageControl1->setCurrentWidget(bad == ColumnWidthE || bad == ColumnPositionsM ? TabSheet3 : TabSheet1);
-      bad->setFocus();
+        kboMarkNumberField(*field, field == bad.Field);
+      PageControl1->setCurrentWidget(bad.Field == ColumnWidthE || bad.Field == ColumnPositionsM ? TabSheet3
+                                                                                                : TabSheet1);
+      kboErrorMsg(bad.Reason);
+      bad.Field->setFocus();
       return;
     }
     ApplyTo(FPage);

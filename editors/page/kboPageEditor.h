@@ -22,7 +22,8 @@ class TkboPageEditorForm : public QDialog, public Ui::kboPageEditor {
 
   void Load(TkboReportPage* page, TkboDesignerUnits units);
   // OK takes effect only when every field can be taken: a bad one is
-  // marked and focused, and the dialog stays open.
+  // marked and focused, a message says what it takes, and the dialog stays
+  // open.
   void done(int result) override;
   // The first field whose value can't be taken: no number, a paper side
   // not above 0 or past 10,000 mm, a negative margin, margins that leave no
@@ -45,6 +46,12 @@ class TkboPageEditorForm : public QDialog, public Ui::kboPageEditor {
   QString FromMm(double value, bool horizontal) const;
   // The field's text in millimetres; false when it holds no number.
   bool ToMm(const QString& text, bool horizontal, double& value) const;
+  struct TBadField {
+    QWidget* Field = nullptr;
+    // What the field takes, as the message says it.
+    QString Reason;
+  };
+  TBadField CheckFields() const;
   void ApplyTo(TkboReportPage* page) const;
   TkboPaperFields PaperFields();
 

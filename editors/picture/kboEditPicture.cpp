@@ -9,6 +9,7 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "model/util/kboRes.h"
 #include "platform/graphics/kboCanvas.h"
+#include "platform/graphics/kboPicture.h"
 #include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboDialogs.h"
 
@@ -57,8 +58,9 @@ std::span<const TkboCaption> TkboPictureEditorForm::Captions() { return PictureC
 
 QString TkboPictureEditorForm::FileFilter() {
   QStringList patterns;
+  // Only what a picture decodes: no format whose data can name other files.
   for (const QByteArray& format : QImageReader::supportedImageFormats())
-    patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    if (kbo::IsRasterFileSuffix(format)) patterns << QStringLiteral("*.") + QString::fromLatin1(format);
   return kboResources().Get(QStringLiteral("ftPictures")) + QStringLiteral(" (") +
          patterns.join(QLatin1Char(' ')) + QStringLiteral(")|") + patterns.join(QLatin1Char(';')) +
          QLatin1Char('|') + kboResources().Get(QStringLiteral("ftAllFiles")) + QStringLiteral("|*.*");

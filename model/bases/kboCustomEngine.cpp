@@ -39,6 +39,20 @@ void TkboCustomEngine::SetRunning(bool value) {
 
 bool TkboCustomEngine::AnyRunning() { return kboRunningEngineCount() > 0; }
 
+void TkboCustomEngine::CallFromScript(TScriptCall call, TkboBand* band) {
+  switch (call) {
+    case TScriptCall::ShowBand:
+      ShowBand(band);
+      break;
+    case TScriptCall::NewPage:
+      NewPage();
+      break;
+    case TScriptCall::NewColumn:
+      NewColumn();
+      break;
+  }
+}
+
 void TkboCustomEngine::StopReport() { FReport->SetTerminated(true); }
 
 void TkboCustomEngine::ShowBandByName(const QString& name) {

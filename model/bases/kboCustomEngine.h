@@ -29,6 +29,11 @@ class TkboCustomEngine : public TPersistent {
   virtual void NewPage() = 0;
   virtual void ShowBand(TkboBand* band) = 0;
   virtual void ShowBandOfClass(const kbo::ClassInfo& bandClass) = 0;
+  // What a script asks of the engine (Engine.ShowBand, NewPage, NewColumn;
+  // Band for ShowBand alone), maybe from the events of what the engine
+  // prints; by default the operation itself.
+  enum class TScriptCall { ShowBand, NewPage, NewColumn };
+  virtual void CallFromScript(TScriptCall call, TkboBand* band);
   virtual double HeaderHeight() = 0;
   virtual double FooterHeight() = 0;
   virtual double FreeSpace() = 0;

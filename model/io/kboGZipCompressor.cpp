@@ -11,11 +11,10 @@ bool TkboGZipCompressor::Decompress(TStream& source) {
   source.Seek(-got, soCurrent);
   const bool isGZip = got == 2 && signature[0] == 0x1F && signature[1] == 0x8B;
   if (isGZip) {
-    // A template unpacks into memory: a small file must not claim all of it.
-    constexpr int64_t kMaxTemplate = int64_t(256) << 20;
+    // What a file unpacks to is read into memory (a prepared report too,
+    // even through the file cache): a small file must not claim all of it.
     QString fileName;
-    kboGZipDecompress(source, WorkingStream(), fileName,
-                      IsTemplate() ? kMaxTemplate : std::numeric_limits<int64_t>::max());
+    kboGZipDecompress(source, WorkingStream(), fileName, IsTemplate() ? MaxTemplate : MaxPreparedReport);
   }
   WorkingStream().SetPosition(0);
   return isGZip;

@@ -250,6 +250,17 @@ void TkboComponent::SetHeight(double value) {
   if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
 }
 
+TkboComponent::PlaceScope::PlaceScope(TkboComponent* c, double left, double top)
+    : FComponent(c), FLeft(c->FLeft), FTop(c->FTop) {
+  c->FLeft = left;
+  c->FTop = top;
+}
+
+TkboComponent::PlaceScope::~PlaceScope() {
+  FComponent->FLeft = FLeft;
+  FComponent->FTop = FTop;
+}
+
 void TkboComponent::SetBounds(double left, double top, double width, double height) {
   SetLeft(left);
   SetTop(top);
@@ -287,13 +298,13 @@ bool TkboComponent::IsFontStored() const { return !FParentFont; }
 
 void TkboComponent::SetName(const QString& newName) {
   if (kbo::AsciiSameText(newName, Name())) return;
-  if (!newName.isEmpty()) {
-    if (TkboComponent* report = ReportObject()) {
-      TkboComponent* other = report->FindObject(newName);
-      if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
-      if (IsAncestor())
-        throw Exception(kboResources().Get(QStringLiteral("clCantRen")).replace(QLatin1String("%s"), Name()));
-    }
+  if (TkboComponent* report = ReportObject()) {
+    // An empty name clashes with none, but takes the name of an object from
+    // a parent report all the same.
+    TkboComponent* other = newName.isEmpty() ? nullptr : report->FindObject(newName);
+    if (other && other != this) throw EDuplicateName(kboResources().Get(QStringLiteral("prDupl")));
+    if (IsAncestor())
+      throw Exception(kboResources().Get(QStringLiteral("clCantRen")).replace(QLatin1String("%s"), Name()));
   }
   TComponent::SetName(newName);
 }

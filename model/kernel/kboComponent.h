@@ -105,6 +105,21 @@ class TkboComponent : public TComponent {
   void SetBounds(double left, double top, double width, double height);
   double AbsLeft() const;
   double AbsTop() const;
+  // Holds the object at another place while it lives, by its fields alone:
+  // no setter runs, so neither restrictions, snapping nor a widget see the
+  // move, and nothing else changes. For writing an object as if it stood
+  // there, without a copy of it.
+  class PlaceScope {
+   public:
+    PlaceScope(TkboComponent* c, double left, double top);
+    ~PlaceScope();
+    PlaceScope(const PlaceScope&) = delete;
+    PlaceScope& operator=(const PlaceScope&) = delete;
+
+   private:
+    TkboComponent* FComponent;
+    double FLeft, FTop;
+  };
 
   // Font.
   TFont* Font() const { return FFont.get(); }

@@ -43,13 +43,6 @@ void TkboRunHold::Release() {
 
 bool TkboRunHold::Held(const TComponent& obj) { return kboIsHeld(&obj); }
 
-bool TkboRunHold::Holds(const TComponent& obj) {
-  if (kboHeldObjects().empty()) return false;
-  for (const TComponent* c = &obj; c; c = kboParentOf(c))
-    if (kboIsHeld(c)) return true;
-  return false;
-}
-
 bool TkboRunHold::Covers(const TComponent& obj) {
   if (kboHeldObjects().empty()) return false;
   // Whether each object met lies inside a held one, worked out once along

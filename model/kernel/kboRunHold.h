@@ -1,8 +1,10 @@
 // What a running engine holds for itself: its report, the band a script
-// handed it, the page of a subreport it prints. A script may not free,
-// clear, reload or move a held object, one inside it, or one that would take
-// a held object along when freed, until the engine lets go: the run would go
-// on using freed memory.
+// handed it, the page of a subreport it prints, a data set it walks. A
+// script may not free, clear, reload or move a held object, one inside it,
+// or one that would take a held object along when freed, until the engine
+// lets go: the run would lose what it is printing, and the script is told
+// so. Memory is no matter of holds: what a script frees keeps its memory
+// while the run may point at it (kboFreeDeferral.h).
 #pragma once
 
 #include <vector>
@@ -20,12 +22,16 @@ class TkboRunHold {
 
   // Holds Obj (null: nothing) until Release or the end of this hold.
   void Add(const TComponent* obj);
+  // Holds Obj (null: nothing) and hands it back.
+  template <class T>
+  T* Keep(T* obj) {
+    Add(obj);
+    return obj;
+  }
   void Release();
 
   // Whether Obj itself is held.
   static bool Held(const TComponent& obj);
-  // Whether Obj is held or lies inside a held object (by its parents).
-  static bool Holds(const TComponent& obj);
   // Whether freeing Obj would free a held object: Obj, or what it owns or
   // holds as its objects, is held or lies inside a held object.
   static bool Covers(const TComponent& obj);

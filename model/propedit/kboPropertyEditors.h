@@ -92,11 +92,13 @@ class TkboComponentProperty : public TkboPropertyEditor {
   void SetValue(const QString& value) override;
 };
 
-// A name is unique: the row leaves a multiple selection.
+// A name is unique: the row leaves a multiple selection. An empty one is
+// refused: scripts, the undo history and the report find objects by name.
 class TkboNameProperty : public TkboStringProperty {
   KBO_CLASS(TkboNameProperty, TkboStringProperty)
  public:
   TkboPropertyAttributes GetAttributes() const override { return {}; }
+  void SetValue(const QString& value) override;
 };
 
 // A colour by its name ("clRed") or as "$00BBGGRR", with a colour dialog and

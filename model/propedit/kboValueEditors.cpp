@@ -45,6 +45,13 @@ QString ShowDateTime(TDateTime value, const char* format) {
 
 }  // namespace
 
+// ---- Names --------------------------------------------------------------
+
+void TkboNameProperty::SetValue(const QString& value) {
+  if (value.isEmpty()) throw EPropertyError(QStringLiteral("The name can't be empty"));
+  SetStrValue(value);
+}
+
 // ---- Numbers ------------------------------------------------------------
 
 QString TkboIntegerProperty::GetValue() const { return IntToStr(GetOrdValue()); }

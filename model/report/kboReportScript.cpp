@@ -31,6 +31,13 @@ Variant CalcArgument(TkboReport& report, const Variant& text, const Variant& fal
   return source.isEmpty() ? fallback : report.Calc(source, report.Script()->RunningProgram);
 }
 
+// An object a script freed while the engine still pointed at it: its
+// handle is gone, and no event hands it to a script again.
+bool Freed(const TObject* obj) {
+  const auto* c = kbo::As<const TComponent>(obj);
+  return c && c->IsDestroying();
+}
+
 }  // namespace
 
 void TkboReport::CreateScript() {
@@ -239,7 +246,7 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
 }
 
 void TkboReport::DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways) {
-  if (!ScriptEventsRun(eventName, runAlways)) return;
+  if (!ScriptEventsRun(eventName, runAlways) || Freed(obj)) return;
   FScript->CallFunction(eventName, VarArrayOf({zqObjectToVariant(obj)}), true);
 }
 
@@ -255,11 +262,13 @@ bool TkboReport::ScriptEventsRun(const QString& eventName, bool runAlways) const
 }
 
 void TkboReport::DoBeforePrint(TkboReportComponent* obj) {
+  if (Freed(obj)) return;
   if (OnBeforePrint) OnBeforePrint(obj);
   DoNotifyEvent(obj, obj->OnBeforePrint);
 }
 
 void TkboReport::DoAfterPrint(TkboReportComponent* obj) {
+  if (Freed(obj)) return;
   if (OnAfterPrint) OnAfterPrint(obj);
   DoNotifyEvent(obj, obj->OnAfterPrint);
 }

@@ -160,16 +160,16 @@ Variant CallEngine(TObject* instance, const QString& name, TzqMethodHelper* call
   if (name == u"GETANCHORPAGE") return PagesOf(engine).GetAnchorPage(StrArg(caller, 0));
   if (name == u"NEWPAGE") {
     const TkboEngineEntry entry("NewPage");
-    engine.NewPage();
+    engine.CallFromScript(TkboCustomEngine::TScriptCall::NewPage, nullptr);
   }
   if (name == u"NEWCOLUMN") {
     const TkboEngineEntry entry("NewColumn");
-    engine.NewColumn();
+    engine.CallFromScript(TkboCustomEngine::TScriptCall::NewColumn, nullptr);
   }
   if (name == u"FREESPACE") return engine.FreeSpace();
   if (name == u"SHOWBAND") {
     const TkboEngineEntry entry("ShowBand");
-    engine.ShowBand(&Required<TkboBand>(caller, 0));
+    engine.CallFromScript(TkboCustomEngine::TScriptCall::ShowBand, &Required<TkboBand>(caller, 0));
   }
   if (name == u"STOPREPORT") engine.StopReport();
   return 0;

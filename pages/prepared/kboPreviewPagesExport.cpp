@@ -19,6 +19,7 @@
 #include "model/util/kboMessages.h"
 #include "model/util/kboUtils.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "pages/printer/kboPrintDialog.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -42,9 +43,15 @@ bool TkboPreviewPages::Export(TkboCustomExportFilter* filter) {
   if (filter->ExportCurrentPage())
     filter->SetPageNumbers(report->Preview() ? QString::number(CurPreviewPage()) : QStringLiteral("1"));
 
+  // A range that does not convert, or names too many pages, raises out of
+  // the export before it starts; one that names no page of the report
+  // exports nothing, rather than all, and says so, as printing does.
+  if (!kboRangeNamesAPage(filter->PageNumbers(), Count())) {
+    kboErrorMsg(kboPageRangeFault(filter->PageNumbers(), Count(), true));
+    return false;
+  }
   report->SetTerminated(false);
   TExportJob job;
-  // A range that does not convert raises out of the export, before it starts.
   // Export goes through the pages in their order, each once: what counts is
   // whether the range names a page.
   std::vector<int> numbers;

@@ -1,12 +1,14 @@
 // Following the hyperlink of a clicked view: addresses go to the desktop,
 // anchors and page numbers to the preview, detail reports and pages into
 // tabs of their own. What a file names is not trusted: addresses that are no
-// web or mail address wait for the user's consent; a detail template loads
-// only from the report's folder, after the user agrees.
+// web or mail address, and mail addresses with more than the standard header
+// fields, wait for the user's consent; a detail template loads only from the
+// report's folder, after the user agrees.
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 #include "model/bases/kboCustomPreview.h"
 #include "model/data/kboVariables.h"
@@ -42,6 +44,22 @@ QString WebOrMailAddress(const QString& value) {
   if (isWebOrMail(QUrl(value, QUrl::StrictMode))) return value;
   const QUrl tolerant(value, QUrl::TolerantMode);
   return isWebOrMail(tolerant) ? tolerant.toString(QUrl::FullyEncoded) : QString();
+}
+
+// Whether the mail address Address holds a header field other than the
+// standard ones: mail programs have attached the files that fields such as
+// "attach" name.
+bool HasOtherMailFields(const QString& address) {
+  const QUrl url(address);
+  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return false;
+  static const QStringList standard{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
+                                    QStringLiteral("subject"), QStringLiteral("body")};
+  // Fields split at the encoded "&", so that one encoded in a value stays in it.
+  const QStringList fields = url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts);
+  return std::any_of(fields.begin(), fields.end(), [](const QString& field) {
+    const QString name = QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toUtf8());
+    return !standard.contains(name, Qt::CaseInsensitive);
+  });
 }
 
 // Whether the real path Real lies inside Folder, with its links resolved.
@@ -89,10 +107,11 @@ void TkboPreviewPages::FollowHyperlink(TkboView* view, TkboCustomPreview* previe
 }
 
 void TkboPreviewPages::OpenURL(const QString& value) {
-  if (const QString address = WebOrMailAddress(value); !address.isEmpty())
+  const QString address = WebOrMailAddress(value);
+  if (!address.isEmpty() && !HasOtherMailFields(address))
     UrlOpeners().OpenUrl(address);
   else if (UserAgrees("clOpenLink", value))
-    UrlOpeners().OpenUrl(value);
+    UrlOpeners().OpenUrl(address.isEmpty() ? value : address);
 }
 
 QString TkboPreviewPages::DetailTemplatePath(const QString& name) const {

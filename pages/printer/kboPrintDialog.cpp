@@ -75,13 +75,14 @@ QString WithExtension(const QString& name, const QString& ext) {
 
 }  // namespace
 
-QString kboPageRangeFault(const QString& range, int totalPages) {
+QString kboPageRangeFault(const QString& range, int totalPages, bool exporting) {
   try {
     if (kboRangeNamesAPage(range, totalPages)) return {};
   } catch (const ETooManyPages& e) {
     return e.Message();
   }
-  return Format(kboResources().Get(QStringLiteral("clNoPageInRange")),
+  return Format(kboResources().Get(exporting ? QStringLiteral("clNoPageInRangeExport")
+                                             : QStringLiteral("clNoPageInRange")),
                 {Variant(kboTextExcerpt(range, kboExcerptLength)), Variant(totalPages)});
 }
 

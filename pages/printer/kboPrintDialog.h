@@ -21,8 +21,8 @@ class TkboPrintDialog;
 
 // What is wrong with printing Range of a report of TotalPages pages: empty
 // when it names one of them and not too many; a text that is no range
-// raises the conversion error.
-QString kboPageRangeFault(const QString& range, int totalPages);
+// raises the conversion error. Exporting says that nothing is exported.
+QString kboPageRangeFault(const QString& range, int totalPages, bool exporting = false);
 
 class TkboPrintDialog : public QDialog {
   Q_OBJECT

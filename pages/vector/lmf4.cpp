@@ -212,24 +212,65 @@ void TlmfPen::Draw(TlmfImage* image, TCanvas* canvas) {
 
 KBO_CLASS_INFO(TlmfImage, c) {}
 
-TlmfImage::TlmfImage() : FRecords(new TlmfList) {}
+namespace {
 
-TlmfImage::~TlmfImage() {
-  Clear();
-  TObject::Free(FRecords);
+std::shared_ptr<TlmfList> NewRecordList() {
+  return std::shared_ptr<TlmfList>(new TlmfList, [](TlmfList* list) { TObject::Free(list); });
+}
+
+// The vector pictures being read, drawn or written on this thread, each
+// nested in the one before.
+thread_local int tNesting = 0;
+
+class TNesting {
+ public:
+  TNesting() { ++tNesting; }
+  ~TNesting() { --tNesting; }
+  TNesting(const TNesting&) = delete;
+  TNesting& operator=(const TNesting&) = delete;
+  bool TooDeep() const { return tNesting > TlmfImage::MaxNesting; }
+};
+
+QString TooDeepMessage() {
+  return QStringLiteral("Pictures nested more than %1 deep").arg(TlmfImage::MaxNesting);
+}
+
+}  // namespace
+
+TlmfImage::TlmfImage() : FRecords(NewRecordList()) {}
+
+TlmfImage::~TlmfImage() = default;
+
+TlmfList* TlmfImage::EditRecords() {
+  if (FRecords.use_count() > 1) {
+    TMemoryStream stream;
+    SaveToStream(stream);
+    stream.SetPosition(0);
+    FRecords = NewRecordList();
+    LoadFromStream(stream);
+  }
+  return FRecords.get();
+}
+
+void TlmfImage::Clear() {
+  if (FRecords.use_count() == 1) return FRecords->Clear();
+  auto empty = NewRecordList();
+  empty->SetWidth(FRecords->Width());
+  empty->SetHeight(FRecords->Height());
+  FRecords = std::move(empty);
 }
 
 void TlmfImage::SetWidth(int value) {
   if (value == FRecords->Width()) return;
   FWidth = value;
-  FRecords->SetWidth(value);
+  EditRecords()->SetWidth(value);
   Changed();
 }
 
 void TlmfImage::SetHeight(int value) {
   if (value == FRecords->Height()) return;
   FHeight = value;
-  FRecords->SetHeight(value);
+  EditRecords()->SetHeight(value);
   Changed();
 }
 
@@ -238,6 +279,8 @@ int TlmfImage::TY(int y) const { return FOffsetY + int(Trunc(y * FScaleY)); }
 
 void TlmfImage::Draw(TCanvas* canvas, const TRect& rect) {
   if (!canvas || Width() == 0 || Height() == 0) return;
+  const TNesting nesting;
+  if (nesting.TooDeep()) return;
   std::lock_guard<std::recursive_mutex> guard(FReplayLock);
   struct Restore {
     TlmfImage* Image;
@@ -258,13 +301,15 @@ void TlmfImage::Draw(TCanvas* canvas, const TRect& rect) {
 // with one child component per record (records have no names and no
 // children of their own).
 void TlmfImage::SaveToStream(TStream& stream) {
+  const TNesting nesting;
+  if (nesting.TooDeep()) throw EWriteError(TooDeepMessage());
   std::vector<TComponent*> children;
   children.reserve(size_t(FRecords->Count()));
   for (int i = 0; i < FRecords->Count(); ++i) children.push_back(FRecords->Items(i));
   TWriter writer(stream);
   writer.WriteSignature();
   writer.WriteComponentHeader(FRecords->ClassName(), FRecords->Name());
-  writer.WriteProperties(FRecords);
+  writer.WriteProperties(FRecords.get());
   writer.WriteListEnd();
   for (TComponent* child : children) {
     writer.WriteComponentHeader(child->ClassName(), QString());
@@ -276,11 +321,14 @@ void TlmfImage::SaveToStream(TStream& stream) {
 }
 
 void TlmfImage::LoadFromStream(TStream& stream) {
+  const TNesting nesting;
+  if (nesting.TooDeep()) throw EReadError(TooDeepMessage());
+  TlmfList* records = EditRecords();
   TReader reader(stream);
   reader.ReadSignature();
   QString className, name;
   reader.ReadComponentHeader(className, name);
-  reader.ReadPropertyList(FRecords);
+  reader.ReadPropertyList(records);
   while (!reader.EndOfList()) {
     reader.ReadComponentHeader(className, name);
     // Only records are made: the stream comes from a file, and no other
@@ -289,7 +337,7 @@ void TlmfImage::LoadFromStream(TStream& stream) {
     if (!cls.InheritsFrom(TlmfObject::StaticClassInfo()) || cls.IsAbstract())
       throw EReadError(QStringLiteral("Invalid record class %1").arg(className));
     auto* record = kbo::As<TlmfObject>(cls.Create(nullptr));
-    FRecords->Add(record);
+    records->Add(record);
     reader.ReadPropertyList(record);
     if (!reader.EndOfList()) throw EReadError(QStringLiteral("A picture record has no children"));
     reader.ReadListEnd();
@@ -300,10 +348,7 @@ void TlmfImage::LoadFromStream(TStream& stream) {
 void TlmfImage::AssignTo(TPersistent* dest) {
   auto* image = kbo::As<TlmfImage>(dest);
   if (!image) return TGraphic::AssignTo(dest);
-  TMemoryStream stream;
-  SaveToStream(stream);
-  stream.SetPosition(0);
-  image->LoadFromStream(stream);
+  image->FRecords = FRecords;
   image->FWidth = FWidth;
   image->FHeight = FHeight;
 }
@@ -325,7 +370,7 @@ TlmfCanvas::TlmfCanvas(TlmfImage* image) : FImage(image) {
   Brush()->SetColor(clNone);
 }
 
-void TlmfCanvas::Append(TlmfObject* record) { FImage->Records()->Add(record); }
+void TlmfCanvas::Append(TlmfObject* record) { FImage->EditRecords()->Add(record); }
 
 void TlmfCanvas::RequiredState(TCanvasState state) {
   if (FTextOnly) return;

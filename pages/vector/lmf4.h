@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -242,14 +243,27 @@ class TlmfPen : public TlmfObject {
 };
 
 // The picture: records, nominal size, and during a replay the offset and
-// scales that map its coordinates onto the target.
+// scales that map its coordinates onto the target. Copies share one record
+// list, which none of them changes: a picture about to change its records
+// gets a list of its own first.
+//
+// A record may hold a picture that is again a vector picture. Each is read,
+// drawn and written by a reader or a replay of its own, so their nesting is
+// bounded for the thread across all of them: a picture nested deeper than
+// MaxNesting is refused when read (as damage is), drawn as nothing and
+// refused when written.
 class TlmfImage : public TGraphic {
   KBO_CLASS(TlmfImage, TGraphic)
  public:
+  static constexpr int MaxNesting = 32;
+
   TlmfImage();
   ~TlmfImage() override;
 
-  TlmfList* Records() const { return FRecords; }
+  // The records to read; they may be shared with copies.
+  const TlmfList* Records() const { return FRecords.get(); }
+  // The records to change: a list shared with copies is copied first.
+  TlmfList* EditRecords();
   // Replays every record scaled into Rect, under ReplayLock; a picture
   // whose width or height is 0 draws nothing.
   void Draw(TCanvas* canvas, const TRect& rect) override;
@@ -260,7 +274,7 @@ class TlmfImage : public TGraphic {
   bool Transparent() const override { return true; }
   void SetTransparent(bool) override {}
   // Frees every record; width and height stay.
-  void Clear() override { FRecords->Clear(); }
+  void Clear() override;
   // Reads a component stream into Records without clearing it first.
   void LoadFromStream(TStream& stream) override;
   // Writes Records as a component stream.
@@ -277,10 +291,11 @@ class TlmfImage : public TGraphic {
   std::recursive_mutex& ReplayLock() { return FReplayLock; }
 
  protected:
+  // Shares the records with Dest.
   void AssignTo(TPersistent* dest) override;
 
  private:
-  TlmfList* FRecords;
+  std::shared_ptr<TlmfList> FRecords;
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   int32_t FOffsetX = 0;

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/graphics/kboUnits.h"
@@ -193,26 +195,25 @@ void TBitmap::Assign(TPersistent* source) {
   TGraphic::Assign(source);
 }
 
-namespace {
-
-// The Qt format name of a file image by its content; empty when unknown.
-QByteArray ImageFormatOf(const QByteArray& bytes) {
-  QBuffer buffer(const_cast<QByteArray*>(&bytes));
-  buffer.open(QIODevice::ReadOnly);
-  return QImageReader::imageFormat(&buffer).toUpper();
-}
-
-}  // namespace
-
 void TBitmap::LoadFromStream(TStream& stream) {
   const QByteArray bytes = stream.ReadAll();
-  // QImage keeps Qt's allocation limit, so a file cannot ask for gigabytes
-  // of pixels.
   QImage image;
-  if (!bytes.isEmpty() && !image.loadFromData(bytes))
-    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+  const QByteArray format = kbo::RasterFormatOf(bytes);
+  if (!bytes.isEmpty()) {
+    if (format.isEmpty()) throw EInvalidGraphic(QStringLiteral("The picture is in no raster format"));
+    // Only the reader of the format found: no other reader is asked to make
+    // sense of the bytes. The reader keeps Qt's allocation limit, so a file
+    // cannot ask for gigabytes of pixels.
+    QBuffer buffer(const_cast<QByteArray*>(&bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    image = reader.read();
+    if (image.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+  }
   SetImage(image);
-  if (!bytes.isEmpty() && ImageFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
+  if (!bytes.isEmpty() && format == FileFormat()) FKeptBytes = bytes;
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
@@ -341,13 +342,14 @@ std::vector<GraphicSignature>& GraphicSignatures() {
 
 // The graphic class for data that starts with Head.
 const kbo::ClassInfo& GraphicClassOf(const QByteArray& head) {
-  if (head.startsWith("\x89PNG")) return TPortableNetworkGraphic::StaticClassInfo();
-  if (head.startsWith("\xFF\xD8\xFF")) return TJPEGImage::StaticClassInfo();
-  if (head.startsWith("GIF8")) return TGIFImage::StaticClassInfo();
-  if (head.startsWith("BM")) return TBitmap::StaticClassInfo();
+  const QByteArray format = kbo::RasterFormatOf(head);
+  if (format == "JPEG") return TJPEGImage::StaticClassInfo();
+  if (format == "GIF") return TGIFImage::StaticClassInfo();
+  if (format == "BMP") return TBitmap::StaticClassInfo();
   for (const GraphicSignature& s : GraphicSignatures())
     if (head.startsWith(s.Signature)) return *s.Info;
-  // Any other raster format Qt reads is kept as PNG.
+  // PNG, and any other raster format is kept as PNG; data in none is
+  // refused when the picture reads it.
   return TPortableNetworkGraphic::StaticClassInfo();
 }
 
@@ -379,6 +381,36 @@ void TPicture::SaveToStream(TStream& stream) {
 // Start-up
 
 namespace kbo {
+
+QByteArray RasterFormatOf(const QByteArray& bytes) {
+  const auto at = [&bytes](qsizetype offset, QByteArrayView head) {
+    return bytes.size() >= offset && QByteArrayView(bytes).sliced(offset).startsWith(head);
+  };
+  if (at(0, "\x89PNG\r\n\x1A\n")) return "PNG";
+  if (at(0, "\xFF\xD8\xFF")) return "JPEG";
+  if (at(0, "GIF87a") || at(0, "GIF89a")) return "GIF";
+  if (at(0, "BM")) return "BMP";
+  if (at(0, QByteArrayView("\0\0\1\0", 4))) return "ICO";
+  if (at(0, QByteArrayView("II*\0", 4)) || at(0, QByteArrayView("MM\0*", 4))) return "TIFF";
+  if (at(0, "RIFF") && at(8, "WEBP")) return "WEBP";
+  if (at(0, "/* XPM */")) return "XPM";
+  if (at(0, "#define ")) return "XBM";
+  // The portable bitmaps: P1 to P6 and a blank.
+  if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+      QByteArray(" \t\r\n").contains(bytes[2])) {
+    static const char* const kinds[] = {"PBM", "PGM", "PPM"};
+    return kinds[(bytes[1] - '1') % 3];
+  }
+  return {};
+}
+
+bool IsRasterFileSuffix(const QByteArray& suffix) {
+  static const char* const suffixes[] = {"bmp", "gif", "ico", "jpeg", "jpg",  "pbm", "pgm",
+                                         "png", "ppm", "tif", "tiff", "webp", "xbm", "xpm"};
+  const QByteArray lower = suffix.toLower();
+  return std::any_of(std::begin(suffixes), std::end(suffixes),
+                     [&lower](const char* s) { return lower == s; });
+}
 
 void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info) {
   if (!info.InheritsFrom(TGraphic::StaticClassInfo()) || info.IsAbstract())

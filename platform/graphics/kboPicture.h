@@ -96,8 +96,9 @@ class TBitmap : public TGraphic {
   void SetImage(const QImage& image);
 
   void Assign(TPersistent* source) override;
-  // Reads any format QImage knows (BMP, PNG, JPEG, ...) within Qt's image
-  // allocation limit; raises EInvalidGraphic for data that is none of them.
+  // Reads the raster format kbo::RasterFormatOf finds, with that format's
+  // reader alone, within Qt's image allocation limit; raises
+  // EInvalidGraphic for data in no such format.
   // Data in the class's own file format is kept and written back unchanged.
   void LoadFromStream(TStream& stream) override;
   // The kept bytes, else the pixels encoded in SaveFormat.
@@ -176,7 +177,7 @@ class TPicture : public TPersistent {
   void Assign(TPersistent* source) override;
   void DefineProperties(TFiler& filer) override;
   // The graphic class is chosen by the data's content: the raster formats
-  // by their file signatures (PNG, JPEG, GIF, BMP; other formats Qt reads
+  // by their file signatures (PNG, JPEG, GIF, BMP; the other raster formats
   // become a PNG picture), other graphics by the signatures registered with
   // kbo::RegisterGraphicSignature. Unknown data raises EInvalidGraphic.
   void LoadFromFile(const QString& fileName);
@@ -197,6 +198,14 @@ class TPicture : public TPersistent {
 };
 
 namespace kbo {
+// The raster format of a file image by its signature, as Qt names the
+// format's reader (PNG, JPEG, GIF, BMP, ICO, TIFF, WEBP, XPM, XBM, PBM,
+// PGM, PPM); empty for anything else. Formats whose data can name other
+// files (SVG) are none of them: picture data never opens a file.
+QByteArray RasterFormatOf(const QByteArray& bytes);
+// Whether a file suffix (as Qt's image readers list them, "jpg", "svg" ...)
+// names one of those raster formats: a picture file dialog offers no other.
+bool IsRasterFileSuffix(const QByteArray& suffix);
 // Streams that start with Signature hold a graphic of class Info (the
 // vector picture registers its own).
 void RegisterGraphicSignature(const QByteArray& signature, const ClassInfo& info);

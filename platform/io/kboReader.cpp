@@ -1,8 +1,8 @@
 #include "platform/io/kboReader.h"
 
-#include <cstring>
-
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/io/kboExtended.h"
 #include "platform/io/kboStreams.h"
@@ -35,6 +35,44 @@ TComponent* FindNestedComponent(TComponent* root, const QString& path) {
   return current;
 }
 
+// The bytes of one binary property, read in place from the reader's stream:
+// the property's reader sees its own bytes only, and nothing is copied, so a
+// property nested in a property costs no memory per level. A view of a view
+// reads straight from the stream under both.
+class TPropertyBytes : public TStream {
+ public:
+  TPropertyBytes(TStream& source, int64_t start, int64_t size)
+      : FSource(&source), FStart(start), FSize(size) {
+    if (auto* outer = dynamic_cast<TPropertyBytes*>(&source)) {
+      FSource = outer->FSource;
+      FStart += outer->FStart;
+    }
+  }
+  int64_t Read(void* buffer, int64_t count) override {
+    count = std::clamp<int64_t>(FSize - FPosition, 0, count);
+    if (count == 0) return 0;
+    FSource->SetPosition(FStart + FPosition);
+    const int64_t got = FSource->Read(buffer, count);
+    FPosition += std::max<int64_t>(got, 0);
+    return got;
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
+    if (__builtin_add_overflow(base, offset, &FPosition))
+      throw EStreamError(QStringLiteral("Stream position out of range"));
+    FPosition = std::max<int64_t>(FPosition, 0);
+    return FPosition;
+  }
+  int64_t GetSize() override { return FSize; }
+
+ private:
+  TStream* FSource;
+  int64_t FStart;
+  int64_t FSize;
+  int64_t FPosition = 0;
+};
+
 }  // namespace
 
 class TReader::DepthGuard {
@@ -64,9 +102,10 @@ void TReader::DefineBinaryProperty(const QString& name, StreamProc readData, Str
   CheckValue(vaBinary);
   const int64_t count = ReadLength();
   CheckAvailable(count);
-  QByteArray bytes(qsizetype(count), Qt::Uninitialized);
-  ReadBytes(bytes.data(), count);
-  TMemoryStream data(bytes);
+  const int64_t start = FStream.Position();
+  // Behind the value whatever the property's reader left unread.
+  const auto behind = kbo::ScopeGuard([this, start, count] { FStream.SetPosition(start + count); });
+  TPropertyBytes data(FStream, start, count);
   readData(data);
   FPropName.clear();
 }

@@ -1,8 +1,10 @@
 #include "platform/kernel/kboClasses.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
@@ -18,9 +20,22 @@ TObject::~TObject() {
 }
 
 void TObject::Free(TObject* obj) {
-  if (!obj) return;
-  obj->BeforeDestruction();
-  delete obj;
+  // An object whose memory is kept (kboFreeDeferral.h) is freed already.
+  if (!obj || obj->FFreed) return;
+  obj->FFreed = true;
+  try {
+    obj->BeforeDestruction();
+  } catch (...) {
+    obj->FFreed = false;
+    throw;
+  }
+  if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
+  // Only a component's memory waits: what a run points at is one, and
+  // other objects (a file stream) give back more than memory when deleted.
+  if (kbo::FreesDeferred() && kbo::As<TComponent>(obj))
+    kbo::DeferDelete(obj);
+  else
+    delete obj;
 }
 
 KBO_CLASS_INFO(TPersistent, c) {}

@@ -47,15 +47,20 @@ class TObject {
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
 
-  // Frees an object (nothing for null): BeforeDestruction, then delete.
+  // Frees an object (nothing for null): BeforeDestruction, the end of its
+  // script handle, then delete. While a script call is in progress a
+  // component's delete waits (kboFreeDeferral.h); a Free meanwhile does
+  // nothing more.
   static void Free(TObject* obj);
 
-  // Set when a script is given a handle to the object: its end is then
-  // reported to kboScriptObjectFreed, so that the handle stops resolving.
+  // Set when a script is given a handle to the object: its end (Free, or a
+  // delete without it) is then reported to kboScriptObjectFreed, so that the
+  // handle stops resolving.
   void MarkHandedToScript() { FHandedToScript = true; }
 
  private:
   bool FHandedToScript = false;
+  bool FFreed = false;
 };
 
 // Told of the end of every object handed to a script; the script engine sets it.

@@ -12,6 +12,11 @@ TCollectionItem::~TCollectionItem() {
   if (FCollection) FCollection->RemoveItem(this);
 }
 
+void TCollectionItem::BeforeDestruction() {
+  TPersistent::BeforeDestruction();
+  if (FCollection) FCollection->RemoveItem(this);
+}
+
 void TCollectionItem::SetCollection(TCollection* value) {
   if (FCollection == value) return;
   if (FCollection) FCollection->RemoveItem(this);

@@ -13,6 +13,9 @@ class TCollectionItem : public TPersistent {
  public:
   TCollectionItem() = default;
   ~TCollectionItem() override;
+  // Leaves the collection when freed, also when its memory waits
+  // (kboFreeDeferral.h).
+  void BeforeDestruction() override;
 
   TCollection* Collection() const { return FCollection; }
   // Moves the item into another collection (or out of any, for null).

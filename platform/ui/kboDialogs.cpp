@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,30 @@ void kboFitMessageBoxToCaption(QMessageBox& box) {
   if (!grid) return;
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
+}
+
+QString kboMarkBidiControls(const QString& text) {
+  const auto isBidiControl = [](char16_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
+  };
+  if (std::none_of(text.begin(), text.end(), [&](QChar c) { return isBidiControl(c.unicode()); }))
+    return text;
+  QString result;
+  result.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    if (isBidiControl(c.unicode()))
+      result += QStringLiteral("[U+%1]").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    else
+      result += c;
+  }
+  return result;
+}
+
+void kboMakePlainMessageBox(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  box.setText(kboMarkBidiControls(box.text()));
+  box.setWindowTitle(kboMarkBidiControls(box.windowTitle()));
 }
 
 namespace {
@@ -68,6 +93,7 @@ class QtDialogService : public DialogService {
     }
     for (const Button& b : buttons) box.addButton(b.Std);
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QMessageBox::tr("&All"));
+    kboMakePlainMessageBox(box);
     kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const Button& b : buttons)
@@ -117,7 +143,7 @@ TestDialogService::TestDialogService() : FPrevious(SetDialogService(this)) {}
 TestDialogService::~TestDialogService() { SetDialogService(FPrevious); }
 
 int TestDialogService::MessageBox(const QString& text, const QString& caption, int flags) {
-  Messages.push_back({text, caption, flags});
+  Messages.push_back({kboMarkBidiControls(text), kboMarkBidiControls(caption), flags});
   if (Answers.empty()) return DefaultAnswer;
   const int answer = Answers.front();
   Answers.erase(Answers.begin());

@@ -56,13 +56,24 @@ class DialogService {
 // its caption in the title bar a window manager draws around it.
 void kboFitMessageBoxToCaption(QMessageBox& box);
 
+// Text with its bidirectional controls written out as visible marks
+// ("[U+202E]"): a name taken from a file cannot turn itself or the text
+// after it around, as "invoice", U+202E, "fdp.desktop" would show as a name
+// ending in ".pdf".
+QString kboMarkBidiControls(const QString& text);
+// Makes a message box show its text and caption as plain text with their
+// bidirectional controls marked, since both may hold what a file says:
+// markup shows as it is written.
+void kboMakePlainMessageBox(QMessageBox& box);
+
 // The service in use; the Qt one unless a test installed another.
 DialogService& Dialogs();
 // Installs a service (null restores the Qt one); answers the previous one.
 DialogService* SetDialogService(DialogService* service);
 
 // Answers for the user: takes answers from a queue (or a default) and
-// records every message box it was shown.
+// records every message box it was shown, its texts as the Qt service
+// shows them (bidirectional controls marked).
 class TestDialogService : public DialogService {
  public:
   struct Shown {

@@ -89,6 +89,10 @@ class TkboPreview : public TkboCustomPreview {
   static void SetWithheldButtons(TkboPreviewButtons buttons);
   // Report's buttons less those withheld; none without a report.
   static TkboPreviewButtons ShownButtons(const TkboReport* report);
+  // Whether the command of Button can run now; its button's enabled state
+  // and its key both follow this. Nothing runs while the report does, and
+  // all but Open and Edit work on the pages shown, so they need some.
+  bool CommandEnabled(TkboPreviewButton button) const;
 
   // ---- Navigation.
   int PageNo() const { return FPageNo; }

@@ -123,6 +123,18 @@ TkboPreviewButtons TkboPreview::ShownButtons(const TkboReport* report) {
   return report ? report->PreviewOptions()->Buttons - kboWithheldPreviewButtons() : TkboPreviewButtons{};
 }
 
+bool TkboPreview::CommandEnabled(TkboPreviewButton button) const {
+  if (FRunning) return false;
+  switch (button) {
+    case pbLoad:
+      return true;
+    case pbEdit:
+      return Report() && Report()->PreviewOptions()->AllowEdit;
+    default:
+      return PageCount() > 0;
+  }
+}
+
 void TkboPreview::Edit() {
   if (!ShownButtons(Report()).Contains(pbEdit)) return;
   TkboCustomPreviewPages* pages = PreviewPages();

@@ -215,7 +215,8 @@ namespace {
 struct TKeyAction {
   int Key;
   enum { Any, Plain, Ctrl } Modifier;
-  // The button that must be in the report's set; -1: none needed.
+  // The button whose command the key runs, only while that button is shown
+  // and enabled; -1: none.
   int Button;
   void (*Run)(TkboPreview& preview);
 };
@@ -251,8 +252,10 @@ bool TkboPreview::RunKey(int key, bool ctrl) {
     if (action.Key != key) continue;
     if ((action.Modifier == TKeyAction::Ctrl && !ctrl) || (action.Modifier == TKeyAction::Plain && ctrl))
       continue;
-    if (action.Button >= 0 && !ShownButtons(Report()).Contains(TkboPreviewButton(action.Button)))
-      return false;
+    if (action.Button >= 0) {
+      const auto button = TkboPreviewButton(action.Button);
+      if (!ShownButtons(Report()).Contains(button) || !CommandEnabled(button)) return false;
+    }
     action.Run(*this);
     return true;
   }

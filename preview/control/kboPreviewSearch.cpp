@@ -7,7 +7,7 @@ TkboSearchState kboSearch;
 
 bool kboSearchInMetafile(TlmfImage* picture) {
   const QString s = kboSearch.CaseSensitive ? kboSearch.Text : kboSearch.Text.toUpper();
-  TlmfList* records = picture->Records();
+  const TlmfList* records = picture->Records();
   for (int i = 0; i < records->Count(); ++i) {
     if (const auto* text = kbo::As<TlmfText>(records->Items(i))) {
       const QString t = kboSearch.CaseSensitive ? text->Text() : text->Text().toUpper();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <utility>
 
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomExportFilter.h"
@@ -192,15 +193,13 @@ void TkboPreviewForm::FillRightMenu() {
 
 void TkboPreviewForm::UpdateControls() {
   TkboPreview* preview = Preview();
-  const bool idle = !preview->Running();
-  const bool pages = preview->PageCount() > 0;
-  for (QAbstractButton* button :
-       {FUi->PrintB, FUi->SaveB, FUi->PdfB, FUi->EmailB, FUi->FindB, FUi->PageSettingsB})
-    SetButtonEnabled(button, idle && pages);
-  SetButtonEnabled(FUi->OpenB, idle);
-  TkboReport* report = preview->Report();
-  SetButtonEnabled(FUi->DesignerB, idle && report && report->PreviewOptions()->AllowEdit);
-  const bool drillDown = idle && HasDrillDownGroups();
+  // The keys of these commands follow the same rule.
+  const std::pair<QAbstractButton*, TkboPreviewButton> commands[] = {
+      {FUi->PrintB, pbPrint},       {FUi->SaveB, pbSave},    {FUi->PdfB, pbExportQuick},
+      {FUi->EmailB, pbExportQuick}, {FUi->FindB, pbFind},    {FUi->PageSettingsB, pbPageSetup},
+      {FUi->OpenB, pbLoad},         {FUi->DesignerB, pbEdit}};
+  for (const auto& [button, command] : commands) SetButtonEnabled(button, preview->CommandEnabled(command));
+  const bool drillDown = !preview->Running() && HasDrillDownGroups();
   for (QAction* item : {FUi->ExpandMI, FUi->CollapseMI, FUi->N1}) item->setEnabled(drillDown);
 }
 

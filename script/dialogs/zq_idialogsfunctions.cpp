@@ -64,6 +64,9 @@ int MessageDlg(const QString& text, int dlgType, uint16_t buttons) {
                                         : box.addButton(kButtons[bit].Std);
     results.emplace_back(b, kButtons[bit].Result);
   }
+  // The text is the script's, so the file's: it shows as plain text, as
+  // ShowMessage's does.
+  kboMakePlainMessageBox(box);
   kboFitMessageBoxToCaption(box);
   Dialogs().ShowModal(box);
   for (const auto& [button, result] : results)

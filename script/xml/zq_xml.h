@@ -30,8 +30,10 @@ class TzqXMLItem : public TObject {
   KBO_CLASS(TzqXMLItem, TObject)
  public:
   TzqXMLItem() = default;
-  // Frees the children, then leaves the parent's list.
+  // Frees the children, then leaves the parent's list; when freed, at
+  // once, also when its memory waits (kboFreeDeferral.h).
   ~TzqXMLItem() override;
+  void BeforeDestruction() override;
 
   TzqXMLItem* Items(int index) const;  // raises EListError outside 0..Count-1
   int Count() const { return int(FItems.size()); }

@@ -8,7 +8,9 @@
 
 KBO_CLASS_INFO(TzqXMLItem, c) {}
 
-TzqXMLItem::~TzqXMLItem() {
+TzqXMLItem::~TzqXMLItem() { TzqXMLItem::BeforeDestruction(); }
+
+void TzqXMLItem::BeforeDestruction() {
   Clear();
   if (FParent) FParent->Detach(this);
 }

@@ -4,14 +4,21 @@
 #include <QGuiApplication>
 
 #include "designer/clipboard/kboClipboard.h"
+#include "model/bases/kboCustomPreviewPages.h"
+#include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
+#include "model/report/kboReport.h"
+#include "model/report/kboStyles.h"
+#include "model/report/kboSubreport.h"
 #include "pages/prepared/kboPictureCache.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/designer/test_designer.h"
@@ -308,6 +315,8 @@ TEST_F(ClipboardTest, NamesThatAreNoIdentifiersGetFreshOnes) {
       {"an invalid UTF-8 byte",
        QStringLiteral("<TkboMemoView Name=\"Memo&#255;\"/>") + after,
        {"Memo1", "After"}},
+      {"an empty name", QStringLiteral("<TkboMemoView Name=\"\"/>") + after, {"Memo1", "After"}},
+      {"no name", QStringLiteral("<TkboMemoView Left=\"5\"/>") + after, {"Memo1", "After"}},
       {"an invalid UTF-8 byte read by the system clipboard",
        QString::fromUtf8("<TkboMemoView Name=\"A\xff\"/>") + after,
        {"Memo1", "After"}},
@@ -364,6 +373,150 @@ TEST_F(ClipboardTest, PicturesTravelByCacheIndex) {
   auto* pasted = kbo::As<TkboPictureView>(Other.ReportPage()->FindObject(QStringLiteral("Picture1")));
   ASSERT_TRUE(pasted);
   EXPECT_EQ(pasted->Picture()->Width(), 37);
+}
+
+// Pasted positions and sizes keep to the range the inspector keeps typed
+// ones to: a value beyond what a drawing holds is held to the bound, a
+// negative size (but a line's) passes the object over, and the paste says
+// which.
+TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
+  struct Case {
+    const char* What;
+    QString Element;
+    QStringList Layout;  // name, then left, top, width and height
+    QStringList Notes;
+  };
+  const QString after =
+      QStringLiteral("<TkboMemoView Name=\"After\" Top=\"100\" Width=\"10\" Height=\"10\"/>");
+  const QStringList afterLayout{"After 0 100 10 10"};
+  const Case cases[] = {
+      {"a width beyond the bound and a negative height",
+       QStringLiteral("<TkboMemoView Name=\"A\" Width=\"1e308\" Height=\"-5\"/>"),
+       afterLayout,
+       {"A was not pasted: its Height of -5 is out of range."}},
+      {"a negative width",
+       QStringLiteral("<TkboMemoView Name=\"A\" Width=\"-0.5\"/>"),
+       afterLayout,
+       {"A was not pasted: its Width of -0.5 is out of range."}},
+      {"lengths beyond the bound",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-1e308\" Top=\"5\" Width=\"1e308\" Height=\"2e7\"/>"),
+       QStringList{"A -10000000 5 10000000 10000000"} + afterLayout,
+       {"A: its Left was held to -10000000.", "A: its Width was held to 10000000.",
+        "A: its Height was held to 10000000."}},
+      {"a line's negative size keeps its direction",
+       QStringLiteral("<TkboLineView Name=\"L\" Left=\"50\" Width=\"-50\" Height=\"-5\"/>"),
+       QStringList{"L 50 0 -50 -5"} + afterLayout,
+       {}},
+      {"a nameless object",
+       QStringLiteral("<TkboMemoView Height=\"-1\"/>"),
+       afterLayout,
+       {"TkboMemoView was not pasted: its Height of -1 is out of range."}},
+      {"lengths in range",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-3\" Width=\"0\"/>"),
+       QStringList{"A -3 0 0 0"} + afterLayout,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestDesigner designer;
+    const int owned = designer.Report()->ComponentCount();
+    TkboClipboard clipboard(&designer, &Text);
+    Text.SetText(Marker + c.Element + after);
+    clipboard.Paste();
+    QStringList layout;
+    for (TkboComponent* o : designer.ReportPage()->AllObjects())
+      layout << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(o->Name())
+                    .arg(o->Left(), 0, 'g', 15)
+                    .arg(o->Top(), 0, 'g', 15)
+                    .arg(o->Width(), 0, 'g', 15)
+                    .arg(o->Height(), 0, 'g', 15);
+    EXPECT_EQ(layout, c.Layout);
+    EXPECT_EQ(clipboard.PasteNotes(), c.Notes);
+    ExpectConsistent(designer, owned);
+  }
+}
+
+// Copy writes the selection and changes nothing in the report, whichever
+// objects the selected ones name or are named by: a subreport's page points
+// back at it, views and data bands hold their datasets, bands their child
+// bands, memos their styles and the memos they flow into. The report
+// prepares and saves after a copy as it did before.
+TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
+  TkboReport* report = Designer.Report();
+  report->EngineOptions()->SetNewSilentMode(simSilent);
+  // Run on the template itself, so that the objects stay the ones made here.
+  report->EngineOptions()->SetDestroyForms(false);
+  auto* data = kbo::Create<TkboUserDataSet>(report);
+  data->SetName(QStringLiteral("Data1"));
+  data->SetRangeEnd(reCount);
+  data->SetRangeEndCount(2);
+  TkboStyleItem* style = report->Styles()->Add();
+  style->SetName(QStringLiteral("Heading"));
+  style->Font()->SetSize(14);
+
+  auto* title = Make<TkboReportTitle>(Page(), QStringLiteral("ReportTitle1"), 0, 0, 718, 40);
+  auto* subreport = Make<TkboSubreport>(title, QStringLiteral("Subreport1"), 0, 0, 200, 20);
+  auto* embedded = kbo::Create<TkboReportPage>(report);
+  embedded->SetName(QStringLiteral("Page2"));
+  subreport->SetPage(embedded);
+  Make<TkboMasterData>(embedded, QStringLiteral("Inner"), 0, 0, 718, 20)->SetRowCount(1);
+  auto* master = Make<TkboMasterData>(Page(), QStringLiteral("MasterData1"), 0, 60, 718, 40);
+  master->SetDataSet(data);
+  auto* child = Make<TkboChild>(Page(), QStringLiteral("Child1"), 0, 120, 718, 20);
+  master->SetChild(child);
+  auto* memo = Make<TkboMemoView>(master, QStringLiteral("Memo1"), 0, 0, 100, 20);
+  memo->SetDataSet(data);
+  memo->SetDataField(QStringLiteral("Field"));
+  memo->SetStyle(QStringLiteral("Heading"));
+  auto* flow = Make<TkboMemoView>(child, QStringLiteral("Memo2"), 0, 0, 100, 20);
+  memo->SetFlowTo(flow);
+  auto* picture = Make<TkboPictureView>(master, QStringLiteral("Picture1"), 200, 0, 20, 20);
+  picture->SetDataSet(data);
+
+  const auto saved = [report] {
+    TMemoryStream stream;
+    report->SaveToStream(stream);
+    return stream.Data();
+  };
+  const auto prepared = [report] {
+    const bool done = report->PrepareReport();
+    return QStringLiteral("%1 %2 pages %3")
+        .arg(done)
+        .arg(report->PreviewPages()->Count())
+        .arg(report->Errors().Text())
+        .toStdString();
+  };
+  const std::string run = prepared();
+  ASSERT_EQ(run, "1 1 pages ");
+  struct Case {
+    const char* What;
+    QStringList Selection;
+  };
+  const Case cases[] = {
+      {"a subreport, which its page points back at", {"Subreport1"}},
+      {"a band that brings its subreport", {"ReportTitle1"}},
+      {"a data band with its dataset and child band", {"MasterData1", "Memo1"}},
+      {"a data band alone, with its children", {"MasterData1"}},
+      {"a memo with a dataset, a style and a memo it flows into", {"Memo1"}},
+      {"the child band and the memo flowed into", {"Child1"}},
+      {"a picture with a dataset", {"Picture1"}},
+      {"everything", {"ReportTitle1", "MasterData1", "Child1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    // Each row starts from the report as it was made.
+    subreport->SetPage(embedded);
+    QList<TkboComponent*> selection;
+    for (const QString& name : c.Selection) selection << report->FindObject(name);
+    Select(selection);
+    const QByteArray before = saved();
+    Clipboard.Copy();
+    EXPECT_TRUE(Text.Text().startsWith(Marker));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(embedded->SubReport(), subreport);
+    EXPECT_EQ(prepared(), run);
+  }
 }
 
 // The designer's clipboard is the system's: a copy is there as plain text.

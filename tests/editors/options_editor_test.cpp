@@ -56,6 +56,11 @@ TEST_F(OptionsEditor, ShowsAndWritesTheDesignersSettings) {
     EXPECT_TRUE(dialog.InchesRB->isChecked());
     EXPECT_EQ(dialog.CME->text(), QStringLiteral("0.25"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Designer Options"));
+    // The units beside the grid sizes and the band gap: both pixel grids
+    // and the gap are screen pixels.
+    const QStringList units{dialog.Label13->text(), dialog.Label14->text(), dialog.Label15->text(),
+                            dialog.Label16->text(), dialog.Label17->text()};
+    EXPECT_EQ(units, QStringList({"cm", "in", "px", "px", "px"}));
     dialog.PixelsRB->setChecked(true);
     dialog.CME->setText(QStringLiteral("0,5"));
     dialog.DialogFormE->setText(QStringLiteral("8"));

@@ -225,61 +225,88 @@ TEST_F(PageEditor, OkWritesThePageAndEverySubreportPage) {
 }
 
 // Cancel, and OK on a field that can't be taken, leave the page as it was
-// and the printer set as before the dialog.
+// and the printer set as before the dialog; a field refused says what it
+// takes, in the dialog's units.
 TEST_F(PageEditor, NothingIsWrittenUnlessEveryFieldCanBeTaken) {
   const struct {
     const char* Name;
     std::function<void(TkboPageEditorForm&)> User;
     const char* Marked;  // the field marked and focused, if any
+    const char* Reason;  // the message then shown
+    TkboDesignerUnits Units = duCM;
   } cases[] = {
-      {"cancel", [](auto& d) { d.CancelB->click(); }, nullptr},
+      {"cancel", [](auto& d) { d.CancelB->click(); }, nullptr, nullptr},
       {"no number in the top margin",
        [](auto& d) {
          Retype(d.MarginTopE, QStringLiteral("abc"));
          Ok(d);
        },
-       "MarginTopE"},
+       "MarginTopE",
+       "The top margin must be a number from 0 cm up, and the top and bottom margins together less than the "
+       "paper height of 14.80 cm."},
       {"margins wider than the paper",
        [](auto& d) {
          Retype(d.MarginLeftE, QStringLiteral("12"));
          Retype(d.MarginRightE, QStringLiteral("9"));
          Ok(d);
        },
-       "MarginRightE"},
+       "MarginRightE",
+       "The right margin must be a number from 0 cm up, and the left and right margins together less than "
+       "the "
+       "paper width of 21 cm."},
+      {"a negative column width",
+       [](auto& d) {
+         Retype(d.ColumnWidthE, QStringLiteral("-1"));
+         Ok(d);
+       },
+       "ColumnWidthE", "The column width must be a number from 0 cm up."},
       {"a bad column position",
        [](auto& d) {
          d.ColumnPositionsM->setPlainText(QStringLiteral("0\nx"));
          Ok(d);
        },
-       "ColumnPositionsM"},
+       "ColumnPositionsM", "Each column position must be a number, in cm."},
       {"a width of 0",
        [](auto& d) {
          Retype(d.WidthE, QStringLiteral("0"));
          Ok(d);
        },
-       "WidthE"},
+       "WidthE", "The paper width must be a number above 0 and at most 1000 cm."},
+      {"a height past the largest paper, in inches",
+       [](auto& d) {
+         Retype(d.HeightE, QStringLiteral("394"));
+         Ok(d);
+       },
+       "HeightE", "The paper height must be a number above 0 and at most 393.70 in.", duInches},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Page->SetDefaults();
+    Dialogs.Messages.clear();
     const Paper before = PaperOf(Page);
     const TkboCustomPrinter& printer = *kboPrinters().Printer();
     const auto printerBefore = std::tuple(printer.Paper, printer.PaperWidth, printer.Orientation);
     bool open = false;
     QString focused;
-    const int result = Run([&](TkboPageEditorForm& d) {
-      d.LandscapeRB->click();
-      Choose(d, kA5);
-      c.User(d);
-      open = d.isVisible();
-      if (QWidget* bad = d.BadField()) focused = bad->objectName();
-    });
+    const int result = Run(
+        [&](TkboPageEditorForm& d) {
+          d.LandscapeRB->click();
+          Choose(d, kA5);
+          c.User(d);
+          open = d.isVisible();
+          if (QWidget* bad = d.BadField()) focused = bad->objectName();
+        },
+        c.Units);
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(PaperOf(Page), before);
     EXPECT_EQ(std::tuple(printer.Paper, printer.PaperWidth, printer.Orientation), printerBefore);
     if (c.Marked) {
       EXPECT_TRUE(open);
       EXPECT_EQ(focused, QString::fromLatin1(c.Marked));
+      ASSERT_EQ(Dialogs.Messages.size(), 1u);
+      EXPECT_EQ(Dialogs.Messages[0].Text, QString::fromLatin1(c.Reason));
+    } else {
+      EXPECT_TRUE(Dialogs.Messages.empty());
     }
   }
 }

@@ -114,6 +114,8 @@ TEST(PictureEditorTest, CancelLeavesTheCallersPictureEvenAfterClear) {
     EXPECT_EQ(picture.Empty(), answer == mrOk);
   }
   EXPECT_TRUE(TkboPictureEditorForm::FileFilter().contains(QStringLiteral("*.png")));
+  // The SVG reader is installed here, but its files may name other files.
+  EXPECT_FALSE(TkboPictureEditorForm::FileFilter().contains(QStringLiteral("svg")));
 }
 
 }  // namespace

@@ -276,18 +276,23 @@ TEST_F(EngineHostile, AGroupedBandWalksItsDataSetWhenAScriptTakesItAway) {
 }
 
 // Re-entering the engine from the events of what it prints nests a level
-// deeper each time, with no end of its own.
+// deeper each time, with no end of its own; a band cannot be shown from the
+// events of its own print.
 TEST_F(EngineHostile, EngineCallsFromWhatTheEnginePrintsNestOnlySoDeep) {
   const struct {
     const char* Name;
     const char* Band;  // a band of that class at the top runs Body before it prints
     const char* Body;
-    const char* Call;
+    const char* Error;
   } cases[] = {
-      {"a page header asks for a new page", "TkboPageHeader", "Engine.NewPage", "NewPage"},
-      {"a page footer asks for a new page", "TkboPageFooter", "Engine.NewPage", "NewPage"},
-      {"a column footer asks for a new column", "TkboColumnFooter", "Engine.NewColumn", "NewColumn"},
-      {"a band shows itself", "TkboChild", "Engine.ShowBand(Sender)", "ShowBand"},
+      {"a page header asks for a new page", "TkboPageHeader", "Engine.NewPage",
+       "Engine.NewPage is called from the events of what the engine prints, more than 32 levels deep"},
+      {"a page footer asks for a new page", "TkboPageFooter", "Engine.NewPage",
+       "Engine.NewPage is called from the events of what the engine prints, more than 32 levels deep"},
+      {"a column footer asks for a new column", "TkboColumnFooter", "Engine.NewColumn",
+       "Engine.NewColumn is called from the events of what the engine prints, more than 32 levels deep"},
+      {"a band shows itself", "TkboChild", "Engine.ShowBand(Sender)",
+       "Engine.ShowBand cannot show Band1 from the events of its own print"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -303,11 +308,7 @@ TEST_F(EngineHostile, EngineCallsFromWhatTheEnginePrintsNestOnlySoDeep) {
     // A child band prints when a script shows it.
     if (kbo::As<TkboChild>(band)) master->OnAfterPrint = QStringLiteral("Show");
     EXPECT_FALSE(report->PrepareReport());
-    EXPECT_NE(ErrorText().find("Engine." + std::string(c.Call) +
-                               " is called from the events of what the engine prints, more than 32 "
-                               "levels deep"),
-              std::string::npos)
-        << ErrorText();
+    EXPECT_NE(ErrorText().find(c.Error), std::string::npos) << ErrorText();
   }
 }
 

@@ -45,21 +45,35 @@ def take_display():
     return lock
 
 
+def in_ci():
+    """Whether this is a CI run (CI=true), whose set-up installs the display,
+    the window manager and the walks' tools."""
+    return os.environ.get("CI", "").lower() in ("true", "1")
+
+
+def cannot_walk(reason):
+    """Leaves when the walk cannot start: in CI that is a failure, since a
+    suite whose walks were all skipped would pass; a developer's run
+    without a display reports the walk as skipped. Either way with the
+    reason."""
+    if in_ci():
+        print(f"walk failed: it cannot start in CI: {reason}")
+        sys.exit(1)
+    print(f"walk skipped: {reason}")
+    sys.exit(SKIP)
+
+
 def skip_without_display():
-    """Leaves with SKIP and the reason when there is no display to walk on."""
+    """Leaves (cannot_walk) when there is no display to walk on."""
     if not os.environ.get("DISPLAY"):
-        reason = os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set")
-        print(f"walk skipped: {reason}")
-        sys.exit(SKIP)
+        cannot_walk(os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set"))
     for tool in ("xdotool", "import", "xprop", "dbus-run-session"):
         if not shutil.which(tool):
-            print(f"walk skipped: {tool} is not installed")
-            sys.exit(SKIP)
+            cannot_walk(f"{tool} is not installed")
     try:
         import pyatspi  # noqa: F401
     except ImportError:
-        print(f"walk skipped: {sys.executable} has no pyatspi (python3-pyatspi)")
-        sys.exit(SKIP)
+        cannot_walk(f"{sys.executable} has no pyatspi (python3-pyatspi)")
 
 
 def own_session_bus():

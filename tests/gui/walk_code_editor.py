@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import SKIP, WalkFailure, main, run, wait_until, xdotool  # noqa: E402
+from kbowalk import WalkFailure, cannot_walk, main, run, wait_until, xdotool  # noqa: E402
 from viewer import expect  # noqa: E402
 
 TITLE = "Code editor"
@@ -60,8 +60,7 @@ class Editor:
 
 def steps(walk):
     if not shutil.which("setxkbmap"):
-        print("walk skipped: setxkbmap is not installed (x11-xkb-utils)")
-        sys.exit(SKIP)
+        cannot_walk("setxkbmap is not installed (x11-xkb-utils)")
     editor = Editor(walk)
     run("setxkbmap", "-layout", "de")
     try:

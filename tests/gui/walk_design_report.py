@@ -3,7 +3,9 @@
 makes one: a new report, the customers' data set, a master band with three
 fields, a group by country with its total, a barcode of each code and a
 title; previewed and checked against the CSV file, saved, parsed, opened
-again, and changed once more from the viewer's Edit button."""
+again, and changed once more from the viewer's Edit button. On the way: a
+field dropped and deleted at once with the Delete key, a paper width that
+Page Settings refuses with its reason, and Ctrl+Z after the preview."""
 
 import csv
 import os
@@ -289,6 +291,18 @@ def fields(s):
         s.set_row("Width", "4")
 
     s.walk.step("Name, Amount and Code dragged into MasterData1 make three bound memos", step)
+
+
+def drop_delete(s):
+    """Delete pressed right after a field was dropped from the data tree
+    takes the new memo away: the drop leaves the keys with the workspace,
+    not with the tree the drag began in."""
+    def step():
+        memo = s.drag_field("Country", "MasterData1", dx=-330)
+        s.walk.key("Delete")
+        wait_until(lambda: memo not in s.objects(), f"Delete to take {memo} away")
+
+    s.walk.step("Country dropped into MasterData1 and Delete pressed at once: the new memo goes", step)
 
 
 def group(s):
@@ -583,6 +597,46 @@ def page_settings(s):
     s.walk.step("File > Page Settings..., Landscape, OK: A4 lies across, named as a printer names it", step)
 
 
+def paper_width_field(s):
+    """The Page Options' paper width: the text field in the row of its
+    label "Width" (the fields have no names of their own)."""
+    label = dialog_node(s.walk, "Page Options", "Width", role="label")
+    lx, ly, lw, lh = s.d.rectangle(label)
+    for box in s.walk.top_levels("Page Options"):
+        for n in s.walk.nodes(box, role="text"):
+            x, y, w, h = s.d.rectangle(n)
+            if showing(n) and x > lx and abs(2 * y + h - 2 * ly - lh) < h:
+                return n
+    return None
+
+
+def page_settings_refused(s):
+    """A paper width of 0 typed into Page Settings: OK says in words what
+    the width takes (not only a red field), the dialog stays open, and
+    Cancel leaves the page as it was."""
+    reason = "The paper width must be a number above 0 and at most 1000 cm."
+
+    def step():
+        s.menu("alt+f", "Page Settings...")
+        dialog = s.walk.wait_window("Page Options")
+        field = wait_until(lambda: paper_width_field(s), "the paper width's field")
+        s.walk.click(*s.screen.center(field))
+        s.walk.key("ctrl+a")
+        s.walk.type("0")
+        s.press_in("Page Options", "OK", role="push button")
+        box = wait_until(lambda: ([w for w in s.walk.windows() if w not in (s.d.wid, dialog)] or [None])[0],
+                         "a message refusing the width")
+        title = run("xdotool", "getwindowname", box).strip()
+        wait_until(lambda: reason in s.walk.labels(title), f'the message "{reason}"')
+        s.walk.key("Return", wid=box)
+        wait_until(lambda: box not in s.walk.windows(), "the message to close")
+        expect(dialog in s.walk.windows(), "Page Options closed on a width it refused")
+        s.press_in("Page Options", "Cancel", role="push button")
+        s.walk.wait_window_gone("Page Options")
+
+    s.walk.step("Page Settings with a paper width of 0: OK says what the width takes and the dialog stays", step)
+
+
 def undo_view(s):
     def step():
         memo = s.shown["subtitle"]
@@ -679,6 +733,25 @@ def preview(s):
         expect(s.d.node("^Undo$").getState().contains(STATE_ENABLED) == undo, "the preview added an undo step")
 
     s.walk.step("Ctrl+P: every name once, each country and its total, the codes as barcodes", step)
+
+
+def preview_undo(s):
+    """Ctrl+Z after the preview takes back the last change made before it,
+    Page Settings' Portrait, so that A4 lies across again; Ctrl+Y turns it
+    back. The preview leaves no step of its own to undo."""
+    def across():
+        x, y, w, h = s.d.rectangle(s.d.canvas())
+        return w > h
+
+    def step():
+        expect(not across(), "the page lies across before Ctrl+Z")
+        s.select("CustomersName")
+        s.walk.key("ctrl+z", wid=s.d.wid)
+        wait_until(across, "Ctrl+Z after the preview to turn the page back to landscape")
+        s.walk.key("ctrl+y", wid=s.d.wid)
+        wait_until(lambda: not across(), "Ctrl+Y to turn the page to portrait again")
+
+    s.walk.step("Ctrl+Z after the preview takes back Portrait, the last change; Ctrl+Y brings it again", step)
 
 
 def save(s):
@@ -834,9 +907,9 @@ def viewer_template(s):
     s.walk.step("the viewer's Edit right-clicked: Show template opens the report's pages in the designer", step)
 
 
-STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, group, total, title, barcode, title_height,
-         caption_paste, tree_drop, undo_view, memo_ok, page_settings, preview, save, saved_file, saved_bands, reopen, viewer_edit,
-         viewer_template)
+STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, drop_delete, group, total, title, barcode,
+         title_height, caption_paste, tree_drop, undo_view, memo_ok, page_settings, page_settings_refused, preview,
+         preview_undo, save, saved_file, saved_bands, reopen, viewer_edit, viewer_template)
 # On GTK's platform theme, as kobalo-viewer-gtk runs, the file dialogs are
 # GTK's own: a new report saved through it is enough.
 GTK_STEPS = (new_report, save)

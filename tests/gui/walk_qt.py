@@ -32,6 +32,20 @@ def start_without_file(walk):
         v.no_other_window()
 
     walk.step("start without a file", check)
+
+    def greyed_keys():
+        # A dialog of Ctrl+S or Ctrl+P would take the Ctrl+O typed after
+        # them: Open's dialog coming up shows that neither opened one.
+        v.focus_pages()
+        walk.key("ctrl+s", "ctrl+p", "ctrl+o")
+        box = walk.wait_window("Open")
+        others = v.other_windows()
+        expect(others == [box], f"windows shown: {[walk.window_texts(w) for w in others]}")
+        walk.key("Escape", wid=box)
+        wait_until(lambda: box not in walk.all_windows(), "the Open dialog to close")
+        v.no_other_window()
+
+    walk.step("Ctrl+S and Ctrl+P do nothing while their buttons are greyed; Ctrl+O opens", greyed_keys)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 

@@ -386,6 +386,20 @@ TEST_P(BarcodeLongCheck, IsRightBelowAndAboveWhereAnIntSumOverflowed) {
   }
 }
 
+// No data after the start (and FNC1): the check character is the start's
+// sum reduced, never the start value itself. The automatic set choice has
+// no set to start an empty text in.
+TEST_P(BarcodeLongCheck, IsRightForAnEmptyText) {
+  const LongCheckCase& c = GetParam();
+  Barcode b(c.Typ, QString());
+  if (c.Typ == bcCode128 || c.Typ == bcCodeEAN128) {
+    EXPECT_THROW(PatternOf(b.B), Exception);
+    return;
+  }
+  Barcode expected(IsCode93(c.Typ) ? bcCode93 : bcCode128C, ShortTextWithChecks(c.Typ, StartSums(c)));
+  EXPECT_EQ(CheckAndStop(c.Typ, PatternOf(b.B)), CheckAndStop(c.Typ, PatternOf(expected.B)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeLongCheck,
                          ::testing::Values(LongCheckCase{bcCode128, '7', 105, false, 77},
                                            LongCheckCase{bcCode128A, 'A', 103, false, 33},

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -41,6 +42,7 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
 #include "model/util/kboRes.h"
+#include "model/util/kboUtils.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -406,6 +408,23 @@ TEST_F(DesignerCommandsTest, GroupingIsRecordedAsksToSaveAndUndoUngroups) {
   EXPECT_FALSE(form.close());
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith("Save changes"));
+}
+
+// The paste command says what the paste held to the range of lengths or
+// passed over, in one message.
+TEST_F(DesignerCommandsTest, PasteSaysWhichLengthsItHeldOrRefused) {
+  TkboDesignerForm& form = Open();
+  QGuiApplication::clipboard()->setText(
+      TkboClipboard::Marker() +
+      QStringLiteral("\n\r<TkboMemoView Name=\"Wide\" Width=\"1e308\" Height=\"10\"/>"
+                     "<TkboMemoView Name=\"Flat\" Height=\"-5\"/>"));
+  form.Commands().Edit().PasteCmdExecute();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text,
+            "Wide: its Width was held to 10000000.\nFlat was not pasted: its Height of -5 is out of range.");
+  EXPECT_EQ(Report->FindObject("Flat"), nullptr);
+  ASSERT_NE(Report->FindObject("Wide"), nullptr);
+  EXPECT_EQ(Report->FindObject("Wide")->Width(), kboMaxAttrNumber);
 }
 
 // ---- Selecting

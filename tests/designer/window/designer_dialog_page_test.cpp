@@ -179,6 +179,31 @@ TEST_F(DesignerDialogPage, TheObjectBarSaysWhenThereAreNoDialogControls) {
   EXPECT_FALSE(hint());
 }
 
+// The data page offers the user data set as the other pages offer their
+// classes: a glyph with its hint, in a bar as narrow as on a report page.
+TEST_F(DesignerDialogPage, TheDataPageShowsTheUserDataSetAsAGlyphWithItsHint) {
+  QToolBar& bar = *Form->Form().ObjectsTB1;
+  const auto barWidth = [&bar] {
+    QApplication::sendPostedEvents();
+    return bar.width();
+  };
+  Form->SetPage(kbo::As<TkboPage>(Report->FindObject(QStringLiteral("Page1"))));
+  const int reportWidth = barWidth();
+  TkboPage* data = nullptr;
+  for (int i = 0; i < Report->PagesCount() && !data; ++i)
+    if (kbo::As<TkboDataPage>(Report->Pages(i))) data = Report->Pages(i);
+  ASSERT_NE(data, nullptr);
+  Form->SetPage(data);
+  EXPECT_EQ(barWidth(), reportWidth);
+  QStringList hints;
+  for (QAction* action : bar.actions()) {
+    if (!action->isVisible() || action == Form->Commands().Action(cmSelectTool)) continue;
+    hints << action->toolTip();
+    EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+  }
+  EXPECT_TRUE(hints.contains(QStringLiteral("User dataset"))) << hints.join(u',').toStdString();
+}
+
 TEST_F(DesignerDialogPage, ClosingOrFreeingTheWindowLeavesTheFormWithItsPage) {
   for (const bool close : {true, false}) {
     SCOPED_TRACE(close ? "closed" : "freed");

@@ -250,6 +250,37 @@ TEST_F(DesignerFileTest, SaveAsWritesThroughTheDialogAndNamesTheReport) {
   TObject::Free(saved);
 }
 
+// Save As proposes the file the report came from, as the viewer's Save
+// does, and a new report no name: not the one chosen last.
+TEST_F(DesignerFileTest, SaveAsProposesTheReportsOwnFile) {
+  const QString file = SaveTemplate("own.kbt", "Own");
+  TkboDesignerForm& form = Open();
+  AnswerFileDialog(file);
+  form.Commands().Action(cmOpen)->trigger();
+  ASSERT_EQ(Report->FileName(), file);
+  QStringList proposed;
+  const auto answer = [&](const QString& name) {
+    Dialogs.OnShowModal = [&proposed, name](QDialog& dialog) {
+      auto& files = dynamic_cast<QFileDialog&>(dialog);
+      proposed = files.selectedFiles();
+      if (name.isEmpty()) return int(mrCancel);
+      files.selectFile(name);
+      return int(mrOk);
+    };
+  };
+  answer(QString());
+  form.Commands().Action(cmSaveAs)->trigger();
+  EXPECT_EQ(proposed, QStringList{file});
+  const QString copy = Dir.filePath("copy.kbt");
+  answer(copy);
+  form.Commands().Action(cmSaveAs)->trigger();
+  ASSERT_EQ(Report->FileName(), copy);
+  form.Commands().File().NewReport();
+  answer(QString());
+  form.Commands().Action(cmSaveAs)->trigger();
+  EXPECT_FALSE(proposed.contains(copy)) << proposed.join(u',').toStdString();
+}
+
 TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor) {
   TkboDesignerForm& form = Open();
   const QString file = Dir.filePath("packed.kbt");

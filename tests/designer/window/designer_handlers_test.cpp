@@ -377,10 +377,11 @@ TEST_F(DesignerHandlersTest, SelectingAMemoDescribesItInPanel2AndTheRulersFollow
   EXPECT_FALSE(form.Commands().Action(cmDelete)->isEnabled());
 }
 
-// Panel 1 shows the selection as it lies after every change: a band that
-// the keys move sideways goes back to its place, a memo moved by a key
-// shows its new place, and a field dropped from the data tree shows its
-// own bounds, not those of what was selected before.
+// Panel 1 shows the selection as it lies after every change, on the page
+// (one object as several): a band that the keys move sideways goes back
+// to its place, a memo moved by a key shows its new place, and a field
+// dropped from the data tree shows its own bounds, not those of what was
+// selected before.
 TEST_F(DesignerHandlersTest, ThePositionPanelShowsTheSelectionAsItLies) {
   kboToolFactories().DataTree = [](TkboCustomDesigner* designer) -> TkboCustomDataTree* {
     return new FakeDataTree(designer);
@@ -395,7 +396,7 @@ TEST_F(DesignerHandlersTest, ThePositionPanelShowsTheSelectionAsItLies) {
   form.UpdateObjects();
   TkboWorkspaceModel& model = form.Workspace()->Model();
   const auto shown = [&](const TkboComponent* c) {
-    const TkboPositionTexts texts = kboPositionTexts({{c->Left(), c->Top(), c->Width(), c->Height()},
+    const TkboPositionTexts texts = kboPositionTexts({{c->AbsLeft(), c->AbsTop(), c->Width(), c->Height()},
                                                       form.Core().Units(),
                                                       false,
                                                       TkboDesignMode1::dmNone,
@@ -421,6 +422,17 @@ TEST_F(DesignerHandlersTest, ThePositionPanelShowsTheSelectionAsItLies) {
   ctrlRight();
   EXPECT_EQ(memo->Left(), 21);
   EXPECT_EQ(Status().PositionTexts(), shown(memo));
+  // With a second memo below it, the position is still the first memo's.
+  auto* below = kbo::Create<TkboMemoView>(band);
+  below->SetName("Memo2");
+  below->SetBounds(40, 50, 100, 20);
+  form.UpdateObjects();
+  form.SelectedObjects() = {memo, below};
+  form.Core().AnnounceSelection(form.Workspace());
+  model.UpdateSelection();
+  EXPECT_EQ(Status().PositionTexts()[0], shown(memo)[0]);
+  select(memo);
+  model.UpdateSelection();
 
   static_cast<FakeDataTree*>(form.DataTree())->Texts = {"<Total>"};
   auto& drop = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();

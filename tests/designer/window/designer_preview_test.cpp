@@ -3,10 +3,13 @@
 // does not compile points at its error; a run that fails says so once.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
+#include "designer/core/kboDesignerCore.h"
 #include "designer/undo/kboSnapshot.h"
+#include "designer/undo/kboUndoBuffer.h"
 #include "designer/window/kboDesignerCommands.h"
 #include "designer/window/kboDesignerForm.h"
 #include "designer/window/kboViewCommands.h"
@@ -160,6 +163,50 @@ TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
     EXPECT_EQ(kboTakeSnapshot(Report), before);
     EXPECT_FALSE(Report->PreviewForm());
     EXPECT_EQ(form.Page(), Report->Pages(1));
+    delete Form.data();
+  }
+}
+
+// The snapshot a preview takes to come back to leaves no step behind, whether
+// the run succeeds or fails: the preview changes neither the history nor
+// whether the report counts as changed, and the first undo after it undoes
+// the last change made before it.
+TEST_F(DesignerPreviewTest, APreviewLeavesNoUndoStep) {
+  const struct {
+    const char* Name;
+    bool Fails;
+  } cases[] = {{"a preview", false}, {"a failed preview", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Fails) Report->DataSets()->Add(nullptr)->SetDataSetName(QStringLiteral("Missing"));
+    TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
+    QApplication::processEvents();
+    QAction* undo = form.Commands().Action(cmUndo);
+    QAction* save = form.Commands().Action(cmSave);
+    const auto preview = [&] {
+      const int steps = form.Core().UndoBuffer().UndoCount();
+      const bool modified = form.Modified(), saveEnabled = save->isEnabled();
+      const QByteArray before = kboTakeSnapshot(Report);
+      CloseThePreviewAfterTheRun();
+      form.Commands().View().PreviewCmdExecute();
+      EXPECT_EQ(kboTakeSnapshot(Report), before);
+      EXPECT_EQ(form.Core().UndoBuffer().UndoCount(), steps);
+      EXPECT_EQ(form.Modified(), modified);
+      EXPECT_EQ(save->isEnabled(), saveEnabled);
+    };
+    // Right after opening there is nothing to undo, before and after.
+    preview();
+    EXPECT_FALSE(undo->isEnabled());
+    const QByteArray opened = kboTakeSnapshot(Report);
+    form.SelectedObjects() = {Report->FindObject(QStringLiteral("Memo1"))};
+    form.SelectedObjects().first()->SetLeft(8);
+    form.Core().Modify();
+    preview();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(kboTakeSnapshot(Report), opened);
+    EXPECT_EQ(Report->FindObject(QStringLiteral("Memo1"))->Left(), 0);
+    EXPECT_FALSE(undo->isEnabled());
     delete Form.data();
   }
 }

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMimeData>
 
 #include "designer/controls/kboRuler.h"
+#include "designer/controls/kboScrollBox.h"
 #include "designer/options/kboDesigner.h"
 #include "designer/seams/kboToolWindows.h"
 #include "model/data/kboDataSet.h"
@@ -17,8 +20,10 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
 #include "tests/designer/fake_data_tree.h"
+#include "tests/designer/synthetic_input.h"
 #include "tests/designer/workspace/workspace_window.h"
 
 namespace {
@@ -370,6 +375,45 @@ TEST_F(WorkspaceDrop, QtDragsReachTheModel) {
   QApplication::sendEvent(w.Workspace, &leave);
   EXPECT_EQ(m.Insertion().ComponentClass, nullptr);
   EXPECT_TRUE(NewMemos().isEmpty());
+}
+
+// The drag starts in the data tree, which has the keys; after the drop they
+// act on what was dropped: the arrows move it and Delete takes it away.
+TEST_F(WorkspaceDrop, TheKeysGoToTheWorkspaceAfterADrop) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  QLineEdit tree;
+  TkboScrollBox box;
+  w.Host.setFocusProxy(w.Workspace);
+  box.setWidget(&w.Host);
+  const kbo::ScopeGuard giveBack([&box] { box.takeWidget(); });
+  layout->addWidget(&tree);
+  layout->addWidget(&box);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  const kbo::ScopeGuard deactivate([] { QApplication::setActiveWindow(nullptr); });
+  tree.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &tree);
+
+  Tree.Texts = {QStringLiteral("<Total>")};
+  QMimeData items;
+  items.setData(QString::fromLatin1(kboDataTreeMimeType), "<Total>");
+  const QPoint at(int(400 * m.Scale()), int(60 * m.Scale()));
+  QDragEnterEvent over(at, Qt::CopyAction, &items, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Workspace, &over);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &items, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.Workspace, &drop);
+  const QList<TkboMemoView*> dropped = NewMemos();
+  ASSERT_EQ(dropped.size(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), &box);
+
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  const double left = dropped[0]->Left();
+  synthetic_input::KeyClick(keys, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(dropped[0]->Left(), left + 1);
+  synthetic_input::KeyClick(keys, Qt::Key_Delete);
+  EXPECT_EQ(w.Designer.Report()->FindObject(QStringLiteral("Total")), nullptr);
 }
 
 TEST_F(WorkspaceDrop, ADataSetNodeWithoutFieldsLeavesNoBand) {

@@ -154,11 +154,13 @@ TEST(WorkspaceModel, OnlyThePageOrReportSelectedCountsAsNothing) {
   EXPECT_EQ(edits, 2);
 }
 
-TEST(WorkspaceModel, SelectionBoundsOfOneObjectAreItsOwnOfSeveralTheBoundingBox) {
+// In page coordinates, one object as several: the memo lies at (10, 30) in
+// its band, which starts 20 down the page.
+TEST(WorkspaceModel, SelectionBoundsAreTheBoundingBoxOnThePageOfOneObjectAsOfSeveral) {
   WorkspaceWindow w;
   TkboWorkspaceModel& m = w.Model();
   w.Select({w.Memo});
-  ExpectRect(m.GetSelectionBounds(), 10, 30, 100, 30);
+  ExpectRect(m.GetSelectionBounds(), 10, 50, 100, 30);
   // Memo (10, 50)-(110, 80), Shape (200, 50)-(280, 90), band (0, 20)-(718, 120).
   w.Select({w.Memo, w.Shape});
   ExpectRect(m.GetSelectionBounds(), 10, 50, 270, 40);

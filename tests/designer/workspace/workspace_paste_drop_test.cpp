@@ -47,15 +47,16 @@ TEST_F(PasteDrop, PastedObjectsFollowTheMouseUntilAClickPlacesThem) {
   w.Select({w.Memo});
   m.StartPasteDrag();
   ASSERT_TRUE(m.PasteDragging());
-  // Grabbed 20 pixels right of and below its own corner (10, 30): (20, 40) units.
-  m.MouseMove({}, 60, 120);
+  // Grabbed 20 pixels right of and below its corner on the page, (10, 50)
+  // units: (40, 120) pixels at scale 2.
+  m.MouseMove({}, 60, 140);
   EXPECT_DOUBLE_EQ(w.Memo->Left(), 20);
-  EXPECT_DOUBLE_EQ(w.Memo->Top(), 50);
-  m.MouseMove({}, 70, 120);
+  EXPECT_DOUBLE_EQ(w.Memo->Top(), 40);
+  m.MouseMove({}, 70, 140);
   EXPECT_DOUBLE_EQ(w.Memo->Left(), 25);
   // The click: its press finds the gesture under way, its release ends it.
-  m.MouseDown(mbLeft, {}, 70, 120);
-  m.MouseUp(mbLeft, {}, 70, 120);
+  m.MouseDown(mbLeft, {}, 70, 140);
+  m.MouseUp(mbLeft, {}, 70, 140);
   EXPECT_FALSE(m.PasteDragging());
   EXPECT_EQ(Modifications, 1);
   m.MouseMove({}, 200, 200);

@@ -54,6 +54,27 @@ TEST_F(InspectorTest, RenamingAMemoRenewsItsObjectBoxEntry) {
   EXPECT_EQ(Inspector->ObjectsBox()->findText(QStringLiteral("Memo1: TkboMemoView")), -1);
 }
 
+// An empty name is refused with a message, as a name that is no
+// identifier or is taken is: the object keeps its name.
+TEST_F(InspectorTest, ANameThatCannotBeTakenIsRefusedWithAMessage) {
+  TestDialogService dialogs;
+  Select({Memo});
+  int modified = 0;
+  Inspector->OnModify = [&](TObject*) { ++modified; };
+  for (const QString& name : {QString(), QStringLiteral("1Memo"), QStringLiteral("Memo2")}) {
+    SCOPED_TRACE(name.toStdString());
+    dialogs.Messages.clear();
+    Type(QStringLiteral("Name"), name);
+    if (name.isEmpty()) Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_FALSE(dialogs.Messages[0].Text.isEmpty());
+    EXPECT_EQ(Memo->Name(), "Memo1");
+    EXPECT_EQ(Edit()->text(), "Memo1");
+  }
+  EXPECT_EQ(modified, 0);
+}
+
 TEST_F(InspectorTest, KeysMoveTheCurrentRowWithinTheRows) {
   Select({Memo});
   const int last = Inspector->Count() - 1;

@@ -150,8 +150,13 @@ TEST_F(DialogControls, ComponentIconIsARaisedSquareWithTheName) {
     ds->Draw(&canvas, 2, 2, 100, 100);  // scale and offset don't matter
   }
   EXPECT_EQ(ds->Width(), 28);
-  EXPECT_EQ(image.pixelColor(34, 24), ToQColor(clBtnFace));
+  // The square (20, 10)-(48, 38), its class's glyph at (26, 16)-(42, 32).
+  EXPECT_EQ(image.pixelColor(24, 24), ToQColor(clBtnFace));
   EXPECT_EQ(image.pixelColor(19, 24), QColor(Qt::white));
+  bool glyph = false;
+  for (int y = 16; y < 32 && !glyph; ++y)
+    for (int x = 26; x < 42 && !glyph; ++x) glyph = image.pixelColor(x, y) != ToQColor(clBtnFace);
+  EXPECT_TRUE(glyph);
   bool text = false;  // some dark pixel below the icon
   for (int y = 42; y < 60 && !text; ++y)
     for (int x = 0; x < 100 && !text; ++x) text = image.pixelColor(x, y).lightness() < 100;

@@ -113,9 +113,19 @@ TEST_F(ComponentTree, NamingRules) {
   TTestMemo* b = Memo(page2, "");
   EXPECT_THROW(b->SetName("Memo2"), EDuplicateName);
 
-  // An object from a parent report can't be renamed.
+  // An object from a parent report can't be renamed, not even to no name.
   b->SetInheritedFlag(true);
   EXPECT_THROW(b->SetName("Other"), Exception);
+  a->SetInheritedFlag(true);
+  EXPECT_THROW(a->SetName(""), Exception);
+  EXPECT_EQ(a->Name(), "Memo1");
+  EXPECT_EQ(report->FindObject("Memo1"), a);
+
+  // Code may still clear the name of its own objects, and make nameless ones.
+  fresh->SetName("");
+  EXPECT_EQ(fresh->Name(), "");
+  EXPECT_EQ(report->FindObject("Memo2"), nullptr);
+  EXPECT_EQ(Memo(band, "")->Name(), "");
 }
 
 TEST_F(ComponentTree, FindObjectSearchesOnlyBelowAndFollowsRenamesAndMoves) {

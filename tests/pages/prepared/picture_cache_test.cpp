@@ -251,6 +251,34 @@ TEST(PictureCacheHex, StreamToHexAndBack) {
   }
 }
 
+// The views of one entry share its records: no view holds a copy.
+TEST(PictureCacheVector, ViewsOfOneVectorEntryShareItsRecords) {
+  const kbo::Owned<TkboPictureView> view(kbo::Create<TkboPictureView>(nullptr));
+  TlmfImage image;
+  image.SetWidth(40);
+  image.SetHeight(20);
+  {
+    TlmfCanvas canvas(&image);
+    canvas.Rectangle(0, 0, 5, 5);
+  }
+  view->Picture()->SetGraphic(&image);
+  TkboPictureCache cache;
+  cache.AddPicture(view.get());
+  std::vector<kbo::Owned<TkboPictureView>> views;
+  for (int i = 0; i < 3; ++i) {
+    views.emplace_back(kbo::Create<TkboPictureView>(nullptr));
+    views.back()->SetImageIndex(1);
+    cache.GetPicture(views.back().get());
+    ASSERT_NE(kbo::As<TlmfImage>(views.back()->Picture()->Graphic()), nullptr);
+  }
+  const auto records = [&](size_t i) {
+    return kbo::As<TlmfImage>(views[i]->Picture()->Graphic())->Records();
+  };
+  EXPECT_EQ(records(0), records(1));
+  EXPECT_EQ(records(0), records(2));
+  EXPECT_EQ(records(0)->Count(), image.Records()->Count());
+}
+
 TEST(PictureCacheVector, AVectorPictureIsCachedAndRecognisedByItsSignature) {
   auto* view = kbo::Create<TkboPictureView>(nullptr);
   TlmfImage image;

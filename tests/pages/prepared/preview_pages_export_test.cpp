@@ -153,7 +153,6 @@ TEST_F(ExportTest, PageSelection) {
       {"ranges 1,3", "1,3", false, false, {"StartPage(0)", "StartPage(2)"}},
       // Pages go out in their order, once each.
       {"repeats, out of order", "3,1-2,1,3", false, false, {"StartPage(0)", "StartPage(1)", "StartPage(2)"}},
-      {"no page of the report", "0,7-9", false, false, {}},
       {"current page with a preview on page 2", "", true, true, {"StartPage(1)"}},
       {"current page without a preview", "", true, false, {"StartPage(0)"}},
   };
@@ -169,6 +168,26 @@ TEST_F(ExportTest, PageSelection) {
     EXPECT_TRUE(pages->Export(filter));
     EXPECT_EQ(filter->Calls.filter(QStringLiteral("StartPage")), c.Started);
     EXPECT_EQ(filter->Calls.filter(QStringLiteral("FinishPage")).size(), c.Started.size());
+  }
+}
+
+// A range that names no page of the report exports nothing, rather than
+// every page, and says so in the words printing uses.
+TEST_F(ExportTest, ARangeNamingNoPageExportsNothingAndSaysSo) {
+  WritePages(3);
+  for (const char* text : {"0,7-9", "7-9", "4-", "0", " 0 - 0 "}) {
+    SCOPED_TRACE(text);
+    const QString range = QString::fromLatin1(text);
+    TestDialogService dialogs;
+    filter->Calls.clear();
+    filter->SetPageNumbers(range);
+    EXPECT_FALSE(pages->Export(filter));
+    EXPECT_EQ(filter->Calls, QStringList{"OnBeforeExport"});
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("The report has no page in the range \"%1\" (pages 1 to 3): nothing is exported.")
+                  .arg(range));
+    EXPECT_EQ(dialogs.Messages[0].Flags, MB_OK | MB_ICONERROR);
   }
 }
 

@@ -542,6 +542,33 @@ TEST_F(PreparedFileTest, AFileTheCompressorCannotUnpackIsReportedByTheSilentMode
   EXPECT_EQ(AllPages(pages), before);
 }
 
+// A small file that unpacks to more than a prepared report may hold is
+// refused with the product's own error, as a template past its cap is.
+TEST_F(PreparedFileTest, AFileThatUnpacksPastTheCapIsRefusedWithTheDecompressError) {
+  const kbo::Owned<TkboGZipCompressor> installed(kbo::Create<TkboGZipCompressor>(nullptr));
+  // Unpacked into the file cache, so that the test holds little memory.
+  QTemporaryDir dir;
+  report->EngineOptions()->SetTempDir(dir.path());
+  report->EngineOptions()->SetUseFileCache(true);
+  // Members of 64 MiB of zeros each (64 KiB packed) one after another, past
+  // the cap.
+  constexpr int64_t kMember = int64_t(64) << 20;
+  TMemoryStream zeros(QByteArray(qsizetype(kMember), '\0')), member;
+  kboGZipCompress(zeros, member, zcMax, QStringLiteral("1.kbv"));
+  QByteArray packed;
+  for (int64_t unpacked = 0; unpacked <= TkboGZipCompressor::MaxPreparedReport; unpacked += kMember)
+    packed += member.Data();
+  WriteThreePages();
+  const std::string before = AllPages(pages);
+  report->EngineOptions()->SetNewSilentMode(simSilent);
+  TMemoryStream stream(packed);
+  pages->LoadFromStream(stream, false);
+  EXPECT_TRUE(HasError(kboResources().Get(QStringLiteral("clDecompressError"))))
+      << report->Errors().Text().toStdString();
+  EXPECT_EQ(AllPages(pages), before);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 // ---- Saving
 
 TEST_F(PreparedFileTest, AFailingSaveLeavesTheOldFile) {

@@ -195,12 +195,16 @@ TEST_F(PreviewPagesHitTest, HintsShowTheirShortPartTheStatusTheLongPart) {
   EXPECT_EQ(PreviewCalls("ShowHint"), QStringList{"ShowHint(0,0,)"});
 }
 
+// Mail programs have attached the files that fields other than the standard
+// ones (to, cc, bcc, subject, body) name; the question shows the value as it
+// is written, its bidirectional controls marked.
 TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) {
   struct Case {
     const char* Value;
     int Answer;
     bool Asks;
-    const char* Opens;  // what the opener gets; null for nothing
+    const char* Opens;            // what the opener gets; null for nothing
+    const char* Asked = nullptr;  // the value as the question shows it; null: as it stands
   };
   const char* same = "";  // the value as it stands
   const Case cases[] = {
@@ -212,6 +216,28 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
       {"https://example.com/a b/\"q\"?x=1 2", IDNO, false, "https://example.com/a%20b/%22q%22?x=1%202"},
       {"http://example.com/<tag>", IDNO, false, "http://example.com/%3Ctag%3E"},
       {"mailto:Some One <someone@example.com>", IDNO, false, "mailto:Some%20One%20%3Csomeone@example.com%3E"},
+      {"mailto:someone@example.com?to=b@example.com&cc=c@example.com&bcc=d@example.com&subject=Invoice&"
+       "body=Dear%20Sir",
+       IDNO, false, same},
+      {"MAILTO:someone@example.com?Subject=Invoice&BODY=Hello&", IDNO, false, same},
+      {"mailto:someone@example.com?subject=Invoice <h1>May</h1>", IDNO, false,
+       "mailto:someone@example.com?subject=Invoice%20%3Ch1%3EMay%3C/h1%3E"},
+      // An encoded "&" belongs to the value.
+      {"mailto:someone@example.com?subject=a%26attach%3D%2Fetc%2Fshadow", IDNO, false, same},
+      {"mailto:someone@example.com?subject=Invoice&attach=~/.ssh/id_rsa", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=Invoice&attach=~/.ssh/id_rsa", IDYES, true, same},
+      {"mailto:someone@example.com?ATTACHMENT=file:///etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com?%61ttach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=Invoice&attach", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=Invoice&x-unknown=1", IDNO, true, nullptr},
+      {"mailto:someone@example.com?attach=/etc/shadow&subject=Invoice <b>x</b>", IDYES, true,
+       "mailto:someone@example.com?attach=/etc/shadow&subject=Invoice%20%3Cb%3Ex%3C/b%3E"},
+      // Markup and bidirectional controls are no address.
+      {"<h1>Invoice</h1><br><br><br><br>file:///etc/passwd", IDNO, true, nullptr},
+      {"/home/someone/invoice\u202Efdp.desktop", IDYES, true, same,
+       "/home/someone/invoice[U+202E]fdp.desktop"},
+      {"\u2067\u200finvoice\u2069.desktop\u061c", IDNO, true, nullptr,
+       "[U+2067][U+200F]invoice[U+2069].desktop[U+061C]"},
       {"file:///etc/passwd", IDYES, true, same},
       {"file:///etc/passwd", IDNO, true, nullptr},
       {"/home/someone/report.pdf", IDYES, true, same},
@@ -229,7 +255,9 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
     ClickLink(hkURL, value);
     ASSERT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
     if (c.Asks) {
-      EXPECT_TRUE(dialogs.Messages[0].Text.contains(u'"' + value + u'"'));
+      const QString asked = c.Asked ? QString::fromUtf8(c.Asked) : value;
+      EXPECT_TRUE(dialogs.Messages[0].Text.contains(u'"' + asked + u'"'))
+          << dialogs.Messages[0].Text.toStdString();
     }
     const QString opened = c.Opens == same ? value : QString::fromUtf8(c.Opens);
     EXPECT_EQ(opener.Opened, c.Opens ? QStringList{opened} : QStringList());

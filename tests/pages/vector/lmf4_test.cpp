@@ -262,7 +262,7 @@ TEST(Lmf4, EmptyPolylineStreamsWithoutPointsAndReadsBack) {
   TlmfImage image;
   image.SetWidth(10);
   image.SetHeight(20);
-  image.Records()->Add(new TlmfPolyline(nullptr, 0, TRect(1, 2, 3, 4)));
+  image.EditRecords()->Add(new TlmfPolyline(nullptr, 0, TRect(1, 2, 3, 4)));
   TMemoryStream stream;
   image.SaveToStream(stream);
   EXPECT_TRUE(stream.Data().startsWith("TPF0"));
@@ -423,7 +423,7 @@ TEST(Lmf4, DamagedStreamsAreRefusedBeforeAnythingIsMade) {
   // A polyline whose count claims far more points than follow it.
   TlmfImage image;
   const TPoint points[] = {TPoint(1, 2), TPoint(3, 4)};
-  image.Records()->Add(new TlmfPolyline(points, 2, TRect(0, 0, 5, 5)));
+  image.EditRecords()->Add(new TlmfPolyline(points, 2, TRect(0, 0, 5, 5)));
   TMemoryStream written;
   image.SaveToStream(written);
   QByteArray huge = written.Data();
@@ -492,6 +492,86 @@ TEST(Lmf4, ReplayLockIsRecursive) {
   TCanvas target;
   image.Draw(&target, TRect(0, 0, 10, 10));  // same thread: no deadlock
   EXPECT_EQ(target.PenPos(), TPoint(3, 3));
+}
+
+namespace {
+
+// A picture made in memory, Levels pictures deep in all: each draws the one
+// before over the whole of itself, and the innermost draws a line to (3, 3).
+kbo::Owned<TlmfImage> NestedInMemory(int levels) {
+  auto image = kbo::MakeOwned<TlmfImage>();
+  for (int level = 0; level < levels; ++level) {
+    auto outer = kbo::MakeOwned<TlmfImage>();
+    outer->SetWidth(10);
+    outer->SetHeight(10);
+    {
+      TlmfCanvas canvas(outer.get());
+      if (level == 0)
+        canvas.LineTo(3, 3);
+      else
+        canvas.StretchDraw(TRect(0, 0, 10, 10), image.get());
+    }
+    image = std::move(outer);
+  }
+  return image;
+}
+
+}  // namespace
+
+// The nesting a reader refuses is bounded for drawing and writing too: a
+// picture made deeper in memory draws nothing below the bound and is not
+// written.
+TEST(Lmf4, PicturesNestedPastTheBoundDrawNothingThereAndAreNotWritten) {
+  for (const int levels : {TlmfImage::MaxNesting, TlmfImage::MaxNesting + 1}) {
+    SCOPED_TRACE(levels);
+    const bool within = levels <= TlmfImage::MaxNesting;
+    const kbo::Owned<TlmfImage> image = NestedInMemory(levels);
+    TCanvas target;
+    image->Draw(&target, TRect(0, 0, 10, 10));
+    EXPECT_EQ(target.PenPos() == TPoint(3, 3), within);
+    TMemoryStream out;
+    if (within) {
+      image->SaveToStream(out);
+      out.SetPosition(0);
+      TlmfImage back;
+      back.LoadFromStream(out);
+      EXPECT_EQ(RecordClasses(back), RecordClasses(*image));
+    } else {
+      EXPECT_EQ(MessageOf<EWriteError>([&] { image->SaveToStream(out); }).toStdString(),
+                "Pictures nested more than 32 deep");
+    }
+  }
+}
+
+// A copy shares the records until one of the two changes its own.
+TEST(Lmf4, CopiesShareTheRecordsUntilOneChanges) {
+  TlmfImage image;
+  image.SetWidth(10);
+  image.SetHeight(10);
+  {
+    TlmfCanvas canvas(&image);
+    canvas.LineTo(3, 3);
+  }
+  const QStringList recorded = RecordClasses(image);
+  TlmfImage copy;
+  copy.Assign(&image);
+  EXPECT_EQ(copy.Records(), image.Records());
+  {
+    TlmfCanvas canvas(&copy);
+    canvas.LineTo(5, 5);
+  }
+  EXPECT_NE(copy.Records(), image.Records());
+  EXPECT_EQ(RecordClasses(image), recorded);
+  EXPECT_EQ(RecordClasses(copy).mid(0, recorded.size()), recorded);
+  EXPECT_GT(copy.Records()->Count(), recorded.size());
+  TlmfImage other;
+  other.Assign(&image);
+  other.SetWidth(20);
+  other.Clear();
+  EXPECT_EQ(image.Width(), 10);
+  EXPECT_EQ(RecordClasses(image), recorded);
+  EXPECT_EQ(other.Width(), 20);
+  EXPECT_EQ(other.Records()->Count(), 0);
 }
 
 TEST(Lmf4, AnEmptyPictureSizeDrawsNothing) {

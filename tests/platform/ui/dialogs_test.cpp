@@ -70,4 +70,40 @@ TEST(MessageBoxes, TheFourButtonQuestionAnswersEachButton) {
   }
 }
 
+// Each bidirectional control shows as a mark; the characters beside their
+// ranges, and right-to-left letters, stay as they are.
+TEST(MessageBoxes, MarkEveryBidirectionalControl) {
+  for (const int c :
+       {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C}) {
+    const QString mark = QStringLiteral("[U+%1]").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(kboMarkBidiControls(QStringLiteral("a") + QChar(c) + u'b'), QStringLiteral("a") + mark + u'b')
+        << mark.toStdString();
+  }
+  const QString untouched = QStringLiteral(
+      "\u2029\u202F\u2065\u206A\u200D\u2010\u061B\u061D"
+      "\u05D0\u0627 <b>[U+202E]</b>");
+  EXPECT_EQ(kboMarkBidiControls(untouched), untouched);
+}
+
+// A message names what a file says: its markup shows as written, and a
+// right-to-left override cannot turn a name around, in the text or the
+// caption.
+TEST(MessageBoxes, ShowTheirTextsPlainWithBidirectionalControlsMarked) {
+  Qt::TextFormat format = Qt::AutoText;
+  QString shown, caption;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    format = box->textFormat();
+    shown = box->text();
+    caption = box->windowTitle();
+    box->buttons().front()->click();
+  });
+  Dialogs().MessageBox(QStringLiteral("Open \"<h1>Pay</h1><br>invoice\u202Efdp.desktop\"?"),
+                       QStringLiteral("\u202Eecnamrofni"), MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, QStringLiteral("Open \"<h1>Pay</h1><br>invoice[U+202E]fdp.desktop\"?"));
+  EXPECT_EQ(caption, QStringLiteral("[U+202E]ecnamrofni"));
+}
+
 }  // namespace

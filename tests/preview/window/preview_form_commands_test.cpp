@@ -1,12 +1,15 @@
 // The preview window's file and page commands reach the control: a report
 // opened into an empty viewer can be printed, deleting and adding pages move
 // the page count the buttons follow, and the export menu's first item saves.
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 #include <functional>
 
@@ -48,6 +51,46 @@ TEST_F(PreviewFormCommands, AReportOpenedIntoAnEmptyViewerCanBePrinted) {
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("four.kbv - Kobalo Viewer for Linux"));
   for (const char* button : {"PrintB", "SaveB", "FindB", "PageSettingsB"})
     EXPECT_TRUE(Control(button)->isEnabled()) << button;
+}
+
+// A key does what its button does, and nothing while the button is greyed:
+// in a viewer without a report, Ctrl+S writes no empty report and Ctrl+P
+// opens no print dialog; Ctrl+O, whose button works, asks for a file.
+TEST_F(PreviewFormCommands, TheKeysOfGreyedButtonsDoNothing) {
+  Start(nullptr);
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  Preview()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), Preview());
+  int dialogs = 0;
+  Dialogs.OnShowModal = [&](QDialog&) {
+    ++dialogs;
+    return int(mrCancel);
+  };
+  const struct {
+    const char* Button;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } cases[] = {{"SaveB", Qt::Key_S, Qt::ControlModifier},
+               {"PrintB", Qt::Key_P, Qt::ControlModifier},
+               {"FindB", Qt::Key_F, Qt::ControlModifier},
+               {"FindB", Qt::Key_F3, Qt::NoModifier}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(QKeyCombination(c.Modifiers, c.Key)).toString().toStdString());
+    EXPECT_TRUE(Control(c.Button)->isVisible());
+    EXPECT_FALSE(Control(c.Button)->isEnabled());
+    Pages()->Calls.clear();
+    QTest::keyClick(QApplication::focusWidget(), c.Key, c.Modifiers);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Pages()->Calls.filter(QRegularExpression(QStringLiteral("^(Print|SaveToFile)"))),
+              QStringList());
+  }
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList());
+  EXPECT_TRUE(Control("OpenB")->isEnabled());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(PreviewFormCommands, TheFirstItemOfTheSaveMenuSavesAsKbv) {

@@ -101,6 +101,24 @@ TEST_F(ZqDialogs, MessageDlgAnswers) {
   EXPECT_EQ(Pascal("begin Print(MessageDlg('x', mtWarning, mbYes + mbNo, 0)) end."), QStringList{"2"});
 }
 
+// The text is the script's, so the file's: it shows as plain text, as
+// ShowMessage's does.
+TEST_F(ZqDialogs, MessageDlgShowsPlainText) {
+  Qt::TextFormat format = Qt::AutoText;
+  QString text;
+  Answer([&](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    format = box.textFormat();
+    text = box.text();
+    box.buttons().front()->click();
+    return mrOk;
+  });
+  EXPECT_EQ(Pascal("begin Print(MessageDlg('<h1>Pay</h1><br>now', mtWarning, mbOK, 0)) end."),
+            QStringList{"1"});
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, QStringLiteral("<h1>Pay</h1><br>now"));
+}
+
 // InputQuery writes its third argument back, confirmed or not; InputBox
 // gives the default when cancelled.
 TEST_F(ZqDialogs, InputDialogs) {

@@ -1,0 +1,157 @@
+// Templates whose scripts free what the engine still points at, or print
+// again from the events of what it prints: each prepares soundly (the
+// sanitizers watch over that) and leaves the template as it was.
+#include "model/report/kboSubreport.h"
+#include "platform/io/kboStreams.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+// The page of every template: one data set of Count rows and the bands of
+// Bands, two page columns when Columns is set.
+QString Template(const char* script, const char* dataSets, const char* bands, int columns = 1) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+             "<TkboReport Version=\"5.0\" ScriptLanguage=\"PascalScript\" ScriptText.Text=\"%1\">\n"
+             "<TkboDataPage Name=\"Data\" Left=\"0\" Top=\"0\" Width=\"1000\" "
+             "Height=\"1000\">%2</TkboDataPage>\n"
+             "<TkboReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" "
+             "LeftMargin=\"10\" RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\" Columns=\"%4\">%3"
+             "</TkboReportPage>\n</TkboReport>\n")
+      .arg(QString::fromLatin1(script).replace(u'\n', QLatin1String("&#10;")), QLatin1String(dataSets),
+           QLatin1String(bands))
+      .arg(columns);
+}
+
+const char* const kRows200 =
+    "<TkboUserDataSet Name=\"Rows\" RangeEnd=\"reCount\" RangeEndCount=\"200\" UserName=\"Rows\"/>";
+
+// A reprinted header's child made by the script.
+const char* const kHeaderChildBands =
+    "<TkboHeader Name=\"Header1\" Height=\"20\" Left=\"0\" Top=\"20\" Width=\"300\" ReprintOnNewPage=\"1\"/>"
+    "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"60\" Width=\"300\" DataSet=\"Rows\" "
+    "OnAfterPrint=\"DataAfter\"/>";
+
+struct TRow {
+  const char* Name;
+  QString Xml;
+  const char* Error;  // empty: the run succeeds
+  int MinPages;
+};
+
+class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterface<int> {
+ public:
+  static std::vector<TRow> Rows() {
+    return {
+        {"AHeadersChildIsFreedWhileANewColumnReprintsIt",
+         Template("var c: TkboChild; n: Integer;\n"
+                  "procedure ChildBefore(Sender: TkboComponent);\nbegin\n  n := n + 1;\n"
+                  "  if n = 2 then c.Free;\nend;\n"
+                  "procedure DataAfter(Sender: TkboComponent);\nbegin\nend;\n"
+                  "begin\n  c := TkboChild.Create(nil);\n  c.Height := 20;\n"
+                  "  c.OnBeforePrint := 'ChildBefore';\n  Header1.Child := c;\nend.",
+                  kRows200, kHeaderChildBands, 2),
+         "", 2},
+        {"TheCurrentBandIsAFreedHeadersChild",
+         Template("var c: TkboChild; n: Integer; gone: Boolean;\n"
+                  "procedure ChildBefore(Sender: TkboComponent); begin n := n + 1; end;\n"
+                  "procedure DataAfter(Sender: TkboComponent);\n"
+                  "begin if (n = 2) and not gone then begin gone := True; c.Free; end; end;\n"
+                  "begin c := TkboChild.Create(nil); c.Height := 20; c.OnBeforePrint := 'ChildBefore';"
+                  " Header1.Child := c; end.",
+                  kRows200, kHeaderChildBands, 2),
+         "", 2},
+        {"AGroupHeadersChildIsFreedInTheDataLoop",
+         Template(
+             "var c: TkboChild; n: Integer;\n"
+             "procedure DataBefore(Sender: TkboComponent);\nbegin\n  n := n + 1;\n"
+             "  if n = 3 then c.Free;\nend;\n"
+             "begin\n  c := TkboChild.Create(nil);\n  c.Height := 20;\n  GroupHeader1.Child := c;\nend.",
+             "<TkboUserDataSet Name=\"Rows\" RangeEnd=\"reCount\" RangeEndCount=\"5\" UserName=\"Rows\"/>",
+             "<TkboGroupHeader Name=\"GroupHeader1\" Height=\"20\" Left=\"0\" Top=\"20\" Width=\"300\" "
+             "Condition=\"1\"/>"
+             "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"60\" Width=\"300\" "
+             "DataSet=\"Rows\" OnBeforePrint=\"DataBefore\"/>"
+             "<TkboGroupFooter Name=\"GroupFooter1\" Height=\"20\" Left=\"0\" Top=\"100\" Width=\"300\"/>"),
+         "", 1},
+        {"TheCrossBandIsShownFromItsOwnVerticalBand",
+         Template(
+             "var n: Integer; done: Boolean;\n"
+             "procedure VBefore(Sender: TkboComponent);\nbegin\n  n := n + 1;\n"
+             "  if (n = 11) and not done then begin done := True; Engine.ShowBand(MasterData1); end;\n"
+             "end;\nbegin\nend.",
+             "<TkboUserDataSet Name=\"Sales\" RangeEnd=\"reCount\" RangeEndCount=\"3\" UserName=\"Sales\"/>"
+             "<TkboUserDataSet Name=\"Months\" RangeEnd=\"reCount\" RangeEndCount=\"12\" "
+             "UserName=\"Months\"/>",
+             "<TkboHeader Name=\"VHeader1\" Height=\"300\" Left=\"0\" Top=\"0\" Width=\"100\" "
+             "Vertical=\"1\"/>"
+             "<TkboMasterData Name=\"VData1\" Height=\"300\" Left=\"100\" Top=\"0\" Width=\"60\" "
+             "Vertical=\"1\" DataSet=\"Months\" OnBeforePrint=\"VBefore\"/>"
+             "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"80\" Width=\"0\" "
+             "DataSet=\"Sales\">"
+             "<TkboMemoView Name=\"RowName\" Left=\"0\" Top=\"0\" Width=\"100\" Height=\"18.9\" "
+             "Text=\"row\"/>"
+             "<TkboMemoView Name=\"Cell\" Left=\"100\" Top=\"0\" Width=\"60\" Height=\"18.9\" "
+             "Text=\"[Line#]\"/></TkboMasterData>"),
+         "Engine.ShowBand cannot show MasterData1 from the events of its own print", 0},
+    };
+  }
+
+  void Load(const QString& xml) {
+    TMemoryStream stream(xml.toUtf8());
+    report->LoadFromStream(stream);
+  }
+  // What the template holds: every object's name with its parent's.
+  QStringList Shape() const {
+    QStringList shape;
+    for (TkboComponent* c : report->AllObjects())
+      shape << (c->Parent() ? c->Parent()->Name() : QString()) + u'/' + c->Name();
+    return shape;
+  }
+};
+
+TEST_P(EngineNestedFrees, PreparesSoundlyAndLeavesTheTemplateAsItWas) {
+  const TRow row = Rows()[size_t(GetParam())];
+  Load(row.Xml);
+  const QStringList before = Shape();
+  const bool done = report->PrepareReport();
+  const std::string errors = report->Errors().Text().toStdString();
+  if (*row.Error) {
+    EXPECT_FALSE(done);
+    EXPECT_NE(errors.find(row.Error), std::string::npos) << errors;
+  } else {
+    EXPECT_TRUE(done) << errors;
+    EXPECT_GE(pages->Count(), row.MinPages);
+  }
+  // The objects a run moves or copies for itself are back as they were.
+  EXPECT_EQ(Shape(), before);
+  // And it prepares again, the same way.
+  EXPECT_EQ(report->PrepareReport(), done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EngineNestedFrees, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return std::string(EngineNestedFrees::Rows()[size_t(row.param)].Name);
+                         });
+
+// A page that a subreport prints is printed as a subreport's page, whether
+// the page still knows of the subreport or not (a second subreport took it
+// and let it go).
+TEST_F(EngineTest, ASubreportPrintsItsPageWhenThePageIsNotMarkedAsOne) {
+  auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 20);
+  TkboReportPage* second = AddPage(QStringLiteral("Page2"));
+  auto* band = AddBand<TkboMasterData>(second, QStringLiteral("Inner1"), 0, 20);
+  band->SetRowCount(1);
+  AddMemo(band, QStringLiteral("InnerMemo"), QStringLiteral("inner"));
+  auto* first = Make<TkboSubreport>(title, QStringLiteral("Subreport1"));
+  first->SetPage(second);
+  auto* other = Make<TkboSubreport>(title, QStringLiteral("Subreport2"));
+  other->SetPage(second);
+  other->SetPage(nullptr);
+  ASSERT_FALSE(second->IsSubReport());
+  ASSERT_TRUE(Run()) << report->Errors().Text().toStdString();
+  ASSERT_GE(pages->Count(), 1);
+  EXPECT_NE(Output()[0].find("InnerMemo=inner"), std::string::npos) << Output()[0];
+}
+
+}  // namespace
