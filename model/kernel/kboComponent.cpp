@@ -92,13 +92,20 @@ void TkboComponent::BeforeDestruction() {
     SetParent(nullptr);
     FNameIndex.reset();  // the whole tree below goes: no need to keep it indexed
     Clear();
-  } else if (FParent) {
+  } else {
     // Going with its owner, which need not be its parent nor take the
     // parent along. An owner frees the newest first, which a parent lists
     // last.
-    if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
-    if (const qsizetype at = FParent->FObjects.lastIndexOf(this); at >= 0) FParent->FObjects.removeAt(at);
-    FParent = nullptr;
+    if (FParent) {
+      if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
+      if (const qsizetype at = FParent->FObjects.lastIndexOf(this); at >= 0) FParent->FObjects.removeAt(at);
+      FParent = nullptr;
+    }
+    // Children no owner holds (read into an object outside a report) go
+    // with it, as Clear would free them.
+    for (qsizetype i = FObjects.size(); i-- > 0;)
+      if (i < FObjects.size() && !FObjects[i]->Owner() && !FObjects[i]->ComponentState().Contains(csAncestor))
+        Free(FObjects[i]);
   }
   FNameIndex.reset();
   // Children that do not go with it (kept by Clear as they come from a
