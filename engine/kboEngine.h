@@ -24,9 +24,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <functional>
+#include <utility>
 
 #include "engine/kboAggregates.h"
 #include "engine/kboHeaderList.h"
@@ -34,6 +37,7 @@
 #include "model/bases/kboCustomEngine.h"
 #include "model/kernel/kboRunHold.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 class TkboBand;
 class TkboComponent;
@@ -41,6 +45,7 @@ class TkboDataBand;
 class TkboDataSet;
 class TkboGroupHeader;
 class TkboPreviewPages;
+class TkboReportComponent;
 class TkboReportPage;
 class TkboSubreport;
 class TkboView;
@@ -220,6 +225,30 @@ class TkboEngine : public TkboCustomEngine {
   void OutputBand(TkboBand* band);
   // Frees the objects added to the band while it printed.
   static void DropPrintCopies(TkboBand* band);
+  // An object's template state (its place, texts and values) is saved by
+  // the outermost of its prints alone and given back when that print ends,
+  // and only what was saved is given back: a print nested in the events of
+  // another of the same object (a script's ShowBand, NewPage or NewColumn),
+  // or one an error ended before its object was evaluated, leaves the
+  // template as it was.
+  void SavePrintState(TkboReportComponent* obj);
+  void RestorePrintState(TkboReportComponent* obj);
+  // Saves Obj's state now and gives it back when the scope ends, unless
+  // Obj was freed meanwhile or Restore gave it back already.
+  class TPrintSaved {
+   public:
+    TPrintSaved(TkboEngine& engine, TkboReportComponent* obj) : FEngine(engine), FObj(obj) {
+      engine.SavePrintState(obj);
+    }
+    void Restore() {
+      if (TkboReportComponent* obj = std::exchange(FObj, nullptr)) FEngine.RestorePrintState(obj);
+    }
+
+   private:
+    TkboEngine& FEngine;
+    TkboReportComponent* FObj;
+    const kbo::ScopeGuard<std::function<void()>> FAtEnd{[this] { Restore(); }};
+  };
   // A band that does not fit moves to the next column or page, or splits
   // over them; true when it split, and so is output already.
   bool FitBand(TkboBand* band);
@@ -312,6 +341,8 @@ class TkboEngine : public TkboCustomEngine {
     bool ReprintingVHeaders = false;
   };
   TPrintState FPrint;
+  // How many prints of each object whose state is saved are in progress.
+  QHash<const TkboReportComponent*, int> FPrintSaves;
   // The bands whose print is in progress, outermost first: a script may not
   // show one of them again from their events.
   QList<const TkboBand*> FPrinting;

@@ -98,7 +98,8 @@ void TkboEngine::OutputBand(TkboBand* band) {
   if (cross) {
     TkboReport* report = Report();
     report->SetCurrentObjectName(band->Name());
-    band->BeforePrint();
+    // FinishBand gives the band back once its print is under way.
+    TPrintSaved saved(*this, band);
     report->DoBeforePrint(band);
     if (band->IsDestroying()) return;
     // The vertical records leave the line counters at theirs.
@@ -109,6 +110,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
     SetCurLine(line);
     SetCurLineThrough(lineThrough);
     Pages().SetAddPageAction(apAdd);
+    SavePrintState(band);
   }
   // Bands printed meanwhile (the headers of a new page) may cross too.
   const auto crossAgain = [&] {
@@ -208,7 +210,7 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   // A cross band was evaluated before its vertical bands ran.
   if (band != FPrint.CrossBand) {
     report->SetCurrentObjectName(band->Name());
-    band->BeforePrint();
+    SavePrintState(band);
     report->DoBeforePrint(band);
   }
   bool grew = false;
@@ -222,7 +224,7 @@ void TkboEngine::PrepareBand(TkboBand* band) {
     if (!obj || IsCrossCopy(band, i) || obj->IsDestroying()) continue;
     if (auto* subreport = kbo::As<TkboSubreport>(obj); subreport && subreport->PrintOnParent) onParent = true;
     report->SetCurrentObjectName(obj->Name());
-    obj->BeforePrint();
+    SavePrintState(obj);
     if (!band->Visible()) continue;
     report->DoBeforePrint(obj);
     if (!obj->Visible() || obj->IsDestroying()) continue;
@@ -266,19 +268,39 @@ void TkboEngine::FinishBand(TkboBand* band) {
   QVarLengthArray<TkboReportComponent*, 32> objects;
   for (qsizetype i = 0; i < band->Objects().size() && !IsCrossCopy(band, i); ++i)
     if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects.append(obj);
+  // The template comes back however the events end.
+  bool objectsBack = false;
+  kbo::ScopeGuard back([&] {
+    if (!objectsBack)
+      for (TkboReportComponent* obj : objects) RestorePrintState(obj);
+    RestorePrintState(band);
+  });
   if (band->Visible())
     for (TkboReportComponent* obj : objects) {
       if (obj->IsDestroying()) continue;
       report->SetCurrentObjectName(obj->Name());
       report->DoAfterPrint(obj);
     }
-  for (TkboReportComponent* obj : objects)
-    if (!obj->IsDestroying()) obj->AfterPrint();
+  objectsBack = true;
+  for (TkboReportComponent* obj : objects) RestorePrintState(obj);
   report->SetCurrentObjectName(band->Name());
   report->DoAfterPrint(band);
+  back.Dismiss();
+  RestorePrintState(band);
   if (band->IsDestroying()) return;
-  band->AfterPrint();
   DropPrintCopies(band);
+}
+
+void TkboEngine::SavePrintState(TkboReportComponent* obj) {
+  if (FPrintSaves[obj]++ == 0) obj->BeforePrint();
+}
+
+void TkboEngine::RestorePrintState(TkboReportComponent* obj) {
+  const auto it = FPrintSaves.find(obj);
+  if (it == FPrintSaves.end() || --*it > 0) return;
+  FPrintSaves.erase(it);
+  // A freed object has nothing to give back.
+  if (!obj->IsDestroying()) obj->AfterPrint();
 }
 
 void TkboEngine::DropPrintCopies(TkboBand* band) {

@@ -126,7 +126,7 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
   if (dataBand) SetCurVColumn(CurVColumn() + 1);
   FPrint.CurBand = footer ? band : FPrint.CrossBand;
   report->SetCurrentObjectName(band->Name());
-  band->BeforePrint();
+  TPrintSaved bandSaved(*this, band);
   report->DoBeforePrint(band);
   if (band->IsDestroying() || FPrint.CrossBand->IsDestroying()) return;
   if (band->Visible()) {
@@ -142,7 +142,7 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
       auto* view = kbo::As<TkboView>(c);
       if (!view || view->HomeBand != FPrint.CrossBand || view->IsDestroying()) continue;
       report->SetCurrentObjectName(view->Name());
-      view->BeforePrint();
+      TPrintSaved viewSaved(*this, view);
       report->DoBeforePrint(view);
       if (view->IsDestroying() || FPrint.CrossBand->IsDestroying()) continue;
       view->GetData();
@@ -155,12 +155,12 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
       copy->SetDictionaryKey(view->DictionaryKey());
       copy->SetLeft(copy->Left() + CurX());
       copy.release()->SetParent(FPrint.CrossBand);
-      view->AfterPrint();
+      viewSaved.Restore();
     }
     SetCurX(CurX() + band->Width());
   }
   report->DoAfterPrint(band);
-  band->AfterPrint();
+  bandSaved.Restore();
   if (dataBand)
     FAggregates.AddValue(FPrint.CrossBand, CurVColumn());
   else if (footer)

@@ -95,6 +95,7 @@ bool TkboEngine::PrepareRun() {
   FAggregates.Clear();
   FDrillPath.clear();
   FOutlined.clear();
+  FPrintSaves.clear();
   // A second run starts as the first did.
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
@@ -139,6 +140,8 @@ void TkboEngine::FinishRun() {
     FPrint.CurBand = nullptr;
     FPrint.CrossBand = nullptr;
     RestoreCrossObjects();
+    // What an error left saved may be gone.
+    FPrintSaves.clear();
   });
   Report()->DataSets()->Finalize();
   Pages().Finish();

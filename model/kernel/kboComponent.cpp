@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
@@ -91,10 +92,25 @@ void TkboComponent::BeforeDestruction() {
     SetParent(nullptr);
     FNameIndex.reset();  // the whole tree below goes: no need to keep it indexed
     Clear();
-    // Children kept by Clear (they come from a parent report) must not point
-    // at this object once it is gone.
-    while (!FObjects.isEmpty()) DetachChild(FObjects.last());
+  } else {
+    // Going with its owner, which need not be its parent nor take the
+    // parent along. An owner frees the newest first, which a parent lists
+    // last.
+    if (FParent) {
+      if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
+      if (const qsizetype at = FParent->FObjects.lastIndexOf(this); at >= 0) FParent->FObjects.removeAt(at);
+      FParent = nullptr;
+    }
+    // Children no owner holds (read into an object outside a report) go
+    // with it, as Clear would free them.
+    for (qsizetype i = FObjects.size(); i-- > 0;)
+      if (i < FObjects.size() && !FObjects[i]->Owner() && !FObjects[i]->ComponentState().Contains(csAncestor))
+        Free(FObjects[i]);
   }
+  FNameIndex.reset();
+  // Children that do not go with it (kept by Clear as they come from a
+  // parent report, or owned by another) must not point at it once it is gone.
+  for (TkboComponent* child : std::exchange(FObjects, {})) child->FParent = nullptr;
   TComponent::BeforeDestruction();
 }
 

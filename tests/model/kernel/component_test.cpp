@@ -160,6 +160,23 @@ TEST_F(ComponentTree, ClearKeepsInheritedChildrenAndFreeingDetachesThem) {
   EXPECT_EQ(inherited->Parent(), nullptr);
 }
 
+// A script's band made with an owner of its own and put into a page goes
+// when that owner is freed: the page and the children that stay no longer
+// point at it, and a child that no owner holds goes with it.
+TEST_F(ComponentTree, FreedThroughAnOwnerThatIsNotItsParent) {
+  auto* own = kbo::Create<TComponent>(nullptr);
+  auto* made = kbo::Create<TTestBand>(own);
+  TTestMemo* ownerless = Memo(made, QString());
+  EXPECT_EQ(ownerless->Owner(), nullptr);
+  made->SetParent(page);
+  TTestMemo* kept = Memo(made, "Kept1");
+  EXPECT_EQ(kept->Owner(), report);
+  TObject::Free(own);
+  EXPECT_EQ(page->Objects(), QList<TkboComponent*>{band});
+  EXPECT_EQ(kept->Parent(), nullptr);
+  TObject::Free(kept);
+}
+
 TEST_F(ComponentTree, DiffWritesOnlyWhatDiffers) {
   // The component's own part of the text; memos add theirs after it.
   auto Diff = [](TkboComponent* c, TkboComponent* reference) { return c->TkboComponent::Diff(reference); };
