@@ -193,7 +193,7 @@ TEST_F(ScriptDebuggingTest, ABreakpointPausesTheRunWhereWatchesAndEvaluateWork) 
   EXPECT_EQ(MemoText(), "Designed");
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
   EXPECT_TRUE(commands.Action(cmNewReport)->isEnabled());
-  EXPECT_TRUE(commands.Action(cmUndo)->isEnabled()) << "the run's snapshot";
+  EXPECT_FALSE(commands.Action(cmUndo)->isEnabled()) << "the run's snapshot leaves no undo step";
   EXPECT_TRUE(memo.IsBreakPoint(AssignmentLine));
 }
 
