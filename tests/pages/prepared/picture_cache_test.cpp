@@ -251,16 +251,23 @@ TEST(PictureCacheHex, StreamToHexAndBack) {
   }
 }
 
+namespace {
+
+// A vector picture of one record.
+void DrawSmallVector(TlmfImage& image) {
+  image.SetWidth(40);
+  image.SetHeight(20);
+  TlmfCanvas canvas(&image);
+  canvas.Rectangle(0, 0, 5, 5);
+}
+
+}  // namespace
+
 // The views of one entry share its records: no view holds a copy.
 TEST(PictureCacheVector, ViewsOfOneVectorEntryShareItsRecords) {
   const kbo::Owned<TkboPictureView> view(kbo::Create<TkboPictureView>(nullptr));
   TlmfImage image;
-  image.SetWidth(40);
-  image.SetHeight(20);
-  {
-    TlmfCanvas canvas(&image);
-    canvas.Rectangle(0, 0, 5, 5);
-  }
+  DrawSmallVector(image);
   view->Picture()->SetGraphic(&image);
   TkboPictureCache cache;
   cache.AddPicture(view.get());
@@ -282,12 +289,7 @@ TEST(PictureCacheVector, ViewsOfOneVectorEntryShareItsRecords) {
 TEST(PictureCacheVector, AVectorPictureIsCachedAndRecognisedByItsSignature) {
   auto* view = kbo::Create<TkboPictureView>(nullptr);
   TlmfImage image;
-  image.SetWidth(40);
-  image.SetHeight(20);
-  {
-    TlmfCanvas canvas(&image);
-    canvas.Rectangle(0, 0, 5, 5);
-  }
+  DrawSmallVector(image);
   view->Picture()->SetGraphic(&image);
   auto* back = kbo::Create<TkboPictureView>(nullptr);
   TkboPictureCache cache;
