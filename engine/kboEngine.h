@@ -28,6 +28,7 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -255,7 +256,17 @@ class TkboEngine : public TkboCustomEngine {
   // The print-time evaluation of the band and its views: their data, their
   // growth, the shifting of what lies below and the band's height.
   void PrepareBand(TkboBand* band);
-  void FinishBand(TkboBand* band);
+  // The after-print events, then the template given back; without Events
+  // (a failure unwinding) only the template.
+  void FinishBand(TkboBand* band, bool events = true);
+  // Finishes Band when the scope ends. While a failure unwinds, no event of
+  // it runs: it could print again and fail again at every level the error
+  // leaves.
+  auto FinishScope(TkboBand* band) {
+    return kbo::ScopeGuard([this, band, failing = std::uncaught_exceptions()] {
+      FinishBand(band, std::uncaught_exceptions() == failing);
+    });
+  }
   // A band about to move to a new page evaluates again when it repeats no
   // values there.
   void RecalcForNewPage(TkboBand* band);

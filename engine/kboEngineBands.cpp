@@ -3,7 +3,6 @@
 // prepared pages.
 #include <QVarLengthArray>
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 #include "engine/kboEngine.h"
@@ -130,11 +129,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
   }
   crossAgain();
   [&] {
-    // A failure ends the band where it stands: its after-print events would
-    // print again and fail again at every level the error leaves.
-    const kbo::ScopeGuard finish([this, band, failing = std::uncaught_exceptions()] {
-      if (std::uncaught_exceptions() == failing) FinishBand(band);
-    });
+    const auto finish = FinishScope(band);
     PrepareBand(band);
     band->OutputHeight = band->Height();
     // A hidden band takes no room on the page, nor does one freed.
@@ -259,7 +254,7 @@ void TkboEngine::PrepareBand(TkboBand* band) {
       view->SetHeight(bottom - view->Top() - DotMatrixUnderline(view));
 }
 
-void TkboEngine::FinishBand(TkboBand* band) {
+void TkboEngine::FinishBand(TkboBand* band, bool events) {
   // A band freed by an event lost its objects with it, and has no more events.
   if (band->IsDestroying()) return;
   TkboReport* report = Report();
@@ -275,7 +270,7 @@ void TkboEngine::FinishBand(TkboBand* band) {
       for (TkboReportComponent* obj : objects) RestorePrintState(obj);
     RestorePrintState(band);
   });
-  if (band->Visible())
+  if (events && band->Visible())
     for (TkboReportComponent* obj : objects) {
       if (obj->IsDestroying()) continue;
       report->SetCurrentObjectName(obj->Name());
@@ -283,8 +278,10 @@ void TkboEngine::FinishBand(TkboBand* band) {
     }
   objectsBack = true;
   for (TkboReportComponent* obj : objects) RestorePrintState(obj);
-  report->SetCurrentObjectName(band->Name());
-  report->DoAfterPrint(band);
+  if (events) {
+    report->SetCurrentObjectName(band->Name());
+    report->DoAfterPrint(band);
+  }
   back.Dismiss();
   RestorePrintState(band);
   if (band->IsDestroying()) return;
