@@ -247,8 +247,14 @@ void TkboEngine::ShowPageObjects() {
   band->Borrow(objects);
   const kbo::ScopeGuard giveBack([&band] { band->Borrow({}); });
   band->AlignChildren();
+  // The band takes no room, and is not the current band after it: a break
+  // in the page's first band reads the band printed before.
   const double savedY = CurY();
-  const kbo::ScopeGuard restoreY([this, savedY] { SetCurY(savedY); });
+  TkboBand* const current = FPrint.CurBand;
+  const kbo::ScopeGuard restore([this, savedY, current] {
+    SetCurY(savedY);
+    FPrint.CurBand = current;
+  });
   ShowBand(band.get());
 }
 

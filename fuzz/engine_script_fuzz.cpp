@@ -5,13 +5,13 @@
 // viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
 // with few pages.
 //
-// Each input gets a new report, as the viewer makes one for a file it
-// opens. KBO_FUZZ_REUSE=1 keeps one report for every input instead, as a
-// preview shows the same report again: more than twice the rate (a new
-// report's script registers the whole script library, 45 ms under the
-// sanitizers), and it finds what one run leaves behind for the next, but
-// such a finding needs the inputs before it (replay the corpus and the
-// finding in one process to find them).
+// One report serves every input, as a preview shows the same report again:
+// its script registers the script library once (45 ms a report under the
+// sanitizers, more than the rest of an input), which more than triples the
+// rate, and what one run leaves behind for the next is tried too. A
+// finding that needs the inputs before it replays with them: the corpus
+// and the finding in one process. KBO_FUZZ_NEW_REPORT=1 gives each input a
+// new report instead, as the viewer makes one for each file it opens.
 //
 // With KBO_FUZZ_TEMPLATE set to a file name, each input's template is saved
 // there before its run, and the run's errors go to the standard error: a
@@ -33,7 +33,7 @@ constexpr int kMaxPages = 8;
 
 // The report of the next input.
 TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
-  static const bool reuse = qEnvironmentVariable("KBO_FUZZ_REUSE") == QLatin1String("1");
+  static const bool reuse = qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1");
   // Never freed: the inputs use it up to the last.
   static TkboReport* kept = reuse ? kbofuzz::NewBoundedReport(kMaxPages).release() : nullptr;
   if (kept) return *kept;

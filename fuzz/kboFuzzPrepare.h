@@ -13,6 +13,7 @@
 #include "engine/kboEngineInit.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
 #include "tests/data/engine/engine_samples.h"
@@ -50,11 +51,22 @@ inline void PrepareBounded(TkboReport& report, qint64 runMs, int maxPages) {
     r->SetTerminated(true);
     if (r->Script()) r->Script()->Terminated = true;
   };
+  // The script's own line hook stays behind the clock: it passes a stop on to
+  // every script running, as the preview's Cancel does, and it comes back
+  // after the run, for the report's next one.
+  TzqScript* const script = report.Script();
+  const TzqRunLineEvent own = script ? script->OnRunLine() : nullptr;
+  const kbo::ScopeGuard ownBack([script, own] {
+    if (script) script->SetOnRunLine(own);
+  });
   const auto fill = report.OnBeginDoc;
-  report.OnBeginDoc = [r, fill, overdue](TObject* sender) {
+  report.OnBeginDoc = [r, fill, overdue, own](TObject* sender) {
     fill(sender);
     if (r->Script())
-      r->Script()->SetOnRunLine([overdue](TzqScript*, const QString&, const QString&) { overdue(); });
+      r->Script()->SetOnRunLine([overdue, own](TzqScript* s, const QString& unit, const QString& pos) {
+        overdue();
+        if (own) own(s, unit, pos);
+      });
   };
   report.OnProgress = [overdue](TkboReport*, TkboProgressType, int) { overdue(); };
   // Every band and view printed: a page that never fills is stopped too.
