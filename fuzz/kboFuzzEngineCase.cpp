@@ -208,10 +208,10 @@ class TCaseBuilder {
 
   // ---- The script
   // A name of one of the kinds; empty when there is none.
-  QString Pick(unsigned kinds, bool orNil = false) {
+  QString Pick(unsigned kinds, bool orNil = false, bool made = false) {
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
-      if ((n.Kinds & kinds) == kinds) fit << &n;
+      if ((n.Kinds & kinds) == kinds && (!made || !n.Object)) fit << &n;
     if (fit.isEmpty() && !orNil) {
       FMissing = true;
       return {};
@@ -292,6 +292,13 @@ class TCaseBuilder {
                .arg(name, Pick(kBand));
     if (v.Kinds & kDataSet)
       s += QStringLiteral(" %1.RangeEnd := reCount; %1.RangeEndCount := %2;").arg(name).arg(FIn.Int(0, 5));
+    // Linked at once, half the time: what the engine follows from the
+    // template's bands is what a later free pulls away from under it.
+    const unsigned link = FIn.Byte();
+    if (link & 1) {
+      if (v.Kinds & kChild) s += QStringLiteral(" %1.Child := %2;").arg(Pick(kHasChild), name);
+      if (v.Kinds & kDataSet) s += QStringLiteral(" %1.DataSet := %2;").arg(Pick(kDataBand), name);
+    }
     return s;
   }
 
@@ -326,11 +333,13 @@ class TCaseBuilder {
       case 5:
         s = Hook(false).trimmed();
         break;
+      // Half the frees take what the script made, which it may link
+      // anywhere; the other half anything.
       case 6:
-        s = QStringLiteral("%1.Free;").arg(Pick(kComponent));
+        s = QStringLiteral("%1.Free;").arg(Pick(kComponent, false, FIn.Byte() & 1));
         break;
       case 7:
-        s = QStringLiteral("%1.Owner.Free;").arg(Pick(kComponent));
+        s = QStringLiteral("%1.Owner.Free;").arg(Pick(kComponent, false, FIn.Byte() & 1));
         break;
       case 8:
         s = QStringLiteral("%1.Parent.Free;").arg(Pick(kObject));
