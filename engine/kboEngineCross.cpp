@@ -17,12 +17,13 @@
 
 namespace {
 
-// The objects of the list a script has not freed meanwhile.
-QList<TkboComponent*> Alive(const QList<TkboComponent*>& objects) {
-  QList<TkboComponent*> alive;
+// The objects of the list still Band's children: a script may have freed
+// one meanwhile, or given it another parent.
+QList<TkboComponent*> ChildrenOf(const TkboBand* band, const QList<TkboComponent*>& objects) {
+  QList<TkboComponent*> children;
   for (TkboComponent* c : objects)
-    if (!c->IsDestroying()) alive << c;
-  return alive;
+    if (!c->IsDestroying() && c->Parent() == band) children << c;
+  return children;
 }
 
 // Views lying on a vertical band's edge still belong to it.
@@ -168,9 +169,10 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
 }
 
 void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
-  // The events of the bands printed between the horizontal pages may free
-  // the band's objects, or the band: the lists given back hold only the
-  // objects still there.
+  // The band's objects before its horizontal pages. The events of the bands
+  // printed between them may free some, give some another parent or the
+  // band new ones, or free the band: each page lists those of its part
+  // still the band's, and the band's own list comes back before any event.
   const QList<TkboComponent*> all = band->Objects();
   const QList<qsizetype> bounds = FPrint.CrossBounds;
   const int savedPage = Pages().CurPage();
@@ -178,7 +180,6 @@ void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
   // The horizontal pages follow the current one.
   Pages().SetAddPageAction(apWriteOver);
   const kbo::ScopeGuard back([&] {
-    if (!band->IsDestroying()) band->ListChildren(Alive(all));
     Pages().SetCurPage(savedPage);
     SetCurY(savedY);
     SetCurX(savedX);
@@ -186,17 +187,19 @@ void TkboEngine::OutputCrossBand(TkboBand* band, double savedX) {
   });
   const qsizetype segments = bounds.size() - 1;
   for (qsizetype j = 0; j < segments && !band->IsDestroying(); ++j) {
-    band->ListChildren(Alive(all.mid(bounds[j], bounds[j + 1] - bounds[j])));
-    Pages().AddObject(band);
+    {
+      const QList<TkboComponent*> own = band->Objects();
+      const kbo::ScopeGuard relisted([band, &own] { band->ListChildren(own); });
+      band->ListChildren(ChildrenOf(band, all.mid(bounds[j], bounds[j + 1] - bounds[j])));
+      Pages().AddObject(band);
+    }
     if (j + 1 < segments) {
-      band->ListChildren(Alive(all));
       FPrint.CrossPaging = true;
       const kbo::ScopeGuard paged([this] { FPrint.CrossPaging = false; });
       NewPage();
     } else if (segments > 1) {
       // A band that fits on its page leaves the page open: ending it would
       // print the column footer under every such band.
-      band->ListChildren(Alive(all));
       EndPage();
     }
   }
