@@ -147,8 +147,14 @@ class Walk:
         self.proc = None
         # The accessibility bus starts now, before any program looks for it.
         import pyatspi
+        from gi.repository import Atspi
 
         pyatspi.Registry.getDesktop(0)
+        # A program under the sanitizers on a loaded machine can take seconds
+        # to answer a call over the bus (while it repaints after leaving full
+        # screen, say); the library gives up after 0.8 s by default, which
+        # failed a walk that only had to wait.
+        Atspi.set_timeout(60000, 120000)
 
     # ----- the program --------------------------------------------------
     def environment(self):
