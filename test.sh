@@ -70,7 +70,10 @@ count=$("$top/scripts/jobs.sh")
 count=$(( count < 1 ? 1 : count > 4 ? 4 : count ))
 ids=()
 for i in $(seq 0 $((count - 1))); do
-  displayenv=$("$top/scripts/start-display.sh" "$displaydir/$i") || break
+  if ! displayenv=$("$top/scripts/start-display.sh" "$displaydir/$i" 2>"$displaydir/start-$i.err"); then
+    cat "$displaydir/start-$i.err" >&2
+    break
+  fi
   eval "$displayenv"
   displays+=("$KBO_WM_PID" "$KBO_XVFB_PID")
   export "KBO_DISPLAY_$i=$DISPLAY" "KBO_XAUTHORITY_$i=$XAUTHORITY"
@@ -84,7 +87,9 @@ if [ ${#ids[@]} -gt 0 ]; then
     >"$displaydir/resources.json"
   resources=(--resource-spec-file "$displaydir/resources.json")
 else
-  export KBO_DISPLAY_SKIP_REASON="scripts/start-display.sh could not start Xvfb with openbox"
+  # The walks' own output carries the reason the display did not start.
+  export KBO_DISPLAY_SKIP_REASON="scripts/start-display.sh could not start Xvfb with openbox:
+$(cat "$displaydir/start-0.err")"
 fi
 stop_services() {
   stop_display

@@ -13,6 +13,11 @@ skip() {
   echo "start-display: $*; the walk tests are skipped (in CI they fail)" >&2
   exit 2
 }
+# The end of a log, for the reason a start failed.
+log_tail() {
+  [ -s "$1" ] && { echo "  $1 ends:"; tail -n 15 "$1" | sed 's/^/    /'; } >&2
+  return 0
+}
 for tool in Xvfb xauth openbox xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -20,23 +25,35 @@ done
 auth="$dir/Xauthority"
 : >"$auth"
 xauth -f "$auth" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+# start_xvfb LOG: starts the server; on success sets xvfb and display.
 # -displayfd picks a free display number and writes it once the server is up.
 # The first start on a fresh machine builds the font caches, which on a loaded
 # machine took more than ten seconds: wait up to a minute.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" -noreset \
-  >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-display=""
-for _ in $(seq 1 600); do
-  kill -0 "$xvfb" 2>/dev/null || break
-  read -r -t 0.1 -u "$fd" display && break
-done
-exec {fd}<&-
-if [ -z "$display" ]; then
+start_xvfb() {
+  local fd
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" -noreset \
+    >"$1" 2>&1 &
+  xvfb=$!
+  display=""
+  for _ in $(seq 1 600); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    read -r -t 0.1 -u "$fd" display && break
+  done
+  exec {fd}<&-
+  [ -n "$display" ] && return 0
   kill "$xvfb" 2>/dev/null || true
-  skip "Xvfb did not start (see $dir/xvfb.log)"
-fi
+  wait "$xvfb" 2>/dev/null || true
+  return 1
+}
+# A server that fails once is tried again (a CI machine once failed to start
+# it, for no reason it left behind); each try keeps its own log.
+for try in 1 2 3; do
+  start_xvfb "$dir/xvfb-$try.log" && break
+  echo "start-display: Xvfb did not start (try $try of 3)" >&2
+  log_tail "$dir/xvfb-$try.log"
+done
+[ -n "$display" ] || skip "Xvfb did not start (logs in $dir)"
 # The cookie was added for :0; the server's own number needs it too.
 cookie=$(xauth -f "$auth" list | awk 'NR==1 {print $3}')
 xauth -f "$auth" add ":$display" . "$cookie"
@@ -56,6 +73,7 @@ for _ in $(seq 1 600); do
 done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
   kill "$wm" "$xvfb" 2>/dev/null || true
+  log_tail "$dir/openbox.log"
   skip "openbox did not start (see $dir/openbox.log)"
 fi
 printf 'export DISPLAY=%q XAUTHORITY=%q KBO_XVFB_PID=%q KBO_WM_PID=%q\n' \
