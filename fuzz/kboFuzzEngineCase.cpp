@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 #include <iterator>
 
 #include "model/data/kboDataSet.h"
@@ -60,6 +61,7 @@ struct TName {
   QString Name;
   unsigned Kinds;
   TkboComponent* Object;  // the report's object; null for a variable
+  bool Made = false;      // a variable the main block made before
 };
 
 class TCaseBuilder {
@@ -74,6 +76,7 @@ class TCaseBuilder {
         "  m1, m2: TkboMemoView; u1, u2: TkboUserDataSet; o1: TComponent;\n");
     QString main;
     for (int i = FIn.Int(0, 6); i > 0; --i) main += Statement();
+    FInMain = false;
     // The events of the report's objects are set in code, those of the
     // variables once the statements above may have made them.
     for (int i = FIn.Int(1, 3); i > 0; --i) main += Hook(true);
@@ -207,11 +210,16 @@ class TCaseBuilder {
   }
 
   // ---- The script
+  // Where a name may come from: the script's own names or the report's.
+  enum class TFrom { Any, Script, Report };
+
   // A name of one of the kinds; empty when there is none.
-  QString Pick(unsigned kinds, bool orNil = false, bool made = false) {
+  QString Pick(unsigned kinds, bool orNil = false, TFrom from = TFrom::Any) {
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
-      if ((n.Kinds & kinds) == kinds && (!made || !n.Object)) fit << &n;
+      if ((n.Kinds & kinds) == kinds && (from == TFrom::Any || (from == TFrom::Report) == bool(n.Object)) &&
+          (n.Object || n.Made || !FInMain))
+        fit << &n;
     if (fit.isEmpty() && !orNil) {
       FMissing = true;
       return {};
@@ -226,7 +234,10 @@ class TCaseBuilder {
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
       if (n.Kinds & (kBand | kView | kPage)) fit << &n;
-    const TName& target = *fit[FIn.Int(0, int(fit.size()) - 1)];
+    return HookOn(*fit[FIn.Int(0, int(fit.size()) - 1)], inCode);
+  }
+
+  QString HookOn(const TName& target, bool inCode) {
     const QString handler = QStringLiteral("H%1").arg(FIn.Int(0, kHandlers - 1));
     const int which = FIn.Int(0, 2);
     // The third event: a view's data, a band's height.
@@ -292,13 +303,21 @@ class TCaseBuilder {
                .arg(name, Pick(kBand));
     if (v.Kinds & kDataSet)
       s += QStringLiteral(" %1.RangeEnd := reCount; %1.RangeEndCount := %2;").arg(name).arg(FIn.Int(0, 5));
-    // Linked at once, half the time: what the engine follows from the
-    // template's bands is what a later free pulls away from under it.
+    // Linked at once, half the time, and then mostly into the report's
+    // bands: what the engine follows from the template is what a later free
+    // pulls away from under it.
     const unsigned link = FIn.Byte();
     if (link & 1) {
-      if (v.Kinds & kChild) s += QStringLiteral(" %1.Child := %2;").arg(Pick(kHasChild), name);
-      if (v.Kinds & kDataSet) s += QStringLiteral(" %1.DataSet := %2;").arg(Pick(kDataBand), name);
+      const TFrom into = link & 2 ? TFrom::Report : TFrom::Any;
+      if (v.Kinds & kChild) s += QStringLiteral(" %1.Child := %2;").arg(Pick(kHasChild, false, into), name);
+      if (v.Kinds & kDataSet)
+        s += QStringLiteral(" %1.DataSet := %2;").arg(Pick(kDataBand, false, into), name);
     }
+    // Its own events call a handler now and then, which may free it while
+    // the engine walks it.
+    TName& self = *std::find_if(FNames.begin(), FNames.end(), [&](const TName& n) { return n.Name == name; });
+    if (link & 4 && v.Kinds & (kBand | kView)) s += QLatin1Char(' ') + HookOn(self, false).trimmed();
+    self.Made = self.Made || (FInMain && !FMissing);
     return s;
   }
 
@@ -313,7 +332,10 @@ class TCaseBuilder {
     const unsigned op = FIn.Byte();
     FMissing = false;
     QString s;
-    switch (op & 15) {
+    // The main block runs before the engine: its calls of the engine only
+    // fail, so it makes an object instead.
+    const unsigned kind = op & 15;
+    switch (FInMain && kind >= 11 && kind <= 13 ? 0 : kind) {
       case 0:
       case 1:
         s = Create();
@@ -336,10 +358,12 @@ class TCaseBuilder {
       // Half the frees take what the script made, which it may link
       // anywhere; the other half anything.
       case 6:
-        s = QStringLiteral("%1.Free;").arg(Pick(kComponent, false, FIn.Byte() & 1));
+        s = QStringLiteral("%1.Free;")
+                .arg(Pick(kComponent, false, FIn.Byte() & 1 ? TFrom::Script : TFrom::Any));
         break;
       case 7:
-        s = QStringLiteral("%1.Owner.Free;").arg(Pick(kComponent, false, FIn.Byte() & 1));
+        s = QStringLiteral("%1.Owner.Free;")
+                .arg(Pick(kComponent, false, FIn.Byte() & 1 ? TFrom::Script : TFrom::Any));
         break;
       case 8:
         s = QStringLiteral("%1.Parent.Free;").arg(Pick(kObject));
@@ -387,6 +411,10 @@ class TCaseBuilder {
   double FTop = 0;
   // A statement asked for a name of a kind the case has none of.
   bool FMissing = false;
+  // The main block's statements run in order and take only the variables
+  // made before them (a nil one would end the run before it starts); a
+  // handler's may run at any time and take any.
+  bool FInMain = true;
 };
 
 }  // namespace
