@@ -210,16 +210,28 @@ class TCaseBuilder {
   }
 
   // ---- The script
-  // Where a name may come from: the script's own names or the report's.
-  enum class TFrom { Any, Script, Report };
+  // Where a name may come from: the script's own names, those the main
+  // block made, or the report's.
+  enum class TFrom { Any, Script, Made, Report };
+
+  static bool From(const TName& n, TFrom from) {
+    switch (from) {
+      case TFrom::Script:
+        return !n.Object;
+      case TFrom::Made:
+        return n.Made;
+      case TFrom::Report:
+        return n.Object;
+      default:
+        return true;
+    }
+  }
 
   // A name of one of the kinds; empty when there is none.
   QString Pick(unsigned kinds, bool orNil = false, TFrom from = TFrom::Any) {
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
-      if ((n.Kinds & kinds) == kinds && (from == TFrom::Any || (from == TFrom::Report) == bool(n.Object)) &&
-          (n.Object || n.Made || !FInMain))
-        fit << &n;
+      if ((n.Kinds & kinds) == kinds && From(n, from) && (n.Object || n.Made || !FInMain)) fit << &n;
     if (fit.isEmpty() && !orNil) {
       FMissing = true;
       return {};
@@ -293,7 +305,8 @@ class TCaseBuilder {
 
   // Makes a variable, owned by nil or by any component.
   QString Create() {
-    const TVariable& v = kVariables[FIn.Int(0, int(std::size(kVariables)) - 1)];
+    // Half the time a band, what the engine walks.
+    const TVariable& v = kVariables[FIn.Int(0, FIn.Byte() & 1 ? 2 : int(std::size(kVariables)) - 1)];
     const QString name = QLatin1String(v.Name);
     const QString owner = FIn.Byte() & 1 ? Pick(kComponent) : QStringLiteral("nil");
     QString s = QStringLiteral("%1 := %2.Create(%3);").arg(name, QLatin1String(v.Class), owner);
@@ -319,6 +332,14 @@ class TCaseBuilder {
     if (link & 4 && v.Kinds & (kBand | kView)) s += QLatin1Char(' ') + HookOn(self, false).trimmed();
     self.Made = self.Made || (FInMain && !FMissing);
     return s;
+  }
+
+  // What a free takes: half the time what the main block made and may have
+  // linked into the report (else what the script makes), else anything.
+  QString Freed() {
+    if (!(FIn.Byte() & 1)) return Pick(kComponent);
+    const bool made = std::any_of(FNames.begin(), FNames.end(), [](const TName& n) { return n.Made; });
+    return Pick(kComponent, false, made ? TFrom::Made : TFrom::Script);
   }
 
   // Two names, the first taken first, into Pattern; the second may be nil.
@@ -355,15 +376,11 @@ class TCaseBuilder {
       case 5:
         s = Hook(false).trimmed();
         break;
-      // Half the frees take what the script made, which it may link
-      // anywhere; the other half anything.
       case 6:
-        s = QStringLiteral("%1.Free;")
-                .arg(Pick(kComponent, false, FIn.Byte() & 1 ? TFrom::Script : TFrom::Any));
+        s = QStringLiteral("%1.Free;").arg(Freed());
         break;
       case 7:
-        s = QStringLiteral("%1.Owner.Free;")
-                .arg(Pick(kComponent, false, FIn.Byte() & 1 ? TFrom::Script : TFrom::Any));
+        s = QStringLiteral("%1.Owner.Free;").arg(Freed());
         break;
       case 8:
         s = QStringLiteral("%1.Parent.Free;").arg(Pick(kObject));
