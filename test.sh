@@ -70,10 +70,11 @@ count=$("$top/scripts/jobs.sh")
 count=$(( count < 1 ? 1 : count > 4 ? 4 : count ))
 ids=()
 for i in $(seq 0 $((count - 1))); do
-  if ! displayenv=$("$top/scripts/start-display.sh" "$displaydir/$i" 2>"$displaydir/start-$i.err"); then
-    cat "$displaydir/start-$i.err" >&2
-    break
-  fi
+  # What the start said (a failed try before a good one, too) is shown.
+  started=true
+  displayenv=$("$top/scripts/start-display.sh" "$displaydir/$i" 2>"$displaydir/start-$i.err") || started=false
+  cat "$displaydir/start-$i.err" >&2
+  $started || break
   eval "$displayenv"
   displays+=("$KBO_WM_PID" "$KBO_XVFB_PID")
   export "KBO_DISPLAY_$i=$DISPLAY" "KBO_XAUTHORITY_$i=$XAUTHORITY"

@@ -15,9 +15,10 @@
 // deleted. The engine's own temporaries (the band of a page's loose
 // objects, the copies a band prints) go at once too: its state names none
 // of them after their print, and keeping them to the run's end would hold
-// every copy a cross-tab prints. So no pointer the engine or the interpreter keeps across a
-// call into script code can meet given-back memory; it may meet a freed
-// object (IsDestroying), which is detached and must not be printed again.
+// every copy a cross-tab prints. So no pointer the engine or the
+// interpreter keeps across a call into script code can meet given-back
+// memory; it may meet a freed object (IsDestroying), which is detached and
+// must not be printed again.
 #pragma once
 
 class TObject;
