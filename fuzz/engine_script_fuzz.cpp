@@ -5,6 +5,9 @@
 // viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
 // with few pages.
 //
+// The modal dialogs of a run (a dialog page, a script's form) meet a user
+// who works their widgets as the input says (kbofuzz::TDialogUser).
+//
 // One report serves every input, as a preview shows the same report again:
 // its script registers the script library once (45 ms a report under the
 // sanitizers, more than the rest of an input), which more than triples the
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/kboFuzz.h"
+#include "fuzz/kboFuzzDialogUser.h"
 #include "fuzz/kboFuzzEngineCase.h"
 #include "fuzz/kboFuzzPrepare.h"
 #include "model/bases/kboCustomPreviewPages.h"
@@ -73,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TkboReport& report = NextReport(fresh);
   kbofuzz::Input input(data, size);
   report.EngineOptions()->SetNewSilentMode(simSilent);
-  kbofuzz::BuildEngineCase(input, report);
+  static kbofuzz::TDialogUser user;
+  user.SetSteps(kbofuzz::BuildEngineCase(input, report));
+  kbofuzz::BoundedDialogs().OnShowModal = [](QDialog& dialog) { return user.Work(dialog); };
   const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
   if (!path.isEmpty()) report.SaveToFile(path);
   kbofuzz::PrepareBounded(report, kRunMs, kMaxPages);

@@ -19,7 +19,8 @@ class TkboReport;
 namespace kbofuzz {
 
 // Builds the case the input's choices name into Report, a new one: its
-// pages, bands, data sets and script.
-void BuildEngineCase(Input& input, TkboReport& report);
+// pages, bands, data sets and script. Returns the steps of the user at the
+// dialogs the run shows (kbofuzz::TDialogUser).
+QByteArray BuildEngineCase(Input& input, TkboReport& report);
 
 }  // namespace kbofuzz
