@@ -26,7 +26,8 @@ int TDialogUser::Work(QDialog& dialog) {
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       button->click();
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      if (combo->count() > 0) combo->setCurrentIndex((combo->currentIndex() + 1 + (step & 3)) % combo->count());
+      if (combo->count() > 0)
+        combo->setCurrentIndex((combo->currentIndex() + 1 + (step & 3)) % combo->count());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       edit->insert(QStringLiteral("x"));
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {

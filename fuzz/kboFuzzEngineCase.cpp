@@ -38,7 +38,7 @@ enum TKind : unsigned {
   kDataSet = 1u << 8,
   kPage = 1u << 9,
   kSubreport = 1u << 10,
-  kSplits = 1u << 11,  // publishes StartNewPage, KeepChild, PrintChildIfInvisible
+  kSplits = 1u << 11,   // publishes StartNewPage, KeepChild, PrintChildIfInvisible
   kControl = 1u << 12,  // a script's form or control, with a widget
 };
 
@@ -80,7 +80,8 @@ struct TName {
 QStringList PlaceTexts() {
   QStringList texts;
   for (int k = 0; k < kFunctions; ++k)
-    texts << QStringLiteral("[E%1]").arg(k) << QStringLiteral("E%1 > 0").arg(k) << QStringLiteral("E%1").arg(k);
+    texts << QStringLiteral("[E%1]").arg(k) << QStringLiteral("E%1 > 0").arg(k)
+          << QStringLiteral("E%1").arg(k);
   return texts;
 }
 
@@ -105,8 +106,11 @@ class TCaseBuilder {
     // The functions have no sender; the handlers do.
     QString functions;
     for (int k = 0; k < kFunctions; ++k) functions += Function(k);
-    FNames.append({QStringLiteral("Sender"), kComponent | kObject, nullptr, false, {}});
+    FNames.append(
+        {QStringLiteral("Sender"), kComponent | kObject, nullptr, false, QStringLiteral("TkboComponent")});
+    FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboComponent")};
     for (int h = 0; h < kHandlers; ++h) script += Handler(h);
+    FFocusRoot = {};
     script += functions;
     script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
     FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
@@ -245,9 +249,12 @@ class TCaseBuilder {
 
   // A function of the script for an expression of Object; the function's
   // statements act on that object now and then.
-  QString Place(TkboComponent* object) {
+  // The object may be a part of the component, reached through Path.
+  QString Place(TkboComponent* component, const QString& path = {}, const QString& cls = {}) {
     const int k = FIn.Int(0, kFunctions - 1);
-    if (FFocus[k].isEmpty()) FFocus[k] = object->Name();
+    if (FFocus[k].Name.isEmpty())
+      FFocus[k] = path.isEmpty() ? TRoot{component->Name(), component->ClassName()}
+                                 : TRoot{component->Name() + QLatin1Char('.') + path, cls};
     return QStringLiteral("E%1").arg(k);
   }
 
@@ -273,8 +280,12 @@ class TCaseBuilder {
       }
       if (parts & 2)
         for (int i = FIn.Int(1, 2); i > 0; --i) {
-          auto* highlight = i == 1 ? memo->GetHighlight() : static_cast<TkboHighlight*>(memo->Highlights()->Add());
-          highlight->SetCondition(Place(memo) + QStringLiteral(" > 0"));
+          auto* highlight =
+              i == 1 ? memo->GetHighlight() : static_cast<TkboHighlight*>(memo->Highlights()->Add());
+          // The first is the memo's Highlight, the condition's own object.
+          highlight->SetCondition(
+              (i == 1 ? Place(memo, QStringLiteral("Highlight"), highlight->ClassName()) : Place(memo)) +
+              QStringLiteral(" > 0"));
           highlight->Font()->SetSize(14);
           highlight->SetApplyFrame(true);
         }
@@ -375,16 +386,16 @@ class TCaseBuilder {
   // A place's function: its statements act on the object whose expression
   // calls it half the time, and it gives the count of its calls.
   QString Function(int k) {
-    FFocusName = FFocus[k];
+    FFocusRoot = FFocus[k];
     const QString body = Guarded(QStringLiteral("q%1").arg(k));
-    FFocusName.clear();
+    FFocusRoot = {};
     return QStringLiteral("function E%1: Integer;\nbegin\n%2  Result := q%1;\nend;\n").arg(k).arg(body);
   }
 
   // Counts the calls in N and acts on the K-th, from the K-th on, or on
-  // every K-th.
+  // every K-th; half the time on one of the first calls.
   QString Guarded(const QString& n) {
-    const int k = FIn.Int(1, 12);
+    const int k = FIn.Int(1, FIn.Byte() & 1 ? 3 : 12);
     QString condition;
     switch (FIn.Int(0, 3)) {
       case 1:
@@ -424,7 +435,7 @@ class TCaseBuilder {
   }
 
   // Makes a form or control: a control in the form, with two items in each
-  // list it has; its events call a handler now and then.
+  // list it has.
   QString CreateControl() {
     QList<TName*> controls;
     for (TName& n : FNames)
@@ -433,40 +444,34 @@ class TCaseBuilder {
     const TScriptCatalog& catalog = TScriptCatalog::Get();
     const TScriptClass* cls = catalog.Find(self.Class);
     const bool form = self.Name == QLatin1String("w1");
-    const QString owner = FIn.Byte() & 1 ? Pick(kComponent) : form ? QStringLiteral("nil") : QStringLiteral("w1");
+    const QString owner = FIn.Byte() & 1 ? Pick(kComponent)
+                          : form         ? QStringLiteral("nil")
+                                         : QStringLiteral("w1");
     QString s = QStringLiteral("%1 := %2.Create(%3);").arg(self.Name, self.Class, owner);
     if (!form) s += QStringLiteral(" %1.Parent := w1;").arg(self.Name);
     const TScriptClass* strings = catalog.Find(QStringLiteral("TStrings"));
     for (const TScriptMember& m : cls->Members)
       if (m.Part && !m.Indexed && strings && catalog.Find(m.Type.Name)->Class->InheritsFrom(*strings->Class))
         s += QStringLiteral(" %1.%2.Add('a'); %1.%2.Add('b');").arg(self.Name, m.Name);
-    const unsigned hooks = FIn.Byte();
-    std::vector<const TScriptMember*> events;
-    for (const TScriptMember& m : cls->Members)
-      if (m.NotifyEvent) events.push_back(&m);
-    for (int i = 0; i < 2 && !events.empty(); ++i)
-      if (hooks >> i & 1)
-        s += QStringLiteral(" %1.%2 := 'H%3';")
-                 .arg(self.Name, events[size_t(FIn.Int(0, int(events.size()) - 1))]->Name)
-                 .arg(FIn.Int(0, kHandlers - 1));
+    // Half the time every event the control has calls a handler.
+    if (FIn.Byte() & 1)
+      for (const TScriptMember& m : cls->Members)
+        if (m.NotifyEvent)
+          s += QStringLiteral(" %1.%2 := 'H%3';").arg(self.Name, m.Name).arg(FIn.Int(0, kHandlers - 1));
     self.Made = self.Made || (FInMain && !FMissing);
     return s;
   }
 
   // A statement on what an object is made of (kbofuzz::TPartWriter), from
-  // any name, or from the object whose expression runs the function.
+  // any name, or from the object whose expression runs the function (the
+  // sender in a handler).
   QString PartStatement(unsigned op) {
     std::vector<TRoot> roots;
-    size_t focus = 0;
-    bool focused = false;
     for (const TName& n : std::as_const(FNames))
-      if (!n.Class.isEmpty() && (n.Object || n.Made || !FInMain)) {
-        if (n.Name == FFocusName) focus = roots.size(), focused = true;
-        roots.push_back({n.Name, n.Class});
-      }
+      if (!n.Class.isEmpty() && (n.Object || n.Made || !FInMain)) roots.push_back({n.Name, n.Class});
+    if (!FFocusRoot.Name.isEmpty() && op & 64) return FParts.Statement(FFocusRoot, roots);
     if (roots.empty()) return {};
-    const size_t root = focused && op & 64 ? focus : size_t(FIn.Int(0, int(roots.size()) - 1));
-    return FParts.Statement(roots[root], roots);
+    return FParts.Statement(roots[size_t(FIn.Int(0, int(roots.size()) - 1))], roots);
   }
 
   // Makes a variable, owned by nil or by any component.
@@ -603,8 +608,8 @@ class TCaseBuilder {
   TPartWriter FParts;
   // The object each place's function acts on now and then; and the one of
   // the function being written.
-  QString FFocus[kFunctions];
-  QString FFocusName;
+  TRoot FFocus[kFunctions];
+  TRoot FFocusRoot;
   // The case has a form and controls.
   bool FDialogs = false;
   // The main block's statements run in order and take only the variables

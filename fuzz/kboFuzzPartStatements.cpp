@@ -1,5 +1,7 @@
 #include "fuzz/kboFuzzPartStatements.h"
 
+#include <algorithm>
+
 #include "platform/kernel/kboReflection.h"
 
 namespace kbofuzz {
@@ -12,6 +14,11 @@ bool IsSettable(const TScriptMember& m) {
   return m.Writable && m.Type.Typ != fvtArray && (m.Kind == TScriptMember::Property || m.Indexed);
 }
 
+// One that says what the object is or is made of: a kind, a style, a part.
+bool IsShaping(const TScriptMember& m) {
+  return IsSettable(m) && (m.Type.Typ == fvtEnum || m.Type.Typ == fvtClass);
+}
+
 // A method a statement can call: a file is never opened for the run, and
 // an argument written back needs a variable.
 bool IsCallable(const TScriptMember& m) {
@@ -20,16 +27,25 @@ bool IsCallable(const TScriptMember& m) {
 }
 
 QString Quoted(const QString& text) {
-  return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+  return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
+         QLatin1Char('\'');
 }
 
 }  // namespace
 
 const TScriptMember* TPartWriter::PickMember(const TScriptClass& cls, bool (*fit)(const TScriptMember&)) {
+  // A level of the class's registrations first, then a member of it: what a
+  // class adds to its parents (a combo box's ItemIndex, a barcode's type)
+  // is not drowned by what every object has.
+  std::vector<int> levels;
+  for (const TScriptMember& m : cls.Members)
+    if (fit(m) && std::find(levels.begin(), levels.end(), m.Level) == levels.end()) levels.push_back(m.Level);
+  if (levels.empty()) return nullptr;
+  const int level = levels[size_t(FIn.Int(0, int(levels.size()) - 1))];
   std::vector<const TScriptMember*> members;
   for (const TScriptMember& m : cls.Members)
-    if (fit(m)) members.push_back(&m);
-  return members.empty() ? nullptr : members[size_t(FIn.Int(0, int(members.size()) - 1))];
+    if (fit(m) && m.Level == level) members.push_back(&m);
+  return members[size_t(FIn.Int(0, int(members.size()) - 1))];
 }
 
 TPartWriter::TPath TPartWriter::Walk(const TRoot& root, int descend) {
@@ -106,8 +122,8 @@ QString TPartWriter::Arguments(const TScriptMember& member, size_t count, const 
 
 QString TPartWriter::Statement(const TRoot& root, const std::vector<TRoot>& others) {
   const unsigned op = FIn.Byte();
-  // Mostly a part: the object's own members are its part of depth 0.
-  const TPath path = Walk(root, op & 4 ? 0 : 1 + (op >> 6));
+  // The object itself half the time, else mostly a part of it.
+  const TPath path = Walk(root, op & 4 ? 0 : op >> 5 == 7 ? 2 : 1);
   if (!path.Class) return {};
   switch (op & 3) {
     case 0:
@@ -117,10 +133,13 @@ QString TPartWriter::Statement(const TRoot& root, const std::vector<TRoot>& othe
       if (!m) return {};
       const QString args = Arguments(*m, m->Params.size(), others);
       if (args == QLatin1String("?")) return {};
-      return QStringLiteral("%1.%2%3;").arg(path.Text, m->Name, args.isEmpty() ? QString() : '(' + args + ')');
+      return QStringLiteral("%1.%2%3;")
+          .arg(path.Text, m->Name, args.isEmpty() ? QString() : '(' + args + ')');
     }
     default: {
-      const TScriptMember* m = PickMember(*path.Class, IsSettable);
+      // Half the time a member that shapes the object.
+      const TScriptMember* m = op & 8 ? PickMember(*path.Class, IsShaping) : nullptr;
+      if (!m) m = PickMember(*path.Class, IsSettable);
       if (!m) return {};
       QString target = path.Text + QLatin1Char('.') + m->Name;
       if (m->Indexed) {

@@ -52,10 +52,12 @@ TScriptCatalog::TScriptCatalog() {
       std::vector<const TzqClassVariable*> seen;
       for (const TzqClassVariable* r = registered; r && std::find(seen.begin(), seen.end(), r) == seen.end();
            r = script->FindClass(r->Ancestor)) {
+        const int level = int(seen.size());
         seen.push_back(r);
         for (int m = 0; m < r->MemberCount(); ++m) {
           const TzqCustomHelper* helper = r->Members(m);
           TScriptMember member;
+          member.Level = level;
           member.Name = helper->Name;
           member.Type = TypeOf(*helper);
           if (const auto* p = kbo::As<const TzqPropertyHelper>(helper)) {

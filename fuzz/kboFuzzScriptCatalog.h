@@ -38,6 +38,7 @@ struct TScriptMember {
   bool VarParams = false;    // a method that writes back into an argument
   bool NotifyEvent = false;  // an event whose handler takes the sender only
   bool Part = false;         // reads an object of a registered class that is no component
+  int Level = 0;             // registered by the class (0), its parent (1), ...
 };
 
 struct TScriptClass {
