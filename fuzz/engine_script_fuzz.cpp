@@ -35,6 +35,26 @@ namespace {
 constexpr qint64 kRunMs = 1000;
 constexpr int kMaxPages = 8;
 
+// The run's bound: KBO_FUZZ_RUN_MS, else one second. A finding that came
+// near the bound on a loaded machine replays with a longer one.
+qint64 RunMs() {
+  static const qint64 ms = qEnvironmentVariableIntValue("KBO_FUZZ_RUN_MS");
+  return ms > 0 ? ms : kRunMs;
+}
+
+// What the first run of a process pays once (the fonts, the barcodes'
+// encoders) is paid before the first input, so that the bound measures the
+// input alone, in the fuzzer as in a replay: a case with a title, three
+// records, a memo with a format and a highlight, and both barcodes.
+bool WarmUp() {
+  constexpr uint8_t kShape[] = {4, 0, 0, 0, 15, 3};
+  const kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kMaxPages);
+  kbofuzz::Input input(kShape, sizeof kShape);
+  kbofuzz::BuildEngineCase(input, *report);
+  kbofuzz::PrepareBounded(*report, 60000, kMaxPages);
+  return true;
+}
+
 // The report of the next input.
 TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
   static const bool reuse = qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1");
@@ -73,6 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
+  static const bool warm = WarmUp();
+  (void)warm;
   kbo::Owned<TkboReport> fresh;
   TkboReport& report = NextReport(fresh);
   kbofuzz::Input input(data, size);
@@ -82,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::BoundedDialogs().OnShowModal = [](QDialog& dialog) { return user.Work(dialog); };
   const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
   if (!path.isEmpty()) report.SaveToFile(path);
-  kbofuzz::PrepareBounded(report, kRunMs, kMaxPages);
+  kbofuzz::PrepareBounded(report, RunMs(), kMaxPages);
   if (!path.isEmpty())
     for (int i = 0; i < report.Errors().Count(); ++i)
       std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));
