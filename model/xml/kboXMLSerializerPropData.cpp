@@ -4,6 +4,7 @@
 
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "platform/graphics/kboPicture.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
@@ -63,6 +64,10 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   FPropDataObject = obj;
   try {
     while (stream.Position() < stream.Size()) FPropDataReader->ReadProperty(obj);
+  } catch (const EInvalidGraphic&) {
+    // A picture refused or broken is told, as a damaged attribute is; the
+    // rest of the object loads.
+    throw;
   } catch (const Exception& e) {
     // Data that can't be replayed is skipped; the rest of the object loads.
     qDebug().noquote() << QStringLiteral("TkboXMLSerializer.XMLToObj: GENERAL EXCEPTION ") + e.Message();
