@@ -239,7 +239,7 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
 }
 
 void TkboClipboard::NotePictureErrors(const TStringList& errors, const QString& name) {
-  const QLatin1String where(".Picture.PropData: ");
+  const QLatin1String where("TPicture.Data: ");
   for (int i = 0; i < errors.Count(); ++i)
     if (const qsizetype at = errors.Strings(i).indexOf(where); at >= 0)
       FPasteNotes << QStringLiteral("%1 was pasted without its picture: %2")

@@ -37,9 +37,12 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   if (!FPropDataReader) {
     FPropDataStream = kbo::MakeOwned<TMemoryStream>();
     FPropDataReader = std::make_unique<TReader>(*FPropDataStream);
-    FPropDataReader->OnError = [](TReader&, const QString& message, bool& handled) {
+    FPropDataReader->OnError = [this](TReader&, const QString& message, bool& handled) {
       handled = true;
       qDebug().noquote() << QStringLiteral("TkboXMLSerializer.ReaderError: Message=") + message;
+      // A picture refused or broken is told, as a damaged attribute is.
+      if (kbo::As<TPicture>(FPropDataObject) && FAttributeObject)
+        AddError(WhereIs(FAttributeObject) + QStringLiteral(": ") + message);
     };
     FPropDataReader->OnPropertyNotFound = [this](TReader&, TPersistent*, QString& name, bool, bool& handled,
                                                  bool& skip) {
@@ -64,10 +67,6 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   FPropDataObject = obj;
   try {
     while (stream.Position() < stream.Size()) FPropDataReader->ReadProperty(obj);
-  } catch (const EInvalidGraphic&) {
-    // A picture refused or broken is told, as a damaged attribute is; the
-    // rest of the object loads.
-    throw;
   } catch (const Exception& e) {
     // Data that can't be replayed is skipped; the rest of the object loads.
     qDebug().noquote() << QStringLiteral("TkboXMLSerializer.XMLToObj: GENERAL EXCEPTION ") + e.Message();
