@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 #include "platform/graphics/kboPicture.h"
 #include "platform/io/kboStreams.h"
 #include "platform/ui/kboDialogs.h"
+#include "tests/resource_use.h"
 
 namespace {
 
@@ -40,28 +40,6 @@ size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
 }
-
-// The rise of the resident memory at its highest since the start, in MiB.
-class TPeak {
- public:
-  TPeak() {
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly)) reset.write("5");
-    FStart = Status("VmRSS:");
-  }
-  double MiB() const { return double(Status("VmHWM:") - FStart) / 1024; }
-
- private:
-  static int64_t Status(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-      if (line.startsWith(key))
-        return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return 0;
-  }
-  int64_t FStart;
-};
 
 const QByteArray& BigPng() {
   static const QByteArray bytes = [] {
@@ -99,10 +77,10 @@ void BM_RasterEntryViews(benchmark::State& state) {
   double held = 0, peak = 0;
   for (auto _ : state) {
     const size_t before = HeapInUse();
-    const TPeak measured;
+    const TResourceUse measured;
     auto shown = ShowViews(cache, views);
     held = double(HeapInUse()) - double(before);
-    peak = measured.MiB();
+    peak = measured.PeakGrowthMB();
     benchmark::DoNotOptimize(shown.data());
   }
   state.counters["held_MiB"] = held / (1 << 20);
@@ -151,14 +129,14 @@ std::shared_ptr<TkboReport> LoadPrepareDraw(const QByteArray& text, TPhases& pha
   std::shared_ptr<TkboReport> report(kbo::Create<TkboReport>(nullptr),
                                      [](TkboReport* r) { TObject::Free(r); });
   report->EngineOptions()->SetNewSilentMode(simSilent);
-  const TPeak peak;
+  const TResourceUse peak;
   QElapsedTimer timer;
   timer.start();
   TMemoryStream stream(text);
   report->LoadFromStream(stream);
   report->EngineOptions()->SetNewSilentMode(simSilent);
   phases.Load = double(timer.nsecsElapsed()) / 1e9;
-  phases.PeakLoad = peak.MiB();
+  phases.PeakLoad = peak.PeakGrowthMB();
   timer.restart();
   report->PrepareReport();
   phases.Prepare = double(timer.nsecsElapsed()) / 1e9;
@@ -167,7 +145,7 @@ std::shared_ptr<TkboReport> LoadPrepareDraw(const QByteArray& text, TPhases& pha
   TCanvas canvas(&image);
   report->PreviewPages()->DrawPage(0, &canvas, 1, 1, 0, 0);
   phases.Draw = double(timer.nsecsElapsed()) / 1e9;
-  phases.Peak = peak.MiB();
+  phases.Peak = peak.PeakGrowthMB();
   return report;
 }
 
