@@ -182,6 +182,9 @@ void TkboClipboard::Paste() {
     const qsizetype lineEnd = bytes.indexOf('\n');
     TMemoryStream stream(lineEnd < 0 ? QByteArray() : bytes.mid(lineEnd + 1));
     PasteRun run;
+    // Pasted pictures count with the report's.
+    const kbo::TPixelAccountScope charged(FDesigner->Report() ? FDesigner->Report()->PixelAccount()
+                                                              : nullptr);
     for (TkboComponent* child : FDesigner->Page()->Objects())
       if (IsOnePerPage(child->ClassType())) run.OnePerPage << &child->ClassType();
     // One reader for all: its buffer and names serve every element.
@@ -219,6 +222,8 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
         run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
     TkboComponent* c = made.get();
     if (!c) return false;
+    // A picture refused is told; the object is pasted without it.
+    if (kbo::As<TkboPictureView>(c)) NotePictureErrors(run.Serializer.Errors(), keptName);
     // Passed over, the object is freed again and the paste goes on.
     if (!HoldLengths(c, keptName)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
@@ -231,6 +236,15 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
     return false;
   }
   return true;
+}
+
+void TkboClipboard::NotePictureErrors(const TStringList& errors, const QString& name) {
+  const QLatin1String where("TPicture.Data: ");
+  for (int i = 0; i < errors.Count(); ++i)
+    if (const qsizetype at = errors.Strings(i).indexOf(where); at >= 0)
+      FPasteNotes << QStringLiteral("%1 was pasted without its picture: %2")
+                         .arg(name.isEmpty() ? QStringLiteral("A picture") : name,
+                              errors.Strings(i).mid(at + where.size()));
 }
 
 void TkboClipboard::Join(TkboComponent* c, PasteRun& run) {

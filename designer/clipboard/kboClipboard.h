@@ -24,6 +24,7 @@ class TkboComponent;
 class TkboCustomDesigner;
 class TkboPictureCache;
 class TkboXMLSerializer;
+class TStringList;
 namespace kbo {
 class ClassInfo;
 }
@@ -58,6 +59,8 @@ class TkboClipboard {
  private:
   class BandCover;
   struct PasteRun;
+  // Notes the errors of a pasted picture object's picture.
+  void NotePictureErrors(const TStringList& errors, const QString& name);
   QByteArray ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
                            double minTop) const;
   // Whether the current page takes objects of this class.
