@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
 #include <optional>
 
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/core/kboLengthRange.h"
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -18,6 +20,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
@@ -57,8 +60,12 @@ bool IsPageObject(const kbo::ClassInfo& cls) {
   return cls.InheritsFrom(TkboReportComponent::StaticClassInfo()) && kboObjects().ItemOfClass(cls);
 }
 
-// The attribute text without its Name attribute, and that name.
-QByteArray WithoutName(const QByteArray& attrs, QString& name) {
+// The attributes a pasted object of the class takes, and the element's
+// name, which it is given anew. A subreport takes no page: a page is
+// embedded in one subreport, which keeps it, and a text from elsewhere
+// could name any page of this report, the one it is pasted on too.
+QByteArray PastedAttributes(const kbo::ClassInfo& cls, const QByteArray& attrs, QString& name) {
+  const bool subreport = cls.InheritsFrom(TkboSubreport::StaticClassInfo());
   QByteArray rest;
   TkboXMLAttrCursor cursor(attrs);
   TkboXMLAttr attr;
@@ -67,6 +74,7 @@ QByteArray WithoutName(const QByteArray& attrs, QString& name) {
       name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
       continue;
     }
+    if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
     const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
     rest += ' ';
     rest += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
@@ -174,7 +182,7 @@ bool TkboClipboard::PasteAvailable() const {
 void TkboClipboard::Paste() {
   // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
-  FPasteNotes.clear();
+  FNotes.clear();
   FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
@@ -209,7 +217,7 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
   // passed over.
   if (!PageAccepts(*cls, run)) return true;
   QString keptName;
-  const QByteArray rest = WithoutName(attrs, keptName);
+  const QByteArray rest = PastedAttributes(*cls, attrs, keptName);
   // Until it joins the lists, a failure frees the object again and ends
   // the paste.
   try {
@@ -220,7 +228,7 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
     TkboComponent* c = made.get();
     if (!c) return false;
     // Passed over, the object is freed again and the paste goes on.
-    if (!HoldLengths(c, keptName)) return true;
+    if (!HoldLengths(c, keptName, attrs)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
     Place(c, run.Bands);
     GiveName(c, keptName, run);
@@ -258,38 +266,93 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) 
                       [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
 }
 
-bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName) {
-  struct Length {
-    const char* Name;
-    double (TkboComponent::*Get)() const;
-    void (TkboComponent::*Set)(double);
-  };
-  static const Length lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft},
-                                   {"Top", &TkboComponent::Top, &TkboComponent::SetTop},
-                                   {"Width", &TkboComponent::Width, &TkboComponent::SetWidth},
-                                   {"Height", &TkboComponent::Height, &TkboComponent::SetHeight}};
+namespace {
+
+struct Length {
+  const char* Name;
+  double (TkboComponent::*Get)() const;
+  void (TkboComponent::*Set)(double);
+  bool Horizontal;
+};
+const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft, true},
+                          {"Top", &TkboComponent::Top, &TkboComponent::SetTop, false},
+                          {"Width", &TkboComponent::Width, &TkboComponent::SetWidth, true},
+                          {"Height", &TkboComponent::Height, &TkboComponent::SetHeight, false}};
+
+// The last text the element gives each length, as written; empty where it
+// gives none. The reader keeps a length whose text is no number as it was.
+std::array<QString, std::size(Lengths)> LengthTexts(const QByteArray& attrs) {
+  std::array<QString, std::size(Lengths)> texts;
+  TkboXMLAttrCursor cursor(attrs);
+  TkboXMLAttr attr;
+  while (cursor.Next(attr))
+    for (size_t i = 0; i < std::size(Lengths); ++i)
+      if (attr.Name.compare(Lengths[i].Name, Qt::CaseInsensitive) == 0)
+        texts[i] = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
+  return texts;
+}
+
+// A length as the inspector writes it (a whole number, else two decimals),
+// but never 0 for a value that is not.
+QString LengthText(double value) {
+  if (!std::isfinite(value) || value == std::trunc(value)) return QString::number(value, 'f', 0);
+  return QString::number(value, std::fabs(value) < 0.005 ? 'g' : 'f', 2);
+}
+
+}  // namespace
+
+bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName, const QByteArray& attrs) {
   const QString name = keptName.isEmpty() ? c->ClassName() : keptName;
-  const auto number = [](double value) { return QString::number(value, 'g', 15); };
-  std::optional<double> held[std::size(lengths)];
-  for (size_t i = 0; i < std::size(lengths); ++i) {
-    const QString prop = QLatin1String(lengths[i].Name);
-    const double value = (c->*lengths[i].Get)();
-    held[i] = kboHeldLength(value, kboIsObjectSize(prop, c));
+  const auto texts = LengthTexts(attrs);
+  std::optional<double> held[std::size(Lengths)];
+  for (size_t i = 0; i < std::size(Lengths); ++i) {
+    const Length& length = Lengths[i];
+    const double value = (c->*length.Get)();
+    const bool number = texts[i].isEmpty() || kboIsValidFloat(texts[i]);
+    held[i] = number ? kboHeldLength(value, kboIsObjectSize(QLatin1String(length.Name), c)) : std::nullopt;
     if (!held[i]) {
-      FPasteNotes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
-                         .arg(name, prop, number(value));
+      FNotes.push_back(
+          {number ? TkboPasteNote::OutOfRange : TkboPasteNote::NoNumber, name, i, value, texts[i]});
       return false;
     }
   }
   // The reader has held the attributes' numbers to the bound already: a
   // value there was held.
-  for (size_t i = 0; i < std::size(lengths); ++i) {
+  for (size_t i = 0; i < std::size(Lengths); ++i) {
     if (std::fabs(*held[i]) < kboMaxAttrNumber) continue;
-    if (*held[i] != (c->*lengths[i].Get)()) (c->*lengths[i].Set)(*held[i]);
-    FPasteNotes << QStringLiteral("%1: its %2 was held to %3.")
-                       .arg(name, QLatin1String(lengths[i].Name), number(*held[i]));
+    if (*held[i] != (c->*Lengths[i].Get)()) (c->*Lengths[i].Set)(*held[i]);
+    FNotes.push_back({TkboPasteNote::Held, name, i, *held[i], QString()});
   }
   return true;
+}
+
+QStringList TkboClipboard::PasteNotes(TkboDesignerUnits units) const {
+  static const char* const unitNames[] = {"cm", "in", "px", "characters"};
+  constexpr qsizetype shownText = 24;
+  QStringList notes;
+  for (const TkboPasteNote& note : FNotes) {
+    const Length& length = Lengths[note.Length];
+    const QString value = QStringLiteral("%1 %2").arg(
+        LengthText(note.Value / kboPixelsPerUnit(units, length.Horizontal)), QLatin1String(unitNames[units]));
+    const QString prop = QLatin1String(length.Name);
+    switch (note.Kind) {
+      case TkboPasteNote::NoNumber:
+        // What the text held, cut short: it may be anything.
+        notes << QStringLiteral("%1 was not pasted: its %2 \"%3\" is no number.")
+                     .arg(note.Object, prop,
+                          note.Text.size() > shownText ? note.Text.left(shownText) + QStringLiteral("...")
+                                                       : note.Text);
+        break;
+      case TkboPasteNote::OutOfRange:
+        notes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
+                     .arg(note.Object, prop, value);
+        break;
+      case TkboPasteNote::Held:
+        notes << QStringLiteral("%1: its %2 was held to %3.").arg(note.Object, prop, value);
+        break;
+    }
+  }
+  return notes;
 }
 
 void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {
