@@ -76,6 +76,10 @@ TkboFontColorDialog::TkboFontColorDialog(const TFont& font, QWidget* parent)
   layout->addWidget(buttons);
 }
 
+// The font dialog goes after this part of the dialog: the filter must not
+// see its last events.
+TkboFontColorDialog::~TkboFontColorDialog() { FFonts->removeEventFilter(this); }
+
 TColor TkboFontColorDialog::CurrentColor() const { return TColor(FColorBox->itemData(FChosen).toInt()); }
 
 void TkboFontColorDialog::SetCurrentColor(TColor color) {

@@ -16,7 +16,8 @@ class TFont;
 class TkboFontColorDialog : public QDialog {
  public:
   // Starts from Font, its size in points and its colour.
-  TkboFontColorDialog(const TFont& font, QWidget* parent = nullptr);
+  explicit TkboFontColorDialog(const TFont& font, QWidget* parent = nullptr);
+  ~TkboFontColorDialog() override;
 
   QFontDialog& Fonts() const { return *FFonts; }
   QComboBox& ColorBox() const { return *FColorBox; }
