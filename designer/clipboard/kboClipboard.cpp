@@ -60,29 +60,54 @@ bool IsPageObject(const kbo::ClassInfo& cls) {
   return cls.InheritsFrom(TkboReportComponent::StaticClassInfo()) && kboObjects().ItemOfClass(cls);
 }
 
-// The attributes a pasted object of the class takes, and the element's
-// name, which it is given anew. A subreport takes no page: a page is
-// embedded in one subreport, which keeps it, and a text from elsewhere
-// could name any page of this report, the one it is pasted on too.
-QByteArray PastedAttributes(const kbo::ClassInfo& cls, const QByteArray& attrs, QString& name) {
-  const bool subreport = cls.InheritsFrom(TkboSubreport::StaticClassInfo());
-  QByteArray rest;
-  TkboXMLAttrCursor cursor(attrs);
-  TkboXMLAttr attr;
-  while (cursor.Next(attr)) {
-    if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
-      name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
-      continue;
-    }
-    if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
-    const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
-    rest += ' ';
-    rest += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
-  }
-  return rest;
-}
+// What a paste holds of an object's lengths: it reads them, and notes
+// where one is out of the designer's range or its text no number.
+struct Length {
+  const char* Name;
+  double (TkboComponent::*Get)() const;
+  void (TkboComponent::*Set)(double);
+  bool Horizontal;
+};
+const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft, true},
+                          {"Top", &TkboComponent::Top, &TkboComponent::SetTop, false},
+                          {"Width", &TkboComponent::Width, &TkboComponent::SetWidth, true},
+                          {"Height", &TkboComponent::Height, &TkboComponent::SetHeight, false}};
 
 }  // namespace
+
+// What a pasted object takes of its element: every attribute but its name,
+// which it is given anew, and a subreport's page: a page is embedded in one
+// subreport, which keeps it, and a text from elsewhere could name any page
+// of this report, the one it is pasted on too. Beside them the name and the
+// last text given for each length, as written: the reader keeps a length
+// whose text is no number as it was, which the paste then says.
+struct TkboClipboard::PastedElement {
+  PastedElement(const kbo::ClassInfo& cls, const QByteArray& attrs) {
+    const bool subreport = cls.InheritsFrom(TkboSubreport::StaticClassInfo());
+    TkboXMLAttrCursor cursor(attrs);
+    TkboXMLAttr attr;
+    while (cursor.Next(attr)) {
+      if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
+        Name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
+        continue;
+      }
+      if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
+      for (size_t i = 0; i < std::size(Lengths); ++i)
+        if (attr.Name.compare(Lengths[i].Name, Qt::CaseInsensitive) == 0) LengthTexts[i] = attr.Value;
+      const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
+      Attrs += ' ';
+      Attrs += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
+    }
+  }
+  // The text of a length, decoded; empty where the element gives none.
+  QString LengthText(size_t i) const {
+    return LengthTexts[i] ? QString::fromUtf8(kboXMLToStr(LengthTexts[i]->toByteArray())) : QString();
+  }
+
+  QByteArray Attrs;
+  QString Name;
+  std::optional<QByteArrayView> LengthTexts[std::size(Lengths)];
+};
 
 // The pasted bands by the stretch of tops each holds, a later band over an
 // earlier one where they overlap: the band of a top is one lookup, however
@@ -216,22 +241,21 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
   // Checked before anything is made: the page takes the object or it is
   // passed over.
   if (!PageAccepts(*cls, run)) return true;
-  QString keptName;
-  const QByteArray rest = PastedAttributes(*cls, attrs, keptName);
+  const PastedElement element(*cls, attrs);
   // Until it joins the lists, a failure frees the object again and ends
   // the paste.
   try {
     // An attribute in error keeps its value; the errors do not pile up.
     const kbo::ScopeGuard forget([&run] { run.Serializer.Errors().Clear(); });
     kbo::Owned<TkboComponent> made(
-        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
+        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + element.Attrs));
     TkboComponent* c = made.get();
     if (!c) return false;
     // Passed over, the object is freed again and the paste goes on.
-    if (!HoldLengths(c, keptName, attrs)) return true;
+    if (!HoldLengths(c, element)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
     Place(c, run.Bands);
-    GiveName(c, keptName, run);
+    GiveName(c, element.Name, run);
     c->SetGroupIndex(0);
     c->AfterPaste();
     Join(made.release(), run);
@@ -268,51 +292,26 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) 
 
 namespace {
 
-struct Length {
-  const char* Name;
-  double (TkboComponent::*Get)() const;
-  void (TkboComponent::*Set)(double);
-  bool Horizontal;
-};
-const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft, true},
-                          {"Top", &TkboComponent::Top, &TkboComponent::SetTop, false},
-                          {"Width", &TkboComponent::Width, &TkboComponent::SetWidth, true},
-                          {"Height", &TkboComponent::Height, &TkboComponent::SetHeight, false}};
-
-// The last text the element gives each length, as written; empty where it
-// gives none. The reader keeps a length whose text is no number as it was.
-std::array<QString, std::size(Lengths)> LengthTexts(const QByteArray& attrs) {
-  std::array<QString, std::size(Lengths)> texts;
-  TkboXMLAttrCursor cursor(attrs);
-  TkboXMLAttr attr;
-  while (cursor.Next(attr))
-    for (size_t i = 0; i < std::size(Lengths); ++i)
-      if (attr.Name.compare(Lengths[i].Name, Qt::CaseInsensitive) == 0)
-        texts[i] = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
-  return texts;
-}
-
 // A length as the inspector writes it (a whole number, else two decimals),
 // but never 0 for a value that is not.
-QString LengthText(double value) {
+QString ShownLength(double value) {
   if (!std::isfinite(value) || value == std::trunc(value)) return QString::number(value, 'f', 0);
   return QString::number(value, std::fabs(value) < 0.005 ? 'g' : 'f', 2);
 }
 
 }  // namespace
 
-bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName, const QByteArray& attrs) {
-  const QString name = keptName.isEmpty() ? c->ClassName() : keptName;
-  const auto texts = LengthTexts(attrs);
+bool TkboClipboard::HoldLengths(TkboComponent* c, const PastedElement& element) {
+  const QString name = element.Name.isEmpty() ? c->ClassName() : element.Name;
   std::optional<double> held[std::size(Lengths)];
   for (size_t i = 0; i < std::size(Lengths); ++i) {
     const Length& length = Lengths[i];
     const double value = (c->*length.Get)();
-    const bool number = texts[i].isEmpty() || kboIsValidFloat(texts[i]);
+    const QString text = element.LengthText(i);
+    const bool number = !element.LengthTexts[i] || kboIsValidFloat(text);
     held[i] = number ? kboHeldLength(value, kboIsObjectSize(QLatin1String(length.Name), c)) : std::nullopt;
     if (!held[i]) {
-      FNotes.push_back(
-          {number ? TkboPasteNote::OutOfRange : TkboPasteNote::NoNumber, name, i, value, texts[i]});
+      FNotes.push_back({number ? TkboPasteNote::OutOfRange : TkboPasteNote::NoNumber, name, i, value, text});
       return false;
     }
   }
@@ -332,8 +331,9 @@ QStringList TkboClipboard::PasteNotes(TkboDesignerUnits units) const {
   QStringList notes;
   for (const TkboPasteNote& note : FNotes) {
     const Length& length = Lengths[note.Length];
-    const QString value = QStringLiteral("%1 %2").arg(
-        LengthText(note.Value / kboPixelsPerUnit(units, length.Horizontal)), QLatin1String(unitNames[units]));
+    const QString value =
+        QStringLiteral("%1 %2").arg(ShownLength(note.Value / kboPixelsPerUnit(units, length.Horizontal)),
+                                    QLatin1String(unitNames[units]));
     const QString prop = QLatin1String(length.Name);
     switch (note.Kind) {
       case TkboPasteNote::NoNumber:

@@ -62,16 +62,17 @@ class TkboClipboard {
  private:
   class BandCover;
   struct PasteRun;
+  struct PastedElement;
   QByteArray ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
                            double minTop) const;
   // Whether the current page takes objects of this class.
   bool PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const;
   // Reads, checks and places one element; false when the paste ends there.
   bool PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run);
-  // Holds the object's position and size, as read from Attrs, to the range;
-  // false, and nothing held, when the range refuses one of them or its text
-  // is no number.
-  bool HoldLengths(TkboComponent* c, const QString& keptName, const QByteArray& attrs);
+  // Holds the object's position and size, as read from its element, to the
+  // range; false, and nothing held, when the range refuses one of them or
+  // its text is no number.
+  bool HoldLengths(TkboComponent* c, const PastedElement& element);
   void Place(TkboComponent* c, const BandCover& bands);
   void GiveName(TkboComponent* c, const QString& keptName, PasteRun& run);
   // The object, made whole, joins the page's lists.
