@@ -1399,6 +1399,9 @@ def editor_dialog_steps(walk, host):
         walk.wait_window("Expression Editor")
         close()
         walk.wait_window_gone("Expression Editor")
+        memo = walk.wait_window("Memo")
+        wait_until(lambda: run("xdotool", "getactivewindow", check=False).strip() == memo,
+                   "the memo editor to take the focus back")
         # No click: the keys go where the closing dialog left the focus.
         walk.type(typed)
         try:
