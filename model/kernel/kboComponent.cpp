@@ -131,7 +131,8 @@ void TkboComponent::BeforeDestruction() {
     }
   // Children that do not go with it (kept by Clear as they come from a
   // parent report, or owned by another) must not point at it once it is gone.
-  for (TkboComponent* child : std::exchange(FObjects, {})) child->FParent = nullptr;
+  for (TkboComponent* child : std::as_const(FObjects)) child->FParent = nullptr;
+  FObjects.clear();
   TComponent::BeforeDestruction();
 }
 

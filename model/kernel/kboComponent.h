@@ -313,6 +313,13 @@ class TkboReportComponent : public TkboComponent {
 
   // Names of script procedures run at these moments.
   QString OnAfterData, OnAfterPrint, OnBeforePrint, OnPreviewClick, OnPreviewDblClick;
+  // The prints of this object by an engine that saved its state and are in
+  // progress, counted for one run of it: a count of another run is none, so
+  // that what a failed run left counted goes with no walk of the objects.
+  struct TPrintSaves {
+    uint32_t Run = 0;
+    int Count = 0;
+  } PrintSaves;
 
  private:
   QString FDescription;
