@@ -47,6 +47,35 @@ QString kboMarkBidiControls(const QString& text) {
   return result;
 }
 
+namespace {
+
+// The answers of a message box's buttons as the flags give them, in order.
+std::vector<int> Answers(int flags) {
+  switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_YESNOCANCELALL:
+      return {IDYES, IDNO, IDCANCEL, IDALL};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
+  }
+}
+
+}  // namespace
+
+int kboDefaultAnswer(int flags) {
+  const std::vector<int> answers = Answers(flags);
+  return flags & MB_DEFBUTTON2 && answers.size() > 1 ? answers[1] : answers.front();
+}
+
 void kboMakePlainMessageBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
   box.setText(kboMarkBidiControls(box.text()));
@@ -59,52 +88,44 @@ class QtDialogService : public DialogService {
  public:
   int MessageBox(const QString& text, const QString& caption, int flags) override {
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
-    struct Button {
-      QMessageBox::StandardButton Std;
-      int Id;
-    };
-    std::vector<Button> buttons;
-    switch (flags & 0x0F) {
-      case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      case MB_ABORTRETRYIGNORE:
-        buttons = {
-            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-      case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        break;
-      case MB_YESNOCANCELALL:
-        buttons = {{QMessageBox::Yes, IDYES},
-                   {QMessageBox::No, IDNO},
-                   {QMessageBox::Cancel, IDCANCEL},
-                   {QMessageBox::YesToAll, IDALL}};
-        break;
-      case MB_RETRYCANCEL:
-        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      default:
-        buttons = {{QMessageBox::Ok, IDOK}};
-        break;
-    }
-    for (const Button& b : buttons) box.addButton(b.Std);
+    const std::vector<int> answers = Answers(flags);
+    for (const int answer : answers) box.addButton(ButtonOf(answer));
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QMessageBox::tr("&All"));
+    // Set, not left to the platform: its style's button order would choose
+    // one, and not the same in the two programs.
+    box.setDefaultButton(ButtonOf(kboDefaultAnswer(flags)));
     kboMakePlainMessageBox(box);
     kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
-    for (const Button& b : buttons)
-      if (b.Std == pressed) return b.Id;
+    for (const int answer : answers)
+      if (ButtonOf(answer) == pressed) return answer;
     // Closing the box counts as its cancel button, or as its only button.
-    return buttons.size() == 1 ? buttons.front().Id : IDCANCEL;
+    return answers.size() == 1 ? answers.front() : IDCANCEL;
   }
 
   int ShowModal(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted ? mrOk : mrCancel; }
 
  private:
+  static QMessageBox::StandardButton ButtonOf(int answer) {
+    switch (answer) {
+      case IDOK:
+        return QMessageBox::Ok;
+      case IDCANCEL:
+        return QMessageBox::Cancel;
+      case IDABORT:
+        return QMessageBox::Abort;
+      case IDRETRY:
+        return QMessageBox::Retry;
+      case IDIGNORE:
+        return QMessageBox::Ignore;
+      case IDYES:
+        return QMessageBox::Yes;
+      case IDNO:
+        return QMessageBox::No;
+      default:
+        return QMessageBox::YesToAll;  // IDALL, captioned "All"
+    }
+  }
   static QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
       case MB_ICONERROR:
@@ -144,10 +165,12 @@ TestDialogService::~TestDialogService() { SetDialogService(FPrevious); }
 
 int TestDialogService::MessageBox(const QString& text, const QString& caption, int flags) {
   Messages.push_back({kboMarkBidiControls(text), kboMarkBidiControls(caption), flags});
-  if (Answers.empty()) return DefaultAnswer;
-  const int answer = Answers.front();
-  Answers.erase(Answers.begin());
-  return answer;
+  int answer = DefaultAnswer;
+  if (!Answers.empty()) {
+    answer = Answers.front();
+    Answers.erase(Answers.begin());
+  }
+  return answer == PressReturn ? kboDefaultAnswer(flags) : answer;
 }
 
 int TestDialogService::ShowModal(QDialog& dialog) { return OnShowModal ? OnShowModal(dialog) : mrCancel; }
