@@ -49,32 +49,42 @@ QString kboMarkBidiControls(const QString& text) {
 
 namespace {
 
-// The answers of a message box's buttons as the flags give them, in order.
-std::vector<int> Answers(int flags) {
+// A message box's buttons as the flags give them, in order, with the answer
+// of each.
+struct Button {
+  QMessageBox::StandardButton Std;
+  int Id;
+};
+std::vector<Button> Buttons(int flags) {
   switch (flags & 0x0F) {
     case MB_OKCANCEL:
-      return {IDOK, IDCANCEL};
+      return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
-      return {IDABORT, IDRETRY, IDIGNORE};
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
     case MB_YESNOCANCEL:
-      return {IDYES, IDNO, IDCANCEL};
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_YESNO:
-      return {IDYES, IDNO};
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
     case MB_YESNOCANCELALL:
-      return {IDYES, IDNO, IDCANCEL, IDALL};
+      return {{QMessageBox::Yes, IDYES},
+              {QMessageBox::No, IDNO},
+              {QMessageBox::Cancel, IDCANCEL},
+              {QMessageBox::YesToAll, IDALL}};
     case MB_RETRYCANCEL:
-      return {IDRETRY, IDCANCEL};
+      return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
     default:
-      return {IDOK};
+      return {{QMessageBox::Ok, IDOK}};
   }
+}
+
+// The default one: the first, or the second where the flags ask for it.
+const Button& DefaultButton(const std::vector<Button>& buttons, int flags) {
+  return flags & MB_DEFBUTTON2 && buttons.size() > 1 ? buttons[1] : buttons.front();
 }
 
 }  // namespace
 
-int kboDefaultAnswer(int flags) {
-  const std::vector<int> answers = Answers(flags);
-  return flags & MB_DEFBUTTON2 && answers.size() > 1 ? answers[1] : answers.front();
-}
+int kboDefaultAnswer(int flags) { return DefaultButton(Buttons(flags), flags).Id; }
 
 void kboMakePlainMessageBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
@@ -88,44 +98,24 @@ class QtDialogService : public DialogService {
  public:
   int MessageBox(const QString& text, const QString& caption, int flags) override {
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
-    const std::vector<int> answers = Answers(flags);
-    for (const int answer : answers) box.addButton(ButtonOf(answer));
+    const std::vector<Button> buttons = Buttons(flags);
+    for (const Button& b : buttons) box.addButton(b.Std);
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QMessageBox::tr("&All"));
     // Set, not left to the platform: its style's button order would choose
     // one, and not the same in the two programs.
-    box.setDefaultButton(ButtonOf(kboDefaultAnswer(flags)));
+    box.setDefaultButton(DefaultButton(buttons, flags).Std);
     kboMakePlainMessageBox(box);
     kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
-    for (const int answer : answers)
-      if (ButtonOf(answer) == pressed) return answer;
+    for (const Button& b : buttons)
+      if (b.Std == pressed) return b.Id;
     // Closing the box counts as its cancel button, or as its only button.
-    return answers.size() == 1 ? answers.front() : IDCANCEL;
+    return buttons.size() == 1 ? buttons.front().Id : IDCANCEL;
   }
 
   int ShowModal(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted ? mrOk : mrCancel; }
 
  private:
-  static QMessageBox::StandardButton ButtonOf(int answer) {
-    switch (answer) {
-      case IDOK:
-        return QMessageBox::Ok;
-      case IDCANCEL:
-        return QMessageBox::Cancel;
-      case IDABORT:
-        return QMessageBox::Abort;
-      case IDRETRY:
-        return QMessageBox::Retry;
-      case IDIGNORE:
-        return QMessageBox::Ignore;
-      case IDYES:
-        return QMessageBox::Yes;
-      case IDNO:
-        return QMessageBox::No;
-      default:
-        return QMessageBox::YesToAll;  // IDALL, captioned "All"
-    }
-  }
   static QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
       case MB_ICONERROR:

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <functional>
 
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
@@ -27,7 +26,7 @@ constexpr int kLines = 300;
 QByteArray Template(const char* attributes) {
   return "<?xml version=\"1.0\"?><TkboReport><TkboReportPage Name=\"Page1\"><TkboMemoView Name=\"Memo1\" "
          "Left=\"10\" Top=\"20\" Width=\"200\" Height=\"100\" " +
-         QByteArray(attributes) + " Text=\"" + QByteArray("line x&#13;&#10;").repeated(kLines) +
+         QByteArray(attributes) + " Text=\"" + QByteArray("ab&#13;&#10;").repeated(kLines) +
          "\"/></TkboReportPage></TkboReport>";
 }
 
@@ -60,7 +59,7 @@ class MemoOverflow : public ::testing::Test {
   // and on a printer, and splits it; a failure is a floating-point error,
   // and only where Fails allows it.
   void Exercise(TkboMemoView* memo, bool fails) {
-    const auto runs = [&](const char* what, const std::function<void()>& step) {
+    const auto runs = [&](const char* what, const auto& step) {
       try {
         step();
       } catch (const EMathError& e) {
@@ -103,68 +102,81 @@ class MemoOverflow : public ::testing::Test {
 };
 
 // What a template may hold: reading holds each number, not their sums.
-TEST_F(MemoOverflow, TemplateSizesBeyondAnyDevice) {
-  const char* const rows[] = {
-      "Font.Size=\"2147483647\"",
-      "Font.Size=\"-2147483647\"",
-      "LineSpacing=\"-1e300\"",
-      "LineSpacing=\"1e300\"",
-      "LineSpacing=\"-1e300\" Underlines=\"1\"",
-      "LineSpacing=\"-13.279999999\" Underlines=\"1\"",
-      "CharSpacing=\"1e300\"",
-      "CharSpacing=\"-1e300\"",
-      "ParagraphGap=\"1e300\"",
-      "ParagraphGap=\"-1e300\"",
-      "GapX=\"-1e300\" GapY=\"-1e300\" Underlines=\"1\"",
-      "GapX=\"1e300\" GapY=\"1e300\"",
-      "Frame.Typ=\"15\" Frame.Width=\"1e300\"",
-      "Frame.DropShadow=\"1\" Frame.ShadowWidth=\"-1e300\"",
-      "Left=\"1e300\" Top=\"-1e300\" Width=\"1e300\" Height=\"1e300\"",
-      "Font.Size=\"2147483647\" LineSpacing=\"-1e300\" CharSpacing=\"1e300\" ParagraphGap=\"-1e300\"",
-  };
-  for (const char* row : rows) {
-    SCOPED_TRACE(row);
-    TkboMemoView* memo = Load(row);
-    ASSERT_NE(memo, nullptr);
-    Exercise(memo, false);
-  }
+struct TemplateRow {
+  const char* Name;
+  const char* Attributes;
+};
+
+class MemoOverflowTemplate : public MemoOverflow, public ::testing::WithParamInterface<TemplateRow> {};
+
+TEST_P(MemoOverflowTemplate, SizesBeyondAnyDevice) {
+  TkboMemoView* memo = Load(GetParam().Attributes);
+  ASSERT_NE(memo, nullptr);
+  Exercise(memo, false);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoOverflowTemplate,
+    ::testing::Values(
+        TemplateRow{"FontSizeMax", "Font.Size=\"2147483647\""},
+        TemplateRow{"FontSizeMin", "Font.Size=\"-2147483647\""},
+        TemplateRow{"LineSpacingMinus1e300", "LineSpacing=\"-1e300\""},
+        TemplateRow{"LineSpacing1e300", "LineSpacing=\"1e300\""},
+        TemplateRow{"UnderlinesLineSpacingMinus1e300", "LineSpacing=\"-1e300\" Underlines=\"1\""},
+        // A line step of a billionth of a pixel.
+        TemplateRow{"UnderlinesTinyStep", "LineSpacing=\"-13.279999999\" Underlines=\"1\""},
+        TemplateRow{"CharSpacing1e300", "CharSpacing=\"1e300\""},
+        TemplateRow{"CharSpacingMinus1e300", "CharSpacing=\"-1e300\""},
+        TemplateRow{"ParagraphGap1e300", "ParagraphGap=\"1e300\""},
+        TemplateRow{"ParagraphGapMinus1e300", "ParagraphGap=\"-1e300\""},
+        TemplateRow{"UnderlinesGapsMinus1e300", "GapX=\"-1e300\" GapY=\"-1e300\" Underlines=\"1\""},
+        TemplateRow{"Gaps1e300", "GapX=\"1e300\" GapY=\"1e300\""},
+        TemplateRow{"FrameWidth1e300", "Frame.Typ=\"15\" Frame.Width=\"1e300\""},
+        TemplateRow{"ShadowMinus1e300", "Frame.DropShadow=\"1\" Frame.ShadowWidth=\"-1e300\""},
+        TemplateRow{"Bounds1e300", "Left=\"1e300\" Top=\"-1e300\" Width=\"1e300\" Height=\"1e300\""},
+        TemplateRow{"All",
+                    "Font.Size=\"2147483647\" LineSpacing=\"-1e300\" CharSpacing=\"1e300\" "
+                    "ParagraphGap=\"-1e300\""}),
+    [](const ::testing::TestParamInfo<TemplateRow>& row) { return std::string(row.param.Name); });
+
 // What a script may set: any magnitude, held nowhere before drawing.
-TEST_F(MemoOverflow, ScriptSizesOfAnyMagnitude) {
-  const struct {
-    const char* Name;
-    std::function<void(TkboMemoView*)> Set;
-  } rows[] = {
-      {"line spacing 3e9", [](TkboMemoView* m) { m->SetLineSpacing(3e9); }},
-      {"line spacing -3e9", [](TkboMemoView* m) { m->SetLineSpacing(-3e9); }},
-      {"line spacing -1e18", [](TkboMemoView* m) { m->SetLineSpacing(-1e18); }},
-      {"line spacing 1e300", [](TkboMemoView* m) { m->SetLineSpacing(1e300); }},
-      {"char spacing -3e9", [](TkboMemoView* m) { m->SetCharSpacing(-3e9); }},
-      {"char spacing 1e18", [](TkboMemoView* m) { m->SetCharSpacing(1e18); }},
-      {"paragraph gap -3e9", [](TkboMemoView* m) { m->SetParagraphGap(-3e9); }},
-      {"gaps 3e9",
-       [](TkboMemoView* m) {
-         m->SetGapX(3e9);
-         m->SetGapY(-3e9);
-         m->SetUnderlines(true);
-       }},
-      {"bounds 3e9", [](TkboMemoView* m) { m->SetBounds(-3e9, 3e9, 3e9, 3e9); }},
-      {"frame 3e9",
-       [](TkboMemoView* m) {
-         m->Frame()->SetTyp(TkboFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
-         m->Frame()->SetWidth(3e9);
-         m->Frame()->SetDropShadow(true);
-         m->Frame()->SetShadowWidth(-3e9);
-       }},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.Name);
-    TkboMemoView* memo = Load("");
-    ASSERT_NE(memo, nullptr);
-    row.Set(memo);
-    Exercise(memo, true);
-  }
+struct ScriptRow {
+  const char* Name;
+  void (*Set)(TkboMemoView*);
+};
+
+class MemoOverflowScript : public MemoOverflow, public ::testing::WithParamInterface<ScriptRow> {};
+
+TEST_P(MemoOverflowScript, SizesOfAnyMagnitude) {
+  TkboMemoView* memo = Load("");
+  ASSERT_NE(memo, nullptr);
+  GetParam().Set(memo);
+  Exercise(memo, true);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoOverflowScript,
+    ::testing::Values(ScriptRow{"LineSpacing3e9", [](TkboMemoView* m) { m->SetLineSpacing(3e9); }},
+                      ScriptRow{"LineSpacingMinus3e9", [](TkboMemoView* m) { m->SetLineSpacing(-3e9); }},
+                      ScriptRow{"LineSpacingMinus1e18", [](TkboMemoView* m) { m->SetLineSpacing(-1e18); }},
+                      ScriptRow{"LineSpacing1e300", [](TkboMemoView* m) { m->SetLineSpacing(1e300); }},
+                      ScriptRow{"CharSpacingMinus3e9", [](TkboMemoView* m) { m->SetCharSpacing(-3e9); }},
+                      ScriptRow{"CharSpacing1e18", [](TkboMemoView* m) { m->SetCharSpacing(1e18); }},
+                      ScriptRow{"ParagraphGapMinus3e9", [](TkboMemoView* m) { m->SetParagraphGap(-3e9); }},
+                      ScriptRow{"Gaps3e9",
+                                [](TkboMemoView* m) {
+                                  m->SetGapX(3e9);
+                                  m->SetGapY(-3e9);
+                                  m->SetUnderlines(true);
+                                }},
+                      ScriptRow{"Bounds3e9", [](TkboMemoView* m) { m->SetBounds(-3e9, 3e9, 3e9, 3e9); }},
+                      ScriptRow{"Frame3e9",
+                                [](TkboMemoView* m) {
+                                  m->Frame()->SetTyp(TkboFrameTypes{ftLeft, ftRight, ftTop, ftBottom});
+                                  m->Frame()->SetWidth(3e9);
+                                  m->Frame()->SetDropShadow(true);
+                                  m->Frame()->SetShadowWidth(-3e9);
+                                }}),
+    [](const ::testing::TestParamInfo<ScriptRow>& row) { return std::string(row.param.Name); });
 
 }  // namespace
