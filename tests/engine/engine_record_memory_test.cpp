@@ -2,40 +2,25 @@
 // record runs as far and in as much memory as the same report without the
 // event: what a script makes and frees within one call does not pile up
 // with the records.
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "platform/io/kboStreams.h"
+#include "script/core/zq_ilimits.h"
 #include "tests/engine/engine_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KBO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KBO_TEST_ASAN 1
-#endif
-#endif
-#if defined(KBO_TEST_ASAN) && __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#define KBO_TEST_HEAP_FROM_ASAN 1
-#endif
 
 namespace {
 
-// What the heap holds now: the sanitizer's allocator keeps its own count.
-int64_t HeapInUse() {
-#ifdef KBO_TEST_HEAP_FROM_ASAN
-  return int64_t(__sanitizer_get_current_allocated_bytes());
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return int64_t(info.uordblks) + int64_t(info.hblkhd);
+// Under the sanitizers (g++ and clang name them apart) a record costs
+// many times as much: fewer records there, which still show memory that
+// grows with them.
+#ifdef __SANITIZE_ADDRESS__
+#define KBO_TEST_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KBO_TEST_SANITIZED
 #endif
-}
-
-// Under the sanitizers a record costs many times as much: fewer records
-// there, which still show memory that grows with them.
-#ifdef KBO_TEST_ASAN
+#endif
+#ifdef KBO_TEST_SANITIZED
 constexpr int kRecords = 10000;
 #else
 constexpr int kRecords = 400000;
@@ -68,15 +53,15 @@ class EngineRecordMemory : public EngineTest {
     const kbo::Owned<TkboReport> run = kbo::MakeOwned<TkboReport>(nullptr);
     TMemoryStream stream(Template(withEvent).toUtf8());
     run->LoadFromStream(stream);
-    const int64_t base = HeapInUse();
+    const int64_t base = zqHeapBytesInUse();
     int64_t peak = base;
     unsigned printed = 0;
     run->OnBeforePrint = [&](TkboReportComponent*) {
-      if ((++printed & 63) == 0) peak = std::max(peak, HeapInUse());
+      if ((++printed & 63) == 0) peak = std::max(peak, zqHeapBytesInUse());
     };
     if (!run->PrepareReport()) errors = run->Errors().Text().toStdString();
     EXPECT_GE(run->PreviewPages()->Count(), kRecords / 60);
-    return std::max(peak, HeapInUse()) - base;
+    return std::max(peak, zqHeapBytesInUse()) - base;
   }
 };
 
