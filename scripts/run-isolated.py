@@ -69,7 +69,12 @@ def main():
     jobs = int(env.get("KBO_JOBS", str(os.cpu_count() or 1)))
     counts = {}
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        batches = [tests[i:i + size] for i in range(0, len(tests), size)]
+        # A filter is one argument, which the system caps at 128 KiB.
+        batches = [[]]
+        for test in tests:
+            if len(batches[-1]) == size or sum(len(t) + 1 for t in batches[-1]) + len(test) > 100000:
+                batches.append([])
+            batches[-1].append(test)
         for results in pool.map(lambda b: run(program, b, env), batches):
             for r in results:
                 counts[r["status"]] = counts.get(r["status"], 0) + 1

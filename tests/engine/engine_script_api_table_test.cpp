@@ -192,7 +192,8 @@ QString Script(const TRow& row) {
          QStringLiteral(
              "var H, T: %1;\n  O: %2;\n  V: Variant;\n  N, I: Integer;\n  Huge: String;\n  %3\n"
              "function F: Variant;\nbegin\n  Result := %4;\n  if N >= 2 then Exit;\n  N := N + 1;\n"
-             "  try\n    H := %5;\n    T := %6;\n    O := H%7;\n    %8\n    %9;\n  except\n  end;\nend;\n"
+             "  try\n    H := %1(%5);\n    T := %1(%6);\n    O := %2(H%7);\n    %8\n    %9;\n  except\n  "
+             "end;\nend;\n"
              "procedure E(Sender: TObject);\nbegin\n  F;\nend;\n"
              "begin\n  Huge := 'A';\n  for I := 1 to 14 do Huge := Huge + Huge;\n  %10\nend.")
              .arg(r.Host.Registration, r.Part.Registration, vars.join(QStringLiteral("\n  ")),
@@ -273,6 +274,8 @@ TEST_P(ScriptApiTable, EndsSoundly) {
   // engine's template fuzzer to replay (kbo_fuzz_engine_template FILE).
   if (const QString folder = qEnvironmentVariable("KBO_SCRIPT_API_SAVE"); !folder.isEmpty())
     report->SaveToFile(folder + u'/' + QString::fromStdString(RowName(row)) + QStringLiteral(".kbt"));
+  // A script that does not compile is a fault of the table.
+  ASSERT_TRUE(report->PrepareScript()) << ErrorText();
   bool prepared = false;
   try {
     prepared = PrepareBounded();

@@ -10,7 +10,7 @@ namespace kbotest {
 
 namespace {
 
-TApiType TypeOf(const TzqCustomVariable& item) { return {item.Typ, item.TypeName}; }
+TApiType TypeOf(const TzqCustomVariable& item) { return {item.Typ, item.TypeName, QString()}; }
 
 // The registration's members first, then its ancestors', as a script finds
 // them; a chain that comes back to a registration ends there.
@@ -77,14 +77,18 @@ std::vector<TApiMember> TScriptApi::Members(const kbo::ClassInfo& cls) const {
           if (ancestor->Members(j)->Name.toUpper() == key) m.Origin = ancestor->Name;
       if (const auto* method = kbo::As<TzqMethodHelper>(helper)) {
         if (method->Typ == fvtConstructor) continue;
-        for (int p = 0; p < method->Count(); ++p) m.Params.push_back(TypeOf(*method->Params(p)));
+        for (int p = 0; p < method->Count(); ++p) {
+          const TzqParamItem& param = *method->Params(p);
+          m.Params.push_back(TypeOf(param));
+          if (param.IsVarParam) m.Params.back().VarType = param.FullTypeName();
+        }
         if (method->IsIndexProperty) {
           if (method->IsReadOnly) continue;
           m.Kind = TApiMember::IndexSetter;
           m.Value = TypeOf(*method);
         } else {
           m.Kind = TApiMember::Method;
-          m.IsFunction = !method->TypeName.isEmpty() || method->Typ != fvtVariant;
+          m.IsFunction = !method->FullTypeName().isEmpty();
         }
       } else if (const auto* property = kbo::As<TzqPropertyHelper>(helper)) {
         if (!Writable(*property)) continue;
@@ -114,7 +118,7 @@ bool TScriptApi::Has(const QString& className, const QString& member) const {
 TApiType TScriptApi::MemberType(const QString& className, const QString& member) const {
   const TzqClassVariable* c = FScript.FindClass(className);
   const TzqCustomHelper* helper = c ? c->Find(member) : nullptr;
-  return helper ? TypeOf(*helper) : TApiType{fvtVariant, QString()};
+  return helper ? TypeOf(*helper) : TApiType{fvtVariant, QString(), QString()};
 }
 
 QStringList TScriptApi::Literals(const TApiType& type) const {

@@ -20,10 +20,12 @@ class TzqClassVariable;
 namespace kbotest {
 
 // A value type as the script declares it: the kind, and the class or
-// enumeration name where there is one.
+// enumeration name where there is one; for a var parameter, which takes a
+// variable only, the type a variable for it is declared with.
 struct TApiType {
   TzqVarType Kind = fvtVariant;
   QString Name;
+  QString VarType;
 };
 
 // One way a script changes an object: a call of a method (a procedure or

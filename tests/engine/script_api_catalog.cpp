@@ -238,7 +238,7 @@ void TCatalog::AddParts(const TScriptApi& api, THost& host, const TOrigin& origi
     std::vector<TApiType> types = m.Params;
     if (m.Kind != TApiMember::Method) types.push_back(m.Value);
     for (size_t i = 0; i < types.size(); ++i)
-      values.push_back(ValuesOf(api, origin, obj, path, types[i], int(i)));
+      values.push_back(VariablesFor(ValuesOf(api, origin, obj, path, types[i], int(i)), types[i], int(i)));
     part.Values.push_back(std::move(values));
   }
   host.Parts.push_back(std::move(part));
@@ -290,6 +290,19 @@ std::vector<TValue> TCatalog::ValuesOf(const TScriptApi& api, const TOrigin& ori
   if (const auto classes = api.MadeClasses(*cls); !make && !classes.empty()) make = classes.front();
   if (make)
     values.push_back({made, made + var, made + QStringLiteral(" := ") + api.Construction(*make), true});
+  return values;
+}
+
+// A var parameter's values, each held by a variable that the call is given.
+std::vector<TValue> TCatalog::VariablesFor(std::vector<TValue> values, const TApiType& type, int index) {
+  if (type.VarType.isEmpty()) return values;
+  const QString name = QStringLiteral("R%1").arg(index);
+  for (TValue& v : values) {
+    if (!v.Var.isEmpty()) continue;
+    v.Var = name + QStringLiteral(": ") + type.VarType;
+    v.Set = name + QStringLiteral(" := ") + v.Text;
+    v.Text = name;
+  }
   return values;
 }
 

@@ -72,6 +72,7 @@ class TCatalog {
   void AddControl(const TScriptApi& api, TkboReport& report, const kbo::ClassInfo& c);
   void AddParts(const TScriptApi& api, THost& host, const TOrigin& origin, TObject* obj, const QString& path,
                 const QString& type, int depth, std::vector<const TObject*>& seen);
+  static std::vector<TValue> VariablesFor(std::vector<TValue> values, const TApiType& type, int index);
   static std::vector<TValue> ValuesOf(const TScriptApi& api, const TOrigin& origin, const TObject* obj,
                                       const QString& path, const TApiType& type, int index);
 };
