@@ -65,13 +65,6 @@ void CheckHeldByRun(const TkboComponent& obj, const char* what) {
 
 namespace {
 
-// A list the script owns (and may free), holding Objects.
-Variant ScriptList(const QList<TkboComponent*>& objects) {
-  kbo::Owned<TList> list = kbo::MakeOwned<TList>();
-  for (TkboComponent* c : objects) list->Add(c);
-  return zqConstructed(zqPendingInstance(TList::StaticClassInfo()), list.release());
-}
-
 // The new parent of Obj: a report object that is neither Obj nor below it.
 void MoveTo(TkboComponent& obj, const Variant& value) {
   TkboComponent* parent = zqVariantToObject<TkboComponent>(value);
@@ -108,10 +101,18 @@ Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* c
   return 0;
 }
 
+Variant GetComponentList(TObject* instance, const kbo::ClassInfo*, const QString& name,
+                         TzqPropertyHelper* caller) {
+  const auto& c = Self<TkboComponent>(instance);
+  kbo::Owned<TList> list = kbo::MakeOwned<TList>();
+  for (TkboComponent* child : name == u"ALLOBJECTS" ? c.AllObjects() : c.Objects()) list->Add(child);
+  // Made for the reading script as its constructors' objects are: what it
+  // does not free itself goes with it.
+  return zqConstructed(zqPendingInstance(TList::StaticClassInfo()), list.release(), caller->Script);
+}
+
 Variant GetComponent(TObject* instance, const QString& name) {
   auto& c = Self<TkboComponent>(instance);
-  if (name == u"OBJECTS") return ScriptList(c.Objects());
-  if (name == u"ALLOBJECTS") return ScriptList(c.AllObjects());
   if (name == u"PARENT") return zqObjectToVariant(c.Parent());
   if (name == u"PAGE") return zqObjectToVariant(c.Page());
   if (name == u"ABSLEFT") return c.AbsLeft();

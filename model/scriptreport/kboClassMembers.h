@@ -13,6 +13,9 @@ namespace kboclassrtti {
 // ---- the report's objects (kboClassMembers.cpp) ----
 Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* caller);
 Variant GetComponent(TObject* instance, const QString& name);
+// Objects and AllObjects: a new list the reading script owns, and may free.
+Variant GetComponentList(TObject* instance, const kbo::ClassInfo* cls, const QString& name,
+                         TzqPropertyHelper* caller);
 void SetComponent(TObject* instance, const QString& name, const Variant& value);
 Variant GetView(TObject* instance, const QString& name);
 void SetView(TObject* instance, const QString& name, const Variant& value);

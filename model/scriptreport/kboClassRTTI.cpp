@@ -190,8 +190,8 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
                   "procedure LoadFromStream(Stream: TStream)",
                   "procedure SaveToStream(Stream: TStream; SaveChildren: Boolean = True)",
                   "procedure SetBounds(ALeft, ATop, AWidth, AHeight: Extended)", "procedure Free"});
-    r.ReadOnly(c, "Objects", "TList");
-    r.ReadOnly(c, "AllObjects", "TList");
+    for (const char* list : {"Objects", "AllObjects"})
+      c.AddProperty(QLatin1String(list), QStringLiteral("TList"), TzqGetValueNewEvent(GetComponentList));
     r.ReadWrite(c, "Parent", "TkboComponent");
     r.ReadOnly(c, "Page", "TkboPage");
     r.ReadOnly(c, "AbsLeft", "Extended");
