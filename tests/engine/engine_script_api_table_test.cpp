@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
+#include <tuple>
 
 #include "barcode/kboBarcodeInit.h"
 #include "platform/graphics/kboPicture.h"
@@ -115,9 +117,10 @@ class TCoverage {
   std::map<QString, int> FIds;
 };
 
-// Every row, or a sample that covers what every row covers: the rows taken
-// in an order spread by a hash, each kept when it covers something none
-// kept before did.
+// Every row, or a sample that covers what every row covers, made small:
+// the row that covers most of what none kept so far covers is kept next
+// (a greedy cover, ties broken by a hash that spreads the rows), until all
+// is covered.
 std::vector<TRow> MakeRows() {
   std::vector<TRow> rows;
   const TCatalog& catalog = Catalog();
@@ -137,16 +140,30 @@ std::vector<TRow> MakeRows() {
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
   };
-  std::vector<std::pair<uint64_t, size_t>> order;
-  for (size_t i = 0; i < rows.size(); ++i) order.emplace_back(mix(rows[i]), i);
-  std::sort(order.begin(), order.end());
   TCoverage coverage;
+  std::vector<std::vector<uint64_t>> keys;
+  for (const TRow& row : rows) keys.push_back(coverage.Keys(row));
   std::set<uint64_t> covered;
+  const auto gain = [&](size_t i) {
+    return size_t(
+        std::count_if(keys[i].begin(), keys[i].end(), [&](uint64_t k) { return !covered.contains(k); }));
+  };
+  // A row's gain only falls as others are kept: one whose gain, counted
+  // again, still leads is the best (a lazy greedy cover).
+  std::priority_queue<std::tuple<size_t, uint64_t, size_t>> best;
+  for (size_t i = 0; i < rows.size(); ++i) best.emplace(keys[i].size(), mix(rows[i]), i);
   std::vector<size_t> kept;
-  for (const auto& [hash, i] : order) {
-    bool adds = false;
-    for (uint64_t k : coverage.Keys(rows[i])) adds |= covered.insert(k).second;
-    if (adds) kept.push_back(i);
+  while (!best.empty()) {
+    const auto [was, hash, i] = best.top();
+    best.pop();
+    const size_t now = gain(i);
+    if (now == 0) continue;
+    if (now < was) {
+      best.emplace(now, hash, i);
+      continue;
+    }
+    covered.insert(keys[i].begin(), keys[i].end());
+    kept.push_back(i);
   }
   std::sort(kept.begin(), kept.end());
   std::vector<TRow> sample;
