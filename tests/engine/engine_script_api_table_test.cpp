@@ -292,13 +292,15 @@ TEST_P(ScriptApiTable, EndsSoundly) {
   if (const QString folder = qEnvironmentVariable("KBO_SCRIPT_API_SAVE"); !folder.isEmpty())
     report->SaveToFile(folder + u'/' + QString::fromStdString(RowName(row)) + QStringLiteral(".kbt"));
   // A script that does not compile is a fault of the table.
-  ASSERT_TRUE(report->PrepareScript()) << ErrorText();
+  bool compiled = false;
+  report->OnAfterScriptCompile = [&compiled](TObject*) { compiled = true; };
   bool prepared = false;
   try {
     prepared = PrepareBounded();
   } catch (const Exception& e) {
     ADD_FAILURE() << "the run raised: " << e.Message().toStdString();
   }
+  EXPECT_TRUE(compiled) << ErrorText();
   if (!prepared && !report->Terminated()) {
     EXPECT_FALSE(ErrorText().empty()) << "the run failed without a word";
   }
