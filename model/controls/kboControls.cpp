@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QWidget>
+#include <algorithm>
 
 #include "model/controls/kboControlEvents.h"
 #include "model/util/kboWidgetRelease.h"
@@ -106,9 +107,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
       height = Height();
     }
   }
-  // Qt's widgets stop at this size; larger asks are held to it.
+  // Qt's widgets stop at this size; larger asks are held to it. A place is
+  // held as far out, so that its far edge is still a number Qt can hold.
   constexpr int MaxSize = 16777215;
-  FWidget->setGeometry(left, top, std::min(width, MaxSize), std::min(height, MaxSize));
+  FWidget->setGeometry(std::clamp(left, -MaxSize, MaxSize), std::clamp(top, -MaxSize, MaxSize),
+                       std::min(width, MaxSize), std::min(height, MaxSize));
 }
 
 void TControl::SetVisible(bool value) {

@@ -18,10 +18,7 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
-namespace {
-
-// What the heap holds for the program now, in bytes. The sanitizer's
-// allocator replaces malloc's and keeps its own count.
+// The sanitizer's allocator replaces malloc's and keeps its own count.
 int64_t zqHeapBytesInUse() {
 #ifdef KBO_ZQ_HEAP_FROM_ASAN
   return int64_t(__sanitizer_get_current_allocated_bytes());
@@ -30,6 +27,8 @@ int64_t zqHeapBytesInUse() {
   return int64_t(info.uordblks) + int64_t(info.hblkhd);
 #endif
 }
+
+namespace {
 
 struct TzqRunState {
   int Depth = 0;

@@ -24,6 +24,9 @@ inline TzqScriptLimits& zqScriptLimits() {
   return limits;
 }
 
+// What the heap holds for the program now, in bytes.
+int64_t zqHeapBytesInUse();
+
 // The span of a run whose scripts share RunBytes: a report's preparation.
 // Runs inside a run (a report shown from a report's script) share the
 // outermost one's budget.

@@ -15,6 +15,7 @@
 #include "platform/kernel/kboClasses.h"
 #include "platform/kernel/kboReflection.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/printed_classes.h"
 
 namespace {
 namespace reflected {
@@ -26,37 +27,16 @@ enum TWalk { wPlain, wColumns, wGroups, wCross, wSubreport, wKeep, wReprint, kWa
 const char* const kWalkNames[kWalkCount] = {"Plain",     "Columns", "Groups", "Cross",
                                             "Subreport", "Keep",    "Reprint"};
 
-// Classes the engine prints: bands, views and report pages that can be made.
-bool Printed(const kbo::ClassInfo& c) {
-  if (c.IsAbstract() || &c == &TkboNullBand::StaticClassInfo()) return false;
-  // The walks print report pages of one class.
-  return c.InheritsFrom(TkboBand::StaticClassInfo()) || c.InheritsFrom(TkboView::StaticClassInfo()) ||
-         &c == &TkboReportPage::StaticClassInfo();
-}
-
-// Every registered class the engine prints, by name.
-std::vector<const kbo::ClassInfo*> PrintedClasses() {
-  std::vector<const kbo::ClassInfo*> classes;
-  for (const kbo::ClassInfo* c : kbo::RegisteredClasses())
-    if (Printed(*c)) classes.push_back(c);
-  std::sort(classes.begin(), classes.end(),
-            [](const kbo::ClassInfo* a, const kbo::ClassInfo* b) { return a->Name() < b->Name(); });
-  return classes;
-}
-
-bool IsBand(const kbo::ClassInfo& c) { return c.InheritsFrom(TkboBand::StaticClassInfo()); }
-bool IsView(const kbo::ClassInfo& c) { return c.InheritsFrom(TkboView::StaticClassInfo()); }
+using kbotest::IsBand;
+using kbotest::IsNotifyEvent;
+using kbotest::IsView;
+using kbotest::PrintedClasses;
 
 // The name of the template's object of that class: TkboMasterData is
 // MasterData1; a report page is the page that holds the bands.
 QString HostName(const kbo::ClassInfo& c, TWalk walk) {
   if (!IsBand(c) && !IsView(c)) return walk == wSubreport ? QStringLiteral("Page2") : QStringLiteral("Page1");
   return c.Name().mid(4) + u'1';
-}
-
-// Events that run a script procedure with the sender as their argument.
-bool IsNotifyEvent(const kbo::PropInfo& p) {
-  return p.IsEvent && p.SetStr && p.TypeName == QLatin1String("TkboNotifyEvent");
 }
 
 // ---- What a script makes for a property of a class: the object's class,
@@ -287,14 +267,8 @@ class THostileTemplate : public EngineTest {
     }
     if (walk == wColumns) on->SetColumns(2);
     // A band of every band class, in the order the engine connects them.
-    std::vector<const kbo::ClassInfo*> bands;
-    for (const kbo::ClassInfo* c : PrintedClasses())
-      if (IsBand(*c)) bands.push_back(c);
-    std::stable_sort(bands.begin(), bands.end(), [](const kbo::ClassInfo* a, const kbo::ClassInfo* b) {
-      return BandRank(*a) < BandRank(*b);
-    });
     double top = 0;
-    for (const kbo::ClassInfo* c : bands) {
+    for (const kbo::ClassInfo* c : kbotest::BandClasses()) {
       auto* band = kbo::As<TkboBand>(c->Create(on));
       band->SetName(HostName(*c, walk));
       band->SetBounds(0, top, 718, 40);
@@ -347,22 +321,6 @@ class THostileTemplate : public EngineTest {
     // Laid out as the designer leaves a page, which a run keeps.
     page->AlignChildren();
     on->AlignChildren();
-  }
-
-  // Title, page and column headers, data header, group header, the data
-  // bands by level, the footers; the rest after them.
-  static int BandRank(const kbo::ClassInfo& c) {
-    const kbo::ClassInfo* const order[] = {
-        &TkboReportTitle::StaticClassInfo(),  &TkboPageHeader::StaticClassInfo(),
-        &TkboColumnHeader::StaticClassInfo(), &TkboHeader::StaticClassInfo(),
-        &TkboGroupHeader::StaticClassInfo(),  &TkboMasterData::StaticClassInfo(),
-        &TkboDetailData::StaticClassInfo(),   &TkboSubdetailData::StaticClassInfo(),
-        &TkboDataBand4::StaticClassInfo(),    &TkboDataBand5::StaticClassInfo(),
-        &TkboDataBand6::StaticClassInfo(),    &TkboGroupFooter::StaticClassInfo(),
-        &TkboFooter::StaticClassInfo(),       &TkboReportSummary::StaticClassInfo(),
-        &TkboColumnFooter::StaticClassInfo(), &TkboPageFooter::StaticClassInfo()};
-    const auto* it = std::find(std::begin(order), std::end(order), &c);
-    return int(it - std::begin(order));
   }
 
   template <class T>

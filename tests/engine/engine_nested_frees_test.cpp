@@ -1,6 +1,9 @@
 // Templates whose scripts free what the engine still points at, or print
 // again from the events of what it prints: each prepares soundly (the
 // sanitizers watch over that) and leaves the template as it was.
+#include <QFile>
+
+#include "barcode/kboBarcodeInit.h"
 #include "model/report/kboSubreport.h"
 #include "platform/io/kboStreams.h"
 #include "tests/engine/engine_fixture.h"
@@ -32,6 +35,14 @@ const char* const kHeaderChildBands =
     "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"60\" Width=\"300\" DataSet=\"Rows\" "
     "OnAfterPrint=\"DataAfter\"/>";
 
+// A regression input of the engine's template fuzzer.
+QString Regression(const char* name) {
+  QFile file(QStringLiteral(KBO_TEST_DATA "/../../fuzz/regressions/engine_template/%1.kbt")
+                 .arg(QLatin1String(name)));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return QString::fromUtf8(file.readAll());
+}
+
 struct TRow {
   const char* Name;
   QString Xml;
@@ -41,6 +52,10 @@ struct TRow {
 
 class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterface<int> {
  public:
+  // A template's barcodes are the barcode library's.
+  static void SetUpTestSuite() { kbo::InitBarcode(); }
+  static void TearDownTestSuite() { kbo::DoneBarcode(); }
+
   static std::vector<TRow> Rows() {
     return {
         {"AHeadersChildIsFreedWhileANewColumnReprintsIt",
@@ -94,6 +109,15 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
              "<TkboMemoView Name=\"Cell\" Left=\"100\" Top=\"0\" Width=\"60\" Height=\"18.9\" "
              "Text=\"[Line#]\"/></TkboMasterData>"),
          "Engine.ShowBand cannot show MasterData1 from the events of its own print", 0},
+        // What the print code holds across an evaluation of the object's
+        // own script code: its highlight, its display format, a barcode's
+        // generator; and a control's widget in its own event.
+        {"AHighlightIsFreedByItsOwnCondition", Regression("highlight_freed_by_its_own_condition"), "", 1},
+        {"ADisplayFormatIsFreedByItsMemosExpression",
+         Regression("display_format_freed_by_its_memo_expression"), "", 1},
+        {"ABarcodesGeneratorIsReplacedByItsExpression",
+         Regression("barcode_2d_generator_replaced_by_its_expression"), "", 1},
+        {"AComboBoxIsFreedInItsOwnChangeEvent", Regression("combo_box_freed_in_its_own_change_event"), "", 1},
     };
   }
 
@@ -129,7 +153,8 @@ TEST_P(EngineNestedFrees, PreparesSoundlyAndLeavesTheTemplateAsItWas) {
   EXPECT_EQ(report->PrepareReport(), done);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EngineNestedFrees, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Templates, EngineNestedFrees,
+                         ::testing::Range(0, int(EngineNestedFrees::Rows().size())),
                          [](const ::testing::TestParamInfo<int>& row) {
                            return std::string(EngineNestedFrees::Rows()[size_t(row.param)].Name);
                          });
