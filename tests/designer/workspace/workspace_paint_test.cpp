@@ -31,8 +31,6 @@ namespace {
 
 constexpr QRgb White = 0xFFFFFFFF, PaintBlack = 0xFF000000;
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
-
 // Pixels of row Y from X0 to X1 that differ between the two images.
 int Differing(const QImage& a, const QImage& b, int y, int x0, int x1) {
   int n = 0;
