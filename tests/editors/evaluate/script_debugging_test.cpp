@@ -334,7 +334,7 @@ TEST_F(ScriptDebuggingTest, APauseBeforeThePreviewShowsHidesNoWindowBeforeItShow
   WatchTheRun(
       [&] {
         lines.push_back(memo.ActiveLine());
-        shown << QTest::qWaitFor(yielded, 30000);
+        shown << yielded();
         if (lines.size() == 1) {
           hides = early.Hides;
           form.Commands().Code().DebugCommand(TkboDebugCommand::dcStep);
