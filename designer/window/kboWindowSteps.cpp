@@ -35,8 +35,9 @@ void TkboWindowSteps::Clear() {
   if (FSettling) FSettling->quit();
 }
 
+// A minimized window is not mapped and waits for no map either.
 bool TkboWindowSteps::Ready(const TStep& step) const {
-  if (!step.Reshow || !step.Window || !step.Window->isVisible()) return true;
+  if (!step.Reshow || !step.Window || !step.Window->isVisible() || step.Window->isMinimized()) return true;
   const QWindow* native = step.Window->windowHandle();
   return !native || (native->isExposed() && !FShowing.contains(native));
 }

@@ -59,6 +59,18 @@ TEST_F(WindowStepsTest, StepsWaitTheirTurnBehindAWindowYetToShow) {
   EXPECT_EQ(Early.Titles, QStringList());
 }
 
+// A minimized window is never exposed on X11 (offscreen exposes it anyway):
+// waiting for it held up the steps until the user restored it.
+TEST_F(WindowStepsTest, AMinimizedWindowHoldsUpNothing) {
+  QWidget window;
+  window.showMinimized();
+  Steps.Reshow(window, [&] { Made << QStringLiteral("minimized"); });
+  Steps.Then([&] { Made << QStringLiteral("then"); });
+  Steps.Settle();
+  EXPECT_EQ(Made, (QStringList{QStringLiteral("minimized"), QStringLiteral("then")}));
+  EXPECT_TRUE(window.isMinimized());
+}
+
 // A window that goes, or is hidden, holds up no step; what was not made
 // when the steps are cleared is never made.
 TEST_F(WindowStepsTest, AWindowThatGoesHoldsUpNothingAndClearedStepsStayUnmade) {
