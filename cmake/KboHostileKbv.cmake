@@ -13,6 +13,7 @@ add_custom_command(OUTPUT ${KBO_HOSTILE_KBV}.stamp
                    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/nested_picture.py ${KBO_NESTED_PICTURES}
                    COMMAND ${CMAKE_COMMAND} -E touch ${KBO_HOSTILE_KBV}.stamp
                    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/make-hostile-kbv.py
-                           ${PROJECT_SOURCE_DIR}/scripts/nested_picture.py ${kbv_samples}
+                           ${PROJECT_SOURCE_DIR}/scripts/nested_picture.py
+                           ${PROJECT_SOURCE_DIR}/scripts/raster_bombs.py ${kbv_samples}
                    COMMENT "Making the hostile prepared reports and nested pictures")
 add_custom_target(kbo_hostile_kbv DEPENDS ${KBO_HOSTILE_KBV}.stamp)

@@ -11,6 +11,12 @@ endif()
 if(KBO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kbo_options INTERFACE -Wno-subobject-linkage)
 endif()
+# g++ 12 takes the object model's destroying operator delete (TObject) for a
+# plain deallocation, and warns of every delete of an object as a mismatch;
+# clang checks these, and the sanitized build catches a real one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(kbo_options INTERFACE -Wno-mismatched-new-delete -Wno-free-nonheap-object)
+endif()
 # lld links the large test programs several times faster than the default linker.
 find_program(KBO_LLD ld.lld)
 if(KBO_LLD)

@@ -15,6 +15,7 @@
 #include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -36,6 +37,7 @@ void TkboEngine::ShowBand(TkboBand* band) {
   // does its chain.
   std::vector<TkboBand*> shown;
   TkboRunHold held;
+  const kbo::PrintInProgress print;
   const qsizetype printing = FPrinting.size();
   const kbo::ScopeGuard printed([this, printing] { FPrinting.resize(printing); });
   for (; band && !band->IsDestroying(); band = band->Child()) {

@@ -9,6 +9,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -109,6 +110,8 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
     }
     if (!band->Group && band->KeepTogether && !headerBlock) EndKeep(band);
     dataSet->Next();
+    // Between records: the parts of objects a script let go of meanwhile go.
+    kbo::QuietPoint();
     if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
   }
   if (band->IsDestroying()) return;

@@ -33,7 +33,7 @@ bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
   // What the run's scripts free keeps its memory until the run has ended:
   // the engine may still point at it (kboFreeDeferral.h).
-  const kbo::RunInProgress inProgress;
+  const kbo::ObjectsInUse inProgress;
   TkboReport* report = Report();
   // The page prepared alone may be another report's.
   TkboRunHold held(report);

@@ -5,6 +5,9 @@
 // viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
 // with few pages.
 //
+// The modal dialogs of a run (a dialog page, a script's form) meet a user
+// who works their widgets as the input says (kbofuzz::TDialogUser).
+//
 // One report serves every input, as a preview shows the same report again:
 // its script registers the script library once (45 ms a report under the
 // sanitizers, more than the rest of an input), which more than triples the
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "fuzz/kboFuzz.h"
+#include "fuzz/kboFuzzDialogUser.h"
 #include "fuzz/kboFuzzEngineCase.h"
 #include "fuzz/kboFuzzPrepare.h"
 #include "model/bases/kboCustomPreviewPages.h"
@@ -30,6 +34,26 @@ namespace {
 
 constexpr qint64 kRunMs = 1000;
 constexpr int kMaxPages = 8;
+
+// The run's bound: KBO_FUZZ_RUN_MS, else one second. A finding that came
+// near the bound on a loaded machine replays with a longer one.
+qint64 RunMs() {
+  static const qint64 ms = qEnvironmentVariableIntValue("KBO_FUZZ_RUN_MS");
+  return ms > 0 ? ms : kRunMs;
+}
+
+// What the first run of a process pays once (the fonts, the barcodes'
+// encoders) is paid before the first input, so that the bound measures the
+// input alone, in the fuzzer as in a replay: a case with a title, three
+// records, a memo with a format and a highlight, and both barcodes.
+bool WarmUp() {
+  constexpr uint8_t kShape[] = {4, 0, 0, 0, 15, 3};
+  const kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kMaxPages);
+  kbofuzz::Input input(kShape, sizeof kShape);
+  kbofuzz::BuildEngineCase(input, *report);
+  kbofuzz::PrepareBounded(*report, 60000, kMaxPages);
+  return true;
+}
 
 // The report of the next input.
 TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
@@ -69,14 +93,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
+  static const bool warm = WarmUp();
+  (void)warm;
   kbo::Owned<TkboReport> fresh;
   TkboReport& report = NextReport(fresh);
   kbofuzz::Input input(data, size);
   report.EngineOptions()->SetNewSilentMode(simSilent);
-  kbofuzz::BuildEngineCase(input, report);
+  static kbofuzz::TDialogUser user;
+  user.SetSteps(kbofuzz::BuildEngineCase(input, report));
+  kbofuzz::BoundedDialogs().OnShowModal = [](QDialog& dialog) { return user.Work(dialog); };
   const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
   if (!path.isEmpty()) report.SaveToFile(path);
-  kbofuzz::PrepareBounded(report, kRunMs, kMaxPages);
+  kbofuzz::PrepareBounded(report, RunMs(), kMaxPages);
   if (!path.isEmpty())
     for (int i = 0; i < report.Errors().Count(); ++i)
       std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "barcode/twod/kboBarcode2D.h"
+#include "fuzz/kboFuzzPartStatements.h"
+#include "model/controls/kboControls.h"
+#include "model/controls/kboForms.h"
 #include "model/data/kboDataSet.h"
+#include "model/objects/kboBarcode.h"
 #include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
@@ -32,7 +38,8 @@ enum TKind : unsigned {
   kDataSet = 1u << 8,
   kPage = 1u << 9,
   kSubreport = 1u << 10,
-  kSplits = 1u << 11,  // publishes StartNewPage, KeepChild, PrintChildIfInvisible
+  kSplits = 1u << 11,   // publishes StartNewPage, KeepChild, PrintChildIfInvisible
+  kControl = 1u << 12,  // a script's form or control, with a widget
 };
 
 constexpr unsigned kChildBand = kComponent | kObject | kBand | kHasChild | kChild | kSplits;
@@ -56,35 +63,62 @@ constexpr TVariable kVariables[] = {
 
 // The handlers, each with its own call counter.
 constexpr int kHandlers = 3;
+// The functions the template's expressions call (its places: a memo's text,
+// a highlight's condition, a barcode's expression, a filter, a group's
+// condition), each with its own call counter.
+constexpr int kFunctions = 3;
 
 struct TName {
   QString Name;
   unsigned Kinds;
   TkboComponent* Object;  // the report's object; null for a variable
   bool Made = false;      // a variable the main block made before
+  QString Class;          // the script's class of what it holds
 };
+
+// The texts a statement may give a string: the places' expressions.
+QStringList PlaceTexts() {
+  QStringList texts;
+  for (int k = 0; k < kFunctions; ++k)
+    texts << QStringLiteral("[E%1]").arg(k) << QStringLiteral("E%1 > 0").arg(k)
+          << QStringLiteral("E%1").arg(k);
+  return texts;
+}
 
 class TCaseBuilder {
  public:
-  TCaseBuilder(Input& input, TkboReport& report) : FIn(input), FReport(report) {}
+  TCaseBuilder(Input& input, TkboReport& report) : FIn(input), FReport(report), FParts(input, PlaceTexts()) {}
 
-  void Build() {
+  QByteArray Build() {
     BuildPages();
-    for (const TVariable& v : kVariables) FNames.append({QLatin1String(v.Name), v.Kinds, nullptr});
+    for (const TVariable& v : kVariables)
+      FNames.append({QLatin1String(v.Name), v.Kinds, nullptr, false, QLatin1String(v.Class)});
     QString script = QStringLiteral(
-        "var n0, n1, n2: Integer;\n  c1, c2: TkboChild; d1: TkboMasterData;\n"
+        "var n0, n1, n2, q0, q1, q2: Integer;\n  c1, c2: TkboChild; d1: TkboMasterData;\n"
         "  m1, m2: TkboMemoView; u1, u2: TkboUserDataSet; o1: TComponent;\n");
+    if (FDialogs) script += DialogVariables();
     QString main;
     for (int i = FIn.Int(0, 6); i > 0; --i) main += Statement();
     FInMain = false;
     // The events of the report's objects are set in code, those of the
     // variables once the statements above may have made them.
     for (int i = FIn.Int(1, 3); i > 0; --i) main += Hook(true);
-    FNames.append({QStringLiteral("Sender"), kComponent | kObject, nullptr});
+    // The functions have no sender; the handlers do.
+    QString functions;
+    for (int k = 0; k < kFunctions; ++k) functions += Function(k);
+    FNames.append(
+        {QStringLiteral("Sender"), kComponent | kObject, nullptr, false, QStringLiteral("TkboComponent")});
+    FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboComponent")};
     for (int h = 0; h < kHandlers; ++h) script += Handler(h);
+    FFocusRoot = {};
+    script += functions;
     script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
     FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
     FReport.GetScriptText()->SetText(script);
+    // What the user does at the dialogs the run shows.
+    QByteArray steps;
+    for (int i = FIn.Int(0, 12); i > 0; --i) steps += char(FIn.Byte());
+    return steps;
   }
 
  private:
@@ -93,7 +127,7 @@ class TCaseBuilder {
   T* Make(TComponent* parent, const QString& name, unsigned kinds) {
     T* obj = kbo::Create<T>(parent);
     obj->SetName(name);
-    if (kinds) FNames.append({name, kinds, obj});
+    if (kinds) FNames.append({name, kinds, obj, false, obj->ClassName()});
     return obj;
   }
   template <class T>
@@ -126,6 +160,8 @@ class TCaseBuilder {
 
   void BuildPages() {
     const unsigned bands = FIn.Byte(), more = FIn.Byte(), options = FIn.Byte(), run = FIn.Byte();
+    const unsigned parts = FIn.Byte();
+    FDialogs = parts & 128;
     const bool cross = more & 2;
     // Small paper: a few records fill a column, a few vertical ones a
     // horizontal page.
@@ -158,6 +194,7 @@ class TCaseBuilder {
       group = AddBand<TkboGroupHeader>(page, QStringLiteral("GroupHeader1"), kChildBand & ~kChild);
       constexpr const char* kConditions[] = {"1", "Get('Line') div 2", "Get('Line') div 3", ""};
       group->Condition = QLatin1String(kConditions[options >> 6]);
+      if (parts & 64) group->Condition = Place(group) + QStringLiteral(" div 2");
       group->ReprintOnNewPage = more & 128;
     }
     if (cross) {
@@ -176,6 +213,7 @@ class TCaseBuilder {
       master->SetWidth(0);
       AddMemo(master, QStringLiteral("Cell"), 100, QStringLiteral("[Line#]"));
     }
+    AddParts(master, parts);
     if (more & 4) {
       auto* detail = AddBand<TkboDetailData>(page, QStringLiteral("DetailData1"), kMasterBand);
       detail->SetDataSet(AddDataSet(data, QStringLiteral("Details"), FIn.Int(0, 3)));
@@ -207,6 +245,67 @@ class TCaseBuilder {
       master2->SetDataSet(AddDataSet(data, QStringLiteral("Rows2"), FIn.Int(0, 3)));
       AddMemo(master2, QStringLiteral("Memo2"), 0, QStringLiteral("[Line#]"));
     }
+  }
+
+  // A function of the script for an expression of Object; the function's
+  // statements act on that object now and then.
+  // The object may be a part of the component, reached through Path.
+  QString Place(TkboComponent* component, const QString& path = {}, const QString& cls = {}) {
+    const int k = FIn.Int(0, kFunctions - 1);
+    if (FFocus[k].Name.isEmpty())
+      FFocus[k] = path.isEmpty() ? TRoot{component->Name(), component->ClassName()}
+                                 : TRoot{component->Name() + QLatin1Char('.') + path, cls};
+    return QStringLiteral("E%1").arg(k);
+  }
+
+  // Views made of parts, whose expressions call the script: a memo with a
+  // display format and highlights, barcodes of both kinds, a picture; and
+  // the band's filter.
+  void AddParts(TkboDataBand* band, unsigned parts) {
+    if (parts & 3) {
+      TkboMemoView* memo = AddMemo(band, QStringLiteral("Memo3"), 160, QStringLiteral("x"));
+      if (parts & 1) {
+        struct TFormat {
+          TkboFormatKind Kind;
+          const char* Text;
+        };
+        constexpr TFormat kFormats[] = {
+            {fkNumeric, "%2.2f"}, {fkNumeric, "#,##0.00"}, {fkDateTime, "dd.mm.yyyy"}, {fkBoolean, "no,yes"}};
+        const TFormat& format = kFormats[FIn.Int(0, 3)];
+        memo->GetDisplayFormat()->SetKind(format.Kind);
+        memo->GetDisplayFormat()->SetFormatStr(QLatin1String(format.Text));
+        const QString place = Place(memo);
+        memo->SetText(FIn.Byte() & 1 ? QStringLiteral("[%1]").arg(place)
+                                     : QStringLiteral("[%1 #N%%2.2f] [Line#]").arg(place));
+      }
+      if (parts & 2)
+        for (int i = FIn.Int(1, 2); i > 0; --i) {
+          auto* highlight =
+              i == 1 ? memo->GetHighlight() : static_cast<TkboHighlight*>(memo->Highlights()->Add());
+          // The first is the memo's Highlight, the condition's own object.
+          highlight->SetCondition(
+              (i == 1 ? Place(memo, QStringLiteral("Highlight"), highlight->ClassName()) : Place(memo)) +
+              QStringLiteral(" > 0"));
+          highlight->Font()->SetSize(14);
+          highlight->SetApplyFrame(true);
+        }
+    }
+    if (parts & 4) {
+      auto* bar = Make<TkboBarCodeView>(band, QStringLiteral("BarCode1"), kComponent | kObject | kView);
+      bar->SetBounds(230, 0, 60, 18);
+      bar->SetExpression(Place(bar));
+    }
+    if (parts & 8) {
+      auto* bar = Make<TkboBarcode2DView>(band, QStringLiteral("BarCode2D1"), kComponent | kObject | kView);
+      bar->SetBounds(300, 0, 18, 18);
+      bar->SetBarType(TkboBarcode2DType(FIn.Int(0, 2)));
+      bar->SetExpression(Place(bar));
+    }
+    if (parts & 16) {
+      auto* picture = Make<TkboPictureView>(band, QStringLiteral("Picture1"), kComponent | kObject | kView);
+      picture->SetBounds(330, 0, 18, 18);
+    }
+    if (parts & 32) band->Filter = Place(band) + QStringLiteral(" > 0");
   }
 
   // ---- The script
@@ -278,10 +377,25 @@ class TCaseBuilder {
     return {};
   }
 
-  // Acts on the K-th call, from the K-th on, or on every K-th.
   QString Handler(int h) {
-    const int k = FIn.Int(1, 12);
-    const QString n = QStringLiteral("n%1").arg(h);
+    return QStringLiteral("procedure H%1(Sender: TkboComponent);\nbegin\n%2end;\n")
+        .arg(h)
+        .arg(Guarded(QStringLiteral("n%1").arg(h)));
+  }
+
+  // A place's function: its statements act on the object whose expression
+  // calls it half the time, and it gives the count of its calls.
+  QString Function(int k) {
+    FFocusRoot = FFocus[k];
+    const QString body = Guarded(QStringLiteral("q%1").arg(k));
+    FFocusRoot = {};
+    return QStringLiteral("function E%1: Integer;\nbegin\n%2  Result := q%1;\nend;\n").arg(k).arg(body);
+  }
+
+  // Counts the calls in N and acts on the K-th, from the K-th on, or on
+  // every K-th; half the time on one of the first calls.
+  QString Guarded(const QString& n) {
+    const int k = FIn.Int(1, FIn.Byte() & 1 ? 3 : 12);
     QString condition;
     switch (FIn.Int(0, 3)) {
       case 1:
@@ -296,15 +410,73 @@ class TCaseBuilder {
     }
     QString body;
     for (int i = FIn.Int(1, 4); i > 0; --i) body += Statement();
-    return QStringLiteral(
-               "procedure H%1(Sender: TkboComponent);\nbegin\n  %2 := %2 + 1;\n  if %3 then begin\n%4  "
-               "end;\nend;\n")
-        .arg(h)
-        .arg(n, condition, body);
+    return QStringLiteral("  %1 := %1 + 1;\n  if %2 then begin\n%3  end;\n").arg(n, condition, body);
+  }
+
+  // A form and two controls of classes the script library registers,
+  // chosen by the input: their events call the handlers, and the user or
+  // the script works them.
+  QString DialogVariables() {
+    const TScriptCatalog& catalog = TScriptCatalog::Get();
+    const QStringList forms = catalog.Makeable(TCustomForm::StaticClassInfo());
+    QStringList controls;
+    for (const QString& name : catalog.Makeable(TControl::StaticClassInfo()))
+      if (!forms.contains(name)) controls << name;
+    if (forms.isEmpty() || controls.isEmpty()) return {};
+    QString declared;
+    const auto add = [&](const char* name, const QString& cls) {
+      FNames.append({QLatin1String(name), kComponent | kControl, nullptr, false, cls});
+      declared += QStringLiteral("  %1: %2;\n").arg(QLatin1String(name), cls);
+    };
+    add("w1", forms[FIn.Int(0, int(forms.size()) - 1)]);
+    add("x1", controls[FIn.Int(0, int(controls.size()) - 1)]);
+    add("x2", controls[FIn.Int(0, int(controls.size()) - 1)]);
+    return declared;
+  }
+
+  // Makes a form or control: a control in the form, with two items in each
+  // list it has.
+  QString CreateControl() {
+    QList<TName*> controls;
+    for (TName& n : FNames)
+      if (n.Kinds & kControl) controls << &n;
+    TName& self = *controls[FIn.Int(0, int(controls.size()) - 1)];
+    const TScriptCatalog& catalog = TScriptCatalog::Get();
+    const TScriptClass* cls = catalog.Find(self.Class);
+    const bool form = self.Name == QLatin1String("w1");
+    const QString owner = FIn.Byte() & 1 ? Pick(kComponent)
+                          : form         ? QStringLiteral("nil")
+                                         : QStringLiteral("w1");
+    QString s = QStringLiteral("%1 := %2.Create(%3);").arg(self.Name, self.Class, owner);
+    if (!form) s += QStringLiteral(" %1.Parent := w1;").arg(self.Name);
+    const TScriptClass* strings = catalog.Find(QStringLiteral("TStrings"));
+    for (const TScriptMember& m : cls->Members)
+      if (m.Part && !m.Indexed && strings && catalog.Find(m.Type.Name)->Class->InheritsFrom(*strings->Class))
+        s += QStringLiteral(" %1.%2.Add('a'); %1.%2.Add('b');").arg(self.Name, m.Name);
+    // Half the time every event the control has calls a handler.
+    if (FIn.Byte() & 1)
+      for (const TScriptMember& m : cls->Members)
+        if (m.NotifyEvent)
+          s += QStringLiteral(" %1.%2 := 'H%3';").arg(self.Name, m.Name).arg(FIn.Int(0, kHandlers - 1));
+    self.Made = self.Made || (FInMain && !FMissing);
+    return s;
+  }
+
+  // A statement on what an object is made of (kbofuzz::TPartWriter), from
+  // any name, or from the object whose expression runs the function (the
+  // sender in a handler).
+  QString PartStatement(unsigned op) {
+    std::vector<TRoot> roots;
+    for (const TName& n : std::as_const(FNames))
+      if (!n.Class.isEmpty() && (n.Object || n.Made || !FInMain)) roots.push_back({n.Name, n.Class});
+    if (!FFocusRoot.Name.isEmpty() && op & 64) return FParts.Statement(FFocusRoot, roots);
+    if (roots.empty()) return {};
+    return FParts.Statement(roots[size_t(FIn.Int(0, int(roots.size()) - 1))], roots);
   }
 
   // Makes a variable, owned by nil or by any component.
   QString Create() {
+    if (FDialogs && FIn.Byte() & 1) return CreateControl();
     // Half the time a band, what the engine walks.
     const TVariable& v = kVariables[FIn.Int(0, FIn.Byte() & 1 ? 2 : int(std::size(kVariables)) - 1)];
     const QString name = QLatin1String(v.Name);
@@ -355,8 +527,13 @@ class TCaseBuilder {
     QString s;
     // The main block runs before the engine: its calls of the engine only
     // fail, so it makes an object instead.
-    const unsigned kind = op & 15;
+    unsigned kind = op & 15;
+    // Half the statements act on what objects are made of.
+    if (op & 32) kind = 16;
     switch (FInMain && kind >= 11 && kind <= 13 ? 0 : kind) {
+      case 16:
+        s = PartStatement(op);
+        break;
       case 0:
       case 1:
         s = Create();
@@ -428,6 +605,13 @@ class TCaseBuilder {
   double FTop = 0;
   // A statement asked for a name of a kind the case has none of.
   bool FMissing = false;
+  TPartWriter FParts;
+  // The object each place's function acts on now and then; and the one of
+  // the function being written.
+  TRoot FFocus[kFunctions];
+  TRoot FFocusRoot;
+  // The case has a form and controls.
+  bool FDialogs = false;
   // The main block's statements run in order and take only the variables
   // made before them (a nil one would end the run before it starts); a
   // handler's may run at any time and take any.
@@ -436,6 +620,6 @@ class TCaseBuilder {
 
 }  // namespace
 
-void BuildEngineCase(Input& input, TkboReport& report) { TCaseBuilder(input, report).Build(); }
+QByteArray BuildEngineCase(Input& input, TkboReport& report) { return TCaseBuilder(input, report).Build(); }
 
 }  // namespace kbofuzz

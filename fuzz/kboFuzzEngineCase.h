@@ -7,7 +7,14 @@
 // engine follows (Child, DataSet, Parent, a subreport's Page), free, clear
 // or unlink them through themselves, their owner or their parent, and call
 // the engine again (ShowBand, NewPage, NewColumn), each at the n-th call of
-// a chosen event of a chosen band or view.
+// a chosen event of a chosen band or view. Besides, what the objects are made
+// of (a font, a frame, a highlight, a display format, a barcode's type and
+// settings, a picture, ...) is freed, set or worked through its methods, all
+// found in the script library's registry (kbofuzz::TPartWriter); the script
+// runs also from the template's expressions (a memo's text with a display
+// format, highlight conditions, both kinds of barcode, a data band's filter,
+// a group's condition), and from the events of a form and controls the
+// script makes, which a user works when the form is shown.
 #pragma once
 
 #include <QString>
@@ -19,7 +26,8 @@ class TkboReport;
 namespace kbofuzz {
 
 // Builds the case the input's choices name into Report, a new one: its
-// pages, bands, data sets and script.
-void BuildEngineCase(Input& input, TkboReport& report);
+// pages, bands, data sets and script. Returns the steps of the user at the
+// dialogs the run shows (kbofuzz::TDialogUser).
+QByteArray BuildEngineCase(Input& input, TkboReport& report);
 
 }  // namespace kbofuzz

@@ -20,15 +20,21 @@
 
 namespace kbofuzz {
 
+// The dialogs of the runs: every message is cancelled, and so is every
+// modal dialog unless its OnShowModal answers otherwise.
+inline TestDialogService& BoundedDialogs() {
+  static TestDialogService* dialogs = new TestDialogService;
+  return *dialogs;
+}
+
 // A report to load a template into: silent, bounded, and with no parent
 // template read from anywhere.
 inline kbo::Owned<TkboReport> NewBoundedReport(int maxPages) {
   static const bool engineStarted = (kbo::InitEngine(), true);
   (void)engineStarted;
-  // Every dialog and message is cancelled.
-  static TestDialogService* dialogs = new TestDialogService;
-  dialogs->DefaultAnswer = IDCANCEL;
-  dialogs->Messages.clear();
+  TestDialogService& dialogs = BoundedDialogs();
+  dialogs.DefaultAnswer = IDCANCEL;
+  dialogs.Messages.clear();
   kbo::Owned<TkboReport> report = kbo::MakeOwned<TkboReport>(nullptr);
   report->EngineOptions()->SetNewSilentMode(simSilent);
   report->EngineOptions()->SetMaxPages(maxPages);

@@ -17,6 +17,7 @@ import struct
 import sys
 
 from nested_picture import nested_picture
+from raster_bombs import gif_screen, png_declaring, png_with_texts
 
 
 def read(samples, name):
@@ -139,6 +140,16 @@ def cases(samples):
     # A vector picture nested 7,000 deep (1.2 MB): refused, the rest draws.
     deep = nested_picture(7000).hex().upper()
     out["odd-picture-nested-7000"] = sub(invoice, r'<item stream="[0-9A-F]+"', f'<item stream="{deep}"').encode("utf-8")
+    # Raster pictures asking for more than their bytes: a GIF screen of
+    # 5792 x 5792 (128 MB decoded, within the budget: decoded once however
+    # many views show it), a PNG declaring 30000 x 30000 (refused unread),
+    # forty compressed PNG texts of 8 MB (never decompressed).
+    for name, picture in (
+        ("gif-screen", gif_screen(5792, 5792)),
+        ("declaring-30000", png_declaring(30000, 30000)),
+        ("png-texts", png_with_texts(40)),
+    ):
+        out[f"odd-picture-{name}"] = sub(invoice, r'<item stream="[0-9A-F]+"', f'<item stream="{picture.hex().upper()}"').encode("utf-8")
     return out
 
 

@@ -93,10 +93,16 @@ QString TkboBarcode2DView::GetDescription() const { return kboResources().Get(QS
 
 void TkboBarcode2DView::GetData() {
   TkboView::GetData();
+  // The text goes to the generator there is once it is known: the
+  // expression may change the type, and with it the generator.
   if (IsDataField()) {
-    FGenerator->SetText(VarToStr(DataSet()->GetValue(DataField())));
+    const QString text = VarToStr(DataSet()->GetValue(DataField()));
+    FGenerator->SetText(text);
   } else if (!FExpression.isEmpty()) {
-    if (TkboReport* report = Report()) FGenerator->SetText(VarToStr(report->Calc(FExpression)));
+    if (TkboReport* report = Report()) {
+      const QString text = VarToStr(report->Calc(FExpression));
+      FGenerator->SetText(text);
+    }
   }
 }
 

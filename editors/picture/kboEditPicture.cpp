@@ -142,5 +142,5 @@ bool kboOpenPictureEditor(TkboCustomDesigner& designer, TObject* object) {
     const kbo::PropInfo* prop = object->ClassType().FindProperty(QStringLiteral("Picture"));
     picture = prop && prop->GetObj ? kbo::As<TPicture>(prop->GetObj(object)) : nullptr;
   }
-  return picture && kboEditPicture(*picture, &designer);
+  return picture && kboEditPicture(*picture, kboDialogParent(&designer));
 }

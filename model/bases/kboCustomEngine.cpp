@@ -5,6 +5,7 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboFreeDeferral.h"
 
 TkboEngineClass kboEngineClass = nullptr;
 
@@ -40,6 +41,8 @@ void TkboCustomEngine::SetRunning(bool value) {
 bool TkboCustomEngine::AnyRunning() { return kboRunningEngineCount() > 0; }
 
 void TkboCustomEngine::CallFromScript(TScriptCall call, TkboBand* band) {
+  // What the engine meets now it may keep beyond the script's call.
+  kbo::ScriptCallReachedEngine();
   switch (call) {
     case TScriptCall::ShowBand:
       ShowBand(band);

@@ -70,6 +70,6 @@ class TkboControlEventRouter : public TkboEventRouter {
 
 }  // namespace
 
-void kboRouteControlEvents(TControl* control, QWidget* widget) {
-  new TkboControlEventRouter(control, widget);
+QObject* kboRouteControlEvents(TControl* control, QWidget* widget) {
+  return new TkboControlEventRouter(control, widget);
 }

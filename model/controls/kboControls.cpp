@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "model/controls/kboControlEvents.h"
+#include "model/util/kboWidgetRelease.h"
 #include "platform/graphics/kboGraphics.h"
 #include "platform/kernel/kboClassBuilder.h"
 
@@ -54,21 +55,19 @@ void TControl::AfterConstruction() {
   FWidget = CreateWidget();
   FWidget->resize(FWidget->sizeHint().expandedTo(QSize(1, 1)));
   // The router is the widget's child, so it ends with the widget.
-  kboRouteControlEvents(this, FWidget);
+  FRouter = kboRouteControlEvents(this, FWidget);
   FFont->OnChange = [this](TObject*) { ApplyFont(); };
 }
 
-TControl::~TControl() { DestroyWidget(); }
+TControl::~TControl() { kbo::DeleteWhenQtIsDone(FWidget.data()); }
 
 void TControl::BeforeDestruction() {
   ReleaseControls();
-  DestroyWidget();
-  TComponent::BeforeDestruction();
-}
-
-void TControl::DestroyWidget() {
   if (FParent) SetParent(nullptr);
-  delete FWidget.data();
+  // Qt may be inside the widget (the event that freed the control): it
+  // goes with the control's memory, and calls the control no more.
+  kbo::RetireWidget(FWidget, FRouter);
+  TComponent::BeforeDestruction();
 }
 
 QWidget* TControl::CreateWidget() { return new QWidget; }

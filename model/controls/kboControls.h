@@ -82,8 +82,8 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
-  void DestroyWidget();
   QPointer<QWidget> FWidget;
+  QPointer<QObject> FRouter;  // the widget's events to this control's
   TWinControl* FParent = nullptr;
   bool FVisible = true;
   int FTag = 0;

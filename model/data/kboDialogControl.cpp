@@ -10,6 +10,7 @@
 #include "model/data/kboParentForm.h"
 #include "model/report/kboDialogForm.h"
 #include "model/report/kboPage.h"
+#include "model/util/kboWidgetRelease.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -77,16 +78,18 @@ void TkboDialogControl::AfterConstruction() {
 }
 
 void TkboDialogControl::BeforeDestruction() {
-  // Child controls go with the inherited part, each with its own widget;
-  // only then does this widget go, which would otherwise take theirs along.
+  // Child controls let go of their widgets with the inherited part; only
+  // then does this widget leave, which would otherwise take theirs along.
+  // Qt may be inside it (the event that freed the control): it goes with
+  // the control's memory, and calls the control no more.
   FFreeing = true;
   TkboReportComponent::BeforeDestruction();
-  DeleteControl();
+  kbo::RetireWidget(FControl, FEvents.get());
 }
 
 void TkboDialogControl::DeleteControl() {
-  FEvents.reset();
-  delete FControl.data();
+  kbo::DeleteWhenQtIsDone(FEvents.release());
+  kbo::DeleteWhenQtIsDone(FControl.data());
 }
 
 void TkboDialogControl::InitControl(QWidget* control) {

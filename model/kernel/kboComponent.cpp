@@ -119,7 +119,7 @@ TkboComponent* TkboComponent::CreateForDesigner(const kbo::ClassInfo& cls, TComp
   TObject* obj = cls.NewInstance(owner);
   auto* c = kbo::As<TkboComponent>(obj);
   if (!c) {
-    delete obj;
+    TObject::FreeAfterFailure(obj);
     throw EComponentError(QStringLiteral("%1 is not a report object class").arg(cls.Name()));
   }
   c->FIsDesigning = true;

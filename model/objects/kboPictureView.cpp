@@ -135,7 +135,11 @@ void TkboPictureView::GetData() {
   if (!IsDataField() || !DataSet()->IsBlobField(DataField())) return;
   TkboBlobStream blob;
   DataSet()->AssignBlobTo(DataField(), &blob);
-  LoadPictureFromStream(blob.Stream, true);
+  QString error;
+  LoadPictureFromStream(blob.Stream, true, &error);
+  // A refused picture is told with the report's errors.
+  if (TkboReport* report = Report(); report && !error.isEmpty())
+    report->Errors().Add(QStringLiteral("%1: %2").arg(Name(), error));
 }
 
 void TkboPictureView::LoadPictureFromFile(const QString& fileName) {
@@ -154,13 +158,14 @@ void TkboPictureView::LoadPictureFromFile(const QString& fileName) {
   FPicture->LoadFromFile(path);
 }
 
-int TkboPictureView::LoadPictureFromStream(TStream& stream, bool fromStart) {
+int TkboPictureView::LoadPictureFromStream(TStream& stream, bool fromStart, QString* error) {
   stream.SetPosition(fromStart ? 0 : stream.Position());
   try {
     FPicture->LoadFromStream(stream);
   } catch (const Exception& e) {
     FPicture->Assign(nullptr);
     qDebug().noquote() << QStringLiteral("Error in TkboPictureView.LoadPictureFromStream: ") + e.Message();
+    if (error) *error = e.Message();
   }
   return FPicture->Graphic() ? 0 : InvalidPictureResult;
 }

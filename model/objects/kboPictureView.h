@@ -69,8 +69,9 @@ class TkboPictureView : public TkboView {
   QString GetDescription() const override;
   // Loads Picture from Stream (from its start when FromStart is set) and
   // answers 0, or InvalidPictureResult when no picture came out; a broken
-  // stream empties the picture and is logged, never raised.
-  int LoadPictureFromStream(TStream& stream, bool fromStart);
+  // or refused picture empties the picture and is logged (and told in
+  // Error), never raised.
+  int LoadPictureFromStream(TStream& stream, bool fromStart, QString* error = nullptr);
 
  private:
   void PictureChanged();

@@ -21,6 +21,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboProgress.h"
 #include "model/util/kboRes.h"
+#include "model/util/kboWidgetRelease.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iinterpreter.h"
 
@@ -152,10 +153,16 @@ void TkboReport::BeforeDestruction() {
   FStyles.reset();
   FSysVariables.Clear();
   FEnabledDataSets.reset();
-  FTimer.reset();
+  // Qt may be inside them (the timer's signal, the window's button); they
+  // call the report no more.
+  if (FTimer) {
+    FTimer->stop();
+    FTimer->disconnect();
+  }
+  kbo::DeleteWhenQtIsDone(FTimer.release());
   FDrawText.reset();
   FDrillState.Clear();
-  FProgressWindow.reset();
+  kbo::DeleteWhenQtIsDone(FProgressWindow.release());
 }
 
 QString TkboReport::GetDescription() const { return kboResources().Get(QStringLiteral("obReport")); }

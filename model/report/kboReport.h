@@ -13,6 +13,7 @@
 #include "model/data/kboDataSet.h"
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "platform/graphics/kboPixelBudget.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/ui/kboEvents.h"
 #include "platform/ui/kboShiftState.h"
@@ -181,6 +182,9 @@ class TkboReport : public TkboComponent {
 
   // Errors of loading and preparing, sorted, each distinct text once.
   TStringList& Errors() { return FErrors; }
+  // The budget of decoded pixels of the report's pictures: its template's
+  // and its prepared pages'. Loads, runs and page builds charge it.
+  const std::shared_ptr<kbo::TPixelAccount>& PixelAccount() const { return FPixelAccount; }
   // The named styles memo views take by name.
   TkboStyles* Styles() const { return FStyles.get(); }
   // Copies Value's styles and applies them; null empties the styles.
@@ -553,6 +557,7 @@ class TkboReport : public TkboComponent {
   kbo::Owned<TStringList> FScriptText;
   kbo::Owned<TStringList> FNoScriptText;
   TStringList FErrors;
+  std::shared_ptr<kbo::TPixelAccount> FPixelAccount = std::make_shared<kbo::TPixelAccount>();
   kbo::Owned<TkboStyles> FStyles;
   TStringList FSysVariables;
   kbo::Owned<TkboReportDataSets> FEnabledDataSets;

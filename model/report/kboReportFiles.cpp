@@ -23,6 +23,7 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReport.h"
+
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
 #include "model/util/kboMessages.h"
@@ -30,6 +31,7 @@
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "platform/graphics/kboRasterDecode.h"
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboScopeGuard.h"
@@ -122,6 +124,7 @@ bool IsReportRoot(const TkboXMLItem& root) {
 void TkboReport::LoadFromStream(TStream& stream) { LoadTemplate(stream); }
 
 bool TkboReport::LoadTemplate(TStream& stream) {
+  const kbo::TPixelAccountScope charged(FPixelAccount);
   FErrors.Clear();
   TStream* source = &stream;
   kbo::Owned<TkboCustomCompressor> compressor;
@@ -212,6 +215,9 @@ void TkboReport::ReportLoadErrors() {
 }
 
 bool TkboReport::ReadTemplate(TkboXMLItem* root) {
+  // Pictures read again (a reload, a snapshot) share the pixels of those
+  // they replace rather than decode them anew.
+  const kbo::TDecodeHold decoded(FPixelAccount);
   // What the report held, put back should the read fail halfway.
   TMemoryStream before;
   TkboComponent::SaveToStream(before, true, true, false);

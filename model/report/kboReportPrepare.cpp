@@ -86,6 +86,7 @@ bool TkboReport::CheckDataSets() {
 
 bool TkboReport::PrepareReport(bool clearLastReport) {
   CheckNotPreparing();
+  const kbo::TPixelAccountScope charged(FPixelAccount);
   TakeCallerNesting();
   FPreparing = true;
   kboPreparingReports().append(this);

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/util/kboWidgetRelease.h"
+
 // The text of the failure that is being handled (call inside a catch
 // block): the library's message, the standard exception's text, "Out of
 // memory", or a plain text for anything else; empty for EAbort, the silent
@@ -27,6 +29,7 @@ void kboShowCurrentException() noexcept;
 // Runs F; answers false when it failed, after showing the failure.
 template <class F>
 bool kboGuarded(F&& f) noexcept {
+  const kbo::QtCallInProgress call;
   try {
     std::forward<F>(f)();
     return true;

@@ -299,19 +299,24 @@ void TkboXMLSerializer::ResetOmittedValues(TPersistent* obj, int depth) {
   }
 }
 
+QString TkboXMLSerializer::WhereIs(TPersistent* obj) {
+  // As a user finds it in the file: the object's name, its class when it
+  // has none.
+  auto* comp = kbo::As<TkboComponent>(obj);
+  return comp && !comp->Name().isEmpty() ? comp->Name() : obj->ClassName();
+}
+
 void TkboXMLSerializer::XMLToObj(QByteArrayView text, TPersistent* obj) {
   TkboXMLAttrCursor cursor(text);
   TkboXMLAttr attr;
   TkboAttrBuffers buffers;  // one pair of buffers for all attributes of the text
   auto* comp = kbo::As<TkboComponent>(obj);
   while (cursor.Next(attr)) {
+    FAttributeObject = obj;
     try {
       ApplyAttribute(obj, comp, attr.Name, attr.Value, buffers);
     } catch (const Exception& e) {
-      // Where the fault is, as a user finds it in the file: the object's
-      // name (its class when it has none) and the attribute.
-      const QString where = comp && !comp->Name().isEmpty() ? comp->Name() : obj->ClassName();
-      AddError(where + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message());
+      AddError(WhereIs(obj) + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message());
     }
   }
 }

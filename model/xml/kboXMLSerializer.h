@@ -134,6 +134,9 @@ class TkboXMLSerializer {
   kbo::Owned<TMemoryStream> FPropDataStream;
   std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
   TPersistent* FPropDataObject = nullptr;
+  // The object whose attribute is being applied, for its errors.
+  TPersistent* FAttributeObject = nullptr;
+  static QString WhereIs(TPersistent* obj);
   // The texts of attribute names for the classes' own readers: names repeat
   // from object to object, and each text is made once.
   std::unique_ptr<TkboNameCache<QString, 64>> FNameTexts;

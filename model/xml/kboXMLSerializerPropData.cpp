@@ -4,6 +4,7 @@
 
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXMLSerializer.h"
+#include "platform/graphics/kboPicture.h"
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
@@ -36,9 +37,12 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   if (!FPropDataReader) {
     FPropDataStream = kbo::MakeOwned<TMemoryStream>();
     FPropDataReader = std::make_unique<TReader>(*FPropDataStream);
-    FPropDataReader->OnError = [](TReader&, const QString& message, bool& handled) {
+    FPropDataReader->OnError = [this](TReader&, const QString& message, bool& handled) {
       handled = true;
       qDebug().noquote() << QStringLiteral("TkboXMLSerializer.ReaderError: Message=") + message;
+      // A picture refused or broken is told, as a damaged attribute is.
+      if (kbo::As<TPicture>(FPropDataObject) && FAttributeObject)
+        AddError(WhereIs(FAttributeObject) + QStringLiteral(": ") + message);
     };
     FPropDataReader->OnPropertyNotFound = [this](TReader&, TPersistent*, QString& name, bool, bool& handled,
                                                  bool& skip) {

@@ -37,6 +37,7 @@ void TkboPictureCache::Clear() {
   FFileNames.clear();
   FItems.Clear();
   FDecoded.clear();
+  FEntriesByHash.clear();
 }
 
 void TkboPictureCache::AppendStream() {
@@ -130,24 +131,55 @@ void TkboPictureCache::KeepDecoded(int index, const TGraphic* graphic) {
   if (FDecoded.size() > DecodedKept) FDecoded.pop_back();
 }
 
-void TkboPictureCache::GetPicture(TkboPictureView* view) {
+QString TkboPictureCache::GetPicture(TkboPictureView* view) {
   const int index = view->ImageIndex();
-  if (index < 1 || index > FItems.Count()) return view->Picture()->Assign(nullptr);
+  if (index < 1 || index > FItems.Count()) {
+    view->Picture()->Assign(nullptr);
+    return QString();
+  }
   if (const TGraphic* decoded = Decoded(index)) {
     try {
-      return view->Picture()->SetGraphic(const_cast<TGraphic*>(decoded));
+      view->Picture()->SetGraphic(const_cast<TGraphic*>(decoded));
+      return QString();
     } catch (const Exception&) {
     }  // read from the entry, as any other time
   }
-  ReadEntry(index - 1, [view](TStream& stream) { view->LoadPictureFromStream(stream, false); });
+  const kbo::TPixelAccountScope charged(FPixelAccount);
+  QString error;
+  ReadEntry(index - 1,
+            [view, &error](TStream& stream) { view->LoadPictureFromStream(stream, false, &error); });
   if (const TGraphic* graphic = view->Picture()->Graphic()) KeepDecoded(index, graphic);
+  return error;
+}
+
+QByteArray TkboPictureCache::EntryBytes(int index) {
+  QByteArray bytes;
+  ReadEntry(index, [&bytes](TStream& stream) { bytes = stream.ReadAll(); });
+  return bytes;
+}
+
+int TkboPictureCache::AddBytes(const QByteArray& bytes) {
+  const size_t hash = qHash(bytes);
+  const auto [first, last] = FEntriesByHash.equal_range(hash);
+  for (auto it = first; it != last; ++it)
+    if (EntryBytes(it->second) == bytes) return it->second + 1;
+  OpenEntry().WriteBuffer(bytes);
+  FEntriesByHash.insert({hash, FItems.Count() - 1});
+  return FItems.Count();
 }
 
 void TkboPictureCache::AddGraphic(TGraphic* graphic, int& index) {
   if (!graphic) return;
-  const int next = FItems.Count() + 1;
-  graphic->SaveToStream(OpenEntry());
-  index = next;
+  // A raster picture as it came, in whatever format: nothing is encoded
+  // again. Other graphics in their save format.
+  const auto* bitmap = kbo::As<TBitmap>(graphic);
+  QByteArray bytes = bitmap ? bitmap->SourceBytes() : QByteArray();
+  if (bytes.isEmpty()) {
+    TMemoryStream data;
+    graphic->SaveToStream(data);
+    bytes = data.Data();
+  }
+  index = AddBytes(bytes);
 }
 
 TStream* TkboPictureCache::LoadGraphic(TGraphic* graphic, int index) {
@@ -176,7 +208,12 @@ void TkboPictureCache::SaveToXML(TkboXMLItem* item) {
 
 void TkboPictureCache::LoadFromXML(TkboXMLItem* item) {
   Clear();
-  for (int i = 0; i < item->Count(); ++i) kboHexToStream(item->Items(i)->Prop("stream"), OpenEntry());
+  // Every entry as the file has it (views name them by index), each
+  // findable by its bytes.
+  for (int i = 0; i < item->Count(); ++i) {
+    kboHexToStream(item->Items(i)->Prop("stream"), OpenEntry());
+    FEntriesByHash.insert({qHash(EntryBytes(i)), i});
+  }
 }
 
 // ---------------------------------------------------------------------------

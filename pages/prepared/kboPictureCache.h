@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/kboPixelBudget.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClasses.h"
 
@@ -99,11 +101,19 @@ class TkboPictureCache {
   // Loads the view's picture from its ImageIndex; an index without an entry
   // empties the picture. The graphics of the last few entries read are kept
   // decoded: a picture on every page (a logo) is decoded once, not once for
-  // every page built.
-  void GetPicture(TkboPictureView* view);
+  // every page built; the views share their pixels. Answers why an entry
+  // gave no picture (refused or broken), else an empty text.
+  QString GetPicture(TkboPictureView* view);
   static constexpr size_t DecodedKept = 4;
-  // The same for a bare graphic: nothing for null, Index unchanged.
+  // The same for a bare graphic: nothing for null, Index unchanged. A
+  // raster picture is stored as the file image it was decoded from, and a
+  // graphic whose bytes equal an entry's gets that entry's index.
   void AddGraphic(TGraphic* graphic, int& index);
+  // Lets go of the graphics kept decoded.
+  void ForgetDecoded() { FDecoded.clear(); }
+  // Decodes are charged to this account (the report's); null for the
+  // current one.
+  void SetPixelAccount(std::shared_ptr<kbo::TPixelAccount> value) { FPixelAccount = std::move(value); }
   // Loads Graphic from entry Index and answers the stream it read, or null
   // (and does nothing) for an index without an entry.
   TStream* LoadGraphic(TGraphic* graphic, int index);
@@ -126,6 +136,9 @@ class TkboPictureCache {
   // The entry's graphic as decoded last; null when not kept.
   const TGraphic* Decoded(int index);
   void KeepDecoded(int index, const TGraphic* graphic);
+  QByteArray EntryBytes(int index);
+  // Adds Bytes as an entry, or finds an equal one; answers its index.
+  int AddBytes(const QByteArray& bytes);
 
   TkboCacheList FItems;
   std::vector<kbo::Owned<TStream>> FStreams;
@@ -138,6 +151,9 @@ class TkboPictureCache {
     kbo::Owned<TGraphic> Graphic;
   };
   std::list<TDecoded> FDecoded;  // the most recently used first
+  // The entries (0-based) by the hash of their bytes.
+  std::unordered_multimap<size_t, int> FEntriesByHash;
+  std::shared_ptr<kbo::TPixelAccount> FPixelAccount;
 };
 
 // Size bytes from the stream's position as 2 x Size upper-case hex digits.

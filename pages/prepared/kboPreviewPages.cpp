@@ -33,6 +33,15 @@ TkboPreviewPages::TkboPreviewPages(TkboReport* report)
       FPictureCache(std::make_unique<TkboPictureCache>()) {
   FXMLDoc->Root()->SetName("preparedreport");
   static_cast<TkboOutline*>(Outline())->SetDocument(FXMLDoc.get());
+  if (!report) return;
+  // The pages' pictures count with the report's; pages kept built only for
+  // speed make room for a picture that would not fit.
+  FPixelAccount = report->PixelAccount();
+  FPictureCache->SetPixelAccount(FPixelAccount);
+  FPixelAccount->AddReclaim(this, [this] {
+    ClearCache();
+    FPictureCache->ForgetDecoded();
+  });
 }
 
 TkboPreviewPages::~TkboPreviewPages() = default;
@@ -40,6 +49,7 @@ TkboPreviewPages::~TkboPreviewPages() = default;
 void TkboPreviewPages::BeforeDestruction() {
   // Cached pages may outlive the store in the handles of their callers; the
   // store's own references go first.
+  if (FPixelAccount) FPixelAccount->RemoveReclaim(this);
   FPageCache.clear();
   FLastObjectOverPage.reset();
   FLastObjectOver = nullptr;

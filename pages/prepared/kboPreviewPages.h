@@ -19,6 +19,7 @@
 
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/kernel/kboPrintTypes.h"
+#include "platform/graphics/kboPixelBudget.h"
 #include "platform/kernel/kboException.h"
 
 class TkboCustomPreview;
@@ -239,6 +240,8 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   TkboXMLItem* FPagesItem = nullptr;
   std::list<TCacheEntry> FPageCache;
   std::unique_ptr<TkboPictureCache> FPictureCache;
+  // The report's, kept: the pages may outlive their report.
+  std::shared_ptr<kbo::TPixelAccount> FPixelAccount;
   // Page items read back from the temporary file and not changed since: they
   // are emptied again without being written anew.
   std::unordered_set<const TkboXMLItem*> FUnchangedItems;

@@ -85,7 +85,8 @@ TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* p
   }
   if (source) obj->SetName(source->Name());
   if (auto* picture = kbo::As<TkboPictureView>(obj); picture && picture->Picture()->Empty())
-    FPictureCache->GetPicture(picture);
+    if (const QString error = FPictureCache->GetPicture(picture); !error.isEmpty())
+      AddError(QStringLiteral("%1: %2").arg(obj->Name(), error));
   if (auto* memo = kbo::As<TkboMemoView>(obj)) memo->ApplyPreviewHighlight();
   return obj;
 }

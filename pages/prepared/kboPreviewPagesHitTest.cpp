@@ -12,6 +12,7 @@
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboUnits.h"
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 
@@ -81,6 +82,9 @@ void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton butto
   report->InternalOnProgress(QString(), true);
   page = GetPage(index);
   if (!page) return;
+  // What the views' scripts free keeps its memory until the handling ends:
+  // it goes on with the views and the group it met.
+  const kbo::ObjectsInUse inUse;
 
   THitTest hit;
   hit.Index = index;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/graphics/kboRasterDecode.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/io/kboFiles.h"
 #include "platform/io/kboStreams.h"
@@ -69,9 +70,20 @@ QImage::Format TBitmap::ImageFormat() const {
   return FPixelFormat == pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-TCanvas* TBitmap::Canvas() {
-  // Whatever is drawn now is not in the kept file image.
+void TBitmap::Unshare() {
   FKeptBytes.clear();
+  FDecoded.reset();
+}
+
+const QByteArray& TBitmap::SourceBytes() const {
+  static const QByteArray none;
+  return FDecoded ? FDecoded->Bytes() : none;
+}
+
+TCanvas* TBitmap::Canvas() {
+  // Whatever is drawn now is not in the file image; drawing on pixels that
+  // other copies show gives this one pixels of its own.
+  Unshare();
   if (!FCanvas) {
     FCanvas = kbo::MakeOwned<TCanvas>();
     FCanvas->SetPixelsPerInch(kboScreenPixelsPerInch, kboScreenPixelsPerInch);
@@ -87,6 +99,7 @@ const QImage& TBitmap::Image() const {
 
 void TBitmap::SetImage(const QImage& image) {
   if (FCanvas) FCanvas->SetDevice(nullptr);
+  Unshare();
   FEmptySize = QSize();
   FImage = image.isNull()
                ? QImage()
@@ -119,6 +132,7 @@ void TBitmap::SetSize(int width, int height) {
     image.setDotsPerMeterY(kboScreenDotsPerMetre);
   }
   if (FCanvas) FCanvas->SetDevice(nullptr);
+  Unshare();
   if (!image.isNull() && !FImage.isNull()) {
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -135,6 +149,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
   FPixelFormat = value;
   if (!FImage.isNull()) {
     if (FCanvas) FCanvas->SetDevice(nullptr);
+    Unshare();
     FImage = FImage.convertToFormat(ImageFormat());
     if (FCanvas) FCanvas->SetDevice(&FImage);
   }
@@ -167,7 +182,7 @@ void TBitmap::Assign(TPersistent* source) {
   if (auto* src = kbo::As<TBitmap>(source)) {
     if (FCanvas) FCanvas->SetDevice(nullptr);
     FImage = src->Image();
-    FImage.detach();
+    FDecoded = src->FDecoded;
     FEmptySize = src->FEmptySize;
     FPixelFormat = src->FPixelFormat;
     FTransparentColor = src->FTransparentColor;
@@ -197,23 +212,16 @@ void TBitmap::Assign(TPersistent* source) {
 
 void TBitmap::LoadFromStream(TStream& stream) {
   const QByteArray bytes = stream.ReadAll();
-  QImage image;
-  const QByteArray format = kbo::RasterFormatOf(bytes);
-  if (!bytes.isEmpty()) {
-    if (format.isEmpty()) throw EInvalidGraphic(QStringLiteral("The picture is in no raster format"));
-    // Only the reader of the format found: no other reader is asked to make
-    // sense of the bytes. The reader keeps Qt's allocation limit, so a file
-    // cannot ask for gigabytes of pixels.
-    QBuffer buffer(const_cast<QByteArray*>(&bytes));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    image = reader.read();
-    if (image.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
-  }
-  SetImage(image);
-  if (!bytes.isEmpty() && format == FileFormat()) FKeptBytes = bytes;
+  if (bytes.isEmpty()) return SetImage(QImage());
+  std::shared_ptr<const kbo::TDecodedRaster> decoded = kbo::DecodeRaster(bytes);
+  if (FCanvas) FCanvas->SetDevice(nullptr);
+  FEmptySize = QSize();
+  FImage = decoded->Image();
+  FPixelFormat = FImage.hasAlphaChannel() ? pf32bit : pf24bit;
+  if (FCanvas) FCanvas->SetDevice(&FImage);
+  Changed();
+  FDecoded = std::move(decoded);
+  if (kbo::RasterFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
@@ -248,6 +256,25 @@ void TBitmap::WriteData(TStream& stream) {
 
 // ---------------------------------------------------------------------------
 // TPicture
+
+namespace {
+
+// The class whose own file format Format is; null for formats kept as PNG.
+const kbo::ClassInfo* RasterClassOf(const QByteArray& format) {
+  if (format == "PNG") return &TPortableNetworkGraphic::StaticClassInfo();
+  if (format == "JPEG") return &TJPEGImage::StaticClassInfo();
+  if (format == "GIF") return &TGIFImage::StaticClassInfo();
+  if (format == "BMP") return &TBitmap::StaticClassInfo();
+  return nullptr;
+}
+
+bool IsRasterClass(const kbo::ClassInfo& info) {
+  for (const char* format : {"PNG", "JPEG", "GIF", "BMP"})
+    if (RasterClassOf(format) == &info) return true;
+  return false;
+}
+
+}  // namespace
 
 KBO_CLASS_INFO(TPicture, c) {}
 
@@ -300,10 +327,20 @@ void TPicture::ReadData(TStream& stream) {
   if (length) stream.ReadBuffer(name.data(), length);
   // The class is checked before anything of it is made: a file may name
   // any registered class.
-  const kbo::ClassInfo& info = kbo::FindClass(QString::fromUtf8(name));
-  if (!info.InheritsFrom(TGraphic::StaticClassInfo()) || info.IsAbstract())
+  const kbo::ClassInfo* info = &kbo::FindClass(QString::fromUtf8(name));
+  if (!info->InheritsFrom(TGraphic::StaticClassInfo()) || info->IsAbstract())
     throw EInvalidGraphic(QStringLiteral("%1 is not a graphic class").arg(QString::fromUtf8(name)));
-  auto* graphic = kbo::As<TGraphic>(info.Create(nullptr));
+  // A raster picture of the platform's classes takes the class of the
+  // format its data is in, so that it writes back as it came rather than
+  // encoded anew.
+  if (IsRasterClass(*info)) {
+    const int64_t start = stream.Position();
+    QByteArray head(4 + 16, Qt::Uninitialized);
+    head.resize(qsizetype(stream.Read(head.data(), head.size())));
+    stream.SetPosition(start);
+    if (const kbo::ClassInfo* own = RasterClassOf(kbo::RasterFormatOf(head.mid(4)))) info = own;
+  }
+  auto* graphic = kbo::As<TGraphic>(info->Create(nullptr));
   if (!graphic) throw EInvalidGraphic(QStringLiteral("Cannot create a %1").arg(QString::fromUtf8(name)));
   try {
     graphic->ReadData(stream);
@@ -343,9 +380,8 @@ std::vector<GraphicSignature>& GraphicSignatures() {
 // The graphic class for data that starts with Head.
 const kbo::ClassInfo& GraphicClassOf(const QByteArray& head) {
   const QByteArray format = kbo::RasterFormatOf(head);
-  if (format == "JPEG") return TJPEGImage::StaticClassInfo();
-  if (format == "GIF") return TGIFImage::StaticClassInfo();
-  if (format == "BMP") return TBitmap::StaticClassInfo();
+  if (format != "PNG")
+    if (const kbo::ClassInfo* info = RasterClassOf(format)) return *info;
   for (const GraphicSignature& s : GraphicSignatures())
     if (head.startsWith(s.Signature)) return *s.Info;
   // PNG, and any other raster format is kept as PNG; data in none is
@@ -430,6 +466,9 @@ void InitCanvas() {
   QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  // Whatever Qt decodes for the program (the clipboard's images too)
+  // allocates no more than a picture may.
+  QImageReader::setAllocationLimit(PictureAllocationLimit());
   RegisterClass(TFont::StaticClassInfo());
   RegisterClass(TPen::StaticClassInfo());
   RegisterClass(TBrush::StaticClassInfo());

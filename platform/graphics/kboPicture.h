@@ -7,11 +7,15 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/graphics/kboCanvas.h"
 #include "platform/kernel/kboClasses.h"
 
 class TStream;
+namespace kbo {
+class TDecodedRaster;
+}
 
 KBO_EXCEPTION(EInvalidGraphic, Exception);
 
@@ -63,6 +67,8 @@ KBO_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24b
 
 // A raster picture over a QImage (opaque RGB, or with alpha for pf32bit),
 // with a canvas that draws on it. A new bitmap of some size is white.
+// Copies share their pixels until one of them changes them; pixels decoded
+// from a file stay charged to the pixel budget while any copy shows them.
 class TBitmap : public TGraphic {
   KBO_CLASS(TBitmap, TGraphic)
  public:
@@ -95,10 +101,11 @@ class TBitmap : public TGraphic {
   const QImage& Image() const;
   void SetImage(const QImage& image);
 
+  // Shares the source's pixels.
   void Assign(TPersistent* source) override;
   // Reads the raster format kbo::RasterFormatOf finds, with that format's
-  // reader alone, within Qt's image allocation limit; raises
-  // EInvalidGraphic for data in no such format.
+  // reader alone, within the pixel budget (kbo::DecodeRaster); raises
+  // EInvalidGraphic for data in no such format or over the budget.
   // Data in the class's own file format is kept and written back unchanged.
   void LoadFromStream(TStream& stream) override;
   // The kept bytes, else the pixels encoded in SaveFormat.
@@ -113,13 +120,20 @@ class TBitmap : public TGraphic {
   virtual const char* SaveFormat() const { return FileFormat(); }
   // The file image as loaded, while the pixels have not changed since.
   const QByteArray& KeptBytes() const { return FKeptBytes; }
+  // The file image the pixels were decoded from, in whatever raster format,
+  // while they have not changed since; empty for pixels made otherwise.
+  const QByteArray& SourceBytes() const;
 
  protected:
   void Changed() override;
 
  private:
   QImage::Format ImageFormat() const;
+  // FImage is about to be replaced or drawn on.
+  void Unshare();
   QImage FImage;
+  // The decode FImage shows, while it does.
+  std::shared_ptr<const kbo::TDecodedRaster> FDecoded;
   QSize FEmptySize;  // the size while FImage is null
   QByteArray FKeptBytes;
   mutable kbo::Owned<TCanvas> FCanvas;

@@ -137,6 +137,11 @@ TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(open
 
 TFileStream::TFileStream() : FFile(std::make_unique<QFile>()) {}
 
+void TFileStream::BeforeDestruction() {
+  FFile->close();
+  TStream::BeforeDestruction();
+}
+
 TFileStream::TFileStream(const QString& fileName, uint16_t mode) : TFileStream() { Open(fileName, mode); }
 
 void TFileStream::Open(const QString& fileName, uint16_t mode) {

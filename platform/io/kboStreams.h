@@ -119,6 +119,8 @@ class TFileStream : public TStream {
   // EWriteError when that fails.
   void Commit();
   QString FileName() const { return FFile->fileName(); }
+  // A freed stream closes its file at once, whenever its memory goes.
+  void BeforeDestruction() override;
 
  private:
   std::unique_ptr<QFile> FFile;

@@ -19,24 +19,38 @@ TObject::~TObject() {
   if (FHandedToScript && kboScriptObjectFreed) kboScriptObjectFreed(this);
 }
 
+TObject::TObject() : FBornInCall(kbo::CurrentScriptCall()) {}
+
 void TObject::Free(TObject* obj) {
   // An object whose memory is kept (kboFreeDeferral.h) is freed already.
   if (!obj || obj->FFreed) return;
   obj->FFreed = true;
+  const kbo::FreeInProgress freeing(obj);
   try {
     obj->BeforeDestruction();
   } catch (...) {
     obj->FFreed = false;
     throw;
   }
-  if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
-  // Only a component's memory waits: what a run points at is one, and
-  // other objects (a file stream) give back more than memory when deleted.
-  if (kbo::FreesDeferred() && kbo::As<TComponent>(obj))
-    kbo::DeferDelete(obj);
-  else
-    delete obj;
+  GiveBack(obj);
 }
+
+void TObject::FreeAfterFailure(TObject* obj) noexcept {
+  try {
+    Free(obj);
+  } catch (...) {
+    // Free left it whole; it goes without its BeforeDestruction.
+    obj->FFreed = true;
+    GiveBack(obj);
+  }
+}
+
+void TObject::GiveBack(TObject* obj) {
+  if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
+  kbo::GiveBack(obj);
+}
+
+void TObject::operator delete(TObject* obj, std::destroying_delete_t) { FreeAfterFailure(obj); }
 
 KBO_CLASS_INFO(TPersistent, c) {}
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/kernel/kboReflection.h"
@@ -34,7 +35,7 @@ class TFiler;
 // AfterConstruction; BeforeDestruction, then delete. Use kbo::Create and Free.
 class TObject {
  public:
-  TObject() = default;
+  TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject();
@@ -48,10 +49,24 @@ class TObject {
   virtual void BeforeDestruction() {}
 
   // Frees an object (nothing for null): BeforeDestruction, the end of its
-  // script handle, then delete. While a script call is in progress a
-  // component's delete waits (kboFreeDeferral.h); a Free meanwhile does
-  // nothing more.
+  // script handle, then its memory goes, at once or, while a script call is
+  // in progress, when no code may point at it any more (kboFreeDeferral.h);
+  // a Free meanwhile does nothing more.
   static void Free(TObject* obj);
+  // Frees an object whose making failed: a failure of its BeforeDestruction
+  // gives way to the first one.
+  static void FreeAfterFailure(TObject* obj) noexcept;
+  // A plain delete frees as Free does, so that no way of letting go of an
+  // object skips BeforeDestruction or gives its memory back under code that
+  // still uses it.
+  void operator delete(TObject* obj, std::destroying_delete_t);
+  // The pair of that delete; the plain one only gives back the memory of an
+  // object whose constructor failed.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) { ::operator delete(memory); }
+
+  // The outermost script call the object was made in; 0 for none.
+  uint32_t BornInCall() const { return FBornInCall; }
 
   // Set when a script is given a handle to the object: its end (Free, or a
   // delete without it) is then reported to kboScriptObjectFreed, so that the
@@ -59,8 +74,12 @@ class TObject {
   void MarkHandedToScript() { FHandedToScript = true; }
 
  private:
+  // The end of its script handle, then its memory.
+  static void GiveBack(TObject* obj);
+
   bool FHandedToScript = false;
   bool FFreed = false;
+  uint32_t FBornInCall;
 };
 
 // Told of the end of every object handed to a script; the script engine sets it.
@@ -237,11 +256,7 @@ T* Constructed(T* obj) {
   try {
     obj->AfterConstruction();
   } catch (...) {
-    try {
-      obj->BeforeDestruction();
-    } catch (...) {
-    }
-    delete obj;
+    TObject::FreeAfterFailure(obj);
     throw;
   }
   return obj;

@@ -62,7 +62,7 @@ TCollectionItem* TCollection::Add() {
   TObject* obj = FItemClass->NewInstance(nullptr);
   auto* item = kbo::As<TCollectionItem>(obj);
   if (!item) {
-    delete obj;
+    TObject::FreeAfterFailure(obj);
     throw EListError(QStringLiteral("%1 is not a collection item class").arg(FItemClass->Name()));
   }
   try {

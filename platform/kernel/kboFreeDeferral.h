@@ -1,25 +1,33 @@
-// Memory a script gives back while code that may still point at it is on
-// the stack. Freed while a script call is in progress, a component is freed
-// at once in every sense the program can see (BeforeDestruction: it leaves
-// its owner and parent, references to it are cleared by free notification,
-// what it owns goes the same way, its script handle stops resolving), but
-// its memory is kept until no script call and no report run is in progress
-// any more; then the objects go in the order they were freed, what they
-// owned first.
+// The one place where the memory of objects is given back, and the rule it
+// keeps: no memory goes while code that may still point at it runs.
 //
-// No path can be missed: every component is freed through TObject::Free
-// (an owner's DestroyComponents and a parent's Clear use it too), which
-// asks here; and a script reaches a Free only by running, that is inside a
-// script call. Other objects (streams, lists) go at once: the engine keeps
-// none of a script's across a call, and a stream closes its file when
-// deleted. The engine's own temporaries (the band of a page's loose
-// objects, the copies a band prints) go at once too: its state names none
-// of them after their print, and keeping them to the run's end would hold
-// every copy a cross-tab prints. So no pointer the engine or the
-// interpreter keeps across a call into script code can meet given-back
-// memory; it may meet a freed object (IsDestroying), which is detached and
-// must not be printed again.
+// Every object of the object model goes through kbo::GiveBack: TObject::Free
+// ends in it, and so does a plain delete (TObject's operator delete frees as
+// Free does), whichever owning pointer, setter, Clear, Assign, reload or
+// destructor made it. Outside script code the memory goes at once. While a
+// script call is in progress, an object a script causes to be freed is freed
+// at once in every sense the program can see (BeforeDestruction: it leaves
+// its owner, parent or collection, references to it are cleared by free
+// notification, its script handle stops resolving), but its memory waits,
+// according to who may still point at it:
+//
+// - What was made during the script call now in progress (the outermost
+//   one) goes when that call ends. Code that was running before the call
+//   cannot have taken it from anywhere but the objects that hold it, and
+//   these let go of it when it is freed; only the engine, reached from the
+//   call, may keep what it met, so a call that reached it keeps all.
+// - A part of an object (anything but a component: a highlight, a display
+//   format, a barcode's generator, a font, a list) let go of on its own goes
+//   at the engine's next quiet point, between records, where no object's
+//   print (which may have taken the part before the call) is under way, or
+//   when nothing is in progress any more.
+// - The rest (components, which the engine's own loops hold, and what goes
+//   with a component) goes when no script call and no run is in progress.
+//
+// A stream still closes its file at once: that is its BeforeDestruction.
 #pragma once
+
+#include <cstdint>
 
 class TObject;
 
@@ -33,23 +41,61 @@ class [[nodiscard]] ScriptCallInProgress {
   ~ScriptCallInProgress();
   ScriptCallInProgress(const ScriptCallInProgress&) = delete;
   ScriptCallInProgress& operator=(const ScriptCallInProgress&) = delete;
+
+ private:
+  uint32_t FOuterCall;
+  bool FOuterShared;
 };
 
-// A report run: what a script freed during it waits for its end, as the
-// engine may still point at it.
-class [[nodiscard]] RunInProgress {
+// Code that keeps objects across calls into script code (a report run, the
+// preview's handling of a click): what a script freed meanwhile waits for
+// its end.
+class [[nodiscard]] ObjectsInUse {
  public:
-  RunInProgress();
-  ~RunInProgress();
-  RunInProgress(const RunInProgress&) = delete;
-  RunInProgress& operator=(const RunInProgress&) = delete;
+  ObjectsInUse();
+  ~ObjectsInUse();
+  ObjectsInUse(const ObjectsInUse&) = delete;
+  ObjectsInUse& operator=(const ObjectsInUse&) = delete;
 };
 
-// Whether a free now keeps the object's memory: a script call is in progress.
-bool FreesDeferred();
-// Keeps Obj, already through BeforeDestruction, until nothing is in
-// progress; Obj is deleted then.
-void DeferDelete(TObject* obj);
+// The print of one object by the engine, its parts' users inside it.
+class [[nodiscard]] PrintInProgress {
+ public:
+  PrintInProgress();
+  ~PrintInProgress();
+  PrintInProgress(const PrintInProgress&) = delete;
+  PrintInProgress& operator=(const PrintInProgress&) = delete;
+};
+
+// Says that the engine may keep what the script call in progress hands it
+// (a band it shows, a run it starts): nothing made in the call goes at its end.
+void ScriptCallReachedEngine();
+
+// The engine's quiet point: no object's print and no script call is under
+// way, and only the run uses objects. The parts let go of since the last
+// one go now.
+void QuietPoint();
+
+// The outermost script call in progress, a number of its own; 0 for none.
+uint32_t CurrentScriptCall();
+
+// A free under way (TObject::Free): what goes with the first object freed
+// (what its BeforeDestruction frees) waits as long as it does.
+class [[nodiscard]] FreeInProgress {
+ public:
+  explicit FreeInProgress(TObject* obj);
+  ~FreeInProgress();
+  FreeInProgress(const FreeInProgress&) = delete;
+  FreeInProgress& operator=(const FreeInProgress&) = delete;
+
+ private:
+  bool FFirst;
+};
+
+// Gives Obj's memory back now or when the rule allows; Obj has been through
+// BeforeDestruction. Called by TObject::Free only.
+void GiveBack(TObject* obj);
+
 // The objects whose memory is kept now.
 int DeferredCount();
 

@@ -68,10 +68,14 @@ TEST_P(PictureCache, IndicesCountFromOneAndAnEntryReadsOnlyItsOwnBytes) {
   int index = 99;
   cache.AddGraphic(nullptr, index);
   EXPECT_EQ(index, 99);
+  // Bytes equal to an entry's are that entry.
   cache.AddGraphic(views[0]->Picture()->Graphic(), index);
+  EXPECT_EQ(index, 1);
+  TBitmap other(7, 3);
+  cache.AddGraphic(&other, index);
   EXPECT_EQ(index, 4);
   EXPECT_NE(cache.LoadGraphic(&graphic, 4), nullptr);
-  EXPECT_EQ(graphic.Width(), 10);
+  EXPECT_EQ(graphic.Width(), 7);
   EXPECT_EQ(cache.LoadGraphic(&graphic, 5), nullptr);
   TObject::Free(target);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
@@ -81,13 +82,14 @@ TEST_F(FreeDeferral, AFreeInAScriptCallGoesAtOnceAndItsMemoryWhenTheCallEnds) {
 
 TEST_F(FreeDeferral, ARunKeepsWhatItsScriptsFreedUntilItEnds) {
   {
-    const kbo::RunInProgress run;
+    const kbo::ObjectsInUse run;
     // The engine's own frees outside script code go at once.
     TObject::Free(Made(nullptr, "Copy"));
     EXPECT_EQ(deleted, std::vector<QString>{QStringLiteral("Copy")});
+    TCounted* byScript = Made(nullptr, "ByScript");
     {
       const kbo::ScriptCallInProgress call;
-      TObject::Free(Made(nullptr, "ByScript"));
+      TObject::Free(byScript);
     }
     // The call ended, the run goes on: the engine may still point at it.
     EXPECT_EQ(deleted.size(), 1u);
@@ -101,6 +103,106 @@ TEST_F(FreeDeferral, AnObjectDeletedWithoutFreeReportsItsHandleOnce) {
   obj->MarkHandedToScript();
   delete obj;
   EXPECT_EQ(reported.size(), 1u);
+}
+
+// A part of an object: anything but a component.
+class TPart : public TPersistent {
+ public:
+  explicit TPart(const char* name) : FName(QLatin1String(name)) {}
+  ~TPart() override { deleted.push_back(FName); }
+  void BeforeDestruction() override { before.push_back(FName); }
+  static inline std::vector<QString> before;
+
+ private:
+  QString FName;
+};
+
+TEST_F(FreeDeferral, EveryWayOfLettingGoWaitsInAScriptCall) {
+  TPart::before.clear();
+  kbo::Owned<TPart> owned(kbo::Create<TPart>("Owned"));
+  std::unique_ptr<TPart> plain(kbo::Create<TPart>("Plain"));
+  auto* raw = kbo::Create<TPart>("Raw");
+  {
+    const kbo::ObjectsInUse run;
+    {
+      const kbo::ScriptCallInProgress call;
+      // A setter's reset, an owning pointer of the standard library, a plain delete.
+      owned.reset(kbo::Create<TPart>("New"));
+      plain.reset();
+      delete raw;
+      EXPECT_EQ(TPart::before, (std::vector<QString>{QStringLiteral("Owned"), QStringLiteral("Plain"),
+                                                     QStringLiteral("Raw")}));
+      EXPECT_TRUE(deleted.empty());
+      // Made in this call and let go in it: nothing older can point at it.
+      owned.reset();
+      EXPECT_TRUE(deleted.empty());
+    }
+    EXPECT_EQ(deleted, std::vector<QString>{QStringLiteral("New")});
+    // Parts made before the call go at the engine's next quiet point, not
+    // while an object's print is under way.
+    {
+      const kbo::PrintInProgress print;
+      kbo::QuietPoint();
+      EXPECT_EQ(deleted.size(), 1u);
+    }
+    kbo::QuietPoint();
+    EXPECT_EQ(deleted, (std::vector<QString>{QStringLiteral("New"), QStringLiteral("Owned"),
+                                             QStringLiteral("Plain"), QStringLiteral("Raw")}));
+  }
+  EXPECT_EQ(kbo::DeferredCount(), 0);
+}
+
+TEST_F(FreeDeferral, WhatACallMadeGoesAtItsEndUnlessItReachedTheEngine) {
+  kbo::Owned<TCounted> keeper(Made(nullptr, "Keeper"));
+  const kbo::ObjectsInUse run;
+  {
+    const kbo::ScriptCallInProgress call;
+    TObject::Free(Made(nullptr, "Made"));
+    // Its owner lets go of it as it is freed.
+    TObject::Free(Made(keeper.get(), "Owned"));
+  }
+  // Made and freed in one call, it goes with the call.
+  EXPECT_EQ(deleted, (std::vector<QString>{QStringLiteral("Made"), QStringLiteral("Owned")}));
+  {
+    const kbo::ScriptCallInProgress call;
+    TCounted* shown = Made(nullptr, "Shown");
+    kbo::ScriptCallReachedEngine();
+    TObject::Free(shown);
+    // A nested call is part of the outermost one.
+    const kbo::ScriptCallInProgress nested;
+  }
+  EXPECT_EQ(deleted.size(), 2u);
+  EXPECT_EQ(kbo::DeferredCount(), 1);
+  // Components wait for the end of the run, quiet points or not.
+  kbo::QuietPoint();
+  EXPECT_EQ(kbo::DeferredCount(), 1);
+}
+
+TEST_F(FreeDeferral, WhatAComponentTakesAlongWaitsWithIt) {
+  TPart::before.clear();
+  // A part a component frees as it goes may be read through the component,
+  // which the run may still hold.
+  class TOwner : public TCounted {
+   public:
+    using TCounted::TCounted;
+    kbo::Owned<TPart> Part{kbo::Create<TPart>("Part")};
+    void BeforeDestruction() override {
+      Part.reset();
+      TCounted::BeforeDestruction();
+    }
+  };
+  auto* owner = kbo::Create<TOwner>(nullptr);
+  owner->SetName(QStringLiteral("Owner"));
+  {
+    const kbo::ObjectsInUse run;
+    {
+      const kbo::ScriptCallInProgress call;
+      TObject::Free(owner);
+    }
+    kbo::QuietPoint();
+    EXPECT_TRUE(deleted.empty());
+  }
+  EXPECT_EQ(deleted, (std::vector<QString>{QStringLiteral("Part"), QStringLiteral("Owner")}));
 }
 
 }  // namespace
