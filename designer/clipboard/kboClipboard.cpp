@@ -255,7 +255,7 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
     TkboComponent* c = made.get();
     if (!c) return false;
     // A picture refused is told; the object is pasted without it.
-    if (kbo::As<TkboPictureView>(c)) NotePictureErrors(run.Serializer.Errors(), keptName);
+    if (kbo::As<TkboPictureView>(c)) NotePictureErrors(run.Serializer.Errors(), element.Name);
     // Passed over, the object is freed again and the paste goes on.
     if (!HoldLengths(c, element)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
@@ -274,9 +274,8 @@ void TkboClipboard::NotePictureErrors(const TStringList& errors, const QString& 
   const QLatin1String where("TPicture.Data: ");
   for (int i = 0; i < errors.Count(); ++i)
     if (const qsizetype at = errors.Strings(i).indexOf(where); at >= 0)
-      FPasteNotes << QStringLiteral("%1 was pasted without its picture: %2")
-                         .arg(name.isEmpty() ? QStringLiteral("A picture") : name,
-                              errors.Strings(i).mid(at + where.size()));
+      FNotes.push_back({TkboPasteNote::Picture, name.isEmpty() ? QStringLiteral("A picture") : name, 0, 0,
+                        errors.Strings(i).mid(at + where.size())});
 }
 
 void TkboClipboard::Join(TkboComponent* c, PasteRun& run) {
@@ -363,6 +362,9 @@ QStringList TkboClipboard::PasteNotes(TkboDesignerUnits units) const {
         break;
       case TkboPasteNote::Held:
         notes << QStringLiteral("%1: its %2 was held to %3.").arg(note.Object, prop, value);
+        break;
+      case TkboPasteNote::Picture:
+        notes << QStringLiteral("%1 was pasted without its picture: %2").arg(note.Object, note.Text);
         break;
     }
   }

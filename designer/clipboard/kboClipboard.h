@@ -56,8 +56,8 @@ class TkboClipboard {
   // What the last paste said of positions and sizes out of the designer's
   // range of lengths (the inspector's), with the values in Units: one line
   // for each value held to the range, and for each object passed over for a
-  // value the range refuses or a text that is no number. Empty when it took
-  // every value as it came.
+  // value the range refuses or a text that is no number, and for each
+  // picture refused. Empty when it took every value as it came.
   QStringList PasteNotes(TkboDesignerUnits units) const;
 
  private:
@@ -87,11 +87,11 @@ class TkboClipboard {
   TkboPictureCache* FPictureCache = nullptr;
   // What the last paste noted, its values in pixels.
   struct TkboPasteNote {
-    enum { NoNumber, OutOfRange, Held } Kind;
+    enum { NoNumber, OutOfRange, Held, Picture } Kind;
     QString Object;
     size_t Length;  // Left, Top, Width, Height
     double Value;
-    QString Text;  // as written, when it is no number
+    QString Text;  // as written, when it is no number; why a picture was refused
   };
   std::vector<TkboPasteNote> FNotes;
 };
