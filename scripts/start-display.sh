@@ -13,10 +13,19 @@ skip() {
   echo "start-display: $*; the walk tests are skipped (in CI they fail)" >&2
   exit 2
 }
-# The end of a log, for the reason a start failed.
+# The end of a log, for the reason a start failed. The lines of the
+# server's search for a free display number are left out (they tell of the
+# numbers other servers hold, not of a fault); only how many it passed over.
 log_tail() {
-  [ -s "$1" ] && { echo "  $1 ends:"; tail -n 15 "$1" | sed 's/^/    /'; } >&2
-  return 0
+  [ -s "$1" ] || return 0
+  local probe='_XSERVTrans(SocketUNIXCreateListener: \.\.\.SocketCreateListener\(\) failed|MakeAllCOTSServerListeners: server already running)'
+  local passed
+  passed=$(grep -c 'server already running' "$1" || true)
+  {
+    echo "  $1 ends:"
+    { grep -Ev "$probe" "$1" || true; } | tail -n 15 | sed 's/^/    /'
+    if [ "$passed" -gt 0 ]; then echo "    (and $passed display numbers in use passed over)"; fi
+  } >&2
 }
 for tool in Xvfb xauth openbox xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -26,22 +35,34 @@ auth="$dir/Xauthority"
 : >"$auth"
 xauth -f "$auth" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
 # start_xvfb LOG: starts the server; on success sets xvfb and display.
-# -displayfd picks a free display number and writes it once the server is up.
-# The first start on a fresh machine builds the font caches, which on a loaded
-# machine took more than ten seconds: wait up to a minute.
+# -displayfd has the server take the first display number whose socket it
+# can bind (the bind is exclusive, so servers started side by side get
+# distinct numbers; its log says "server already running" for each number
+# it passes over) and write it, then a newline, once it is up: two writes,
+# which a busy machine can set far apart, so the number counts once its line
+# is whole. The first start on a fresh machine builds the font caches, which
+# on a loaded machine took more than ten seconds: wait up to a minute.
 start_xvfb() {
-  local fd
-  exec {fd}<> <(:)
+  local fd number="$1.display"
+  exec {fd}>"$number"
   Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -auth "$auth" -noreset \
     >"$1" 2>&1 &
   xvfb=$!
+  exec {fd}>&-
   display=""
   for _ in $(seq 1 600); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    read -r -t 0.1 -u "$fd" display && break
+    IFS= read -r display <"$number" && break
+    display=""
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      local status=0
+      wait "$xvfb" || status=$?
+      echo "start-display: Xvfb ended with status $status before it gave its display number" >&2
+      return 1
+    fi
+    sleep 0.1
   done
-  exec {fd}<&-
   [ -n "$display" ] && return 0
+  echo "start-display: Xvfb gave no display number within a minute" >&2
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   return 1

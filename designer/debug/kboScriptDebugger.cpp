@@ -103,7 +103,7 @@ void TkboScriptDebugger::Resume() {
 void TkboScriptDebugger::RunLine(const QString& unitName, const QString& sourcePos) {
   // The editor shows the main text only; a line of another unit has no
   // place in it, so breakpoints and steps stay out of units.
-  if (!FRunning || FPaused || !unitName.isEmpty()) return;
+  if (!FRunning || FPaused || FPausing || !unitName.isEmpty()) return;
   const TPoint at = zqPosToPoint(sourcePos);
   if (!FStep && FEditor.BreakPointCount() > 0 && !FEditor.IsBreakPoint(at.Y)) return;
   Pause(at.X, at.Y);
@@ -116,7 +116,14 @@ void TkboScriptDebugger::Pause(int column, int line) {
     for (int n = 1; n <= count; ++n) FEditor.SetExecutableLine(n, FScript.IsExecutableLine(n));
     FFirstLine = false;
   }
-  const std::function<void()> restore = FHost.ShowPaused ? FHost.ShowPaused() : nullptr;
+  // Showing the pause may wait for its windows: a script that runs meanwhile
+  // (the preview's own) does not pause again.
+  std::function<void()> restore;
+  {
+    FPausing = true;
+    const auto shown = kbo::ScopeGuard([this] { FPausing = false; });
+    if (FHost.ShowPaused) restore = FHost.ShowPaused();
+  }
   // The text shown stays the program that runs.
   const bool readOnly = FEditor.ReadOnly;
   FEditor.ReadOnly = true;

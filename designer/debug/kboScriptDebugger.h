@@ -30,8 +30,9 @@ class TkboScriptDebugger {
     // A run starts (true) or ends (false): the window locks the commands
     // that would change the report under the suspended script.
     std::function<void(bool running)> RunningChanged;
-    // At a pause: brings the designer forward on its code page; answers
-    // what undoes it once the script goes on (may be empty).
+    // At a pause: brings the designer forward on its code page, which may
+    // run the event loop; answers what undoes it once the script goes on
+    // (may be empty).
     std::function<std::function<void()>()> ShowPaused;
     // At a pause, after the active line is shown.
     std::function<void()> RefreshWatches;
@@ -74,5 +75,6 @@ class TkboScriptDebugger {
   bool FRunning = false;
   bool FStep = false;
   bool FPaused = false;
+  bool FPausing = false;
   bool FFirstLine = false;
 };

@@ -7,7 +7,6 @@
 #include "designer/window/kboCodeCommands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDockWidget>
@@ -31,6 +30,7 @@
 #include "designer/window/kboDesignerViews.h"
 #include "designer/window/kboDisplayCommands.h"
 #include "designer/window/kboEventHook.h"
+#include "designer/window/kboPausedLook.h"
 #include "designer/window/kboViewCommands.h"
 #include "model/bases/kboCustomDesigner.h"
 #include "model/data/kboReportDataSets.h"
@@ -59,18 +59,10 @@ bool UsableWhileRunning(const TkboDesignerCommands& commands, const QAction* act
   return false;
 }
 
-// Changing the modality or a flag of a shown window takes effect when it is
-// shown again.
-void Reshow(QWidget& window, const std::function<void()>& change) {
-  window.hide();
-  change();
-  window.show();
-}
-
 }  // namespace
 
 TkboCodeCommands::TkboCodeCommands(TkboDesignerCore& core, TkboDesignerViews& views)
-    : FCore(core), FViews(views) {}
+    : FCore(core), FViews(views), FPausedLook(std::make_unique<TkboPausedLook>()) {}
 
 TkboCodeCommands::~TkboCodeCommands() = default;
 
@@ -339,25 +331,12 @@ void TkboCodeCommands::LockForRun(bool running) {
 }
 
 std::function<void()> TkboCodeCommands::ShowPaused() {
-  QPointer<QWidget> focus = QApplication::activeWindow();
-  QPointer<QWidget> host = FViews.Designer().window();
-  // The run's modal preview blocks this window: while paused it is modal no
-  // more, and it is again, at the top, when the script goes on.
-  QPointer<QWidget> blocker = QApplication::activeModalWidget();
-  if (blocker && (blocker == host || blocker->isAncestorOf(host))) blocker = nullptr;
-  const Qt::WindowModality modality = blocker ? blocker->windowModality() : Qt::NonModal;
-  if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(Qt::NonModal); });
-  const bool onTop = host == &FViews.Designer() && FCore.Report()->ComponentState().Contains(csDesigning) &&
-                     !host->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
-  host->setEnabled(true);
-  host->raise();
-  host->activateWindow();
+  QWidget& host = *FViews.Designer().window();
+  // Above the run's windows when it is the designer window of a report
+  // being designed, unless it stays on top anyway.
+  const bool onTop = &host == &FViews.Designer() && FCore.Report()->ComponentState().Contains(csDesigning);
+  FPausedLook->Show(host, onTop);
   if (FCore.Page()) FCore.SetPage(nullptr);
   if (FViews.CodeWindow()) FViews.CodeWindow()->setFocus();
-  return [host, focus, blocker, modality, onTop] {
-    if (host && onTop) Reshow(*host, [&] { host->setWindowFlag(Qt::WindowStaysOnTopHint, false); });
-    if (blocker) Reshow(*blocker, [&] { blocker->setWindowModality(modality); });
-    if (focus) focus->activateWindow();
-  };
+  return [this] { FPausedLook->Leave(); };
 }

@@ -15,6 +15,7 @@
 class QObject;
 class TkboDesignerCore;
 class TkboDesignerViews;
+class TkboPausedLook;
 class TkboScriptDebugger;
 enum class TkboDebugCommand;
 
@@ -65,6 +66,7 @@ class TkboCodeCommands {
   TkboDesignerViews& FViews;
   kbo::Owned<TOpenDialog> FOpenScriptDialog;
   kbo::Owned<TSaveDialog> FSaveScriptDialog;
+  std::unique_ptr<TkboPausedLook> FPausedLook;
   std::unique_ptr<TkboScriptDebugger> FScriptDebugger;
   QList<QPointer<QObject>> FLockedForRun;
 };

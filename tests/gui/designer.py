@@ -7,7 +7,8 @@ import time
 
 import pyatspi
 
-from kbowalk import WalkFailure, run, wait_until
+import screen
+from kbowalk import WalkFailure, wait_until
 
 
 def extents(node):
@@ -271,14 +272,7 @@ def choose(walk, d, title, index, text):
 
 def screen_region(x, y, w, h):
     """The colours of a rectangle of the screen, rows of (r, g, b)."""
-    out = run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8", "txt:-")
-    rows = [[(0, 0, 0)] * w for _ in range(h)]
-    for line in out.splitlines()[1:]:
-        fields = line.split()
-        px, py = (int(v) for v in fields[0].rstrip(":").split(","))
-        colour = fields[2]
-        rows[py][px] = tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
-    return rows
+    return screen.region(x, y, w, h)
 
 
 def ink_box(rows):

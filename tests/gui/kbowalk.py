@@ -67,7 +67,7 @@ def skip_without_display():
     """Leaves (cannot_walk) when there is no display to walk on."""
     if not os.environ.get("DISPLAY"):
         cannot_walk(os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set"))
-    for tool in ("xdotool", "import", "xprop", "dbus-run-session"):
+    for tool in ("xdotool", "xprop", "dbus-run-session"):
         if not shutil.which(tool):
             cannot_walk(f"{tool} is not installed")
     try:
@@ -220,7 +220,12 @@ class Walk:
     def screenshot(self, name):
         self.step_no += 1
         path = os.path.join(self.shots, f"{self.step_no:02d}-{re.sub(r'[^A-Za-z0-9]+', '-', name)}.png")
-        run("import", "-window", "root", path, check=False)
+        import screen
+
+        try:
+            screen.save_png(path)
+        except (WalkFailure, OSError) as e:
+            print(f"  no screenshot {path}: {e}", flush=True)
         return path
 
     def step(self, name, action):

@@ -4,6 +4,7 @@ buttons and page area, found through the accessibility tree and the screen."""
 import os
 import re
 
+import screen
 from kbowalk import WalkFailure, run, wait_until
 
 TITLE = "Kobalo Viewer for Linux"
@@ -178,19 +179,11 @@ class Viewer:
 
     def pixel(self, x, y):
         """The colour at x, y of the screen as "#RRGGBB"."""
-        out = run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-")
-        for line in out.splitlines():
-            if line.startswith("0,0:"):
-                return line.split()[2][:7].upper()
-        raise WalkFailure(f"no pixel at {x},{y}")
+        return screen.colours(x, y, 1, 1)[0]
 
     def row(self, y):
         """The colours of screen row y as "#RRGGBB", left to right."""
-        out = run("import", "-window", "root", "-crop", f"1280x1+0+{y}", "-depth", "8", "txt:-")
-        colours = []
-        for line in out.splitlines()[1:]:
-            colours.append(line.split()[2][:7].upper())
-        return colours
+        return screen.colours(0, y, 1280, 1)
 
     def sheets(self, colours):
         """The stretches of a screen row or column that lie between two
@@ -223,8 +216,7 @@ class Viewer:
 
     def column(self, x):
         """The colours of screen column x, top to bottom."""
-        out = run("import", "-window", "root", "-crop", f"1x1024+{x}+0", "-depth", "8", "txt:-")
-        return [line.split()[2][:7].upper() for line in out.splitlines()[1:]]
+        return screen.colours(x, 0, 1, 1024)
 
     def other_windows(self):
         return [w for w in self.walk.windows() if w != self.wid]

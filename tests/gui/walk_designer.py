@@ -24,7 +24,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until, xdotool  # noqa: E402
 from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
@@ -1242,25 +1242,43 @@ def debug_steps(walk, host):
         """A titled window that came since Before: the preview."""
         return (sorted(set(walk.windows()) - before) or [None])[0]
 
+    def gone(wid):
+        """Window Wid is no more, not only hidden for a moment."""
+        return wid not in xdotool("search", "--all", "--pid", str(walk.proc.pid), check=False).split()
+
+    def active(title):
+        """Whether the program's window Title is its active one: a window
+        a modal one blocks never is."""
+        import pyatspi
+
+        return any(w.getState().contains(pyatspi.STATE_ACTIVE) for w in walk.top_levels(title))
+
+    def paused(preview, line):
+        """The pause on Line: the designer shows it once it takes the keys,
+        and the preview shows."""
+        caret(line)
+        wait_until(lambda: preview in walk.windows(), "the preview to show")
+        wait_until(lambda: walk.windows(DESIGNER_TITLE), "the designer")
+
     def run():
         before = set(walk.windows())
         walk.key("F9")
         shown["preview"] = wait_until(lambda: new_window(before), "the preview window")
         # The pause shows the line of the breakpoint.
-        caret(3)
+        paused(shown["preview"], 3)
 
     walk.step("F9 starts the preview and stops at the breakpoint", run)
 
     def step():
         walk.key("F8", wid=d.wid)
-        caret(4)
+        paused(shown["preview"], 4)
 
     walk.step("F8 steps to the next line", step)
 
     def terminate():
         walk.key("ctrl+F2", wid=d.wid)
-        wait_until(lambda: shown["preview"] not in walk.all_windows(), "the preview window to close")
-        expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
+        wait_until(lambda: gone(shown["preview"]), "the preview window to close")
+        wait_until(lambda: walk.windows(DESIGNER_TITLE), "the designer")
 
     walk.step("Ctrl+F2 ends the run and its preview closes", terminate)
 
@@ -1268,13 +1286,17 @@ def debug_steps(walk, host):
         before = set(walk.windows())
         walk.key("F9", wid=d.wid)
         preview = wait_until(lambda: new_window(before), "the preview window")
-        caret(3)
+        paused(preview, 3)
         walk.key("F9", wid=d.wid)
-        # The preview takes the keys again once the run has gone on.
-        time.sleep(1)
+        # The preview takes the keys again once the run has gone on, and
+        # Escape closes it once the report is prepared.
+        wait_until(lambda: active("Preview"), "the preview to take the keys again")
+        v = Viewer(walk, "Preview", own_frame=True)
+        wait_until(v.locate, "the preview's status panels")
+        wait_until(lambda: v.enabled("Find"), "the report prepared in the preview")
         walk.key("Escape", wid=preview)
-        wait_until(lambda: preview not in walk.all_windows(), "the preview window to close")
-        expect(walk.windows(DESIGNER_TITLE), "the designer is gone")
+        wait_until(lambda: gone(preview), "the preview window to close")
+        wait_until(lambda: walk.windows(DESIGNER_TITLE), "the designer")
 
     walk.step("F9 stops at the breakpoint again, F9 runs on and Escape closes the preview", run_to_the_end)
 

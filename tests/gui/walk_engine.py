@@ -11,7 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, wait_until  # noqa: E402
+import screen  # noqa: E402
+from kbowalk import WalkFailure, main, wait_until  # noqa: E402
 from viewer import GREY, Viewer, expect, sample  # noqa: E402
 
 # The colour of the links of detail_link.kbt on the screen.
@@ -25,8 +26,8 @@ def template(walk, name):
 
 
 def dark(colour):
-    r, g, b = (int(colour[i : i + 2], 16) for i in (1, 3, 5))
-    return r + g + b < 3 * 128
+    """Whether an (r, g, b) colour is dark: text rather than paper."""
+    return sum(colour) < 3 * 128
 
 
 def first_sheet(v):
@@ -64,12 +65,10 @@ def text_lines(v):
     left, _, sheet_top, height = first_sheet(v)
     # Inside the margins, clear of the sheet's outline.
     x, top = left + MARGIN, sheet_top + MARGIN // 2
-    out = run("import", "-window", "root", "-crop", f"150x{height - MARGIN}+{x}+{top}", "-depth", "8", "txt:-")
     rows = set()
-    for line in out.splitlines()[1:]:
-        where, _, rest = line.partition(":")
-        if dark(rest.split()[1][:7].upper()):
-            rows.add(int(where.split(",")[1]))
+    for y, row in enumerate(screen.region(x, top, 150, height - MARGIN)):
+        if any(dark(c) for c in row):
+            rows.add(y)
     tops, last = [], None
     for y in sorted(rows):
         if last is None or y - last > 2:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "designer/debug/kboScriptDebugger.h"
@@ -270,6 +271,28 @@ TEST_F(ScriptDebuggerTest, TerminateWhilePausedEndsTheLoopAndTheRun) {
   EXPECT_FALSE(Debugger->Running());
   EXPECT_FALSE(Debugger->Paused());
   EXPECT_FALSE(Script->OnRunLine());
+}
+
+// Showing a pause may run the event loop, and with it a script of the run's
+// windows: its lines do not pause again.
+TEST_F(ScriptDebuggerTest, LinesRunWhileAPauseShowsDoNotPause) {
+  TkboScriptDebugger::THost host;
+  host.Preview = [this] {
+    for (int line : Executed) Script->RunLine(QString(), QStringLiteral("%1:3").arg(line));
+  };
+  bool ranInside = false;
+  host.ShowPaused = [this, &ranInside] {
+    if (!std::exchange(ranInside, true)) Script->RunLine(QString(), QStringLiteral("5:3"));
+    return std::function<void()>();
+  };
+  host.Wait = [this] {
+    Pauses.push_back(Memo.ActiveLine());
+    Debugger->RunScriptBClick(true);
+  };
+  Debugger = std::make_unique<TkboScriptDebugger>(Memo, *Script, host);
+  Debugger->RunScriptBClick(true);
+  EXPECT_TRUE(ranInside);
+  EXPECT_EQ(Pauses, (Lines{2, 3, 4, 3, 4, 6}));
 }
 
 TEST_F(ScriptDebuggerTest, LinesOfOtherUnitsNeverPause) {

@@ -45,7 +45,6 @@ KBO_CLASS_INFO(TTestButton, c) {}
 
 namespace {
 
-constexpr double Mm = kboMillimetre;
 constexpr double Caption = 5 * Mm;  // the caption strip of the centimetre grid
 
 // The test designer's report page under a workspace model with captions

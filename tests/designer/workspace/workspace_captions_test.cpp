@@ -15,8 +15,6 @@
 
 namespace {
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
-
 // Pixels of the rectangle that are not Color.
 int Other(const QImage& image, const QRect& r, QRgb color) {
   int n = 0;

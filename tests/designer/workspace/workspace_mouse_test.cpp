@@ -27,7 +27,6 @@ KBO_CLASS_INFO(TTestContainer, c) {}
 namespace {
 
 using M = TkboDesignMode1;
-constexpr double Mm = kboMillimetre;
 
 // Memo (10, 50)-(110, 80) and Shape (200, 50)-(280, 90) on the band
 // (0, 20)-(718, 120), in absolute units.

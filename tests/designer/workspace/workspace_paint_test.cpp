@@ -31,12 +31,10 @@ namespace {
 
 constexpr QRgb White = 0xFFFFFFFF, PaintBlack = 0xFF000000;
 
-QRgb PaintedAt(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
-
 // Pixels of row Y from X0 to X1 that differ between the two images.
 int Differing(const QImage& a, const QImage& b, int y, int x0, int x1) {
   int n = 0;
-  for (int x = x0; x <= x1; ++x) n += PaintedAt(a, x, y) != PaintedAt(b, x, y);
+  for (int x = x0; x <= x1; ++x) n += At(a, x, y) != At(b, x, y);
   return n;
 }
 
@@ -83,9 +81,9 @@ TEST(WorkspacePaint, RightBottomHandleOfSeveralTakesItsOwnColour) {
   const QRect area(270, 80, 21, 21);
   w.Select({w.Memo, w.Shape});
   const QImage image = w.Paint(area);
-  EXPECT_EQ(PaintedAt(image, 12, 8), qRgb(0xFF, 0x7F, 0x7F));
+  EXPECT_EQ(At(image, 12, 8), qRgb(0xFF, 0x7F, 0x7F));
   w.Select({w.Shape});
-  EXPECT_EQ(PaintedAt(w.Paint(area), 12, 8), PaintBlack);
+  EXPECT_EQ(At(w.Paint(area), 12, 8), PaintBlack);
 }
 
 // A band's handles follow the zoom: at 200 % its right-hand handles stand
@@ -120,16 +118,16 @@ TEST(WorkspacePaint, DotGridNeedsMoreThanTwoPixels) {
   const QRect area(0, 0, 10, 10);
   m.SetGrid(3, 3);
   QImage image = w.Paint(area);
-  EXPECT_EQ(PaintedAt(image, 3, 3), PaintBlack);
-  EXPECT_EQ(PaintedAt(image, 6, 0), PaintBlack);
-  EXPECT_EQ(PaintedAt(image, 4, 3), White);
-  EXPECT_EQ(PaintedAt(image, 3, 4), White);
+  EXPECT_EQ(At(image, 3, 3), PaintBlack);
+  EXPECT_EQ(At(image, 6, 0), PaintBlack);
+  EXPECT_EQ(At(image, 4, 3), White);
+  EXPECT_EQ(At(image, 3, 4), White);
   m.SetGrid(m.GridX(), 2);
   image = w.Paint(area);
-  for (int x = 0; x < 10; ++x) EXPECT_EQ(PaintedAt(image, x, 0), White) << x;
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(At(image, x, 0), White) << x;
   m.SetGrid(0, 0);
   image = w.Paint(area);
-  EXPECT_EQ(PaintedAt(image, 0, 0), White);
+  EXPECT_EQ(At(image, 0, 0), White);
 }
 
 TEST(WorkspacePaint, CentimetreGridDrawsFiveMillimetreAndCentimetreLines) {
@@ -141,20 +139,20 @@ TEST(WorkspacePaint, CentimetreGridDrawsFiveMillimetreAndCentimetreLines) {
   // Lines at round(k * 3.77953): 4 (1 mm), 19 (5 mm), 38 (1 cm).
   const QRect area(0, 0, 40, 3);
   QImage image = w.Paint(area);
-  EXPECT_EQ(PaintedAt(image, 4, 1), White);
-  EXPECT_EQ(PaintedAt(image, 19, 1), qRgb(0xF8, 0xF8, 0xF8));
-  EXPECT_EQ(PaintedAt(image, 38, 1), qRgb(0xE8, 0xE8, 0xE8));
+  EXPECT_EQ(At(image, 4, 1), White);
+  EXPECT_EQ(At(image, 19, 1), qRgb(0xF8, 0xF8, 0xF8));
+  EXPECT_EQ(At(image, 38, 1), qRgb(0xE8, 0xE8, 0xE8));
   m.SetGridLCD(true);
   image = w.Paint(area);
-  EXPECT_EQ(PaintedAt(image, 19, 1), qRgb(0xF2, 0xF2, 0xF2));
-  EXPECT_EQ(PaintedAt(image, 38, 1), qRgb(0xE2, 0xE2, 0xE2));
+  EXPECT_EQ(At(image, 19, 1), qRgb(0xF2, 0xF2, 0xF2));
+  EXPECT_EQ(At(image, 38, 1), qRgb(0xE2, 0xE2, 0xE2));
   // Inches: every tenth minor, every inch major.
   m.SetGridType(gt1in);
   m.SetGridLCD(false);
   image = w.Paint(QRect(0, 0, 100, 3));
-  EXPECT_EQ(PaintedAt(image, 10, 1), qRgb(0xF8, 0xF8, 0xF8));
-  EXPECT_EQ(PaintedAt(image, 96, 1), qRgb(0xE8, 0xE8, 0xE8));
-  EXPECT_EQ(PaintedAt(image, 11, 1), White);
+  EXPECT_EQ(At(image, 10, 1), qRgb(0xF8, 0xF8, 0xF8));
+  EXPECT_EQ(At(image, 96, 1), qRgb(0xE8, 0xE8, 0xE8));
+  EXPECT_EQ(At(image, 11, 1), White);
 }
 
 TEST(WorkspacePaint, ZeroScaleDrawsNoGrid) {
@@ -162,7 +160,7 @@ TEST(WorkspacePaint, ZeroScaleDrawsNoGrid) {
   w.Model().Lock();
   w.Model().SetScale(0);
   const QImage image = w.Paint(QRect(0, 0, 5, 5));
-  EXPECT_EQ(PaintedAt(image, 0, 0), White);
+  EXPECT_EQ(At(image, 0, 0), White);
 }
 
 // The memo's top-left corner at scale 2 is (20, 100); its frame is red, so
@@ -173,20 +171,20 @@ TEST(WorkspacePaint, CornerMarksOnlyWithoutAFullFrame) {
   w.Memo->Frame()->SetColor(clRed);
   const QRect area(10, 90, 20, 20);
   w.Memo->Frame()->SetTyp({ftLeft, ftTop, ftRight});
-  EXPECT_EQ(PaintedAt(w.Paint(area), 13, 10), PaintBlack);
+  EXPECT_EQ(At(w.Paint(area), 13, 10), PaintBlack);
   w.Memo->Frame()->SetTyp({ftLeft, ftTop, ftRight, ftBottom});
-  EXPECT_NE(PaintedAt(w.Paint(area), 13, 10), PaintBlack);
+  EXPECT_NE(At(w.Paint(area), 13, 10), PaintBlack);
 }
 
 TEST(WorkspacePaint, LockedWorkspaceShowsNoObjects) {
   WorkspaceWindow w;
   w.Model().SetShowGrid(false);
   const QRect area(10, 90, 20, 20);
-  EXPECT_EQ(PaintedAt(w.Paint(area), 13, 10), PaintBlack);
+  EXPECT_EQ(At(w.Paint(area), 13, 10), PaintBlack);
   w.Model().Lock();
   const QImage image = w.Paint(area);
   for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x) ASSERT_EQ(PaintedAt(image, x, y), White) << x << "," << y;
+    for (int x = 0; x < area.width(); ++x) ASSERT_EQ(At(image, x, y), White) << x << "," << y;
 }
 
 TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
@@ -201,9 +199,9 @@ TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
   QStringList reports;
   w.Model().ReportDrawError = [&reports](const QString& text) { reports << text; };
   const QImage image = w.Paint(QRect(0, 0, 200, 600));
-  EXPECT_EQ(PaintedAt(image, 0, 400), qRgb(0xFF, 0, 0));   // its frame
-  EXPECT_EQ(PaintedAt(image, 50, 450), qRgb(0xFF, 0, 0));  // and cross
-  EXPECT_EQ(PaintedAt(image, 23, 100), PaintBlack);        // the memo's corner mark
+  EXPECT_EQ(At(image, 0, 400), qRgb(0xFF, 0, 0));   // its frame
+  EXPECT_EQ(At(image, 50, 450), qRgb(0xFF, 0, 0));  // and cross
+  EXPECT_EQ(At(image, 23, 100), PaintBlack);        // the memo's corner mark
   w.Paint(QRect(0, 0, 200, 600));
   EXPECT_EQ(reports, QStringList{QStringLiteral("Broken1: broken")});
 }
@@ -216,7 +214,7 @@ TEST(WorkspacePaint, ObjectFarOutsideStillLetsTheOthersDraw) {
   w.Select({w.Shape});
   QImage image;
   EXPECT_NO_THROW(image = w.Paint(QRect(10, 90, 20, 20)));
-  EXPECT_EQ(PaintedAt(image, 13, 10), PaintBlack);  // the memo's corner mark
+  EXPECT_EQ(At(image, 13, 10), PaintBlack);  // the memo's corner mark
 }
 
 TEST(WorkspacePaint, LargeScalePaintsOnlyTheExposedArea) {
@@ -227,8 +225,8 @@ TEST(WorkspacePaint, LargeScalePaintsOnlyTheExposedArea) {
   const QRect area(7550, 20000, 20, 10);
   const QImage image = w.Paint(area);
   EXPECT_EQ(image.size(), area.size());
-  EXPECT_EQ(PaintedAt(image, 9, 5), qRgb(0xE8, 0xE8, 0xE8));
-  EXPECT_EQ(PaintedAt(image, 8, 5), White);
+  EXPECT_EQ(At(image, 9, 5), qRgb(0xE8, 0xE8, 0xE8));
+  EXPECT_EQ(At(image, 8, 5), White);
 }
 
 TEST(WorkspacePaint, AligningDuringPaintIsNoUserChange) {
@@ -253,8 +251,8 @@ TEST(WorkspaceWidget, PaintsTheExposedRectangleAtLargeScale) {
   w.Model().SetScale(20);
   const QImage image = w.Workspace->grab(QRect(7550, 20000, 20, 10)).toImage();
   ASSERT_EQ(image.size(), QSize(20, 10));
-  EXPECT_EQ(PaintedAt(image, 9, 5), qRgb(0xE8, 0xE8, 0xE8));
-  EXPECT_EQ(PaintedAt(image, 8, 5), White);
+  EXPECT_EQ(At(image, 9, 5), qRgb(0xE8, 0xE8, 0xE8));
+  EXPECT_EQ(At(image, 8, 5), White);
 }
 
 TEST(WorkspaceWidget, FailingObjectIsReportedOnceAfterThePaint) {

@@ -23,6 +23,12 @@ T* AddObject(TkboComponent* parent, const char* name, double left, double top, d
   return obj;
 }
 
+// A millimetre in the workspace's units.
+constexpr double Mm = kboMillimetre;
+
+// The pixel at X, Y of a painted image, opaque.
+inline QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
 class WorkspaceWindow {
  public:
   WorkspaceWindow();

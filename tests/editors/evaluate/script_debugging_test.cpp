@@ -3,6 +3,7 @@
 // Evaluate read the paused script, and the report comes back unchanged.
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include "tests/designer/synthetic_input.h"
+#include "tests/designer/window/early_hides.h"
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/debug/kboScriptDebugger.h"
@@ -88,10 +90,11 @@ class ScriptDebuggingTest : public ::testing::Test {
   QString MemoText() const {
     return static_cast<TkboMemoView*>(Report->FindObject(QStringLiteral("Memo1")))->GetText().trimmed();
   }
-  // Runs Paused at each pause, and closes the preview once its run ended.
-  void WatchTheRun(const std::function<void()>& paused) {
+  // Runs Paused at each pause, and Ended, then closes the preview once its
+  // run ended.
+  void WatchTheRun(const std::function<void()>& paused, const std::function<void()>& ended = {}) {
     auto* timer = new QTimer(Form);
-    QObject::connect(timer, &QTimer::timeout, Form, [this, timer, paused] {
+    QObject::connect(timer, &QTimer::timeout, Form, [this, timer, paused, ended] {
       if (Form->Commands().Code().ScriptDebugger()->Paused()) {
         timer->stop();
         paused();
@@ -100,8 +103,9 @@ class ScriptDebuggingTest : public ::testing::Test {
       }
       QWidget* window = Report->PreviewForm();
       if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
-      window->close();
       timer->stop();
+      if (ended) ended();
+      window->close();
     });
     timer->start(10);
   }
@@ -303,6 +307,53 @@ TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
   memo.AddBreakPoint(AssignmentLine, QString());
   form.Commands().File().NewReport();
   EXPECT_EQ(memo.BreakPointCount(), 0);
+}
+
+// On a busy machine the run reaches its breakpoint before the window system
+// has shown the preview. No window is hidden before it shows; at each pause
+// the preview shows and has yielded its modality to the designer, a step to
+// the next line leaves the windows as they are, and once the run goes on the
+// preview is modal again.
+TEST_F(ScriptDebuggingTest, APauseBeforeThePreviewShowsHidesNoWindowBeforeItShows) {
+  Report->GetScriptText()->SetText(QStringLiteral("var I: Integer;\nbegin\n  I := 1;\n  I := I + 1;\nend."));
+  TkboDesignerForm& form = Open();
+  TkboCustomSyntaxMemo& memo = *form.CodeWindow();
+  form.SetPage(nullptr);
+  memo.AddBreakPoint(3, QString());
+  // The run starts in the turn of the event loop that shows the preview.
+  Report->Timer()->setInterval(0);
+  const EarlyHides early;
+  const auto yielded = [this] {
+    const QWidget* preview = Report->PreviewForm();
+    return preview && preview->isVisible() && QApplication::activeModalWidget() != preview;
+  };
+  std::vector<int> lines;
+  QList<bool> shown;
+  int hides = 0, stepHides = -1;
+  bool modalAgain = false;
+  WatchTheRun(
+      [&] {
+        lines.push_back(memo.ActiveLine());
+        shown << yielded();
+        if (lines.size() == 1) {
+          hides = early.Hides;
+          form.Commands().Code().DebugCommand(TkboDebugCommand::dcStep);
+          return;
+        }
+        stepHides = early.Hides - hides;
+        form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
+      },
+      [&] {
+        modalAgain = QTest::qWaitFor(
+            [this] { return QApplication::activeModalWidget() == Report->PreviewForm(); }, 30000);
+      });
+  form.Commands().Code().DebugCommand(TkboDebugCommand::dcRun);
+  EXPECT_EQ(early.Titles, QStringList()) << "hidden before they showed";
+  EXPECT_EQ(lines, (std::vector<int>{3, 4}));
+  EXPECT_EQ(shown, (QList<bool>{true, true})) << "the preview shows, yielding to the designer";
+  EXPECT_EQ(stepHides, 0) << "windows hidden by a step";
+  EXPECT_TRUE(modalAgain);
+  EXPECT_FALSE(form.Commands().Code().ScriptDebugger()->Running());
 }
 
 TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
