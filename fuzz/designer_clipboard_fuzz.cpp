@@ -12,8 +12,10 @@
 #include "model/bases/kboCustomDesigner.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "platform/kernel/kboStringList.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 
 namespace {
 
@@ -37,27 +39,43 @@ class TFuzzDesigner : public TkboCustomDesigner {
   TStringList FCode;
 };
 
+// Named as a designer names it, so that a text can name it too.
 TkboPage* MakePage(TkboReport* report, int kind) {
+  TkboPage* page = nullptr;
   switch (kind) {
     case 1:
-      return kbo::Create<TkboDialogPage>(report);
+      page = kbo::Create<TkboDialogPage>(report);
+      break;
     case 2:
-      return kbo::Create<TkboDMPPage>(report);
+      page = kbo::Create<TkboDMPPage>(report);
+      break;
     default:
-      return kbo::Create<TkboReportPage>(report);
+      page = kbo::Create<TkboReportPage>(report);
+      break;
   }
+  page->SetName(QStringLiteral("Page1"));
+  return page;
 }
 
 // The page holds exactly the designer's objects (the page starts empty and
-// only pastes fill it), each under its parent and with a name, and the
-// selection is the page or pasted objects on it.
-bool Consistent(TFuzzDesigner& designer) {
+// only pastes fill it), each under its parent and with a name, no pasted
+// subreport embeds a page, and the selection is the page or pasted objects
+// on it. The paste's notes read in every unit.
+bool Consistent(TFuzzDesigner& designer, const TkboClipboard& clipboard) {
   TkboPage* page = designer.Page();
   const QList<TkboComponent*> all = page->AllObjects();
   const QSet<TkboComponent*> listed(designer.Objects().cbegin(), designer.Objects().cend());
   if (QSet<TkboComponent*>(all.cbegin(), all.cend()) != listed) return false;
   if (std::any_of(all.cbegin(), all.cend(), [](TkboComponent* c) { return c->Name().isEmpty(); }))
     return false;
+  if (page->SubReport() || std::any_of(all.cbegin(), all.cend(), [](TkboComponent* c) {
+        const auto* subreport = kbo::As<TkboSubreport>(c);
+        return subreport && subreport->Page();
+      }))
+    return false;
+  for (const TkboDesignerUnits units : {duCM, duInches, duPixels, duChars})
+    for (const QString& note : clipboard.PasteNotes(units))
+      if (note.isEmpty()) return false;
   const QList<TkboComponent*>& selected = designer.SelectedObjects();
   if (selected == QList<TkboComponent*>{page}) return true;
   return !selected.isEmpty() && std::all_of(selected.cbegin(), selected.cend(), [&](TkboComponent* c) {
@@ -79,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TkboClipboard clipboard(&designer, &text);
   text.SetText(TkboClipboard::Marker() + QStringLiteral("\n\r") + input.RestText());
   clipboard.Paste();
-  if (!Consistent(designer)) std::abort();
+  if (!Consistent(designer, clipboard)) std::abort();
   designer.SelectedObjects() = designer.Page()->Objects();
   clipboard.Copy();
   clipboard.Paste();
-  if (!Consistent(designer)) std::abort();
+  if (!Consistent(designer, clipboard)) std::abort();
   return 0;
 }

@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
 #include <optional>
 
+#include "designer/core/kboDesignerUnits.h"
 #include "designer/core/kboLengthRange.h"
 #include "designer/undo/kboSnapshot.h"
 #include "model/bases/kboCustomDesigner.h"
@@ -18,6 +20,7 @@
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
+#include "model/report/kboSubreport.h"
 #include "model/util/kboUtils.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLAttributes.h"
@@ -57,24 +60,54 @@ bool IsPageObject(const kbo::ClassInfo& cls) {
   return cls.InheritsFrom(TkboReportComponent::StaticClassInfo()) && kboObjects().ItemOfClass(cls);
 }
 
-// The attribute text without its Name attribute, and that name.
-QByteArray WithoutName(const QByteArray& attrs, QString& name) {
-  QByteArray rest;
-  TkboXMLAttrCursor cursor(attrs);
-  TkboXMLAttr attr;
-  while (cursor.Next(attr)) {
-    if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
-      name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
-      continue;
-    }
-    const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
-    rest += ' ';
-    rest += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
-  }
-  return rest;
-}
+// What a paste holds of an object's lengths: it reads them, and notes
+// where one is out of the designer's range or its text no number.
+struct Length {
+  const char* Name;
+  double (TkboComponent::*Get)() const;
+  void (TkboComponent::*Set)(double);
+  bool Horizontal;
+};
+const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft, true},
+                          {"Top", &TkboComponent::Top, &TkboComponent::SetTop, false},
+                          {"Width", &TkboComponent::Width, &TkboComponent::SetWidth, true},
+                          {"Height", &TkboComponent::Height, &TkboComponent::SetHeight, false}};
 
 }  // namespace
+
+// What a pasted object takes of its element: every attribute but its name,
+// which it is given anew, and a subreport's page: a page is embedded in one
+// subreport, which keeps it, and a text from elsewhere could name any page
+// of this report, the one it is pasted on too. Beside them the name and the
+// last text given for each length, as written: the reader keeps a length
+// whose text is no number as it was, which the paste then says.
+struct TkboClipboard::PastedElement {
+  PastedElement(const kbo::ClassInfo& cls, const QByteArray& attrs) {
+    const bool subreport = cls.InheritsFrom(TkboSubreport::StaticClassInfo());
+    TkboXMLAttrCursor cursor(attrs);
+    TkboXMLAttr attr;
+    while (cursor.Next(attr)) {
+      if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
+        Name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
+        continue;
+      }
+      if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
+      for (size_t i = 0; i < std::size(Lengths); ++i)
+        if (attr.Name.compare(Lengths[i].Name, Qt::CaseInsensitive) == 0) LengthTexts[i] = attr.Value;
+      const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
+      Attrs += ' ';
+      Attrs += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
+    }
+  }
+  // The text of a length, decoded; empty where the element gives none.
+  QString LengthText(size_t i) const {
+    return LengthTexts[i] ? QString::fromUtf8(kboXMLToStr(LengthTexts[i]->toByteArray())) : QString();
+  }
+
+  QByteArray Attrs;
+  QString Name;
+  std::optional<QByteArrayView> LengthTexts[std::size(Lengths)];
+};
 
 // The pasted bands by the stretch of tops each holds, a later band over an
 // earlier one where they overlap: the band of a top is one lookup, however
@@ -174,7 +207,7 @@ bool TkboClipboard::PasteAvailable() const {
 void TkboClipboard::Paste() {
   // Read first: a clipboard that cannot be read changes nothing.
   const QString text = FText->Text();
-  FPasteNotes.clear();
+  FNotes.clear();
   FDesigner->SelectedObjects().clear();
   if (text.startsWith(Marker())) {
     // The elements follow the marker's line.
@@ -211,24 +244,23 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
   // Checked before anything is made: the page takes the object or it is
   // passed over.
   if (!PageAccepts(*cls, run)) return true;
-  QString keptName;
-  const QByteArray rest = WithoutName(attrs, keptName);
+  const PastedElement element(*cls, attrs);
   // Until it joins the lists, a failure frees the object again and ends
   // the paste.
   try {
     // An attribute in error keeps its value; the errors do not pile up.
     const kbo::ScopeGuard forget([&run] { run.Serializer.Errors().Clear(); });
     kbo::Owned<TkboComponent> made(
-        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + rest));
+        run.Serializer.ReadComponentStr(FDesigner->Report(), cls->Name().toUtf8() + element.Attrs));
     TkboComponent* c = made.get();
     if (!c) return false;
     // A picture refused is told; the object is pasted without it.
-    if (kbo::As<TkboPictureView>(c)) NotePictureErrors(run.Serializer.Errors(), keptName);
+    if (kbo::As<TkboPictureView>(c)) NotePictureErrors(run.Serializer.Errors(), element.Name);
     // Passed over, the object is freed again and the paste goes on.
-    if (!HoldLengths(c, keptName)) return true;
+    if (!HoldLengths(c, element)) return true;
     if (auto* view = kbo::As<TkboPictureView>(c); view && FPictureCache) FPictureCache->GetPicture(view);
     Place(c, run.Bands);
-    GiveName(c, keptName, run);
+    GiveName(c, element.Name, run);
     c->SetGroupIndex(0);
     c->AfterPaste();
     Join(made.release(), run);
@@ -242,9 +274,8 @@ void TkboClipboard::NotePictureErrors(const TStringList& errors, const QString& 
   const QLatin1String where("TPicture.Data: ");
   for (int i = 0; i < errors.Count(); ++i)
     if (const qsizetype at = errors.Strings(i).indexOf(where); at >= 0)
-      FPasteNotes << QStringLiteral("%1 was pasted without its picture: %2")
-                         .arg(name.isEmpty() ? QStringLiteral("A picture") : name,
-                              errors.Strings(i).mid(at + where.size()));
+      FNotes.push_back({TkboPasteNote::Picture, name.isEmpty() ? QStringLiteral("A picture") : name, 0, 0,
+                        errors.Strings(i).mid(at + where.size())});
 }
 
 void TkboClipboard::Join(TkboComponent* c, PasteRun& run) {
@@ -272,38 +303,72 @@ bool TkboClipboard::PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) 
                       [&cls](const kbo::ClassInfo* held) { return held->InheritsFrom(cls); });
 }
 
-bool TkboClipboard::HoldLengths(TkboComponent* c, const QString& keptName) {
-  struct Length {
-    const char* Name;
-    double (TkboComponent::*Get)() const;
-    void (TkboComponent::*Set)(double);
-  };
-  static const Length lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft},
-                                   {"Top", &TkboComponent::Top, &TkboComponent::SetTop},
-                                   {"Width", &TkboComponent::Width, &TkboComponent::SetWidth},
-                                   {"Height", &TkboComponent::Height, &TkboComponent::SetHeight}};
-  const QString name = keptName.isEmpty() ? c->ClassName() : keptName;
-  const auto number = [](double value) { return QString::number(value, 'g', 15); };
-  std::optional<double> held[std::size(lengths)];
-  for (size_t i = 0; i < std::size(lengths); ++i) {
-    const QString prop = QLatin1String(lengths[i].Name);
-    const double value = (c->*lengths[i].Get)();
-    held[i] = kboHeldLength(value, kboIsObjectSize(prop, c));
+namespace {
+
+// A length as the inspector writes it (a whole number, else two decimals),
+// but never 0 for a value that is not.
+QString ShownLength(double value) {
+  if (!std::isfinite(value) || value == std::trunc(value)) return QString::number(value, 'f', 0);
+  return QString::number(value, std::fabs(value) < 0.005 ? 'g' : 'f', 2);
+}
+
+}  // namespace
+
+bool TkboClipboard::HoldLengths(TkboComponent* c, const PastedElement& element) {
+  const QString name = element.Name.isEmpty() ? c->ClassName() : element.Name;
+  std::optional<double> held[std::size(Lengths)];
+  for (size_t i = 0; i < std::size(Lengths); ++i) {
+    const Length& length = Lengths[i];
+    const double value = (c->*length.Get)();
+    const QString text = element.LengthText(i);
+    const bool number = !element.LengthTexts[i] || kboIsValidFloat(text);
+    held[i] = number ? kboHeldLength(value, kboIsObjectSize(QLatin1String(length.Name), c)) : std::nullopt;
     if (!held[i]) {
-      FPasteNotes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
-                         .arg(name, prop, number(value));
+      FNotes.push_back({number ? TkboPasteNote::OutOfRange : TkboPasteNote::NoNumber, name, i, value, text});
       return false;
     }
   }
   // The reader has held the attributes' numbers to the bound already: a
   // value there was held.
-  for (size_t i = 0; i < std::size(lengths); ++i) {
+  for (size_t i = 0; i < std::size(Lengths); ++i) {
     if (std::fabs(*held[i]) < kboMaxAttrNumber) continue;
-    if (*held[i] != (c->*lengths[i].Get)()) (c->*lengths[i].Set)(*held[i]);
-    FPasteNotes << QStringLiteral("%1: its %2 was held to %3.")
-                       .arg(name, QLatin1String(lengths[i].Name), number(*held[i]));
+    if (*held[i] != (c->*Lengths[i].Get)()) (c->*Lengths[i].Set)(*held[i]);
+    FNotes.push_back({TkboPasteNote::Held, name, i, *held[i], QString()});
   }
   return true;
+}
+
+QStringList TkboClipboard::PasteNotes(TkboDesignerUnits units) const {
+  static const char* const unitNames[] = {"cm", "in", "px", "characters"};
+  constexpr qsizetype shownText = 24;
+  QStringList notes;
+  for (const TkboPasteNote& note : FNotes) {
+    const Length& length = Lengths[note.Length];
+    const QString value =
+        QStringLiteral("%1 %2").arg(ShownLength(note.Value / kboPixelsPerUnit(units, length.Horizontal)),
+                                    QLatin1String(unitNames[units]));
+    const QString prop = QLatin1String(length.Name);
+    switch (note.Kind) {
+      case TkboPasteNote::NoNumber:
+        // What the text held, cut short: it may be anything.
+        notes << QStringLiteral("%1 was not pasted: its %2 \"%3\" is no number.")
+                     .arg(note.Object, prop,
+                          note.Text.size() > shownText ? note.Text.left(shownText) + QStringLiteral("...")
+                                                       : note.Text);
+        break;
+      case TkboPasteNote::OutOfRange:
+        notes << QStringLiteral("%1 was not pasted: its %2 of %3 is out of range.")
+                     .arg(note.Object, prop, value);
+        break;
+      case TkboPasteNote::Held:
+        notes << QStringLiteral("%1: its %2 was held to %3.").arg(note.Object, prop, value);
+        break;
+      case TkboPasteNote::Picture:
+        notes << QStringLiteral("%1 was pasted without its picture: %2").arg(note.Object, note.Text);
+        break;
+    }
+  }
+  return notes;
 }
 
 void TkboClipboard::Place(TkboComponent* c, const BandCover& bands) {

@@ -16,11 +16,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "designer/clipboard/kboClipboardText.h"
 
 class TkboComponent;
+enum TkboDesignerUnits : uint8_t;
 class TkboCustomDesigner;
 class TkboPictureCache;
 class TkboXMLSerializer;
@@ -51,14 +54,16 @@ class TkboClipboard {
   // The clipboard holds text starting with the marker.
   bool PasteAvailable() const;
   // What the last paste said of positions and sizes out of the designer's
-  // range of lengths (the inspector's): one line for each value held to the
-  // range, and for each object passed over for a value the range refuses.
-  // Empty when it took every value as it came.
-  const QStringList& PasteNotes() const { return FPasteNotes; }
+  // range of lengths (the inspector's), with the values in Units: one line
+  // for each value held to the range, and for each object passed over for a
+  // value the range refuses or a text that is no number, and for each
+  // picture refused. Empty when it took every value as it came.
+  QStringList PasteNotes(TkboDesignerUnits units) const;
 
  private:
   class BandCover;
   struct PasteRun;
+  struct PastedElement;
   // Notes the errors of a pasted picture object's picture.
   void NotePictureErrors(const TStringList& errors, const QString& name);
   QByteArray ObjectElement(TkboXMLSerializer& serializer, TkboComponent* c, double minLeft,
@@ -67,9 +72,10 @@ class TkboClipboard {
   bool PageAccepts(const kbo::ClassInfo& cls, const PasteRun& run) const;
   // Reads, checks and places one element; false when the paste ends there.
   bool PasteElement(const QByteArray& name, const QByteArray& attrs, PasteRun& run);
-  // Holds the object's position and size to the range; false, and nothing
-  // held, when the range refuses one of them.
-  bool HoldLengths(TkboComponent* c, const QString& keptName);
+  // Holds the object's position and size, as read from its element, to the
+  // range; false, and nothing held, when the range refuses one of them or
+  // its text is no number.
+  bool HoldLengths(TkboComponent* c, const PastedElement& element);
   void Place(TkboComponent* c, const BandCover& bands);
   void GiveName(TkboComponent* c, const QString& keptName, PasteRun& run);
   // The object, made whole, joins the page's lists.
@@ -79,5 +85,13 @@ class TkboClipboard {
   std::unique_ptr<TkboSystemClipboardText> FSystemText;
   TkboClipboardText* FText;
   TkboPictureCache* FPictureCache = nullptr;
-  QStringList FPasteNotes;
+  // What the last paste noted, its values in pixels.
+  struct TkboPasteNote {
+    enum { NoNumber, OutOfRange, Held, Picture } Kind;
+    QString Object;
+    size_t Length;  // Left, Top, Width, Height
+    double Value;
+    QString Text;  // as written, when it is no number; why a picture was refused
+  };
+  std::vector<TkboPasteNote> FNotes;
 };

@@ -30,7 +30,8 @@ void kboDrawLineStyle(QPainter& painter, int style, int x1, int x2, int y, int g
   }
 }
 
-TkboCustomSelector::TkboCustomSelector(QWidget* owner, QSize size) : FPopup(new TkboPopupForm()) {
+TkboCustomSelector::TkboCustomSelector(QWidget* owner, QSize size)
+    : FOwner(owner), FPopup(new TkboPopupForm()) {
   setParent(FPopup);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -108,7 +109,7 @@ void TkboColorSelector::Choose(QPoint pos) {
 // that showed it, after this choice. A cancelled dialog leaves no popup.
 void TkboColorSelector::ChooseOther() {
   ClosePopup();
-  QColorDialog dialog(ToQColor(FColor));
+  QColorDialog dialog(ToQColor(FColor), kboDialogParent(FOwner ? FOwner->window() : nullptr));
   if (Dialogs().ShowModal(dialog) != mrOk) return;
   FColor = FromQColor(dialog.currentColor());
   kboAddCustomColor(FColor);

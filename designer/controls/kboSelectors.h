@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -35,6 +36,9 @@ class TkboCustomSelector : public QWidget {
 
   QPoint FHover{-1, -1};
   bool FPressed = false;
+  // What the popup drops from; a dialog the selector opens stands over its
+  // window.
+  QPointer<QWidget> FOwner;
 
  private:
   TkboPopupForm* FPopup;

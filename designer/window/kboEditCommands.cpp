@@ -200,11 +200,12 @@ void TkboEditCommands::PasteCmdExecute() {
   }
   FViews.DesignerClipboard()->Paste();
   // Text from elsewhere may bring many: the box shows the first ones.
-  if (const QStringList& notes = FViews.DesignerClipboard()->PasteNotes(); !notes.isEmpty()) {
+  if (const QStringList notes = FViews.DesignerClipboard()->PasteNotes(FCore.Units()); !notes.isEmpty()) {
     constexpr qsizetype shown = 20;
     QString text = notes.mid(0, shown).join(u'\n');
     if (notes.size() > shown) text += QStringLiteral("\n(and %1 more)").arg(notes.size() - shown);
-    kboErrorMsg(text);
+    // What was pasted stands: the box only tells what was left out or held.
+    kboInfoMsg(text);
   }
   auto& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.UpdateSelection();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <cmath>
+#include <utility>
 
 #include "designer/core/kboDesignerCore.h"
 #include "designer/format/kboSampleFormat.h"
@@ -139,6 +140,7 @@ void TkboInsertCommands::CreateInsertionControls() {
   CreateBandsPopup();
   FObjectsPopup = new QMenu(FViews.MainWindow());
   FObjectsPopup->setObjectName(QStringLiteral("ObjectsPopup"));
+  ShowToolWhenClosed(FObjectsPopup);
   TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.OnInsert = [this] { DoInsert(); };
   model.OnEdit = [this] { DoEdit(); };
@@ -482,6 +484,48 @@ void TkboInsertCommands::CreateBandsPopup() {
   }
   QObject::connect(FBandsPopup, &QMenu::aboutToShow, &FViews.Designer(),
                    kboGuardedSlot([this] { BandsPopupPopup(); }));
+  ShowToolWhenClosed(FBandsPopup);
+}
+
+// A menu of the bar closed with nothing chosen (Escape, a click elsewhere)
+// leaves the workspace as it was: the button pressed shows that again, not
+// the one that opened the menu. A choice is made after the menu hid, so
+// the button is found once it has run.
+void TkboInsertCommands::ShowToolWhenClosed(QMenu* menu) {
+  QObject::connect(menu, &QMenu::aboutToHide, &FViews.Designer(), [this] {
+    QMetaObject::invokeMethod(
+        &FViews.Designer(), [this] { ShowWorkspaceTool(); }, Qt::QueuedConnection);
+  });
+}
+
+void TkboInsertCommands::ShowWorkspaceTool() {
+  if (!FViews.Workspace()) return;
+  const TDesignerWorkspaceModel& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
+  static const std::pair<TkboDesignTool, TkboCommandId> tools[] = {
+      {dtHand, cmHandTool}, {dtZoom, cmZoomTool}, {dtText, cmTextTool}, {dtFormat, cmFormatTool}};
+  QAction* button = FViews.Commands().Action(cmSelectTool);
+  for (const auto& [tool, id] : tools)
+    if (model.Tool() == tool) button = FViews.Commands().Action(id);
+  if (const TkboClassRef cls = model.Insertion().ComponentClass; cls && model.Tool() == dtSelect) {
+    if (cls->InheritsFrom(TkboBand::StaticClassInfo()))
+      button = FViews.Commands().Action(cmObjectBand);
+    else if (QAction* object = ClassButton(cls))
+      button = object;
+  }
+  if (button) button->setChecked(true);
+}
+
+// The button of a registry class, or that of its category.
+QAction* TkboInsertCommands::ClassButton(const kbo::ClassInfo* cls) const {
+  const TkboObjectCollection& objects = kboObjects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    if (objects.Items(i)->ClassRef != cls) continue;
+    if (QAction* own = ObjectButton(i)) return own;
+    for (int j = 0; j < objects.Count(); ++j)
+      if (!objects.Items(j)->ClassRef && objects.Items(j)->CategoryName == objects.Items(i)->CategoryName)
+        if (QAction* category = ObjectButton(j)) return category;
+  }
+  return nullptr;
 }
 
 void TkboInsertCommands::ObjectBandBClick() {

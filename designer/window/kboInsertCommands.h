@@ -66,6 +66,11 @@ class TkboInsertCommands {
   void CreateBandsPopup();
   QAction* AddObjectButton(int imageIndex, const QString& hint, int tag);
   void PressSelectTool();
+  void ShowToolWhenClosed(QMenu* menu);
+  // Presses the button of what the workspace does: its tool, or the class
+  // it is about to insert.
+  void ShowWorkspaceTool();
+  QAction* ClassButton(const kbo::ClassInfo* cls) const;
   bool EditCancelled(TkboComponent* obj);
   void ShowDialogControlsHint(bool dialogPage);
   // The new page of a subreport, with the paper of the page it was drawn on;

@@ -73,6 +73,6 @@ void TkboAboutForm::LabelClick(QLabel* label) {
 }
 
 bool kboOpenAboutForm(TkboCustomDesigner& designer, TObject*) {
-  TkboAboutForm form(&designer);
+  TkboAboutForm form(kboDialogParent(&designer));
   return kboShowDialog(form) == mrOk;
 }

@@ -178,7 +178,7 @@ void TkboBarcodeEditorForm::ZoomEChange() {
 bool kboOpenBarcodeEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* barcode = kbo::As<TkboBarCodeView>(object);
   if (!barcode) return false;
-  TkboBarcodeEditorForm form(&designer, &designer);
+  TkboBarcodeEditorForm form(&designer, kboDialogParent(&designer));
   form.SetBarcode(barcode);
   form.FormShow();
   return kboShowDialog(form) == mrOk;

@@ -79,7 +79,7 @@ void TkboDataBandEditorForm::Apply(int modalResult) {
 bool kboOpenDataBandEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* band = kbo::As<TkboDataBand>(object);
   if (!band) return false;
-  TkboDataBandEditorForm form(&designer, &designer);
+  TkboDataBandEditorForm form(&designer, kboDialogParent(&designer));
   form.Load(band);
   const int result = kboShowDialog(form);
   form.Apply(result);

@@ -94,7 +94,7 @@ void TkboEvaluateForm::Evaluate() {
 bool kboOpenEvaluateForm(TkboCustomDesigner& designer, TObject* object) {
   auto* request = kbo::As<TkboEvaluateRequest>(object);
   if (!request) return false;
-  TkboEvaluateForm form(&designer);
+  TkboEvaluateForm form(kboDialogParent(&designer));
   form.Script = request->Script;
   form.IsWatch = request->IsWatch;
   form.ExpressionE->setText(request->Expression);

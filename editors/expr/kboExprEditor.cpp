@@ -69,7 +69,7 @@ void TkboExprEditorForm::hideEvent(QHideEvent* event) {
 }
 
 QString kboEditExpression(TkboCustomDesigner& designer, const QString& expr) {
-  TkboExprEditorForm form(designer.Report(), &designer);
+  TkboExprEditorForm form(designer.Report(), kboDialogParent(&designer));
   form.ExprMemo->setPlainText(expr);
   return kboShowDialog(form) == mrOk ? form.ExprMemo->toPlainText() : QString();
 }

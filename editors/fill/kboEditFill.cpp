@@ -195,7 +195,7 @@ void TkboFillEditorForm::UpdateControls() {
 bool kboOpenFillEditor(TkboCustomDesigner& designer, TObject* object) {
   const kbo::PropInfo* prop = object ? object->ClassType().FindProperty(QStringLiteral("Fill")) : nullptr;
   if (!prop || !prop->GetObj || !prop->SetObj) return false;
-  TkboFillEditorForm form(&designer);
+  TkboFillEditorForm form(kboDialogParent(&designer));
   form.SetIsSimpleFill(kbo::As<TkboShapeView>(object) != nullptr);
   form.SetFill(kbo::As<TkboCustomFill>(prop->GetObj(object)));
   if (kboShowDialog(form) != mrOk || !form.GetFill()) return false;

@@ -182,5 +182,5 @@ bool kboEditDisplayFormat(TkboCustomMemoView& memo, QWidget* parent) {
 
 bool kboOpenFormatEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* memo = kbo::As<TkboCustomMemoView>(object);
-  return memo && kboEditDisplayFormat(*memo, &designer);
+  return memo && kboEditDisplayFormat(*memo, kboDialogParent(&designer));
 }

@@ -175,5 +175,5 @@ bool kboEditFrame(TkboFrame& frame, QWidget* parent) {
 
 bool kboOpenFrameEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* frame = kbo::As<TkboFrame>(object);
-  return frame && kboEditFrame(*frame, &designer);
+  return frame && kboEditFrame(*frame, kboDialogParent(&designer));
 }

@@ -122,7 +122,7 @@ void TkboGroupEditorForm::Apply(int modalResult) {
 bool kboOpenGroupEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* band = kbo::As<TkboGroupHeader>(object);
   if (!band) return false;
-  TkboGroupEditorForm form(&designer, &designer);
+  TkboGroupEditorForm form(&designer, kboDialogParent(&designer));
   form.Load(band);
   const int result = kboShowDialog(form);
   form.Apply(result);

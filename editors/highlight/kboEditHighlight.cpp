@@ -198,5 +198,5 @@ bool kboEditHighlights(TkboCustomMemoView& memo, TkboCustomDesigner* designer, Q
 
 bool kboOpenHighlightEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* memo = kbo::As<TkboCustomMemoView>(object);
-  return memo && kboEditHighlights(*memo, &designer, &designer);
+  return memo && kboEditHighlights(*memo, &designer, kboDialogParent(&designer));
 }

@@ -8,7 +8,10 @@ class TkboHighlight;
 
 class TkboHighlightSample : public QWidget {
  public:
-  explicit TkboHighlightSample(QWidget* parent = nullptr) : QWidget(parent) {}
+  // Named as it reads, for a screen reader.
+  explicit TkboHighlightSample(QWidget* parent = nullptr) : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Sample"));
+  }
 
   // Not owned; null shows an empty sample.
   void SetHighlight(TkboHighlight* value);

@@ -197,7 +197,7 @@ void TkboHyperlinkEditorForm::FormHide(int modalResult) {
 bool kboOpenHyperlinkEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* view = kbo::As<TkboView>(object);
   if (!view) return false;
-  TkboHyperlinkEditorForm form(&designer, &designer);
+  TkboHyperlinkEditorForm form(&designer, kboDialogParent(&designer));
   form.SetView(view);
   form.FormShow();
   const int result = kboShowDialog(form);

@@ -44,6 +44,10 @@ TkboMemoEditorForm::TkboMemoEditorForm(TkboCustomDesigner* designer, QWidget* pa
   FormatLayout->addWidget(FFormatEditor);
   HighlightLayout->addWidget(FHighlightEditor);
   kboSetupDialog(*this, MemoEditorCaptions);
+  // Placed as it shows: restored here, before the modal run, it would show
+  // the dialog before the run makes it modal, and a dialog it opens would
+  // find no modal dialog to stand over.
+  if (designer && designer->Report()) kboRememberPlace(*this, *designer->Report());
   const struct {
     QToolButton* Button;
     int Image;
@@ -81,10 +85,8 @@ void TkboMemoEditorForm::FormShow() {
   FFormatEditor->SetMemo(FMemo);
   FFormatEditor->FormShow();
   FHighlightEditor->Load(FMemo);
-  if (TkboReport* report = FDesigner ? FDesigner->Report() : nullptr) {
-    kboRestoreDialogPlace(*this, *report);
+  if (TkboReport* report = FDesigner ? FDesigner->Report() : nullptr)
     WordWrapB->setChecked(report->GetIniFile()->ReadBool(Section, WordWrapKey, false));
-  }
   WordWrapBClick();
   ApplyFont();
   // A bound memo prints its field: the page shows what it stands for.
@@ -94,10 +96,8 @@ void TkboMemoEditorForm::FormShow() {
 }
 
 void TkboMemoEditorForm::FormHide(int modalResult) {
-  if (TkboReport* report = FDesigner ? FDesigner->Report() : nullptr) {
-    kboSaveDialogPlace(*this, *report);
+  if (TkboReport* report = FDesigner ? FDesigner->Report() : nullptr)
     report->GetIniFile()->WriteBool(Section, WordWrapKey, WordWrapB->isChecked());
-  }
   FText = MemoE->toPlainText();
   FFormatEditor->Apply(modalResult);
   FHighlightEditor->Apply(modalResult);
@@ -147,7 +147,7 @@ void TkboMemoEditorForm::PageControl1Change() {
 bool kboOpenMemoEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* memo = kbo::As<TkboCustomMemoView>(object);
   if (!memo) return false;
-  TkboMemoEditorForm form(&designer, &designer);
+  TkboMemoEditorForm form(&designer, kboDialogParent(&designer));
   form.SetMemo(memo);
   form.FormShow();
   const int result = kboShowDialog(form);

@@ -44,7 +44,7 @@ QString WizardCaption(const kbo::ClassInfo& cls, TkboCustomDesigner& designer) {
 }  // namespace
 
 TkboNewItemForm::TkboNewItemForm(TkboCustomDesigner& designer, QWidget* parent)
-    : QDialog(parent ? parent : &designer), FDesigner(designer) {
+    : QDialog(parent ? parent : kboDialogParent(&designer)), FDesigner(designer) {
   setupUi(this);
   kboSetupDialog(*this, NewItemCaptions);
   FTemplates.SetSorted(true);

@@ -234,7 +234,7 @@ void TkboOptionsEditor::Apply() {
 bool kboOpenOptionsEditor(TkboCustomDesigner& designer, TObject*) {
   TkboDesignerServices* services = kboDesignerServices(&designer);
   if (!services) return false;
-  TkboOptionsEditor dialog(designer, *services, &designer);
+  TkboOptionsEditor dialog(designer, *services, kboDialogParent(&designer));
   dialog.FormShow();
   return kboShowDialog(dialog) == mrOk;
 }

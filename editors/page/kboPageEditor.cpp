@@ -305,7 +305,7 @@ bool kboOpenPageEditor(TkboCustomDesigner& designer, TObject* object) {
   if (!page) page = kbo::As<TkboReportPage>(designer.Page());
   if (!page) return false;
   const TkboDesignerServices* services = kboDesignerServices(&designer);
-  TkboPageEditorForm dialog(&designer);
+  TkboPageEditorForm dialog(kboDialogParent(&designer));
   dialog.Load(page, services ? services->DesignerUnits() : duCM);
   return kboShowDialog(dialog) == mrOk;
 }

@@ -143,6 +143,6 @@ bool kboOpenPictureEditor(TkboCustomDesigner& designer, TObject* object) {
     const kbo::PropInfo* prop = object->ClassType().FindProperty(QStringLiteral("Picture"));
     picture = prop && prop->GetObj ? kbo::As<TPicture>(prop->GetObj(object)) : nullptr;
   }
-  return picture &&
-         kboEditPicture(*picture, &designer, designer.Report() ? designer.Report()->PixelAccount() : nullptr);
+  return picture && kboEditPicture(*picture, kboDialogParent(&designer),
+                                   designer.Report() ? designer.Report()->PixelAccount() : nullptr);
 }

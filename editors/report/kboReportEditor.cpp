@@ -230,7 +230,7 @@ bool kboOpenReportEditor(TkboCustomDesigner& designer, TObject*) {
     templates.SetFolder = [services](const QString& folder) { services->SetTemplateFolder(folder); };
     templates.List = [services](TStrings* list) { services->GetTemplateList(list); };
   }
-  TkboReportEditorForm dialog(&designer, std::move(templates), &designer);
+  TkboReportEditorForm dialog(&designer, std::move(templates), kboDialogParent(&designer));
   dialog.Load();
   return kboShowDialog(dialog) == mrOk;
 }

@@ -109,7 +109,7 @@ void TkboReportDataForm::FormHide(int modalResult) {
 
 bool kboOpenReportDataForm(TkboCustomDesigner& designer, TObject*) {
   const TkboDesigner* options = kboDesignerOptions();
-  TkboReportDataForm form(designer.Report(), options && options->Standalone, &designer);
+  TkboReportDataForm form(designer.Report(), options && options->Standalone, kboDialogParent(&designer));
   form.FormShow();
   const int result = kboShowDialog(form);
   form.FormHide(result);

@@ -231,6 +231,6 @@ void TkboStyleEditorForm::done(int result) {
 }
 
 bool kboOpenStyleEditor(TkboCustomDesigner& designer, TObject*) {
-  TkboStyleEditorForm form(designer.Report(), &designer);
+  TkboStyleEditorForm form(designer.Report(), kboDialogParent(&designer));
   return kboShowDialog(form) == mrOk;
 }

@@ -196,7 +196,7 @@ QString kboInsertAggregate(TkboCustomDesigner* designer, QWidget* parent) {
 bool kboOpenSysMemoEditor(TkboCustomDesigner& designer, TObject* object) {
   auto* memo = kbo::As<TkboCustomMemoView>(object);
   if (!memo) return false;
-  TkboSysMemoEditorForm form(&designer, &designer);
+  TkboSysMemoEditorForm form(&designer, kboDialogParent(&designer));
   form.SetText(memo->GetText());
   form.FormShow();
   const int result = kboShowDialog(form);

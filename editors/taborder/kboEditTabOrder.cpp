@@ -94,7 +94,7 @@ bool kboOpenTabOrderEditor(TkboCustomDesigner& designer, TObject*) {
   TkboComponent* container =
       designer.SelectedObjects().isEmpty() ? designer.Page() : designer.SelectedObjects().first();
   if (!container) return false;
-  TkboTabOrderEditorForm form(&designer);
+  TkboTabOrderEditorForm form(kboDialogParent(&designer));
   form.Load(container);
   const int result = kboShowDialog(form);
   form.Apply(result);

@@ -401,6 +401,6 @@ void TkboVarEditorForm::hideEvent(QHideEvent* event) {
 }
 
 bool kboOpenVarEditor(TkboCustomDesigner& designer, TObject*) {
-  TkboVarEditorForm form(designer.Report(), &designer);
+  TkboVarEditorForm form(designer.Report(), kboDialogParent(&designer));
   return kboShowDialog(form) == mrOk;
 }

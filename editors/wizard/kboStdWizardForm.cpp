@@ -124,7 +124,7 @@ bool OwnedBy(const TkboDataSet* dataSet, const TkboReport* report) {
 
 TkboStdWizardForm::TkboStdWizardForm(TkboCustomDesigner& designer, bool dotMatrix, const QString& styleFile,
                                      QWidget* parent)
-    : QDialog(parent ? parent : &designer),
+    : QDialog(parent ? parent : kboDialogParent(&designer)),
       FDesigner(designer),
       FDotMatrix(dotMatrix),
       FStyleSample(kbo::MakeOwned<TkboReport>(nullptr)),

@@ -2,13 +2,13 @@
 // with the colour and font dialogs (run through the dialog service).
 #include <QColorDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
 
 #include "model/propedit/kboPropertyEditors.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboCharsets.h"
 #include "platform/graphics/kboFont.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboCursorIdents.h"
 #include "platform/ui/kboDialogs.h"
 
@@ -53,7 +53,7 @@ void TkboColorProperty::GetValues() {
 void TkboColorProperty::SetValue(const QString& value) { SetOrdValue(StringToColor(value)); }
 
 bool TkboColorProperty::Edit() {
-  QColorDialog dialog(ToQColor(ColorToRGB(TColor(GetOrdValue()))));
+  QColorDialog dialog(ToQColor(ColorToRGB(TColor(GetOrdValue()))), kboDialogParent());
   if (Dialogs().ShowModal(dialog) != mrOk) return false;
   SetOrdValue(FromQColor(dialog.currentColor()));
   return true;
@@ -78,23 +78,11 @@ void TkboColorProperty::DrawValue(TCanvas& canvas, const TRect& rect) {
 bool TkboFontProperty::Edit() {
   auto* current = kbo::As<TFont>(GetObjValue());
   if (!current) return false;
-  QFont preset = current->ToQFont();
-  preset.setPointSize(current->Size());
-  QFontDialog dialog(preset);
-  if (Dialogs().ShowModal(dialog) != mrOk) return false;
-  const QFont chosen = dialog.currentFont();
-  // The dialog knows no colour or character set: those stay the first font's.
-  auto font = kbo::MakeOwned<TFont>();
-  font->Assign(current);
-  font->SetName(chosen.family());
-  if (chosen.pointSize() > 0) font->SetSize(chosen.pointSize());
-  TFontStyles style;
-  if (chosen.bold()) style.Include(fsBold);
-  if (chosen.italic()) style.Include(fsItalic);
-  if (chosen.underline()) style.Include(fsUnderline);
-  if (chosen.strikeOut()) style.Include(fsStrikeOut);
-  font->SetStyle(style);
-  SetObjValue(font.get());
+  // The dialog's font keeps what it does not show (the character set).
+  TFontDialog dialog(nullptr);
+  dialog.SetFont(current);
+  if (!dialog.Execute()) return false;
+  SetObjValue(dialog.Font());
   return true;
 }
 

@@ -1,13 +1,11 @@
 #include "platform/ui/kboCommonDialogs.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 
 #include "platform/kernel/kboClassBuilder.h"
-#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboFontColorDialog.h"
 
 KBO_CLASS_INFO(TCommonDialog, c) { c.prop("Title", &TCommonDialog::Title, &TCommonDialog::SetTitle); }
 
@@ -35,14 +33,17 @@ KBO_CLASS_INFO(TFontDialog, c) {
 
 namespace {
 
-// "Text files|*.txt;*.text|All|*" as Qt's name filters.
+// "Text files|*.txt;*.text|All|*" as Qt's name filters, "Text files (*.txt
+// *.text)". A name that shows its patterns already, "Report (*.kbt)|*.kbt",
+// is taken as it stands.
 QStringList NameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    const QString& name = parts[i];
+    const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+    filters << (name.trimmed().endsWith(shown) ? name.trimmed() : name + QLatin1Char(' ') + shown);
   }
   return filters;
 }
@@ -57,7 +58,7 @@ bool TCommonDialog::ShowModal(QDialog& dialog) const {
 TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), FFiles(kbo::MakeOwned<TStringList>()) {}
 
 bool TOpenDialog::Execute() {
-  QFileDialog dialog(QApplication::activeWindow());
+  QFileDialog dialog(kboDialogParent());
   const QStringList filters = NameFilters(FFilter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -90,7 +91,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool TColorDialog::Execute() {
-  QColorDialog dialog(ToQColor(ColorToRGB(FColor)), QApplication::activeWindow());
+  QColorDialog dialog(ToQColor(ColorToRGB(FColor)), kboDialogParent());
   if (!ShowModal(dialog)) return false;
   FColor = FromQColor(dialog.currentColor());
   return true;
@@ -99,17 +100,8 @@ bool TColorDialog::Execute() {
 TFontDialog::TFontDialog(TComponent* owner) : TCommonDialog(owner), FFont(kbo::MakeOwned<TFont>()) {}
 
 bool TFontDialog::Execute() {
-  QFontDialog dialog(FFont->ToQFont(), QApplication::activeWindow());
+  TkboFontColorDialog dialog(*FFont, kboDialogParent());
   if (!ShowModal(dialog)) return false;
-  const QFont chosen = dialog.currentFont();
-  const auto update = kbo::UpdateScope(*FFont);
-  FFont->SetName(chosen.family());
-  if (chosen.pointSize() > 0) FFont->SetSize(chosen.pointSize());
-  TFontStyles style;
-  if (chosen.bold()) style.Include(fsBold);
-  if (chosen.italic()) style.Include(fsItalic);
-  if (chosen.underline()) style.Include(fsUnderline);
-  if (chosen.strikeOut()) style.Include(fsStrikeOut);
-  FFont->SetStyle(style);
+  dialog.ApplyTo(*FFont);
   return true;
 }

@@ -98,6 +98,7 @@ class TColorDialog : public TCommonDialog {
   int FOptions = 0;
 };
 
+// The font with its colour (TkboFontColorDialog).
 class TFontDialog : public TCommonDialog {
   KBO_CLASS(TFontDialog, TCommonDialog)
  public:

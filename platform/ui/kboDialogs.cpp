@@ -53,12 +53,17 @@ void kboMakePlainMessageBox(QMessageBox& box) {
   box.setWindowTitle(kboMarkBidiControls(box.windowTitle()));
 }
 
+QWidget* kboDialogParent(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return fallback ? fallback : QApplication::activeWindow();
+}
+
 namespace {
 
 class QtDialogService : public DialogService {
  public:
   int MessageBox(const QString& text, const QString& caption, int flags) override {
-    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, kboDialogParent());
     struct Button {
       QMessageBox::StandardButton Std;
       int Id;

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QMessageBox;
+class QWidget;
 
 // Message box flags and answers as the application's MessageBox takes them.
 enum : int {
@@ -65,6 +66,11 @@ QString kboMarkBidiControls(const QString& text);
 // bidirectional controls marked, since both may hold what a file says:
 // markup shows as it is written.
 void kboMakePlainMessageBox(QMessageBox& box);
+
+// The window a dialog about to open stands over: the modal window on top
+// when one shows (only it takes input, so it opened the dialog, which gives
+// it the focus back as it closes), else Fallback, else the active window.
+QWidget* kboDialogParent(QWidget* fallback = nullptr);
 
 // The service in use; the Qt one unless a test installed another.
 DialogService& Dialogs();

@@ -21,6 +21,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "tests/designer/test_designer.h"
 
 namespace {
@@ -252,9 +253,10 @@ TEST_F(ClipboardTest, HostileTextsEndCleanly) {
        QStringLiteral("<TkboMemoView Name=\"A\"><TkboReport/></TkboMemoView>"),
        {"A"}},
       {"a name taken by the page", QStringLiteral("<TkboMemoView Name=\"Page1\"/>"), {"Memo1"}},
+      // A width that is no number passes its object over.
       {"absurd numbers",
-       QStringLiteral(
-           "<TkboMemoView Name=\"A\" Left=\"1e308\" Top=\"-1e308\" Width=\"nan\" GroupIndex=\"7\"/>"),
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"1e308\" Top=\"-1e308\" GroupIndex=\"7\"/>"
+                      "<TkboMemoView Name=\"B\" Width=\"nan\" GroupIndex=\"7\"/>"),
        {"A"}},
       {"10 MB of attributes",
        QStringLiteral("<TkboMemoView Name=\"A\"") + QStringLiteral(" Left=\"1\"").repeated(1 << 20) +
@@ -377,8 +379,8 @@ TEST_F(ClipboardTest, PicturesTravelByCacheIndex) {
 
 // Pasted positions and sizes keep to the range the inspector keeps typed
 // ones to: a value beyond what a drawing holds is held to the bound, a
-// negative size (but a line's) passes the object over, and the paste says
-// which.
+// negative size (but a line's) or a text that is no number passes the
+// object over, and the paste says which, each value with its unit.
 TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
   struct Case {
     const char* What;
@@ -393,16 +395,16 @@ TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
       {"a width beyond the bound and a negative height",
        QStringLiteral("<TkboMemoView Name=\"A\" Width=\"1e308\" Height=\"-5\"/>"),
        afterLayout,
-       {"A was not pasted: its Height of -5 is out of range."}},
+       {"A was not pasted: its Height of -5 px is out of range."}},
       {"a negative width",
        QStringLiteral("<TkboMemoView Name=\"A\" Width=\"-0.5\"/>"),
        afterLayout,
-       {"A was not pasted: its Width of -0.5 is out of range."}},
+       {"A was not pasted: its Width of -0.50 px is out of range."}},
       {"lengths beyond the bound",
        QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-1e308\" Top=\"5\" Width=\"1e308\" Height=\"2e7\"/>"),
        QStringList{"A -10000000 5 10000000 10000000"} + afterLayout,
-       {"A: its Left was held to -10000000.", "A: its Width was held to 10000000.",
-        "A: its Height was held to 10000000."}},
+       {"A: its Left was held to -10000000 px.", "A: its Width was held to 10000000 px.",
+        "A: its Height was held to 10000000 px."}},
       {"a line's negative size keeps its direction",
        QStringLiteral("<TkboLineView Name=\"L\" Left=\"50\" Width=\"-50\" Height=\"-5\"/>"),
        QStringList{"L 50 0 -50 -5"} + afterLayout,
@@ -410,10 +412,30 @@ TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
       {"a nameless object",
        QStringLiteral("<TkboMemoView Height=\"-1\"/>"),
        afterLayout,
-       {"TkboMemoView was not pasted: its Height of -1 is out of range."}},
+       {"TkboMemoView was not pasted: its Height of -1 px is out of range."}},
       {"lengths in range",
        QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-3\" Width=\"0\"/>"),
        QStringList{"A -3 0 0 0"} + afterLayout,
+       {}},
+      {"a left that is no number",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"NaN\" Width=\"10\"/>"),
+       afterLayout,
+       {"A was not pasted: its Left \"NaN\" is no number."}},
+      {"an empty left",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"\"/>"),
+       afterLayout,
+       {"A was not pasted: its Left \"\" is no number."}},
+      {"a width too large to be a number",
+       QStringLiteral("<TkboMemoView Name=\"A\" Width=\"1e999\"/>"),
+       afterLayout,
+       {"A was not pasted: its Width \"1e999\" is no number."}},
+      {"a long text, cut short",
+       QStringLiteral("<TkboMemoView Name=\"A\" Top=\"%1\"/>").arg(QString(100, u'x')),
+       afterLayout,
+       {QStringLiteral("A was not pasted: its Top \"%1...\" is no number.").arg(QString(24, u'x'))}},
+      {"the last of two lefts counts",
+       QStringLiteral("<TkboMemoView Name=\"A\" Left=\"NaN\" Left=\"5\"/>"),
+       QStringList{"A 5 0 0 0"} + afterLayout,
        {}},
   };
   for (const Case& c : cases) {
@@ -432,9 +454,35 @@ TEST_F(ClipboardTest, PastedLengthsKeepToTheInspectorsRange) {
                     .arg(o->Width(), 0, 'g', 15)
                     .arg(o->Height(), 0, 'g', 15);
     EXPECT_EQ(layout, c.Layout);
-    EXPECT_EQ(clipboard.PasteNotes(), c.Notes);
+    EXPECT_EQ(clipboard.PasteNotes(duPixels).join(u'\n').toStdString(), c.Notes.join(u'\n').toStdString());
     ExpectConsistent(designer, owned);
   }
+}
+
+// The notes give the values in the designer's units.
+TEST_F(ClipboardTest, PasteNotesSpeakTheDesignersUnits) {
+  Text.SetText(Marker + QStringLiteral("<TkboMemoView Name=\"A\" Left=\"-1e308\"/>"
+                                       "<TkboMemoView Name=\"B\" Height=\"-0.1\"/>"));
+  Target.Paste();
+  const struct {
+    TkboDesignerUnits Units;
+    QStringList Notes;
+  } cases[] = {
+      {duCM,
+       {"A: its Left was held to -264583.16 cm.",
+        "B was not pasted: its Height of -0.0026 cm is out of range."}},
+      {duInches,
+       {"A: its Left was held to -104166.67 in.",
+        "B was not pasted: its Height of -0.001 in is out of range."}},
+      {duPixels,
+       {"A: its Left was held to -10000000 px.",
+        "B was not pasted: its Height of -0.10 px is out of range."}},
+      {duChars,
+       {"A: its Left was held to -1041666.67 characters.",
+        "B was not pasted: its Height of -0.01 characters is out of range."}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Target.PasteNotes(c.Units).join(u'\n').toStdString(), c.Notes.join(u'\n').toStdString());
 }
 
 // Copy writes the selection and changes nothing in the report, whichever
@@ -516,6 +564,51 @@ TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(embedded->SubReport(), subreport);
     EXPECT_EQ(prepared(), run);
+  }
+}
+
+// A pasted subreport embeds no page: its page stays the original's, which
+// prints it and names its tab, and a text from elsewhere links none of the
+// report's pages, the one it is pasted on included.
+TEST_F(ClipboardTest, APastedSubreportTakesNoPage) {
+  TkboReport* report = Designer.Report();
+  auto* title = Make<TkboReportTitle>(Page(), QStringLiteral("ReportTitle1"), 0, 0, 718, 40);
+  auto* original = Make<TkboSubreport>(title, QStringLiteral("Subreport1"), 0, 0, 200, 20);
+  auto* embedded = kbo::Create<TkboReportPage>(report);
+  embedded->SetName(QStringLiteral("Page2"));
+  original->SetPage(embedded);
+  Select({original});
+  Clipboard.Copy();
+  ASSERT_TRUE(Text.Text().contains(QStringLiteral("Page=\"Page2\"")));
+  const QString copied = Text.Text();
+  const QString named =
+      Marker + QStringLiteral("<TkboSubreport Name=\"S\" Width=\"50\" Height=\"20\" %1=\"%2\"/>");
+  struct Case {
+    const char* What;
+    QString Text;
+  };
+  const Case cases[] = {
+      {"a copy of Subreport1", copied},
+      {"a text naming Subreport1's page", named.arg("Page", "Page2")},
+      {"a text naming the page it is pasted on", named.arg("Page", "Page1")},
+      {"the page's name in capitals", named.arg("PAGE", "Page2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Text.SetText(c.Text);
+    Designer.UpdateObjects();
+    Clipboard.Paste();
+    ASSERT_EQ(Designer.SelectedObjects().size(), 1);
+    auto* pasted = kbo::As<TkboSubreport>(Designer.SelectedObjects().first());
+    ASSERT_TRUE(pasted);
+    EXPECT_NE(pasted, original);
+    EXPECT_EQ(pasted->Page(), nullptr);
+    EXPECT_EQ(original->Page(), embedded);
+    EXPECT_EQ(embedded->SubReport(), original);
+    EXPECT_EQ(Page()->SubReport(), nullptr);
+    // Freed, the copy leaves the original's page embedded.
+    TObject::Free(pasted);
+    EXPECT_EQ(embedded->SubReport(), original);
   }
 }
 

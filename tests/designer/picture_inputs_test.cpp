@@ -32,6 +32,7 @@
 #include "platform/graphics/kboPicture.h"
 #include "platform/graphics/kboPixelBudget.h"
 #include "platform/ui/kboDialogs.h"
+#include "preview/dialogs/kboPreviewPageSettings.h"
 #include "script/files/zq_ifileaccess.h"
 #include "tests/designer/test_designer.h"
 #include "tests/raster_inputs.h"
@@ -242,7 +243,7 @@ class PictureWays {
       case Way::PictureCache:
         return CacheErrors;
       case Way::Clipboard:
-        return Clipboard.PasteNotes();
+        return Clipboard.PasteNotes(duPixels);
       case Way::FileLink:
         return FileLinkErrors;
     }

@@ -4,6 +4,7 @@
 #include "editors/highlight/kboEditHighlight.h"
 #include "model/objects/kboMemoView.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboFontColorDialog.h"
 #include "tests/editors/answering_designer.h"
 
 namespace {
@@ -107,6 +108,46 @@ TEST(HighlightEditorTest, SwitchesEnableTheirButtonsAndTheSampleFollows) {
   EXPECT_TRUE(panel.FrameB->isEnabled());
   // The memo keeps its own highlight until OK.
   EXPECT_TRUE(highlight->ApplyFill());
+}
+
+// The Font button's dialog chooses the highlight's colour with its font:
+// the sample then writes in it. Cancel keeps both.
+TEST(HighlightEditorTest, TheFontButtonChoosesTheColourWithTheFont) {
+  AnsweringDesigner designer;
+  TestDialogService dialogs;
+  auto memo = kbo::MakeOwned<TkboMemoView>(nullptr);
+  memo->GetHighlight()->SetCondition(QStringLiteral("Value > 0"));
+  TkboHighlightEditorPanel panel(&designer);
+  panel.resize(400, 300);
+  panel.Load(memo.get());
+  TkboHighlight* highlight = panel.Current();
+  ASSERT_NE(highlight, nullptr);
+  highlight->SetApplyFill(false);
+  ASSERT_TRUE(panel.FontB->isEnabled());
+  const auto blueInk = [&panel] {
+    const QImage image = panel.PaintBox1->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+      }
+    return count;
+  };
+  ASSERT_EQ(blueInk(), 0);
+  for (const int answer : {int(mrCancel), int(mrOk)}) {
+    TColor preset = clNone;
+    dialogs.OnShowModal = [&](QDialog& dialog) {
+      auto& fonts = dynamic_cast<TkboFontColorDialog&>(dialog);
+      preset = fonts.CurrentColor();
+      fonts.SetCurrentColor(clBlue);
+      return answer;
+    };
+    panel.FontB->click();
+    EXPECT_EQ(preset, clRed);
+    EXPECT_EQ(highlight->Font()->Color(), answer == mrOk ? clBlue : clRed);
+  }
+  EXPECT_GT(blueInk(), 0);
 }
 
 // The dialog: Cancel leaves the memo as it was, OK applies; the designer's

@@ -96,6 +96,26 @@ TEST_F(MemoEditorTest, AnAggregateReplacesTheSelection) {
   EXPECT_EQ(memo->GetText(), QStringLiteral("Total: [SUM(<Customers.\"Amount\">,MasterData1)]\n"));
 }
 
+// The editor shows only as its modal run starts: shown before, it would
+// not be modal, and a dialog it opens (the expression editor) would stand
+// over the designer and give it the focus as it closes. Its place is kept
+// all the same, as it hides.
+TEST_F(MemoEditorTest, ItShowsOnlyInItsModalRunAndKeepsItsPlace) {
+  bool shownBefore = true;
+  dialogs.OnShowModal = [&](QDialog& dialog) {
+    shownBefore = dialog.isVisible();
+    dialog.show();
+    dialog.resize(612, 434);
+    dialog.hide();
+    return int(mrCancel);
+  };
+  EXPECT_FALSE(kboOpenMemoEditor(designer, memo));
+  EXPECT_FALSE(shownBefore);
+  EXPECT_EQ(designer.Report()->GetIniFile()->ReadInteger(QStringLiteral("Form5.TkboMemoEditorForm"),
+                                                         QStringLiteral("Width"), 0),
+            612);
+}
+
 TEST_F(MemoEditorTest, WordWrapIsRememberedForTheNextOpening) {
   for (const bool wrap : {true, false}) {
     {

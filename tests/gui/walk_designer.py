@@ -11,7 +11,10 @@ the Objects bar on a dialog page and the close question; and last the file comma
 new report saved as a file through the dialog, the host started again, and
 the file reopened from the recent list; then the menu commands: grouping
 asks to save at the close, undo and redo, copy and paste placed by a
-click, find, and the preview and back."""
+click, find, and the preview and back; a subreport pasted beside itself
+and deleted again; and the editors' nested dialogs: the band menu left by
+Escape, the memo editor's keys after the expression editor, and a
+highlight's font colour chosen in the font dialog."""
 
 import os
 import re
@@ -695,13 +698,7 @@ def menu_steps(walk, host):
     walk.step('Ctrl+F finds "[Page#]" in Memo3', find)
 
     def preview():
-        walk.key("ctrl+p", wid=d.wid)
-        v = Viewer(walk, "menu")
-        v.wid = walk.wait_window("menu")
-        wait_until(v.locate, "the preview's status panels")
-        v.wait_panel(0, "Page 1 of 1")
-        walk.key("Escape", wid=v.wid)
-        walk.wait_window_gone("menu")
+        preview_one_page(walk, d, "menu")
         expect(walk.windows(MENU_TITLE), "the designer is gone")
 
     walk.step("Ctrl+P previews one page and Escape goes back to the designer", preview)
@@ -714,6 +711,23 @@ def menu_steps(walk, host):
         expect(rc == 0, f"the host ended with status {rc}: {out[-2000:]}")
 
     walk.step("No closes the designer", close)
+
+
+def tool_button(d, name):
+    """The tool-bar button Name, waited for."""
+    return wait_until(lambda: d.node(f"^{name}$"), f'the "{name}" button')
+
+
+def preview_one_page(walk, d, title):
+    """Ctrl+P in the designer shows the preview window Title on "Page 1 of
+    1", and Escape closes it."""
+    walk.key("ctrl+p", wid=d.wid)
+    v = Viewer(walk, title)
+    v.wid = walk.wait_window(title)
+    wait_until(v.locate, "the preview's status panels")
+    v.wait_panel(0, "Page 1 of 1")
+    walk.key("Escape", wid=v.wid)
+    walk.wait_window_gone(title)
 
 
 def start_on_page(walk, host, d):
@@ -834,9 +848,6 @@ def insertion_steps(walk, host):
 
     walk.step("the host opens the designer for insertions", lambda: start_on_page(walk, host, d))
 
-    def button(name):
-        return wait_until(lambda: d.node(f"^{name}$"), f'the "{name}" button')
-
     def inserted(name):
         return wait_until(lambda: d.node(f"^{name}$"), f"the new object {name}")
 
@@ -847,7 +858,7 @@ def insertion_steps(walk, host):
     walk.step("the text object button and a click on the page make Memo1", memo)
 
     def rectangle():
-        walk.click(*screen.center(button("Draw")))
+        walk.click(*screen.center(tool_button(d, "Draw")))
         menu_row(walk, 6)  # below the line and the four diagonal lines
         x, y, w, h = d.rectangle(d.canvas())
         walk.drag(x + 200, y + 60, 80, 40)
@@ -856,7 +867,7 @@ def insertion_steps(walk, host):
     walk.step("Draw > Rectangle drawn on the page makes Shape1", rectangle)
 
     def group_header():
-        walk.click(*screen.center(button("Insert Band")))
+        walk.click(*screen.center(tool_button(d, "Insert Band")))
         menu_row(walk, 13)  # the thirteenth band kind
         place_band(walk, d)
         close_edit_dialog(walk, "Group")
@@ -1109,16 +1120,7 @@ def wizard_steps(walk, host):
 
     walk.step("all fields, grouped by Country, Finish: the report tree shows the bands", build)
 
-    def preview():
-        walk.key("ctrl+p", wid=d.wid)
-        v = Viewer(walk, "Preview")
-        v.wid = walk.wait_window("Preview")
-        wait_until(v.locate, "the preview's status panels")
-        v.wait_panel(0, "Page 1 of 1")
-        walk.key("Escape", wid=v.wid)
-        walk.wait_window_gone("Preview")
-
-    walk.step("Ctrl+P previews the wizard's report", preview)
+    walk.step("Ctrl+P previews the wizard's report", lambda: preview_one_page(walk, d, "Preview"))
 
     walk.kill()
 
@@ -1279,6 +1281,199 @@ def debug_steps(walk, host):
     walk.kill()
 
 
+SUBREPORT_TITLE = "Kobalo - subreport.kbt"
+SUBREPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "design", "subreport.kbt")
+SUBREPORT_TABS = ["Code", "Data", "Page1", "Subreport1"]
+
+
+def subreport_paste_steps(walk, host):
+    """A subreport copied and pasted on its page: the copy takes no page, so
+    deleting it leaves the original's page embedded, its tab named after the
+    original and the preview one page long."""
+    d = Designer(walk, SUBREPORT_TITLE)
+    screen = Viewer(walk)
+
+    def start():
+        open_template(walk, host, d, SUBREPORT)
+        wait_until(lambda: d.tabs() == SUBREPORT_TABS, f"the tabs {SUBREPORT_TABS}")
+
+    walk.step("the host opens subreport.kbt", start)
+
+    def paste():
+        before = set(d.workspace_objects())
+        sub = wait_until(lambda: d.report_object("Subreport1"), "Subreport1 on the workspace")
+        walk.click(*screen.center(sub))
+        wait_until(lambda: d.node("Subreport1(: .*)?", role="label"), "the status line to describe Subreport1")
+        walk.key("ctrl+c", wid=d.wid)
+        walk.key("ctrl+v", wid=d.wid)
+        # The copy follows the mouse until the next click places it, below
+        # the title.
+        x, y, w, h = d.rectangle(sub)
+        walk.move(x + w // 2, y + 3 * h)
+        walk.click(x + w // 2 + 1, y + 3 * h)
+        copy = wait_until(lambda: (set(d.workspace_objects()) - before) or None, "the copy on the page")
+        expect(copy == {"Subreport2"}, f"the copy is {copy}")
+        expect(d.tabs() == SUBREPORT_TABS, f"the tabs read {d.tabs()} after the paste")
+
+    walk.step("Subreport1 copied and pasted: the copy is Subreport2 and the tabs stay", paste)
+
+    def delete_copy():
+        copy = wait_until(lambda: d.report_object("Subreport2"), "Subreport2 on the workspace")
+        walk.click(*screen.center(copy))
+        wait_until(lambda: d.node("Subreport2(: .*)?", role="label"), "the status line to describe Subreport2")
+        walk.key("Delete", wid=d.wid)
+        wait_until(lambda: d.report_object("Subreport2") is None, "the copy to go")
+        try:
+            wait_until(lambda: settled(d.tabs, "the tabs") == SUBREPORT_TABS, f"the tabs {SUBREPORT_TABS}")
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}; they read {d.tabs()}")
+
+    walk.step("the copy deleted: Page2 is still Subreport1's, its tab reads Subreport1", delete_copy)
+
+    walk.step("Ctrl+P previews one page: Page2 prints only inside Subreport1",
+              lambda: preview_one_page(walk, d, "subreport"))
+    walk.kill()
+
+
+def pressed(node):
+    import pyatspi
+
+    try:
+        state = node.getState()
+        return state.contains(pyatspi.STATE_CHECKED) or state.contains(pyatspi.STATE_PRESSED)
+    except Exception:
+        return False
+
+
+def memo_editor_text(walk):
+    """The text in the memo editor's text box."""
+    for dialog in walk.top_levels("Memo"):
+        for node in walk.nodes(dialog, role="text"):
+            if showing(node):
+                text = node.queryText()
+                return text.getText(0, text.characterCount)
+    return None
+
+
+def editor_dialog_steps(walk, host):
+    """The tool bar and the editors' nested dialogs with real input: Escape
+    on the band menu brings the select tool back; the memo editor takes the
+    keys again after the expression editor closes, by Escape or by OK; the
+    highlight's font takes a colour in the font dialog, which the sample
+    shows."""
+    d = Designer(walk, DESIGNER_TITLE)
+    screen = Viewer(walk)
+
+    walk.step("the host opens the designer for the editors' dialogs", lambda: start_on_page(walk, host, d))
+
+    def band_menu_escape():
+        windows = len(walk.all_windows())
+        walk.click(*screen.center(tool_button(d, "Insert Band")))
+        wait_until(lambda: len(walk.all_windows()) > windows, "the band menu")
+        walk.key("Escape")
+        wait_until(lambda: len(walk.all_windows()) == windows, "the band menu to close")
+        wait_until(lambda: pressed(tool_button(d, "Select Tool")) and not pressed(tool_button(d, "Insert Band")),
+                   "the select tool pressed and the band tool up")
+
+    walk.step("Escape on the band menu: the select tool is pressed again, not the band tool", band_menu_escape)
+
+    def memo_editor():
+        walk.double_click(*screen.center(wait_until(lambda: d.node("^Memo1$"), "the memo Memo1")))
+        walk.wait_window("Memo")
+        wait_until(lambda: memo_editor_text(walk) is not None, "the memo editor's text")
+
+    def insert_memo():
+        place_memo(walk, d)
+        memo_editor()
+
+    walk.step("a memo placed and its memo editor opened", insert_memo)
+
+    def expression_button():
+        return wait_until(
+            lambda: next((n for n in d.nodes(role="push button") if n.description == "Insert Expression"), None),
+            "the Insert Expression button",
+        )
+
+    def typed_after(close, typed):
+        walk.click(*screen.center(expression_button()))
+        walk.wait_window("Expression Editor")
+        close()
+        walk.wait_window_gone("Expression Editor")
+        memo = walk.wait_window("Memo")
+        wait_until(lambda: run("xdotool", "getactivewindow", check=False).strip() == memo,
+                   "the memo editor to take the focus back")
+        # No click: the keys go where the closing dialog left the focus.
+        walk.type(typed)
+        try:
+            wait_until(lambda: typed in (memo_editor_text(walk) or ""), f'"{typed}" in the memo editor')
+        except WalkFailure as e:
+            raise WalkFailure(f"{e}: it holds {memo_editor_text(walk)!r}")
+
+    def escape():
+        walk.key("Escape")
+
+    walk.step("Escape on the expression editor: typing reaches the memo editor", lambda: typed_after(escape, "abc"))
+
+    def ok():
+        walk.type("1+1")
+        walk.click(*screen.center(dialog_node(walk, "Expression Editor", "OK", role="push button")))
+
+    def after_ok():
+        typed_after(ok, "def")
+        expect("[1+1]def" in memo_editor_text(walk), f"the memo editor holds {memo_editor_text(walk)!r}")
+
+    walk.step("OK on the expression editor inserts it, and typing reaches the memo editor", after_ok)
+
+    def escape_memo():
+        walk.key("Escape")
+        walk.wait_window_gone("Memo")
+
+    walk.step("Escape closes the memo editor", escape_memo)
+
+    def sample_blue():
+        """The blue pixels of the highlight's sample."""
+        node = dialog_node(walk, "Memo", "Sample")
+        x, y, w, h = d.rectangle(node)
+        rows = screen_region(x, y, w, h)
+        return sum(1 for row in rows for r, g, b in row if b > 150 and r < 100 and g < 100)
+
+    def highlight_font_colour():
+        memo_editor()
+        walk.click(*screen.center(dialog_node(walk, "Memo", "Highlight", role="page tab")))
+        walk.click(*screen.center(dialog_node(walk, "Memo", "Add", role="push button")))
+        walk.wait_window("Expression Editor")
+        walk.click(*screen.center(dialog_node(walk, "Expression Editor", "OK", role="push button")))
+        walk.wait_window_gone("Expression Editor")
+        wait_until(lambda: d.node("^Value = 0$"), 'the condition "Value = 0" in the list')
+        expect(sample_blue() == 0, "the new highlight's sample is blue already")
+        walk.click(*screen.center(dialog_node(walk, "Memo", "Font", role="push button")))
+        walk.wait_window("Select Font")
+
+        def colour_box():
+            boxes = [n for box in walk.top_levels("Select Font") for n in walk.nodes(box, role="combo box") if showing(n)]
+            # The font dialog's own box (its writing system) stands above.
+            return max(boxes, key=lambda n: d.rectangle(n)[1]) if boxes else None
+
+        box = wait_until(colour_box, "the colour box of the font dialog")
+        walk.click(*screen.center(box))
+        time.sleep(0.5)
+        walk.type("Blue")
+        walk.key("Return")
+        wait_until(lambda: (colour_box() or box).name == "Blue", 'the colour box to read "Blue"')
+        walk.click(*screen.center(dialog_node(walk, "Select Font", "OK", role="push button")))
+        walk.wait_window_gone("Select Font")
+        wait_until(lambda: sample_blue() > 10, "the sample written in blue")
+
+    walk.step("the highlight's Font button: Blue in the font dialog writes the sample blue", highlight_font_colour)
+
+    def close_memo():
+        walk.click(*screen.center(dialog_node(walk, "Memo", "OK", role="push button")))
+        walk.wait_window_gone("Memo")
+
+    walk.step("OK closes the memo editor", close_memo)
+    walk.kill()
+
+
 # The step groups in their order; KBO_WALK_GROUPS (comma-separated) runs
 # some of them, so that CTest runs the walk in parts side by side.
 GROUPS = {
@@ -1293,6 +1488,8 @@ GROUPS = {
     "dialog": dialog_steps,
     "component_editor": component_editor_steps,
     "component_menu": component_menu_steps,
+    "subreport_paste": subreport_paste_steps,
+    "editor_dialogs": editor_dialog_steps,
     "debug": debug_steps,
     "wizard": wizard_steps,
     "property_editor": property_editor_steps,

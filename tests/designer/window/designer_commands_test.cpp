@@ -411,18 +411,25 @@ TEST_F(DesignerCommandsTest, GroupingIsRecordedAsksToSaveAndUndoUngroups) {
 }
 
 // The paste command says what the paste held to the range of lengths or
-// passed over, in one message.
+// passed over, in one note, in the designer's units.
 TEST_F(DesignerCommandsTest, PasteSaysWhichLengthsItHeldOrRefused) {
   TkboDesignerForm& form = Open();
+  ASSERT_EQ(form.Core().Units(), duCM);
   QGuiApplication::clipboard()->setText(
       TkboClipboard::Marker() +
-      QStringLiteral("\n\r<TkboMemoView Name=\"Wide\" Width=\"1e308\" Height=\"10\"/>"
-                     "<TkboMemoView Name=\"Flat\" Height=\"-5\"/>"));
+      QStringLiteral(
+          "\n\r<TkboMemoView Name=\"Wide\" Width=\"1e308\" Height=\"10\"/>"
+          "<TkboMemoView Name=\"Flat\" Height=\"-5\"/><TkboMemoView Name=\"Lost\" Left=\"NaN\"/>"));
   form.Commands().Edit().PasteCmdExecute();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text,
-            "Wide: its Width was held to 10000000.\nFlat was not pasted: its Height of -5 is out of range.");
+  EXPECT_EQ(
+      Dialogs.Messages[0].Text,
+      "Wide: its Width was held to 264583.16 cm.\nFlat was not pasted: its Height of -0.13 cm is out of "
+      "range.\nLost was not pasted: its Left \"NaN\" is no number.");
+  EXPECT_EQ(Dialogs.Messages[0].Caption, "Information");
+  EXPECT_EQ(Dialogs.Messages[0].Flags, MB_OK | MB_ICONINFORMATION);
   EXPECT_EQ(Report->FindObject("Flat"), nullptr);
+  EXPECT_EQ(Report->FindObject("Lost"), nullptr);
   ASSERT_NE(Report->FindObject("Wide"), nullptr);
   EXPECT_EQ(Report->FindObject("Wide")->Width(), kboMaxAttrNumber);
 }

@@ -300,15 +300,15 @@ TEST_F(DesignerFileTest, TheSaveDialogOffersTheCompressedFormOnlyWithACompressor
   };
   Report->ReportOptions()->Compressed = true;
   ASSERT_TRUE(form.Commands().File().SaveFile(true, true));
-  ASSERT_EQ(filters.size(), 1);
-  EXPECT_TRUE(filters[0].startsWith("Report (*.kbt)"));
+  // Each filter names its patterns once.
+  EXPECT_EQ(filters, QStringList{"Report (*.kbt)"});
   // Nothing could compress it: the report keeps its flag, the file is XML.
   EXPECT_TRUE(Report->ReportOptions()->Compressed);
   EXPECT_EQ(firstBytes(), "<?");
   const auto compressor = kbo::MakeOwned<TkboGZipCompressor>(nullptr);
   Report->ReportOptions()->Compressed = false;
   ASSERT_TRUE(form.Commands().File().SaveFile(true, true));
-  ASSERT_EQ(filters.size(), 2);
+  ASSERT_EQ(filters, (QStringList{"Report (*.kbt)", "Compressed report (*.kbt)"}));
   EXPECT_EQ(selected, filters[0]);
   EXPECT_TRUE(Report->ReportOptions()->Compressed);
   EXPECT_EQ(firstBytes(), QByteArray("\x1f\x8b"));

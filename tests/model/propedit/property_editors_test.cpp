@@ -6,6 +6,7 @@
 #include "model/report/kboReport.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboFontColorDialog.h"
 #include "tests/exception_message.h"
 #include "tests/model/propedit/propedit_fixture.h"
 #include "tests/platform/canvas_testutil.h"
@@ -448,21 +449,25 @@ TEST_F(Editors, TheFontDialogWritesTheChosenFontIntoEveryObject) {
   auto e = Editor<TkboFontProperty>("Typeface", {one, two});
   EXPECT_TRUE(e->GetAttributes().Contains(paDialog));
   QFont preset;
+  TColor presetColor = clNone;
   dialogs.OnShowModal = [&](QDialog& d) {
-    auto& font = dynamic_cast<QFontDialog&>(d);
-    preset = font.currentFont();
+    auto& font = dynamic_cast<TkboFontColorDialog&>(d);
+    preset = font.Fonts().currentFont();
+    presetColor = font.CurrentColor();
     QFont chosen(QStringLiteral("Liberation Sans"), 14);
     chosen.setBold(true);
-    font.setCurrentFont(chosen);
+    font.Fonts().setCurrentFont(chosen);
+    font.SetCurrentColor(clBlue);
     return int(mrOk);
   };
   EXPECT_TRUE(e->Edit());
   EXPECT_EQ(preset.pointSize(), 11);
+  EXPECT_EQ(presetColor, clRed);
   for (TPeSubject* s : {one, two}) {
     EXPECT_EQ(s->Typeface()->Name(), "Liberation Sans");
     EXPECT_EQ(s->Typeface()->Size(), 14);
     EXPECT_EQ(s->Typeface()->Style(), TFontStyles{fsBold});
-    EXPECT_EQ(s->Typeface()->Color(), clRed);  // the dialog has no colour
+    EXPECT_EQ(s->Typeface()->Color(), clBlue);
   }
   dialogs.OnShowModal = [](QDialog&) { return int(mrCancel); };
   EXPECT_FALSE(e->Edit());

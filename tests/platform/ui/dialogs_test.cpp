@@ -4,10 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/graphics/kboFont.h"
+#include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboFontColorDialog.h"
 
 namespace {
 
@@ -104,6 +109,50 @@ TEST(MessageBoxes, ShowTheirTextsPlainWithBidirectionalControlsMarked) {
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(shown, QStringLiteral("Open \"<h1>Pay</h1><br>invoice[U+202E]fdp.desktop\"?"));
   EXPECT_EQ(caption, QStringLiteral("[U+202E]ecnamrofni"));
+}
+
+// The font dialog takes the colour with the font. What the user leaves
+// alone stays: a face this system lacks (shown as another), the size, a
+// colour of no entry of the box. "Other..." picks any colour through the
+// colour dialog, and a cancelled one goes back to the colour chosen.
+TEST(FontDialog, ChoosesTheColourAndKeepsWhatIsLeftAlone) {
+  TestDialogService dialogs;
+  TFont font;
+  font.SetName(QStringLiteral("No Such Face"));
+  font.SetSize(9);
+  font.SetColor(0x123456);
+  TFontDialog dialog(nullptr);
+  dialog.SetFont(&font);
+  dialogs.OnShowModal = [](QDialog&) { return int(mrOk); };
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font()->Name(), QStringLiteral("No Such Face"));
+  EXPECT_EQ(dialog.Font()->Size(), 9);
+  EXPECT_EQ(dialog.Font()->Color(), 0x123456);
+
+  const struct {
+    const char* What;
+    int ColorAnswer;
+    TColor Chosen;
+  } cases[] = {{"another colour", mrOk, 0x00FF80}, {"the colour dialog cancelled", mrCancel, clBlue}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    dialogs.OnShowModal = [&c](QDialog& shown) {
+      if (auto* colours = qobject_cast<QColorDialog*>(&shown)) {
+        colours->setCurrentColor(QColor(0x80, 0xFF, 0x00));
+        return c.ColorAnswer;
+      }
+      auto& fonts = dynamic_cast<TkboFontColorDialog&>(shown);
+      fonts.SetCurrentColor(clBlue);
+      QComboBox& box = fonts.ColorBox();
+      box.setCurrentIndex(box.count() - 1);
+      emit box.activated(box.count() - 1);
+      EXPECT_EQ(box.currentText(),
+                c.ColorAnswer == mrOk ? QStringLiteral("#80FF00") : QStringLiteral("Blue"));
+      return int(mrOk);
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->Color(), c.Chosen);
+  }
 }
 
 }  // namespace

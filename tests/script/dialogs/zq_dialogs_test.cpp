@@ -12,6 +12,7 @@
 
 #include "platform/ui/kboCommonDialogs.h"
 #include "platform/ui/kboDialogs.h"
+#include "platform/ui/kboFontColorDialog.h"
 #include "tests/script/classes/zq_classes_fixture.h"
 
 namespace {
@@ -173,14 +174,16 @@ TEST_F(ZqDialogs, CommonDialogsExecute) {
     auto& files = dynamic_cast<QFileDialog&>(dialog);
     EXPECT_EQ(files.windowTitle(), "Pick");
     EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(files.nameFilters(), (QStringList{"Text (*.txt *.text)", "All (*)"}));
+    // A name that shows its patterns already keeps them once.
+    EXPECT_EQ(files.nameFilters(), (QStringList{"Text (*.txt *.text)", "Report (*.kbt)", "All (*)"}));
     files.selectFile(QStringLiteral("/tmp/chosen.txt"));
     return mrOk;
   });
-  EXPECT_EQ(Pascal("var D: TSaveDialog; begin D := TSaveDialog.Create(nil); D.Title := 'Pick';"
-                   " D.Filter := 'Text|*.txt;*.text|All|*'; D.Options := ofOverwritePrompt;"
-                   " Print(D.Execute); Print(D.FileName); D.Free end."),
-            (QStringList{"True", "/tmp/chosen.txt"}));
+  EXPECT_EQ(
+      Pascal("var D: TSaveDialog; begin D := TSaveDialog.Create(nil); D.Title := 'Pick';"
+             " D.Filter := 'Text|*.txt;*.text|Report (*.kbt)|*.kbt|All|*'; D.Options := ofOverwritePrompt;"
+             " Print(D.Execute); Print(D.FileName); D.Free end."),
+      (QStringList{"True", "/tmp/chosen.txt"}));
   Answer([](QDialog& dialog) {
     dynamic_cast<QColorDialog&>(dialog).setCurrentColor(QColor(0x11, 0x22, 0x33));
     return mrOk;
@@ -188,18 +191,21 @@ TEST_F(ZqDialogs, CommonDialogsExecute) {
   EXPECT_EQ(Pascal("var D: TColorDialog; begin D := TColorDialog.Create(nil); Print(D.Execute);"
                    " Print(D.Color); D.Free end."),
             (QStringList{"True", QString::number(0x332211)}));
-  // The font dialog's choice, confirmed and cancelled.
+  // The font dialog's choice, its colour too, confirmed and cancelled.
   auto* fonts = Host<TFontDialog>(QStringLiteral("F"), nullptr);
   fonts->Font()->SetSize(9);
   QFont chosen;  // as the dialog holds it: the fonts installed decide the face
   for (const int result : {mrCancel, mrOk}) {
     Answer([result, &chosen](QDialog& dialog) {
-      auto& fontDialog = dynamic_cast<QFontDialog&>(dialog);
-      fontDialog.setCurrentFont(QFont(QStringLiteral("Serif"), 17));
-      chosen = fontDialog.currentFont();
+      auto& fontDialog = dynamic_cast<TkboFontColorDialog&>(dialog);
+      fontDialog.Fonts().setCurrentFont(QFont(QStringLiteral("Serif"), 17));
+      fontDialog.SetCurrentColor(0x123456);
+      chosen = fontDialog.Fonts().currentFont();
       return result;
     });
-    EXPECT_EQ(Pascal("begin Print(F.Execute) end."), QStringList{result == mrOk ? "True" : "False"});
+    EXPECT_EQ(Pascal("begin Print(F.Execute); Print(F.Font.Color) end."),
+              (QStringList{result == mrOk ? "True" : "False",
+                           QString::number(result == mrOk ? 0x123456 : clDefault)}));
     EXPECT_EQ(fonts->Font()->Size(), result == mrOk ? 17 : 9);
   }
   EXPECT_EQ(fonts->Font()->Name(), chosen.family());
