@@ -31,7 +31,9 @@ constexpr double kboEndlessFreeSpace = 1000000;
 
 }  // namespace
 
-TkboEngine::TkboEngine(TkboReport* report) : TkboCustomEngine(report), FAggregates(report) {}
+TkboEngine::TkboEngine(TkboReport* report) : TkboCustomEngine(report), FAggregates(report) {
+  ForgetPrintSaves();
+}
 
 TkboEngine::~TkboEngine() = default;
 

@@ -241,6 +241,9 @@ class TkboEngine : public TkboCustomEngine {
     TPrintSaved(TkboEngine& engine, TkboReportComponent* obj) : FEngine(engine), FObj(obj) {
       engine.SavePrintState(obj);
     }
+    ~TPrintSaved() { Restore(); }
+    TPrintSaved(const TPrintSaved&) = delete;
+    TPrintSaved& operator=(const TPrintSaved&) = delete;
     void Restore() {
       if (TkboReportComponent* obj = std::exchange(FObj, nullptr)) FEngine.RestorePrintState(obj);
     }
@@ -248,7 +251,6 @@ class TkboEngine : public TkboCustomEngine {
    private:
     TkboEngine& FEngine;
     TkboReportComponent* FObj;
-    const kbo::ScopeGuard<std::function<void()>> FAtEnd{[this] { Restore(); }};
   };
   // A band that does not fit moves to the next column or page, or splits
   // over them; true when it split, and so is output already.
@@ -261,12 +263,29 @@ class TkboEngine : public TkboCustomEngine {
   void FinishBand(TkboBand* band, bool events = true);
   // Finishes Band when the scope ends. While a failure unwinds, no event of
   // it runs: it could print again and fail again at every level the error
-  // leaves.
-  auto FinishScope(TkboBand* band) {
-    return kbo::ScopeGuard([this, band, failing = std::uncaught_exceptions()] {
-      FinishBand(band, std::uncaught_exceptions() == failing);
-    });
-  }
+  // leaves; a failure of the finish itself then gives way to the first.
+  class [[nodiscard]] TFinishScope {
+   public:
+    TFinishScope(TkboEngine& engine, TkboBand* band)
+        : FEngine(engine), FBand(band), FFailing(std::uncaught_exceptions()) {}
+    TFinishScope(const TFinishScope&) = delete;
+    TFinishScope& operator=(const TFinishScope&) = delete;
+    ~TFinishScope() noexcept(false) {
+      if (std::uncaught_exceptions() == FFailing) {
+        FEngine.FinishBand(FBand);
+        return;
+      }
+      try {
+        FEngine.FinishBand(FBand, false);
+      } catch (...) {
+      }
+    }
+
+   private:
+    TkboEngine& FEngine;
+    TkboBand* FBand;
+    int FFailing;
+  };
   // A band about to move to a new page evaluates again when it repeats no
   // values there.
   void RecalcForNewPage(TkboBand* band);
@@ -352,8 +371,11 @@ class TkboEngine : public TkboCustomEngine {
     bool ReprintingVHeaders = false;
   };
   TPrintState FPrint;
-  // How many prints of each object whose state is saved are in progress.
-  QHash<const TkboReportComponent*, int> FPrintSaves;
+  // The run whose counts of saved prints hold (TkboReportComponent's
+  // PrintSaves), numbered across engines; a new one forgets them all.
+  uint32_t FPrintRun = 0;
+  void ForgetPrintSaves();
+  int& PrintSaves(TkboReportComponent* obj);
   // The bands whose print is in progress, outermost first: a script may not
   // show one of them again from their events.
   QList<const TkboBand*> FPrinting;

@@ -131,7 +131,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
   }
   crossAgain();
   [&] {
-    const auto finish = FinishScope(band);
+    const TFinishScope finish(*this, band);
     PrepareBand(band);
     band->OutputHeight = band->Height();
     // A hidden band takes no room on the page, nor does one freed.
@@ -290,14 +290,24 @@ void TkboEngine::FinishBand(TkboBand* band, bool events) {
   DropPrintCopies(band);
 }
 
+void TkboEngine::ForgetPrintSaves() {
+  static uint32_t lastRun = 0;
+  FPrintRun = ++lastRun;
+}
+
+int& TkboEngine::PrintSaves(TkboReportComponent* obj) {
+  TkboReportComponent::TPrintSaves& saves = obj->PrintSaves;
+  if (saves.Run != FPrintRun) saves = {FPrintRun, 0};
+  return saves.Count;
+}
+
 void TkboEngine::SavePrintState(TkboReportComponent* obj) {
-  if (FPrintSaves[obj]++ == 0) obj->BeforePrint();
+  if (PrintSaves(obj)++ == 0) obj->BeforePrint();
 }
 
 void TkboEngine::RestorePrintState(TkboReportComponent* obj) {
-  const auto it = FPrintSaves.find(obj);
-  if (it == FPrintSaves.end() || --*it > 0) return;
-  FPrintSaves.erase(it);
+  int& saves = PrintSaves(obj);
+  if (saves == 0 || --saves > 0) return;
   // A freed object has nothing to give back.
   if (!obj->IsDestroying()) obj->AfterPrint();
 }

@@ -221,7 +221,7 @@ void TkboEngine::ShowFooterBand(TkboBand* band) {
     if (!carried) FAggregates.ResetBand(band);
   });
   const TPrinting printing(*this, band);
-  const auto finish = FinishScope(band);
+  const TFinishScope finish(*this, band);
   PrepareBand(band);
   if (!band->Visible() || band->IsDestroying()) return;
   band->SetLeft(0);
@@ -241,7 +241,7 @@ void TkboEngine::ShowColumnFooter() {
   if (!footer) return;
   const kbo::ScopeGuard reset([this, footer] { FAggregates.ResetBand(footer); });
   const TPrinting printing(*this, footer);
-  const auto finish = FinishScope(footer);
+  const TFinishScope finish(*this, footer);
   PrepareBand(footer);
   if (!footer->Visible() || footer->IsDestroying()) return;
   footer->SetLeft(CurX() - FBaseX);
@@ -316,7 +316,7 @@ void TkboEngine::NewColumn() {
     // A band freed by its events (or before) prints no more, nor its chain.
     for (TkboBand* band = item.Band; band && !band->IsDestroying(); band = band->Child()) {
       const TPrinting printing(*this, band);
-      const auto finish = FinishScope(band);
+      const TFinishScope finish(*this, band);
       PrepareBand(band);
       if (band->IsDestroying()) break;
       band->SetLeft(CurX());

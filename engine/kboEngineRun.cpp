@@ -95,7 +95,7 @@ bool TkboEngine::PrepareRun() {
   FAggregates.Clear();
   FDrillPath.clear();
   FOutlined.clear();
-  FPrintSaves.clear();
+  ForgetPrintSaves();
   // A second run starts as the first did.
   FTitleAtTop = false;
   for (TkboReportPage* page : ReportPages(*Report())) {
@@ -141,7 +141,7 @@ void TkboEngine::FinishRun() {
     FPrint.CrossBand = nullptr;
     RestoreCrossObjects();
     // What an error left saved may be gone.
-    FPrintSaves.clear();
+    ForgetPrintSaves();
   });
   Report()->DataSets()->Finalize();
   Pages().Finish();

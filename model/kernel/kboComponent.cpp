@@ -10,6 +10,7 @@
 #include "model/util/kboRes.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboList.h"
 
 double kboRound8(double x) { return std::nearbyint(x * 100000000.0) / 100000000.0; }
 
@@ -49,6 +50,21 @@ class TkboComponent::NameIndex {
   void Remove(TkboComponent* c) {
     if (!c->Name().isEmpty()) Map.Remove(c->Name(), c);
   }
+};
+
+// A list object of a component's (ListObject): its end, whoever frees it,
+// clears the component's link to it.
+class TkboComponent::OwnList : public TList {
+ public:
+  explicit OwnList(OwnList*& link) : FLink(&link) {}
+  void Detach() { FLink = nullptr; }
+  void BeforeDestruction() override {
+    if (FLink) *FLink = nullptr;
+    TList::BeforeDestruction();
+  }
+
+ private:
+  OwnList** FLink;
 };
 
 KBO_CLASS_INFO(TkboComponent, c) {
@@ -108,9 +124,15 @@ void TkboComponent::BeforeDestruction() {
         Free(FObjects[i]);
   }
   FNameIndex.reset();
+  for (OwnList*& link : FListObjects)
+    if (OwnList* list = std::exchange(link, nullptr)) {
+      list->Detach();
+      Free(list);
+    }
   // Children that do not go with it (kept by Clear as they come from a
   // parent report, or owned by another) must not point at it once it is gone.
-  for (TkboComponent* child : std::exchange(FObjects, {})) child->FParent = nullptr;
+  for (TkboComponent* child : std::as_const(FObjects)) child->FParent = nullptr;
+  FObjects.clear();
   TComponent::BeforeDestruction();
 }
 
@@ -191,6 +213,14 @@ void TkboComponent::CollectAll(QList<TkboComponent*>& list) const {
 QList<TkboComponent*> TkboComponent::AllObjects() const {
   QList<TkboComponent*> list;
   CollectAll(list);
+  return list;
+}
+
+TList* TkboComponent::ListObject(bool all) {
+  OwnList*& list = FListObjects[all ? 1 : 0];
+  if (!list) list = kbo::Create<OwnList>(list);
+  list->Clear();
+  for (TkboComponent* c : all ? AllObjects() : FObjects) list->Add(c);
   return list;
 }
 

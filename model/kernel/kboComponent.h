@@ -26,6 +26,7 @@ class TCanvas;
 class TStream;
 class TkboXMLItem;
 class TkboXMLSerializer;
+class TList;
 
 KBO_ENUM(TkboRestriction, rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit)
 using TkboRestrictions = kbo::TSet<TkboRestriction>;
@@ -70,6 +71,10 @@ class TkboComponent : public TComponent {
   void MoveChild(TkboComponent* child, qsizetype index);
   // Every descendant, depth-first, each child before its own children.
   QList<TkboComponent*> AllObjects() const;
+  // Objects (or AllObjects) as a list object, for scripts: the object's own,
+  // filled anew on every call and freed with it, so that reading it never
+  // leaves anything behind; one a script freed is made again.
+  TList* ListObject(bool all);
   // The first object of AllObjects with that name (ASCII case-insensitive).
   TkboComponent* FindObject(const QString& name) const;
   TkboReport* Report() const;
@@ -251,6 +256,7 @@ class TkboComponent : public TComponent {
 
  private:
   class NameIndex;
+  class OwnList;
   TkboComponent* Root();
   const TkboComponent* Root() const;
   void IndexSubtree(NameIndex& index, bool add);
@@ -278,6 +284,7 @@ class TkboComponent : public TComponent {
   TkboComponent* FCounterpart = nullptr;
   QByteArray FStoredText;
   std::unique_ptr<NameIndex> FNameIndex;  // kept by roots: every descendant by name
+  OwnList* FListObjects[2] = {};          // ListObject's: Objects, AllObjects
 };
 
 // A report object with the print-time protocol: its bounds are saved before
@@ -306,6 +313,13 @@ class TkboReportComponent : public TkboComponent {
 
   // Names of script procedures run at these moments.
   QString OnAfterData, OnAfterPrint, OnBeforePrint, OnPreviewClick, OnPreviewDblClick;
+  // The prints of this object by an engine that saved its state and are in
+  // progress, counted for one run of it: a count of another run is none, so
+  // that what a failed run left counted goes with no walk of the objects.
+  struct TPrintSaves {
+    uint32_t Run = 0;
+    int Count = 0;
+  } PrintSaves;
 
  private:
   QString FDescription;

@@ -45,6 +45,14 @@ bool TkboRunHold::Held(const TComponent& obj) { return kboIsHeld(&obj); }
 
 bool TkboRunHold::Covers(const TComponent& obj) {
   if (kboHeldObjects().empty()) return false;
+  // An object with nothing of its own (what a script makes and frees per
+  // record) needs only a look along its parents.
+  const auto* own = kbo::As<const TkboComponent>(&obj);
+  if (obj.ComponentCount() == 0 && (!own || own->Objects().isEmpty())) {
+    for (const TComponent* c = &obj; c; c = kboParentOf(c))
+      if (kboIsHeld(c)) return true;
+    return false;
+  }
   // Whether each object met lies inside a held one, worked out once along
   // each chain of parents, so that a deep tree costs one walk.
   std::unordered_map<const TComponent*, bool> inside;

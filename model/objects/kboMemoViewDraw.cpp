@@ -1,4 +1,6 @@
 // How a memo draws, measures and splits its text through the text layout.
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/bases/kboCustomDrawText.h"
@@ -38,21 +40,22 @@ void TkboCustomMemoView::BeginDraw(TCanvas* canvas, double scaleX, double scaleY
                                    double offsetY) {
   TkboStretcheable::BeginDraw(canvas, scaleX, scaleY, offsetX, offsetY);
   // The inner halves of the frame lines on framed sides; the odd pixel of a
-  // line goes right and down, as the frame draws it.
+  // line goes right and down, as the frame draws it. Whole pixels summed as
+  // doubles and held: a script's sizes may be of any magnitude.
   const double w = Frame()->Width();
-  const int bl = RoundPx((w * scaleX - 1) / 2), br = RoundPx(w * scaleX / 2);
-  const int bt = RoundPx((w * scaleY - 1) / 2), bb = RoundPx(w * scaleY / 2);
+  const double bl = RoundFloat((w * scaleX - 1) / 2), br = RoundFloat(w * scaleX / 2);
+  const double bt = RoundFloat((w * scaleY - 1) / 2), bb = RoundFloat(w * scaleY / 2);
   const double shadow = Frame()->DropShadow() ? Frame()->ShadowWidth() : 0;
-  int x = FX, y = FY;
-  int x1 = FX + RoundPx(scaleX * (Width() - shadow));
-  int y1 = FY + RoundPx(scaleY * (Height() - shadow));
+  double x = FX, y = FY;
+  double x1 = FX + RoundFloat(scaleX * (Width() - shadow));
+  double y1 = FY + RoundFloat(scaleY * (Height() - shadow));
   const TkboFrameTypes typ = Frame()->Typ();
   if (typ.Contains(ftLeft)) x += bl;
   if (typ.Contains(ftRight)) x1 -= br;
   if (typ.Contains(ftTop)) y += bt;
   if (typ.Contains(ftBottom)) y1 -= bb;
-  const int gx = RoundPx(FGapX * scaleX), gy = RoundPx(FGapY * scaleY);
-  FTextRect = TRect(x + gx, y + gy, x1 - gx + 1, y1 - gy + 1);
+  const double gx = RoundFloat(FGapX * scaleX), gy = RoundFloat(FGapY * scaleY);
+  FTextRect = TRect(HeldPx(x + gx), HeldPx(y + gy), HeldPx(x1 - gx + 1), HeldPx(y1 - gy + 1));
 }
 
 double TkboCustomMemoView::HorizontalGaps() const { return GapsAround(*Frame(), FGapX, ftLeft, ftRight); }
@@ -122,13 +125,30 @@ void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
 void TkboCustomMemoView::DrawUnderlines(const TkboCustomDrawText& layout) {
   // A line height of 0 or less would never reach the bottom.
   const double step = layout.LineHeight() * FScaleY;
-  if (!FCanvas || step <= 0) return;
+  if (!FCanvas || !(step > 0)) return;
   TPen* pen = FCanvas->Pen();
   pen->SetColor(Frame()->Color());
   pen->SetWidth(FFrameWidth);
   pen->SetStyle(psSolid);
   pen->SetMode(pmCopy);
-  for (double y = (FGapY - FLineSpacing + 1) * FScaleY + FY + step; y < FY1; y += step) {
+  // A line under every line step, from the first down to the bottom. Lines
+  // above the memo's top or outside what the canvas shows would draw nothing
+  // to see, and a step under a pixel leaves no row without a line: the loop
+  // runs over the rows shown, whatever the spacing and the gap.
+  const double first = (FGapY - FLineSpacing + 1) * FScaleY + FY + step;
+  double top = FY, bottom = FY1;
+  if (!FCanvas->IsRecordingCanvas()) {
+    const TRect shown = FCanvas->ClipRect();
+    top = std::max(top, double(shown.Top));
+    bottom = std::min(bottom, double(shown.Bottom));
+  }
+  double y = first;
+  if (first < top) {
+    // The first line at or below the top.
+    const double over = std::fmod(first - top, step);
+    y = top + (over < 0 ? over + step : 0);
+  }
+  for (const double advance = std::max(step, 1.0); y < bottom; y += advance) {
     FCanvas->MoveTo(FX, RoundPx(y));
     FCanvas->LineTo(FX1, RoundPx(y));
   }

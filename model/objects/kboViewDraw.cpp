@@ -17,29 +17,31 @@ void TkboView::BeginDraw(TCanvas* canvas, double scaleX, double scaleY, double o
   FScaleY = scaleY;
   FOffsetX = offsetX;
   FOffsetY = offsetY;
+  // Held, as a script's sizes may be of any magnitude: the sums below and in
+  // the drawing stay ints.
   const double left = AbsLeft(), top = AbsTop();
-  FX = RoundPx(offsetX + scaleX * left);
-  FY = RoundPx(offsetY + scaleY * top);
-  FX1 = RoundPx(offsetX + scaleX * (left + Width()));
-  FY1 = RoundPx(offsetY + scaleY * (top + Height()));
+  FX = HeldPx(offsetX + scaleX * left);
+  FY = HeldPx(offsetY + scaleY * top);
+  FX1 = HeldPx(offsetX + scaleX * (left + Width()));
+  FY1 = HeldPx(offsetY + scaleY * (top + Height()));
   // The shadow lies inside the bounds: the view's own rectangle gives way.
   if (FFrame->DropShadow()) {
-    FX1 -= RoundPx(FFrame->ShadowWidth() * scaleX);
-    FY1 -= RoundPx(FFrame->ShadowWidth() * scaleY);
+    FX1 -= HeldPx(FFrame->ShadowWidth() * scaleX);
+    FY1 -= HeldPx(FFrame->ShadowWidth() * scaleY);
   }
   FDX = FX1 - FX;
   FDY = FY1 - FY;
-  FFrameWidth = RoundPx(FFrame->Width() * scaleX);
+  FFrameWidth = HeldPx(FFrame->Width() * scaleX);
 }
 
 void TkboView::DrawBackground() {
   // On framed sides the background reaches under the whole frame line: half
   // its width outward, the odd pixel going right and down.
   const double w = FFrame->Width();
-  const int hl = RoundPx(w * FScaleX / 2);
-  const int hr = RoundPx(w * FScaleX) % 2 + hl;
-  const int ht = RoundPx(w * FScaleY / 2);
-  const int hb = RoundPx(w * FScaleY) % 2 + ht;
+  const int hl = HeldPx(w * FScaleX / 2);
+  const int hr = HeldPx(w * FScaleX) % 2 + hl;
+  const int ht = HeldPx(w * FScaleY / 2);
+  const int hb = HeldPx(w * FScaleY) % 2 + ht;
   const TkboFrameTypes typ = FFrame->Typ();
   const int left = FX - (typ.Contains(ftLeft) ? hl : 0);
   const int right = FX1 + (typ.Contains(ftRight) ? hr : 0);

@@ -33,9 +33,10 @@ Variant CalcArgument(TkboReport& report, const Variant& text, const Variant& fal
 
 // An object a script freed while the engine still pointed at it: its
 // handle is gone, and no event hands it to a script again.
+bool Freed(const TComponent* c) { return c->IsDestroying(); }
 bool Freed(const TObject* obj) {
   const auto* c = kbo::As<const TComponent>(obj);
-  return c && c->IsDestroying();
+  return c && Freed(c);
 }
 
 }  // namespace

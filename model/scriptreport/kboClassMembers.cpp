@@ -65,12 +65,9 @@ void CheckHeldByRun(const TkboComponent& obj, const char* what) {
 
 namespace {
 
-// A list the script owns (and may free), holding Objects.
-Variant ScriptList(const QList<TkboComponent*>& objects) {
-  kbo::Owned<TList> list = kbo::MakeOwned<TList>();
-  for (TkboComponent* c : objects) list->Add(c);
-  return zqConstructed(zqPendingInstance(TList::StaticClassInfo()), list.release());
-}
+// The component's list object of its children (or all its objects), which
+// a script may free as it may a list it made.
+Variant ScriptList(TkboComponent& c, bool all) { return zqConstructed(Variant(), c.ListObject(all)); }
 
 // The new parent of Obj: a report object that is neither Obj nor below it.
 void MoveTo(TkboComponent& obj, const Variant& value) {
@@ -110,8 +107,8 @@ Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* c
 
 Variant GetComponent(TObject* instance, const QString& name) {
   auto& c = Self<TkboComponent>(instance);
-  if (name == u"OBJECTS") return ScriptList(c.Objects());
-  if (name == u"ALLOBJECTS") return ScriptList(c.AllObjects());
+  if (name == u"OBJECTS") return ScriptList(c, false);
+  if (name == u"ALLOBJECTS") return ScriptList(c, true);
   if (name == u"PARENT") return zqObjectToVariant(c.Parent());
   if (name == u"PAGE") return zqObjectToVariant(c.Page());
   if (name == u"ABSLEFT") return c.AbsLeft();

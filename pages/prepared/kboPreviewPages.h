@@ -53,6 +53,10 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // goes to the report's errors); objects that cannot be built are left out
   // with an error each.
   TkboPageHandle GetPage(int index) override;
+  // The page as the preview shows it: built, or, when it cannot be, a blank
+  // sheet of the size shown (its source page's, else A4); null only for a
+  // bad index.
+  TkboPageHandle ShownPage(int index);
   QPoint GetPageSize(int index) override;
   // Page Index is stored whole, not built from a source page (false for a
   // bad index).
@@ -213,6 +217,8 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
 
   // ---- Building pages
   TkboReportPage* BuildPage(TkboXMLItem* item, TkboXMLSerializer& serializer);
+  // An empty page with the settings of Source (a dot-matrix page for one).
+  static kbo::Owned<TkboReportPage> PageLike(TkboReportPage* source);
   void BuildObjects(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,
                     TkboXMLSerializer& serializer);
   TkboComponent* BuildObject(TkboXMLItem* item, TkboComponent* parent, bool useDictionary,

@@ -18,6 +18,7 @@
 #include "pages/prepared/kboPictureCache.h"
 #include "pages/prepared/kboPreparedItems.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "platform/graphics/kboPrinterTables.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
@@ -115,16 +116,19 @@ TkboReportPage* TkboPreviewPages::BuildPage(TkboXMLItem* item, TkboXMLSerializer
     if (!source)
       throw EkboPreviewPagesError(
           QStringLiteral("The page item %1 names no source page").arg(QString::fromUtf8(item->Name())));
-    if (kbo::As<TkboDMPPage>(source))
-      page.reset(kbo::Create<TkboDMPPage>(nullptr));
-    else
-      page.reset(kbo::Create<TkboReportPage>(nullptr));
-    page->Assign(source);
-    page->SetName(source->Name());
+    page = PageLike(source);
   }
   BuildObjects(item, page.get(), !whole, serializer);
   page->AlignChildren();
   return page.release();
+}
+
+kbo::Owned<TkboReportPage> TkboPreviewPages::PageLike(TkboReportPage* source) {
+  kbo::Owned<TkboReportPage> page(kbo::As<TkboDMPPage>(source) ? kbo::Create<TkboDMPPage>(nullptr)
+                                                               : kbo::Create<TkboReportPage>(nullptr));
+  page->Assign(source);
+  page->SetName(source->Name());
+  return page;
 }
 
 TkboPageHandle TkboPreviewPages::GetPage(int index) {
@@ -157,6 +161,15 @@ TkboPageHandle TkboPreviewPages::GetPage(int index) {
   for (int i = 0; i < serializer.Errors().Count(); ++i) AddError(serializer.Errors().Strings(i));
   CachePage(index, page);
   return page;
+}
+
+TkboPageHandle TkboPreviewPages::ShownPage(int index) {
+  if (TkboPageHandle page = GetPage(index)) return page;
+  if (index < 0 || index >= Count()) return nullptr;
+  TkboReportPage* source = SourcePageOf(FindPagesItem()->Items(index));
+  kbo::Owned<TkboReportPage> blank = source ? PageLike(source) : kbo::MakeOwned<TkboReportPage>(nullptr);
+  if (!source) blank->SetPaperSize(kboDefaultPaper);
+  return TkboPageHandle(std::move(blank));
 }
 
 QPoint TkboPreviewPages::GetPageSize(int index) {

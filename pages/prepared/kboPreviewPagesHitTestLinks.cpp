@@ -1,12 +1,14 @@
 // Following the hyperlink of a clicked view: addresses go to the desktop,
 // anchors and page numbers to the preview, detail reports and pages into
 // tabs of their own. What a file names is not trusted: addresses that are no
-// web or mail address, and mail addresses with more than the standard header
-// fields, wait for the user's consent; a detail template loads only from the
-// report's folder, after the user agrees.
+// web or mail address, and mail addresses that may say more than their
+// recipients and the standard header fields, wait for the user's consent; a
+// detail template loads only from the report's folder, after the user
+// agrees. Return on such a question answers No.
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,8 +30,8 @@
 namespace {
 
 bool UserAgrees(const char* question, const QString& subject) {
-  return kboConfirmMsg(Format(kboResources().Get(QLatin1String(question)), {Variant(subject)}), MB_YESNO) ==
-         IDYES;
+  return kboConfirmMsg(Format(kboResources().Get(QLatin1String(question)), {Variant(subject)}),
+                       MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // Value as a web or mail address to open: as it stands when it is a strict
@@ -46,19 +48,29 @@ QString WebOrMailAddress(const QString& value) {
   return isWebOrMail(tolerant) ? tolerant.toString(QUrl::FullyEncoded) : QString();
 }
 
-// Whether the mail address Address holds a header field other than the
-// standard ones: mail programs have attached the files that fields such as
-// "attach" name.
-bool HasOtherMailFields(const QString& address) {
+// Whether the mail address Address may say more than its recipients and the
+// standard header fields: mail programs have attached the files that fields
+// such as "attach" name, and they take a link apart in ways of their own
+// (some split fields at ";" too, some decode the recipients before they look
+// for the "?"). So a mail link passes only when this check takes all of it
+// apart itself.
+bool MailLinkSaysMore(const QString& address) {
   const QUrl url(address);
   if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return false;
+  if (url.hasFragment() || !url.authority().isEmpty()) return true;
+  const auto decoded = [](const QString& encoded) { return QUrl::fromPercentEncoding(encoded.toUtf8()); };
+  // The recipients, decoded, hold nothing that starts or splits fields, nor
+  // a "%" (encoded twice).
+  static const QRegularExpression headerPart(QStringLiteral("[?#&;%]"));
+  if (decoded(url.path(QUrl::FullyEncoded)).contains(headerPart)) return true;
   static const QStringList standard{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
                                     QStringLiteral("subject"), QStringLiteral("body")};
-  // Fields split at the encoded "&", so that one encoded in a value stays in it.
-  const QStringList fields = url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts);
-  return std::any_of(fields.begin(), fields.end(), [](const QString& field) {
-    const QString name = QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toUtf8());
-    return !standard.contains(name, Qt::CaseInsensitive);
+  // Fields split at the "&" and ";" of the encoded text, so that one encoded
+  // in a value stays in it.
+  static const QRegularExpression separator(QStringLiteral("[&;]"));
+  const QStringList fields = url.query(QUrl::FullyEncoded).split(separator, Qt::SkipEmptyParts);
+  return std::any_of(fields.begin(), fields.end(), [&](const QString& field) {
+    return !standard.contains(decoded(field.section(u'=', 0, 0)), Qt::CaseInsensitive);
   });
 }
 
@@ -108,7 +120,7 @@ void TkboPreviewPages::FollowHyperlink(TkboView* view, TkboCustomPreview* previe
 
 void TkboPreviewPages::OpenURL(const QString& value) {
   const QString address = WebOrMailAddress(value);
-  if (!address.isEmpty() && !HasOtherMailFields(address))
+  if (!address.isEmpty() && !MailLinkSaysMore(address))
     UrlOpeners().OpenUrl(address);
   else if (UserAgrees("clOpenLink", value))
     UrlOpeners().OpenUrl(address.isEmpty() ? value : address);

@@ -130,7 +130,7 @@ int TkboPreviewPages::PageIndexAt(const TPrintJob& job, int position) {
 TkboPageHandle TkboPreviewPages::NextPrintPage(TPrintJob& job) {
   ++job.Position;
   const int index = PageIndexAt(job, job.Position);
-  return index == -1 ? TkboPageHandle() : GetPage(index);
+  return index == -1 ? TkboPageHandle() : ShownPage(index);
 }
 
 bool TkboPreviewPages::Print() {
@@ -328,7 +328,9 @@ TkboPageHandle TkboPreviewPages::StartPrintPage(TPrintJob& job, int position, in
     stop = true;
     return {};
   }
-  TkboPageHandle page = GetPage(index);
+  // What the preview shows is printed: a page that cannot be built as the
+  // blank sheet shown for it.
+  TkboPageHandle page = ShownPage(index);
   if (!page) return {};
   copies = job.PrinterCopies;
   SetCopyNo(job.PassCopyNo);

@@ -234,8 +234,9 @@ QString TkboPrintDialog::AskFileName() {
   const QString picked = FFileDlg->selectedFiles().value(0);
   if (picked.isEmpty()) return {};
   const QString fileName = WithExtension(picked, QStringLiteral(".pdf"));
-  if (QFileInfo::exists(fileName) && Dialogs().MessageBox(Format(kboGet(511), {Variant(fileName)}),
-                                                          windowTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (QFileInfo::exists(fileName) &&
+      Dialogs().MessageBox(Format(kboGet(511), {Variant(fileName)}), windowTitle(),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return {};
   return fileName;
 }

@@ -44,7 +44,7 @@ TkboDrawText::TkboDrawText() { FMeasureFont.SetPixelsPerInch(MeasurePPI); }
 
 void TkboDrawText::SetFont(const TFont& font) {
   FFontSize = font.Size();
-  FMeasureFont.SetHeight(-RoundPx(FFontSize * double(MeasurePPI) / 72));
+  FMeasureFont.SetHeight(-HeldPx(FFontSize * double(MeasurePPI) / 72));
   FMeasureFont.SetName(font.Name());
   FMeasureFont.SetStyle(font.Style());
   FMeasureFont.SetCharset(font.Charset());
@@ -104,15 +104,17 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   // angle is taken as drawing takes it, so -90 wraps as 270.
   const int angle = (FRotation % 360 + 360) % 360;
   const bool upright = (angle >= 90 && angle < 180) || angle >= 270;
-  const double width = upright ? FBounds.Height() : FBounds.Width();
-  const int maxWidth = RoundPx(width * TkboDrawText::MeasureScale);
-  const int spacing = RoundPx(FCharSpacing * TkboDrawText::MeasureScale);
+  // Sizes from a file or a script may be of any magnitude: widths are taken
+  // in doubles and held.
+  const double width = upright ? double(FBounds.Bottom) - FBounds.Top : double(FBounds.Right) - FBounds.Left;
+  const int maxWidth = HeldPx(width * TkboDrawText::MeasureScale);
+  const int spacing = HeldPx(FCharSpacing * TkboDrawText::MeasureScale);
   const int shown = TextSize(text) > kLongText ? ShownLines() : 0;
   for (int i = 0; i < text.Count(); ++i) {
     if (shown > 0 && FLines.Count() > shown) break;
     const QString line = text[i];
     const int firstWidth =
-        firstParaBreak && i == 0 ? maxWidth : RoundPx((width - FParagraphGap) * TkboDrawText::MeasureScale);
+        firstParaBreak && i == 0 ? maxWidth : HeldPx((width - FParagraphGap) * TkboDrawText::MeasureScale);
     const int before = FLines.Count();
     if (shown > 0 && line.size() > kLongText)
       WrapBeginning(line, shown, maxWidth, firstWidth, spacing);
@@ -243,7 +245,7 @@ double TkboDrawText::CalcHeight() const {
 double TkboDrawText::CalcWidth() {
   const TFontStyles style = FMeasureFont.Style();
   const int pixels = std::max(1, MeasureHeight());
-  int64_t widest = 0;
+  double widest = 0;
   for (int i = 0; i < FLines.Count(); ++i) {
     const QString text = FLines[i];
     const std::u32string_view codes = FLineCodes[size_t(i)];
@@ -270,18 +272,19 @@ double TkboDrawText::CalcWidth() {
     }
     double w = 0;
     for (double a : FAdvances) w += a;
-    int64_t width = Round(w) + Round(n * FCharSpacing * TkboDrawText::MeasureScale);
-    if (LineFlags(i) & kboParaStart) width += Round(TkboDrawText::MeasureScale * FParagraphGap);
+    // Summed as doubles: each part may reach the 64-bit range.
+    double width = double(Round(w)) + double(Round(n * FCharSpacing * TkboDrawText::MeasureScale));
+    if (LineFlags(i) & kboParaStart) width += double(Round(TkboDrawText::MeasureScale * FParagraphGap));
     widest = std::max(widest, width);
   }
   FMeasureFont.SetStyle(style);
-  return double(widest) / TkboDrawText::MeasureScale;
+  return widest / TkboDrawText::MeasureScale;
 }
 
 double TkboDrawText::UnusedSpace() const {
   const double step = LineStep();
   if (step <= 0) return 0;
-  const double height = FBounds.Bottom - FBounds.Top + 1;
+  const double height = double(FBounds.Bottom) - FBounds.Top + 1;
   const int64_t n = Trunc(height / step);
   if (n <= 0) return 0;
   const double rest = height - step * double(n);
@@ -296,7 +299,8 @@ void TkboDrawText::GetOutBoundsText(bool& paraBreak, QString& rest) {
   const double step = LineStep();
   // Without a positive line step every line fits.
   if (step <= 0) return;
-  const int fit = int(std::clamp<int64_t>(Trunc((FBounds.Bottom - FBounds.Top + 1) / step), 0, count));
+  const int fit =
+      int(std::clamp<int64_t>(Trunc((double(FBounds.Bottom) - FBounds.Top + 1) / step), 0, count));
   if (FTags.Count() <= fit || fit >= count) return;
   const TkboHTMLTag first = FTags.Items(fit).Items(0);
   const bool hyphenated = fit > 0 && (LineFlags(fit - 1) & kboHyphenated);

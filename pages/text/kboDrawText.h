@@ -151,11 +151,13 @@ class TkboDrawText : public TkboCustomDrawText {
   double LineStep() const;
 
   // --- Drawing (kboDrawTextOut.cpp) ---
+  // Device pixels, whole numbers held in doubles: the sums of a layout may
+  // leave the int range.
   struct Start {
-    int X = 0, Y = 0, W = 0;
+    double X = 0, Y = 0, W = 0;
   };
-  Start LayoutStart(int textHeight, TkboVAlign vAlign) const;
-  void DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align);
+  Start LayoutStart(double textHeight, TkboVAlign vAlign) const;
+  void DrawTextLine(TCanvas* canvas, int lineIndex, double x, double y, double w, TkboHAlign align);
   // The output font height of a size in points.
   int OutputHeight(const TCanvas* canvas, int size, int ppi) const;
   // The character height in device pixels, fractions kept, at which the

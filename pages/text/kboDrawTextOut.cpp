@@ -34,7 +34,7 @@ void CosSin(int angle, double& c, double& s) {
 }
 
 // Adds Delta to Count elements of A[First..Last], spread evenly by halving.
-void SpreadUnits(std::vector<int>& a, int first, int last, int delta, int count) {
+void SpreadUnits(std::vector<double>& a, int first, int last, double delta, int count) {
   if (count < 1 || last < first) return;
   const int half = std::max(1, (last - first + 1) / 2);
   if (count == 1) {
@@ -45,18 +45,20 @@ void SpreadUnits(std::vector<int>& a, int first, int last, int delta, int count)
   SpreadUnits(a, first + half, last, delta, count - count / 2);
 }
 
-// Spreads Diff pixels (either sign) over all elements of A[First..Last].
-void SpreadOver(std::vector<int>& a, int first, int last, int diff) {
+// Spreads Diff pixels (a whole number of either sign) over all elements of
+// A[First..Last].
+void SpreadOver(std::vector<double>& a, int first, int last, double diff) {
   const int n = last - first + 1;
-  if (n < 1 || diff == 0) return;
-  const int sign = diff < 0 ? -1 : 1;
+  if (n < 1 || diff == 0 || !std::isfinite(diff)) return;
+  const double sign = diff < 0 ? -1 : 1;
   diff = std::abs(diff);
   if (diff >= n) {
-    const int q = diff / n;
+    const double q = std::floor(diff / n);
     for (int k = first; k <= last; ++k) a[size_t(k)] += q * sign;
     diff -= q * n;
   }
-  SpreadUnits(a, first, last, sign, diff);
+  // Fewer than N are left (beyond 2^53 the division may miss a few).
+  SpreadUnits(a, first, last, sign, int(std::clamp(diff, 0.0, double(n - 1))));
 }
 
 }  // namespace
@@ -68,8 +70,8 @@ double TkboDrawText::GlyphSize(const TCanvas* canvas, int size, int ppi) const {
 }
 
 int TkboDrawText::OutputHeight(const TCanvas* canvas, int size, int ppi) const {
-  const int h = IsPrinter(canvas) ? -RoundPx(size * double(ppi) * FPrintScale / 72)
-                                  : -RoundPx(size * FScaleY * ScreenPPI / 72);
+  const int h = IsPrinter(canvas) ? -HeldPx(size * double(ppi) * FPrintScale / 72)
+                                  : -HeldPx(size * FScaleY * ScreenPPI / 72);
   // A height of 0 would be the canvas's default size, not a tiny one.
   return h == -1 || h == 0 ? -2 : h;
 }
@@ -111,104 +113,108 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
   }
 
   // The text's height at 600 per inch scaled to the device, and how much the
-  // device font's line steps miss it by.
-  const int L = std::abs(FOutputHeight), M = MeasureHeight();
-  int T;
+  // device font's line steps miss it by. Sizes from a file or a script may
+  // be of any magnitude, and so may their sums over many lines: the layout
+  // works in doubles holding whole pixels (exact as far as any device
+  // reaches), never in ints; the canvas holds what it is given.
+  const double L = std::abs(FOutputHeight), M = MeasureHeight();
+  double T;
   if (printer) {
     const double k = double(MeasurePPI) / ppiY / FPrintScale;
-    T = RoundPx((FScaleY * FLineSpacing * k * n + double(M) * n) / k);
+    T = double(Round((FScaleY * FLineSpacing * k * n + M * n) / k));
   } else {
-    T = RoundPx((TkboDrawText::MeasureScale * FLineSpacing * n + double(M) * n) / TkboDrawText::MeasureScale *
-                FScaleY);
+    T = double(Round((TkboDrawText::MeasureScale * FLineSpacing * n + M * n) / TkboDrawText::MeasureScale *
+                     FScaleY));
   }
-  const int spacing = RoundPx(FScaleY * FLineSpacing);
-  const int extra = FWysiwyg ? T - (L * n + spacing * n) : 0;
+  const double spacing = double(Round(FScaleY * FLineSpacing));
+  const double extra = FWysiwyg ? T - (L * n + spacing * n) : 0;
   const Start start = LayoutStart(T, vAlign);
-  std::vector<int> steps(size_t(n - 1), L + spacing);
+  std::vector<double> steps(size_t(n - 1), L + spacing);
   SpreadOver(steps, 0, n - 2, extra);
 
   canvas->SetBkMode(TRANSPARENT);
   double c, s;
   CosSin(FRotation, c, s);
-  int x = start.X, y = start.Y;
+  double x = start.X, y = start.Y;
   const std::optional<int> bottom = ShownBottom();
   for (int i = 0; i < n; ++i) {
     // Upright lines go down: past the bottom of what shows (a line's height
     // to spare, wherever a line's y stands), nothing more does.
     if (bottom && y - L > *bottom) break;
     const int flags = LineFlags(i);
-    const int gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
-                        ? RoundPx(FScaleX * FParagraphGap)
-                        : 0;
+    const double gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
+                           ? RoundFloat(FScaleX * FParagraphGap)
+                           : 0;
     TkboHAlign align = hAlign;
     if (hAlign == haBlock && (flags & kboParaEnd)) align = FRTLReading ? haRight : haLeft;
     // The paragraph gap goes along the line, whatever its angle.
-    DrawTextLine(canvas, i, x + RoundPx(gap * c), y - RoundPx(gap * s), start.W - gap, align);
+    DrawTextLine(canvas, i, x + RoundFloat(gap * c), y - RoundFloat(gap * s), start.W - gap, align);
     if (i < n - 1) {
-      y += RoundPx(steps[size_t(i)] * c);
-      x += RoundPx(steps[size_t(i)] * s);
+      y += RoundFloat(steps[size_t(i)] * c);
+      x += RoundFloat(steps[size_t(i)] * s);
     }
   }
   if (FRotation != 0) font->SetOrientation(orientation);
 }
 
-TkboDrawText::Start TkboDrawText::LayoutStart(int T, TkboVAlign vAlign) const {
-  const TRect& R = FClipRect;
+TkboDrawText::Start TkboDrawText::LayoutStart(double T, TkboVAlign vAlign) const {
+  const double left = FClipRect.Left, top = FClipRect.Top, right = FClipRect.Right, bottom = FClipRect.Bottom;
   const int a = FRotation;
   double c, s;
   CosSin(a, c, s);
   const double Ca = std::abs(c), Sa = std::abs(s);
   // The width of a line turned by a that fits the box's width.
-  auto slantedWidth = [&] { return RoundPx((R.Right - R.Left - T * Sa) / Ca); };
+  auto slantedWidth = [&] { return RoundFloat((right - left - T * Sa) / Ca); };
   Start st;
-  int freeRoom;
+  double freeRoom;
   double dx = 0, dy = 0;  // the direction in which vertical alignment moves
   if (a % 90 == 0) {
     const bool across = a == 90 || a == 270;
-    st.X = a == 0 || a == 90 ? R.Left : R.Right;
-    st.Y = a == 0 || a == 270 ? R.Top : R.Bottom;
-    st.W = across ? R.Bottom - R.Top : R.Right - R.Left;
-    freeRoom = across ? R.Right - R.Left : R.Bottom - R.Top;
+    st.X = a == 0 || a == 90 ? left : right;
+    st.Y = a == 0 || a == 270 ? top : bottom;
+    st.W = across ? bottom - top : right - left;
+    freeRoom = across ? right - left : bottom - top;
     dx = s, dy = c;
   } else if (a < 90) {
     st.W = slantedWidth();
-    st.X = R.Left;
-    st.Y = R.Top + RoundPx(st.W * Sa);
-    freeRoom = (R.Bottom - st.Y) - RoundPx(T * Ca) + T;
+    st.X = left;
+    st.Y = top + RoundFloat(st.W * Sa);
+    freeRoom = (bottom - st.Y) - RoundFloat(T * Ca) + T;
     dy = 1;
   } else if (a < 180) {
     st.W = slantedWidth();
-    st.X = R.Left + RoundPx(st.W * Ca);
-    st.Y = R.Bottom;
-    freeRoom = (R.Bottom - R.Top) - RoundPx(T * Ca + st.W * Sa) + T;
+    st.X = left + RoundFloat(st.W * Ca);
+    st.Y = bottom;
+    freeRoom = (bottom - top) - RoundFloat(T * Ca + st.W * Sa) + T;
     dy = -1;
   } else if (a < 270) {
     st.W = slantedWidth();
-    st.X = R.Right;
-    st.Y = R.Bottom - RoundPx(st.W * Sa);
-    freeRoom = (st.Y - R.Top) - RoundPx(T * Ca) + T;
+    st.X = right;
+    st.Y = bottom - RoundFloat(st.W * Sa);
+    freeRoom = (st.Y - top) - RoundFloat(T * Ca) + T;
     dy = -1;
   } else {
     st.W = slantedWidth();
-    st.X = R.Left + RoundPx(T * Sa);
-    st.Y = R.Top;
-    freeRoom = (R.Bottom - R.Top) - RoundPx(st.W * Sa + T * Ca) + T;
+    st.X = left + RoundFloat(T * Sa);
+    st.Y = top;
+    freeRoom = (bottom - top) - RoundFloat(st.W * Sa + T * Ca) + T;
     dy = 1;
   }
   // Negative spacing was taken off the last line too; centred and bottom
   // text gets it back, in device pixels like T, so that it sits at the same
   // place at every zoom and on the printer.
-  const int height =
-      FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundPx(2 * FLineSpacing * FScaleY)) : T;
+  const double height =
+      FLineSpacing < 0 && vAlign != vaTop ? T + std::abs(RoundFloat(2 * FLineSpacing * FScaleY)) : T;
   const double move = vAlign == vaBottom   ? freeRoom - height
                       : vAlign == vaCenter ? (freeRoom - height) / 2.0
                                            : 0;
-  st.X += RoundPx(move * dx);
-  st.Y += RoundPx(move * dy);
+  st.X += RoundFloat(move * dx);
+  st.Y += RoundFloat(move * dy);
   return st;
 }
 
-void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, int w, TkboHAlign align) {
+void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, double x, double y, double w,
+                                TkboHAlign align) {
   const QString text = FLines[lineIndex];
   const std::u32string_view s = FLineCodes[size_t(lineIndex)];
   const int n = int(s.size());
@@ -218,8 +224,9 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   // The line's widths at 600 per inch (all characters at the line's full
   // size, as the layout measured them).
   FMeasureFont.SetStyle(lineStyle);
-  const int spacing600 = RoundPx(TkboDrawText::MeasureScale * FCharSpacing);
-  const int w600 = FillWidths(FWidthArray, text, s, spacing600, false, lineIndex, FMeasureFont) - spacing600;
+  const int spacing600 = HeldPx(FCharSpacing * TkboDrawText::MeasureScale);
+  const double w600 =
+      double(FillWidths(FWidthArray, text, s, spacing600, false, lineIndex, FMeasureFont)) - spacing600;
 
   // Each character's advance on the device. WYSIWYG: its width at 600 per
   // inch scaled to the device, fractions kept, so that every character
@@ -239,8 +246,8 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
   } else {
     FOutputFont.Assign(font);
     FOutputFont.SetHeight(FOutputHeight);
-    const int spacingOut = RoundPx(FScaleX * FCharSpacing);
-    target = FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont) - spacingOut;
+    const int spacingOut = HeldPx(FScaleX * FCharSpacing);
+    target = double(FillWidths(FWidthArray, text, s, spacingOut, false, lineIndex, FOutputFont)) - spacingOut;
     std::copy(FWidthArray.begin(), FWidthArray.begin() + n, FPlacedWidths.begin());
   }
 
@@ -279,9 +286,9 @@ void TkboDrawText::DrawTextLine(TCanvas* canvas, int lineIndex, int x, int y, in
     return tags && j < tags->Count() ? &tags->Items(j) : nullptr;
   };
   auto lowering = [this](const TkboHTMLTag* r) {
-    return r ? RoundPx(r->LowerBaseline * r->FontSize * FScaleY) : 0;
+    return r ? RoundFloat(r->LowerBaseline * r->FontSize * FScaleY) : 0.0;
   };
-  int v = lowering(record(0));
+  double v = lowering(record(0));
   qsizetype unit = 0;  // where character j begins in Text
   for (int j = 0;;) {
     int end = j;

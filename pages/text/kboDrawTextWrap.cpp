@@ -135,7 +135,7 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
     if (S[size_t(i - 1)] == U' ' &&
         !(FTags.TagsEnabled && i - 1 < records.Count() && records.Items(i - 1).NoWrap))
       lastBreak = i;
-    if (width(i) - base <= limit) continue;
+    if (int64_t(width(i)) - base <= limit) continue;
     // Character i ends beyond the limit. A cluster's width stands on its last
     // code point: the line is cut before the whole cluster.
     while (i > lineBegin && !clusterStart[size_t(i - 1)]) --i;

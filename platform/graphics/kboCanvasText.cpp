@@ -373,8 +373,8 @@ QString Utf8Prefix(const char* text, int count) {
 bool CanvasExtTextOut(TCanvas* canvas, double x, double y, uint32_t options, const TRect* rect,
                       QStringView text, const TCharPlacement* placement) {
   if (canvas->IsRecordingCanvas()) {
-    canvas->TextRect(rect ? *rect : TRect(), int(std::lround(x)), int(std::lround(y)), text.toString(),
-                     canvas->TextStyle());
+    canvas->TextRect(rect ? *rect : TRect(), int(std::lround(kbo::canvas::Bounded(x))),
+                     int(std::lround(kbo::canvas::Bounded(y))), text.toString(), canvas->TextStyle());
     return true;
   }
   return canvas->ExtTextOut(x, y, options, rect, text, placement);

@@ -19,8 +19,6 @@ TObject::~TObject() {
   if (FHandedToScript && kboScriptObjectFreed) kboScriptObjectFreed(this);
 }
 
-TObject::TObject() : FBornInCall(kbo::CurrentScriptCall()) {}
-
 void TObject::Free(TObject* obj) {
   // An object whose memory is kept (kboFreeDeferral.h) is freed already.
   if (!obj || obj->FFreed) return;

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboReflection.h"
 
 class TStream;
@@ -35,7 +36,7 @@ class TFiler;
 // AfterConstruction; BeforeDestruction, then delete. Use kbo::Create and Free.
 class TObject {
  public:
-  TObject();
+  TObject() : FBornInCall(kbo::CurrentScriptCall()) {}
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject();

@@ -1,5 +1,6 @@
 #include "platform/kernel/kboFreeDeferral.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
@@ -13,26 +14,18 @@ enum class TWait {
   Idle,   // nothing in progress
 };
 
-struct TDeferral {
-  int ScriptCalls = 0;
-  uint32_t Call = 0;      // the outermost call in progress
-  uint32_t LastCall = 0;  // numbers are never given twice
-  bool CallShared = false;
-  int Users = 0;
-  int Prints = 0;
-  TObject* FreeRoot = nullptr;
-  // What is given back now: the memory of what its destructors free waits
-  // by the same rule, checked as the loop reaches it.
-  bool Releasing = false;
-  std::vector<TObject*> Waiting[3];  // by TWait, each in the order freed
+using TDeferral = kbo::DeferralState;
 
-  std::vector<TObject*>& List(TWait wait) { return Waiting[int(wait)]; }
-};
-
-TDeferral& Deferral() {
-  static TDeferral deferral;
-  return deferral;
+// What waits, by TWait, each in the order freed.
+constinit std::vector<TObject*> Waiting[3];
+std::vector<TObject*>& List(TWait wait) { return Waiting[int(wait)]; }
+bool Empty(std::initializer_list<TWait> lists) {
+  return std::all_of(lists.begin(), lists.end(), [](TWait w) { return List(w).empty(); });
 }
+
+// The lists a release in progress gives back, a bit for each TWait.
+constinit unsigned ReleasingLists = 0;
+unsigned Bit(TWait wait) { return 1u << unsigned(wait); }
 
 TWait WaitOf(const TDeferral& d, TObject* obj) {
   if (d.Call != 0 && obj->BornInCall() == d.Call && !d.CallShared) return TWait::Call;
@@ -47,38 +40,50 @@ void Destroy(TObject* obj) {
   ::operator delete(memory);
 }
 
+// Gives back Obj's memory now, the destructors it runs reaching the rule
+// as the objects it frees.
+void DestroyNow(TDeferral& d, TObject* obj) {
+  TObject* const root = d.FreeRoot;
+  d.FreeRoot = obj;
+  Destroy(obj);
+  d.FreeRoot = root;
+}
+
 // Gives back what waits in the lists named, in the order freed; a
 // destructor may free more, which waits by the rule again.
 void Release(TDeferral& d, std::initializer_list<TWait> lists) {
-  if (d.Releasing) return;
+  if (d.Releasing || Empty(lists)) return;
   d.Releasing = true;
-  TObject* const root = d.FreeRoot;
+  for (const TWait wait : lists) ReleasingLists |= Bit(wait);
   for (bool more = true; more;) {
     more = false;
     for (const TWait wait : lists) {
       std::vector<TObject*> batch;
-      batch.swap(d.List(wait));
+      batch.swap(List(wait));
       more = more || !batch.empty();
-      for (TObject* obj : batch) {
-        d.FreeRoot = obj;
-        Destroy(obj);
-      }
+      for (TObject* obj : batch) DestroyNow(d, obj);
+      // The list keeps its room for the next call's objects.
+      batch.clear();
+      if (List(wait).empty()) List(wait).swap(batch);
     }
   }
-  d.FreeRoot = root;
   d.Releasing = false;
+  ReleasingLists = 0;
 }
 
 void ReleaseWhenIdle(TDeferral& d) {
-  if (d.ScriptCalls == 0 && d.Users == 0) Release(d, {TWait::Call, TWait::Quiet, TWait::Idle});
+  if (d.ScriptCalls == 0 && d.Users == 0 && !Empty({TWait::Call, TWait::Quiet, TWait::Idle}))
+    Release(d, {TWait::Call, TWait::Quiet, TWait::Idle});
 }
 
 }  // namespace
 
 namespace kbo {
 
+constinit DeferralState Deferral;
+
 ScriptCallInProgress::ScriptCallInProgress() {
-  TDeferral& d = Deferral();
+  TDeferral& d = Deferral;
   FOuterCall = d.Call;
   FOuterShared = d.CallShared;
   if (d.ScriptCalls++ == 0) {
@@ -88,8 +93,8 @@ ScriptCallInProgress::ScriptCallInProgress() {
 }
 
 ScriptCallInProgress::~ScriptCallInProgress() {
-  TDeferral& d = Deferral();
-  if (--d.ScriptCalls == 0) Release(d, {TWait::Call});
+  TDeferral& d = Deferral;
+  if (--d.ScriptCalls == 0 && !List(TWait::Call).empty()) Release(d, {TWait::Call});
   // A call started by a destructor while its own call's objects went
   // leaves that call's number as it was.
   d.Call = FOuterCall;
@@ -98,53 +103,40 @@ ScriptCallInProgress::~ScriptCallInProgress() {
 }
 
 ObjectsInUse::ObjectsInUse() {
-  TDeferral& d = Deferral();
+  TDeferral& d = Deferral;
   ++d.Users;
   if (d.ScriptCalls > 0) d.CallShared = true;
 }
 
 ObjectsInUse::~ObjectsInUse() {
-  TDeferral& d = Deferral();
+  TDeferral& d = Deferral;
   --d.Users;
   ReleaseWhenIdle(d);
 }
 
-PrintInProgress::PrintInProgress() { ++Deferral().Prints; }
-PrintInProgress::~PrintInProgress() { --Deferral().Prints; }
-
-FreeInProgress::FreeInProgress(TObject* obj) : FFirst(!Deferral().FreeRoot) {
-  if (FFirst) Deferral().FreeRoot = obj;
-}
-
-FreeInProgress::~FreeInProgress() {
-  if (FFirst) Deferral().FreeRoot = nullptr;
-}
-
-void ScriptCallReachedEngine() {
-  TDeferral& d = Deferral();
-  if (d.ScriptCalls > 0) d.CallShared = true;
-}
-
 void QuietPoint() {
-  TDeferral& d = Deferral();
-  if (d.ScriptCalls == 0 && d.Prints == 0 && d.Users == 1) Release(d, {TWait::Quiet});
+  TDeferral& d = Deferral;
+  if (d.ScriptCalls == 0 && d.Prints == 0 && d.Users == 1 && !List(TWait::Quiet).empty())
+    Release(d, {TWait::Quiet});
 }
-
-uint32_t CurrentScriptCall() { return Deferral().Call; }
 
 void GiveBack(TObject* obj) {
-  TDeferral& d = Deferral();
+  TDeferral& d = Deferral;
   // Outside script code, and once nothing is in progress, memory goes at once.
   if (d.ScriptCalls == 0 && (!d.Releasing || (d.Users == 0 && d.Call == 0))) {
     Destroy(obj);
     return;
   }
-  d.List(WaitOf(d, obj)).push_back(obj);
+  const TWait wait = WaitOf(d, obj);
+  // What a release under way would reach in its own loop goes at once,
+  // unless its end started script code again.
+  if (d.ScriptCalls == 0 && (ReleasingLists & Bit(wait))) {
+    DestroyNow(d, obj);
+    return;
+  }
+  List(wait).push_back(obj);
 }
 
-int DeferredCount() {
-  const TDeferral& d = Deferral();
-  return int(d.Waiting[0].size() + d.Waiting[1].size() + d.Waiting[2].size());
-}
+int DeferredCount() { return int(Waiting[0].size() + Waiting[1].size() + Waiting[2].size()); }
 
 }  // namespace kbo

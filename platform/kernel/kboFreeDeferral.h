@@ -33,6 +33,23 @@ class TObject;
 
 namespace kbo {
 
+// The state of the rule, where the hot paths (every object's making, every
+// print, every free) reach it inline and without a guard: constant-
+// initialised, it is there before any code runs.
+struct DeferralState {
+  int ScriptCalls = 0;
+  uint32_t Call = 0;      // the outermost call in progress
+  uint32_t LastCall = 0;  // numbers are never given twice
+  bool CallShared = false;
+  // What is given back now: the memory of what its destructors free waits
+  // by the same rule, checked as the loop reaches it.
+  bool Releasing = false;
+  int Users = 0;
+  int Prints = 0;
+  TObject* FreeRoot = nullptr;
+};
+extern constinit DeferralState Deferral;
+
 // A call into script code: the outermost run of each script (a main block,
 // an event, an expression) is one.
 class [[nodiscard]] ScriptCallInProgress {
@@ -61,15 +78,17 @@ class [[nodiscard]] ObjectsInUse {
 // The print of one object by the engine, its parts' users inside it.
 class [[nodiscard]] PrintInProgress {
  public:
-  PrintInProgress();
-  ~PrintInProgress();
+  PrintInProgress() { ++Deferral.Prints; }
+  ~PrintInProgress() { --Deferral.Prints; }
   PrintInProgress(const PrintInProgress&) = delete;
   PrintInProgress& operator=(const PrintInProgress&) = delete;
 };
 
 // Says that the engine may keep what the script call in progress hands it
 // (a band it shows, a run it starts): nothing made in the call goes at its end.
-void ScriptCallReachedEngine();
+inline void ScriptCallReachedEngine() {
+  if (Deferral.ScriptCalls > 0) Deferral.CallShared = true;
+}
 
 // The engine's quiet point: no object's print and no script call is under
 // way, and only the run uses objects. The parts let go of since the last
@@ -77,14 +96,18 @@ void ScriptCallReachedEngine();
 void QuietPoint();
 
 // The outermost script call in progress, a number of its own; 0 for none.
-uint32_t CurrentScriptCall();
+inline uint32_t CurrentScriptCall() { return Deferral.Call; }
 
 // A free under way (TObject::Free): what goes with the first object freed
 // (what its BeforeDestruction frees) waits as long as it does.
 class [[nodiscard]] FreeInProgress {
  public:
-  explicit FreeInProgress(TObject* obj);
-  ~FreeInProgress();
+  explicit FreeInProgress(TObject* obj) : FFirst(!Deferral.FreeRoot) {
+    if (FFirst) Deferral.FreeRoot = obj;
+  }
+  ~FreeInProgress() {
+    if (FFirst) Deferral.FreeRoot = nullptr;
+  }
   FreeInProgress(const FreeInProgress&) = delete;
   FreeInProgress& operator=(const FreeInProgress&) = delete;
 

@@ -47,6 +47,45 @@ QString kboMarkBidiControls(const QString& text) {
   return result;
 }
 
+namespace {
+
+// A message box's buttons as the flags give them, in order, with the answer
+// of each.
+struct Button {
+  QMessageBox::StandardButton Std;
+  int Id;
+};
+std::vector<Button> Buttons(int flags) {
+  switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_YESNOCANCELALL:
+      return {{QMessageBox::Yes, IDYES},
+              {QMessageBox::No, IDNO},
+              {QMessageBox::Cancel, IDCANCEL},
+              {QMessageBox::YesToAll, IDALL}};
+    case MB_RETRYCANCEL:
+      return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+      return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+// The default one: the first, or the second where the flags ask for it.
+const Button& DefaultButton(const std::vector<Button>& buttons, int flags) {
+  return flags & MB_DEFBUTTON2 && buttons.size() > 1 ? buttons[1] : buttons.front();
+}
+
+}  // namespace
+
+int kboDefaultAnswer(int flags) { return DefaultButton(Buttons(flags), flags).Id; }
+
 void kboMakePlainMessageBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
   box.setText(kboMarkBidiControls(box.text()));
@@ -64,40 +103,12 @@ class QtDialogService : public DialogService {
  public:
   int MessageBox(const QString& text, const QString& caption, int flags) override {
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, kboDialogParent());
-    struct Button {
-      QMessageBox::StandardButton Std;
-      int Id;
-    };
-    std::vector<Button> buttons;
-    switch (flags & 0x0F) {
-      case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      case MB_ABORTRETRYIGNORE:
-        buttons = {
-            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-      case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        break;
-      case MB_YESNOCANCELALL:
-        buttons = {{QMessageBox::Yes, IDYES},
-                   {QMessageBox::No, IDNO},
-                   {QMessageBox::Cancel, IDCANCEL},
-                   {QMessageBox::YesToAll, IDALL}};
-        break;
-      case MB_RETRYCANCEL:
-        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-      default:
-        buttons = {{QMessageBox::Ok, IDOK}};
-        break;
-    }
+    const std::vector<Button> buttons = Buttons(flags);
     for (const Button& b : buttons) box.addButton(b.Std);
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QMessageBox::tr("&All"));
+    // Set, not left to the platform: its style's button order would choose
+    // one, and not the same in the two programs.
+    box.setDefaultButton(DefaultButton(buttons, flags).Std);
     kboMakePlainMessageBox(box);
     kboFitMessageBoxToCaption(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
@@ -149,10 +160,12 @@ TestDialogService::~TestDialogService() { SetDialogService(FPrevious); }
 
 int TestDialogService::MessageBox(const QString& text, const QString& caption, int flags) {
   Messages.push_back({kboMarkBidiControls(text), kboMarkBidiControls(caption), flags});
-  if (Answers.empty()) return DefaultAnswer;
-  const int answer = Answers.front();
-  Answers.erase(Answers.begin());
-  return answer;
+  int answer = DefaultAnswer;
+  if (!Answers.empty()) {
+    answer = Answers.front();
+    Answers.erase(Answers.begin());
+  }
+  return answer == PressReturn ? kboDefaultAnswer(flags) : answer;
 }
 
 int TestDialogService::ShowModal(QDialog& dialog) { return OnShowModal ? OnShowModal(dialog) : mrCancel; }

@@ -25,6 +25,10 @@ enum : int {
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
   MB_ICONINFORMATION = 0x40,
+  // The second button is the default, the one Return presses; else the
+  // first is. A question that grants access (opening what a file names,
+  // letting a script read or write, replacing a file) defaults to No.
+  MB_DEFBUTTON2 = 0x100,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDALL = 8 };
 // Results of modal dialogs.
@@ -42,6 +46,9 @@ enum : int {
   mrYesToAll = 10,
   mrClose = 11,
 };
+
+// The answer of a message box's default button, the one Return presses.
+int kboDefaultAnswer(int flags);
 
 class DialogService {
  public:
@@ -92,6 +99,8 @@ class TestDialogService : public DialogService {
   int MessageBox(const QString& text, const QString& caption, int flags) override;
   int ShowModal(QDialog& dialog) override;
 
+  // An answer that stands for Return: the box's default button.
+  static constexpr int PressReturn = 0;
   std::vector<int> Answers;  // taken from the front; empty: DefaultAnswer
   int DefaultAnswer = IDOK;
   std::function<int(QDialog&)> OnShowModal;  // unset: mrCancel

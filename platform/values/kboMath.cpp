@@ -26,14 +26,24 @@ int64_t ToInt64Checked(double v) {
 
 }  // namespace
 
-int64_t Round(double value) {
-  if (!std::isfinite(value)) RaiseInvalidFloatOp();
+double RoundFloat(double value) {
+  if (!std::isfinite(value)) return value;
   // std::nearbyint rounds in the current mode, which is round-to-nearest-even
   // unless someone changed it; compute explicitly to be independent of that.
   double r = std::floor(value);
   const double diff = value - r;
   if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
-  return ToInt64Checked(r);
+  return r;
+}
+
+int64_t Round(double value) {
+  if (!std::isfinite(value)) RaiseInvalidFloatOp();
+  return ToInt64Checked(RoundFloat(value));
+}
+
+int HeldPx(double value) {
+  if (std::isnan(value)) RaiseInvalidFloatOp();
+  return int(std::clamp(RoundFloat(value), -double(kboMaxHeldPx), double(kboMaxHeldPx)));
 }
 
 int64_t Trunc(double value) {

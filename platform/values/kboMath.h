@@ -20,6 +20,15 @@ KBO_EXCEPTION(EInvalidOp, EMathError);
 int64_t Round(double value);
 // A device coordinate: Round to an int.
 inline int RoundPx(double value) { return int(Round(value)); }
+// Round's rounding of any double, kept a double: nothing is out of range
+// (NaN and the infinities stay as they are).
+double RoundFloat(double value);
+// A device size or place worked out from sizes of any magnitude (a file's,
+// a script's): rounded as Round and held to +-kboMaxHeldPx, far beyond any
+// page at any resolution, so that a sum of three such stays an int.
+// EInvalidOp for NaN.
+constexpr int kboMaxHeldPx = 1 << 29;
+int HeldPx(double value);
 // Trunc: the integer part toward zero (-2.7 -> -2); EInvalidOp as Round.
 int64_t Trunc(double value);
 // Int and Frac of the runtime: the integer part toward zero as a double, and

@@ -80,7 +80,7 @@ void TkboPreview::SaveToFileDialog() {
   const QString fileName = kboPreparedFileName(dialog.selectedFiles().constFirst());
   if (QFileInfo::exists(fileName) &&
       Dialogs().MessageBox(Format(kboGet(511), {Variant(fileName)}), dialog.windowTitle(),
-                           MB_YESNO | MB_ICONQUESTION) != IDYES)
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   if (Report())
     Report()->ReportOptions()->Compressed = KbvFilters().indexOf(dialog.selectedNameFilter()) == 1;

@@ -182,8 +182,9 @@ bool TzqFolderFileAccess::Allows(const TzqScript* script, const QString& path, T
   const TzqScriptMessages& texts = zqScriptMessages();
   const QString& question =
       kind == TzqFileAccessKind::Write ? texts.SFileWriteQuestion : texts.SFileReadQuestion;
-  const bool allowed = Dialogs().MessageBox(Format(question, {Variant(QDir::toNativeSeparators(subject))}),
-                                            texts.mbConfirm, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  const bool allowed =
+      Dialogs().MessageBox(Format(question, {Variant(QDir::toNativeSeparators(subject))}), texts.mbConfirm,
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   answers[key] = allowed;
   return allowed;
 }

@@ -17,9 +17,14 @@
 #include "app/cupsprinter/kboCupsPrinterBackend.h"
 #include "app/qtprinter/kboQtPrinterBackend.h"
 #include "cups_testutil.h"
+#include "model/bases/kboCustomPreviewPages.h"
 #include "model/kernel/kboPrintTypes.h"
+#include "model/report/kboEngineOptions.h"
+#include "model/report/kboPrintOptions.h"
+#include "model/report/kboReport.h"
 #include "model/util/kboUtils.h"
 #include "pages/printer/kboPrinter.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "tests/pages/drawtext_testutil.h"
 
@@ -213,6 +218,28 @@ TEST_P(CupsPrint, PrintToFileWritesAPdf) {
   EXPECT_EQ(pdf.Texts, QStringList({"ONE", "TWO"}));
   // Nothing else is left beside it.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"report.pdf"}));
+}
+
+// A prepared report whose pages name what its file lacks prints every page
+// the preview shows: those that cannot be built as blank sheets.
+TEST_P(CupsPrint, APrintedReportHasASheetForEveryPageShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("damaged.pdf"));
+  kboSetPrinterBackend(MakeBackend(GetParam()));
+  const kbo::ScopeGuard restore([] { kboSetPrinterBackend(nullptr); });
+  const kbo::Owned<TkboReport> report(kbo::Create<TkboReport>(nullptr));
+  report->EngineOptions()->SetUnattended(true);
+  report->PrintOptions()->ShowDialog = false;
+  report->PrintOptions()->OutputFile = file;
+  TkboCustomPreviewPages* pages = report->PreviewPages();
+  ASSERT_TRUE(pages->LoadFromFile(QStringLiteral(KBO_TEST_DATA "/kbv/damaged_pages.kbv"), true));
+  ASSERT_EQ(pages->Count(), 7);
+  ASSERT_TRUE(pages->Print());
+  const PdfInfo pdf = ReadPdf(file);
+  ASSERT_TRUE(pdf.Valid);
+  EXPECT_EQ(pdf.Pages, 7);
+  EXPECT_EQ(pdf.Texts.join(u'|').toStdString(), "Sound|Kept|Kept||Kept||Sound");
 }
 
 TEST_P(CupsPrint, PrintToFileKeepsPagesOfMixedSheetsInOneFile) {

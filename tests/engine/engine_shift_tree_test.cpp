@@ -4,17 +4,18 @@
 // tree on bands of random views, thin lines, equal tops, sides a tolerance
 // apart and negative sizes included; and bands of twenty thousand views or
 // chains of twenty thousand child bands prepared in seconds.
-#include <QElapsedTimer>
 #include <map>
 #include <random>
 
 #include "engine/kboPositionOrder.h"
 #include "engine/kboShiftTree.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/resource_use.h"
 
 namespace {
 
-// Views and bands in the large cases, and the time each may take: seconds
+// Views and bands in the large cases, and the processor time each may take
+// (a loaded machine stretches the wall, not this): seconds
 // in an optimised build; unoptimised under the sanitizers, a quarter as many
 // in a minute.
 #ifdef NDEBUG
@@ -120,11 +121,10 @@ TEST_F(EngineTest, BandsOfTwentyThousandViewsBuildTheirShiftTreesInTime) {
       auto* memo = Make<TkboMemoView>(band, QString());
       memo->SetBounds((i % layout.Columns) * 7, (i / layout.Columns) * 20, 7, 20);
     }
-    QElapsedTimer clock;
-    clock.start();
+    const TResourceUse cost;
     band->ShiftChildren().clear();
     kbo::BuildShiftTree(band);
-    EXPECT_LT(clock.elapsed(), kScaleMs);
+    EXPECT_LT(cost.CpuSecondsUsed() * 1000, kScaleMs);
     // Each view of the first row hangs from the band, each other one from
     // the view above it.
     EXPECT_EQ(band->ShiftChildren().size(), std::min(layout.Columns, kScale));
@@ -140,10 +140,9 @@ TEST_F(EngineTest, ABandOfTwentyThousandViewsPreparesInTime) {
   for (int i = 0; i < kScale; ++i)
     AddMemo(band, QStringLiteral("Memo%1").arg(i), QStringLiteral("x"))
         ->SetBounds((i % 100) * 7, i / 100, 7, 1);
-  QElapsedTimer clock;
-  clock.start();
+  const TResourceUse cost;
   ASSERT_TRUE(Run());
-  EXPECT_LT(clock.elapsed(), kScaleMs);
+  EXPECT_LT(cost.CpuSecondsUsed() * 1000, kScaleMs);
   EXPECT_EQ(Tops(0, QStringLiteral("Memo%1").arg(kScale - 1)).size(), 1u);
 }
 
@@ -162,10 +161,9 @@ TEST_F(EngineTest, AChainOfTwentyThousandChildBandsPreparesInTime) {
       last->SetChild(child);
       last = child;
     }
-    QElapsedTimer clock;
-    clock.start();
+    const TResourceUse cost;
     ASSERT_TRUE(Run());
-    EXPECT_LT(clock.elapsed(), kScaleMs);
+    EXPECT_LT(cost.CpuSecondsUsed() * 1000, kScaleMs);
     EXPECT_EQ(pages->Count(), title ? 1 : int(kScale / kPageHeight) + 1);
     EXPECT_EQ(Tops(pages->Count() - 1, QStringLiteral("Memo%1").arg(kScale - 1)).size(), 1u);
   }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The walk of kobalo-viewer-qt over the sample reports made for it: a search
-through ten pages, paging through 500 pages, and the links of a page followed
-to another page and to the desktop's opener of web addresses."""
+through ten pages, paging through 500 pages, the links of a page followed
+to another page and to the desktop's opener of web addresses, and the links
+that ask first: Return on their question opens nothing."""
 
 import os
 import shlex
+import shutil
 import sys
 import time
 
@@ -22,6 +24,14 @@ START_BOUND = 20.0
 PAGE_LINK = "#C0E0FF"
 WEB_LINK = "#C0FFC0"
 URL = "https://example.org/kobalo-walk"
+# The links of its page 2 that ask first: a mail address that names a file
+# to attach, a file, and the detail template "detail.kbt" beside the report.
+MAIL_LINK = "#FFC0C0"
+MAIL = "mailto:someone@example.org?subject=Walk&attach=/etc/hostname"
+FILE_LINK = "#FFFFC0"
+DETAIL_LINK = "#FFC0FF"
+DETAIL = '<?xml version="1.0"?><TkboReport><TkboReportPage Name="Page1"/></TkboReport>'
+
 
 
 def report(walk, name):
@@ -110,16 +120,16 @@ def page_through_500(walk):
 
 
 def fake_opener(walk):
-    """An xdg-open of the walk's own, which writes what it is given into a
-    file: the program hands web addresses to the desktop's opener, which Qt
-    finds as xdg-open on PATH. Answers its folder and its file."""
+    """An xdg-open of the walk's own, which adds what it is given to a file,
+    a line a call: the program hands addresses and files to the desktop's
+    opener, which Qt finds as xdg-open on PATH. Answers its folder and its
+    file."""
     folder = os.path.join(walk.home, "bin")
     opened = os.path.join(walk.home, "opened.txt")
     os.makedirs(folder)
     script = os.path.join(folder, "xdg-open")
     with open(script, "w") as f:
-        part = shlex.quote(opened + ".part")
-        f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" > {part} && mv {part} {shlex.quote(opened)}\n')
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> {shlex.quote(opened)}\n')
     os.chmod(script, 0o755)
     return folder, opened
 
@@ -147,12 +157,17 @@ def link_centre(v, colour):
 def follow_links(walk):
     v = Viewer(walk)
     folder, opened = fake_opener(walk)
+    # The report and the detail template of its link, in a folder of the walk's own.
+    links = os.path.join(walk.home, "links.kbv")
+    shutil.copy(report(walk, "links.kbv"), links)
+    with open(os.path.join(walk.home, "detail.kbt"), "w") as f:
+        f.write(DETAIL)
 
     def start():
         path = os.environ["PATH"]
         os.environ["PATH"] = folder + os.pathsep + path
         try:
-            v.start(report(walk, "links.kbv"))
+            v.start(links)
         finally:
             os.environ["PATH"] = path
         v.wait_panel(0, "Page 1 of 4")
@@ -173,6 +188,59 @@ def follow_links(walk):
         v.no_other_window()
 
     walk.step("the web link goes to the desktop's opener", to_web)
+
+    def question(colour, what, says):
+        """Clicks the link of page 2 shown in colour: the question that comes
+        up says says. Answers the question's window."""
+        v.press("First")
+        v.wait_panel(0, "Page 1 of 4")
+        v.press("Next")
+        v.wait_panel(0, "Page 2 of 4")
+        walk.click(*wait_until(lambda: link_centre(v, colour), what))
+        box = v.new_window(f"the question before {what}")
+        wait_until(lambda: any(says in (n.name or "") for n in walk.nodes(role="label")), f'the question to say "{says}"')
+        return box
+
+    def detail_tab():
+        # The status bar names a link's value (the tab's name) too.
+        return walk.nodes(role="page tab", name="Details")
+
+    def returned(colour, what, says):
+        """Return on the question: it closes, and the window goes on (the
+        Next button answers) with nothing opened."""
+        box = question(colour, what, says)
+        walk.key("Return", wid=box)
+        wait_until(lambda: box not in walk.all_windows(), "the question to close")
+        v.press("Next")
+        v.wait_panel(0, "Page 3 of 4")
+        v.no_other_window()
+        expect(read(opened) == URL + "\n", f'the opener was given more than the web link: "{read(opened)}"')
+        expect(not detail_tab(), "a tab of the detail report opened")
+
+    def yes(box):
+        button = wait_until(lambda: walk.nodes(role="push button", name="Yes"), "the Yes button of the question")
+        walk.click(*v.center(button[-1]))
+        wait_until(lambda: box not in walk.all_windows(), "the question to close")
+
+    for colour, what, says in (
+        (MAIL_LINK, "the mail link naming a file", f'Open "{MAIL}"'),
+        (FILE_LINK, "the link to a file", 'Open "/etc/hostname"'),
+        (DETAIL_LINK, "the link to a detail template", "Load the report template"),
+    ):
+        walk.step(f"Return on the question before {what} opens nothing", lambda c=colour, w=what, q=says: returned(c, w, q))
+
+    def mail_yes():
+        # The opener sees what Yes opens: Return above gave it nothing.
+        yes(question(MAIL_LINK, "the mail link naming a file", f'Open "{MAIL}"'))
+        wait_until(lambda: read(opened) == URL + "\n" + MAIL + "\n", f'the opener to be given the mail link (it has "{read(opened)}")')
+
+    walk.step("Yes on the question before the mail link opens it", mail_yes)
+
+    def detail_yes():
+        yes(question(DETAIL_LINK, "the link to a detail template", "Load the report template"))
+        wait_until(detail_tab, "the tab of the detail report")
+
+    walk.step("Yes on the question before the detail template shows it in a tab", detail_yes)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 

@@ -385,17 +385,21 @@ void WritePages500(const QString& fileName) {
 }
 
 // A big link of one colour, so that a click finds it on the screen.
-void PutLink(TkboBand* band, const QString& name, const QString& text, double top, TColor colour,
-             TkboHyperlinkKind kind, const QString& value) {
+TkboMemoView* PutLink(TkboBand* band, const QString& name, const QString& text, double top, TColor colour,
+                      TkboHyperlinkKind kind, const QString& value) {
   TkboMemoView* link = Make<TkboMemoView>(band, name, 0, top, 400, 100);
   link->SetText(text);
   kbo::As<TkboBrushFill>(link->Fill())->SetBackColor(colour);
   link->Hyperlink()->SetKind(kind);
   link->Hyperlink()->SetValue(value);
+  return link;
 }
 
 // Four pages; page 1 has two links: to page 3 by its number (light blue,
-// #C0E0FF on the screen) and to a web address (light green, #C0FFC0).
+// #C0E0FF on the screen) and to a web address (light green, #C0FFC0). Page 2
+// has three that ask first: a mail address that names a file to attach
+// (pink, #FFC0C0), a file (light yellow, #FFFFC0) and a detail template
+// "detail.kbt" beside the report (light magenta, #FFC0FF).
 void WriteLinks(const QString& fileName) {
   TSampleRun run;
   run.Report->ReportOptions()->Name = QStringLiteral("Links");
@@ -405,11 +409,21 @@ void WriteLinks(const QString& fileName) {
           QStringLiteral("3"));
   PutLink(links, QStringLiteral("ToTheWeb"), QStringLiteral("To the web"), 150, 0xC0FFC0, hkURL,
           QStringLiteral("https://example.org/kobalo-walk"));
+  auto* asking = MakeBand<TkboMasterData>(titled.Page, QStringLiteral("Asking"), 400);
+  PutLink(asking, QStringLiteral("MailAFile"), QStringLiteral("Mail a file"), 10, 0xC0C0FF, hkURL,
+          QStringLiteral("mailto:someone@example.org?subject=Walk&attach=/etc/hostname"));
+  PutLink(asking, QStringLiteral("AFile"), QStringLiteral("A file"), 150, 0xC0FFFF, hkURL,
+          QStringLiteral("/etc/hostname"));
+  PutLink(asking, QStringLiteral("ADetail"), QStringLiteral("A detail template"), 290, 0xFFC0FF,
+          hkDetailReport, QStringLiteral("Details"))
+      ->Hyperlink()
+      ->SetDetailReport(QStringLiteral("detail.kbt"));
   run.Start();
   run.PutTitledPages(
       titled, 4, [](int i) { return QStringLiteral("Links, page %1").arg(i); },
       [&](int i) {
         if (i == 1) run.Put(links, 40);
+        if (i == 2) run.Put(asking, 40);
       });
   run.Save(fileName);
 }

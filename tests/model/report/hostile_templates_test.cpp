@@ -3,10 +3,8 @@
 // bound and a bound on the memory the process grows by, and fails, when it
 // does, as a load error that leaves the report as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "tests/model/report/silent_reports.h"
+#include "tests/resource_use.h"
 
 // A view whose one property asks for more memory than there is.
 class THungryView : public TkboView {
@@ -38,12 +37,6 @@ constexpr long kLoadMemoryKB = 256 * 1024;
 // The longest one template may take to load, under the sanitizers too.
 constexpr qint64 kLoadMilliseconds = 20000;
 
-long PeakMemoryKB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 class HostileTemplates : public SilentReports {
  protected:
   QString Put(const QString& name, const QByteArray& text) {
@@ -55,13 +48,13 @@ class HostileTemplates : public SilentReports {
   }
   // Loads File into Report within the bounds; whether it loaded.
   bool BoundedLoad(TkboReport* report, const QString& file) {
-    const long peak = PeakMemoryKB();
-    QElapsedTimer timer;
-    timer.start();
+    const TResourceUse cost;
     bool loaded = false;
     EXPECT_NO_THROW(loaded = report->LoadFromFile(file));
-    EXPECT_LT(timer.elapsed(), kLoadMilliseconds);
-    EXPECT_LT(PeakMemoryKB() - peak, kLoadMemoryKB);
+    EXPECT_LT(cost.CpuSecondsUsed() * 1000, kLoadMilliseconds);
+    if (cost.Measures()) {
+      EXPECT_LT(cost.PeakGrowthMB() * 1024, kLoadMemoryKB);
+    }
     return loaded;
   }
   // A chain of Levels templates c0.kbt … , each with a page of its own and

@@ -11,6 +11,7 @@
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
+#include "script/core/zq_iobjects.h"
 #include "tests/model/scriptreport/report_library_fixture.h"
 #include "tests/model/test_drawtext.h"
 
@@ -146,6 +147,27 @@ TEST_F(ReportLibrary, AMemoReachesItsAncestorsMembers) {
   EXPECT_EQ(Output(), "5|8|True|True|True|True|2|one\ntwo\n|tag|True|True|36|2|True|6|two|False");
   EXPECT_TRUE(report->Objects().isEmpty());
   EXPECT_EQ(report->Variables()->Count(), 0);
+}
+
+// Objects and AllObjects read over and over, and never freed, leave nothing
+// behind: each is the object's own list, filled anew by every read, and it
+// goes with the object; one the script freed is made again.
+TEST_F(ReportLibrary, ReadsOfAnObjectsListsLeaveNothingBehind) {
+  EXPECT_EQ(RunHost("var L, A: TList; I: Integer; begin"
+                    " for I := 1 to 1000 do begin L := MasterData1.Objects; A := Report.AllObjects end;"
+                    " Print(L); Print(A); Print(L = MasterData1.Objects); Print(A.Count);"
+                    " TkboMemoView.Create(MasterData1); Print(MasterData1.Objects.Count);"
+                    " L.Free; Print(MasterData1.Objects.Count) end."),
+            "");
+  ASSERT_EQ(Printed.size(), 6);
+  EXPECT_EQ(Printed.mid(2).join(u'|').toStdString(), "True|6|3|3");
+  const Variant objects(Printed[0].toLongLong()), all(Printed[1].toLongLong());
+  EXPECT_NE(zqFindObject(all), nullptr);
+  Host.reset();
+  TObject::Free(report);
+  report = nullptr;
+  EXPECT_EQ(zqFindObject(objects), nullptr);
+  EXPECT_EQ(zqFindObject(all), nullptr);
 }
 
 TEST_F(ReportLibrary, DatesReadThroughTheirPatterns) {

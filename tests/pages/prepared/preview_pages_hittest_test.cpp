@@ -232,6 +232,23 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
       {"mailto:someone@example.com?subject=Invoice&x-unknown=1", IDNO, true, nullptr},
       {"mailto:someone@example.com?attach=/etc/shadow&subject=Invoice <b>x</b>", IDYES, true,
        "mailto:someone@example.com?attach=/etc/shadow&subject=Invoice%20%3Cb%3Ex%3C/b%3E"},
+      // What a mail program may take apart otherwise than this check: a
+      // fragment, a ";" between fields, a "?" or "&" in the recipients once
+      // decoded (or encoded twice), an authority.
+      {"mailto:someone@example.com?subject=x#&attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com#attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=x#", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=x;attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com?subject=x;body=y", IDNO, false, same},
+      {"mailto:someone@example.com%3Fattach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com%3fsubject=x%26attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com%253Fattach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com&attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto:someone@example.com;attach=/etc/shadow", IDNO, true, nullptr},
+      {"mailto://someone@example.com/?subject=x", IDNO, true, nullptr},
+      {"mailto:someone@example.com?%53ubject=x&B%4FDY=y", IDNO, false, same},
+      {"mailto:a@example.com,b@example.com?cc=c@example.com", IDNO, false, same},
+      {"mailto:someone@example.com?subject=x;attach=/etc/shadow", IDYES, true, same},
       // Markup and bidirectional controls are no address.
       {"<h1>Invoice</h1><br><br><br><br>file:///etc/passwd", IDNO, true, nullptr},
       {"/home/someone/invoice\u202Efdp.desktop", IDYES, true, same,
@@ -240,6 +257,10 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
        "[U+2067][U+200F]invoice[U+2069].desktop[U+061C]"},
       {"file:///etc/passwd", IDYES, true, same},
       {"file:///etc/passwd", IDNO, true, nullptr},
+      // Return answers No.
+      {"file:///etc/passwd", TestDialogService::PressReturn, true, nullptr},
+      {"/home/someone/report.pdf", TestDialogService::PressReturn, true, nullptr},
+      {"mailto:someone@example.com?attachment=/etc/shadow", TestDialogService::PressReturn, true, nullptr},
       {"/home/someone/report.pdf", IDYES, true, same},
       {"javascript:alert(1)", IDNO, true, nullptr},
       {"ftp://example.com/file", IDNO, true, nullptr},
@@ -253,8 +274,8 @@ TEST_F(PreviewPagesHitTest, WebAndMailAddressesOpenOthersOnlyWhenTheUserAgrees) 
     dialogs.DefaultAnswer = c.Answer;
     opener.Opened.clear();
     ClickLink(hkURL, value);
-    ASSERT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
-    if (c.Asks) {
+    EXPECT_EQ(dialogs.Messages.size(), c.Asks ? 1u : 0u);
+    if (c.Asks && !dialogs.Messages.empty()) {
       const QString asked = c.Asked ? QString::fromUtf8(c.Asked) : value;
       EXPECT_TRUE(dialogs.Messages[0].Text.contains(u'"' + asked + u'"'))
           << dialogs.Messages[0].Text.toStdString();
@@ -340,6 +361,7 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadAfterTheUserAgreesOthersNev
   const Case cases[] = {
       {"detail.kbt", IDYES, detail, {}, detail},
       {"detail.kbt", IDNO, detail, {}, {}},
+      {"detail.kbt", TestDialogService::PressReturn, detail, {}, {}},  // Return answers No
       {"sub/deeper.kbt", IDYES, Real("main/sub/deeper.kbt"), {}, Real("main/sub/deeper.kbt")},
       {"sub/../detail.kbt", IDYES, detail, {}, detail},
       {"missing.kbt", IDYES, {}, {}, {}},
@@ -349,7 +371,7 @@ TEST_F(DetailReportTest, TemplatesInsideTheFolderLoadAfterTheUserAgreesOthersNev
       {"link.kbt", IDYES, {}, outside, {}},  // leads outside
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name.toStdString() + (c.Answer == IDYES ? " yes" : " no"));
+    SCOPED_TRACE(c.Name.toStdString() + (c.Answer == IDYES ? " yes" : c.Answer == IDNO ? " no" : " Return"));
     dialogs.Messages.clear();
     dialogs.DefaultAnswer = c.Answer;
     preview->Calls.clear();

@@ -372,6 +372,11 @@ TEST_F(PrintDialogTest, PrintToFileHandsThePrinterAPdfName) {
       // The name asked about is the final one, old.pdf, not old.prn.
       {"replacing refused", dir.filePath("old.prn"), {IDNO}, mrCancel, "kept"},
       {"replacing confirmed", dir.filePath("old.prn"), {IDYES}, mrOk, existing},
+      {"Return on the question keeps the file",
+       dir.filePath("old.prn"),
+       {TestDialogService::PressReturn},
+       mrCancel,
+       "kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

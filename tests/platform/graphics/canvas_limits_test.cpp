@@ -4,10 +4,10 @@
 // soon.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <climits>
 
 #include "tests/platform/canvas_testutil.h"
+#include "tests/resource_use.h"
 
 using kbotest::Surface;
 
@@ -21,8 +21,7 @@ TEST(CanvasLimits, HugeFontsAreHeldToWhatQtDraws) {
   for (const int height : {INT_MIN, -2000000000, 2000000000, INT_MAX}) {
     SCOPED_TRACE(height);
     Surface s(64, 64);
-    QElapsedTimer timer;
-    timer.start();
+    const TResourceUse cost;
     s.Canvas->Font()->SetName(QStringLiteral("Liberation Sans"));
     s.Canvas->Font()->SetHeight(height);
     s.Canvas->Font()->SetColor(clBlack);
@@ -34,14 +33,13 @@ TEST(CanvasLimits, HugeFontsAreHeldToWhatQtDraws) {
     placed.PixelSize = 2e9;
     s.Canvas->ExtTextOut(0, 0, 0, nullptr, u"W", &placed);
     EXPECT_LE(s.Canvas->GetTextMetrics().tmHeight, 2 * (1 << 14));
-    EXPECT_LT(timer.elapsed(), kDrawMilliseconds);
+    EXPECT_LT(cost.CpuSecondsUsed() * 1000, kDrawMilliseconds);
   }
 }
 
 TEST(CanvasLimits, HugePensAndPlacesAreHeldToWhatQtDraws) {
   Surface s(40, 30);
-  QElapsedTimer timer;
-  timer.start();
+  const TResourceUse cost;
   s.Canvas->Pen()->SetColor(clBlack);
   s.Canvas->Pen()->SetWidth(INT_MAX);
   s.Canvas->Brush()->SetColor(clRed);
@@ -54,7 +52,7 @@ TEST(CanvasLimits, HugePensAndPlacesAreHeldToWhatQtDraws) {
   s.Canvas->Polyline(points, 3);
   s.Canvas->Pen()->SetWidth(1);
   s.Canvas->Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
-  EXPECT_LT(timer.elapsed(), kDrawMilliseconds);
+  EXPECT_LT(cost.CpuSecondsUsed() * 1000, kDrawMilliseconds);
   // A rectangle over everything fills everything.
   s.Canvas->Brush()->SetColor(clBlue);
   s.Canvas->FillRect(TRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));

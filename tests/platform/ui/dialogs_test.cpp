@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/graphics/kboFont.h"
@@ -72,6 +74,47 @@ TEST(MessageBoxes, TheFourButtonQuestionAnswersEachButton) {
     EXPECT_EQ(Dialogs().MessageBox("Replace?", "Confirm", MB_YESNOCANCELALL | MB_ICONQUESTION), c.Answer);
     captions.sort();
     EXPECT_EQ(captions, QStringList({"&All", "&No", "&Yes", "Cancel"}));
+  }
+}
+
+// Return presses the default button: the first, or the second where the
+// flags ask for it, as a question that grants access does (No). The test
+// service answers Return alike.
+TEST(MessageBoxes, ReturnAnswersTheDefaultButton) {
+  const struct {
+    int Flags;
+    int Answer;
+  } cases[] = {
+      {MB_OK, IDOK},
+      {MB_OKCANCEL, IDOK},
+      {MB_YESNO, IDYES},
+      {MB_YESNOCANCEL, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCELALL | MB_DEFBUTTON2, IDNO},
+      {MB_OK | MB_DEFBUTTON2, IDOK},  // a box of one button has no second
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      // Where the window system would deliver the key.
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      QApplication::sendEvent(target, &release);
+      // A box that Return did not close fails the case, and goes.
+      QTimer::singleShot(0, [open = QPointer<QMessageBox>(box)] {
+        if (open) open->reject();
+      });
+    });
+    EXPECT_EQ(Dialogs().MessageBox("Open it?", "Confirm", c.Flags), c.Answer);
+    EXPECT_EQ(kboDefaultAnswer(c.Flags), c.Answer);
+    TestDialogService service;
+    service.DefaultAnswer = TestDialogService::PressReturn;
+    EXPECT_EQ(service.MessageBox("Open it?", "Confirm", c.Flags), c.Answer);
   }
 }
 

@@ -37,6 +37,30 @@ TEST(Math, RoundHalvesToEven) {
   EXPECT_THROW(Round(-INFINITY), EInvalidOp);
 }
 
+// Sizes of any magnitude: RoundFloat rounds as Round and keeps what no
+// integer holds; HeldPx rounds and holds to +-kboMaxHeldPx, and only NaN
+// fails.
+TEST(Math, RoundFloatAndHeldPixels) {
+  const struct {
+    double In, Rounded;
+    int Held;
+  } rows[] = {{2.5, 2, 2},
+              {-3.5, -4, -4},
+              {536870911.5, 536870912, kboMaxHeldPx},
+              {3e9, 3e9, kboMaxHeldPx},
+              {-1e300, -1e300, -kboMaxHeldPx},
+              {INFINITY, INFINITY, kboMaxHeldPx},
+              {-INFINITY, -INFINITY, -kboMaxHeldPx}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(RoundFloat(r.In), r.Rounded) << r.In;
+    EXPECT_EQ(HeldPx(r.In), r.Held) << r.In;
+  }
+  EXPECT_TRUE(std::isnan(RoundFloat(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_THROW(HeldPx(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
+  // A sum of three held values stays an int.
+  EXPECT_LE(3 * int64_t(kboMaxHeldPx), int64_t(std::numeric_limits<int>::max()));
+}
+
 TEST(Math, TruncIntFrac) {
   EXPECT_EQ(Trunc(-2.7), -2);
   EXPECT_EQ(Trunc(2.7), 2);

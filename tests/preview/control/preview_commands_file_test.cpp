@@ -58,9 +58,11 @@ TEST_F(PreviewFiles, ReplacingAFileIsAskedAboutTheNameWritten) {
   const QString written = TempFile("report.kbv");
   WriteFile(written, "old");
   PickInDialog(TempFile("report.txt"));
-  Dialogs.Answers = {IDNO};
+  // No, and Return, keep the file.
+  Dialogs.Answers = {IDNO, TestDialogService::PressReturn};
   P->SaveToFileDialog();
-  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  P->SaveToFileDialog();
+  ASSERT_EQ(Dialogs.Messages.size(), 2u);
   EXPECT_TRUE(Dialogs.Messages[0].Text.contains(written)) << Dialogs.Messages[0].Text.toStdString();
   EXPECT_EQ(FileBytes(written), "old");
   EXPECT_FALSE(QFile::exists(TempFile("report.txt")));
@@ -71,7 +73,7 @@ TEST_F(PreviewFiles, ReplacingAFileIsAskedAboutTheNameWritten) {
   // A new name is written without a question.
   PickInDialog(TempFile("copy"));
   P->SaveToFileDialog();
-  EXPECT_EQ(Dialogs.Messages.size(), 2u);
+  EXPECT_EQ(Dialogs.Messages.size(), 3u);
   EXPECT_EQ(FileBytes(TempFile("copy.kbv")), FileBytes(written));
 }
 

@@ -128,7 +128,7 @@ TEST_F(ZqFileAccess, TheUserAllowsWritesPerFileAndReadsPerFolder) {
       Dialogs.Messages[0].Text,
       QStringLiteral("The report's script wants to write the file \"%1\". Allow?").arg(Canonical(path)));
   EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Confirm"));
-  EXPECT_EQ(Dialogs.Messages[0].Flags, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(Dialogs.Messages[0].Flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   // Reading there is asked apart, for the folder, and the no holds too.
   Dialogs.Answers = {IDNO};
   EXPECT_THROW(RunWith(load, path), EzqFileAccessDenied);
@@ -282,7 +282,8 @@ TEST_F(ZqFileAccess, WhatIsAllowedAskedOrRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const QString name = expand(c.Name);
-    for (const int answer : {IDYES, IDNO}) {
+    // Return answers No.
+    for (const int answer : {int(IDYES), int(IDNO), TestDialogService::PressReturn}) {
       Dialogs.Messages.clear();
       Dialogs.DefaultAnswer = answer;
       EXPECT_EQ(allows(attended, name, c.Kind), c.Attended == 'A' || (c.Attended == 'Q' && answer == IDYES));
