@@ -4,9 +4,10 @@
 #include <QClipboard>
 #include <QIcon>
 #include <QImageReader>
-#include <QMimeData>
 
+#include "editors/picture/kboClipboardPicture.h"
 #include "model/bases/kboCustomDesigner.h"
+#include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
@@ -67,6 +68,7 @@ QString TkboPictureEditorForm::FileFilter() {
 }
 
 void TkboPictureEditorForm::LoadFile(const QString& fileName) {
+  const kbo::TPixelAccountScope charged(FPixelAccount);
   // Read into a picture of its own, so a failure keeps the shown one.
   TPicture loaded;
   loaded.LoadFromFile(fileName);
@@ -86,17 +88,15 @@ void TkboPictureEditorForm::CopyBClick() {
 }
 
 void TkboPictureEditorForm::PasteBClick() {
-  const QMimeData* mime = QApplication::clipboard()->mimeData();
-  const QImage image = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
-  if (image.isNull()) {
-    Dialogs().MessageBox(kboResources().Get(QStringLiteral("erInvalidImg")), windowTitle(),
-                         MB_OK | MB_ICONERROR);
-    return;
+  const kbo::TPixelAccountScope charged(FPixelAccount);
+  QString refused;
+  try {
+    if (kboPasteClipboardPicture(QApplication::clipboard()->mimeData(), FPicture)) return UpdateImage();
+    refused = kboResources().Get(QStringLiteral("erInvalidImg"));
+  } catch (const Exception& e) {
+    refused = e.Message();
   }
-  auto* graphic = new TPortableNetworkGraphic;
-  graphic->SetImage(image);
-  FPicture.TakeGraphic(graphic);
-  UpdateImage();
+  Dialogs().MessageBox(refused, windowTitle(), MB_OK | MB_ICONERROR);
 }
 
 void TkboPictureEditorForm::ClearBClick() {
@@ -127,8 +127,9 @@ QPixmap kboPicturePixmap(TPicture& picture, QSize box, bool* stretched) {
   return QPixmap::fromImage(Render(picture.Graphic(), larger ? size.scaled(box, Qt::KeepAspectRatio) : size));
 }
 
-bool kboEditPicture(TPicture& picture, QWidget* parent) {
+bool kboEditPicture(TPicture& picture, QWidget* parent, std::shared_ptr<kbo::TPixelAccount> account) {
   TkboPictureEditorForm form(parent);
+  form.SetPixelAccount(std::move(account));
   form.Picture()->Assign(&picture);
   form.UpdateImage();
   if (kboShowDialog(form) != mrOk) return false;
@@ -142,5 +143,6 @@ bool kboOpenPictureEditor(TkboCustomDesigner& designer, TObject* object) {
     const kbo::PropInfo* prop = object->ClassType().FindProperty(QStringLiteral("Picture"));
     picture = prop && prop->GetObj ? kbo::As<TPicture>(prop->GetObj(object)) : nullptr;
   }
-  return picture && kboEditPicture(*picture, kboDialogParent(&designer));
+  return picture && kboEditPicture(*picture, kboDialogParent(&designer),
+                                   designer.Report() ? designer.Report()->PixelAccount() : nullptr);
 }

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <memory>
 #include <span>
 
 #include "designer/dialogs/kboDialogBase.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/graphics/kboPixelBudget.h"
 #include "ui_kboEditPicture.h"
 
 class TObject;
@@ -19,6 +21,9 @@ class TkboPictureEditorForm : public QDialog, public Ui::kboEditPicture {
   explicit TkboPictureEditorForm(QWidget* parent = nullptr);
 
   TPicture* Picture() { return &FPicture; }
+  // The account the pictures loaded or pasted are charged to (a report's);
+  // null for the current one.
+  void SetPixelAccount(std::shared_ptr<kbo::TPixelAccount> value) { FPixelAccount = std::move(value); }
   // Whether the picture is drawn scaled down to the view.
   bool Stretched() const { return FStretched; }
 
@@ -27,6 +32,8 @@ class TkboPictureEditorForm : public QDialog, public Ui::kboEditPicture {
   void LoadFile(const QString& fileName);
   void LoadBClick();
   void CopyBClick();
+  // Takes the clipboard's picture (kboPasteClipboardPicture), or tells why
+  // it took none and keeps the picture.
   void PasteBClick();
   void ClearBClick();
   // The status line and the view, after every change.
@@ -41,11 +48,14 @@ class TkboPictureEditorForm : public QDialog, public Ui::kboEditPicture {
 
  private:
   TPicture FPicture;
+  std::shared_ptr<kbo::TPixelAccount> FPixelAccount;
   bool FStretched = false;
 };
 
-// Shows the dialog on Picture, which takes the result on OK.
-bool kboEditPicture(TPicture& picture, QWidget* parent = nullptr);
+// Shows the dialog on Picture, which takes the result on OK; the pictures
+// it reads are charged to Account (null for the current one).
+bool kboEditPicture(TPicture& picture, QWidget* parent = nullptr,
+                    std::shared_ptr<kbo::TPixelAccount> account = nullptr);
 // The picture drawn at its own size, or scaled down into Box (keeping its
 // aspect) when it is larger either way, which Stretched then tells; a null
 // pixmap for an empty picture.

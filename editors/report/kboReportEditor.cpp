@@ -157,7 +157,7 @@ void TkboReportEditorForm::BrowseBClick() {
 void TkboReportEditorForm::PictureBClick() {
   TPicture edited;
   edited.Assign(&FPicture);
-  if (!kboEditPicture(edited, this)) return;
+  if (!kboEditPicture(edited, this, FReport->PixelAccount())) return;
   FPicture.Assign(&edited);
   ShowPicture();
 }

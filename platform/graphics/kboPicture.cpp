@@ -213,7 +213,11 @@ void TBitmap::Assign(TPersistent* source) {
 void TBitmap::LoadFromStream(TStream& stream) {
   const QByteArray bytes = stream.ReadAll();
   if (bytes.isEmpty()) return SetImage(QImage());
-  std::shared_ptr<const kbo::TDecodedRaster> decoded = kbo::DecodeRaster(bytes);
+  SetDecoded(kbo::DecodeRaster(bytes));
+  if (kbo::RasterFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
+}
+
+void TBitmap::SetDecoded(std::shared_ptr<const kbo::TDecodedRaster> decoded) {
   if (FCanvas) FCanvas->SetDevice(nullptr);
   FEmptySize = QSize();
   FImage = decoded->Image();
@@ -221,7 +225,6 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (FCanvas) FCanvas->SetDevice(&FImage);
   Changed();
   FDecoded = std::move(decoded);
-  if (kbo::RasterFormatOf(bytes) == FileFormat()) FKeptBytes = bytes;
 }
 
 void TBitmap::SaveToStream(TStream& stream) {

@@ -108,6 +108,9 @@ class TBitmap : public TGraphic {
   // EInvalidGraphic for data in no such format or over the budget.
   // Data in the class's own file format is kept and written back unchanged.
   void LoadFromStream(TStream& stream) override;
+  // Shows Decoded's pixels (kbo::DecodeRaster, kbo::TakeRaster), sharing
+  // them.
+  void SetDecoded(std::shared_ptr<const kbo::TDecodedRaster> decoded);
   // The kept bytes, else the pixels encoded in SaveFormat.
   void SaveToStream(TStream& stream) override;
   // A 32-bit length, then the file image; a length past the stream's end

@@ -19,8 +19,11 @@ bool TPixelAccount::MakeRoom(int64_t pixels) {
   if (FReclaims.empty() || FReclaiming) return false;
   FReclaiming = true;
   const ScopeGuard done([this] { FReclaiming = false; });
-  // A reclaim may remove itself or others.
-  for (const auto& [owner, reclaim] : std::vector(FReclaims)) {
+  // The latest first: what is held for a moment (a reload's decodes) goes
+  // before what is kept for good (pages kept built). A reclaim may remove
+  // itself or others.
+  const std::vector reclaims(FReclaims.rbegin(), FReclaims.rend());
+  for (const auto& [owner, reclaim] : reclaims) {
     reclaim();
     if (pixels <= Room()) return true;
   }

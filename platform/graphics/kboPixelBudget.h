@@ -37,9 +37,9 @@ class TPixelAccount {
   // Whether Pixels more fit; when they do not, the reclaim is asked first
   // to let go of pictures kept only for speed.
   bool MakeRoom(int64_t pixels);
-  // Reclaim is called, with those others added, when a decode does not fit
-  // (the prepared pages drop the pages they keep built), until Owner
-  // removes it.
+  // Reclaim is called, with those others added (the latest first), when a
+  // decode does not fit (the prepared pages drop the pages they keep built),
+  // until Owner removes it.
   void AddReclaim(const void* owner, std::function<void()> reclaim);
   void RemoveReclaim(const void* owner);
 

@@ -95,6 +95,19 @@ QImage ReadImage(const QByteArray& bytes, const QByteArray& format, int64_t room
   return reader.read();
 }
 
+// Image, once it fits the budget, in the form every bitmap shows, charged
+// to Account.
+std::shared_ptr<const TDecodedRaster> Kept(const QByteArray& bytes, QImage image,
+                                           const std::shared_ptr<TPixelAccount>& account) {
+  CheckFits(image.size(), *account);
+  const bool alpha = image.hasAlphaChannel();
+  image =
+      std::move(image).convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  image.setDotsPerMeterX(kboScreenDotsPerMetre);
+  image.setDotsPerMeterY(kboScreenDotsPerMetre);
+  return std::make_shared<const TDecodedRaster>(bytes, std::move(image), account);
+}
+
 }  // namespace
 
 TDecodedRaster::TDecodedRaster(QByteArray bytes, QImage image, std::shared_ptr<TPixelAccount> account)
@@ -135,22 +148,24 @@ std::shared_ptr<const TDecodedRaster> DecodeRaster(const QByteArray& bytes) {
     account->CountRefusal();
     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
   }
-  CheckFits(image.size(), *account);
-  const bool alpha = image.hasAlphaChannel();
-  image =
-      std::move(image).convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  image.setDotsPerMeterX(kboScreenDotsPerMetre);
-  image.setDotsPerMeterY(kboScreenDotsPerMetre);
-  auto decode = std::make_shared<const TDecodedRaster>(bytes, std::move(image), account);
+  auto decode = Kept(bytes, std::move(image), account);
   const std::lock_guard lock(LiveDecodesLock());
   LiveDecodeMap().insert({decode->Hash(), {decode.get(), decode}});
   return decode;
 }
 
-TDecodeHold::TDecodeHold(const std::shared_ptr<TPixelAccount>& account) {
-  for (auto& decode : LiveDecodesOf(std::nullopt))
-    if (decode->Account() == account) FHeld.push_back(std::move(decode));
+std::shared_ptr<const TDecodedRaster> TakeRaster(const QImage& image) {
+  if (image.isNull()) throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+  return Kept(QByteArray(), image, CurrentPixelAccount());
 }
+
+TDecodeHold::TDecodeHold(std::shared_ptr<TPixelAccount> account) : FAccount(std::move(account)) {
+  for (auto& decode : LiveDecodesOf(std::nullopt))
+    if (decode->Account() == FAccount) FHeld.push_back(std::move(decode));
+  FAccount->AddReclaim(this, [this] { FHeld.clear(); });
+}
+
+TDecodeHold::~TDecodeHold() { FAccount->RemoveReclaim(this); }
 
 int PictureAllocationLimit() { return AllocationLimitFor(PicturePixelLimit); }
 

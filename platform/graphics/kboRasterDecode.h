@@ -26,7 +26,7 @@ class TDecodedRaster {
   TDecodedRaster(const TDecodedRaster&) = delete;
   TDecodedRaster& operator=(const TDecodedRaster&) = delete;
 
-  // The file image the pixels came from.
+  // The file image the pixels came from; empty for pixels taken.
   const QByteArray& Bytes() const { return FBytes; }
   // Opaque RGB, or premultiplied alpha where the file has alpha.
   const QImage& Image() const { return FImage; }
@@ -50,14 +50,25 @@ class TDecodedRaster {
 // allocates the pixels, which no header decides.
 std::shared_ptr<const TDecodedRaster> DecodeRaster(const QByteArray& bytes);
 
+// Pixels decoded elsewhere (an image another part of the program put on
+// the clipboard), within the budget and charged as a decode is; no file
+// image, and shared with no other decode. Raises EInvalidGraphic for a null
+// image and over the budget.
+std::shared_ptr<const TDecodedRaster> TakeRaster(const QImage& image);
+
 // Keeps the live decodes charged to an account alive while it lives, so
 // that pictures read again meanwhile (a template reloaded) share them
-// rather than decode them anew.
+// rather than decode them anew. They are kept only for speed: a decode that
+// would not fit beside them lets them go.
 class [[nodiscard]] TDecodeHold {
  public:
-  explicit TDecodeHold(const std::shared_ptr<TPixelAccount>& account);
+  explicit TDecodeHold(std::shared_ptr<TPixelAccount> account);
+  ~TDecodeHold();
+  TDecodeHold(const TDecodeHold&) = delete;
+  TDecodeHold& operator=(const TDecodeHold&) = delete;
 
  private:
+  std::shared_ptr<TPixelAccount> FAccount;
   std::vector<std::shared_ptr<const TDecodedRaster>> FHeld;
 };
 

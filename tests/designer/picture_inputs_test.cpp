@@ -34,8 +34,8 @@
 #include "platform/ui/kboDialogs.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 #include "script/files/zq_ifileaccess.h"
-#include "tests/designer/raster_inputs.h"
 #include "tests/designer/test_designer.h"
+#include "tests/raster_inputs.h"
 #include "tests/resource_use.h"
 
 namespace {
@@ -505,3 +505,43 @@ INSTANTIATE_TEST_SUITE_P(EachWayIn, PictureBudget,
                                                               Way::Clipboard, Way::FileLink),
                                             ::testing::ValuesIn(BudgetRows())),
                          BudgetRowName);
+
+// ---------------------------------------------------------------------------
+// Reading a template over another
+
+namespace {
+
+class PictureReload : public ::testing::Test, protected PictureWays {
+ protected:
+  // Three pictures of 1024 x 1024, different for each Seed.
+  static std::vector<QByteArray> Pictures(int seed) {
+    return {raster_inputs::Png(1024, 1024, seed), raster_inputs::Png(1024, 1024, seed + 1),
+            raster_inputs::Png(1024, 1024, seed + 2)};
+  }
+  static int Shown(const std::vector<TPicture*>& pictures) {
+    int shown = 0;
+    for (TPicture* picture : pictures) shown += picture && !picture->Empty();
+    return shown;
+  }
+};
+
+}  // namespace
+
+// The pictures a template read replaces are kept while it reads, so that
+// those it reads again are not decoded anew; they are kept only for speed,
+// and give up their room to the pictures of another template.
+TEST_F(PictureReload, ATemplateReadOverAnotherSharesItsPicturesOrTakesTheirRoom) {
+  constexpr int64_t picture = 1024 * 1024;
+  kbo::TPixelAccount& account = *Report->PixelAccount();
+  account.SetLimit(3 * picture + picture / 2);
+  ASSERT_EQ(Shown(ReadAll(Way::Template, Pictures(1), false)), 3);
+  ASSERT_EQ(account.Decodes(), 3);
+
+  EXPECT_EQ(Shown(ReadAll(Way::Template, Pictures(1), false)), 3);
+  EXPECT_EQ(account.Decodes(), 3) << "the same pictures read again are shared";
+
+  EXPECT_EQ(Shown(ReadAll(Way::Template, Pictures(4), false)), 3);
+  EXPECT_TRUE(Report->Errors().Text().isEmpty()) << Report->Errors().Text().toStdString();
+  EXPECT_EQ(account.Decodes(), 6);
+  EXPECT_EQ(account.Held(), 3 * picture);
+}

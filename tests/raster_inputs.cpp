@@ -1,4 +1,4 @@
-#include "tests/designer/raster_inputs.h"
+#include "tests/raster_inputs.h"
 
 #include <QBuffer>
 #include <QImage>
