@@ -143,15 +143,22 @@ Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType elementType) 
   return VarArrayCreate(std::span<const int>(bounds.begin(), bounds.size()), elementType);
 }
 
-Variant VarArrayOf(const std::vector<Variant>& values) {
+namespace {
+
+Variant ArrayOf(std::span<const Variant> values) {
   auto data = std::make_shared<VarArrayData>();
   data->ElemType = varVariant;
   data->Bounds.push_back({0, static_cast<int>(values.size()) - 1});
-  data->Items = values;
+  data->Items.assign(values.begin(), values.end());
   return VA::MakeArray(std::move(data));
 }
 
-Variant VarArrayOf(std::initializer_list<Variant> values) { return VarArrayOf(std::vector<Variant>(values)); }
+}  // namespace
+
+Variant VarArrayOf(const std::vector<Variant>& values) { return ArrayOf(values); }
+
+// Without a vector between: an event's arguments are made on every call.
+Variant VarArrayOf(std::initializer_list<Variant> values) { return ArrayOf({values.begin(), values.size()}); }
 
 int VarArrayDimCount(const Variant& v) { return v.ArrayDimCount(); }
 int VarArrayLowBound(const Variant& v, int dim) { return v.ArrayLowBound(dim); }

@@ -44,6 +44,7 @@ TzqScript::~TzqScript() {
   }
   std::vector<Entry> items;
   items.swap(FItems);
+  ++FItemsVersion;
   for (const Entry& e : items) TObject::Free(e.Item);
   TObject::Free(FRootStatement);
   TObject::Free(FUnitFolders);
@@ -93,9 +94,13 @@ TObject* TzqScript::Items(int index) const {
 }
 
 TzqCustomVariable* TzqScript::FindLocal(const QString& name) const {
+  if (FLastFind.Version == FItemsVersion && FLastFind.Name == name) return FLastFind.Found;
   const QString key = Utf8UpperCase(name);
   const auto it = FirstOf(key);
-  return it != FItems.end() && it->Key == key ? kbo::As<TzqCustomVariable>(it->Item) : nullptr;
+  TzqCustomVariable* found =
+      it != FItems.end() && it->Key == key ? kbo::As<TzqCustomVariable>(it->Item) : nullptr;
+  FLastFind = {name, FItemsVersion, found};
+  return found;
 }
 
 TzqCustomVariable* TzqScript::Find(const QString& name) const {

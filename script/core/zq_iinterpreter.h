@@ -290,6 +290,14 @@ class TzqScript : public TComponent {
   std::map<QString, std::set<int>> FUnitLineTables;
   std::vector<Entry> FItems;  // sorted by Key; equal keys newest first
   uint64_t FItemsVersion = 0;
+  // FindLocal's last name and what it found, while the items stay as they
+  // were: an event's procedure is looked up by name on every record.
+  struct TLastFind {
+    QString Name;
+    uint64_t Version = ~uint64_t(0);
+    TzqCustomVariable* Found = nullptr;
+  };
+  mutable TLastFind FLastFind;
   TzqRunLineEvent FOnRunLine;
   TzqScript* FParent = nullptr;
   std::vector<TzqScript*> FChildren;  // the scripts whose Parent this is

@@ -61,17 +61,19 @@ const Entry* Lookup(const Variant& v) {
   return &it->second;
 }
 
-}  // namespace
-
-Variant zqObjectToVariant(TObject* obj) {
-  if (!obj) return Variant(int64_t(0));
+// The handle of a live Obj, given one when it has none.
+int64_t HandleOf(TObject* obj) {
   Table& t = Handles();
   const auto it = t.ByObject.find(obj);
-  if (it != t.ByObject.end()) return Variant(it->second);
+  if (it != t.ByObject.end()) return it->second;
   obj->MarkHandedToScript();
   t.Freed.erase(obj);
-  return Variant(t.Add(Entry{obj, nullptr, false}));
+  return t.Add(Entry{obj, nullptr, false});
 }
+
+}  // namespace
+
+Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
   if (Handles().Freed.contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
@@ -109,16 +111,16 @@ const kbo::ClassInfo* zqPendingClass(const Variant& v) {
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
   if (pending.IsOrdinal()) t.ByHandle.erase(pending.AsInt64());
-  const Variant handle = zqObjectToVariant(obj);
-  t.ByHandle[handle.AsInt64()].ScriptCreated = true;
+  const int64_t handle = obj ? HandleOf(obj) : 0;
+  t.ByHandle[handle].ScriptCreated = true;
   if (creator) {
     // A script that makes and frees objects for ever keeps a short list.
     std::vector<int64_t>& made = t.ByCreator[creator];
     if (made.size() >= 64 && made.size() == made.capacity())
       std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.contains(h); });
-    made.push_back(handle.AsInt64());
+    made.push_back(handle);
   }
-  return handle;
+  return Variant(handle);
 }
 
 void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexcept {

@@ -82,6 +82,29 @@ TEST(ZqScript, LookupFindsTheNewestOfEqualNamesAndWalksTheParents) {
   TObject::Free(second);
 }
 
+TEST(ZqScript, ALookupRepeatedByTheSameNameSeesEveryChangeOfTheItems) {
+  // An event's procedure is looked up by its name again and again.
+  ScriptPtr s = NewScript();
+  const QString name = QStringLiteral("Handler");
+  EXPECT_EQ(s->FindLocal(name), nullptr);
+  s->AddVariable(name, QStringLiteral("Variant"), 1);
+  TzqCustomVariable* first = s->FindLocal(name);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(s->FindLocal(name), first);
+  auto* newer = kbo::Create<TzqVariable>(name, fvtInt, QStringLiteral("Integer"));
+  s->AddItem(name, newer);
+  EXPECT_EQ(s->FindLocal(name), newer);
+  s->Remove(newer);
+  TObject::Free(newer);
+  EXPECT_EQ(s->FindLocal(name), first);
+  s->Clear();
+  EXPECT_EQ(s->FindLocal(name), nullptr);
+  s->AddVariable(name, QStringLiteral("Variant"), 2);
+  EXPECT_NE(s->FindLocal(name), nullptr);
+  s->ClearItems(nullptr);
+  EXPECT_EQ(s->FindLocal(name), nullptr);
+}
+
 TEST(ZqScript, ItemsStaySortedByName) {
   ScriptPtr s = NewScript();
   for (const char* name : {"delta", "Alpha", "charlie", "bravo"})
