@@ -479,8 +479,8 @@ class TkboReport : public TkboComponent {
   // `<DataSet."Field">` read as the report's Get would read it, without
   // running the script; false when that is not certain (then the script runs).
   bool ReadBracketedField(const QString& expr, TzqScript* script, Variant& value);
-  // Item while the script still holds the items it was bound from.
-  TzqCustomVariable* BoundItem(TzqCustomVariable* const& item) const;
+  // FValueItem and FSelfItem as the script holds them now.
+  void BindValueAndSelf() const;
   // kboReportDesign.cpp
   bool CanOpenDesigner() const;
   // A new designer window, which becomes Designer.
@@ -595,10 +595,12 @@ class TkboReport : public TkboComponent {
   // The script's parent before the report first prepared it.
   TzqScript* FSavedParentScript = nullptr;
   QList<TkboUserFunction> FUserFunctions;
-  // "Value" and "Self", as the last preparation found them.
-  TzqCustomVariable* FValueItem = nullptr;
-  TzqCustomVariable* FSelfItem = nullptr;
-  uint64_t FBoundItemsVersion = 0;
+  // The script's "Value" and "Self", as the script and its items' version
+  // they were looked up in held them.
+  mutable TzqCustomVariable* FValueItem = nullptr;
+  mutable TzqCustomVariable* FSelfItem = nullptr;
+  mutable const TzqScript* FBoundScript = nullptr;
+  mutable uint64_t FBoundItemsVersion = 0;
   // The Get this report registered in its own script, and whether the
   // script's name Get still meant it at the items' version last looked at.
   TzqCustomVariable* FOwnGet = nullptr;

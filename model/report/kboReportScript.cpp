@@ -231,10 +231,7 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   // 8.
   if (TkboKB2Events* hooks = kboKB2Events(); hooks && hooks->PrepareScript)
     hooks->PrepareScript(activeReport);
-  // 9.
-  FValueItem = FScript->Find(QStringLiteral("Value"));
-  FSelfItem = FScript->Find(QStringLiteral("Self"));
-  FBoundItemsVersion = FScript->ItemsVersion();
+  // 9. ("Value" and "Self" are looked up once the script has compiled.)
   FOwnGet = activeReport == this ? FScript->FindLocal(QStringLiteral("Get")) : nullptr;
   FOwnGetScript = nullptr;
   // 10.

@@ -240,29 +240,37 @@ bool TkboReport::ReadBracketedField(const QString& expr, TzqScript* script, Vari
   return true;
 }
 
-TzqCustomVariable* TkboReport::BoundItem(TzqCustomVariable* const& item) const {
-  // Items the script has since freed are not touched.
-  return FScript && FBoundItemsVersion == FScript->ItemsVersion() ? item : nullptr;
+void TkboReport::BindValueAndSelf() const {
+  // The names are looked up again whenever the items change: compiling adds
+  // the script's own names (after which a lookup finds what the script's
+  // expressions find), and the next preparation frees these.
+  if (FBoundScript == FScript && (!FScript || FBoundItemsVersion == FScript->ItemsVersion())) return;
+  FBoundScript = FScript;
+  FBoundItemsVersion = FScript ? FScript->ItemsVersion() : 0;
+  FValueItem = FScript ? FScript->Find(QStringLiteral("Value")) : nullptr;
+  FSelfItem = FScript ? FScript->Find(QStringLiteral("Self")) : nullptr;
 }
 
 Variant TkboReport::LocalValue() const {
-  TzqCustomVariable* item = BoundItem(FValueItem);
-  return item ? item->GetValue() : FLocalValue;
+  BindValueAndSelf();
+  return FValueItem ? FValueItem->GetValue() : FLocalValue;
 }
 
 void TkboReport::SetLocalValue(const Variant& value) {
   FLocalValue = value;
-  if (TzqCustomVariable* item = BoundItem(FValueItem)) item->SetValue(value);
+  BindValueAndSelf();
+  if (FValueItem) FValueItem->SetValue(value);
 }
 
 TkboView* TkboReport::SelfValue() const {
-  TzqCustomVariable* item = BoundItem(FSelfItem);
-  return item ? kbo::As<TkboView>(zqFindObject(item->GetValue())) : FSelfValue;
+  BindValueAndSelf();
+  return FSelfItem ? kbo::As<TkboView>(zqFindObject(FSelfItem->GetValue())) : FSelfValue;
 }
 
 void TkboReport::SetSelfValue(TkboView* value) {
   FSelfValue = value;
-  if (TzqCustomVariable* item = BoundItem(FSelfItem)) item->SetValue(zqObjectToVariant(value));
+  BindValueAndSelf();
+  if (FSelfItem) FSelfItem->SetValue(zqObjectToVariant(value));
 }
 
 bool TkboReport::ExpressionCaseSensitive() const { return FExpressionCache->CaseSensitive(); }
