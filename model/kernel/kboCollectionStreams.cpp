@@ -98,21 +98,30 @@ void kboWriteCollectionXML(TCollection* collection, const QByteArray& name, Tkbo
 }
 
 void kboReadCollectionXML(TCollection* collection, TkboXMLItem* element, TkboComponent* component,
-                          TCollection* ancestor) {
+                          TCollection* ancestor, bool refuseUnreadValues) {
   auto* inheritedCollection = kbo::As<TkboCollection>(collection);
   const bool matchInherited = component && component->IsAncestor() && inheritedCollection && ancestor;
   auto serializer = SerializerFor(component);
-  for (int i = 0; i < element->Count(); ++i) {
-    TkboXMLItem* child = element->Items(i);
-    const QString inheritedName = QString::fromUtf8(child->Prop("InheritedName"));
-    if (matchInherited && !inheritedName.isEmpty()) {
-      TkboCollectionItem* item = inheritedCollection->FindByInheritedName(inheritedName);
-      if (!item) continue;
-      serializer->ReadPersistentStr(serializer->Owner(), item, child->Text());
-      item->IsInherited = true;
-    } else {
-      serializer->ReadPersistentStr(serializer->Owner(), collection->Add(), child->Text());
+  serializer->RefuseUnreadValues = refuseUnreadValues;
+  try {
+    for (int i = 0; i < element->Count(); ++i) {
+      TkboXMLItem* child = element->Items(i);
+      const QString inheritedName = QString::fromUtf8(child->Prop("InheritedName"));
+      if (matchInherited && !inheritedName.isEmpty()) {
+        TkboCollectionItem* item = inheritedCollection->FindByInheritedName(inheritedName);
+        if (!item) continue;
+        serializer->ReadPersistentStr(serializer->Owner(), item, child->Text());
+        item->IsInherited = true;
+      } else {
+        serializer->ReadPersistentStr(serializer->Owner(), collection->Add(), child->Text());
+      }
     }
+  } catch (const EConvertError& e) {
+    if (!refuseUnreadValues || !component) throw;
+    // As a user finds it in the file: the object, then the element of items.
+    const QString where = component->Name().isEmpty() ? component->ClassName() : component->Name();
+    throw EConvertError(where + u'.' + QString::fromUtf8(element->Name()) + QStringLiteral(": ") +
+                        e.Message());
   }
 }
 

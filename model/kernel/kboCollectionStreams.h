@@ -31,9 +31,11 @@ void kboWriteCollectionXML(TCollection* collection, const QByteArray& name, Tkbo
 // Applies every child of Element. In an object that comes from a parent
 // report, a child with an InheritedName updates the item of that inherited
 // name (marking it inherited) and is skipped when there is none; every other
-// child adds an item. The collection is not cleared first.
+// child adds an item. The collection is not cleared first. With
+// RefuseUnreadValues a value that cannot be read raises, naming the
+// component, the element and the attribute.
 void kboReadCollectionXML(TCollection* collection, TkboXMLItem* element, TkboComponent* component,
-                          TCollection* ancestor = nullptr);
+                          TCollection* ancestor = nullptr, bool refuseUnreadValues = false);
 // Encodes (or decodes) the texts of Obj's published string and Variant
 // properties for streams that carry 7-bit text only: each byte of the UTF-8
 // text from 0x80 up becomes the byte 1 and the byte less 0x80.

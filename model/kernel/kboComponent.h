@@ -186,16 +186,19 @@ class TkboComponent : public TComponent {
   // Reads the whole document first: one that cannot be read leaves the
   // object as it was.
   virtual void LoadFromStream(TStream& stream);
-  // Clears the object and reads the element Root into it.
-  void ReadRoot(TkboXMLItem* root);
+  // Clears the object and reads the element Root into it. With
+  // RefuseUnreadValues a value that cannot be read raises (see
+  // TkboXMLSerializer::RefuseUnreadValues).
+  void ReadRoot(TkboXMLItem* root, bool refuseUnreadValues = false);
   // A copy of Source's own properties (children of this object go).
   void Assign(TPersistent* source) override;
   // A copy of Source with its children.
   void AssignWithChildren(TkboComponent* source, bool selfContained = false);
   // Child elements of objects that handle nested properties; ReadNestedItem
-  // answers whether it took the element.
+  // answers whether it took the element, which it reads as Reading reads
+  // the rest.
   virtual void WriteNestedItems(TkboXMLItem* item) {}
-  virtual bool ReadNestedItem(TkboXMLItem* item) { return false; }
+  virtual bool ReadNestedItem(TkboXMLItem* item, const TkboXMLSerializer& reading) { return false; }
   // Attributes of the class that are no published property. ReadAttribute
   // applies one (Name compared exactly, Value still escaped) and answers
   // whether it took it; the others go to the published properties.

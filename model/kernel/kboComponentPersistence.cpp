@@ -24,10 +24,11 @@ void TkboComponent::LoadFromStream(TStream& stream) {
   ReadRoot(document.Root());
 }
 
-void TkboComponent::ReadRoot(TkboXMLItem* root) {
+void TkboComponent::ReadRoot(TkboXMLItem* root, bool refuseUnreadValues) {
   if (!FAncestorOnly) Clear();
   TkboXMLSerializer serializer(nullptr);
   serializer.HandleNestedProperties = true;
+  serializer.RefuseUnreadValues = refuseUnreadValues;
   TkboComponent* report = ReportObject();
   serializer.SetOwner(report);
   // The report takes part in the read, and may want it under the library's

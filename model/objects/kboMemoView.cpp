@@ -207,13 +207,13 @@ void TkboCustomMemoView::WriteNestedItems(TkboXMLItem* item) {
   if (FHighlights->Count() > 1) kboWriteCollectionXML(FHighlights.get(), "Highlights", item, this);
 }
 
-bool TkboCustomMemoView::ReadNestedItem(TkboXMLItem* item) {
+bool TkboCustomMemoView::ReadNestedItem(TkboXMLItem* item, const TkboXMLSerializer& reading) {
   const QString name = QString::fromUtf8(item->Name());
   TCollection* collection = nullptr;
   if (name.compare(QLatin1String("Formats"), Qt::CaseInsensitive) == 0) collection = FFormats.get();
   if (name.compare(QLatin1String("Highlights"), Qt::CaseInsensitive) == 0) collection = FHighlights.get();
   if (!collection) return false;
-  kboReadCollectionXML(collection, item, this);
+  kboReadCollectionXML(collection, item, this, nullptr, reading.RefuseUnreadValues);
   return true;
 }
 

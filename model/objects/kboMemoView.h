@@ -193,7 +193,7 @@ class TkboCustomMemoView : public TkboStretcheable {
   QByteArray Diff(TkboComponent* reference) override;
   // Two or more formats or highlights as child items / stream properties.
   void WriteNestedItems(TkboXMLItem* item) override;
-  bool ReadNestedItem(TkboXMLItem* item) override;
+  bool ReadNestedItem(TkboXMLItem* item, const TkboXMLSerializer& reading) override;
   void DefineProperties(TFiler& filer) override;
 
   // Stored rules of the published properties.

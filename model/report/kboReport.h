@@ -393,7 +393,7 @@ class TkboReport : public TkboComponent {
   void CheckDataPage();
   // Datasets, variables and styles as child elements of the template.
   void WriteNestedItems(TkboXMLItem* item) override;
-  bool ReadNestedItem(TkboXMLItem* item) override;
+  bool ReadNestedItem(TkboXMLItem* item, const TkboXMLSerializer& reading) override;
   // The same three in a form description of the component library.
   void DefineProperties(TFiler& filer) override;
   // Set while the report loads itself again during preparation: no password

@@ -6,7 +6,8 @@
 // whole document is read and checked (complete, a report at its root) and
 // its password asked for, so that a broken file, a wrong password or a
 // cancelled question leave the report as it was. Should the read itself
-// fail halfway, the report gets back what it held before.
+// fail halfway, or a value in it be unreadable, the report gets back what it
+// held before.
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -224,6 +225,8 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
   const auto restore = [&] {
     before.SetPosition(0);
     TkboComponent::LoadFromStream(before);
+    // The listed datasets are linked by name, as after a read.
+    FDataSets->LookUpByName();
   };
   // A snapshot is read over the parent copy the report holds now, not over
   // the parent's file read again: the copy is held while the report clears.
@@ -238,7 +241,9 @@ bool TkboReport::ReadTemplate(TkboXMLItem* root) {
     // A snapshot leaves out what holds its default; read over the report
     // itself, it must find the report's values at theirs.
     if (FRestoringSnapshot) TkboXMLSerializer::ResetOmittedValues(this);
-    ReadRoot(root);
+    // A value that cannot be read refuses the whole template: opened
+    // without it, the report would be saved over the file without it.
+    ReadRoot(root, true);
     // A parent that could not be read fails the whole template.
     if (!FParentError.isEmpty()) throw Exception(std::exchange(FParentError, QString()));
     FDataSets->LookUpByName();
@@ -391,17 +396,18 @@ void TkboReport::WriteNestedItems(TkboXMLItem* item) {
     kboWriteCollectionXML(FStyles.get(), "Styles", item, this, parent ? parent->Styles() : nullptr);
 }
 
-bool TkboReport::ReadNestedItem(TkboXMLItem* item) {
+bool TkboReport::ReadNestedItem(TkboXMLItem* item, const TkboXMLSerializer& reading) {
   const QByteArray& name = item->Name();
   TkboReport* parent = FParentReportObject.get();
+  const bool refuse = reading.RefuseUnreadValues;
   if (name.compare("Datasets", Qt::CaseInsensitive) == 0) {
     // A child lists all its datasets itself.
     if (parent) FDataSets->Clear();
-    kboReadCollectionXML(FDataSets.get(), item, this);
+    kboReadCollectionXML(FDataSets.get(), item, this, nullptr, refuse);
   } else if (name.compare("Variables", Qt::CaseInsensitive) == 0) {
-    kboReadCollectionXML(FVariables.get(), item, this, parent ? parent->Variables() : nullptr);
+    kboReadCollectionXML(FVariables.get(), item, this, parent ? parent->Variables() : nullptr, refuse);
   } else if (name.compare("Styles", Qt::CaseInsensitive) == 0) {
-    kboReadCollectionXML(FStyles.get(), item, this, parent ? parent->Styles() : nullptr);
+    kboReadCollectionXML(FStyles.get(), item, this, parent ? parent->Styles() : nullptr, refuse);
   } else {
     return false;
   }

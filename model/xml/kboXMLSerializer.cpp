@@ -316,7 +316,10 @@ void TkboXMLSerializer::XMLToObj(QByteArrayView text, TPersistent* obj) {
     try {
       ApplyAttribute(obj, comp, attr.Name, attr.Value, buffers);
     } catch (const Exception& e) {
-      AddError(WhereIs(obj) + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message());
+      const QString error =
+          WhereIs(obj) + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message();
+      if (RefuseUnreadValues) throw EConvertError(error);
+      AddError(error);
     }
   }
 }
@@ -488,7 +491,7 @@ void TkboXMLSerializer::ReadComponent(TkboXMLItem* item, TkboComponent* parent, 
   const bool nested = HandleNestedProperties && c->ComponentStyle().Contains(csHandlesNestedProperties);
   for (int i = 0; i < item->Count(); ++i) {
     TkboXMLItem* child = item->Items(i);
-    if (nested && c->ReadNestedItem(child)) continue;
+    if (nested && c->ReadNestedItem(child, *this)) continue;
     ReadComponent(child, c, root, read);
   }
 }

@@ -2,7 +2,8 @@
 // class with one attribute per published property that differs from its
 // default (or from the same object of an ancestor report); children follow as
 // child elements. Load problems are collected in Errors rather than raised,
-// so that a template with unknown objects or properties loads as far as it can.
+// so that a template with unknown objects or properties loads as far as it
+// can; a value that cannot be read may be raised instead (RefuseUnreadValues).
 #pragma once
 
 #include <QByteArray>
@@ -97,6 +98,11 @@ class TkboXMLSerializer {
 
   bool SerializeDefaultValues = false;
   bool HandleNestedProperties = false;
+  // A value that cannot be read (a number that is none, a character
+  // reference the format does not know) raises, naming the object and the
+  // attribute, rather than being listed in Errors and skipped: a read that
+  // must be whole or nothing, so that no save replaces what was not read.
+  bool RefuseUnreadValues = false;
   bool AncestorOnly = false;
   TkboGetAncestorEvent OnGetAncestor;
   TkboGetCustomDataEvent OnGetCustomData;

@@ -289,19 +289,64 @@ TEST_F(ReportFiles, ErrorsOfTheReadAreListedInOrderAndReportedOnce) {
   Fill(report);
   QByteArray bytes = SavedReport(report);
   bytes.replace("<TkboMemoView", "<TNoSuchView Name=\"Z\"/><TAlsoMissing/><TkboMemoView");
-  bytes.replace("Name=\"Memo1\"", "Name=\"Memo1\" Font.Size=\"abc\"");
   TkboReport* r = NewReport();
   r->EngineOptions()->SetNewSilentMode(simMessageBoxes);
   Load(r, bytes);
   const QString missing = kboResources().Get("xrCantFindClass");
-  ASSERT_EQ(r->Errors().Count(), 3) << r->Errors().Text().toStdString();
+  ASSERT_EQ(r->Errors().Count(), 2) << r->Errors().Text().toStdString();
   EXPECT_EQ(r->Errors()[0], missing + " TAlsoMissing");
   EXPECT_EQ(r->Errors()[1], missing + " TNoSuchView");
-  // A bad value names its object and attribute.
-  EXPECT_TRUE(r->Errors()[2].startsWith("Memo1.Font.Size: ")) << r->Errors()[2].toStdString();
   ASSERT_EQ(user.Dialogs.Messages.size(), 1u);
   EXPECT_TRUE(user.Dialogs.Messages[0].Text.endsWith(r->Errors().Text()));
   EXPECT_NE(r->FindObject("Memo1"), nullptr);
+}
+
+// A value that cannot be read (here mostly a hexadecimal character
+// reference, which the format does not know) refuses the whole file, as the
+// designer and the viewer open it: one error that names the attribute, and
+// the report, its file name and the file as they were, so that no save
+// writes the template without what could not be read.
+TEST_F(ReportFiles, AValueThatCannotBeReadRefusesTheWholeTemplate) {
+  Fill(report);
+  const QByteArray good = SavedReport(report);
+  const qsizetype memoEnd = good.indexOf("/>", good.indexOf("<TkboMemoView"));
+  ASSERT_GT(memoEnd, 0);
+  QByteArray highlights = good;
+  highlights.replace(memoEnd, 2,
+                     "><Highlights><item Condition=\"Value &#x3E; 1\"/><item/></Highlights></TkboMemoView>");
+  struct Case {
+    const char *Name, *From, *To, *Error;
+  };
+  const Case cases[] = {
+      {"the script", "ShowMessage('hi')", "ShowMessage(&#x27;hi&#x27;)",
+       "TkboReport.ScriptText.Text: \"x27\" is an invalid integer"},
+      {"a memo's text", "Text=\"Hello", "Text=\"&#x48;ello", "Memo1.Text: \"x48\" is an invalid integer"},
+      {"a number", "Name=\"Memo1\"", "Name=\"Memo1\" Font.Size=\"abc\"",
+       "Memo1.Font.Size: \"abc\" is an invalid integer"},
+      {"a report variable", "Value=\"1.5\"", "Value=\"&#x31;.5\"",
+       "TkboReport.Variables: TkboVariable.Value: \"x31\" is an invalid integer"},
+      {"a memo's highlight", "", "",
+       "Memo1.Highlights: TkboHighlight.Condition: \"x3E\" is an invalid integer"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QByteArray bytes = *c.From ? good : highlights;
+    bytes.replace(c.From, c.To);
+    ASSERT_NE(bytes, good);
+    const QString file = dir.filePath("bad.kbt");
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+    }
+    report->SetFileName("before.kbt");
+    EXPECT_FALSE(report->LoadFromFile(file));
+    EXPECT_EQ(report->Errors().Text(), QString::fromUtf8(c.Error) + u'\n');
+    EXPECT_EQ(report->FileName(), "before.kbt");
+    EXPECT_EQ(SavedReport(report).toStdString(), good.toStdString());
+    EXPECT_EQ(FileBytes(file), bytes);
+  }
 }
 
 TEST_F(ReportFiles, MissingOrUnreadableFilesLeaveTheReportAsItWas) {
