@@ -1,7 +1,8 @@
 // A prepared report from outside bytes: read into a fresh report's store
 // (whole, or partially when the input's length is odd), then its first pages
-// measured, built, drawn small, hovered over, and the store written back.
-// Message boxes are answered without a user.
+// measured, built, drawn as the viewer shows them (small as a thumbnail, and
+// at 100% into a window, scrolled into the page), hovered over, and the
+// store written back. Message boxes are answered without a user.
 #include <QImage>
 #include <algorithm>
 
@@ -21,10 +22,13 @@ constexpr int kPagesDrawn = 3;
 void ShowPages(TkboPreviewPages& pages) {
   QImage image(160, 240, QImage::Format_ARGB32_Premultiplied);
   TCanvas canvas(&image);
+  QImage window(800, 600, QImage::Format_ARGB32_Premultiplied);
+  TCanvas windowCanvas(&window);
   const int count = std::min(pages.Count(), kPagesDrawn);
   for (int i = 0; i < count; ++i) {
     pages.GetPageSize(i);
     pages.DrawPage(i, &canvas, 0.2, 0.2, 0, 0);
+    pages.DrawPage(i, &windowCanvas, 1, 1, -100, -200);
     TCursor cursor = crDefault;
     pages.ObjectOver(i, 40, 60, Qt::NoButton, Qt::NoModifier, 0.2, 0, 0, cursor, meMouseMove);
   }

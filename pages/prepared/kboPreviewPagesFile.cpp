@@ -81,7 +81,8 @@ bool EndsWithRoot(TStream& stream) {
 // stream read from its start are shared, not copied (what a compressed file
 // unpacks to may be large).
 QByteArray RestOfStream(TStream& stream) {
-  if (auto* memory = kbo::As<TMemoryStream>(&stream); memory && memory->Position() == 0) return memory->Data();
+  if (auto* memory = kbo::As<TMemoryStream>(&stream); memory && memory->Position() == 0)
+    return memory->Data();
   QByteArray bytes(qsizetype(std::max<int64_t>(stream.Size() - stream.Position(), 0)), Qt::Uninitialized);
   qsizetype got = 0;
   while (got < bytes.size()) {
@@ -120,8 +121,8 @@ void TkboPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading)
   try {
     if (!fresh->LoadWorker(stream, allowPartialLoading)) return;
   } catch (const TkboXMLChildLimitException&) {
-    throw Exception(
-        QStringLiteral("The prepared report holds more than %1 pages, the most a report may have").arg(maxPages));
+    throw Exception(QStringLiteral("The prepared report holds more than %1 pages, the most a report may have")
+                        .arg(maxPages));
   } catch (const std::bad_alloc&) {
     throw Exception(QStringLiteral("The prepared report needs more memory than there is"));
   }
