@@ -6,6 +6,9 @@
 # build/fuzz/findings/NAME; the seeds of fuzz/corpus/NAME, the regression
 # inputs of fuzz/regressions/NAME and the target's further seed folders
 # (fuzz/CMakeLists.txt) start it off.
+# A target's bounds per input (-timeout, -rss_limit_mb, -malloc_limit_mb)
+# come from fuzz/NAME.options, one option a line; options given here come
+# after them and so win.
 # ./fuzz.sh --build only builds the targets.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -30,11 +33,13 @@ seeds=()
 if [ -f "$dir/fuzz/$name.seeds" ]; then mapfile -t seeds <"$dir/fuzz/$name.seeds"; fi
 dict=()
 if [ -f "$top/fuzz/$name.dict" ]; then dict=(-dict="$top/fuzz/$name.dict"); fi
+bounds=()
+if [ -f "$top/fuzz/$name.options" ]; then mapfile -t bounds < <(grep -v '^\s*\(#\|$\)' "$top/fuzz/$name.options"); fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
 # A new target may have no regression inputs yet.
 regressions=()
 if [ -d "$top/fuzz/regressions/$name" ]; then regressions=("$top/fuzz/regressions/$name"); fi
-exec "$exe" -max_total_time="$seconds" -timeout=20 -artifact_prefix="$findings/" "${dict[@]}" "$@" \
+exec "$exe" -max_total_time="$seconds" -timeout=20 -artifact_prefix="$findings/" "${dict[@]}" "${bounds[@]}" "$@" \
   "$corpus" "$top/fuzz/corpus/$name" "${regressions[@]}" "${seeds[@]}"

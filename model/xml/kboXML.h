@@ -35,6 +35,27 @@ class TkboInvalidXMLException : public Exception {
   int FLine = 0;
 };
 
+// Raised when an element holds more children than its document's limit
+// for its name allows (TkboXMLDocument::SetChildLimit).
+class TkboXMLChildLimitException : public Exception {
+ public:
+  TkboXMLChildLimitException(const QByteArray& name, int64_t limit);
+  const QByteArray& Name() const { return FName; }
+  int64_t Limit() const { return FLimit; }
+
+ private:
+  QByteArray FName;
+  int64_t FLimit;
+};
+
+// How many children elements of the given names may hold, checked as they
+// are read, before they take memory; a document without one has no limit.
+struct TkboXMLChildLimit {
+  std::vector<QByteArray> Names;  // compared without regard to case
+  int64_t Limit = -1;             // negative: none
+  bool Applies(QByteArrayView name) const;
+};
+
 // The text escaped for use inside an attribute value: NUL, LF, CR, '"', '&',
 // '<' and '>' become decimal references; an "&quot;" already in the text
 // becomes "&#34;".
@@ -160,6 +181,9 @@ class TkboXMLReader {
   // Elements left in the stream lose their marker, as in a whole read: they
   // are not loaded, yet not unloadable, until the document reads them.
   void SetDeferring(bool deferring) { FDeferring = deferring; }
+  // Raises TkboXMLChildLimitException for an element with more children
+  // than Limit allows; the limit stays the caller's.
+  void SetChildLimit(const TkboXMLChildLimit* limit) { FChildLimit = limit; }
 
   // Elements nested deeper than this are refused as malformed.
   static constexpr int MaxDepth = 1024;
@@ -215,6 +239,7 @@ class TkboXMLReader {
   bool FCutShort = false;
   bool FDeferring = false;
   int64_t FDeferred = 0;
+  const TkboXMLChildLimit* FChildLimit = nullptr;
 };
 
 class TkboXMLWriter {
@@ -259,6 +284,9 @@ class TkboXMLDocument {
   // The folder of the temporary file; empty for the system's.
   const QString& TempDir() const { return FTempDir; }
   void SetTempDir(const QString& dir) { FTempDir = dir; }
+  // The most children elements of some names may hold when a document is
+  // read: outside data may name any count, which items would hold in memory.
+  void SetChildLimit(TkboXMLChildLimit limit) { FChildLimit = std::move(limit); }
 
   void Clear();
   // Reads a whole document; the stream stays the caller's. A malformed one
@@ -309,6 +337,7 @@ class TkboXMLDocument {
   kbo::Owned<TStream> FLoadedStream;
   kbo::Owned<TStream> FTempStream;
   bool FCutShort = false;
+  TkboXMLChildLimit FChildLimit;
   // Items of a deferred load whose children lie in its copy (FLoadedStream);
   // never fewer than there are, so that the copy goes only when unused.
   int64_t FDeferredLeft = 0;

@@ -74,6 +74,7 @@ void TkboXMLDocument::ReadWhole(TStream& stream, kbo::Owned<TStream> store) {
     TkboXMLReader reader(stream, FNames.get());
     try {
       reader.SetDeferring(deferring);
+      reader.SetChildLimit(&FChildLimit);
       reader.ReadHeader();
       reader.ReadRootItem(FRoot.get(), !deferring);
       FCutShort = reader.CutShort();
@@ -101,6 +102,7 @@ void TkboXMLDocument::LoadFromStream(kbo::Owned<TStream> stream, bool AllowParti
   // that the items read so far stay consistent.
   FLoadedStream = std::move(stream);
   TkboXMLReader reader(*FLoadedStream);
+  reader.SetChildLimit(&FChildLimit);
   reader.ReadHeader();
   reader.ReadRootItem(FRoot.get(), false);
 }
@@ -136,6 +138,7 @@ void TkboXMLDocument::LoadItem(TkboXMLItem* item) {
   if (!store) return;
   try {
     TkboXMLReader reader(*store, FNames.get());
+    reader.SetChildLimit(&FChildLimit);
     reader.SetPosition(item->Offset());
     reader.ReadRootItem(item, true);
   } catch (...) {

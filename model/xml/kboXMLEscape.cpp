@@ -76,6 +76,19 @@ constexpr NamedReference kNamed[] = {
 
 TkboInvalidXMLException::TkboInvalidXMLException() : Exception(QStringLiteral("Invalid file format")) {}
 
+TkboXMLChildLimitException::TkboXMLChildLimitException(const QByteArray& name, int64_t limit)
+    : Exception(QStringLiteral("The element \"%1\" holds more than %2 elements")
+                    .arg(QString::fromUtf8(name))
+                    .arg(limit)),
+      FName(name),
+      FLimit(limit) {}
+
+bool TkboXMLChildLimit::Applies(QByteArrayView name) const {
+  return Limit >= 0 && std::any_of(Names.begin(), Names.end(), [name](const QByteArray& limited) {
+           return name.compare(limited, Qt::CaseInsensitive) == 0;
+         });
+}
+
 QByteArray kboStrToXML(const QByteArray& text) {
   const char* s = text.constData();
   const qsizetype size = text.size();

@@ -264,6 +264,8 @@ void TkboXMLReader::ReadContent(TkboXMLItem* item, int64_t start, const Tag& tag
 // ones before it stay.
 void TkboXMLReader::ReadChildren(TkboXMLItem* parent, bool readChildren, int depth) {
   const size_t first = FChildren.size();
+  const int64_t limit =
+      parent && FChildLimit && FChildLimit->Applies(parent->FName) ? FChildLimit->Limit : -1;
   const auto adopt = [&] {
     if (parent && FChildren.size() > first)
       parent->AppendAll(FChildren.data() + first, FChildren.size() - first);
@@ -277,6 +279,8 @@ void TkboXMLReader::ReadChildren(TkboXMLItem* parent, bool readChildren, int dep
       std::unique_ptr<TkboXMLItem> child(parent ? NewItem() : nullptr);
       ReadContent(child.get(), start, tag, readChildren, depth + 1);
       if (!parent) continue;
+      if (limit >= 0 && int64_t(FChildren.size() - first) >= limit)
+        throw TkboXMLChildLimitException(parent->FName, limit);
       FChildren.push_back(child.get());
       child.release();
     }

@@ -5,8 +5,10 @@
 // only the four settings below are taken.
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
 
 #include "model/io/kboCompressor.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReport.h"
@@ -75,8 +77,12 @@ bool EndsWithRoot(TStream& stream) {
   return tag.startsWith("</preparedreport") || (tag.startsWith("<preparedreport") && tag.endsWith("/>"));
 }
 
-// The bytes from the stream's position to its end.
+// The bytes from the stream's position to its end; those of a memory
+// stream read from its start are shared, not copied (what a compressed file
+// unpacks to may be large).
 QByteArray RestOfStream(TStream& stream) {
+  if (auto* memory = kbo::As<TMemoryStream>(&stream); memory && memory->Position() == 0)
+    return memory->Data();
   QByteArray bytes(qsizetype(std::max<int64_t>(stream.Size() - stream.Position(), 0)), Qt::Uninitialized);
   qsizetype got = 0;
   while (got < bytes.size()) {
@@ -106,9 +112,20 @@ void TkboPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading)
   fresh->FXMLDoc->SetTempDir(FXMLDoc->TempDir());
   fresh->FPictureCache->SetTempDir(FPictureCache->TempDir());
   fresh->FPictureCache->SetUseFileCache(FPictureCache->UseFileCache());
+  // A file holds no more pages than a run may make: each page the file
+  // names is an item in memory, however little of the file it takes.
+  const int maxPages = Report()->EngineOptions()->MaxPages();
+  fresh->FXMLDoc->SetChildLimit({{"previewpages", "logicalpagenumbers"}, maxPages});
   FStream = &stream;
   FAllowPartialLoading = allowPartialLoading;
-  if (!fresh->LoadWorker(stream, allowPartialLoading)) return;
+  try {
+    if (!fresh->LoadWorker(stream, allowPartialLoading)) return;
+  } catch (const TkboXMLChildLimitException&) {
+    throw Exception(QStringLiteral("The prepared report holds more than %1 pages, the most a report may have")
+                        .arg(maxPages));
+  } catch (const std::bad_alloc&) {
+    throw Exception(QStringLiteral("The prepared report needs more memory than there is"));
+  }
   SwapContents(*fresh);
   FFileFolder.clear();
   if (!FReportValues.isEmpty()) {

@@ -59,18 +59,22 @@ bool MailLinkSaysMore(const QString& address) {
   if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return false;
   if (url.hasFragment() || !url.authority().isEmpty()) return true;
   const auto decoded = [](const QString& encoded) { return QUrl::fromPercentEncoding(encoded.toUtf8()); };
-  // The recipients, decoded, hold nothing that starts or splits fields, nor
-  // a "%" (encoded twice).
+  // Recipients, decoded, hold nothing that starts or splits fields, nor a
+  // "%" (encoded twice): those of the path and those of the recipient
+  // fields alike.
   static const QRegularExpression headerPart(QStringLiteral("[?#&;%]"));
   if (decoded(url.path(QUrl::FullyEncoded)).contains(headerPart)) return true;
-  static const QStringList standard{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc"),
-                                    QStringLiteral("subject"), QStringLiteral("body")};
+  static const QStringList recipients{QStringLiteral("to"), QStringLiteral("cc"), QStringLiteral("bcc")};
+  static const QStringList others{QStringLiteral("subject"), QStringLiteral("body")};
   // Fields split at the "&" and ";" of the encoded text, so that one encoded
   // in a value stays in it.
   static const QRegularExpression separator(QStringLiteral("[&;]"));
   const QStringList fields = url.query(QUrl::FullyEncoded).split(separator, Qt::SkipEmptyParts);
   return std::any_of(fields.begin(), fields.end(), [&](const QString& field) {
-    return !standard.contains(decoded(field.section(u'=', 0, 0)), Qt::CaseInsensitive);
+    const QString name = decoded(field.section(u'=', 0, 0));
+    if (recipients.contains(name, Qt::CaseInsensitive))
+      return decoded(field.section(u'=', 1)).contains(headerPart);
+    return !others.contains(name, Qt::CaseInsensitive);
   });
 }
 

@@ -250,11 +250,18 @@ void TBitmap::ReadData(TStream& stream) {
 }
 
 void TBitmap::WriteData(TStream& stream) {
-  TMemoryStream data;
-  SaveToStream(data);
-  const int32_t size = int32_t(data.Size());
+  // Unchanged pixels are written as the file image they were read from,
+  // whatever its format: encoding them again costs far more than reading
+  // them did, and the picture reads back by its signature.
+  QByteArray bytes = SourceBytes();
+  if (bytes.isEmpty()) {
+    TMemoryStream data;
+    SaveToStream(data);
+    bytes = data.Data();
+  }
+  const int32_t size = int32_t(bytes.size());
   stream.WriteBuffer(&size, 4);
-  stream.WriteBuffer(data.Data());
+  stream.WriteBuffer(bytes);
 }
 
 // ---------------------------------------------------------------------------

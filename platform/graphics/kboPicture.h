@@ -114,7 +114,12 @@ class TBitmap : public TGraphic {
   // The kept bytes, else the pixels encoded in SaveFormat.
   void SaveToStream(TStream& stream) override;
   // A 32-bit length, then the file image; a length past the stream's end
-  // raises EInvalidGraphic before anything is allocated.
+  // raises EInvalidGraphic before anything is allocated. The image written
+  // is SourceBytes, in the raster format the pixels were read from (PNG,
+  // JPEG, GIF, BMP, or any other the program reads, such as XBM or an icon),
+  // while the pixels are unchanged; else the pixels in SaveFormat. Any of
+  // those reads back, as do the images older files hold (always a format of
+  // the four classes).
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
   // The file format of the class (a Qt format name), whose loaded bytes are

@@ -38,9 +38,18 @@ QString CheckedName(const QString& name, const char* what) {
 }  // namespace
 
 void TCustomIniFile::Open(const QString& fileName) {
+  QString text;
+  try {
+    text = QString::fromUtf8(kboOpenRegularFile(fileName, QIODevice::ReadOnly)->readAll());
+  } catch (const EFOpenError&) {
+    // Missing, unreadable or no regular file: nothing is held yet.
+  }
+  Open(fileName, text);
+}
+
+void TCustomIniFile::Open(const QString& fileName, const QString& text) {
   FFileName = fileName;
-  QFile file(fileName);
-  Parse(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+  Parse(text);
 }
 
 void TCustomIniFile::SetText(const QString& text) {

@@ -35,8 +35,11 @@ QString kboIniDecodeValue(const QString& stored);
 class TCustomIniFile : public TObject {
   KBO_CLASS(TCustomIniFile, TObject)
  public:
-  // Reads FileName when it exists, replacing what was held.
+  // Reads FileName when it exists and is a regular file, replacing what was
+  // held; opening it never waits (kboOpenRegularFile).
   void Open(const QString& fileName);
+  // Holds Text, which the caller read from FileName, as the file's.
+  void Open(const QString& fileName, const QString& text);
   const QString& FileName() const { return FFileName; }
 
   // ---- values (kboIniValues.cpp) ----

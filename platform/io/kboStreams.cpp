@@ -133,7 +133,8 @@ void TMemoryStream::SaveToFile(const QString& fileName) {
   kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
-TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(openFile)) {}
+TFileStream::TFileStream(std::unique_ptr<QFile> openFile)
+    : FFile(std::move(openFile)), FFileName(FFile->fileName()) {}
 
 TFileStream::TFileStream() : FFile(std::make_unique<QFile>()) {}
 
@@ -146,32 +147,17 @@ TFileStream::TFileStream(const QString& fileName, uint16_t mode) : TFileStream()
 
 void TFileStream::Open(const QString& fileName, uint16_t mode) {
   FFile->close();
-  FFile->setFileName(fileName);
   // The share modes live in the low byte beside the access, so fmCreate is
   // the high byte alone.
-  const bool create = (mode & fmCreate) == fmCreate;
-  QIODevice::OpenMode qmode;
-  if (create) {
+  QIODevice::OpenMode qmode = QIODevice::ReadOnly;
+  if ((mode & fmCreate) == fmCreate)
     qmode = QIODevice::ReadWrite | QIODevice::Truncate;
-  } else {
-    switch (mode & 3) {
-      case fmOpenWrite:
-        qmode = QIODevice::WriteOnly | QIODevice::ExistingOnly;
-        break;
-      case fmOpenReadWrite:
-        qmode = QIODevice::ReadWrite | QIODevice::ExistingOnly;
-        break;
-      default:
-        qmode = QIODevice::ReadOnly;
-        break;
-    }
-  }
-  if (!FFile->open(qmode)) {
-    if (create)
-      throw EFCreateError(
-          QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, FFile->errorString()));
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile->errorString()));
-  }
+  else if ((mode & 3) == fmOpenWrite)
+    qmode = QIODevice::WriteOnly | QIODevice::ExistingOnly;
+  else if ((mode & 3) == fmOpenReadWrite)
+    qmode = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+  FFile = kboOpenRegularFile(fileName, qmode);
+  FFileName = fileName;
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count) {
@@ -198,7 +184,7 @@ void TFileStream::Commit() {
   const bool ok = FFile->flush() && ::fsync(FFile->handle()) == 0;
   const QString error = FFile->errorString();
   FFile->close();
-  if (!ok) throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFile->fileName(), error));
+  if (!ok) throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, error));
 }
 
 void TFileStream::SetSize(int64_t newSize) {

@@ -93,8 +93,9 @@ enum : uint16_t {
   fmCreate = 0xFF00,
 };
 
-// A stream on a file; fmCreate (with or without a share mode) creates or
-// truncates it.
+// A stream on a regular file; fmCreate (with or without a share mode)
+// creates or truncates it. Opening never waits: a named pipe, a device or a
+// folder is refused (kboOpenRegularFile).
 class TFileStream : public TStream {
   KBO_CLASS(TFileStream, TStream)
  public:
@@ -118,10 +119,11 @@ class TFileStream : public TStream {
   // Writes everything through to the disk and closes the file; raises
   // EWriteError when that fails.
   void Commit();
-  QString FileName() const { return FFile->fileName(); }
+  const QString& FileName() const { return FFileName; }
   // A freed stream closes its file at once, whenever its memory goes.
   void BeforeDestruction() override;
 
  private:
   std::unique_ptr<QFile> FFile;
+  QString FFileName;
 };

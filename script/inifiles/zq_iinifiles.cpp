@@ -15,13 +15,13 @@ namespace zq_iinirtti {
 
 namespace {
 
-// The text of the file at Path (canonical, allowed), within the limit.
+// The text of the file at Path (canonical, allowed), within the limit;
+// none for a file that is not there. Anything but a regular file is refused.
 QString ReadFileText(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return QString();
-  zqCheckTextSize(file.size());
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(path));
-  return QString::fromUtf8(file.readAll());
+  if (!QFileInfo::exists(path)) return QString();
+  const std::unique_ptr<QFile> file = kboOpenRegularFile(path, QIODevice::ReadOnly);
+  zqCheckTextSize(file->size());
+  return QString::fromUtf8(file->readAll());
 }
 
 }  // namespace
@@ -43,8 +43,7 @@ void OpenForScript(const TzqScript* script, TCustomIniFile& ini, const QString& 
   QString path = zqCanonicalPath(fileName, zqBaseFolderOf(script));
   if (path.isEmpty() || QFileInfo::exists(path))
     path = zqCheckFileAccess(script, fileName, TzqFileAccessKind::Read);
-  if (QFileInfo(path).isFile()) zqCheckTextSize(QFileInfo(path).size());
-  ini.Open(path);
+  ini.Open(path, ReadFileText(path));
 }
 
 void CheckWrite(const TzqScript* script, const TCustomIniFile& ini) {

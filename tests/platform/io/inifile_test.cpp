@@ -9,6 +9,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/values/kboSysUtils.h"
+#include "tests/named_pipe.h"
 #include "tests/unsaveable_file.h"
 
 namespace {
@@ -227,3 +228,18 @@ TEST_F(IniFile, AnUpdateIsOneChange) {
 }
 
 }  // namespace
+
+// A settings file that is no regular file (a named pipe, a folder) reads as
+// one not there yet, at once: opening it never waits.
+TEST_F(IniFile, APipeOrAFolderReadsAsNoFileWithoutWaiting) {
+  TNamedPipe pipe(Name("pipe.ini"));
+  ASSERT_TRUE(pipe.Made());
+  for (const QString& path : {Name("pipe.ini"), dir.path()}) {
+    SCOPED_TRACE(path.toStdString());
+    TMemIniFile ini;
+    ini.WriteString(QStringLiteral("Old"), QStringLiteral("Key"), QStringLiteral("1"));
+    EXPECT_FALSE(pipe.Waits([&] { ini.Open(path); }));
+    EXPECT_EQ(ini.Text(), QString());
+    EXPECT_EQ(ini.FileName(), path);
+  }
+}

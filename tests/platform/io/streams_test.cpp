@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/io/kboStreams.h"
+#include "tests/named_pipe.h"
 
 TEST(Streams, MemoryStreamReadsShortAndSeeksWithinBounds) {
   TMemoryStream m;
@@ -54,6 +55,42 @@ TEST(Streams, CreateWithAShareModeCreates) {
     f.WriteBuffer(QByteArray("xy"));
     EXPECT_EQ(f.Size(), 2) << mode;
   }
+}
+
+// A file stream opens regular files only: a named pipe, a device or a
+// folder is refused in every mode, at once; opening a pipe never waits for
+// its other end, and creating one never empties what is there.
+TEST(Streams, FileStreamsRefuseAnythingButARegularFile) {
+  QTemporaryDir dir;
+  TNamedPipe pipe(dir.filePath(QStringLiteral("pipe")));
+  ASSERT_TRUE(pipe.Made());
+  const QString folder = dir.path();
+  for (const QString& path : {dir.filePath(QStringLiteral("pipe")), folder, QStringLiteral("/dev/zero")})
+    for (uint16_t mode :
+         {uint16_t(fmOpenRead), uint16_t(fmOpenWrite), uint16_t(fmOpenReadWrite), uint16_t(fmCreate)}) {
+      SCOPED_TRACE(path.toStdString() + " " + std::to_string(mode));
+      QString message;
+      EXPECT_FALSE(pipe.Waits([&] {
+        try {
+          TFileStream stream(path, mode);
+        } catch (const EFOpenError& e) {
+          message = e.Message();
+        } catch (const EFCreateError& e) {
+          message = e.Message();
+        }
+      }));
+      EXPECT_TRUE(message.endsWith(QStringLiteral("\"%1\". It is no regular file").arg(path)))
+          << message.toStdString();
+    }
+  // A regular file opens in every mode as before; the stream keeps its name.
+  const QString file = dir.filePath(QStringLiteral("f.txt"));
+  for (uint16_t mode :
+       {uint16_t(fmCreate), uint16_t(fmOpenRead), uint16_t(fmOpenWrite), uint16_t(fmOpenReadWrite)}) {
+    TFileStream stream(file, mode);
+    EXPECT_EQ(stream.FileName(), file);
+    if (mode != fmOpenRead) stream.WriteBuffer(QByteArray("ab"));
+  }
+  EXPECT_EQ(TFileStream(file, fmOpenRead).ReadAll(), "ab");
 }
 
 // Streams are objects with their class; one made without a file reads and
