@@ -167,8 +167,11 @@ void TkboDrawText::LayOutParagraph(const QString& line, int maxWidth, int firstW
   // those of the whole paragraph, for the memory of a piece.
   FWidthOrigin = 0;
   std::optional<int32_t> lineStart;
-  for (qsizetype at = 0; !Stopped();) {
-    qsizetype take = std::min(kLongText, line.size() - at);
+  // Pieces grow from a few lines' worth, so that a pass that stops early
+  // (a page's part of a split text) wraps little more than it keeps.
+  qsizetype pieceSize = kLongText / 4;
+  for (qsizetype at = 0; !Stopped(); pieceSize = std::min(4 * pieceSize, kLongText)) {
+    qsizetype take = std::min(pieceSize, line.size() - at);
     const bool end = at + take >= line.size();
     if (!end) {
       if (line.at(at + take - 1).isHighSurrogate()) --take;
