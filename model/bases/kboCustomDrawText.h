@@ -30,11 +30,22 @@ class TkboCustomDrawText {
 
   // The font's character set is ignored (text is Unicode throughout).
   bool UseDefaultCharset = false;
-  // Set while a memo lays its text out to draw it: the bottom of what the
-  // canvas shows, in device pixels. Upright text is then laid out and drawn
-  // only as far down as that, so a text of megabytes in a small box costs
-  // what the box shows. Measuring and cutting leave it unset: every line.
-  std::optional<int> VisibleBottom;
+  // Set while a memo lays its text out to draw it: what the canvas shows, in
+  // device pixels, and how the text is aligned vertically. A long text is
+  // then kept and drawn only as far as it can show, at any angle and
+  // alignment, so a text of megabytes in a small box costs what the box
+  // shows. Unset: every line.
+  struct TShown {
+    const TCanvas* Canvas = nullptr;
+    TRect Rect;
+    TkboVAlign VAlign = vaTop;
+  };
+  std::optional<TShown> Shown;
+  // What the next SetText is for. Measuring the height or the width keeps no
+  // line: the lines are counted (and measured, for the width) as they are
+  // made. Cutting stops below the text area.
+  enum class TPurpose { Draw, Height, Width, Cut };
+  TPurpose Purpose = TPurpose::Draw;
   virtual void SetFont(const TFont& font) = 0;
   virtual void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped,
                           bool wysiwyg, int rotation) = 0;
@@ -60,6 +71,17 @@ class TkboCustomDrawText {
   // fit, ParaBreak tells that the cut falls inside a paragraph.
   virtual void GetOutBoundsText(bool& paraBreak, QString& rest) = 0;
   virtual QString GetInBoundsText() const = 0;
+  // Where the last GetOutBoundsText cut: the index of the line given to
+  // SetText in which the rest begins, the UTF-16 index in that line where its
+  // text begins (a space at a break within a paragraph left out), and the
+  // tags that give the rest the formatting in force there. Line is -1 when
+  // nothing was cut.
+  struct TCutPlace {
+    int Line = -1;
+    qsizetype Offset = 0;
+    QString Tags;
+  };
+  virtual TCutPlace CutPlace() const = 0;
   // The display lines joined by line ends.
   virtual QString GetText() const = 0;
   virtual QString DeleteTags(const QString& text) = 0;

@@ -157,7 +157,7 @@ bool TkboCustomMemoView::IsHighlightStored() const {
 }
 
 void TkboCustomMemoView::InitPart() {
-  FPartText = GetText();
+  SetPartText(GetText());
   FFirstParaBreak = false;
   FLastParaBreak = false;
 }

@@ -185,8 +185,9 @@ class TkboCustomMemoView : public TkboStretcheable {
   // line fits.
   double DrawPart() override;
   // What is still to print of a split memo.
-  const QString& PartText() const { return FPartText; }
-  void SetPartText(const QString& value) { FPartText = value; }
+  // The text still to print of a memo split over pages.
+  QString PartText() const;
+  void SetPartText(const QString& value);
 
   // ---- Files
   // Writes the paragraph flags and then hands them over to the next part.
@@ -219,6 +220,8 @@ class TkboCustomMemoView : public TkboStretcheable {
   void SetUpDrawText(TkboCustomDrawText& layout) const;
   // Lays the text out in Rect at scale 1, for measuring.
   void LayOutUnscaled(TkboCustomDrawText& layout, const TRect& rect) const;
+  // The widest line of the text laid out unbounded, in screen pixels.
+  double MeasuredWidth(TkboCustomDrawText& layout) const;
   void DrawUnderlines(const TkboCustomDrawText& layout);
   // The macros of CalcAndFormat in Text filled in; whether one was found.
   bool ExpandTotals(QString& text) const;
@@ -257,7 +260,11 @@ class TkboCustomMemoView : public TkboStretcheable {
   // Run-time state.
   Variant FValue = Null();
   Variant FLastValue = Null();
+  // A split memo's text: what is still to print begins at FPartFrom, in
+  // the formatting that FPartTags give it.
   QString FPartText;
+  qsizetype FPartFrom = 0;
+  QString FPartTags;
   TWideStrings FSavedText;
   int FTotalPages = 0;
   int FCopyNo = 0;

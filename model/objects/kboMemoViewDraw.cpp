@@ -1,7 +1,9 @@
 // How a memo draws, measures and splits its text through the text layout.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "model/bases/kboCustomDrawText.h"
 #include "model/data/kboDataSet.h"
@@ -81,11 +83,8 @@ void TkboCustomMemoView::PrepareDrawText(TCanvas* canvas, double scaleX, double 
   if (FAutoWidth && !IsDesigning()) {
     // Measuring spends the layout; the text is laid out again below. It
     // measures every line, not only those drawing shows.
-    const std::optional<int> visible = std::exchange(layout.VisibleBottom, std::nullopt);
-    const kbo::ScopeGuard drawing([&] { layout.VisibleBottom = visible; });
-    LayOutUnscaled(layout, kUnbounded);
     const double oldWidth = Width();
-    const double newWidth = layout.CalcWidth() + HorizontalGaps();
+    const double newWidth = MeasuredWidth(layout) + HorizontalGaps();
     SetWidth(newWidth);
     if (FHAlign == haRight) SetLeft(oldWidth + Left() - newWidth);
     if (FHAlign == haCenter) SetLeft((oldWidth - newWidth) / 2 + Left());
@@ -111,11 +110,11 @@ void TkboCustomMemoView::Draw(TCanvas* canvas, double scaleX, double scaleY, dou
   }
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
-  // Top-aligned text needs only what the canvas shows; a vector picture is
-  // replayed elsewhere and keeps every line.
-  if (FVAlign == vaTop && canvas && !canvas->IsRecordingCanvas())
-    layout.VisibleBottom = canvas->ClipRect().Bottom;
-  const kbo::ScopeGuard visible([&] { layout.VisibleBottom.reset(); });
+  // Text needs only what the canvas shows; a vector picture is replayed
+  // elsewhere and keeps every line.
+  if (canvas && !canvas->IsRecordingCanvas())
+    layout.Shown = TkboCustomDrawText::TShown{canvas, canvas->ClipRect(), FVAlign};
+  const kbo::ScopeGuard visible([&] { layout.Shown.reset(); });
   PrepareDrawText(canvas, scaleX, scaleY, offsetX, offsetY, binding.get());
   TkboStretcheable::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
   if (FUnderlines && FRotation == 0) DrawUnderlines(layout);
@@ -163,27 +162,86 @@ double TkboCustomMemoView::CalcHeight() {
     rect = FTextRect;
   }
   SetUpDrawText(layout);
+  const TkboCustomDrawText::TPurpose purpose =
+      std::exchange(layout.Purpose, TkboCustomDrawText::TPurpose::Height);
+  const kbo::ScopeGuard measured([&] { layout.Purpose = purpose; });
   LayOutUnscaled(layout, rect);
   return double(Round(layout.CalcHeight() + VerticalGaps()));
+}
+
+double TkboCustomMemoView::MeasuredWidth(TkboCustomDrawText& layout) const {
+  // Every line is measured, as it is made, and none is kept.
+  const std::optional<TkboCustomDrawText::TShown> shown = std::exchange(layout.Shown, std::nullopt);
+  const TkboCustomDrawText::TPurpose purpose =
+      std::exchange(layout.Purpose, TkboCustomDrawText::TPurpose::Width);
+  const kbo::ScopeGuard measured([&] {
+    layout.Shown = shown;
+    layout.Purpose = purpose;
+  });
+  LayOutUnscaled(layout, kUnbounded);
+  return layout.CalcWidth();
 }
 
 double TkboCustomMemoView::CalcWidth() {
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
   SetUpDrawText(layout);
-  LayOutUnscaled(layout, kUnbounded);
-  return double(Round(layout.CalcWidth() + HorizontalGaps()));
+  return double(Round(MeasuredWidth(layout) + HorizontalGaps()));
+}
+
+QString TkboCustomMemoView::PartText() const { return FPartTags + FPartText.mid(FPartFrom); }
+
+void TkboCustomMemoView::SetPartText(const QString& value) {
+  FPartText = value;
+  FPartFrom = 0;
+  FPartTags.clear();
 }
 
 double TkboCustomMemoView::DrawPart() {
   TkboCustomDrawText& layout = DrawText();
   const auto lock = kbo::LockScope(layout);
-  SetText(FPartText);
-  PrepareDrawText(nullptr, 1, 1, 0, 0);
+  SetUpDrawText(layout);
+  // The part goes on from where the last one stopped, with as many of its
+  // lines as can fill the memo (each makes a display line at least), so
+  // that a text split over many pages costs each page what it shows. The
+  // lines are read in place while the part text stays as it is.
+  const double step = layout.LineHeight();
+  const double room = step > 0 ? Height() / step + 3 : -1;
+  const int wanted = room >= 0 && room < 1e6 ? int(room) : std::numeric_limits<int>::max();
+  TWideStrings lines;
+  std::vector<qsizetype> starts;
+  const qsizetype size = FPartText.size();
+  qsizetype at = FPartFrom;
+  while (at < size && lines.Count() < wanted) {
+    qsizetype end = at;
+    while (end < size && FPartText.at(end) != u'\r' && FPartText.at(end) != u'\n') ++end;
+    starts.push_back(at);
+    lines.Add(QString::fromRawData(FPartText.constData() + at, end - at));
+    at = end < size && FPartText.at(end) == u'\r' && end + 1 < size && FPartText.at(end + 1) == u'\n'
+             ? end + 2
+         : end < size ? end + 1
+                      : end;
+  }
+  if (!FPartTags.isEmpty() && lines.Count() > 0) lines.Put(0, FPartTags + lines[0]);
+  if (FAutoWidth) FMemo->Assign(&lines);
+  {
+    const TkboCustomDrawText::TPurpose purpose =
+        std::exchange(layout.Purpose, TkboCustomDrawText::TPurpose::Cut);
+    const kbo::ScopeGuard cutting([&] { layout.Purpose = purpose; });
+    PrepareDrawText(nullptr, 1, 1, 0, 0, &lines);
+  }
   bool paraBreak = false;
   QString rest;
   layout.GetOutBoundsText(paraBreak, rest);
-  FPartText = rest;
+  const TkboCustomDrawText::TCutPlace place = layout.CutPlace();
+  if (place.Line >= 0 && place.Line < int(starts.size())) {
+    const qsizetype tags = place.Line == 0 ? FPartTags.size() : 0;
+    FPartFrom = std::min(size, starts[size_t(place.Line)] + std::max<qsizetype>(0, place.Offset - tags));
+    FPartTags = place.Tags;
+  } else {
+    FPartFrom = at;
+    FPartTags.clear();
+  }
   SetText(layout.GetInBoundsText());
   FLastParaBreak = paraBreak;
   const double unused = layout.UnusedSpace();

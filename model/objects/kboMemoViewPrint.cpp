@@ -50,7 +50,7 @@ void TkboCustomMemoView::GetData() {
   if (FFlowTo && FFlowTo != this) {
     InitPart();
     DrawPart();
-    FFlowTo->SetText(FPartText);
+    FFlowTo->SetText(PartText());
     FFlowTo->SetAllowExpressions(false);
   }
 }

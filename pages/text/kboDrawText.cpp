@@ -86,17 +86,51 @@ void TkboDrawText::SetLineFlags(int index, int flags) {
 }
 
 void TkboDrawText::AddLine(QString text, std::u32string_view codes, int flags, int32_t startPosition) {
+  ++FLineCount;
   FLines.AddObject(std::move(text), reinterpret_cast<TObject*>(intptr_t(flags)));
   FLineCodes.emplace_back(codes);
   FLineStarts.push_back(startPosition);
 }
 
 void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
+  constexpr int kAll = std::numeric_limits<int>::max();
+  FMeasureDropped = Purpose == TPurpose::Width;
+  FKeepSource = Purpose == TPurpose::Draw || Purpose == TPurpose::Cut;
+  if (Purpose == TPurpose::Height || Purpose == TPurpose::Width) {
+    LayOut(text, firstParaBreak, 0, 0, 0);
+  } else if (Purpose == TPurpose::Cut) {
+    // The lines that fit and the first that does not, where the cut falls.
+    const double step = LineStep();
+    const double fit = step > 0 ? (double(FBounds.Bottom) - FBounds.Top + 1) / step : -1;
+    LayOut(text, firstParaBreak, 0, kAll, fit >= 0 && fit < kAll - 2 ? int(fit) + 1 : 0);
+  } else if (!Shown || TextSize(text) <= kLongText) {
+    LayOut(text, firstParaBreak, 0, kAll, 0);
+  } else {
+    // A long text is counted first, which places every line, and laid out
+    // again keeping only the lines that can show.
+    FKeepSource = false;
+    FRotation = (FRotation % 360 + 360) % 360;  // as drawing takes it
+    LayOut(text, firstParaBreak, 0, 0, 0);
+    const int count = FLineCount;
+    const auto [first, last] = ShownRange(count);
+    LayOut(text, firstParaBreak, first, last, last);
+    FLineCount = count;
+  }
+}
+
+void TkboDrawText::LayOut(const TStrings& text, bool firstParaBreak, int keepFrom, int keepTo, int stopAt) {
   FSourceText.clear();
+  FParagraphStarts.clear();
   FLines.Clear();
   FLineCodes.clear();
   FLineStarts.clear();
   FTags.Clear();
+  FLineCount = 0;
+  FWidestDropped = 0;
+  FKeepFrom = keepFrom;
+  FKeepTo = keepTo;
+  FStopAt = stopAt;
+  FCutPlace = {};
   if (text.Count() == 0) return;
   FTags.SetDefaults(FMeasureFont.Color(), FFontSize, FMeasureFont.Style());
   const TFontStyles style = FMeasureFont.Style();
@@ -109,65 +143,100 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   const double width = upright ? double(FBounds.Bottom) - FBounds.Top : double(FBounds.Right) - FBounds.Left;
   const int maxWidth = HeldPx(width * TkboDrawText::MeasureScale);
   const int spacing = HeldPx(FCharSpacing * TkboDrawText::MeasureScale);
-  const int shown = TextSize(text) > kLongText ? ShownLines() : 0;
-  for (int i = 0; i < text.Count(); ++i) {
-    if (shown > 0 && FLines.Count() > shown) break;
-    const QString line = text[i];
+  for (int i = 0; i < text.Count() && !Stopped(); ++i) {
     const int firstWidth =
         firstParaBreak && i == 0 ? maxWidth : HeldPx((width - FParagraphGap) * TkboDrawText::MeasureScale);
-    const int before = FLines.Count();
-    if (shown > 0 && line.size() > kLongText)
-      WrapBeginning(line, shown, maxWidth, firstWidth, spacing);
-    else
-      WrapSource(line.isEmpty() ? std::u32string(U" ") : kboToCodePoints(line), maxWidth, firstWidth,
-                 spacing);
-    if (FLines.Count() > before) {
-      SetLineFlags(before, LineFlags(before) | kboParaStart);
-      SetLineFlags(FLines.Count() - 1, LineFlags(FLines.Count() - 1) | kboParaEnd);
-    }
+    FParagraphStarts.push_back(size_t(FTags.Position - 1));
+    LayOutParagraph(text[i], maxWidth, firstWidth, spacing);
   }
   FMeasureFont.SetStyle(style);
 }
 
-void TkboDrawText::WrapSource(const std::u32string& source, int maxWidth, int firstWidth, int spacing) {
-  FSourceText += source;
-  FSourceText += U"\r\n";
-  WrapLine(source, maxWidth, firstWidth, spacing);
+void TkboDrawText::LayOutParagraph(const QString& line, int maxWidth, int firstWidth, int spacing) {
+  const int first = FLineCount;
+  if (line.size() <= kLongText || !FWordWrap) {
+    const std::u32string source = line.isEmpty() ? std::u32string(U" ") : kboToCodePoints(line);
+    if (FKeepSource) FSourceText += source + U"\r\n";
+    WrapLine(source, maxWidth, firstWidth, spacing);
+    SettleLines(first, true, !Stopped());
+    return;
+  }
+  // A long paragraph is wrapped a piece at a time. Each piece but the last
+  // holds its last display line back, which the next piece begins with,
+  // and the unrounded width goes on from piece to piece: the lines are
+  // those of the whole paragraph, for the memory of a piece.
+  FWidthOrigin = 0;
+  std::optional<int32_t> lineStart;
+  // Pieces grow from a few lines' worth, so that a pass that stops early
+  // (a page's part of a split text) wraps little more than it keeps.
+  qsizetype pieceSize = kLongText / 4;
+  for (qsizetype at = 0; !Stopped(); pieceSize = std::min(4 * pieceSize, kLongText)) {
+    qsizetype take = std::min(pieceSize, line.size() - at);
+    const bool end = at + take >= line.size();
+    if (!end) {
+      if (line.at(at + take - 1).isHighSurrogate()) --take;
+      // A tag is not cut in two: a piece ends before a '<' that nothing closes.
+      const QStringView tail = QStringView(line).sliced(at, take).last(std::min<qsizetype>(take, 256));
+      const qsizetype open = tail.lastIndexOf(u'<');
+      if (open >= 0 && tail.indexOf(u'>', open) < 0 && take - tail.size() + open > 0)
+        take -= tail.size() - open;
+    }
+    const std::u32string piece = kboToCodePoints(QStringView(line).sliced(at, take));
+    const int32_t pieceStart = FTags.Position;
+    if (FKeepSource) FSourceText += piece;
+    const int made = FLineCount;
+    const std::optional<THeldBack> held =
+        WrapLine(piece, maxWidth, lineStart ? maxWidth : firstWidth, spacing, end, lineStart);
+    if (end && FKeepSource) FSourceText += U"\r\n";
+    SettleLines(made, made == first, end && !Stopped());
+    if (!held) {
+      // The piece ends the paragraph, fills one line on its own, or the
+      // pass has its lines.
+      if (end || Stopped()) return;
+      at += take;
+      lineStart.reset();
+      continue;
+    }
+    const size_t consumed = size_t(held->State.Position - pieceStart);
+    at += kboUtf16Length(std::u32string_view(piece).substr(0, consumed));
+    if (FKeepSource) FSourceText.resize(size_t(held->State.Position - 1));
+    lineStart = held->LineStart;
+  }
+}
+
+void TkboDrawText::SettleLines(int first, bool paraStart, bool paraEnd) {
+  // The lines made since First are the last ones kept.
+  const int made = FLineCount - first;
+  const int kept = FLines.Count();
+  if (made <= 0) return;
+  const int base = kept - made;
+  if (paraStart) SetLineFlags(base, LineFlags(base) | kboParaStart);
+  if (paraEnd) SetLineFlags(kept - 1, LineFlags(kept - 1) | kboParaEnd);
+  // Those before FKeepFrom or from FKeepTo on are dropped, measured first
+  // when the width is wanted.
+  const int dropBefore = std::clamp(FKeepFrom - first, 0, made);
+  const int keepUntil = std::clamp(FKeepTo - first, dropBefore, made);
+  if (dropBefore == 0 && keepUntil == made) return;
+  if (FMeasureDropped) {
+    const TFontStyles style = FMeasureFont.Style();
+    for (int k = 0; k < made; ++k)
+      if (k < dropBefore || k >= keepUntil) FWidestDropped = std::max(FWidestDropped, MeasureLine(base + k));
+    FMeasureFont.SetStyle(style);
+  }
+  const auto erase = [this](int from, int to) {
+    if (from >= to) return;
+    for (int k = to - 1; k >= from; --k) FLines.Delete(k);
+    FLineCodes.erase(FLineCodes.begin() + from, FLineCodes.begin() + to);
+    FLineStarts.erase(FLineStarts.begin() + from, FLineStarts.begin() + to);
+    FTags.EraseLines(from, to);
+  };
+  erase(base + keepUntil, kept);
+  erase(base, base + dropBefore);
 }
 
 std::optional<int> TkboDrawText::ShownBottom() const {
-  if (!VisibleBottom || FRotation != 0) return std::nullopt;
-  return FTextOptions & ETO_CLIPPED ? std::min(*VisibleBottom, FClipRect.Bottom) : *VisibleBottom;
-}
-
-int TkboDrawText::ShownLines() const {
-  const std::optional<int> bottom = ShownBottom();
-  if (!bottom) return 0;
-  // Twice the lines of the device's step, and two more: a printer's step
-  // differs a little from the screen's.
-  const double step = LineStep() * FScaleY;
-  if (!(step > 0)) return 0;
-  const double lines = std::max(0.0, double(*bottom) - FClipRect.Top) / step;
-  return int(std::min(2 * lines + 2, double(std::numeric_limits<int>::max() / 2)));
-}
-
-void TkboDrawText::WrapBeginning(const QString& line, int shown, int maxWidth, int firstWidth, int spacing) {
-  const int lines = FLines.Count();
-  const size_t sourceSize = FSourceText.size();
-  const TkboHTMLTagsList::TMark tags = FTags.Mark();
-  const TFontStyles style = FMeasureFont.Style();
-  for (qsizetype take = kLongText;; take *= 4) {
-    WrapSource(kboToCodePoints(line.left(take)), maxWidth, firstWidth, spacing);
-    // The last line of a beginning may end early where it was cut: it is
-    // wanted past the shown lines only.
-    if (take >= line.size() || FLines.Count() > lines + shown + 1) return;
-    while (FLines.Count() > lines) FLines.Delete(FLines.Count() - 1);
-    FLineCodes.resize(size_t(lines));
-    FLineStarts.resize(size_t(lines));
-    FSourceText.resize(sourceSize);
-    FTags.Restore(tags);
-    FMeasureFont.SetStyle(style);
-  }
+  if (!Shown || FRotation != 0) return std::nullopt;
+  return FTextOptions & ETO_CLIPPED ? std::min(Shown->Rect.Bottom, FClipRect.Bottom) : Shown->Rect.Bottom;
 }
 
 void TkboDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak) {
@@ -185,7 +254,7 @@ void TkboDrawText::MeasureRun(QStringView text, std::u32string_view codes, int f
 }
 
 int TkboDrawText::FillWidths(std::vector<int>& widths, QStringView text, std::u32string_view codes,
-                             int spacing, bool cumulative, int lineIndex, TFont& font) {
+                             int spacing, bool cumulative, int lineIndex, TFont& font, double origin) {
   const int n = int(codes.size());
   widths.assign(size_t(n), 0);
   FAdvances.assign(size_t(n), 0.0);
@@ -213,8 +282,8 @@ int TkboDrawText::FillWidths(std::vector<int>& widths, QStringView text, std::u3
   const auto held = [](int64_t value) {
     return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
-  double position = 0;
-  int64_t previous = 0;
+  double position = origin;
+  int64_t previous = Round(origin);
   int64_t total = 0;
   for (int k = 0; k < n; ++k) {
     position += FAdvances[size_t(k)];
@@ -234,7 +303,7 @@ double TkboDrawText::LineStep() const { return MeasureHeight() / TkboDrawText::M
 double TkboDrawText::LineHeight() const { return LineStep(); }
 
 double TkboDrawText::CalcHeight() const {
-  const int n = FLines.Count();
+  const int n = FLineCount;
   if (n == 0) return 0;
   double result = LineStep() * n;
   // The last line gets no negative spacing.
@@ -242,41 +311,43 @@ double TkboDrawText::CalcHeight() const {
   return result;
 }
 
+double TkboDrawText::MeasureLine(int i) {
+  const int pixels = std::max(1, MeasureHeight());
+  const QString text = FLines[i];
+  const std::u32string_view codes = FLineCodes[size_t(i)];
+  const int n = int(codes.size());
+  FAdvances.assign(size_t(n), 0.0);
+  qsizetype unit = 0;
+  TkboHTMLTags* tags =
+      FTags.TagsEnabled && i < FTags.Count() && FTags.Items(i).Count() > 0 ? &FTags.Items(i) : nullptr;
+  if (tags) FMeasureFont.SetStyle(tags->Items(0).Style);
+  for (int j = 0; j < n;) {
+    int end = j + 1;
+    if (tags) {
+      while (end < n && (end >= tags->Count() || tags->Items(end).SameRun)) ++end;
+    } else {
+      end = n;
+    }
+    MeasureRun(text, codes, j, end, unit, FMeasureFont, pixels);
+    if (tags && end < n) {
+      // Measuring applies the run start: the layout is used up.
+      tags->Items(end).SameRun = true;
+      FMeasureFont.SetStyle(tags->Items(end).Style);
+    }
+    j = end;
+  }
+  double w = 0;
+  for (double a : FAdvances) w += a;
+  // Summed as doubles: each part may reach the 64-bit range.
+  double width = double(Round(w)) + double(Round(n * FCharSpacing * TkboDrawText::MeasureScale));
+  if (LineFlags(i) & kboParaStart) width += double(Round(TkboDrawText::MeasureScale * FParagraphGap));
+  return width;
+}
+
 double TkboDrawText::CalcWidth() {
   const TFontStyles style = FMeasureFont.Style();
-  const int pixels = std::max(1, MeasureHeight());
-  double widest = 0;
-  for (int i = 0; i < FLines.Count(); ++i) {
-    const QString text = FLines[i];
-    const std::u32string_view codes = FLineCodes[size_t(i)];
-    const int n = int(codes.size());
-    FAdvances.assign(size_t(n), 0.0);
-    qsizetype unit = 0;
-    TkboHTMLTags* tags =
-        FTags.TagsEnabled && i < FTags.Count() && FTags.Items(i).Count() > 0 ? &FTags.Items(i) : nullptr;
-    if (tags) FMeasureFont.SetStyle(tags->Items(0).Style);
-    for (int j = 0; j < n;) {
-      int end = j + 1;
-      if (tags) {
-        while (end < n && (end >= tags->Count() || tags->Items(end).SameRun)) ++end;
-      } else {
-        end = n;
-      }
-      MeasureRun(text, codes, j, end, unit, FMeasureFont, pixels);
-      if (tags && end < n) {
-        // Measuring applies the run start: the layout is used up.
-        tags->Items(end).SameRun = true;
-        FMeasureFont.SetStyle(tags->Items(end).Style);
-      }
-      j = end;
-    }
-    double w = 0;
-    for (double a : FAdvances) w += a;
-    // Summed as doubles: each part may reach the 64-bit range.
-    double width = double(Round(w)) + double(Round(n * FCharSpacing * TkboDrawText::MeasureScale));
-    if (LineFlags(i) & kboParaStart) width += double(Round(TkboDrawText::MeasureScale * FParagraphGap));
-    widest = std::max(widest, width);
-  }
+  double widest = FWidestDropped;
+  for (int i = 0; i < FLines.Count(); ++i) widest = std::max(widest, MeasureLine(i));
   FMeasureFont.SetStyle(style);
   return widest / TkboDrawText::MeasureScale;
 }
@@ -312,12 +383,19 @@ void TkboDrawText::GetOutBoundsText(bool& paraBreak, QString& rest) {
   const size_t cut =
       size_t(std::clamp<int32_t>(FLineStarts[size_t(fit)] - 1, 0, int32_t(FSourceText.size())));
   FLineStarts.resize(size_t(fit));
-  std::u32string tail = FSourceText.substr(cut);
-  if (paraBreak && !tail.empty() && tail.front() == U' ') tail.erase(0, 1);
+  const size_t restStart = cut + (paraBreak && cut < FSourceText.size() && FSourceText[cut] == U' ' ? 1 : 0);
+  const std::u32string tail = FSourceText.substr(restStart);
+  // The memo line in which the rest begins, and where in it.
+  const auto line = std::upper_bound(FParagraphStarts.begin(), FParagraphStarts.end(), cut);
+  const size_t lineStart = line == FParagraphStarts.begin() ? 0 : *std::prev(line);
+  FCutPlace.Line = int(std::max<ptrdiff_t>(0, line - FParagraphStarts.begin() - 1));
+  FCutPlace.Offset = kboUtf16Length(
+      std::u32string_view(FSourceText).substr(lineStart, std::max(lineStart, restStart) - lineStart));
+  FCutPlace.Tags = FTags.TagsEnabled ? first.OpeningTags() : QString();
   FSourceText.resize(cut);
   if (FWordBreak && hyphenated) FSourceText += U'-';
   rest = kboFromCodePoints(tail);
-  if (FTags.TagsEnabled) rest.prepend(first.OpeningTags());
+  rest.prepend(FCutPlace.Tags);
 }
 
 QString TkboDrawText::GetInBoundsText() const { return kboFromCodePoints(FSourceText); }

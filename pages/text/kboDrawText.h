@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/bases/kboCustomDrawText.h"
@@ -101,6 +102,7 @@ class TkboDrawText : public TkboCustomDrawText {
   void GetOutBoundsText(bool& paraBreak, QString& rest) override;
   // The source text that fits (all of it when nothing was cut).
   QString GetInBoundsText() const override;
+  TCutPlace CutPlace() const override { return FCutPlace; }
   // The display lines joined by line ends.
   QString GetText() const override { return FLines.Text(); }
   // Text with its tags removed.
@@ -109,7 +111,11 @@ class TkboDrawText : public TkboCustomDrawText {
   static bool IsPrinter(const TCanvas* canvas) { return canvas && canvas->IsPrinterCanvas(); }
 
   // --- State, for the memo views and tests ---
+  // The display lines kept: all of them, or those of a long text that can
+  // show (from FirstKept on); LineCount counts every one.
   const TWideStrings& Lines() const { return FLines; }
+  int FirstKept() const { return FKeepFrom; }
+  int LineCount() const { return FLineCount; }
   int LineFlags(int index) const;
   const TkboHTMLTagsList& Tags() const { return FTags; }
   int FontSize() const { return FFontSize; }
@@ -118,22 +124,42 @@ class TkboDrawText : public TkboCustomDrawText {
 
  private:
   // --- Layout (kboDrawText.cpp, kboDrawTextWrap.cpp) ---
-  // Source: a memo line with its tags, as code points.
-  void WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing);
-  // Wraps a memo line given as code points and keeps it as source text.
-  void WrapSource(const std::u32string& source, int maxWidth, int firstWidth, int spacing);
-  // How far down upright text shows while drawing (VisibleBottom, or the
-  // text area's bottom when clipped); none when every line is wanted.
+  // One pass over the text's lines, keeping the display lines from KeepFrom
+  // up to KeepTo and stopping once StopAt are made (never at 0).
+  void LayOut(const TStrings& text, bool firstParaBreak, int keepFrom, int keepTo, int stopAt);
+  // Wraps one memo line: whole, or a long one piece by piece.
+  void LayOutParagraph(const QString& line, int maxWidth, int firstWidth, int spacing);
+  // The first character of a piece's last display line, held back to be
+  // wrapped again with the piece that follows: its index in the piece's
+  // plain text, the source position of its line and the tag state there.
+  struct THeldBack {
+    int Plain = 0;
+    int32_t LineStart = 0;
+    TkboHTMLTagState State;
+  };
+  // Source: a memo line with its tags, as code points, or a piece of one
+  // (End: the piece ends the line; otherwise the last display line it makes
+  // is held back). FirstStart: the source position of the first display
+  // line, when a piece goes on with a held-back line.
+  std::optional<THeldBack> WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing,
+                                    bool end = true, std::optional<int32_t> firstStart = std::nullopt);
+  // Whether the pass has made the lines it was asked for.
+  bool Stopped() const { return FStopAt > 0 && FLineCount >= FStopAt; }
+  // Flags the lines a paragraph (or a piece of one) made from display line
+  // First on, and drops those outside the lines kept.
+  void SettleLines(int first, bool paraStart, bool paraEnd);
+  // How far down upright text shows while drawing (what the canvas shows,
+  // or the text area's bottom when clipped); none when every line is wanted.
   std::optional<int> ShownBottom() const;
-  // The display lines that drawing can show below the text area's top, with
-  // room to spare; 0 when every line is wanted.
-  int ShownLines() const;
-  // Wraps ever longer beginnings of a long memo line until one gives more
-  // than Shown display lines, or the whole line.
-  void WrapBeginning(const QString& line, int shown, int maxWidth, int firstWidth, int spacing);
+  // The display lines of a text of Count lines that can show on the canvas,
+  // from First up to Last (exclusive), with lines to spare.
+  std::pair<int, int> ShownRange(int count) const;
   // Appends a display line (Text, the same as Codes) with its flags and the
   // source position of its first character.
   void AddLine(QString text, std::u32string_view codes, int flags, int32_t startPosition);
+  // The width of the kept display line Index in measuring pixels; consumes
+  // its run starts as DrawText does.
+  double MeasureLine(int index);
   void SetLineFlags(int index, int flags);
   // Fills Widths with the width of each character of a line (Text, the same
   // as Codes; the tag line LineIndex) in Font at its pixel height, in that
@@ -141,7 +167,7 @@ class TkboDrawText : public TkboCustomDrawText {
   // makes each entry the sum up to its character. Font takes the style of
   // each run start as it goes. Answers the total.
   int FillWidths(std::vector<int>& widths, QStringView text, std::u32string_view codes, int spacing,
-                 bool cumulative, int lineIndex, TFont& font);
+                 bool cumulative, int lineIndex, TFont& font, double origin = 0);
   // Measures characters [From, To) of a line into FAdvances in Font at
   // Pixels; Unit is the UTF-16 index of character From and moves past To.
   void MeasureRun(QStringView text, std::u32string_view codes, int from, int to, qsizetype& unit,
@@ -157,6 +183,15 @@ class TkboDrawText : public TkboCustomDrawText {
     double X = 0, Y = 0, W = 0;
   };
   Start LayoutStart(double textHeight, TkboVAlign vAlign) const;
+  // The line steps of N lines on a device: the text's height T, the device
+  // font's height, its step, and the difference to T spread over the steps.
+  struct Steps {
+    double T = 0, Font = 0, Step = 0, Share = 0, Sign = 0;
+    int Units = 0;
+    // The step after line I.
+    double At(int i, int n) const;
+  };
+  Steps DeviceSteps(const TCanvas* canvas, int n) const;
   void DrawTextLine(TCanvas* canvas, int lineIndex, double x, double y, double w, TkboHAlign align);
   // The output font height of a size in points.
   int OutputHeight(const TCanvas* canvas, int size, int ppi) const;
@@ -216,6 +251,24 @@ class TkboDrawText : public TkboCustomDrawText {
   // or the space of the break before it.
   std::vector<int32_t> FLineStarts;
   std::u32string FSourceText;
+  // Where each memo line laid out begins in the source text (0-based).
+  std::vector<size_t> FParagraphStarts;
+  // The source text is kept only where it can be cut or asked for.
+  bool FKeepSource = true;
+  TCutPlace FCutPlace;
+
+  // The display lines of a pass: those from FKeepFrom up to FKeepTo are
+  // kept, the others only counted; the pass stops once FStopAt are made.
+  int FKeepFrom = 0;
+  int FKeepTo = 0;
+  int FStopAt = 0;
+  int FLineCount = 0;
+  // Measuring the width: the widest line made and not kept.
+  bool FMeasureDropped = false;
+  double FWidestDropped = 0;
+  // The unrounded width of a long paragraph before the piece being wrapped,
+  // so that its pieces break where the whole paragraph would.
+  double FWidthOrigin = 0;
 };
 
 // The shared instance for memos outside a report; created by the pages

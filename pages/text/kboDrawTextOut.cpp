@@ -1,7 +1,9 @@
 // Drawing the display lines: font sizes for the device, the start point by
 // angle, line steps and character widths spread to the 600-per-inch layout,
 // justification, and runs of differently formatted characters.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "pages/text/kboDrawText.h"
@@ -33,32 +35,21 @@ void CosSin(int angle, double& c, double& s) {
   }
 }
 
-// Adds Delta to Count elements of A[First..Last], spread evenly by halving.
-void SpreadUnits(std::vector<double>& a, int first, int last, double delta, int count) {
-  if (count < 1 || last < first) return;
-  const int half = std::max(1, (last - first + 1) / 2);
-  if (count == 1) {
-    a[size_t(first + half - 1)] += delta;
-    return;
+// Whether element K of First..Last gets one of Count units spread evenly
+// over them by halving (the first half takes the lesser share).
+bool GetsUnit(int first, int last, int count, int k) {
+  while (count >= 1 && last >= first) {
+    const int half = std::max(1, (last - first + 1) / 2);
+    if (count == 1) return k == first + half - 1;
+    if (k <= first + half - 1) {
+      last = first + half - 1;
+      count /= 2;
+    } else {
+      first += half;
+      count -= count / 2;
+    }
   }
-  SpreadUnits(a, first, first + half - 1, delta, count / 2);
-  SpreadUnits(a, first + half, last, delta, count - count / 2);
-}
-
-// Spreads Diff pixels (a whole number of either sign) over all elements of
-// A[First..Last].
-void SpreadOver(std::vector<double>& a, int first, int last, double diff) {
-  const int n = last - first + 1;
-  if (n < 1 || diff == 0 || !std::isfinite(diff)) return;
-  const double sign = diff < 0 ? -1 : 1;
-  diff = std::abs(diff);
-  if (diff >= n) {
-    const double q = std::floor(diff / n);
-    for (int k = first; k <= last; ++k) a[size_t(k)] += q * sign;
-    diff -= q * n;
-  }
-  // Fewer than N are left (beyond 2^53 the division may miss a few).
-  SpreadUnits(a, first, last, sign, int(std::clamp(diff, 0.0, double(n - 1))));
+  return false;
 }
 
 }  // namespace
@@ -81,11 +72,89 @@ void TkboDrawText::SetOutputSize(TFont& font, const TCanvas* canvas, int size, i
   FGlyphSize = GlyphSize(canvas, size, ppi);
 }
 
+TkboDrawText::Steps TkboDrawText::DeviceSteps(const TCanvas* canvas, int n) const {
+  // The text's height at 600 per inch scaled to the device, and how much the
+  // device font's line steps miss it by. Sizes from a file or a script may
+  // be of any magnitude, and so may their sums over many lines: the layout
+  // works in doubles holding whole pixels (exact as far as any device
+  // reaches), never in ints; the canvas holds what it is given.
+  const int ppiY = canvas->PixelsPerInchY();
+  const double L = std::abs(OutputHeight(canvas, FFontSize, ppiY)), M = MeasureHeight();
+  Steps st;
+  if (IsPrinter(canvas)) {
+    const double k = double(MeasurePPI) / ppiY / FPrintScale;
+    st.T = double(Round((FScaleY * FLineSpacing * k * n + M * n) / k));
+  } else {
+    st.T = double(Round((TkboDrawText::MeasureScale * FLineSpacing * n + M * n) / TkboDrawText::MeasureScale *
+                        FScaleY));
+  }
+  const double spacing = double(Round(FScaleY * FLineSpacing));
+  st.Step = L + spacing;
+  st.Font = L;
+  // Spread over the N - 1 steps, a whole number of pixels of either sign:
+  // each step gets Share, and Units of them one Sign more.
+  const double extra = FWysiwyg ? st.T - (L * n + spacing * n) : 0;
+  const int m = n - 1;
+  if (m >= 1 && extra != 0 && std::isfinite(extra)) {
+    st.Sign = extra < 0 ? -1 : 1;
+    double left = std::abs(extra);
+    if (left >= m) {
+      st.Share = std::floor(left / m) * st.Sign;
+      left -= std::floor(left / m) * m;
+    }
+    // Fewer than M are left (beyond 2^53 the division may miss a few).
+    st.Units = int(std::clamp(left, 0.0, double(m - 1)));
+  }
+  return st;
+}
+
+double TkboDrawText::Steps::At(int i, int n) const {
+  return Step + Share + (Units > 0 && GetsUnit(0, n - 2, Units, i) ? Sign : 0);
+}
+
+std::pair<int, int> TkboDrawText::ShownRange(int count) const {
+  if (!Shown || !Shown->Canvas || count < 2) return {0, count};
+  // Drawing steps from line to line by whole pixels across and down, two
+  // sizes of step in all: on average by V, from which the lines stray by a
+  // few pixels at most, spread as they are by halving.
+  const Steps steps = DeviceSteps(Shown->Canvas, count);
+  double c, s;
+  CosSin(FRotation, c, s);
+  const double base = steps.Step + steps.Share, m = count - 1;
+  const auto average = [&](double k) {
+    return ((m - steps.Units) * RoundFloat(base * k) + steps.Units * RoundFloat((base + steps.Sign) * k)) / m;
+  };
+  const double vx = average(s), vy = average(c);
+  const double length = std::hypot(vx, vy);
+  // Lines that all but stand on one another all show.
+  if (!(length >= 0.5)) return {0, count};
+  TRect rect = Shown->Rect;
+  if (FTextOptions & ETO_CLIPPED)
+    rect = TRect(std::max(rect.Left, FClipRect.Left), std::max(rect.Top, FClipRect.Top),
+                 std::min(rect.Right, FClipRect.Right), std::min(rect.Bottom, FClipRect.Bottom));
+  const Start start = LayoutStart(steps.T, Shown->VAlign);
+  // The line whose start lies at each corner of what shows, along V.
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (const double x : {double(rect.Left), double(rect.Right)})
+    for (const double y : {double(rect.Top), double(rect.Bottom)}) {
+      const double t = ((x - start.X) * vx + (y - start.Y) * vy) / (length * length);
+      low = std::min(low, t);
+      high = std::max(high, t);
+    }
+  // A line reaches a few of its heights from its start either way; the
+  // spread strays by a pixel at each halving; a long line's direction by a
+  // pixel or so in a hundred.
+  const double width =
+      std::hypot(double(FClipRect.Right) - FClipRect.Left, double(FClipRect.Bottom) - FClipRect.Top);
+  const double margin = 4 + (4 * steps.Font + 2 * std::log2(double(count)) + 2 + width / 50) / length;
+  const auto held = [count](double v) { return int(std::clamp(v, 0.0, double(count))); };
+  return {held(std::floor(low - margin)), held(std::ceil(high + margin) + 1)};
+}
+
 void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlign) {
-  const int n = FLines.Count();
-  if (!canvas || n == 0 || FTags.Count() == 0) return;
+  const int n = FLineCount, kept = FLines.Count();
+  if (!canvas || kept == 0 || FTags.Count() == 0) return;
   FRotation = (FRotation % 360 + 360) % 360;
-  const bool printer = IsPrinter(canvas);
   const int ppiY = canvas->PixelsPerInchY();
   TFont* font = canvas->Font();
   int orientation = 0;
@@ -101,7 +170,8 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
     SetOutputSize(*font, canvas, FFontSize, ppiY);
     if (FTags.Items(0).Count() > 0) {
       TkboHTMLTag& first = FTags.Items(0).Items(0);
-      if (!first.SameRun) {
+      // Lines left out before the first kept one would have set its run.
+      if (!first.SameRun || FKeepFrom > 0) {
         font->SetStyle(first.Style);
         font->SetColor(first.Color);
         SetOutputSize(*font, canvas, first.FontSize, ppiY);
@@ -112,46 +182,38 @@ void TkboDrawText::DrawText(TCanvas* canvas, TkboHAlign hAlign, TkboVAlign vAlig
     if (FRotation != 0) font->SetOrientation(FRotation * 10);
   }
 
-  // The text's height at 600 per inch scaled to the device, and how much the
-  // device font's line steps miss it by. Sizes from a file or a script may
-  // be of any magnitude, and so may their sums over many lines: the layout
-  // works in doubles holding whole pixels (exact as far as any device
-  // reaches), never in ints; the canvas holds what it is given.
-  const double L = std::abs(FOutputHeight), M = MeasureHeight();
-  double T;
-  if (printer) {
-    const double k = double(MeasurePPI) / ppiY / FPrintScale;
-    T = double(Round((FScaleY * FLineSpacing * k * n + M * n) / k));
-  } else {
-    T = double(Round((TkboDrawText::MeasureScale * FLineSpacing * n + M * n) / TkboDrawText::MeasureScale *
-                     FScaleY));
-  }
-  const double spacing = double(Round(FScaleY * FLineSpacing));
-  const double extra = FWysiwyg ? T - (L * n + spacing * n) : 0;
-  const Start start = LayoutStart(T, vAlign);
-  std::vector<double> steps(size_t(n - 1), L + spacing);
-  SpreadOver(steps, 0, n - 2, extra);
+  const Steps steps = DeviceSteps(canvas, n);
+  const double L = steps.Font;
+  const Start start = LayoutStart(steps.T, vAlign);
 
   canvas->SetBkMode(TRANSPARENT);
   double c, s;
   CosSin(FRotation, c, s);
   double x = start.X, y = start.Y;
   const std::optional<int> bottom = ShownBottom();
-  for (int i = 0; i < n; ++i) {
+  // The lines before those kept are only stepped over.
+  const int first = std::min(FKeepFrom, n);
+  for (int i = 0; i < first; ++i) {
+    const double step = steps.At(i, n);
+    y += RoundFloat(step * c);
+    x += RoundFloat(step * s);
+  }
+  for (int i = first; i < first + kept; ++i) {
     // Upright lines go down: past the bottom of what shows (a line's height
     // to spare, wherever a line's y stands), nothing more does.
     if (bottom && y - L > *bottom) break;
-    const int flags = LineFlags(i);
+    const int flags = LineFlags(i - first);
     const double gap = (flags & kboParaStart) && (hAlign == haLeft || hAlign == haBlock)
                            ? RoundFloat(FScaleX * FParagraphGap)
                            : 0;
     TkboHAlign align = hAlign;
     if (hAlign == haBlock && (flags & kboParaEnd)) align = FRTLReading ? haRight : haLeft;
     // The paragraph gap goes along the line, whatever its angle.
-    DrawTextLine(canvas, i, x + RoundFloat(gap * c), y - RoundFloat(gap * s), start.W - gap, align);
+    DrawTextLine(canvas, i - first, x + RoundFloat(gap * c), y - RoundFloat(gap * s), start.W - gap, align);
     if (i < n - 1) {
-      y += RoundFloat(steps[size_t(i)] * c);
-      x += RoundFloat(steps[size_t(i)] * s);
+      const double step = steps.At(i, n);
+      y += RoundFloat(step * c);
+      x += RoundFloat(step * s);
     }
   }
   if (FRotation != 0) font->SetOrientation(orientation);

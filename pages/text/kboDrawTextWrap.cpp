@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "pages/text/kboDrawText.h"
@@ -30,47 +31,76 @@ bool IsVowel(char32_t c) {
 bool IsSign(char32_t c) { return c == U'Ь' || c == U'Ъ'; }
 bool IsConsonant(char32_t c) { return (c >= U'А' && c <= U'Я' && !IsVowel(c)) || IsSign(c); }
 
-// The positions after which the upper-cased word W may be broken, ascending.
-std::vector<int> HyphenPositions(std::u32string_view w) {
-  std::vector<int> result;
-  const int n = int(w.size());
-  if (n < 4) return result;
-  auto at = [&](int p) { return w[size_t(p - 1)]; };  // 1-based
-  for (int p = 1; p <= n; ++p) {
-    const bool hasNext = p + 1 <= n;
-    if (IsConsonant(at(p))) {
-      if (!hasNext || (!IsVowel(at(p + 1)) && !IsSign(at(p + 1)))) result.push_back(p);
-    } else if (IsVowel(at(p))) {
-      const bool beforeDouble =
-          p < n - 2 && IsConsonant(at(p + 1)) && at(p + 2) == at(p + 1) && IsVowel(at(p + 3));
-      if ((!hasNext || at(p + 1) != U'Й') && !beforeDouble) result.push_back(p);
-    }
-  }
-  // Both parts must hold at least two letters, one of them a vowel.
-  auto syllable = [](std::u32string_view part) {
-    return part.size() >= 2 && std::any_of(part.begin(), part.end(), IsVowel);
-  };
-  std::erase_if(result,
-                [&](int p) { return !syllable(w.substr(0, size_t(p))) || !syllable(w.substr(size_t(p))); });
-  return result;
-}
+// The hyphenation points of the words of one source line. A word runs from
+// where a line or the text after a space begins to the first delimiter at or
+// after the character that no longer fits, so it may be far longer than a
+// line: each question looks only at the characters that can still fit, and
+// the word's end with its last vowel is found once for all the lines it
+// spans, so that wrapping stays linear in the line's length.
+class THyphenation {
+ public:
+  explicit THyphenation(std::u32string_view s) : FText(s) {}
 
-// The longest hyphenation prefix of the word that starts at Start (1-based)
-// and of which the characters before I fit; empty when none fits.
-std::u32string HyphenatedPart(std::u32string_view s, int start, int i) {
-  const int n = int(s.size());
-  int end = i;
-  while (end <= n && std::u32string_view(U" .,-;").find(s[size_t(end - 1)]) == std::u32string_view::npos)
-    ++end;
-  std::u32string word(s.substr(size_t(start - 1), size_t(std::max(0, end - start))));
-  std::u32string upper = word;
-  for (char32_t& c : upper) c = QChar::toUpper(c);
-  const int fit = i - start;
-  int best = 0;
-  for (int p : HyphenPositions(upper))
-    if (p < fit) best = p;
-  return word.substr(0, size_t(best));
-}
+  // The length of the longest hyphenation prefix of the word that starts at
+  // Start (1-based) and of which the characters before I fit; 0 when none.
+  int Part(int start, int i) {
+    const int fit = i - start;
+    // Both parts hold at least two letters, one of them a vowel.
+    if (fit < 3) return 0;
+    const int end = WordEnd(i);
+    const int n = end - start;
+    if (n < 4) return 0;
+    int firstVowel = 0, lastVowel = FLastVowel >= i ? FLastVowel : 0;
+    for (int q = start; q < i && !firstVowel; ++q)
+      if (IsVowel(Upper(q))) firstVowel = q;
+    if (!firstVowel) return 0;
+    for (int q = i - 1; q >= start && !lastVowel; --q)
+      if (IsVowel(Upper(q))) lastVowel = q;
+    for (int p = fit - 1; p >= 2; --p) {
+      const int a = start + p - 1;  // the last character of the first part
+      if (firstVowel > a) return 0;
+      if (n - p < 2 || lastVowel <= a || !Breaks(a, end)) continue;
+      return p;
+    }
+    return 0;
+  }
+
+ private:
+  char32_t Upper(int position) const { return QChar::toUpper(FText[size_t(position - 1)]); }
+  static bool IsDelimiter(char32_t c) {
+    return std::u32string_view(U" .,-;").find(c) != std::u32string_view::npos;
+  }
+
+  // Whether the word ending before End may be broken after position A, which
+  // is followed by at least one of its letters.
+  bool Breaks(int a, int end) const {
+    const char32_t c = Upper(a), next = Upper(a + 1);
+    if (IsConsonant(c)) return !IsVowel(next) && !IsSign(next);
+    if (!IsVowel(c)) return false;
+    const bool beforeDouble =
+        a + 3 < end && IsConsonant(next) && Upper(a + 2) == next && IsVowel(Upper(a + 3));
+    return next != U'Й' && !beforeDouble;
+  }
+
+  // The first delimiter at or after I (the text's length + 1 when none).
+  // Found once per word: a later I up to the same end has the same end.
+  int WordEnd(int i) {
+    if (i >= FScanFrom && i <= FEnd) return FEnd;
+    const int n = int(FText.size());
+    FScanFrom = i;
+    FLastVowel = 0;
+    int end = i;
+    for (; end <= n && !IsDelimiter(FText[size_t(end - 1)]); ++end)
+      if (IsVowel(Upper(end))) FLastVowel = end;
+    FEnd = end;
+    return end;
+  }
+
+  std::u32string_view FText;
+  // The last scan for a word's end: from FScanFrom to FEnd, with the last
+  // vowel met (0 for none).
+  int FScanFrom = 0, FEnd = -1, FLastVowel = 0;
+};
 
 // For each code point whether a grapheme cluster starts there (all do in
 // text below the combining marks).
@@ -89,10 +119,12 @@ std::vector<bool> ClusterStarts(const QString& line, std::u32string_view s) {
 
 }  // namespace
 
-void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstWidth, int spacing) {
+std::optional<TkboDrawText::THeldBack> TkboDrawText::WrapLine(std::u32string_view source, int maxWidth,
+                                                              int firstWidth, int spacing, bool end,
+                                                              std::optional<int32_t> firstStart) {
   FTags.NewLine();
   const std::u32string S = FTags.ParseLine(source);
-  FTags.Position += 2;  // the line end in the source text
+  if (end) FTags.Position += 2;  // the line end in the source text
   const QString line = kboFromCodePoints(S);
   const int N = int(S.size());
   // The tag line is cut once at the end, so records are read by their index
@@ -102,18 +134,20 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
   auto positionOf = [&](int index) {
     return index < records.Count() ? records.Items(index).Position : FTags.Position;
   };
-  int32_t lineStart = positionOf(0);
+  int32_t lineStart = firstStart ? *firstStart : positionOf(0);
   std::u32string_view text(S);
   if (N < 2 || !FWordWrap) {
     AddLine(line, text, 0, lineStart);
     const TkboHTMLTag& first = records.Items(0);
     if (!first.SameRun) FMeasureFont.SetStyle(first.Style);
-    return;
+    return std::nullopt;
   }
-  const int total = FillWidths(FWidthArray, line, text, spacing, true, FTags.Count() - 1, FMeasureFont);
+  const int total =
+      FillWidths(FWidthArray, line, text, spacing, true, FTags.Count() - 1, FMeasureFont, FWidthOrigin);
   if (total < firstWidth) {
     AddLine(line, text, 0, lineStart);
-    return;
+    if (!end) FWidthOrigin = std::accumulate(FAdvances.begin(), FAdvances.begin() + N, FWidthOrigin);
+    return std::nullopt;
   }
   const std::vector<bool> clusterStart = ClusterStarts(line, text);
   // Indices are 1-based character positions; Width(i) is the width up to
@@ -125,6 +159,7 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
   // Ends a display line, keeping KeepCount records with it. The text goes on
   // from the record NextIndex: the next line's first character, or the space
   // at a break, so that a cut there leaves the space to the text that follows.
+  THyphenation hyphenation(text);
   int lineBegin = 1, lastBreak = 1, base = 0, limit = firstWidth;
   auto cut = [&](std::u32string_view lineText, int keepCount, bool hyphen, int nextIndex) {
     AddLine(kboFromCodePoints(lineText), lineText, hyphen ? kboHyphenated : 0, lineStart);
@@ -140,10 +175,10 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
     // code point: the line is cut before the whole cluster.
     while (i > lineBegin && !clusterStart[size_t(i - 1)]) --i;
     if (lastBreak == lineBegin && i != lineBegin) {
-      std::u32string part = FWordBreak ? HyphenatedPart(text, lineBegin, i) : std::u32string();
-      if (!part.empty()) {
-        cut(part + U"-", int(part.size()), true, int(part.size()));
-        lastBreak = lineBegin + int(part.size()) - 1;
+      const int part = FWordBreak ? hyphenation.Part(lineBegin, i) : 0;
+      if (part > 0) {
+        cut(std::u32string(sub(lineBegin, lineBegin + part - 1)) + U"-", part, true, part);
+        lastBreak = lineBegin + part - 1;
       } else {
         cut(sub(lineBegin, i - 1), i - lineBegin, false, i - lineBegin);
         lastBreak = i - 1;
@@ -156,10 +191,10 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
       lastBreak = last;
     } else {
       // Cut at the last space; it belongs to neither display line's text.
-      std::u32string part = FWordBreak ? HyphenatedPart(text, lastBreak + 1, i) : std::u32string();
-      if (!part.empty()) {
-        const int count = lastBreak - lineBegin + int(part.size()) + 1;
-        cut(std::u32string(sub(lineBegin, lastBreak)) + part + U"-", count, true, count);
+      const int part = FWordBreak ? hyphenation.Part(lastBreak + 1, i) : 0;
+      if (part > 0) {
+        const int count = lastBreak - lineBegin + part + 1;
+        cut(std::u32string(sub(lineBegin, lastBreak + part)) + U"-", count, true, count);
         lastBreak = lineBegin + count - 1;
       } else {
         cut(sub(lineBegin, lastBreak - 1), lastBreak - lineBegin + 1, false, lastBreak - lineBegin);
@@ -170,10 +205,31 @@ void TkboDrawText::WrapLine(std::u32string_view source, int maxWidth, int firstW
     lineBegin = lastBreak + 1;
     lastBreak = lineBegin;
     limit = maxWidth;
+    if (Stopped()) break;
   }
-  if (lineBegin <= N) {
-    const std::u32string_view last = sub(lineBegin, N);
-    AddLine(kboFromCodePoints(last), last, 0, lineStart);
+  // The rest of a piece goes on with the next one, unless it is all the
+  // piece; the rest of a pass that has its lines is not wanted.
+  std::optional<THeldBack> held;
+  const bool stopped = Stopped();
+  if (lineBegin <= N && !end && lineBegin > 1 && !stopped) {
+    const TkboHTMLTag& r = records.Items(lineBegin - 1);
+    held = THeldBack{lineBegin - 1,
+                     lineStart,
+                     {r.Color, r.FontSize, r.Style, r.LowerBaseline, r.NoWrap, r.SubStyle, r.Position}};
+    // The widths of the next piece go on from this line's start.
+    double origin = FWidthOrigin;
+    for (int k = 0; k < lineBegin - 1; ++k) origin += FAdvances[size_t(k)];
+    FWidthOrigin = origin;
+  } else {
+    if (lineBegin <= N && !stopped) {
+      const std::u32string_view last = sub(lineBegin, N);
+      AddLine(kboFromCodePoints(last), last, 0, lineStart);
+    }
+    if (!end) FWidthOrigin = std::accumulate(FAdvances.begin(), FAdvances.begin() + N, FWidthOrigin);
   }
   FTags.SplitLines(splits);
+  // The records of what was not made into a line go.
+  if (FTags.Count() > 0 && lineBegin <= N && (held || stopped))
+    FTags.Restore({FTags.Count() - 1, held ? held->State : static_cast<const TkboHTMLTagState&>(FTags)});
+  return held;
 }

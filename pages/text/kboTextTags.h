@@ -104,6 +104,8 @@ class TkboHTMLTagsList : public TkboHTMLTagState {
   TkboHTMLTags& Items(int index);
   const TkboHTMLTags& Items(int index) const;
   void Clear() { FLines.clear(); }
+  // Drops the lines from First up to Last (exclusive).
+  void EraseLines(int first, int last) { FLines.erase(FLines.begin() + first, FLines.begin() + last); }
   // The record before the last one, looking back into the previous line;
   // null when there is none.
   TkboHTMLTag* PrevTag();

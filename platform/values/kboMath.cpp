@@ -26,7 +26,7 @@ int64_t ToInt64Checked(double v) {
 
 }  // namespace
 
-double RoundFloat(double value) {
+double kbo::detail::RoundFloatOutOfLine(double value) {
   if (!std::isfinite(value)) return value;
   // std::nearbyint rounds in the current mode, which is round-to-nearest-even
   // unless someone changed it; compute explicitly to be independent of that.
@@ -36,14 +36,14 @@ double RoundFloat(double value) {
   return r;
 }
 
-int64_t Round(double value) {
+int64_t kbo::detail::RoundOutOfLine(double value) {
   if (!std::isfinite(value)) RaiseInvalidFloatOp();
-  return ToInt64Checked(RoundFloat(value));
+  return ToInt64Checked(RoundFloatOutOfLine(value));
 }
 
-int HeldPx(double value) {
+int kbo::detail::HeldPxOutOfLine(double value) {
   if (std::isnan(value)) RaiseInvalidFloatOp();
-  return int(std::clamp(RoundFloat(value), -double(kboMaxHeldPx), double(kboMaxHeldPx)));
+  return int(std::clamp(RoundFloatOutOfLine(value), -double(kboMaxHeldPx), double(kboMaxHeldPx)));
 }
 
 int64_t Trunc(double value) {

@@ -14,21 +14,50 @@
 KBO_EXCEPTION(EMathError, Exception);
 KBO_EXCEPTION(EInvalidOp, EMathError);
 
+namespace kbo::detail {
+// Below 2^52 in magnitude a double's fraction is exact and its integer part
+// fits an int64: the roundings below take it inline, in integers, and leave
+// every other value (huge, infinite, NaN) to the general code out of line.
+constexpr double kRoundInline = 4503599627370496.0;
+inline bool RoundsInline(double value) { return value > -kRoundInline && value < kRoundInline; }
+// The nearest integer of such a value, a half going to the even neighbour.
+inline int64_t RoundInline(double value) {
+  int64_t r = static_cast<int64_t>(value);  // toward zero
+  if (double(r) > value) --r;               // the floor
+  const double diff = value - double(r);
+  if (diff > 0.5 || (diff == 0.5 && (r & 1) != 0)) ++r;
+  return r;
+}
+int64_t RoundOutOfLine(double value);
+double RoundFloatOutOfLine(double value);
+int HeldPxOutOfLine(double value);
+}  // namespace kbo::detail
+
 // Round: the nearest integer, a half going to the even neighbour (2.5 -> 2,
 // 3.5 -> 4, -2.5 -> -2). Raises EInvalidOp for NaN, infinities and values
-// outside the 64-bit range.
-int64_t Round(double value);
+// outside the 64-bit range. Layout rounds every character's place: the
+// common case stays inline.
+inline int64_t Round(double value) {
+  return kbo::detail::RoundsInline(value) ? kbo::detail::RoundInline(value)
+                                          : kbo::detail::RoundOutOfLine(value);
+}
 // A device coordinate: Round to an int.
 inline int RoundPx(double value) { return int(Round(value)); }
 // Round's rounding of any double, kept a double: nothing is out of range
 // (NaN and the infinities stay as they are).
-double RoundFloat(double value);
+inline double RoundFloat(double value) {
+  return kbo::detail::RoundsInline(value) ? double(kbo::detail::RoundInline(value))
+                                          : kbo::detail::RoundFloatOutOfLine(value);
+}
 // A device size or place worked out from sizes of any magnitude (a file's,
 // a script's): rounded as Round and held to +-kboMaxHeldPx, far beyond any
 // page at any resolution, so that a sum of three such stays an int.
 // EInvalidOp for NaN.
 constexpr int kboMaxHeldPx = 1 << 29;
-int HeldPx(double value);
+inline int HeldPx(double value) {
+  if (value > -kboMaxHeldPx && value < kboMaxHeldPx) return int(kbo::detail::RoundInline(value));
+  return kbo::detail::HeldPxOutOfLine(value);
+}
 // Trunc: the integer part toward zero (-2.7 -> -2); EInvalidOp as Round.
 int64_t Trunc(double value);
 // Int and Frac of the runtime: the integer part toward zero as a double, and

@@ -77,16 +77,21 @@ TEST_F(MemoDrawing, ReportMemoUsesTheReportsLayoutAFreeMemoTheShared) {
   ASSERT_NE(static_cast<TkboCustomDrawText*>(own), kboSharedDrawText());
   EXPECT_EQ(kboSharedDrawText(), static_cast<TkboCustomDrawText*>(kboDrawText()));
 
-  const QStringList shared = kbotest::DisplayLines(*kboDrawText());
+  // Measuring the height counts the lines and keeps none.
+  const int shared = kboDrawText()->LineCount();
   memo->CalcHeight();
-  EXPECT_EQ(kbotest::DisplayLines(*own),
-            QStringList({"aaaa bbbb", "cccc", "dddd", "eeee ffff", "gggg hhhh"}));
-  EXPECT_EQ(kbotest::DisplayLines(*kboDrawText()), shared);
+  EXPECT_EQ(own->LineCount(), 5);
+  EXPECT_EQ(own->Lines().Count(), 0);
+  EXPECT_EQ(kboDrawText()->LineCount(), shared);
 
   auto free = FreeMemo(0, 0, 83, 50, QStringLiteral("zzzz"));
   free->CalcHeight();
-  EXPECT_EQ(kbotest::DisplayLines(*kboDrawText()), QStringList({"zzzz"}));
-  EXPECT_EQ(kbotest::DisplayLines(*own).size(), 5);
+  EXPECT_EQ(kboDrawText()->LineCount(), 1);
+  EXPECT_EQ(own->LineCount(), 5);
+  kbotest::TSpyCanvas canvas;
+  memo->Draw(&canvas, 1, 1, 0, 0);
+  EXPECT_EQ(kbotest::DisplayLines(*own),
+            QStringList({"aaaa bbbb", "cccc", "dddd", "eeee ffff", "gggg hhhh"}));
 }
 
 TEST_F(MemoDrawing, WidthFollowingTheTextRealignsTheBand) {

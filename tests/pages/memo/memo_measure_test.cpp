@@ -174,7 +174,7 @@ TEST_F(MemoSplit, CutAtAParagraphEndGoesOnWithANewParagraph) {
   memo->InitPart();
   EXPECT_NEAR(memo->DrawPart(), 40 - 2 * kLineStep, 1e-9);
   EXPECT_EQ(memo->GetText(), "aaaa bbbb\ncccc\n");
-  EXPECT_EQ(memo->PartText(), "dddd eeee ffff\r\n");
+  EXPECT_EQ(memo->PartText(), "dddd eeee ffff\n");
   EXPECT_FALSE(memo->LastParaBreak());
 }
 
@@ -184,7 +184,7 @@ TEST_F(MemoSplit, HeightBelowOneLineKeepsNothing) {
   memo->InitPart();
   EXPECT_EQ(memo->DrawPart(), 10);
   EXPECT_EQ(memo->GetText(), "");
-  EXPECT_EQ(memo->PartText(), "aaaa bbbb\r\ncccc\r\n");
+  EXPECT_EQ(memo->PartText(), "aaaa bbbb\ncccc\n");
   EXPECT_FALSE(memo->LastParaBreak());
 }
 

@@ -91,16 +91,15 @@ TEST(DrawTextDrawing, DrawingLaysOutAndDrawsOnlyWhatShows) {
     int Bottom;              // of what the canvas shows
     int MinLines, MaxLines;  // laid out
   };
-  // About 7 lines show: a beginning of the paragraph is enough. About 3800
-  // show: the first beginning gives too few lines and a longer one is taken.
-  for (const Case c : {Case{100, 1, 20000 / 2}, Case{50000, 20000, 20000}}) {
+  // About 7 lines show, or about 3800: those are kept, with a few to spare.
+  for (const Case c : {Case{100, 1, 40}, Case{50000, 50000 / 13, 50000 / 13 + 40}}) {
     SCOPED_TRACE(c.Bottom);
     TkboDrawText shown;
-    shown.VisibleBottom = c.Bottom;
+    TSpyCanvas canvas;
+    shown.Shown = TkboCustomDrawText::TShown{&canvas, TRect(0, 0, 1000, c.Bottom), vaTop};
     Prepare(shown, text, o);
     EXPECT_GE(shown.Lines().Count(), c.MinLines);
     EXPECT_LE(shown.Lines().Count(), c.MaxLines);
-    TSpyCanvas canvas;
     shown.DrawText(&canvas, haLeft, vaTop);
     const auto& out = canvas.Outputs;
     ASSERT_GE(out.size(), size_t(c.Bottom / 13));

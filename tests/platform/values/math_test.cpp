@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,6 +36,24 @@ TEST(Math, RoundHalvesToEven) {
   EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
   EXPECT_THROW(Round(1e19), EInvalidOp);
   EXPECT_THROW(Round(-INFINITY), EInvalidOp);
+}
+
+// Small values are rounded inline and others out of line: both give the
+// same at the seams, 2^52 (where a double's fraction ends) and the held
+// pixel range.
+TEST(Math, RoundingAgreesAcrossItsFastPath) {
+  for (const double seam : {4503599627370496.0, double(kboMaxHeldPx)})
+    for (const double sign : {1.0, -1.0})
+      for (const double step : {-2.5, -1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 2.5}) {
+        const double v = sign * (seam + step);
+        const double expected =
+            std::floor(v) +
+            ((v - std::floor(v) > 0.5 || (v - std::floor(v) == 0.5 && std::fmod(std::floor(v), 2) != 0)) ? 1
+                                                                                                         : 0);
+        EXPECT_EQ(RoundFloat(v), expected) << v;
+        EXPECT_EQ(double(Round(v)), expected) << v;
+        EXPECT_EQ(HeldPx(v), int(std::clamp(expected, -double(kboMaxHeldPx), double(kboMaxHeldPx)))) << v;
+      }
 }
 
 // Sizes of any magnitude: RoundFloat rounds as Round and keeps what no
