@@ -6,8 +6,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 dir="$top/build/test"
 # Both builds keep line tables only as debug information (stack traces need
-# no more), which halves their compile and link time.
-opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=OFF -DKBO_LINE_TABLES=ON)
+# no more), which halves their compile and link time. The normal build also
+# compiles every benchmark, without linking it, with the tests' flags.
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKBO_WERROR=ON -DKBO_BUILD_BENCH=ON -DKBO_BENCH_COMPILE_ONLY=ON
+  -DKBO_SANITIZE=OFF -DKBO_LINE_TABLES=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir="$top/build/sanitize"

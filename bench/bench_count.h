@@ -38,6 +38,18 @@ inline std::string TakeOption(int& argc, char** argv, const char* name) {
   return {};
 }
 
+// Whether the option --NAME is given alone, taken out of the arguments.
+inline bool TakeFlag(int& argc, char** argv, const char* name) {
+  const std::string option = std::string("--") + name;
+  for (int i = 1; i < argc; ++i) {
+    if (option != argv[i]) continue;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return true;
+  }
+  return false;
+}
+
 // Runs the call twice and counts the second run, which starts on a settled
 // heap (what the first run freed merged and given back), so that the count
 // holds no leftovers of earlier work; what it returns is freed after the

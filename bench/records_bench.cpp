@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "barcode/kboBarcodeInit.h"
@@ -221,14 +220,8 @@ int main(int argc, char** argv) {
   kbo::InitBarcode();
   const std::string caseName = kbo::bench::TakeOption(argc, argv, "case");
   const std::string records = kbo::bench::TakeOption(argc, argv, "records");
-  std::string table = kbo::bench::TakeOption(argc, argv, "table");
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--table") == 0) {
-      table = ",";
-      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-      --argc;
-      break;
-    }
+  const std::string table = kbo::bench::TakeOption(argc, argv, "table");
+  const bool defaultTable = kbo::bench::TakeFlag(argc, argv, "table");
   for (const TCase& c : kCases)
     benchmark::RegisterBenchmark(c.Name, Records, &c)
         ->Arg(10000)
@@ -245,7 +238,7 @@ int main(int argc, char** argv) {
     } else {
       rc = RunOne(*c, records.empty() ? 10000 : std::stoi(records));
     }
-  } else if (!table.empty()) {
+  } else if (!table.empty() || defaultTable) {
     rc = Table(QString::fromStdString(table));
   } else {
     benchmark::RunSpecifiedBenchmarks();

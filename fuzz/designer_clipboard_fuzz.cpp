@@ -14,10 +14,14 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
+#include "platform/graphics/kboPixelBudget.h"
 #include "platform/kernel/kboStringList.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 namespace {
+
+// The report's budget of decoded pixels here: a 1000 x 250 picture.
+constexpr int64_t kFuzzPixels = 250'000;
 
 // A designer without a window: the page and the selection are all a paste
 // needs.
@@ -91,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int kind = input.Int(0, 2);
   const bool previewMode = input.Byte() & 1;
   kbo::Owned<TkboReport> report = kbo::MakeOwned<TkboReport>(nullptr);
+  // Pasted pictures count with the report's pictures. A small budget takes
+  // the paths of a refusal as the full one does, but an input that spends all
+  // of it decodes a thousandth as much, so the target keeps its speed.
+  report->PixelAccount()->SetLimit(kFuzzPixels);
   TFuzzDesigner designer(nullptr, report.get(), previewMode);
   designer.SetPage(MakePage(report.get(), kind));
   TkboMemoryClipboardText text;

@@ -23,27 +23,73 @@ const PropInfo& LookUpProperty(const ClassInfo& cls, const char* name) {
   throw EPropertyError(QStringLiteral("%1 has no property %2").arg(cls.Name(), key));
 }
 
-// Every object a page stores comes through here, naming its properties with
-// string literals: what a class and a name's address found is kept, and a
-// hit is checked against the name's bytes, as other text may come to stand
-// at an address.
-const PropInfo& PropertyOf(const ClassInfo& cls, const char* name) {
+// What a class and a name's address found. A table whose slots are keyed by
+// the addresses loses an entry to each collision, and so costs a search per
+// call in one build and none in another; here a key goes to the next free
+// slot instead, and is kept: a lookup costs about one probe wherever the
+// classes and names land in memory. The keys, a class with each property name
+// the code spells for it, are far fewer than the slots; should they fill half
+// of them, the table starts again.
+class TFoundProperties {
+ public:
+  // The property kept for that class and name, null when none is.
+  const PropInfo* Find(const ClassInfo& cls, const char* name) const {
+    for (size_t i = Index(&cls, name);; i = (i + 1) % kSlots) {
+      const TFound& slot = FSlots[i];
+      if (slot.Class == &cls && slot.Name == name) return slot.Prop;
+      if (!slot.Class) return nullptr;
+    }
+  }
+
+  void Keep(const ClassInfo& cls, const char* name, const PropInfo* prop) {
+    if (2 * (FCount + 1) > kSlots) {
+      FSlots = {};
+      FCount = 0;
+    }
+    size_t i = Index(&cls, name);
+    while (FSlots[i].Class && (FSlots[i].Class != &cls || FSlots[i].Name != name)) i = (i + 1) % kSlots;
+    if (!FSlots[i].Class) ++FCount;
+    FSlots[i] = {&cls, name, prop};
+  }
+
+ private:
+  static constexpr int kBits = 10;
+  static constexpr size_t kSlots = size_t(1) << kBits;
   struct TFound {
     const ClassInfo* Class = nullptr;
     const char* Name = nullptr;
     const PropInfo* Prop = nullptr;
   };
-  thread_local std::array<TFound, 1024> found;
+
   // Fibonacci hashing: the high bits of the product spread neighbouring
   // literals and classes over the table.
-  const uint64_t key = (reinterpret_cast<uintptr_t>(&cls) ^ (reinterpret_cast<uintptr_t>(name) << 7)) *
-                       UINT64_C(0x9E3779B97F4A7C15);
-  TFound& slot = found[key >> 54];
-  if (slot.Class == &cls && slot.Name == name && std::strcmp(slot.Prop->Utf8Name.constData(), name) == 0)
-    return *slot.Prop;
+  static size_t Index(const ClassInfo* cls, const char* name) {
+    const uint64_t key = (reinterpret_cast<uintptr_t>(cls) ^ (reinterpret_cast<uintptr_t>(name) << 7)) *
+                         UINT64_C(0x9E3779B97F4A7C15);
+    return size_t(key >> (64 - kBits));
+  }
+
+  std::array<TFound, kSlots> FSlots{};
+  size_t FCount = 0;
+};
+
+constinit thread_local TFoundProperties tFound;
+
+// A lookup the table does not hold yet, out of the callers' way. What a hit
+// could not confirm (a name spelt in another case, text at a passing
+// address) is not kept.
+[[gnu::noinline]] const PropInfo& LookUpAndKeep(const ClassInfo& cls, const char* name) {
   const PropInfo& prop = LookUpProperty(cls, name);
-  slot = {&cls, name, &prop};
+  if (std::strcmp(prop.Utf8Name.constData(), name) == 0) tFound.Keep(cls, name, &prop);
   return prop;
+}
+
+// Every object a page stores comes through here, naming its properties with
+// string literals. A hit is checked against the name's bytes, as other text
+// may come to stand at an address.
+inline const PropInfo& PropertyOf(const ClassInfo& cls, const char* name) {
+  const PropInfo* prop = tFound.Find(cls, name);
+  return prop && std::strcmp(prop->Utf8Name.constData(), name) == 0 ? *prop : LookUpAndKeep(cls, name);
 }
 
 QByteArray ValueText(const PropInfo& prop, const TObject& obj) {
