@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "designer/core/kboDesignerCore.h"
@@ -165,6 +167,28 @@ TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
     EXPECT_EQ(form.Page(), Report->Pages(1));
     delete Form.data();
   }
+}
+
+// A write of the script that is refused fails the run: one error says so.
+TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
+  const QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("out.txt"));
+  TkboDesignerForm& form = Open(QStringLiteral("var L: TStringList;\nbegin\n  L := TStringList.Create;\n  "
+                                               "L.SaveToFile('%1');\nend.")
+                                    .arg(target));
+  QApplication::processEvents();
+  Dialogs.Messages.clear();
+  Dialogs.DefaultAnswer = IDNO;
+  CloseThePreviewAfterTheRun();
+  form.Commands().View().PreviewCmdExecute();
+  QApplication::processEvents();
+  QStringList errors;
+  for (const auto& shown : Dialogs.Messages)
+    if (shown.Caption == QStringLiteral("Error")) errors << shown.Text;
+  ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The following error(s) have occurred:"))) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("out.txt"))) << errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 // The snapshot a preview takes to come back to leaves no step behind, whether
