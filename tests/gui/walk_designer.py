@@ -1361,15 +1361,6 @@ def subreport_paste_steps(walk, host):
     walk.step("Subreport1 copied and pasted: the click places Subreport2, then a note says it has no page",
               paste)
 
-    def give_page():
-        copy = wait_until(lambda: d.report_object("Subreport2"), "Subreport2 on the workspace")
-        walk.double_click(*screen.center(copy))
-        wait_until(lambda: d.tabs() == SUBREPORT_TABS + ["Subreport2"], "a tab for the page of Subreport2")
-        wait_until(lambda: d.current_tab() == "Subreport2", "the new page shown")
-        walk.click(*screen.center(d.tab("Page1")))
-        wait_until(lambda: d.current_tab() == "Page1", "the Page1 tab")
-
-    walk.step("a double-click on the copy gives it a page of its own", give_page)
 
     def delete_copy():
         copy = wait_until(lambda: d.report_object("Subreport2"), "Subreport2 on the workspace")
@@ -1386,6 +1377,22 @@ def subreport_paste_steps(walk, host):
 
     walk.step("Ctrl+P previews one page: Page2 prints only inside Subreport1",
               lambda: preview_one_page(walk, d, "subreport"))
+
+    def give_page():
+        before = set(d.workspace_objects())
+        sub = wait_until(lambda: d.report_object("Subreport1"), "Subreport1 on the workspace")
+        x, y, w, h = d.rectangle(sub)
+        walk.key("ctrl+v", wid=d.wid)
+        walk.move(x + w // 2, y + 3 * h)
+        walk.click(x + w // 2 + 1, y + 3 * h)
+        name = next(iter(wait_until(lambda: (set(d.workspace_objects()) - before) or None, "the copy on the page")))
+        walk.click(*screen.center(dialog_node(walk, "Information", "OK", role="push button")))
+        walk.wait_window_gone("Information")
+        walk.double_click(*screen.center(wait_until(lambda: d.report_object(name), f"{name} on the workspace")))
+        wait_until(lambda: d.tabs() == SUBREPORT_TABS + [name], f"a tab for the page of {name}")
+        wait_until(lambda: d.current_tab() == name, "its page shown")
+
+    walk.step("pasted again, a double-click on the copy gives it a page of its own", give_page)
     walk.kill()
 
 

@@ -246,10 +246,14 @@ def follow_links(walk):
     def close_glyph():
         """A click on the right part of the detail tab's close glyph, where
         it is drawn, closes the tab."""
-        tx, ty, tw, th = extents(wait_until(detail_tab, "the tab of the detail report")[0])
+        tab = wait_until(detail_tab, "the tab of the detail report")[0]
+        tx, ty, tw, th = extents(tab)
+        # What the bar shows of the tab: the tab may reach below it.
+        bx, by, bw, bh = extents(tab.parent)
+        top, bottom = max(ty, by) + 2, min(ty + th, by + bh) - 1
         # The glyph is the first ink from the tab's left, up to the gap
         # before the caption.
-        rows = screen_region(tx + 3, ty + 2, tw - 6, th - 4)
+        rows = screen_region(tx + 3, top, tw - 6, bottom - top)
         counts = {}
         for row in rows:
             for c in row:
@@ -263,7 +267,7 @@ def follow_links(walk):
             if x - glyph[-1] > 2:
                 break
             glyph.append(x)
-        walk.click(tx + 3 + glyph[-1] - 1, ty + th // 2)
+        walk.click(tx + 3 + glyph[-1] - 1, (top + bottom) // 2)
         wait_until(lambda: not detail_tab(), "the detail tab to close")
 
     walk.step("a click on the right of the tab's close glyph closes the tab", close_glyph)
