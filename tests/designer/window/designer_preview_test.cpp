@@ -186,7 +186,8 @@ TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
   for (const auto& shown : Dialogs.Messages)
     if (shown.Caption == QStringLiteral("Error")) errors << shown.Text;
   ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral(" | ")).toStdString();
-  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The following error(s) have occurred:"))) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The following error(s) have occurred:")))
+      << errors[0].toStdString();
   EXPECT_TRUE(errors[0].contains(QStringLiteral("out.txt"))) << errors[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -259,8 +259,8 @@ TEST_F(PreviewTabs, AReportATabOwnsIsLetGoBeforeItIsFreed) {
 // picture of the bar. Empty when it is not there.
 QRect DrawnCloseGlyph(QTabBar* bar, int index) {
   const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage glyph = kboResources().PreviewButtonImages().Pixmap(17).toImage().convertToFormat(
-      QImage::Format_ARGB32);
+  const QImage glyph =
+      kboResources().PreviewButtonImages().Pixmap(17).toImage().convertToFormat(QImage::Format_ARGB32);
   QList<QPoint> opaque;
   for (int y = 0; y < glyph.height(); ++y)
     for (int x = 0; x < glyph.width(); ++x)
