@@ -25,6 +25,7 @@
 #include "model/report/kboReport.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/files/zq_ifileaccess.h"
 #include "tests/designer/window/script_memo.h"
 
 namespace {
@@ -169,7 +170,8 @@ TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
   }
 }
 
-// A write of the script that is refused fails the run: one error says so.
+// A write of the script that the user refuses fails the run: after the
+// question, one error says so.
 TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
   const QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("out.txt"));
@@ -177,6 +179,9 @@ TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
                                                "L.SaveToFile('%1');\nend.")
                                     .arg(target));
   QApplication::processEvents();
+  // As the programs ask: the user says No.
+  TzqFolderFileAccess asking(false);
+  const TzqFileAccessInstallation installed(&asking);
   Dialogs.Messages.clear();
   Dialogs.DefaultAnswer = IDNO;
   CloseThePreviewAfterTheRun();
@@ -185,6 +190,8 @@ TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
   QStringList errors;
   for (const auto& shown : Dialogs.Messages)
     if (shown.Caption == QStringLiteral("Error")) errors << shown.Text;
+  ASSERT_EQ(Dialogs.Messages.size(), 2u) << "the question, then the error";
+  EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Confirm"));
   ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The following error(s) have occurred:")))
       << errors[0].toStdString();
