@@ -263,6 +263,8 @@ bool TkboClipboard::PasteElement(const QByteArray& name, const QByteArray& attrs
     GiveName(c, element.Name, run);
     c->SetGroupIndex(0);
     c->AfterPaste();
+    // Its page stays the original's: the copy has none until it is given one.
+    if (kbo::As<TkboSubreport>(c)) FNotes.push_back({TkboPasteNote::NoPage, c->Name(), 0, 0, QString()});
     Join(made.release(), run);
   } catch (const std::exception&) {
     return false;
@@ -365,6 +367,10 @@ QStringList TkboClipboard::PasteNotes(TkboDesignerUnits units) const {
         break;
       case TkboPasteNote::Picture:
         notes << QStringLiteral("%1 was pasted without its picture: %2").arg(note.Object, note.Text);
+        break;
+      case TkboPasteNote::NoPage:
+        notes << QStringLiteral("%1 was pasted without a page: double-click it to give it a new one.")
+                     .arg(note.Object);
         break;
     }
   }

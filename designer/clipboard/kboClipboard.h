@@ -87,7 +87,7 @@ class TkboClipboard {
   TkboPictureCache* FPictureCache = nullptr;
   // What the last paste noted, its values in pixels.
   struct TkboPasteNote {
-    enum { NoNumber, OutOfRange, Held, Picture } Kind;
+    enum { NoNumber, OutOfRange, Held, Picture, NoPage } Kind;
     QString Object;
     size_t Length;  // Left, Top, Width, Height
     double Value;

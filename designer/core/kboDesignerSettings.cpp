@@ -115,6 +115,7 @@ void kboWriteDesignerSettings(TCustomIniFile& ini, const TkboDesignerSettings& s
   putBool("DropFields", s.DropFields);
   putBool("ShowStartup", s.ShowStartup);
   putString("WatchList", kboEncodeWatchList(s.WatchList));
+  putString("WatchReport", s.WatchReport);
   ini.WriteBool(section, kSaved, true);
 }
 
@@ -157,6 +158,7 @@ TkboDesignerSettings kboReadDesignerSettings(const TCustomIniFile& ini) {
   s.DropFields = r.Bool(Key("DropFields"), d.DropFields);
   s.ShowStartup = r.Bool(Key("ShowStartup"), d.ShowStartup);
   s.WatchList = kboDecodeWatchList(r.String(Key("WatchList"), QString()));
+  s.WatchReport = r.String(Key("WatchReport"), QString());
   return s;
 }
 

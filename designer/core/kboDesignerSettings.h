@@ -50,6 +50,9 @@ struct TkboDesignerSettings {
   int BandsGap = 4;
   bool ShowBandCaptions = true, DropFields = true, ShowStartup = true;
   QStringList WatchList;
+  // The file of the report whose script the watches read (empty: a report
+  // never saved); another report starts without them.
+  QString WatchReport;
 };
 
 const QString& kboDesignerSection();

@@ -4,6 +4,7 @@
 #include "designer/window/kboEditCommands.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
 #include "designer/clipboard/kboClipboard.h"
 #include "designer/core/kboDesignerCore.h"
@@ -200,13 +201,16 @@ void TkboEditCommands::PasteCmdExecute() {
   }
   FViews.DesignerClipboard()->Paste();
   // Text from elsewhere may bring many: the box shows the first ones.
+  QString told;
   if (const QStringList notes = FViews.DesignerClipboard()->PasteNotes(FCore.Units()); !notes.isEmpty()) {
     constexpr qsizetype shown = 20;
-    QString text = notes.mid(0, shown).join(u'\n');
-    if (notes.size() > shown) text += QStringLiteral("\n(and %1 more)").arg(notes.size() - shown);
-    // What was pasted stands: the box only tells what was left out or held.
-    kboInfoMsg(text);
+    told = notes.mid(0, shown).join(u'\n');
+    if (notes.size() > shown) told += QStringLiteral("\n(and %1 more)").arg(notes.size() - shown);
   }
+  // What was pasted stands: the box only tells what was left out or held.
+  const auto tell = [told] {
+    if (!told.isEmpty()) kboInfoMsg(told);
+  };
   auto& model = static_cast<TDesignerWorkspace*>(FViews.Workspace())->Model();
   model.UpdateSelection();
   if (FViews.Inspector()) {
@@ -216,11 +220,17 @@ void TkboEditCommands::PasteCmdExecute() {
   }
   TkboComponent* first = FCore.SelectedObjects().value(0);
   // Dialog pages take their pasted objects where they are.
-  if (kbo::As<TkboDialogComponent>(first) || kbo::As<TkboDialogControl>(first))
+  if (kbo::As<TkboDialogComponent>(first) || kbo::As<TkboDialogControl>(first)) {
     FCore.Modify();
-  else if (first && first != FCore.Page())
-    // The objects follow the mouse; the click that places them records the change.
+  } else if (first && first != FCore.Page()) {
+    // The objects follow the mouse at once; the click that places them
+    // records the change, and only then the box tells the notes: a box
+    // before would take that click and the pointer's place.
     model.StartPasteDrag();
+    model.OnPasteDragEnd = [this, tell] { QTimer::singleShot(0, FViews.MainWindow(), tell); };
+    return;
+  }
+  tell();
 }
 
 // ---- Delete, edit, group

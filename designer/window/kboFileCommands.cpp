@@ -124,9 +124,18 @@ void TkboFileCommands::NewReport() {
   });
   // The last report's breakpoints would stop the new script on other lines.
   if (TkboCustomSyntaxMemo* code = FViews.CodeWindow()) code->ClearLineMarks();
+  ForgetWatches();
   FViews.UpdateCaption();
   // The undo history stays: undo brings the previous report back.
   FViews.Designer().SetModified(false);
+}
+
+// The watches read the names of the last report's script.
+void TkboFileCommands::ForgetWatches() {
+  if (TkboCustomWatchWindow* watches = FViews.WatchWindow()) {
+    watches->Watches().Clear();
+    watches->UpdateWatches();
+  }
 }
 
 void TkboFileCommands::SetReportDefaults() {
@@ -222,6 +231,7 @@ void TkboFileCommands::OpenFile(const QString& fileName, bool callEvents) {
         FViews.Designer().ReloadPages(-2);
     } else if (LoadReportFile(name)) {
       FViews.Designer().ReloadReport();
+      ForgetWatches();
     } else {
       // The report is as it was: its page again, modified state and undo
       // history kept.

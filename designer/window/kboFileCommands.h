@@ -56,6 +56,7 @@ class TkboFileCommands {
   const QString& TemplatesExt() const { return FTemplatesExt; }
 
  private:
+  void ForgetWatches();
   bool CanReplaceReport(TkboDesignerRestriction restriction) const;
   // Loads FileName into the report; false, with the reason shown and the
   // report as it was, when it cannot.

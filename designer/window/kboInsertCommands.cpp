@@ -457,6 +457,14 @@ bool TkboInsertCommands::AddSubreportPage(TkboComponent* subreport, TkboPage* so
 void TkboInsertCommands::DoEdit() {
   TkboComponent* f = FCore.SelectedObjects().value(0);
   if (!f || f->Restrictions().Contains(rfDontEdit)) return;
+  // A subreport without a page (a pasted one) is given a new page, as an
+  // inserted one is, and shows it.
+  if (auto* subreport = kbo::As<TkboSubreport>(f); subreport && !subreport->Page()) {
+    if (!AddSubreportPage(subreport, FCore.Page())) return;
+    FCore.Modify();
+    FViews.Designer().ReloadPages(FCore.Report()->PagesCount() - 1);
+    return;
+  }
   kbo::Owned<TkboComponentEditor> editor(
       kboComponentEditors().GetComponentEditor(f, &FViews.Designer(), nullptr));
   if (!editor || !editor->HasEditor() || !editor->Edit()) return;

@@ -76,7 +76,10 @@ std::vector<TkboSettingsCommands::TToolWindowState> TkboSettingsCommands::ToolWi
 TkboDesignerSettings TkboSettingsCommands::CurrentSettings() const {
   TkboDesignerSettings s = FCore.Settings();
   s.RecentFiles = FViews.Commands().File().RecentFiles().ToQStringList();
-  if (FViews.WatchWindow()) s.WatchList = FViews.WatchWindow()->Watches().ToQStringList();
+  if (FViews.WatchWindow()) {
+    s.WatchList = FViews.WatchWindow()->Watches().ToQStringList();
+    s.WatchReport = FCore.Report()->FileName();
+  }
   return s;
 }
 
@@ -143,8 +146,10 @@ void TkboSettingsCommands::ApplyState(TCustomIniFile& ini, bool formOnly, bool d
   if (FViews.WatchWindow()) {
     TStrings& watches = FViews.WatchWindow()->Watches();
     watches.Clear();
-    // The file keeps the expressions only; they come back enabled.
-    for (const QString& expression : s.WatchList) TkboCustomWatchWindow::AddWatch(watches, expression);
+    // The file keeps the expressions only; they come back enabled, for the
+    // report they were made for.
+    if (s.WatchReport == FCore.Report()->FileName())
+      for (const QString& expression : s.WatchList) TkboCustomWatchWindow::AddWatch(watches, expression);
     FViews.WatchWindow()->UpdateWatches();
   }
   for (const TToolWindowState& tool : ToolWindowStates())

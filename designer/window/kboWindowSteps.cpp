@@ -52,19 +52,33 @@ void TkboWindowSteps::Watch(QWidget& window) {
     connect(object, &QObject::destroyed, this, [this](QObject* gone) {
       FWatched.remove(gone);
       FShowing.remove(gone);
+      FKeptStates.remove(gone);
       MakeLater();
     });
   }
 }
 
 bool TkboWindowSteps::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose) {
+  if (event->type() == QEvent::WindowStateChange) {
+    // The manager's word on the withdrawn window, heard late: the window
+    // gets its state back.
+    auto* window = qobject_cast<QWidget*>(watched);
+    const auto kept = window ? FKeptStates.constFind(window->windowHandle()) : FKeptStates.cend();
+    if (kept != FKeptStates.cend()) {
+      const Qt::WindowStates state = *kept;
+      if (window->windowState() != state)
+        QMetaObject::invokeMethod(
+            window, [window, state] { window->setWindowState(state); }, Qt::QueuedConnection);
+    }
+  } else if (event->type() == QEvent::Expose) {
     const auto* native = qobject_cast<const QWindow*>(watched);
     if (const auto showing = FShowing.find(watched); native && showing != FShowing.end()) {
-      if (!native->isExposed())
+      if (!native->isExposed()) {
         *showing = true;
-      else if (*showing)
+      } else if (*showing) {
         FShowing.erase(showing);
+        FKeptStates.remove(native);
+      }
     }
     MakeLater();
   } else if (event->type() == QEvent::Hide) {
@@ -98,12 +112,14 @@ void TkboWindowSteps::Next() {
       step.Run();
       continue;
     }
+    const Qt::WindowStates state = window.windowState();
     window.hide();
     step.Run();
     window.show();
     if (const QWindow* native = window.windowHandle()) {
       Watch(window);
       FShowing.insert(native, !native->isExposed());
+      FKeptStates.insert(native, state);
     }
   }
 }

@@ -5,7 +5,10 @@
 // good (the manager maps it late, the second show finds it mapped and asks
 // for nothing, and the manager then takes the hide for the window's
 // withdrawal). So a window is hidden only when it has been exposed since it
-// was last shown, and the steps after it wait their turn.
+// was last shown, and the steps after it wait their turn. A window keeps its
+// state (maximized, say) through the hide: the manager drops the state of a
+// window it withdraws, and Qt may hear of that only after the window showed
+// again.
 #pragma once
 
 #include <QHash>
@@ -53,6 +56,9 @@ class TkboWindowSteps : public QObject {
   // that still told of the showing before the hide.
   QHash<const QObject*, bool> FShowing;
   QSet<const QObject*> FWatched;
+  // The state each native window shown again had before its hide, until it
+  // shows.
+  QHash<const QObject*, Qt::WindowStates> FKeptStates;
   QEventLoop* FSettling = nullptr;
   bool FMaking = false;
 };

@@ -4,6 +4,7 @@
 #include "designer/workspace/kboReportWorkspaceModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/kboModelInit.h"
 #include "model/report/kboPage.h"
@@ -49,8 +50,13 @@ void TDesignerWorkspaceModel::Lock() {
   ForgetDropButton();
   FObjectSnapshot.clear();
   FVirtualGuides.Clear();
-  FPasteDragging = false;
+  EndPasteDrag();
   TkboWorkspaceModel::Lock();
+}
+
+void TDesignerWorkspaceModel::EndPasteDrag() {
+  const bool was = std::exchange(FPasteDragging, false);
+  if (was && OnPasteDragEnd) std::exchange(OnPasteDragEnd, nullptr)();
 }
 
 void TDesignerWorkspaceModel::SetInsertion(TkboClassRef cls, uint16_t flags, double width, double height) {
@@ -190,7 +196,7 @@ void TDesignerWorkspaceModel::MouseUp(TMouseButton button, TShiftState shift, in
     PutIntoBands(SelectedObjects());
     Modified = true;
   }
-  FPasteDragging = false;
+  EndPasteDrag();
   FObjectSnapshot.clear();
   // Only a release whose press armed the tool.
   const bool rect = MouseMode == M::dmSelectionRect;

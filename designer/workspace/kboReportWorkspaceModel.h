@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 
 #include "designer/workspace/kboPageGuides.h"
 #include "designer/workspace/kboWorkspaceModel.h"
@@ -54,6 +55,9 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   // otherwise they are taken 20 pixels right of and below their corner.
   void StartPasteDrag();
   bool PasteDragging() const { return FPasteDragging; }
+  // Called once when the paste drag ends: the objects were placed by the
+  // click, deleted by Escape, or dropped with the page.
+  std::function<void()> OnPasteDragEnd;
   bool FollowsWithoutButton() const override { return FPasteDragging; }
 
   // ---- Overrides
@@ -120,6 +124,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
 
  private:
   void MoveSelectionTo(double left, double top);
+  void EndPasteDrag();
   // The tools (kboWorkspaceTools.cpp).
   void ToolCursor();
   void HandMove(int x, int y);

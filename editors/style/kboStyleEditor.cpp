@@ -60,8 +60,15 @@ TkboStyleEditorForm::TkboStyleEditorForm(TkboReport* report, QWidget* parent)
   } buttons[] = {{ColorB, FillTag}, {FontB, FontTag}, {FrameB, FrameTag}};
   for (const auto& b : buttons)
     connect(b.Button, &QPushButton::clicked, this, kboGuardedSlot([this, tag = b.Tag] { BClick(tag); }));
-  for (QCheckBox* box : {ApplyFillCB, ApplyFontCB, ApplyFrameCB})
+  // The boxes stand before their buttons, without a text of their own: the
+  // name tells a screen reader and the tip a pointer what each applies.
+  const std::pair<QCheckBox*, const char*> applies[] = {
+      {ApplyFillCB, "5109"}, {ApplyFontCB, "5110"}, {ApplyFrameCB, "5111"}};
+  for (const auto& [box, key] : applies) {
+    box->setAccessibleName(kboResources().Get(QLatin1String(key)));
+    box->setToolTip(box->accessibleName());
     connect(box, &QCheckBox::clicked, this, kboGuardedSlot([this] { ApplyFillCBClick(); }));
+  }
   connect(DefCB, &QCheckBox::clicked, this, kboGuardedSlot([this] { DefCBClick(); }));
   connect(StylesTV, &QTreeWidget::currentItemChanged, this, kboGuardedSlot([this] { UpdateControls(); }));
   connect(StylesTV, &QTreeWidget::itemChanged, this,

@@ -10,7 +10,6 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboReport.h"
-#include "model/util/kboRes.h"
 #include "model/xml/kboXML.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "pages/dotmatrix/kboDMPClass.h"
@@ -70,7 +69,11 @@ TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* p
   const QByteArrayView className = QByteArrayView(text).first(text.indexOf(' '));
   const kbo::ClassInfo* cls = kbo::GetClassUtf8(className);
   if (!cls) {
-    AddError(kboResources().Get(QStringLiteral("xrCantFindClass")) + u' ' + QString::fromUtf8(className));
+    // A damaged key or an unknown class: what the user sees is an object
+    // left out; its name in the file only follows.
+    AddError(QStringLiteral("An object of the page is of no kind this program knows (\"%1\"); the page is "
+                            "shown without it")
+                 .arg(QString::fromUtf8(className)));
     return nullptr;
   }
   if (!CanStandOnPage(*cls)) {

@@ -85,7 +85,10 @@ void TkboPrinter::Init() {
   DefOrientation = kboLandscapeLike(defaults.Orientation) ? poLandscape : poPortrait;
   Orientation = DefOrientation;
   const auto names = kboPaperNames();
-  for (int i = 0; i < int(names.size()); ++i) AddId(Papers, QString::fromLatin1(names[i]), i + 1);
+  // The system's placeholder names (ids without a size) are no paper to offer.
+  double width = 0, height = 0;
+  for (int i = 0; i < int(names.size()); ++i)
+    if (kboGetPaperDimensions(i + 1, width, height)) AddId(Papers, QString::fromLatin1(names[i]), i + 1);
   for (const TkboBinInfo& bin : kboBins()) AddId(Bins, QString::fromLatin1(bin.Name), bin.Id);
   Bin = -1;
   Duplex = -1;

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 
@@ -53,12 +54,16 @@ TkboFontColorDialog::TkboFontColorDialog(const TFont& font, QWidget* parent)
     FColorBox->addItem(Swatch(basic.Color), QString::fromLatin1(basic.Name),
                        QVariant::fromValue(int(basic.Color)));
   FColorBox->addItem(QStringLiteral("Other..."));
+  // An entry of its own ("#0066CC") may come after the box is shown.
+  FColorBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   SetCurrentColor(font.Color());
   connect(FColorBox, &QComboBox::activated, this, [this](int index) {
-    if (index == FColorBox->count() - 1)
+    if (index == FColorBox->count() - 1) {
       ChooseOther();
-    else
+    } else {
       FChosen = index;
+      ShowColorInSample();
+    }
   });
 
   auto* label = new QLabel(QStringLiteral("&Color:"), this);
@@ -80,10 +85,22 @@ TkboFontColorDialog::TkboFontColorDialog(const TFont& font, QWidget* parent)
 // see its last events.
 TkboFontColorDialog::~TkboFontColorDialog() { FFonts->removeEventFilter(this); }
 
-TColor TkboFontColorDialog::CurrentColor() const { return TColor(FColorBox->itemData(FChosen).toInt()); }
+TColor TkboFontColorDialog::CurrentColor() const {
+  return FChosen == FKeptIndex ? FKept : TColor(FColorBox->itemData(FChosen).toInt());
+}
 
 void TkboFontColorDialog::SetCurrentColor(TColor color) {
   int index = FColorBox->findData(QVariant::fromValue(int(color)));
+  // A colour that is one of the entries by its look (the default colour,
+  // black) takes that entry, and stays itself while it is chosen.
+  FKeptIndex = -1;
+  const QRgb rgb = ToQColor(ColorToRGB(color)).rgb();
+  for (int i = 0; index < 0 && i < FColorBox->count() - 1; ++i)
+    if (ToQColor(ColorToRGB(TColor(FColorBox->itemData(i).toInt()))).rgb() == rgb) {
+      index = i;
+      FKeptIndex = i;
+      FKept = color;
+    }
   if (index < 0) {
     // One entry of its own, in front of "Other...", taken again next time.
     const int other = FColorBox->count() - 1;
@@ -94,6 +111,15 @@ void TkboFontColorDialog::SetCurrentColor(TColor color) {
   }
   FChosen = index;
   FColorBox->setCurrentIndex(index);
+  ShowColorInSample();
+}
+
+void TkboFontColorDialog::ShowColorInSample() {
+  for (QLineEdit* sample : FFonts->findChildren<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::Text, ToQColor(ColorToRGB(CurrentColor())));
+    sample->setPalette(palette);
+  }
 }
 
 void TkboFontColorDialog::ApplyTo(TFont& font) const {

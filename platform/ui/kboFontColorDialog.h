@@ -33,11 +33,18 @@ class TkboFontColorDialog : public QDialog {
 
  private:
   void ChooseOther();
+  // The font dialog's sample writes in the chosen colour.
+  void ShowColorInSample();
 
   QFontDialog* FFonts;
   QComboBox* FColorBox;
   // The entry chosen before "Other...", which a cancelled dialog goes back to.
   int FChosen = 0;
+  // The entry that shows the colour set last when that is another colour of
+  // the same look (the default colour as Black): chosen, it answers that
+  // colour; -1: none.
+  int FKeptIndex = -1;
+  TColor FKept = clBlack;
   // The face the dialog showed for the font's at the start.
   QString FShownFamily;
 };

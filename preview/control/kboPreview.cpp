@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/report/kboReport.h"
 #include "model/report/kboReportOptions.h"
@@ -265,8 +266,14 @@ void TkboPreview::SetPageNo(int pageNo) {
     FWorkspace->DrawPages(true);
     FThumbnail->DrawPages(true);
   }
-  FWorkspace->ScrollToPage(pageNo);
-  FThumbnail->ScrollToPage(pageNo);
+  {
+    // The page asked for stays the page where the view cannot bring its top
+    // up, as with the last pages when they share the bottom row.
+    const int forced = std::exchange(ForcedPageNo, pageNo);
+    const kbo::ScopeGuard unforce([this, forced] { ForcedPageNo = forced; });
+    FWorkspace->ScrollToPage(pageNo);
+    FThumbnail->ScrollToPage(pageNo);
+  }
   DoPageChanged();
 }
 

@@ -60,7 +60,7 @@ void TkboPreview::PageSetupDlg() {
   TkboPageSettingsForm form;
   form.Page = page.get();
   form.Report = Report();
-  if (Dialogs().ShowModal(form) != mrOk) return;
+  if (Dialogs().ShowModal(form) != mrOk || !form.Changed()) return;
   if (!form.GetApplyToAll()) {
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });

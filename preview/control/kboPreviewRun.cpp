@@ -227,6 +227,18 @@ void ScrollBy(TkboPreview& p, int dx, int dy) {
   if (dy) w->SetVertPosition(w->VertPosition() + dy);
 }
 
+// A page key at either end of the view, where it cannot scroll, goes on to
+// the next or previous page: the pages that share the bottom row are reached.
+void PageBy(TkboPreview& p, int dy) {
+  const int before = p.Workspace()->VertPosition();
+  ScrollBy(p, 0, dy);
+  if (p.Workspace()->VertPosition() != before) return;
+  if (dy > 0)
+    p.Next();
+  else
+    p.Prior();
+}
+
 const TKeyAction kKeyTable[] = {
     {Qt::Key_Up, TKeyAction::Any, -1, [](TkboPreview& p) { ScrollBy(p, 0, -8); }},
     {Qt::Key_Down, TKeyAction::Any, -1, [](TkboPreview& p) { ScrollBy(p, 0, 8); }},
@@ -234,8 +246,8 @@ const TKeyAction kKeyTable[] = {
     {Qt::Key_Right, TKeyAction::Any, -1, [](TkboPreview& p) { ScrollBy(p, 8, 0); }},
     {Qt::Key_PageUp, TKeyAction::Ctrl, -1, [](TkboPreview& p) { p.Prior(); }},
     {Qt::Key_PageDown, TKeyAction::Ctrl, -1, [](TkboPreview& p) { p.Next(); }},
-    {Qt::Key_PageUp, TKeyAction::Plain, -1, [](TkboPreview& p) { ScrollBy(p, 0, -300); }},
-    {Qt::Key_PageDown, TKeyAction::Plain, -1, [](TkboPreview& p) { ScrollBy(p, 0, 300); }},
+    {Qt::Key_PageUp, TKeyAction::Plain, -1, [](TkboPreview& p) { PageBy(p, -300); }},
+    {Qt::Key_PageDown, TKeyAction::Plain, -1, [](TkboPreview& p) { PageBy(p, 300); }},
     {Qt::Key_Home, TKeyAction::Any, -1, [](TkboPreview& p) { p.First(); }},
     {Qt::Key_End, TKeyAction::Any, -1, [](TkboPreview& p) { p.Last(); }},
     {Qt::Key_F3, TKeyAction::Any, pbFind, [](TkboPreview& p) { p.FindNext(); }},

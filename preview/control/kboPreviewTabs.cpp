@@ -1,6 +1,7 @@
 #include "preview/control/kboPreviewTabs.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -19,13 +20,23 @@ constexpr int kCloseGlyph = 17;
 
 }  // namespace
 
-TkboPreviewTabBar::TkboPreviewTabBar(TkboPreview* preview) : QTabBar(preview), FPreview(preview) {
-  setIconSize(QSize(16, 16));
+TkboPreviewTabBar::TkboPreviewTabBar(TkboPreview* preview) : QTabBar(preview), FPreview(preview) {}
+
+// The glyph is a widget of its own that the style places: its place is where
+// it is drawn. Clicks pass through it to the bar, which selects the tab.
+void TkboPreviewTabBar::AddCloseGlyph(int index) {
+  auto* glyph = new QLabel(this);
+  const QPixmap pixmap = kboResources().PreviewButtonImages().Pixmap(kCloseGlyph);
+  glyph->setPixmap(pixmap);
+  glyph->setFixedSize(pixmap.deviceIndependentSize().toSize());
+  glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+  glyph->setAccessibleName(kboResources().Get(QStringLiteral("clClose")));
+  setTabButton(index, QTabBar::LeftSide, glyph);
 }
 
 bool TkboPreviewTabBar::OnCloseGlyph(int index, const QPoint& pos) const {
-  const QRect r = tabRect(index);
-  return pos.x() >= r.left() + 8 && pos.x() <= r.left() + 18 && pos.y() >= 6 && pos.y() <= 18;
+  const QWidget* glyph = tabButton(index, QTabBar::LeftSide);
+  return glyph && glyph->geometry().contains(pos);
 }
 
 void TkboPreviewTabBar::mouseReleaseEvent(QMouseEvent* event) {
@@ -177,7 +188,7 @@ void TkboPreview::AddPreviewTab(TkboReport* report, const QString& name, const Q
   {
     const QSignalBlocker blocker(FTabs);
     const int index = FTabs->addTab(tabCaption.isEmpty() ? name : tabCaption);
-    FTabs->setTabIcon(index, QIcon(kboResources().PreviewButtonImages().Pixmap(kCloseGlyph)));
+    static_cast<TkboPreviewTabBar*>(FTabs)->AddCloseGlyph(index);
   }
   FTabs->setVisible(FTabs->count() > 1);
   LayoutChildren();

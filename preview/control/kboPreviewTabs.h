@@ -41,6 +41,8 @@ class TkboPreviewTabItem {
 class TkboPreviewTabBar : public QTabBar {
  public:
   explicit TkboPreviewTabBar(TkboPreview* preview);
+  // Puts the close glyph at the left of tab Index.
+  void AddCloseGlyph(int index);
   // Whether a release at Pos (in the bar) falls on the glyph of tab Index.
   bool OnCloseGlyph(int index, const QPoint& pos) const;
 

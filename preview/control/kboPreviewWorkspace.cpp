@@ -10,6 +10,7 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboTickCount.h"
 #include "platform/values/kboMath.h"
@@ -36,6 +37,15 @@ int RoundBounded(double value) {
 
 double TopMarginOf(TkboReportPage* page) { return kboPageTopMargin ? kboPageTopMargin(page) : 0; }
 
+// "Page 3: reason" or "Pages 2, 5: reason", the reason's lines joined by Separator.
+QString OnPagesText(const QList<int>& pageNumbers, QString reason, const QString& separator) {
+  QStringList pages;
+  for (int page : pageNumbers) pages << QString::number(page);
+  reason.replace(QLatin1Char('\n'), separator);
+  return Format(kboResources().Get(QLatin1String(pages.size() == 1 ? "clOnPage" : "clOnPages")),
+                {Variant(pages.join(QStringLiteral(", "))), Variant(reason)});
+}
+
 }  // namespace
 
 TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
@@ -51,6 +61,8 @@ void TkboPreviewWorkspace::SetPreviewPages(TkboCustomPreviewPages* value) {
   FPreviewPages = value;
   FFailedPages.clear();
   FSeenErrors.clear();
+  FPageFailures.clear();
+  FFailureBoxShown = false;
 }
 
 void TkboPreviewWorkspace::UpdateScrollBars() {
@@ -360,9 +372,40 @@ QString TkboPreviewWorkspace::NewReportErrors() {
   return fresh.join(QLatin1Char('\n'));
 }
 
-// Shown after the paint or mouse event that met it.
+// Shown after the paint or mouse event that met it; the failures of one
+// paint (many pages at a small zoom) are told together.
 void TkboPreviewWorkspace::ReportPageFailure(int index, bool everyTime, const QString& reason) {
   if (!everyTime && FFailedPages.contains(index)) return;
   FFailedPages.insert(index);
-  QTimer::singleShot(0, this, [reason] { kboErrorMsg(reason); });
+  auto known = std::find_if(FPageFailures.begin(), FPageFailures.end(),
+                            [&](const TPageFailure& f) { return f.Reason == reason; });
+  if (known == FPageFailures.end()) known = FPageFailures.insert(FPageFailures.end(), {reason, {}});
+  if (!known->Pages.contains(index + 1)) known->Pages << index + 1;
+  const bool hasStatusLine = dynamic_cast<TkboMessageTextForm*>(window()) != nullptr;
+  if (everyTime && !hasStatusLine) {
+    QTimer::singleShot(
+        0, this, [text = OnPagesText({index + 1}, reason, QStringLiteral("\n"))] { kboErrorMsg(text); });
+    return;
+  }
+  if (FFailuresPending) return;
+  FFailuresPending = true;
+  QTimer::singleShot(0, this, [this] { ShowPageFailures(); });
+}
+
+void TkboPreviewWorkspace::ShowPageFailures() {
+  FFailuresPending = false;
+  if (FPageFailures.isEmpty()) return;
+  if (auto* status = dynamic_cast<TkboMessageTextForm*>(window())) {
+    status->SetMessageText(PageFailuresText(QStringLiteral("; ")), false);
+  } else if (!FFailureBoxShown) {
+    FFailureBoxShown = true;
+    kboErrorMsg(PageFailuresText(QStringLiteral("\n")));
+  }
+}
+
+QString TkboPreviewWorkspace::PageFailuresText(const QString& separator) const {
+  QStringList lines;
+  for (const TPageFailure& failure : FPageFailures)
+    lines << OnPagesText(failure.Pages, failure.Reason, separator);
+  return lines.join(separator);
 }

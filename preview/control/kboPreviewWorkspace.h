@@ -121,7 +121,9 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   QPoint ClientPos(const QMouseEvent* event) const;
   // Runs a store call for page Index and never lets it fail: a page the
   // store could not build (it raised, or it recorded why in the report's
-  // errors) is reported after the event, once per page unless EveryTime.
+  // errors) is reported after the event, once per page unless EveryTime:
+  // on the window's status line where it has one, naming every page that
+  // failed, or else in one box for the file (a click's in a box each time).
   template <class F>
   void RunOnPage(int index, bool everyTime, F&& call);
   QString NewReportErrors();
@@ -135,8 +137,19 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   QPoint FLastMouse;
   bool FUpdatingPage = false;
   uint32_t FLastClickTick = 0;
+  // The text that tells every failure met so far, each reason once with its pages.
+  QString PageFailuresText(const QString& separator) const;
+  void ShowPageFailures();
+
   QSet<QString> FSeenErrors;
   QSet<int> FFailedPages;
+  struct TPageFailure {
+    QString Reason;
+    QList<int> Pages;
+  };
+  QList<TPageFailure> FPageFailures;
+  bool FFailuresPending = false;
+  bool FFailureBoxShown = false;
   // The text of page FSearchPage as drawn at scale 1, kept for F3 on it.
   kbo::Owned<TMetafile> FSearchPicture;
   int FSearchPage = -1;

@@ -81,6 +81,15 @@ void TkboPageSettingsForm::ShowPage() {
   LandscapeRB->setChecked(landscape);
   PortraitRB->setChecked(!landscape);
   OrientationClick();
+  FShownFields = FieldTexts();
+}
+
+QStringList TkboPageSettingsForm::FieldTexts() const {
+  QStringList texts{SizeCB->currentText(),
+                    LandscapeRB->isChecked() ? QStringLiteral("L") : QStringLiteral("P")};
+  for (const QLineEdit* field : {WidthE, HeightE, MarginLeftE, MarginTopE, MarginRightE, MarginBottomE})
+    texts << field->text();
+  return texts;
 }
 
 // A value outside the four units (after its low byte) counts as centimetres.
@@ -143,7 +152,9 @@ QLineEdit* TkboPageSettingsForm::BadField() const {
 }
 
 void TkboPageSettingsForm::done(int result) {
-  if (result == Accepted && Page) {
+  // Read back, unchanged fields could still round a size or turn an unlisted
+  // paper into a custom one.
+  if (result == Accepted && Page && Changed()) {
     if (QLineEdit* bad = BadField()) {
       kboErrorMsg(kboGet(415));
       bad->setFocus();

@@ -6,6 +6,7 @@
 // centimetres or inches, as the designer last stored its unit.
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
 
 #include "preview/dialogs/kboHelpDialog.h"
@@ -23,6 +24,9 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   explicit TkboPageSettingsForm(QWidget* parent = nullptr);
 
   bool GetApplyToAll() const { return ApplyToAllRB->isChecked(); }
+  // The user changed a field from what was shown, or gave this page's
+  // settings to all pages: an OK without either leaves the page alone.
+  bool Changed() const { return GetApplyToAll() || FieldTexts() != FShownFields; }
   TkboDesignerUnits Units() const { return FUnits; }
   // OK applies the fields to Page, unless one is bad: then it says so,
   // focuses that field and stays open.
@@ -52,7 +56,10 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   // room to print. Null when all can.
   QLineEdit* BadField() const;
   void Apply();
+  // What the fields show, each as text.
+  QStringList FieldTexts() const;
 
   TkboDesignerUnits FUnits = duCM;
   bool FUpdating = false;
+  QStringList FShownFields;
 };

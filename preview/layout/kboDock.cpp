@@ -55,14 +55,12 @@ QRect ReadBounds(const TCustomIniFile& ini, const QString& section, const QRect&
                qMin(height, most));
 }
 
-// A window's left and top are those of its frame, as the window manager
-// places it; its width and height those of its inside. So a restored window
-// opens where it was, not a title bar lower each time.
+// A window's bounds are those of its inside, never of its frame: a window
+// made but not yet shown has no frame yet (the window manager adds it when
+// it maps the window), so a place by the frame would be taken for the inside
+// then, and each opening would move it by the frame.
 QRect WindowBounds(const QWidget& window) {
-  if (!window.isWindow()) return window.geometry();
-  const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-  const QPoint frame = window.isMaximized() ? inside.topLeft() : window.pos();
-  return QRect(frame, inside.size());
+  return window.isWindow() && window.isMaximized() ? window.normalGeometry() : window.geometry();
 }
 
 void PlaceWindow(QWidget& window, const QRect& bounds) {
@@ -73,8 +71,7 @@ void PlaceWindow(QWidget& window, const QRect& bounds) {
   // Fitted at the size the window will take: no smaller than its least.
   const QSize size = bounds.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
   const QRect fitted = kboFitToScreens(QRect(bounds.topLeft(), size), kboAvailableScreens());
-  window.move(fitted.topLeft());
-  window.resize(fitted.size());
+  window.setGeometry(fitted);
 }
 
 }  // namespace
@@ -140,7 +137,9 @@ void kboRestoreFormState(TCustomIniFile& ini, QWidget& form, const QString& clas
       form.setWindowState(form.windowState() | Qt::WindowMaximized);
     } else {
       form.setWindowState(form.windowState() & ~Qt::WindowMaximized);
-      PlaceWindow(form, ReadBounds(ini, section, WindowBounds(form)));
+      // Never placed yet: where the window system or its parent puts it.
+      if (ini.ValueExists(section, kLeft) || ini.ValueExists(section, kWidth))
+        PlaceWindow(form, ReadBounds(ini, section, WindowBounds(form)));
     }
   }
   // A name of no site, or of something else, leaves the form where it is.

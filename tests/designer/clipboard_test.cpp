@@ -569,7 +569,8 @@ TEST_F(ClipboardTest, CopyChangesNothingTheReportPreparesOrSaves) {
 
 // A pasted subreport embeds no page: its page stays the original's, which
 // prints it and names its tab, and a text from elsewhere links none of the
-// report's pages, the one it is pasted on included.
+// report's pages, the one it is pasted on included. The paste's notes say
+// the copy has no page.
 TEST_F(ClipboardTest, APastedSubreportTakesNoPage) {
   TkboReport* report = Designer.Report();
   auto* title = Make<TkboReportTitle>(Page(), QStringLiteral("ReportTitle1"), 0, 0, 718, 40);
@@ -603,6 +604,10 @@ TEST_F(ClipboardTest, APastedSubreportTakesNoPage) {
     ASSERT_TRUE(pasted);
     EXPECT_NE(pasted, original);
     EXPECT_EQ(pasted->Page(), nullptr);
+    // The paste says so, and how to give it one.
+    EXPECT_EQ(
+        Clipboard.PasteNotes(duCM),
+        QStringList{pasted->Name() + " was pasted without a page: double-click it to give it a new one."});
     EXPECT_EQ(original->Page(), embedded);
     EXPECT_EQ(embedded->SubReport(), original);
     EXPECT_EQ(Page()->SubReport(), nullptr);

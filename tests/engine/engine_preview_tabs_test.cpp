@@ -49,9 +49,11 @@ class EnginePreviewTabs : public EngineTest {
                      meClick);
   }
   // A release of the left button on the close glyph of the selected tab.
+  // A release on the middle of the current tab's close glyph.
   void ClickGlyph() {
-    const int index = preview->Tabs()->currentIndex();
-    preview->TabMouseUp(Qt::LeftButton, preview->Tabs()->tabRect(index).left() + 10, 12);
+    const QWidget* glyph = preview->Tabs()->tabButton(preview->Tabs()->currentIndex(), QTabBar::LeftSide);
+    ASSERT_NE(glyph, nullptr);
+    preview->TabMouseUp(Qt::LeftButton, glyph->geometry().center().x(), glyph->geometry().center().y());
   }
   // The stores the tabs show, in order.
   std::vector<TkboCustomPreviewPages*> Stores() const {

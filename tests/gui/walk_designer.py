@@ -1216,7 +1216,7 @@ def debug_steps(walk, host):
         walk.click(x + w // 2, y + h // 2)
         walk.key("ctrl+a")
         walk.key("Delete")
-        for line in ("var I: Integer;", "begin", "I := 1;", "I := I + 1;", "end."):
+        for line in ("var I: Integer;", "begin", "I := 1;", "I := I + 1;", "I := I + 2;", "end."):
             walk.type(line)
             walk.key("Return")
         text = editor().queryText()
@@ -1232,7 +1232,7 @@ def debug_steps(walk, host):
         walk.key("F5")
         # Away from it, so that only the pause brings the caret back.
         walk.key("ctrl+End")
-        caret(6)
+        caret(7)
 
     walk.step("F5 sets a breakpoint on the third line", breakpoint)
 
@@ -1269,11 +1269,21 @@ def debug_steps(walk, host):
 
     walk.step("F9 starts the preview and stops at the breakpoint", run)
 
-    def step():
-        walk.key("F8", wid=d.wid)
-        paused(shown["preview"], 4)
+    def maximized(wid):
+        """The window's state once it stops changing: maximized or not."""
+        state = settled(lambda: walk.window_state(wid), "the preview's state")
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
 
-    walk.step("F8 steps to the next line", step)
+    def step():
+        expect(maximized(shown["preview"]), "the preview opens maximized")
+        # Each pause hides the preview and shows it again twice (its
+        # modality yields and comes back): the third lost the state once.
+        for line in (4, 5):
+            walk.key("F8", wid=d.wid)
+            paused(shown["preview"], line)
+            expect(maximized(shown["preview"]), f"the preview is maximized at the pause on line {line}")
+
+    walk.step("F8 steps to the next line and again: the preview stays maximized", step)
 
     def terminate():
         walk.key("ctrl+F2", wid=d.wid)
@@ -1309,9 +1319,11 @@ SUBREPORT_TABS = ["Code", "Data", "Page1", "Subreport1"]
 
 
 def subreport_paste_steps(walk, host):
-    """A subreport copied and pasted on its page: the copy takes no page, so
-    deleting it leaves the original's page embedded, its tab named after the
-    original and the preview one page long."""
+    """A subreport copied and pasted on its page: the copy takes no page,
+    which the paste's note tells once the click has placed it, and a
+    double-click gives it one; deleting it takes that page and leaves the
+    original's page embedded, its tab named after the original and the
+    preview one page long."""
     d = Designer(walk, SUBREPORT_TITLE)
     screen = Viewer(walk)
 
@@ -1335,9 +1347,20 @@ def subreport_paste_steps(walk, host):
         walk.click(x + w // 2 + 1, y + 3 * h)
         copy = wait_until(lambda: (set(d.workspace_objects()) - before) or None, "the copy on the page")
         expect(copy == {"Subreport2"}, f"the copy is {copy}")
+        # Placed by the click, under the pointer, before the notes are told.
+        cx, cy, cw, ch = d.rectangle(wait_until(lambda: d.report_object("Subreport2"), "Subreport2"))
+        expect(abs(cx - (x + w // 2 + 1)) <= 12 and abs(cy - (y + 3 * h)) <= 12,
+               f"the copy was placed at {cx},{cy}, not at the click {x + w // 2 + 1},{y + 3 * h}")
+        note = dialog_node(walk, "Information", "Subreport2 was pasted without a page: double-click it to give it a "
+                           "new one.", role="label")
+        walk.click(*screen.center(dialog_node(walk, "Information", "OK", role="push button")))
+        walk.wait_window_gone("Information")
+        expect(note is not None, "the note")
         expect(d.tabs() == SUBREPORT_TABS, f"the tabs read {d.tabs()} after the paste")
 
-    walk.step("Subreport1 copied and pasted: the copy is Subreport2 and the tabs stay", paste)
+    walk.step("Subreport1 copied and pasted: the click places Subreport2, then a note says it has no page",
+              paste)
+
 
     def delete_copy():
         copy = wait_until(lambda: d.report_object("Subreport2"), "Subreport2 on the workspace")
@@ -1354,6 +1377,22 @@ def subreport_paste_steps(walk, host):
 
     walk.step("Ctrl+P previews one page: Page2 prints only inside Subreport1",
               lambda: preview_one_page(walk, d, "subreport"))
+
+    def give_page():
+        before = set(d.workspace_objects())
+        sub = wait_until(lambda: d.report_object("Subreport1"), "Subreport1 on the workspace")
+        x, y, w, h = d.rectangle(sub)
+        walk.key("ctrl+v", wid=d.wid)
+        walk.move(x + w // 2, y + 3 * h)
+        walk.click(x + w // 2 + 1, y + 3 * h)
+        name = next(iter(wait_until(lambda: (set(d.workspace_objects()) - before) or None, "the copy on the page")))
+        walk.click(*screen.center(dialog_node(walk, "Information", "OK", role="push button")))
+        walk.wait_window_gone("Information")
+        walk.double_click(*screen.center(wait_until(lambda: d.report_object(name), f"{name} on the workspace")))
+        wait_until(lambda: d.tabs() == SUBREPORT_TABS + [name], f"a tab for the page of {name}")
+        wait_until(lambda: d.current_tab() == name, "its page shown")
+
+    walk.step("pasted again, a double-click on the copy gives it a page of its own", give_page)
     walk.kill()
 
 
@@ -1399,10 +1438,20 @@ def editor_dialog_steps(walk, host):
 
     walk.step("Escape on the band menu: the select tool is pressed again, not the band tool", band_menu_escape)
 
+    # Where each dialog opened first: it opens there each time after.
+    places = {}
+
+    def opens_in_place(title):
+        wid = walk.wait_window(title)
+        place = settled(lambda: walk.geometry(wid), f"the place of {title}")
+        first = places.setdefault(title, place)
+        expect(place == first, f"{title} opened at {place}, first at {first}")
+
     def memo_editor():
         walk.double_click(*screen.center(wait_until(lambda: d.node("^Memo1$"), "the memo Memo1")))
         walk.wait_window("Memo")
         wait_until(lambda: memo_editor_text(walk) is not None, "the memo editor's text")
+        opens_in_place("Memo")
 
     def insert_memo():
         place_memo(walk, d)
@@ -1419,6 +1468,7 @@ def editor_dialog_steps(walk, host):
     def typed_after(close, typed):
         walk.click(*screen.center(expression_button()))
         walk.wait_window("Expression Editor")
+        opens_in_place("Expression Editor")
         close()
         walk.wait_window_gone("Expression Editor")
         memo = walk.wait_window("Memo")
@@ -1464,6 +1514,7 @@ def editor_dialog_steps(walk, host):
         walk.click(*screen.center(dialog_node(walk, "Memo", "Highlight", role="page tab")))
         walk.click(*screen.center(dialog_node(walk, "Memo", "Add", role="push button")))
         walk.wait_window("Expression Editor")
+        opens_in_place("Expression Editor")
         walk.click(*screen.center(dialog_node(walk, "Expression Editor", "OK", role="push button")))
         walk.wait_window_gone("Expression Editor")
         wait_until(lambda: d.node("^Value = 0$"), 'the condition "Value = 0" in the list')
@@ -1486,7 +1537,8 @@ def editor_dialog_steps(walk, host):
         walk.wait_window_gone("Select Font")
         wait_until(lambda: sample_blue() > 10, "the sample written in blue")
 
-    walk.step("the highlight's Font button: Blue in the font dialog writes the sample blue", highlight_font_colour)
+    walk.step("the memo editor opens where it was; the highlight's Font button: Blue in the font dialog "
+              "writes the sample blue", highlight_font_colour)
 
     def close_memo():
         walk.click(*screen.center(dialog_node(walk, "Memo", "OK", role="push button")))

@@ -13,6 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import main, wait_until  # noqa: E402
+from designer import extents, screen_region  # noqa: E402
 from viewer import GREY, Viewer, expect, sample  # noqa: E402
 
 # The word that stands on page 7 of ten_pages.kbv and nowhere else.
@@ -241,6 +242,35 @@ def follow_links(walk):
         wait_until(detail_tab, "the tab of the detail report")
 
     walk.step("Yes on the question before the detail template shows it in a tab", detail_yes)
+
+    def close_glyph():
+        """A click on the right part of the detail tab's close glyph, where
+        it is drawn, closes the tab."""
+        tab = wait_until(detail_tab, "the tab of the detail report")[0]
+        tx, ty, tw, th = extents(tab)
+        # What the bar shows of the tab: the tab may reach below it.
+        bx, by, bw, bh = extents(tab.parent)
+        top, bottom = max(ty, by) + 2, min(ty + th, by + bh) - 1
+        # The glyph is the first ink from the tab's left, up to the gap
+        # before the caption.
+        rows = screen_region(tx + 3, top, tw - 6, bottom - top)
+        counts = {}
+        for row in rows:
+            for c in row:
+                counts[c] = counts.get(c, 0) + 1
+        background = max(counts, key=counts.get)
+        columns = [x for x in range(len(rows[0]))
+                   if any(sum(abs(a - b) for a, b in zip(row[x], background)) > 150 for row in rows)]
+        expect(columns, "nothing drawn on the tab")
+        glyph = [columns[0]]
+        for x in columns[1:]:
+            if x - glyph[-1] > 2:
+                break
+            glyph.append(x)
+        walk.click(tx + 3 + glyph[-1] - 1, (top + bottom) // 2)
+        wait_until(lambda: not detail_tab(), "the detail tab to close")
+
+    walk.step("a click on the right of the tab's close glyph closes the tab", close_glyph)
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 

@@ -421,6 +421,15 @@ TEST_F(DesignerCommandsTest, PasteSaysWhichLengthsItHeldOrRefused) {
           "\n\r<TkboMemoView Name=\"Wide\" Width=\"1e308\" Height=\"10\"/>"
           "<TkboMemoView Name=\"Flat\" Height=\"-5\"/><TkboMemoView Name=\"Lost\" Left=\"NaN\"/>"));
   form.Commands().Edit().PasteCmdExecute();
+  // Told once the click has placed the paste: a box before it would take
+  // that click.
+  auto& model = static_cast<TDesignerWorkspace*>(form.Workspace())->Model();
+  ASSERT_TRUE(model.PasteDragging());
+  QApplication::processEvents();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  model.MouseUp(mbLeft, {}, 40, 40);
+  EXPECT_TRUE(Dialogs.Messages.empty()) << "after the click's handling, not in it";
+  QApplication::processEvents();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
   EXPECT_EQ(
       Dialogs.Messages[0].Text,
@@ -520,6 +529,31 @@ TEST_F(DesignerCommandsTest, NewPagesAreNamedShownAndRecorded) {
   EXPECT_DOUBLE_EQ(dialog->Width(), 300);
   EXPECT_DOUBLE_EQ(dialog->Height(), 200);
   EXPECT_EQ(form.Tabs()->currentIndex(), Report->PagesCount());
+}
+
+// A subreport without a page (a pasted one) is given a new page by its edit
+// (a double-click), which the designer shows.
+TEST_F(DesignerCommandsTest, EditingASubreportWithoutAPageGivesItOne) {
+  auto* sub = kbo::Create<TkboSubreport>(Band);
+  sub->SetName(QStringLiteral("Subreport1"));
+  TkboDesignerForm& form = Open();
+  const int pages = Report->PagesCount();
+  form.SetModified(false);
+  Select({sub});
+  form.Commands().Insert().DoEdit();
+  ASSERT_EQ(Report->PagesCount(), pages + 1);
+  auto* given = kbo::As<TkboReportPage>(Report->Pages(pages));
+  ASSERT_TRUE(given);
+  EXPECT_EQ(sub->Page(), given);
+  EXPECT_EQ(given->SubReport(), sub);
+  EXPECT_EQ(form.Page(), given);
+  EXPECT_TRUE(form.Modified());
+  // Again on the subreport: it keeps that page, none is added.
+  form.ReloadPages(PageIndexOf(Page));
+  Select({sub});
+  form.Commands().Insert().DoEdit();
+  EXPECT_EQ(Report->PagesCount(), pages + 1);
+  EXPECT_EQ(sub->Page(), given);
 }
 
 TEST_F(DesignerCommandsTest, DeletingAPageOfASubreportRemovesTheSubreport) {

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "designer/core/kboDesignerCore.h"
@@ -23,6 +25,7 @@
 #include "model/report/kboReport.h"
 #include "platform/ui/kboDialogs.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/files/zq_ifileaccess.h"
 #include "tests/designer/window/script_memo.h"
 
 namespace {
@@ -165,6 +168,35 @@ TEST_F(DesignerPreviewTest, ARunThatFailsShowsOneErrorAndReturnsUnchanged) {
     EXPECT_EQ(form.Page(), Report->Pages(1));
     delete Form.data();
   }
+}
+
+// A write of the script that the user refuses fails the run: after the
+// question, one error says so.
+TEST_F(DesignerPreviewTest, AWriteTheUserRefusesShowsOneError) {
+  const QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("out.txt"));
+  TkboDesignerForm& form = Open(QStringLiteral("var L: TStringList;\nbegin\n  L := TStringList.Create;\n  "
+                                               "L.SaveToFile('%1');\nend.")
+                                    .arg(target));
+  QApplication::processEvents();
+  // As the programs ask: the user says No.
+  TzqFolderFileAccess asking(false);
+  const TzqFileAccessInstallation installed(&asking);
+  Dialogs.Messages.clear();
+  Dialogs.DefaultAnswer = IDNO;
+  CloseThePreviewAfterTheRun();
+  form.Commands().View().PreviewCmdExecute();
+  QApplication::processEvents();
+  QStringList errors;
+  for (const auto& shown : Dialogs.Messages)
+    if (shown.Caption == QStringLiteral("Error")) errors << shown.Text;
+  ASSERT_EQ(Dialogs.Messages.size(), 2u) << "the question, then the error";
+  EXPECT_EQ(Dialogs.Messages[0].Caption, QStringLiteral("Confirm"));
+  ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The following error(s) have occurred:")))
+      << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("out.txt"))) << errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 // The snapshot a preview takes to come back to leaves no step behind, whether

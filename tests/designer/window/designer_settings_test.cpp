@@ -53,6 +53,7 @@ TEST(DesignerSettings, EveryKeyRoundTripsThroughTheIniText) {
   s.BandsGap = 9;
   s.ShowBandCaptions = s.DropFields = s.ShowStartup = false;
   s.WatchList = {"Page#", "[Line] + 1"};
+  s.WatchReport = "/tmp/watched.kbt";
   TMemIniFile ini;
   kboWriteDesignerSettings(ini, s);
   // Through the file's text, as the next run reads it.
@@ -73,6 +74,7 @@ TEST(DesignerSettings, EveryKeyRoundTripsThroughTheIniText) {
   EXPECT_EQ(std::tuple(r.ShowBandCaptions, r.DropFields, r.ShowStartup), std::tuple(false, false, false));
   EXPECT_EQ(r.RecentFiles, s.RecentFiles);
   EXPECT_EQ(r.WatchList, s.WatchList);
+  EXPECT_EQ(r.WatchReport, s.WatchReport);
   // The keys in the table's order; the flag nothing sets is written as 0.
   TStringList keys;
   next.ReadSection(kboDesignerSection(), keys);
@@ -83,7 +85,8 @@ TEST(DesignerSettings, EveryKeyRoundTripsThroughTheIniText) {
                          "MemoFontName", "MemoFontSize", "UseObjectFont",   "WorkspaceColor",
                          "ToolsColor",   "GridLCD",      "EditAfterInsert", "LocalizedOI",
                          "RecentFiles",  "FreeBands",    "BandsGap",        "ShowBandCaptions",
-                         "DropFields",   "ShowStartup",  "WatchList",       "Saved"}));
+                         "DropFields",   "ShowStartup",  "WatchList",       "WatchReport",
+                         "Saved"}));
   EXPECT_EQ(next.ReadString(kboDesignerSection(), "LocalizedOI", ""), "0");
 }
 

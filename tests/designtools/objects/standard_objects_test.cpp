@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "designtools/objects/kboStandardObjects.h"
 #include "model/bases/kboRegistries.h"
 #include "model/kernel/kboComponent.h"
 #include "model/objects/kboLineView.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboShapeView.h"
+#include "model/util/kboRes.h"
 #include "platform/kernel/kboReflection.h"
 
 namespace {
@@ -34,6 +37,14 @@ TEST(StandardObjects, DrawHoldsFiveLinesAndFiveShapesAfterItsCategory) {
   }
   EXPECT_TRUE(draw[1]->Category.Contains(ctData));
   EXPECT_FALSE(draw[2]->Category.Contains(ctData));
+  // The diagonal lines read apart in the menu: by their arrows.
+  QSet<QString> diagonals;
+  for (int i = 2; i <= 5; ++i) {
+    const QString text = kboResources().Get(draw[i]->ButtonHint);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Diagonal line"))) << text.toStdString();
+    diagonals.insert(text);
+  }
+  EXPECT_EQ(diagonals.size(), 4);
   ASSERT_EQ(ItemsOf(QStringLiteral("Other")).size(), 1);
   EXPECT_EQ(ItemsOf(QStringLiteral("Other"))[0]->ImageIndex, 66);
 }

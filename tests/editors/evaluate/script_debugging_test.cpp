@@ -295,18 +295,24 @@ TEST_F(ScriptDebuggingTest, WhilePausedTheCodeStaysAndAnEndlessEvaluationStops) 
   EXPECT_EQ(memo.GetLines().ToQStringList(), source);
 }
 
-TEST_F(ScriptDebuggingTest, BreakpointsOfTheLastReportGoWithIt) {
+TEST_F(ScriptDebuggingTest, BreakpointsAndWatchesOfTheLastReportGoWithIt) {
   const QString file = Dir.filePath(QStringLiteral("other.kbt"));
   Report->SaveToFile(file);
   TkboDesignerForm& form = Open();
   TkboCustomSyntaxMemo& memo = *form.CodeWindow();
   memo.AddBreakPoint(AssignmentLine, QString());
+  TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
+  Watch().UpdateWatches();
   form.Commands().File().OpenFile(file, false);
   EXPECT_EQ(Report->FileName(), file);
   EXPECT_EQ(memo.BreakPointCount(), 0);
+  EXPECT_EQ(Watch().Watches().Count(), 0);
+  EXPECT_EQ(Watch().WatchLB()->count(), 0);
   memo.AddBreakPoint(AssignmentLine, QString());
+  TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
   form.Commands().File().NewReport();
   EXPECT_EQ(memo.BreakPointCount(), 0);
+  EXPECT_EQ(Watch().Watches().Count(), 0);
 }
 
 // On a busy machine the run reaches its breakpoint before the window system
@@ -356,6 +362,7 @@ TEST_F(ScriptDebuggingTest, APauseBeforeThePreviewShowsHidesNoWindowBeforeItShow
   EXPECT_FALSE(form.Commands().Code().ScriptDebugger()->Running());
 }
 
+// Kept for the report they were made for.
 TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
   Open();
   TkboCustomWatchWindow::AddWatch(Watch().Watches(), QStringLiteral("Memo1.Text"));
@@ -366,6 +373,11 @@ TEST_F(ScriptDebuggingTest, WatchesSurviveClosingAndReopeningTheDesigner) {
             (QStringList{QStringLiteral("Memo1.Text"), QStringLiteral("1 + 2")}));
   EXPECT_EQ(Watch().WatchLB()->count(), 2);
   EXPECT_EQ(Watch().WatchLB()->item(0)->text(), "Memo1.Text: not accessible");
+  // The designer opened on another report starts without them.
+  ASSERT_TRUE(Form->close());
+  Report->SetFileName(Dir.filePath(QStringLiteral("another.kbt")));
+  Open();
+  EXPECT_EQ(Watch().Watches().Count(), 0);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(PasswordQuestion, TheFailureIsListedOnceAndReportedBySilentMode) {
   report->EngineOptions()->SetNewSilentMode(simMessageBoxes);
   EXPECT_FALSE(options->CheckPassword());
   ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text, "The following error(s) have occured:\r\nInvalid password\n");
+  EXPECT_EQ(dialogs.Messages[0].Text, "The following error(s) have occurred:\r\nInvalid password\n");
 
   report->EngineOptions()->SetNewSilentMode(simSilent);
   EXPECT_FALSE(options->CheckPassword());

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString Heading = QStringLiteral("The following error(s) have occured:\r\n");
+const QString Heading = QStringLiteral("The following error(s) have occurred:\r\n");
 
 class PrepareReportTest : public ::testing::Test {
  protected:

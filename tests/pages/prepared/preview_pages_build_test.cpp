@@ -215,8 +215,11 @@ TEST_F(PreviewPagesTest, ObjectsThatCannotBeBuiltAreLeftOutWithAnError) {
     QString Error;
   };
   for (const Case& c : std::vector<Case>{
-           {"unknown class", "TkboNoSuchView", "", "xrCantFindClass TkboNoSuchView"},
-           {"unknown short name", "z9", "l=\"1\"", "xrCantFindClass z9"},
+           {"unknown class", "TkboNoSuchView", "",
+            "An object of the page is of no kind this program knows (\"TkboNoSuchView\"); the page is shown "
+            "without it"},
+           {"unknown short name", "z9", "l=\"1\"",
+            "An object of the page is of no kind this program knows (\"z9\"); the page is shown without it"},
            {"a page on a page", "TkboReportPage", "",
             "An object of class TkboReportPage cannot stand on a page"},
            {"not a component", "TStringList", "", "An object of class TStringList cannot stand on a page"},
@@ -235,8 +238,7 @@ TEST_F(PreviewPagesTest, ObjectsThatCannotBeBuiltAreLeftOutWithAnError) {
     QStringList names;
     for (TkboComponent* obj : built->Objects()) names << obj->Name();
     EXPECT_EQ(names, QStringList({"Memo1", "Memo2"}));
-    EXPECT_TRUE(report->Errors().Text().contains(c.Error.section(u' ', 1)))
-        << report->Errors().Text().toStdString();
+    EXPECT_TRUE(report->Errors().Text().contains(c.Error)) << report->Errors().Text().toStdString();
   }
 }
 

@@ -305,7 +305,7 @@ TEST_F(ExportTest, AFailureIsReportedByTheSilentModeAndLeavesThePageInPlace) {
     SCOPED_TRACE(int(mode));
     TestDialogService dialogs;
     report->EngineOptions()->SetNewSilentMode(mode);
-    const QString expected = QStringLiteral("The following error(s) have occured:\r\ndisk full\n");
+    const QString expected = QStringLiteral("The following error(s) have occurred:\r\ndisk full\n");
     if (mode == simReThrow) {
       try {
         pages->Export(filter);

@@ -94,6 +94,7 @@ TEST_F(PrintDialogTest, FormShowsTheTextsThePrintersAndTheirPapers) {
   EXPECT_EQ(ui.PagPageSizeCB->itemText(0), "Default");
   EXPECT_EQ(ui.PagPageSizeCB->count(), kboPrinters().Printer()->Papers.Count());
   EXPECT_EQ(ui.PagPageSizeCB->findText("Custom"), -1);
+  EXPECT_EQ(ui.PagPageSizeCB->findText("RESERVED--DO NOT USE"), -1) << "the system's placeholders";
   EXPECT_EQ(ui.PagPageSizeCB->itemText(9), A4);
   EXPECT_EQ(ui.CopiesE->maximum(), 1000);
   EXPECT_EQ(ui.CopiesE->minimum(), 1);

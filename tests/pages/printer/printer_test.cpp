@@ -182,7 +182,9 @@ TEST_F(PrinterTest, DefaultPrinterIsSelectedAndInitialised) {
   EXPECT_EQ(printer.DefOrientation, poPortrait);
   EXPECT_EQ(printer.DefBin, 7);
   EXPECT_EQ(printer.LeftMargin, 4);
-  EXPECT_EQ(printer.Papers.Count(), 68);
+  // The custom size and every named size, less the two placeholder names.
+  EXPECT_EQ(printer.Papers.Count(), 66);
+  EXPECT_EQ(printer.Papers.IndexOf("RESERVED--DO NOT USE"), -1);
   EXPECT_EQ(printer.Papers[9], "A4 210 x 297 mm");
   EXPECT_EQ(printer.Bins.Count(), 13);
 }
@@ -224,7 +226,9 @@ TEST_F(PrinterTest, ListLookups) {
   EXPECT_EQ(printer.BinIndex(7), 0);  // the default entry comes before "Auto"
   EXPECT_EQ(printer.BinIndex(12), -1);
   EXPECT_EQ(printer.PaperIndex(256), 0);
-  EXPECT_EQ(printer.PaperIndex(48), 48);
+  EXPECT_EQ(printer.PaperIndex(47), 47);
+  EXPECT_EQ(printer.PaperIndex(48), -1);
+  EXPECT_EQ(printer.PaperIndex(50), 48);
   EXPECT_EQ(printer.PaperIndex(70), -1);
 }
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -196,6 +198,41 @@ TEST(FontDialog, ChoosesTheColourAndKeepsWhatIsLeftAlone) {
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.Font()->Color(), c.Chosen);
   }
+}
+
+// Each colour is listed once, by its look: the default colour is the Black
+// entry (and stays the default colour while that is chosen), not a second
+// "#000000". A colour of its own is shown whole, also when it comes after
+// the box was shown, and the sample writes in the chosen colour.
+TEST(FontDialog, ListsEachColourOnceShowsItWholeAndInTheSample) {
+  TFont font;
+  ASSERT_EQ(font.Color(), clDefault);
+  TkboFontColorDialog dialog(font);
+  dialog.show();
+  QComboBox& box = dialog.ColorBox();
+  EXPECT_EQ(box.currentText(), QStringLiteral("Black"));
+  EXPECT_EQ(box.findText(QStringLiteral("#000000")), -1);
+  EXPECT_EQ(box.count(), 17) << "sixteen colours and Other...";
+  TFont applied;
+  applied.SetColor(clRed);
+  dialog.ApplyTo(applied);
+  EXPECT_EQ(applied.Color(), clDefault) << "left alone";
+  const auto sampleColour = [&dialog] {
+    const auto* sample = dialog.Fonts().findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    return sample ? sample->palette().color(QPalette::Text) : QColor();
+  };
+  EXPECT_EQ(sampleColour(), QColor(Qt::black));
+
+  dialog.SetCurrentColor(0xCC6600);  // #0066CC
+  QApplication::processEvents();
+  EXPECT_EQ(box.currentText(), QStringLiteral("#0066CC"));
+  EXPECT_EQ(sampleColour(), QColor(0x00, 0x66, 0xCC));
+  // As wide as a box that had the entry from the start needs.
+  QComboBox fresh;
+  for (int i = 0; i < box.count(); ++i) fresh.addItem(box.itemIcon(i), box.itemText(i));
+  EXPECT_GE(box.width(), fresh.sizeHint().width());
+  dialog.ApplyTo(applied);
+  EXPECT_EQ(applied.Color(), 0xCC6600);
 }
 
 }  // namespace

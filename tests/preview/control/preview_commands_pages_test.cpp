@@ -4,6 +4,7 @@
 // designer would edit.
 #include <QDir>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -102,6 +103,48 @@ TEST_F(PreviewPagesCommands, ACancelledPageSetupChangesNothing) {
   });
   P->PageSetupDlg();
   EXPECT_EQ(PagesNow(), before);
+}
+
+// At this size the last two pages share the bottom row, where the view
+// cannot bring their tops up: the keys and the Last command still reach them,
+// and the view's own scroll does not take the page back.
+TEST_F(PreviewPagesCommands, TheKeysReachThePagesOfTheBottomRow) {
+  P->LoadFromFile(SampleKbv("mixed_paper.kbv"));
+  ASSERT_EQ(P->PageCount(), 4);
+  TkboPreviewWorkspace* w = P->Workspace();
+  const auto top = [w](int index) {
+    return w->PageList().GetPageBounds(index, w->ClientWidth(), w->Zoom).Top;
+  };
+  const auto bottomRow = [&] {
+    const int furthest = w->VertRange() - w->VertPage();
+    return top(2) == top(3) && furthest > 0 && top(2) - 10 > furthest;
+  };
+  // A zoom at which pages 3 and 4 sit side by side below the furthest scroll.
+  for (double zoom = 1; zoom > 0.25 && !bottomRow(); zoom -= 0.05) P->SetZoom(zoom);
+  ASSERT_TRUE(bottomRow()) << "no zoom puts pages 3 and 4 side by side at the bottom";
+  const struct {
+    const char* Name;
+    std::function<void()> Go;
+    int Presses, Page;
+  } cases[] = {
+      {"End", [this] { QTest::keyClick(P, Qt::Key_End); }, 1, 4},
+      {"PageDown", [this] { QTest::keyClick(P, Qt::Key_PageDown); }, 20, 4},
+      {"Last", [this] { P->Last(); }, 1, 4},
+      {"Next", [this] { P->Next(); }, 3, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    P->First();
+    P->setFocus();
+    for (int i = 0; i < c.Presses; ++i) c.Go();
+    EXPECT_EQ(P->PageNo(), c.Page);
+    EXPECT_EQ(w->PageNo, c.Page) << "the frame is on that page";
+    EXPECT_EQ(w->VertPosition(), w->VertRange() - w->VertPage()) << "at the bottom";
+  }
+  // Up from the last page: the scroll moves, and the page in view follows.
+  P->Last();
+  QTest::keyClick(P, Qt::Key_PageUp);
+  EXPECT_LT(P->PageNo(), 4);
 }
 
 TEST_F(PreviewPagesCommands, DeletingAPageKeepsACurrentPage) {
@@ -295,6 +338,12 @@ TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
          P->PageSetupDlg();
        },
        true},
+      {"page settings, OK with nothing changed",
+       [this] {
+         kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) { d.OKB->click(); });
+         P->PageSetupDlg();
+       },
+       false},
       {"page settings cancelled",
        [this] {
          kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs,

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <functional>
 
 #include "model/report/kboReportOptions.h"
+#include "model/util/kboRes.h"
 #include "preview/control/kboPreviewTabs.h"
 
 #include "tests/preview/control/preview_fixture.h"
@@ -252,29 +254,69 @@ TEST_F(PreviewTabs, AReportATabOwnsIsLetGoBeforeItIsFreed) {
 }
 
 // The glyph's zone of the selected tab, from its left edge and the bar's top.
+// Where the close glyph of tab Index is drawn: the box of its opaque pixels
+// that the bar shows (the bar may cut its bottom row off), found in a
+// picture of the bar. Empty when it is not there.
+QRect DrawnCloseGlyph(QTabBar* bar, int index) {
+  const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage glyph =
+      kboResources().PreviewButtonImages().Pixmap(17).toImage().convertToFormat(QImage::Format_ARGB32);
+  QList<QPoint> opaque;
+  for (int y = 0; y < glyph.height(); ++y)
+    for (int x = 0; x < glyph.width(); ++x)
+      if (qAlpha(glyph.pixel(x, y)) == 255) opaque << QPoint(x, y);
+  const QRect tab = bar->tabRect(index) & shown.rect();
+  for (int top = tab.top() - glyph.height() / 2; top <= tab.bottom(); ++top)
+    for (int left = tab.left(); left + glyph.width() <= tab.right() + 1; ++left) {
+      QRect seen;
+      bool same = true;
+      for (const QPoint& p : opaque) {
+        const QPoint at = p + QPoint(left, top);
+        if (!shown.rect().contains(at)) continue;
+        same = shown.pixel(at) == glyph.pixel(p);
+        if (!same) break;
+        seen |= QRect(at, QSize(1, 1));
+      }
+      // Most of it in view, not a stray match of a few pixels.
+      if (same && seen.height() >= glyph.height() * 3 / 4) return seen;
+    }
+  return QRect();
+}
+
+// The glyph takes the release wherever it is drawn, and nowhere else.
 TEST_F(PreviewTabs, TheCloseGlyphClosesTheSelectedTabWithTheLeftButton) {
   struct Case {
-    int dx, y;
+    const char* Where;
+    std::function<QPoint(const QRect& glyph)> At;
     Qt::MouseButton button;
     bool closes;
   };
   const Case cases[] = {
-      {10, 12, Qt::LeftButton, true},  {8, 6, Qt::LeftButton, true},     {18, 18, Qt::LeftButton, true},
-      {7, 12, Qt::LeftButton, false},  {19, 12, Qt::LeftButton, false},  {10, 5, Qt::LeftButton, false},
-      {10, 19, Qt::LeftButton, false}, {10, 12, Qt::RightButton, false}, {10, 12, Qt::MiddleButton, false},
+      {"middle", [](const QRect& g) { return g.center(); }, Qt::LeftButton, true},
+      {"top left", [](const QRect& g) { return g.topLeft(); }, Qt::LeftButton, true},
+      {"top right", [](const QRect& g) { return g.topRight(); }, Qt::LeftButton, true},
+      {"bottom left", [](const QRect& g) { return g.bottomLeft(); }, Qt::LeftButton, true},
+      {"bottom right", [](const QRect& g) { return g.bottomRight(); }, Qt::LeftButton, true},
+      {"left of it", [](const QRect& g) { return g.topLeft() - QPoint(4, 0); }, Qt::LeftButton, false},
+      {"right of it", [](const QRect& g) { return g.bottomRight() + QPoint(4, 0); }, Qt::LeftButton, false},
+      {"above it", [](const QRect& g) { return g.topLeft() - QPoint(0, 4); }, Qt::LeftButton, false},
+      {"below it", [](const QRect& g) { return g.bottomRight() + QPoint(0, 4); }, Qt::LeftButton, false},
+      {"right button", [](const QRect& g) { return g.center(); }, Qt::RightButton, false},
+      {"middle button", [](const QRect& g) { return g.center(); }, Qt::MiddleButton, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dx << "," << c.y << " button " << int(c.button));
+    SCOPED_TRACE(c.Where);
     TearDown();
     SetUp();
     Attach(10);
     P->SetPageNo(6);
     const int vert = W()->VertPosition();
     P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
-    const QRect r = P->Tabs()->tabRect(1);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(r.left() + c.dx, c.y),
-                        P->Tabs()->mapToGlobal(QPointF(r.left() + c.dx, c.y)), c.button, Qt::NoButton,
-                        Qt::NoModifier);
+    const QRect glyph = DrawnCloseGlyph(P->Tabs(), 1);
+    ASSERT_FALSE(glyph.isEmpty()) << "the glyph is drawn on the tab";
+    const QPoint at = c.At(glyph);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), P->Tabs()->mapToGlobal(QPointF(at)),
+                        c.button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(P->Tabs(), &release);
     EXPECT_EQ(P->TabItems()->Count(), c.closes ? 1 : 2);
     EXPECT_EQ(P->Tabs()->count(), c.closes ? 1 : 2);
@@ -293,8 +335,9 @@ TEST_F(PreviewTabs, TheFirstTabIsNeverClosedByItsGlyph) {
   Attach(10);
   P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
   Select(0);
-  const QRect r = P->Tabs()->tabRect(0);
-  P->TabMouseUp(Qt::LeftButton, r.left() + 10, 12);
+  const QRect glyph = DrawnCloseGlyph(P->Tabs(), 0);
+  ASSERT_FALSE(glyph.isEmpty());
+  P->TabMouseUp(Qt::LeftButton, glyph.center().x(), glyph.center().y());
   EXPECT_EQ(P->TabItems()->Count(), 2);
   // Closing the first by code shows the next one in its place.
   P->CloseTab(0);
@@ -309,7 +352,7 @@ TEST_F(PreviewTabs, TheFirstTabIsNeverClosedByItsGlyph) {
 TEST_F(PreviewTabs, EachTabCarriesTheCloseGlyph) {
   Attach(10);
   P->AddPreviewTab(Report, "d", "", true, "Page2", nullptr, DetailPages(Report, "detail"));
-  for (int i = 0; i < 2; ++i) EXPECT_FALSE(P->Tabs()->tabIcon(i).isNull()) << i;
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(DrawnCloseGlyph(P->Tabs(), i).isEmpty()) << i;
 }
 
 }  // namespace

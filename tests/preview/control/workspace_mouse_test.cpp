@@ -205,7 +205,7 @@ TEST_F(WorkspaceMouse, ABrokenPageIsReportedOnceOnHoverAndAtEveryClick) {
     QApplication::processEvents();
   }
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, "page 1 is broken");
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Page 1: page 1 is broken");
   // Each click reports again: up and click fail on their own.
   for (int click = 0; click < 2; ++click) {
     Tick += 1000;

@@ -258,9 +258,9 @@ TEST_F(WorkspacePaint, ABrokenPageIsABlankSheetReportedOnce) {
     }
     QApplication::processEvents();
   }
-  ASSERT_EQ(Dialogs.Messages.size(), 2u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, "page 1 is broken");
-  EXPECT_EQ(Dialogs.Messages[1].Text, "page 2: unknown class");
+  // One box for the pages of one paint, each page named.
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Page 1: page 1 is broken\nPage 2: page 2: unknown class");
 }
 
 TEST_F(WorkspacePaint, APageTooBigForTheMemoryIsToldInPlainWordsOnce) {
@@ -271,7 +271,7 @@ TEST_F(WorkspacePaint, APageTooBigForTheMemoryIsToldInPlainWordsOnce) {
     QApplication::processEvents();
   }
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0].Text, "Out of memory");
+  EXPECT_EQ(Dialogs.Messages[0].Text, "Page 1: Out of memory");
 }
 
 }  // namespace

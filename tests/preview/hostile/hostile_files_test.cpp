@@ -119,25 +119,36 @@ TEST_F(HostileFilesTest, OpenShowsOneErrorWithTheSameTextAndKeepsTheReportShown)
   }
 }
 
+// The pages' damage is told on the status line, each reason once with the
+// pages it spoils, however many pages one paint meets (all of them at the
+// smallest zoom): no box comes up for a page.
 TEST_F(HostileFilesTest, ToleratedDamageLoadsTheReportAndEveryPageDraws) {
+  int toldOnTheStatusLine = 0;
   for (const QFileInfo& file : HostileFiles(QStringLiteral("odd"))) {
     SCOPED_TRACE(file.fileName().toStdString());
     Dialogs.Messages.clear();
     Start(file.filePath());
     EXPECT_GT(Preview()->PageCount(), 0);
-    EXPECT_EQ(Form()->StatusText(1).toStdString(), "");
     EXPECT_EQ(Form()->StatusText(0).toStdString(), "Page 1 of " + std::to_string(Preview()->PageCount()));
+    const size_t atLoad = Dialogs.Messages.size();
+    EXPECT_LE(atLoad, 1u) << "one message for the file's load";
+    Preview()->SetZoom(0.25);
+    EXPECT_FALSE(Form()->grab().isNull());
+    QApplication::processEvents();
     DrawEveryPage();
-    // A damaged page says so once, not once per paint: at most one message
-    // for each page, and none when the pages are shown again.
-    EXPECT_LE(Dialogs.Messages.size(), size_t(Preview()->PageCount()));
-    if (!Dialogs.Messages.empty()) {
-      EXPECT_EQ(DrawEveryPage(), 0u);
+    EXPECT_EQ(Dialogs.Messages.size(), atLoad) << Dialogs.Messages.back().Text.toStdString();
+    const QString told = Form()->StatusText(1);
+    if (!told.isEmpty()) {
+      ++toldOnTheStatusLine;
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^Pages? \\d+(, \\d+)*: ")).match(told).hasMatch())
+          << told.toStdString();
     }
+    EXPECT_FALSE(told.contains(InternalText)) << told.toStdString();
     for (const auto& shown : Dialogs.Messages)
       EXPECT_FALSE(shown.Text.contains(InternalText)) << shown.Text.toStdString();
     TearDown();
   }
+  EXPECT_GT(toldOnTheStatusLine, 0) << "some file has a damaged page";
 }
 
 }  // namespace
