@@ -214,7 +214,7 @@ void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
     TkboRunHold held;
     TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
-    const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
+    const TShownBands shown = GroupVisibility(band);
     const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
     dataSet->First();
     band->LineN = band->LineThrough = 1;

@@ -86,7 +86,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   TkboReport* report = Report();
   TkboRunHold held;
   TkboDataSet* dataSet = held.Keep(band->DataSet());
-  const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
+  const TShownBands shown = GroupVisibility(band);
   const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
   dataSet->First();
   band->LineN = band->LineThrough = 1;

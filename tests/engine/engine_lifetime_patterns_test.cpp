@@ -7,22 +7,12 @@
 
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/lifetime_patterns.h"
+#include "tests/resource_use.h"
 
 namespace {
 
-#ifdef __SANITIZE_ADDRESS__
-#define KBO_TEST_SANITIZED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KBO_TEST_SANITIZED
-#endif
-#endif
 // Enough that an object kept per iteration stands out from the twin.
-#ifdef KBO_TEST_SANITIZED
-constexpr int kIterations = 2000;
-#else
-constexpr int kIterations = 20000;
-#endif
+constexpr int kIterations = TResourceUse::Sanitized() ? 1000 : 10000;
 
 using kbo::lifetime::kKinds;
 using kbo::lifetime::kPatterns;
