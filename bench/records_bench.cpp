@@ -11,7 +11,13 @@
 //   kbo_bench_records --table[=N,N,...]        every case at each count
 //                                              (10,000 to 1,000,000 by
 //                                              default), each in a process
-//                                              of its own, as a table
+//                                              of its own, as a table; then
+//                                              the places a script makes
+//                                              and frees in
+//                                              (tests/engine/lifetime_patterns.h)
+//                                              against their twins
+//   kbo_bench_records --pattern=NAME --kind=KIND [--twin] --records=N
+//                                              one of those in this process
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -31,6 +37,7 @@
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/io/kboStreams.h"
+#include "tests/engine/lifetime_patterns.h"
 
 namespace {
 
@@ -140,16 +147,38 @@ int RunOne(const TCase& c, int records) {
   return 0;
 }
 
+// One prepare of a lifetime pattern, its figures as RunOne prints them.
+int RunPattern(const std::string& patternName, const std::string& kindName, bool twin, int records) {
+  for (const kbo::lifetime::TPattern& pattern : kbo::lifetime::kPatterns)
+    for (const kbo::lifetime::TKind& kind : kbo::lifetime::kKinds) {
+      if (patternName != pattern.Name || kindName != kind.Name) continue;
+      QElapsedTimer wall;
+      wall.start();
+      const double cpu = CpuSeconds();
+      const kbo::lifetime::TRun run = kbo::lifetime::Prepare(pattern, kind, records, twin);
+      const double seconds = double(wall.nsecsElapsed()) / 1e9, cpuSeconds = CpuSeconds() - cpu;
+      if (!run.Done) {
+        std::fprintf(stderr, "%s\n", qPrintable(run.Errors));
+        std::printf("failed\n");
+        return 1;
+      }
+      std::printf("%.3f %.3f %ld %u\n", seconds, cpuSeconds, PeakKb(), run.Samples);
+      return 0;
+    }
+  std::fprintf(stderr, "No pattern \"%s\" of kind \"%s\"\n", patternName.c_str(), kindName.c_str());
+  return 2;
+}
+
 struct TFigures {
   bool Done = false;
   double Wall = 0, Cpu = 0;
   long PeakKb = 0;
 };
 
-TFigures RunInOwnProcess(const TCase& c, int records) {
+TFigures RunInOwnProcess(const QStringList& args, const char* name, int records) {
   QProcess child;
-  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--case=%1").arg(QLatin1String(c.Name)),
-                                                 QStringLiteral("--records=%1").arg(records)});
+  child.start(QStringLiteral("/proc/self/exe"), QStringList(args)
+                                                    << QStringLiteral("--records=%1").arg(records));
   child.waitForFinished(-1);
   TFigures f;
   const QStringList parts =
@@ -160,9 +189,37 @@ TFigures RunInOwnProcess(const TCase& c, int records) {
     f.Cpu = parts[1].toDouble();
     f.PeakKb = parts[2].toLong();
   } else {
-    std::fprintf(stderr, "%s, %d records: %s", c.Name, records, child.readAllStandardError().constData());
+    std::fprintf(stderr, "%s, %d records: %s", name, records, child.readAllStandardError().constData());
   }
   return f;
+}
+
+// Each lifetime pattern at each count against its twin: records (or turns
+// of a loop), CPU time and peak resident size of both, and the ratios.
+int PatternTable(const QList<int>& records) {
+  std::printf(
+      "\n| pattern | kind | records | twin CPU s | twin peak MB | pattern CPU s | pattern peak MB | "
+      "CPU ratio | memory ratio |\n|---|---|---|---|---|---|---|---|---|\n");
+  for (const kbo::lifetime::TPattern& pattern : kbo::lifetime::kPatterns)
+    for (const kbo::lifetime::TKind& kind : kbo::lifetime::kKinds)
+      for (const int n : records) {
+        const QStringList args{QStringLiteral("--pattern=%1").arg(QLatin1String(pattern.Name)),
+                               QStringLiteral("--kind=%1").arg(QLatin1String(kind.Name))};
+        const TFigures twin = RunInOwnProcess(QStringList(args) << QStringLiteral("--twin"), pattern.Name, n);
+        const TFigures made = RunInOwnProcess(args, pattern.Name, n);
+        std::printf("| %s | %s | %d |", pattern.Name, kind.Name, n);
+        for (const TFigures* f : {&twin, &made})
+          if (f->Done)
+            std::printf(" %.2f | %.0f |", f->Cpu, double(f->PeakKb) / 1024);
+          else
+            std::printf(" fails | fails |");
+        if (twin.Done && made.Done)
+          std::printf(" %.2fx | %.2fx |\n", made.Cpu / twin.Cpu, double(made.PeakKb) / double(twin.PeakKb));
+        else
+          std::printf(" - | - |\n");
+        std::fflush(stdout);
+      }
+  return 0;
 }
 
 // Every case at each count, the cases across; with an event, the ratios to
@@ -181,7 +238,7 @@ int Table(const QString& counts) {
     std::fflush(stdout);
     QHash<QString, TFigures> row;
     for (const TCase& c : kCases) {
-      const TFigures f = RunInOwnProcess(c, n);
+      const TFigures f = RunInOwnProcess({QStringLiteral("--case=%1").arg(QLatin1String(c.Name))}, c.Name, n);
       row.insert(QLatin1String(c.Name), f);
       if (!f.Done) {
         std::printf(" fails |");
@@ -197,7 +254,7 @@ int Table(const QString& counts) {
     }
     std::printf("\n");
   }
-  return 0;
+  return PatternTable(records);
 }
 
 void Records(benchmark::State& state, const TCase* c) {
@@ -220,8 +277,11 @@ int main(int argc, char** argv) {
   kbo::InitBarcode();
   const std::string caseName = kbo::bench::TakeOption(argc, argv, "case");
   const std::string records = kbo::bench::TakeOption(argc, argv, "records");
+  const std::string pattern = kbo::bench::TakeOption(argc, argv, "pattern");
+  const std::string kind = kbo::bench::TakeOption(argc, argv, "kind");
   const std::string table = kbo::bench::TakeOption(argc, argv, "table");
   const bool defaultTable = kbo::bench::TakeFlag(argc, argv, "table");
+  const bool twin = kbo::bench::TakeFlag(argc, argv, "twin");
   for (const TCase& c : kCases)
     benchmark::RegisterBenchmark(c.Name, Records, &c)
         ->Arg(10000)
@@ -230,7 +290,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   int rc = 0;
-  if (!caseName.empty()) {
+  if (!pattern.empty()) {
+    rc = RunPattern(pattern, kind, twin, records.empty() ? 10000 : std::stoi(records));
+  } else if (!caseName.empty()) {
     const TCase* c = FindCase(caseName);
     if (!c) {
       std::fprintf(stderr, "No case named \"%s\"\n", caseName.c_str());

@@ -339,9 +339,11 @@ class TkboEngine : public TkboCustomEngine {
   void UpdateDrillDown(TkboDataBand* band, TkboGroupHeader* first);
 
   // The visibility of the band and its groups' bands, which a drill-down
-  // changes while it prints and which goes back to the template afterwards.
-  static QList<QPair<TkboBand*, bool>> GroupVisibility(TkboDataBand* band);
-  static void RestoreVisibility(const QList<QPair<TkboBand*, bool>>& shown);
+  // changes while it prints and which goes back to the template afterwards;
+  // the bands are held until then.
+  using TShownBands = QList<QPair<kbo::Hold<TkboBand>, bool>>;
+  static TShownBands GroupVisibility(TkboDataBand* band);
+  static void RestoreVisibility(const TShownBands& shown);
 
   // ---- The outline of bands (kboEngineOutline.cpp)
   void AddBandOutline(TkboBand* band);

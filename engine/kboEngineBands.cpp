@@ -15,7 +15,6 @@
 #include "model/report/kboSubreport.h"
 #include "pages/dotmatrix/kboDMPClass.h"
 #include "pages/prepared/kboPreviewPages.h"
-#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -37,7 +36,6 @@ void TkboEngine::ShowBand(TkboBand* band) {
   // does its chain.
   std::vector<TkboBand*> shown;
   TkboRunHold held;
-  const kbo::PrintInProgress print;
   const qsizetype printing = FPrinting.size();
   const kbo::ScopeGuard printed([this, printing] { FPrinting.resize(printing); });
   for (; band && !band->IsDestroying(); band = band->Child()) {
@@ -212,10 +210,10 @@ void TkboEngine::PrepareBand(TkboBand* band) {
   }
   bool grew = false;
   bool onParent = false;
-  // The script may add objects to the band while it prints.
-  const QList<TkboComponent*> objects = band->Objects();
+  // The script may add or free objects of the band while it prints.
+  const kbo::Holds<TkboComponent> objects = kbo::HoldEach<TkboComponent>(band->Objects());
   for (qsizetype i = 0; i < objects.size(); ++i) {
-    auto* obj = kbo::As<TkboReportComponent>(objects[i]);
+    auto* obj = kbo::As<TkboReportComponent>(objects[i].get());
     // The copies of a cross band were evaluated as they were made; an
     // object freed by an event before it prints no more.
     if (!obj || IsCrossCopy(band, i) || obj->IsDestroying()) continue;
@@ -260,26 +258,26 @@ void TkboEngine::FinishBand(TkboBand* band, bool events) {
   // A band freed by an event lost its objects with it, and has no more events.
   if (band->IsDestroying()) return;
   TkboReport* report = Report();
-  // Taken before the events run, which may change the band's objects; a
-  // band's few objects stay on the stack.
-  QVarLengthArray<TkboReportComponent*, 32> objects;
+  // Taken before the events run, which may change or free the band's
+  // objects; a band's few objects stay on the stack.
+  kbo::Holds<TkboReportComponent> objects;
   for (qsizetype i = 0; i < band->Objects().size() && !IsCrossCopy(band, i); ++i)
     if (auto* obj = kbo::As<TkboReportComponent>(band->Objects()[i])) objects.append(obj);
   // The template comes back however the events end.
   bool objectsBack = false;
   kbo::ScopeGuard back([&] {
     if (!objectsBack)
-      for (TkboReportComponent* obj : objects) RestorePrintState(obj);
+      for (const auto& obj : objects) RestorePrintState(obj.get());
     RestorePrintState(band);
   });
   if (events && band->Visible())
-    for (TkboReportComponent* obj : objects) {
+    for (const auto& obj : objects) {
       if (obj->IsDestroying()) continue;
       report->SetCurrentObjectName(obj->Name());
-      report->DoAfterPrint(obj);
+      report->DoAfterPrint(obj.get());
     }
   objectsBack = true;
-  for (TkboReportComponent* obj : objects) RestorePrintState(obj);
+  for (const auto& obj : objects) RestorePrintState(obj.get());
   if (events) {
     report->SetCurrentObjectName(band->Name());
     report->DoAfterPrint(band);

@@ -102,8 +102,7 @@ void TkboEngine::NextCrossPage() {
   FPrint.CrossBounds << FPrint.CrossBand->Objects().size();
   FPrint.ReprintingVHeaders = true;
   const kbo::ScopeGuard reprinted([this] { FPrint.ReprintingVHeaders = false; });
-  const QList<TkboBand*> headers = FVHeaderList;
-  for (TkboBand* header : headers) ShowBand(header);
+  for (const auto& header : kbo::HoldEach<TkboBand>(FVHeaderList)) ShowBand(header.get());
 }
 
 void TkboEngine::GrowPageWidth(double by) {
@@ -137,10 +136,9 @@ void TkboEngine::OutputVerticalBand(TkboBand* band) {
       else if (!FPrint.ReprintingVHeaders)
         NextCrossPage();
     }
-    // The script may add objects to the band while it prints.
-    const QList<TkboComponent*> objects = band->Objects();
-    for (TkboComponent* c : objects) {
-      auto* view = kbo::As<TkboView>(c);
+    // The script may add or free objects of the band while it prints.
+    for (const auto& c : kbo::HoldEach<TkboComponent>(band->Objects())) {
+      auto* view = kbo::As<TkboView>(c.get());
       if (!view || view->HomeBand != FPrint.CrossBand || view->IsDestroying()) continue;
       report->SetCurrentObjectName(view->Name());
       TPrintSaved viewSaved(*this, view);
@@ -216,7 +214,7 @@ void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
     TkboRunHold held;
     TkboDataSet* dataSet = held.Keep(band->DataSet());
     if (!dataSet) continue;
-    const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
+    const TShownBands shown = GroupVisibility(band);
     const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
     dataSet->First();
     band->LineN = band->LineThrough = 1;

@@ -9,7 +9,6 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
-#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -43,14 +42,14 @@ void TkboEngine::ResetMemoValues(TkboBand* band) {
 bool TkboEngine::HasData(TkboComponent* parent, bool printIfEmpty) {
   if (printIfEmpty) return true;
   // A copy: a script may change the structure meanwhile.
-  const QList<TkboBand*> bands = BandsBelow(parent);
+  const kbo::Holds<TkboDataBand> bands = kbo::HoldEach<TkboDataBand>(BandsBelow(parent));
   // A data band without details always has data; a page without data bands
   // has none.
   if (bands.isEmpty()) return kbo::As<TkboDataBand>(parent) != nullptr;
   bool result = false;
   TkboRunHold held;
-  for (TkboBand* b : bands) {
-    auto* band = static_cast<TkboDataBand*>(b);
+  for (const auto& b : bands) {
+    TkboDataBand* band = b.get();
     // A band freed meanwhile has nothing to print.
     if (band->IsDestroying()) continue;
     TkboDataSet* dataSet = held.Keep(band->DataSet());
@@ -72,9 +71,9 @@ void TkboEngine::ShowDataBands(TkboComponent* parent) {
   DataRow row;
   row.SavedY = CurY();
   // A copy: a script may change the structure while the bands print.
-  const QList<TkboBand*> bands = BandsBelow(parent);
-  for (TkboBand* band : bands) {
-    auto* dataBand = static_cast<TkboDataBand*>(band);
+  const kbo::Holds<TkboDataBand> bands = kbo::HoldEach<TkboDataBand>(BandsBelow(parent));
+  for (const auto& band : bands) {
+    TkboDataBand* dataBand = band.get();
     // A band freed meanwhile prints no more.
     if (dataBand->IsDestroying() || !dataBand->DataSet()) continue;
     ShowDataBand(dataBand, row);
@@ -87,7 +86,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
   TkboReport* report = Report();
   TkboRunHold held;
   TkboDataSet* dataSet = held.Keep(band->DataSet());
-  const QList<QPair<TkboBand*, bool>> shown = GroupVisibility(band);
+  const TShownBands shown = GroupVisibility(band);
   const kbo::ScopeGuard restore([&shown] { RestoreVisibility(shown); });
   dataSet->First();
   band->LineN = band->LineThrough = 1;
@@ -110,8 +109,6 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
     }
     if (!band->Group && band->KeepTogether && !headerBlock) EndKeep(band);
     dataSet->Next();
-    // Between records: the parts of objects a script let go of meanwhile go.
-    kbo::QuietPoint();
     if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
   }
   if (band->IsDestroying()) return;

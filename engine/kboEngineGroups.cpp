@@ -126,15 +126,14 @@ void TkboEngine::UpdateDrillDown(TkboDataBand* band, TkboGroupHeader* first) {
   }
 }
 
-void TkboEngine::RestoreVisibility(const QList<QPair<TkboBand*, bool>>& shown) {
-  // A band freed meanwhile (a header's child, say) keeps its memory until
-  // the run ends, and is left as it is.
+void TkboEngine::RestoreVisibility(const TShownBands& shown) {
+  // A band freed meanwhile (a header's child, say) is left as it is.
   for (const auto& [band, visible] : shown)
     if (!band->IsDestroying()) band->SetVisible(visible);
 }
 
-QList<QPair<TkboBand*, bool>> TkboEngine::GroupVisibility(TkboDataBand* band) {
-  QList<QPair<TkboBand*, bool>> shown{{band, band->Visible()}};
+TkboEngine::TShownBands TkboEngine::GroupVisibility(TkboDataBand* band) {
+  TShownBands shown{{band, band->Visible()}};
   if (!band->Group) return shown;
   for (TkboBand* b : band->Group->SubBands()) {
     auto* header = static_cast<TkboGroupHeader*>(b);

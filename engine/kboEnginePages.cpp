@@ -313,8 +313,10 @@ void TkboEngine::NewColumn() {
         item.IsInKeepList)
       continue;
     SetCurX(x + item.Left);
-    // A band freed by its events (or before) prints no more, nor its chain.
-    for (TkboBand* band = item.Band; band && !band->IsDestroying(); band = band->Child()) {
+    // A band freed by its events (or before) prints no more, nor its chain;
+    // each is held while its events run.
+    for (kbo::Hold<TkboBand> held = item.Band; held && !held->IsDestroying(); held = held->Child()) {
+      TkboBand* band = held.get();
       const TPrinting printing(*this, band);
       const TFinishScope finish(*this, band);
       PrepareBand(band);

@@ -13,7 +13,6 @@
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboUnits.h"
-#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboScopeGuard.h"
 
 namespace {
@@ -31,9 +30,6 @@ QList<TkboReportPage*> ReportPages(const TkboReport& report) {
 bool TkboEngine::Run(bool runDialogs, bool, TkboPage* page) {
   // Events processed during a run may ask for another one.
   if (Running()) throw EkboEngineError(QStringLiteral("The report is being prepared already"));
-  // What the run's scripts free keeps its memory until the run has ended:
-  // the engine may still point at it (kboFreeDeferral.h).
-  const kbo::ObjectsInUse inProgress;
   TkboReport* report = Report();
   // The page prepared alone may be another report's.
   TkboRunHold held(report);

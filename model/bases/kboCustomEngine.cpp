@@ -5,7 +5,6 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
-#include "platform/kernel/kboFreeDeferral.h"
 
 TkboEngineClass kboEngineClass = nullptr;
 
@@ -41,8 +40,6 @@ void TkboCustomEngine::SetRunning(bool value) {
 bool TkboCustomEngine::AnyRunning() { return kboRunningEngineCount() > 0; }
 
 void TkboCustomEngine::CallFromScript(TScriptCall call, TkboBand* band) {
-  // What the engine meets now it may keep beyond the script's call.
-  kbo::ScriptCallReachedEngine();
   switch (call) {
     case TScriptCall::ShowBand:
       ShowBand(band);

@@ -1,17 +1,22 @@
 #include "model/data/kboDialogControlEvents.h"
 
 #include "model/report/kboReport.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/ui/kboHints.h"
 #include "script/core/zq_iobjects.h"
 
 // ---- Handlers ---------------------------------------------------------
 
+// Qt goes on with the control once its handler returns, whatever the
+// script freed: the control is held until then.
 void TkboDialogControl::RunNotifyEvent(const QString& procName) {
+  const kbo::Hold<TkboDialogControl> self(this);
   TkboReport* report = Report();
   if (report && !procName.isEmpty()) report->DoNotifyEvent(this, procName, true);
 }
 
 void TkboDialogControl::RunParamEvent(const QString& procName, std::vector<Variant>& args) {
+  const kbo::Hold<TkboDialogControl> self(this);
   TkboReport* report = Report();
   if (report && !procName.isEmpty()) report->DoParamEvent(procName, args, true);
 }

@@ -34,8 +34,8 @@ void TkboRunHold::Add(const TComponent* obj) {
 
 void TkboRunHold::Release() {
   auto& held = kboHeldObjects();
-  for (const TComponent* obj : FHeld) {
-    const auto it = std::find(held.rbegin(), held.rend(), obj);
+  for (const kbo::Hold<const TComponent>& obj : FHeld) {
+    const auto it = std::find(held.rbegin(), held.rend(), obj.get());
     if (it != held.rend()) held.erase(std::next(it).base());
   }
   FHeld.clear();

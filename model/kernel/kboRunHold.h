@@ -3,11 +3,13 @@
 // script may not free, clear, reload or move a held object, one inside it,
 // or one that would take a held object along when freed, until the engine
 // lets go: the run would lose what it is printing, and the script is told
-// so. Memory is no matter of holds: what a script frees keeps its memory
-// while the run may point at it (kboFreeDeferral.h).
+// so. A held object's memory is held too (kboHold.h), for the ways of
+// freeing that are not refused (a dialog's end, a host's own code).
 #pragma once
 
 #include <vector>
+
+#include "platform/kernel/kboHold.h"
 
 class TComponent;
 
@@ -40,5 +42,5 @@ class TkboRunHold {
   static bool CoversContents(const TComponent& obj);
 
  private:
-  std::vector<const TComponent*> FHeld;
+  std::vector<kbo::Hold<const TComponent>> FHeld;
 };

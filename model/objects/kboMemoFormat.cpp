@@ -5,6 +5,7 @@
 #include "model/util/kboExpressionScan.h"
 #include "model/util/kboUtils.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/values/kboSysUtils.h"
 
 namespace {
@@ -96,6 +97,8 @@ QString TkboCustomMemoView::FormatData(const Variant& value, TkboFormat* format)
 }
 
 QString TkboCustomMemoView::CalcAndFormat(const QString& expression, TkboFormat* format) {
+  // Held across the expression, whose script may give the memo another.
+  const kbo::Hold<TkboFormat> heldFormat(format);
   QString expr = expression;
   TkboFormat inlineFormat;
   const qsizetype p = expr.indexOf(QLatin1String(" #"));

@@ -4,6 +4,7 @@
 #include "model/data/kboVariables.h"
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboReport.h"
+#include "platform/kernel/kboHold.h"
 
 void TkboCustomMemoView::BeforePrint() {
   TkboStretcheable::BeforePrint();
@@ -30,11 +31,12 @@ void TkboCustomMemoView::GetData() {
   if (report) {
     report->SetLocalValue(FValue);
     for (int i = 0; i < FHighlights->Count(); ++i) {
-      TkboHighlight* highlight = FHighlights->Items(i);
+      // Held across its condition, whose script may free it.
+      const kbo::Hold<TkboHighlight> highlight(FHighlights->Items(i));
       if (highlight->Condition().trimmed().isEmpty()) continue;
-      if (report->Calc(highlight->Condition()) == Variant(true)) {
+      if (report->Calc(highlight->Condition()) == Variant(true) && !highlight->Freed()) {
         SaveHighlightState();
-        ApplyHighlight(highlight);
+        ApplyHighlight(highlight.get());
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include "model/report/kboReport.h"
 #include "model/util/kboRes.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
@@ -183,7 +184,10 @@ int TkboDialogPage::ShowModal() {
   // A run without a user answers at once, as cancelled, before any window
   // is made (a host may have no widgets).
   if (const TkboReport* report = Report(); report && report->EngineOptions()->Unattended()) return mrCancel;
-  TkboDialogForm* form = Form();
+  // The modal run goes on with the page and its form whatever their
+  // events free.
+  const kbo::Hold<TkboDialogPage> self(this);
+  const kbo::Hold<TkboDialogForm> form(Form());
   if (form->isVisible()) form->hide();
   form->Place(Position, WindowState);
   ConnectFormEvents();
@@ -193,13 +197,18 @@ int TkboDialogPage::ShowModal() {
   return form->RunModal();
 }
 
-// The script gets the form, the sender of the events, not the page.
+// The script gets the form, the sender of the events, not the page. Both
+// are held while it runs: Qt and the modal run go on with them.
 void TkboDialogPage::RunNotify(const QString& procName) {
+  const kbo::Hold<TkboDialogPage> self(this);
+  const kbo::Hold<TkboDialogForm> form(Form());
   TkboReport* report = Report();
   if (report && !procName.isEmpty()) report->DoNotifyEvent(Form(), procName, true);
 }
 
 bool TkboDialogPage::RunParams(const QString& procName, std::vector<Variant>& args) {
+  const kbo::Hold<TkboDialogPage> self(this);
+  const kbo::Hold<TkboDialogForm> form(Form());
   TkboReport* report = Report();
   if (!report || procName.isEmpty()) return false;
   report->DoParamEvent(procName, args, true);

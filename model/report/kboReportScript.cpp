@@ -31,12 +31,12 @@ Variant CalcArgument(TkboReport& report, const Variant& text, const Variant& fal
   return source.isEmpty() ? fallback : report.Calc(source, report.Script()->RunningProgram);
 }
 
-// An object a script freed while the engine still pointed at it: its
-// handle is gone, and no event hands it to a script again.
-bool Freed(const TComponent* c) { return c->IsDestroying(); }
-bool Freed(const TObject* obj) {
+// An object a script freed while the engine held it (or one going with its
+// owner): its handle is gone, and no event hands it to a script again.
+bool Gone(const TObject* obj) {
+  if (obj->Freed()) return true;
   const auto* c = kbo::As<const TComponent>(obj);
-  return c && Freed(c);
+  return c && c->IsDestroying();
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
 }
 
 void TkboReport::DoNotifyEvent(TObject* obj, const QString& eventName, bool runAlways) {
-  if (!ScriptEventsRun(eventName, runAlways) || Freed(obj)) return;
+  if (!ScriptEventsRun(eventName, runAlways) || Gone(obj)) return;
   FScript->CallFunction(eventName, VarArrayOf({zqObjectToVariant(obj)}), true);
 }
 
@@ -260,13 +260,13 @@ bool TkboReport::ScriptEventsRun(const QString& eventName, bool runAlways) const
 }
 
 void TkboReport::DoBeforePrint(TkboReportComponent* obj) {
-  if (Freed(obj)) return;
+  if (Gone(obj)) return;
   if (OnBeforePrint) OnBeforePrint(obj);
   DoNotifyEvent(obj, obj->OnBeforePrint);
 }
 
 void TkboReport::DoAfterPrint(TkboReportComponent* obj) {
-  if (Freed(obj)) return;
+  if (Gone(obj)) return;
   if (OnAfterPrint) OnAfterPrint(obj);
   DoNotifyEvent(obj, obj->OnAfterPrint);
 }

@@ -12,7 +12,7 @@
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboUnits.h"
-#include "platform/kernel/kboFreeDeferral.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 
@@ -82,9 +82,6 @@ void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton butto
   report->InternalOnProgress(QString(), true);
   page = GetPage(index);
   if (!page) return;
-  // What the views' scripts free keeps its memory until the handling ends:
-  // it goes on with the views and the group it met.
-  const kbo::ObjectsInUse inUse;
 
   THitTest hit;
   hit.Index = index;
@@ -100,12 +97,15 @@ void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton butto
   hit.Drillable = report->HasReportPages();
 
   // The object drawn last lies on top: the walk goes from the last down.
-  const QList<TkboComponent*> objects = page->AllObjects();
+  // Held while the views' scripts run, which may free any of them (or the
+  // report): the walk goes on with the view and the group it met.
+  const kbo::Hold<TkboReport> heldReport(report);
+  const kbo::Holds<TkboComponent> objects = kbo::HoldEach<TkboComponent>(page->AllObjects());
   const int deviceX = int(Round(offsetX)), deviceY = int(Round(offsetY));
   TkboView* found = nullptr;
   bool otherHints = false;
   for (qsizetype i = objects.size() - 1; i >= 0 && !found; --i) {
-    TkboComponent* obj = objects[i];
+    TkboComponent* obj = objects[i].get();
     const bool over = IsUnderMouse(obj, scale, deviceX, deviceY, x, y);
     if (over) hit.NoteDrillGroup(obj);
     auto* view = kbo::As<TkboView>(obj);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
-#include "platform/kernel/kboFreeDeferral.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
@@ -20,10 +20,9 @@ TObject::~TObject() {
 }
 
 void TObject::Free(TObject* obj) {
-  // An object whose memory is kept (kboFreeDeferral.h) is freed already.
+  // An object whose memory a hold keeps (kboHold.h) is freed already.
   if (!obj || obj->FFreed) return;
   obj->FFreed = true;
-  const kbo::FreeInProgress freeing(obj);
   try {
     obj->BeforeDestruction();
   } catch (...) {
@@ -45,7 +44,16 @@ void TObject::FreeAfterFailure(TObject* obj) noexcept {
 
 void TObject::GiveBack(TObject* obj) {
   if (std::exchange(obj->FHandedToScript, false) && kboScriptObjectFreed) kboScriptObjectFreed(obj);
-  kbo::GiveBack(obj);
+  if (obj->FHolds == 0)
+    Destroy(obj);
+  else
+    obj->FMemoryWaits = true;
+}
+
+void TObject::Destroy(TObject* obj) noexcept {
+  void* memory = dynamic_cast<void*>(obj);
+  obj->~TObject();
+  ::operator delete(memory);
 }
 
 void TObject::operator delete(TObject* obj, std::destroying_delete_t) { FreeAfterFailure(obj); }

@@ -12,13 +12,15 @@
 #include <new>
 #include <vector>
 
-#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/kernel/kboReflection.h"
 
 class TStream;
 class TReader;
 class TWriter;
 class TFiler;
+namespace kbo {
+struct HoldCount;
+}
 
 // Declares the class descriptor of Self, derived from Base; the descriptor's
 // properties are given once in the .cpp with KBO_CLASS_INFO.
@@ -36,7 +38,7 @@ class TFiler;
 // AfterConstruction; BeforeDestruction, then delete. Use kbo::Create and Free.
 class TObject {
  public:
-  TObject() : FBornInCall(kbo::CurrentScriptCall()) {}
+  TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject();
@@ -50,9 +52,9 @@ class TObject {
   virtual void BeforeDestruction() {}
 
   // Frees an object (nothing for null): BeforeDestruction, the end of its
-  // script handle, then its memory goes, at once or, while a script call is
-  // in progress, when no code may point at it any more (kboFreeDeferral.h);
-  // a Free meanwhile does nothing more.
+  // script handle, then its memory goes, at once or, while code holds it,
+  // when the last hold lets go (kboHold.h); a Free meanwhile does nothing
+  // more.
   static void Free(TObject* obj);
   // Frees an object whose making failed: a failure of its BeforeDestruction
   // gives way to the first one.
@@ -66,8 +68,9 @@ class TObject {
   static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* memory) { ::operator delete(memory); }
 
-  // The outermost script call the object was made in; 0 for none.
-  uint32_t BornInCall() const { return FBornInCall; }
+  // Whether the object has been freed (its BeforeDestruction runs or ran):
+  // a holder that kept it across script code leaves it alone.
+  bool Freed() const { return FFreed; }
 
   // Set when a script is given a handle to the object: its end (Free, or a
   // delete without it) is then reported to kboScriptObjectFreed, so that the
@@ -75,12 +78,15 @@ class TObject {
   void MarkHandedToScript() { FHandedToScript = true; }
 
  private:
-  // The end of its script handle, then its memory.
+  friend struct kbo::HoldCount;
+  // The end of its script handle, then its memory, now or at its last hold.
   static void GiveBack(TObject* obj);
+  static void Destroy(TObject* obj) noexcept;
 
   bool FHandedToScript = false;
   bool FFreed = false;
-  uint32_t FBornInCall;
+  mutable bool FMemoryWaits = false;  // freed and held: the last hold gives it back
+  mutable uint32_t FHolds = 0;
 };
 
 // Told of the end of every object handed to a script; the script engine sets it.

@@ -14,7 +14,7 @@ class TCollectionItem : public TPersistent {
   TCollectionItem() = default;
   ~TCollectionItem() override;
   // Leaves the collection when freed, also when its memory waits
-  // (kboFreeDeferral.h).
+  // (kboHold.h).
   void BeforeDestruction() override;
 
   TCollection* Collection() const { return FCollection; }

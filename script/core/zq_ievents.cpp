@@ -1,6 +1,7 @@
 #include "script/core/zq_ievents.h"
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboHold.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iconst.h"
 #include "script/core/zq_iinterpreter.h"
@@ -24,6 +25,10 @@ TzqProcVariable* TzqCustomEvent::Handler() const { return kbo::As<TzqProcVariabl
 void TzqCustomEvent::CallHandler(const std::vector<Variant>& args) {
   TzqProcVariable* proc = Handler();
   if (!proc || proc->Executing) return;
+  // The host goes on with its object, and the adapter with itself, once the
+  // handler returns, whatever it freed.
+  const kbo::Hold<TObject> sender(Sender);
+  const kbo::Hold<TzqCustomEvent> self(this);
   // Only the parameters both sides have: extra ones keep their values.
   for (int i = 0; i < proc->Count() && i < int(args.size()); ++i) proc->Params(i)->Value = args[size_t(i)];
   proc->GetValue();

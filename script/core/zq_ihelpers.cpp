@@ -87,6 +87,7 @@ void WritePublished(TObject* obj, const kbo::PropInfo& p, const Variant& v, bool
 }  // namespace
 
 Variant TzqPropertyHelper::GetValue() {
+  const TzqNativeCall call;
   Variant result = Null();
   if (IsPublished) {
     if (const TObject* obj = Instance(ClassRef))
@@ -102,6 +103,7 @@ Variant TzqPropertyHelper::GetValue() {
 
 void TzqPropertyHelper::SetValue(const Variant& value) {
   if (IsReadOnly) return;
+  const TzqNativeCall call;
   if (IsPublished) {
     TObject* obj = Instance(ClassRef);
     if (!obj) throw EzqObjectError(QStringLiteral("Property %1 written without an object").arg(Name));
@@ -183,6 +185,7 @@ Variant TzqMethodHelper::Call(TObject* instance, const QString& name, std::vecto
 }
 
 Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
+  const TzqNativeCall call;
   // The class written (TStringList in "TStringList.Create") is built, even
   // when the constructor was registered on an ancestor.
   TComponent* owner = nullptr;
@@ -196,6 +199,7 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
     if (++depth >= MaxOwnerDepth)
       throw EzqScriptError(QStringLiteral("Components owned more than %1 deep").arg(MaxOwnerDepth));
   TObject* obj = cls.Create(owner);
+  const TzqNativeCall made(obj);
   const Variant handle = zqConstructed(ParentValue, obj, Script);
   if (OnCall || OnCallNew) {
     std::vector<Variant> args;
@@ -215,6 +219,7 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
 Variant TzqMethodHelper::GetValue() {
   if (Typ == fvtConstructor)
     if (const kbo::ClassInfo* pending = zqPendingClass(ParentValue)) return Construct(*pending);
+  const TzqNativeCall call;
   TObject* instance = ParentValue.IsNull() ? nullptr : Instance(ClassRef);
   std::vector<Variant> args;
   for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
@@ -227,6 +232,7 @@ void TzqMethodHelper::SetValue(const Variant& value) {
   std::vector<Variant> args;
   for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
   args.push_back(value);
+  const TzqNativeCall call;
   Call(Instance(ClassRef), UppercaseName + QStringLiteral(".SET"), std::move(args));
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
-#include "platform/kernel/kboFreeDeferral.h"
 #include "platform/values/kboUtf8.h"
 #include "script/classes/zq_iclassesmembers.h"
 #include "script/core/zq_ievents.h"
@@ -263,9 +262,6 @@ bool IsWithin(const TzqScript* inner, const TzqScript* outer) {
 }  // namespace
 
 void TzqScript::RunOutermost(const TzqCustomVariable* called) {
-  // What the script frees keeps its memory until the host's frames that
-  // called it, and any run, are done with it.
-  const kbo::ScriptCallInProgress call;
   TzqRuns& runs = Runs();
   // A run started inside a stopped one (a call from a finally block, say)
   // is stopped as well.

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboHold.h"
 
 namespace {
 
@@ -71,7 +71,39 @@ int64_t HandleOf(TObject* obj) {
   return t.Add(Entry{obj, nullptr, false});
 }
 
+// The holds of the native members running, innermost last, and whether
+// native code (not script code it runs) is the innermost at work.
+struct NativeCalls {
+  std::vector<kbo::Hold<TObject>> Held;
+  bool Innermost = false;
+};
+// Initialised before any code runs: every member a script calls reaches it.
+constinit NativeCalls AllNatives;
+inline NativeCalls& Natives() { return AllNatives; }
+
 }  // namespace
+
+TzqNativeCall::TzqNativeCall(TObject* instance)
+    : FFirst(Natives().Held.size()), FOuterNative(std::exchange(Natives().Innermost, true)) {
+  if (instance) Natives().Held.emplace_back(instance);
+}
+
+TzqNativeCall::~TzqNativeCall() {
+  NativeCalls& n = Natives();
+  n.Innermost = FOuterNative;
+  // The last hold on an object lets its memory go, whose destructor may
+  // start and end native calls of its own: release from the back.
+  while (n.Held.size() > FFirst) {
+    const kbo::Hold<TObject> last = std::move(n.Held.back());
+    n.Held.pop_back();
+  }
+}
+
+TzqScriptCode::TzqScriptCode() : FOuterNative(std::exchange(Natives().Innermost, false)) {}
+
+TzqScriptCode::~TzqScriptCode() { Natives().Innermost = FOuterNative; }
+
+size_t zqNativeCallHolds() { return Natives().Held.size(); }
 
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
@@ -89,6 +121,7 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
   if (!e->Object->InheritsFrom(cls))
     throw EzqObjectError(
         QStringLiteral("Object of class %1 is not a %2").arg(e->Object->ClassName(), cls.Name()));
+  if (Natives().Innermost) Natives().Held.emplace_back(e->Object);
   return e->Object;
 }
 

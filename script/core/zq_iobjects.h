@@ -22,6 +22,39 @@ T* zqVariantToObject(const Variant& v) {
   return static_cast<T*>(zqVariantToObject(v, T::StaticClassInfo()));
 }
 
+// A native member at work for a script (a method, a property's read or
+// write): the object it is called on, and every object it reads from a
+// handle meanwhile (zqVariantToObject), is held until it returns, so that
+// script code it runs (an event, a band shown) may free them without the
+// member losing its memory. Script code it runs reads handles for itself.
+class [[nodiscard]] TzqNativeCall {
+ public:
+  explicit TzqNativeCall(TObject* instance = nullptr);
+  ~TzqNativeCall();
+  TzqNativeCall(const TzqNativeCall&) = delete;
+  TzqNativeCall& operator=(const TzqNativeCall&) = delete;
+
+ private:
+  size_t FFirst;
+  bool FOuterNative;
+};
+
+// Script code run by native code: what it reads from handles is not the
+// native member's to hold.
+class [[nodiscard]] TzqScriptCode {
+ public:
+  TzqScriptCode();
+  ~TzqScriptCode();
+  TzqScriptCode(const TzqScriptCode&) = delete;
+  TzqScriptCode& operator=(const TzqScriptCode&) = delete;
+
+ private:
+  bool FOuterNative;
+};
+
+// The objects native members running hold now.
+size_t zqNativeCallHolds();
+
 // The handle of an object that a host container holds (a list entry, an
 // object attached to a line), which may have outlived it: raises
 // EzqObjectError for an object a script was given and that has been freed.

@@ -8,6 +8,7 @@
 
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iitems.h"
+#include "script/core/zq_iobjects.h"
 
 // What a statement leaves to the statements around it: to go on, or a jump
 // they pass on until a loop (or the run) takes it. A jump travels as the
@@ -84,6 +85,7 @@ class TzqStatement : public TzqItemList {
 // A recursive run keeps the flags of the frames around it, and the thread's
 // list of runs already holds its script; only an exit is its own.
 inline void TzqScript::RunRootStatement(const TzqCustomVariable* called) {
+  const TzqScriptCode scriptCode;
   if (!IsRunning) {
     RunOutermost(called);
     return;

@@ -31,7 +31,7 @@ class TzqXMLItem : public TObject {
  public:
   TzqXMLItem() = default;
   // Frees the children, then leaves the parent's list; when freed, at
-  // once, also when its memory waits (kboFreeDeferral.h).
+  // once, also when its memory waits (kboHold.h).
   ~TzqXMLItem() override;
   void BeforeDestruction() override;
 
