@@ -68,7 +68,8 @@ class TkboComponent::OwnList : public TList {
 };
 
 KBO_CLASS_INFO(TkboComponent, c) {
-  c.decl("Font", &TkboComponent::Font, &TkboComponent::SetFont).stored(&TkboComponent::IsFontStored);
+  // A font of its own is read over the parent's: every part is written.
+  c.decl("Font", &TkboComponent::Font, &TkboComponent::SetFont).stored(&TkboComponent::IsFontStored).whole();
   c.decl("Left", &TkboComponent::Left, &TkboComponent::SetLeft);
   c.decl("Top", &TkboComponent::Top, &TkboComponent::SetTop);
   c.decl("Width", &TkboComponent::Width, &TkboComponent::SetWidth);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "model/kernel/kboComponent.h"
 #include "model/kernel/kboDiffText.h"
@@ -192,9 +193,10 @@ void TkboXMLSerializer::WriteObject(QByteArray& out, TPersistent* obj, const QBy
 void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const kbo::PropInfo& prop,
                                       const QByteArray& prefix, TPersistent* ancestor) {
   const kbo::PropInfo* ap = AncestorProp(ancestor, prop);
-  // A value equal to its default is written only when defaults are, or when
-  // an ancestor's values are reverted to; an empty value never.
-  const bool allValues = SerializeDefaultValues || FReverting;
+  // A value equal to its default is written only when defaults are, when
+  // an ancestor's values are reverted to, or inside an object written whole;
+  // an empty value never.
+  const bool allValues = SerializeDefaultValues || FReverting || FWritingWhole;
   auto put = [&](QByteArrayView value) {
     if (!value.isEmpty()) PutAttr(out, prefix, prop.Utf8Name, value);
   };
@@ -262,6 +264,9 @@ void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const k
         if (!isDefault || SerializeDefaultValues)
           PutAttr(out, prefix, prop.Utf8Name + ".Text", ListTextToXML(*list));
       } else if (auto* sub = kbo::As<TPersistent>(value)) {
+        // Read over another object's values, it reads back only whole.
+        const bool wasWhole = std::exchange(FWritingWhole, FWritingWhole || (prop.WrittenWhole && !ancValue));
+        const kbo::ScopeGuard wholeDone([&] { FWritingWhole = wasWhole; });
         WriteObject(out, sub, prefix + prop.Utf8Name + '.', kbo::As<TPersistent>(ancValue));
       }
       break;

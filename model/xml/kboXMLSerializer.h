@@ -149,5 +149,6 @@ class TkboXMLSerializer {
   QByteArray FLastClassName;  // an element name, and its class
   const kbo::ClassInfo* FLastClass = nullptr;
   bool FReadingDiffText = false;
-  bool FReverting = false;  // writing an ancestor's values under AncestorOnly
+  bool FReverting = false;     // writing an ancestor's values under AncestorOnly
+  bool FWritingWhole = false;  // writing an object of a WrittenWhole property
 };

@@ -103,6 +103,11 @@ class ClassBuilder {
       FProp.StoredFn = [pred](const TObject* o) { return (static_cast<const T*>(o)->*pred)(); };
       return *this;
     }
+    // Class kind: its object's values are all written (PropInfo::WrittenWhole).
+    Prop& whole() {
+      FProp.WrittenWhole = true;
+      return *this;
+    }
     Prop& type(const char* typeName) {
       FProp.TypeName = QString::fromLatin1(typeName);
       return *this;

@@ -148,6 +148,11 @@ struct PropInfo {
   bool EmptyIsDefault = true;
   bool StoredFlag = true;
   std::function<bool(const TObject*)> StoredFn;
+  // Class kind: a reader starts the object from another object's values (a
+  // component's own font from its parent's), not from its declared
+  // defaults, so that its values are all written, defaults too, unless
+  // compared with an ancestor's.
+  bool WrittenWhole = false;
   // An event: a method pointer, or the name of a script procedure; TypeName
   // is then a registered event type.
   bool IsEvent = false;

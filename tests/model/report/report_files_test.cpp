@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
@@ -384,4 +385,55 @@ TEST_F(ReportFiles, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(MessageOf<Exception>([&] { report->SaveToFile(target); }), "disk full");
   EXPECT_EQ(FileBytes(target), old);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.kbt"});
+}
+
+// A font of its own reads back as it was saved, every part of it, also the
+// parts at their defaults while its parent's differ (read, an object starts
+// with its parent's font): a memo's regular style, default charset or pitch
+// under a page or band of bold, Cyrillic or fixed ones.
+TEST_F(ReportFiles, AFontOfItsOwnKeepsEveryPartThroughSaveAndLoad) {
+  struct Part {
+    const char* Name;
+    std::function<void(TFont*)> Set;
+    std::function<bool(const TFont*)> IsSet;
+  };
+  const Part parts[] = {
+      {"style", [](TFont* f) { f->SetStyle({fsBold}); },
+       [](const TFont* f) { return f->Style() == TFontStyles{fsBold}; }},
+      {"charset", [](TFont* f) { f->SetCharset(204); }, [](const TFont* f) { return f->Charset() == 204; }},
+      {"pitch", [](TFont* f) { f->SetPitch(fpFixed); }, [](const TFont* f) { return f->Pitch() == fpFixed; }},
+  };
+  for (const Part& part : parts) {
+    for (const bool onPage : {true, false}) {
+      SCOPED_TRACE(std::string(part.Name) + (onPage ? " of the page" : " of the band"));
+      TkboReport* r = NewReport();
+      auto* page = kbo::Create<TkboReportPage>(r);
+      page->SetName("Page1");
+      auto* band = kbo::Create<TkboReportTitle>(page);
+      band->SetName("Title1");
+      auto* own = kbo::Create<TkboMemoView>(band);
+      own->SetName("Own");
+      kbo::Create<TkboMemoView>(band)->SetName("Follows");
+      part.Set((onPage ? static_cast<TkboComponent*>(page) : band)->Font());
+      // Its own font, set back to the defaults.
+      TFont regular;
+      regular.Assign(own->Font());
+      regular.SetStyle({});
+      regular.SetCharset(DEFAULT_CHARSET);
+      regular.SetPitch(fpDefault);
+      own->SetFont(&regular);
+      ASSERT_TRUE(part.IsSet(band->Font()));
+      r->CheckDataPage();
+      const QByteArray saved = SavedReport(r);
+      TkboReport* read = NewReport();
+      Load(read, saved);
+      EXPECT_EQ(read->Errors().Count(), 0) << read->Errors().Text().toStdString();
+      const auto font = [&](const char* name) { return read->FindObject(name)->Font(); };
+      EXPECT_FALSE(part.IsSet(font("Own"))) << saved.toStdString();
+      EXPECT_FALSE(read->FindObject("Own")->ParentFont());
+      EXPECT_TRUE(part.IsSet(font("Follows")));
+      EXPECT_TRUE(part.IsSet(font("Title1")));
+      EXPECT_EQ(SavedReport(read).toStdString(), saved.toStdString());
+    }
+  }
 }
