@@ -193,8 +193,9 @@ void TkboXMLSerializer::WriteObject(QByteArray& out, TPersistent* obj, const QBy
 void TkboXMLSerializer::WriteProperty(QByteArray& out, TPersistent* obj, const kbo::PropInfo& prop,
                                       const QByteArray& prefix, TPersistent* ancestor) {
   const kbo::PropInfo* ap = AncestorProp(ancestor, prop);
-  // A value equal to its default is written only when defaults are, or when
-  // an ancestor's values are reverted to; an empty value never.
+  // A value equal to its default is written only when defaults are, when
+  // an ancestor's values are reverted to, or inside an object written whole;
+  // an empty value never.
   const bool allValues = SerializeDefaultValues || FReverting || FWritingWhole;
   auto put = [&](QByteArrayView value) {
     if (!value.isEmpty()) PutAttr(out, prefix, prop.Utf8Name, value);
