@@ -133,8 +133,7 @@ void TMemoryStream::SaveToFile(const QString& fileName) {
   kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
-TFileStream::TFileStream(std::unique_ptr<QFile> openFile)
-    : FFile(std::move(openFile)), FFileName(FFile->fileName()) {}
+TFileStream::TFileStream(std::unique_ptr<QFile> openFile) : FFile(std::move(openFile)) {}
 
 TFileStream::TFileStream() : FFile(std::make_unique<QFile>()) {}
 
@@ -184,7 +183,7 @@ void TFileStream::Commit() {
   const bool ok = FFile->flush() && ::fsync(FFile->handle()) == 0;
   const QString error = FFile->errorString();
   FFile->close();
-  if (!ok) throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, error));
+  if (!ok) throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName(), error));
 }
 
 void TFileStream::SetSize(int64_t newSize) {

@@ -119,11 +119,13 @@ class TFileStream : public TStream {
   // Writes everything through to the disk and closes the file; raises
   // EWriteError when that fails.
   void Commit();
-  const QString& FileName() const { return FFileName; }
+  // The name it was opened by; that of a file its creator opened is asked
+  // of the file only now (a temporary file may have none until then).
+  QString FileName() const { return FFileName.isEmpty() ? FFile->fileName() : FFileName; }
   // A freed stream closes its file at once, whenever its memory goes.
   void BeforeDestruction() override;
 
  private:
   std::unique_ptr<QFile> FFile;
-  QString FFileName;
+  QString FFileName;  // empty for a file its creator opened
 };
