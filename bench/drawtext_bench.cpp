@@ -3,7 +3,8 @@
 // letters, or of other scripts) laid out and drawn on a page image. Memo
 // views: a page of 200 memos drawn against QPainter drawing the same texts
 // word-wrapped into the same rectangles, and CalcHeight of 10,000 memos
-// against the layout's own SetText and CalcHeight.
+// against the layout's own SetText and CalcHeight; a page with one memo of a
+// million characters, bottom aligned.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -244,6 +245,26 @@ void BM_LayoutCalcHeight10k(benchmark::State& state) {
 
 }  // namespace
 
+// A page with one memo of a million characters (words of five), bottom
+// aligned so that its last lines show: drawing it costs what the memo shows.
+void BM_PageWithLongMemo(benchmark::State& state) {
+  TFont font;
+  font.SetName(QStringLiteral("Liberation Sans"));
+  font.SetSize(10);
+  auto memo = kbo::MakeOwned<TkboMemoView>(nullptr);
+  memo->SetFont(&font);
+  memo->SetBounds(40, 40, 300, 400);
+  memo->SetVAlign(vaBottom);
+  memo->SetText(QStringLiteral("word ").repeated(200000));
+  QImage page(794, 1123, QImage::Format_RGB32);
+  for (auto _ : state) {
+    TCanvas canvas(&page);
+    memo->Draw(&canvas, 1, 1, 0, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_PageWithLongMemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoPage200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoPage200QPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoCalcHeight10k)->Unit(benchmark::kMillisecond);

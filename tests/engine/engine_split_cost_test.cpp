@@ -40,6 +40,7 @@ TEST_P(EngineSplitCost, PreparesWithinItsBounds) {
   auto* master = AddBand<TkboMasterData>(page, QStringLiteral("Master1"), 0, 20);
   master->SetRowCount(1);
   master->SetAllowSplit(true);
+  master->SetStretched(true);
   TkboMemoView* memo = AddMemo(master, QStringLiteral("Text"), text);
   memo->SetStretchMode(smActualHeight);
   bool ran = false;
