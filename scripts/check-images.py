@@ -9,26 +9,20 @@ kbo::ChargeMadePixels first), a copy drawing keeps (kbo::ColourKeyed). Any
 other QImage or QPixmap made at a size must have a size no file or script
 decides (an icon, a widget's own area, the account's own allocation): each
 such line is listed, with why, so that a new one is looked at before it
-lands. Prints each unlisted line as file:line: text,
-and exits 1 when there is one. TOP (for the script's own test) is the tree
-looked at; the allow file is always TOP's."""
+lands. Prints each unlisted line as file:line: text, and exits 1 when there
+is one. TOP (for the script's own test) is the tree looked at, with its own
+allow file."""
 import pathlib
 import re
 import sys
 
-FOLDERS = ["platform", "script", "model", "pages", "engine", "preview", "barcode", "designer",
-           "designtools", "editors", "app"]
-SOURCES = {".h", ".cpp"}
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from line_check import check  # noqa: E402
+
 # A QImage or QPixmap made with arguments: a variable, a temporary or new.
 IMAGE = re.compile(r"\b(?:QImage|QPixmap)\s*(?:\w+\s*)?[({](.*)")
 # A parameter declared: a type, a name, perhaps a default.
 PARAMETER = re.compile(r"^(?:const\s+)?[\w:<>]+(?:\s*[&*]\s*|\s+)\w+(?:\s*=.*)?$")
-
-
-def code_of(line):
-    """The line without its comment and string literals."""
-    line = re.sub(r'"(\\.|[^"\\])*"', '""', line)
-    return line.split("//", 1)[0]
 
 
 def arguments(rest):
@@ -67,44 +61,12 @@ def allocates(code):
     return False
 
 
-def allowed(top):
-    entries = set()
-    for raw in (top / "scripts" / "images.allow").read_text().splitlines():
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
-        path, _, text = line.partition(": ")
-        entries.add((path, text.strip()))
-    return entries
-
-
 def main():
     top = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    listed = allowed(top)
-    found = set()
-    bad = []
-    for folder in FOLDERS:
-        for path in sorted((top / folder).rglob("*")):
-            if path.suffix not in SOURCES:
-                continue
-            rel = path.relative_to(top).as_posix()
-            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-                if not allocates(code_of(line)):
-                    continue
-                key = (rel, line.strip())
-                found.add(key)
-                if key not in listed:
-                    bad.append(f"{rel}:{number}: {line.strip()}")
-    stale = sorted(listed - found)
-    for line in bad:
-        print(line)
-    if bad:
-        print("An image allocation above is not in scripts/images.allow: make the pixels through the pixel "
-              "account (a TBitmap, kbo::ChargeMadePixels), or list the line with why no file or script "
-              "decides its size.")
-    for path, text in stale:
-        print(f"scripts/images.allow: {path}: {text}: no such line any more")
-    return 1 if bad or stale else 0
+    return check(top, "images.allow", allocates,
+                 "An image allocation above is not in scripts/images.allow: make the pixels through the pixel "
+                 "account (a TBitmap, kbo::ChargeMadePixels), or list the line with why no file or script "
+                 "decides its size.")
 
 
 if __name__ == "__main__":
