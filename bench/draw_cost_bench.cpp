@@ -21,10 +21,10 @@
 #include "engine/kboEngineInit.h"
 #include "model/objects/kboFill.h"
 #include "model/objects/kboPictureView.h"
-#include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
 #include "platform/io/kboStreams.h"
+#include "tests/pages/printer/recorded_print.h"
 #include "tests/resource_use.h"
 
 namespace {
@@ -87,23 +87,15 @@ Views MakeViews(Kind kind) {
 // Draws the views into a window (96 dpi) or prints them at Dpi; answers the
 // page drawn.
 QImage DrawViews(const Views& views, int dpi) {
-  if (dpi == 96) {
-    QImage window(800, 600, QImage::Format_RGB32);
-    window.fill(Qt::white);
-    TCanvas canvas(&window);
-    for (const auto& view : views) view->Draw(&canvas, 1, 1, 0, 0);
-    return window;
-  }
-  TkboRecordingPrinterBackend printer(QStringList{"Office"}, "Office");
-  printer.DPI = dpi;
-  TCanvas canvas;
-  canvas.SetPrinterCanvas(true);
-  canvas.SetPixelsPerInch(dpi, dpi);
-  canvas.SetPainter(printer.BeginDoc(QStringLiteral("bench")));
-  for (const auto& view : views) view->Draw(&canvas, dpi / 96.0, dpi / 96.0, 0, 0);
-  canvas.SetPainter(nullptr);
-  printer.EndDoc();
-  return printer.Documents.back().back();
+  const auto draw = [&views](TCanvas& canvas, double scale) {
+    for (const auto& view : views) kbotest::DrawAsPagesDo(view.get(), canvas, scale);
+  };
+  if (dpi != 96) return kbotest::PrintRecorded(dpi, draw);
+  QImage window(800, 600, QImage::Format_RGB32);
+  window.fill(Qt::white);
+  TCanvas canvas(&window);
+  draw(canvas, 1);
+  return window;
 }
 
 void BM_DrawPage(benchmark::State& state) {

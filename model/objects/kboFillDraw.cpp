@@ -1,5 +1,6 @@
 // Drawing of the fills.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -85,25 +86,55 @@ void DrawEllipticGradient(TCanvas* canvas, const TRect& rect, TColor start, TCol
     canvas->SetClipRect(shown);
   else
     canvas->IntersectClipRect(shown);
-  TBrush* brush = canvas->Brush();
-  brush->SetStyle(bsSolid);
-  // The largest ellipse leaves the corners of a rectangle narrower than
-  // a few pixels, which show white.
-  brush->SetColor(clWhite);
-  canvas->FillRect(shown);
-  canvas->Pen()->SetStyle(psClear);
-  canvas->Pen()->SetMode(pmCopy);
-  // Worked out from the rectangle's corner and rounded there, then moved.
+  // The ellipses from half again the size down to the centre, worked out
+  // from the rectangle's corner and rounded there, then moved.
+  std::array<TRect, 156> ellipses;
   double l = -w / 4.0, t = -h / 4.0, r = w + w / 4.0, b = h + h / 4.0;
   const double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
-  for (int i = 0; i <= 155; ++i) {
+  for (TRect& e : ellipses) {
     l += dx;
     r -= dx;
     t += dy;
     b -= dy;
+    // The last cross over the centre, and come out the other way round.
+    e = TRect(rect.Left + TruncInt(l), rect.Top + TruncInt(t), rect.Left + TruncInt(r),
+              rect.Top + TruncInt(b))
+            .Normalized();
+  }
+  // Only the ellipses whose edge crosses what shows are drawn: the last of
+  // those from the largest on that hold all of it is a fill. A margin of
+  // four pixels keeps the pixels of each edge, as the canvas rounds it.
+  const double left = shown.Left + 0.5, top = shown.Top + 0.5, right = shown.Right - 0.5,
+               bottom = shown.Bottom - 0.5;
+  const auto within = [](const TRect& e, double margin, double x, double y) {
+    const double rx = e.Width() / 2.0 + margin, ry = e.Height() / 2.0 + margin;
+    if (rx <= 0 || ry <= 0) return false;
+    const double u = (x - (e.Left + e.Right) / 2.0) / rx, v = (y - (e.Top + e.Bottom) / 2.0) / ry;
+    return u * u + v * v <= 1;
+  };
+  const auto holds = [&](const TRect& e) {
+    return within(e, -4, left, top) && within(e, -4, right, top) && within(e, -4, left, bottom) &&
+           within(e, -4, right, bottom);
+  };
+  const auto misses = [&](const TRect& e) {
+    return !within(e, 4, std::clamp((e.Left + e.Right) / 2.0, left, right),
+                   std::clamp((e.Top + e.Bottom) / 2.0, top, bottom));
+  };
+  int first = 0;
+  while (first < int(ellipses.size()) && holds(ellipses[size_t(first)])) ++first;
+  TBrush* brush = canvas->Brush();
+  brush->SetStyle(bsSolid);
+  // Without one that holds it, what shows starts white: the largest
+  // ellipse leaves the corners of a rectangle narrower than a few pixels.
+  brush->SetColor(first > 0 ? kboGradientStep(start, end, first - 1, 155) : clWhite);
+  canvas->FillRect(shown);
+  canvas->Pen()->SetStyle(psClear);
+  canvas->Pen()->SetMode(pmCopy);
+  for (int i = first; i < int(ellipses.size()); ++i) {
+    const TRect& e = ellipses[size_t(i)];
+    if (misses(e)) continue;
     brush->SetColor(kboGradientStep(start, end, i, 155));
-    canvas->Ellipse(rect.Left + TruncInt(l), rect.Top + TruncInt(t), rect.Left + TruncInt(r),
-                    rect.Top + TruncInt(b));
+    canvas->Ellipse(e.Left, e.Top, e.Right, e.Bottom);
   }
 }
 

@@ -19,7 +19,6 @@
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboGraphicUtils.h"
-#include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboKeyedImages.h"
 #include "platform/graphics/kboPicture.h"
@@ -27,6 +26,7 @@
 #include "platform/io/kboStreams.h"
 #include "script/core/zq_iinterpreter.h"
 #include "tests/model/test_doubles.h"
+#include "tests/pages/printer/recorded_print.h"
 #include "tests/resource_use.h"
 
 // Named, so that what it declares stays out of the other files of the
@@ -190,24 +190,16 @@ QString RunScript(TkboReport& report, const QString& text) {
 // Draws every view of the page as the window or the printer does.
 void DrawPage(const PageUnderTest& page, Way way) {
   const auto drawViews = [&page](TCanvas& canvas, double scale) {
-    for (TkboPictureView* view : page.Views) view->Draw(&canvas, scale, scale, 0, 0);
+    for (TkboPictureView* view : page.Views) kbotest::DrawAsPagesDo(view, canvas, scale);
   };
-  if (way == Way::Screen96) {
-    QImage window(800, 600, QImage::Format_RGB32);
-    window.fill(Qt::white);
-    TCanvas canvas(&window);
-    return drawViews(canvas, 1);
+  if (way != Way::Screen96) {
+    kbotest::PrintRecorded(DpiOf(way), drawViews);
+    return;
   }
-  const int dpi = DpiOf(way);
-  TkboRecordingPrinterBackend printer(QStringList{"Office"}, "Office");
-  printer.DPI = dpi;
-  TCanvas canvas;
-  canvas.SetPrinterCanvas(true);
-  canvas.SetPixelsPerInch(dpi, dpi);
-  canvas.SetPainter(printer.BeginDoc(QStringLiteral("cost")));
-  drawViews(canvas, dpi / 96.0);
-  canvas.SetPainter(nullptr);
-  printer.EndDoc();
+  QImage window(800, 600, QImage::Format_RGB32);
+  window.fill(Qt::white);
+  TCanvas canvas(&window);
+  drawViews(canvas, 1);
 }
 
 class DrawCost : public ::testing::TestWithParam<std::tuple<Way, CostRow>> {
@@ -267,6 +259,15 @@ struct DrawSurface {
   TCanvas Canvas;
 };
 
+// How many pixels differ: none for the same drawing.
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
 // The elliptic gradient as it was drawn: on a bitmap of the whole rectangle.
 void OldEllipticGradient(TCanvas* canvas, const TRect& rect, TColor start, TColor end) {
   const int w = rect.Width(), h = rect.Height();
@@ -298,13 +299,16 @@ TEST(DrawnAsBefore, AnEllipticGradientShowsTheSamePixelsWhereverItIsCut) {
       {"past the edges", TRect(-150, -40, 330, 420), TRect()},
       {"clipped", TRect(5, 5, 395, 295), TRect(100, 60, 250, 170)},
       {"narrow", TRect(30, 30, 32, 230), TRect()},
+      {"around the middle", TRect(-600, -450, 1000, 750), TRect()},
+      {"at a corner", TRect(-50, -50, 1200, 1200), TRect()},
+      {"a few pixels of it", TRect(-500, -500, 900, 800), TRect(203, 151, 206, 153)},
   };
   for (const auto& c : cases) {
     DrawSurface before(c.Clip), after(c.Clip);
     OldEllipticGradient(&before.Canvas, c.Rect, clYellow, clNavy);
     kboDrawGradient(&after.Canvas, c.Rect.Left, c.Rect.Top, c.Rect.Right, c.Rect.Bottom, clYellow, clNavy,
                     gsElliptic);
-    EXPECT_TRUE(after.Image == before.Image) << c.Name;
+    EXPECT_EQ(DifferentPixels(after.Image, before.Image), 0) << c.Name;
     EXPECT_EQ(after.Canvas.GetClipRgn().Region, before.Canvas.GetClipRgn().Region) << c.Name;
   }
 }
@@ -336,7 +340,7 @@ TEST(DrawnAsBefore, ACentredGradientShowsTheSamePixelsWhereverItIsCut) {
         OldCentredGradient(&before.Canvas, rect, clYellow, clNavy, across);
         kboDrawGradient(&after.Canvas, rect.Left, rect.Top, rect.Right, rect.Bottom, clYellow, clNavy,
                         across ? gsHorizCenter : gsVertCenter);
-        EXPECT_TRUE(after.Image == before.Image)
+        EXPECT_EQ(DifferentPixels(after.Image, before.Image), 0)
             << (across ? "across " : "down ") << rect.Left << "," << rect.Top << " clip " << clip.Left;
       }
 }
@@ -372,14 +376,14 @@ TEST(DrawnAsBefore, APictureShowsTheSamePixelsTransparentMirroredAndPrinted) {
             if ((masked.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) masked.setPixel(x, y, 0);
         before.Canvas.StretchDrawImage(rect, masked);
         kboDrawGraphic(&after.Canvas, rect, &bitmap, false, false, true, clWhite);
-        EXPECT_TRUE(after.Image == before.Image) << "transparent " << name;
+        EXPECT_EQ(DifferentPixels(after.Image, before.Image), 0) << "transparent " << name;
       }
       {
         // Mirrored: the whole picture copied mirrored.
         DrawSurface before, after;
         before.Canvas.StretchDrawImage(rect, image.mirrored(true, false));
         kboDrawGraphic(&after.Canvas, TRect(rect.Right, rect.Top, rect.Left, rect.Bottom), &bitmap, false);
-        EXPECT_TRUE(after.Image == before.Image) << "mirrored " << name;
+        EXPECT_EQ(DifferentPixels(after.Image, before.Image), 0) << "mirrored " << name;
       }
       {
         // Printed: the picture copied onto white in 32 bits, then smoothed.
@@ -389,7 +393,7 @@ TEST(DrawnAsBefore, APictureShowsTheSamePixelsTransparentMirroredAndPrinted) {
         copy.Canvas()->Draw(0, 0, &bitmap);
         kboHalftoneStretch(&before.Canvas, rect, copy);
         kboDrawGraphic(&after.Canvas, rect, &bitmap, true);
-        EXPECT_TRUE(after.Image == before.Image) << "printed " << name;
+        EXPECT_EQ(DifferentPixels(after.Image, before.Image), 0) << "printed " << name;
       }
     }
   }
