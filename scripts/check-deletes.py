@@ -13,56 +13,21 @@ import pathlib
 import re
 import sys
 
-FOLDERS = ["platform", "script", "model", "pages", "engine", "preview", "barcode", "designer",
-           "designtools", "editors", "app"]
-SOURCES = {".h", ".cpp"}
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from line_check import check  # noqa: E402
+
 DECLARATION = re.compile(r"=\s*delete\b|operator\s+delete")
 
 
-def code_of(line):
-    """The line without its comment and string literals."""
-    line = re.sub(r'"(\\.|[^"\\])*"', '""', line)
-    return line.split("//", 1)[0]
-
-
-def allowed(top):
-    entries = set()
-    for raw in (top / "scripts" / "deletes.allow").read_text().splitlines():
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
-        path, _, text = line.partition(": ")
-        entries.add((path, text.strip()))
-    return entries
+def deletes(code):
+    return bool(re.search(r"\bdelete\b", code)) and not DECLARATION.search(code)
 
 
 def main():
     top = pathlib.Path(__file__).resolve().parent.parent
-    listed = allowed(top)
-    found = set()
-    bad = []
-    for folder in FOLDERS:
-        for path in sorted((top / folder).rglob("*")):
-            if path.suffix not in SOURCES:
-                continue
-            rel = path.relative_to(top).as_posix()
-            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-                code = code_of(line)
-                if not re.search(r"\bdelete\b", code) or DECLARATION.search(code):
-                    continue
-                key = (rel, line.strip())
-                found.add(key)
-                if key not in listed:
-                    bad.append(f"{rel}:{number}: {line.strip()}")
-    stale = sorted(listed - found)
-    for line in bad:
-        print(line)
-    if bad:
-        print("A delete above is not in scripts/deletes.allow: give an object of the object model back "
-              "through TObject::Free or an owning pointer, or list the line with why no script can reach it.")
-    for path, text in stale:
-        print(f"scripts/deletes.allow: {path}: {text}: no such line any more")
-    return 1 if bad or stale else 0
+    return check(top, "deletes.allow", deletes,
+                 "A delete above is not in scripts/deletes.allow: give an object of the object model back "
+                 "through TObject::Free or an owning pointer, or list the line with why no script can reach it.")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include "model/util/kboWidgetRelease.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/graphics/kboRasterDecode.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
@@ -231,6 +232,8 @@ void TkboDialogControl::SetFocus() {
 void TkboDialogControl::Draw(TCanvas* canvas, double, double, double, double) {
   const int w = int(Round(Width())), h = int(Round(Height()));
   if (w <= 0 || h <= 0) return;
+  // The control's size comes from the form: its picture is paid for.
+  const auto charge = kbo::ChargeMadePixels(w, h);
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(ToQColor(clBtnFace));
   {

@@ -1,9 +1,14 @@
 // Drawing of the fills.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "model/objects/kboFill.h"
 #include "platform/graphics/kboPicture.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
 namespace {
@@ -28,6 +33,110 @@ void PaintHatch(TCanvas* canvas, int x, int y, int x1, int y1, TBrushStyle style
 }
 
 int TruncInt(double v) { return int(Trunc(v)); }
+
+// Calls Step for the steps I of 0 to Last, in rising order, whose band of a
+// centred gradient over From to To (one pixel, From + I from the start and
+// To - 1 - I from the end) lies in the pixels Lo to Hi the canvas shows: the
+// bands drawn follow the pixels shown, not the size of the view.
+template <class F>
+void ForShownSteps(int from, int to, int last, int lo, int hi, F&& step) {
+  const auto within = [last](int64_t first, int64_t end) {
+    return std::pair(std::max<int64_t>(first, 0), std::min<int64_t>(end, int64_t(last) + 1));
+  };
+  auto [a0, a1] = within(int64_t(lo) - from, int64_t(hi) - from);
+  auto [b0, b1] = within(int64_t(to) - hi, int64_t(to) - lo);
+  if (a0 >= a1) std::tie(a0, a1) = std::pair(b0, b1);
+  if (b0 >= b1) std::tie(b0, b1) = std::pair(a0, a1);
+  if (a0 > b0) {
+    std::swap(a0, b0);
+    std::swap(a1, b1);
+  }
+  // One run where the two meet, else the lower first.
+  if (b0 <= a1) {
+    a1 = std::max(a1, b1);
+    b0 = b1;
+  }
+  for (int64_t i = a0; i < a1; ++i) step(int(i));
+  for (int64_t i = std::max(b0, a1); i < b1; ++i) step(int(i));
+}
+
+// Ellipses from half again the size of Rect down to its centre, on white,
+// within Rect. Drawn straight onto the canvas, clipped to the part of Rect
+// the canvas shows: the cost follows what shows, whatever size the view
+// declares, on the screen as on paper at any resolution.
+void DrawEllipticGradient(TCanvas* canvas, const TRect& rect, TColor start, TColor end) {
+  const int w = rect.Width(), h = rect.Height();
+  if (w <= 0 || h <= 0) return;
+  TRect shown;
+  if (!IntersectRect(shown, rect, canvas->ClipRect())) return;
+  // A vector picture records its clip as a rectangle of its own.
+  const bool recording = canvas->IsRecordingCanvas();
+  const TClipRegion savedClip = canvas->GetClipRgn();
+  const TRect savedClipRect = canvas->ClipRect();
+  TPen savedPen;
+  savedPen.Assign(canvas->Pen());
+  const kbo::ScopeGuard restore([&] {
+    canvas->Pen()->Assign(&savedPen);
+    if (recording)
+      canvas->SetClipRect(savedClipRect);
+    else
+      canvas->SelectClipRgn(savedClip);
+  });
+  if (recording)
+    canvas->SetClipRect(shown);
+  else
+    canvas->IntersectClipRect(shown);
+  // The ellipses from half again the size down to the centre, worked out
+  // from the rectangle's corner and rounded there, then moved.
+  std::array<TRect, 156> ellipses;
+  double l = -w / 4.0, t = -h / 4.0, r = w + w / 4.0, b = h + h / 4.0;
+  const double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
+  for (TRect& e : ellipses) {
+    l += dx;
+    r -= dx;
+    t += dy;
+    b -= dy;
+    // The last cross over the centre, and come out the other way round.
+    e = TRect(rect.Left + TruncInt(l), rect.Top + TruncInt(t), rect.Left + TruncInt(r),
+              rect.Top + TruncInt(b))
+            .Normalized();
+  }
+  // Only the ellipses whose edge crosses what shows are drawn: the last of
+  // those from the largest on that hold all of it is a fill. A margin of
+  // four pixels keeps the pixels of each edge, as the canvas rounds it.
+  const double left = shown.Left + 0.5, top = shown.Top + 0.5, right = shown.Right - 0.5,
+               bottom = shown.Bottom - 0.5;
+  const auto within = [](const TRect& e, double margin, double x, double y) {
+    const double rx = e.Width() / 2.0 + margin, ry = e.Height() / 2.0 + margin;
+    if (rx <= 0 || ry <= 0) return false;
+    const double u = (x - (e.Left + e.Right) / 2.0) / rx, v = (y - (e.Top + e.Bottom) / 2.0) / ry;
+    return u * u + v * v <= 1;
+  };
+  const auto holds = [&](const TRect& e) {
+    return within(e, -4, left, top) && within(e, -4, right, top) && within(e, -4, left, bottom) &&
+           within(e, -4, right, bottom);
+  };
+  const auto misses = [&](const TRect& e) {
+    return !within(e, 4, std::clamp((e.Left + e.Right) / 2.0, left, right),
+                   std::clamp((e.Top + e.Bottom) / 2.0, top, bottom));
+  };
+  int first = 0;
+  while (first < int(ellipses.size()) && holds(ellipses[size_t(first)])) ++first;
+  TBrush* brush = canvas->Brush();
+  brush->SetStyle(bsSolid);
+  // Without one that holds it, what shows starts white: the largest
+  // ellipse leaves the corners of a rectangle narrower than a few pixels.
+  brush->SetColor(first > 0 ? kboGradientStep(start, end, first - 1, 155) : clWhite);
+  canvas->FillRect(shown);
+  canvas->Pen()->SetStyle(psClear);
+  canvas->Pen()->SetMode(pmCopy);
+  for (int i = first; i < int(ellipses.size()); ++i) {
+    const TRect& e = ellipses[size_t(i)];
+    if (misses(e)) continue;
+    brush->SetColor(kboGradientStep(start, end, i, 155));
+    canvas->Ellipse(e.Left, e.Top, e.Right, e.Bottom);
+  }
+}
 
 }  // namespace
 
@@ -76,21 +185,23 @@ void kboDrawGradient(TCanvas* canvas, int x, int y, int x1, int y1, TColor start
       // Narrower than two pixels there is no half to run over.
       const int half = w / 2;
       if (half <= 0) break;
-      for (int i = 0; i <= half; ++i) {
+      const TRect shown = canvas->ClipRect();
+      ForShownSteps(x, x + w, half, shown.Left, shown.Right, [&](int i) {
         const int a = MulDiv(i, half, half), b = MulDiv(i + 1, half, half);
         band(x + a, y, x + b, y1, color(i, half));
         band(x + w - b, y, x + w - a, y1, color(i, half));
-      }
+      });
       break;
     }
     case gsVertCenter: {
       const int half = h / 2;
       if (half <= 0) break;
-      for (int i = 0; i <= half; ++i) {
+      const TRect shown = canvas->ClipRect();
+      ForShownSteps(y, y + h, half, shown.Top, shown.Bottom, [&](int i) {
         const int a = MulDiv(i, half, half), b = MulDiv(i + 1, half, half);
         band(x, y + a, x1, y + b, color(i, half));
         band(x, y + h - b, x1, y + h - a, color(i, half));
-      }
+      });
       break;
     }
     case gsRectangle: {
@@ -108,28 +219,9 @@ void kboDrawGradient(TCanvas* canvas, int x, int y, int x1, int y1, TColor start
       canvas->Pen()->SetStyle(psSolid);
       break;
     }
-    case gsElliptic: {
-      // Drawn on a picture of the rectangle's size; there is none for an
-      // empty rectangle.
-      if (w <= 0 || h <= 0) break;
-      TBitmap bitmap(w, h);
-      TCanvas* bc = bitmap.Canvas();
-      bc->Pen()->SetStyle(psClear);
-      bc->Brush()->SetStyle(bsSolid);
-      // Ellipses from half again the size down to the centre.
-      double l = -w / 4.0, t = -h / 4.0, r = w + w / 4.0, b = h + h / 4.0;
-      const double dx = (w / 4.0 + w / 2.0) / 155, dy = (h / 4.0 + h / 2.0) / 155;
-      for (int i = 0; i <= 155; ++i) {
-        l += dx;
-        r -= dx;
-        t += dy;
-        b -= dy;
-        bc->Brush()->SetColor(color(i, 155));
-        bc->Ellipse(TruncInt(l), TruncInt(t), TruncInt(r), TruncInt(b));
-      }
-      canvas->Draw(x, y, &bitmap);
+    case gsElliptic:
+      DrawEllipticGradient(canvas, TRect(x, y, x1, y1), start, end);
       break;
-    }
   }
 }
 

@@ -26,10 +26,17 @@ void kboDrawGraphic(TCanvas* canvas, const TRect& rect, TGraphic* graphic, bool 
     return canvas->StretchDraw(rect, &masked);
   }
   if (!isPrinting || !bitmap) return canvas->StretchDraw(rect, graphic);
-  TBitmap copy(graphic->Width(), graphic->Height());
-  copy.SetPixelFormat(pf32bit);
-  copy.Canvas()->Draw(0, 0, graphic);
-  kboHalftoneStretch(canvas, rect, copy);
+  // Paper shows the picture over white, smoothed: drawn straight onto the
+  // canvas, so that only the pixels the page shows are worked out.
+  if (bitmap->Image().hasAlphaChannel() || bitmap->Transparent()) {
+    TBrush saved;
+    saved.Assign(canvas->Brush());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(rect.Normalized());
+    canvas->Brush()->Assign(&saved);
+  }
+  kboHalftoneStretch(canvas, rect, *bitmap);
 }
 
 void kboHalftoneStretch(TCanvas* canvas, const TRect& rect, TBitmap& bitmap) {

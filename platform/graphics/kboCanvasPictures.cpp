@@ -49,14 +49,8 @@ void TCanvas::StretchDrawImage(const TRect& bounds, const QImage& image, const T
   const TRect dest = kbo::canvas::Bounded(bounds);
   QPainter* p = PreparePainter();
   if (!p || image.isNull() || dest.Width() == 0 || dest.Height() == 0) return;
-  QImage img = image;
-  QRect src = source ? source->ToQRect() : img.rect();
-  // A negative width or height mirrors the picture, as the stretch copy does.
+  const QRect src = source ? source->ToQRect() : image.rect();
   const bool mirrorX = dest.Width() < 0, mirrorY = dest.Height() < 0;
-  if (mirrorX || mirrorY) {
-    img = img.copy(src).mirrored(mirrorX, mirrorY);
-    src = img.rect();
-  }
   const QRect target = dest.Normalized().ToQRect();
   const auto painterState = kbo::PairScope(*p, &QPainter::save, &QPainter::restore);
   p->setRenderHint(QPainter::SmoothPixmapTransform, FStretchMode == HALFTONE);
@@ -76,6 +70,14 @@ void TCanvas::StretchDrawImage(const TRect& bounds, const QImage& image, const T
                             : FCopyMode == cmSrcPaint  ? QPainter::RasterOp_SourceOrDestination
                             : FCopyMode == cmSrcInvert ? QPainter::RasterOp_SourceXorDestination
                                                        : QPainter::CompositionMode_SourceOver);
-      p->drawImage(target, img, src);
+      // A negative width or height mirrors the picture, as the stretch copy
+      // does: the painter mirrors the target onto itself, so that only the
+      // pixels shown are drawn and the picture is not copied.
+      if (mirrorX || mirrorY) {
+        p->translate(mirrorX ? target.left() + target.right() + 1 : 0,
+                     mirrorY ? target.top() + target.bottom() + 1 : 0);
+        p->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+      }
+      p->drawImage(target, image, src);
   }
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/graphics/kboKeyedImages.h"
 #include "platform/graphics/kboRasterDecode.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/io/kboFiles.h"
@@ -100,6 +101,7 @@ const QImage& TBitmap::Image() const {
 void TBitmap::SetImage(const QImage& image) {
   if (FCanvas) FCanvas->SetDevice(nullptr);
   Unshare();
+  FCharge.reset();
   FEmptySize = QSize();
   FImage = image.isNull()
                ? QImage()
@@ -124,7 +126,9 @@ void TBitmap::SetSize(int width, int height) {
   height = std::max(0, height);
   if (width == Width() && height == Height()) return;
   QImage image;
+  std::shared_ptr<const kbo::TPixelCharge> charge;
   if (width > 0 && height > 0) {
+    charge = kbo::ChargeMadePixels(width, height);
     image = QImage(width, height, ImageFormat());
     if (image.isNull()) return;  // no memory for the pixels
     image.fill(Qt::white);
@@ -139,6 +143,7 @@ void TBitmap::SetSize(int width, int height) {
     p.drawImage(0, 0, FImage);
   }
   FImage = image;
+  FCharge = std::move(charge);
   FEmptySize = image.isNull() ? QSize(width, height) : QSize();
   if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
   Changed();
@@ -167,15 +172,9 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
   const QImage& image = Image();
   if (image.isNull()) return;
   if (!Transparent()) return canvas->StretchDrawImage(rect, image);
-  // The transparent colour becomes fully transparent.
-  const QRgb key = ToQColor(TransparentColor()).rgb() & 0xFFFFFF;
-  QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < masked.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-    for (int x = 0; x < masked.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-  }
-  canvas->StretchDrawImage(rect, masked);
+  // The transparent colour becomes fully transparent, in a copy that every
+  // bitmap showing these pixels shares.
+  canvas->StretchDrawImage(rect, kbo::ColourKeyed(image, ToQColor(TransparentColor()).rgb()));
 }
 
 void TBitmap::Assign(TPersistent* source) {
@@ -183,6 +182,7 @@ void TBitmap::Assign(TPersistent* source) {
     if (FCanvas) FCanvas->SetDevice(nullptr);
     FImage = src->Image();
     FDecoded = src->FDecoded;
+    FCharge = src->FCharge;
     FEmptySize = src->FEmptySize;
     FPixelFormat = src->FPixelFormat;
     FTransparentColor = src->FTransparentColor;
@@ -197,13 +197,18 @@ void TBitmap::Assign(TPersistent* source) {
     return Assign(pic->Graphic());
   }
   if (auto* graphic = kbo::As<TGraphic>(source)) {
-    // Any other graphic is drawn on a white bitmap of its size.
-    SetSize(0, 0);
-    SetSize(graphic->Width(), graphic->Height());
-    if (!FImage.isNull()) {
-      graphic->Draw(Canvas(), TRect(0, 0, Width(), Height()));
-      Canvas()->ReleaseHandle();
-    }
+    // Any other graphic is drawn on a white bitmap of the size its data
+    // declares; one over the budget is refused and this bitmap kept.
+    TBitmap drawn;
+    drawn.FPixelFormat = FPixelFormat;
+    drawn.SetSize(graphic->Width(), graphic->Height());
+    if (!drawn.FImage.isNull()) graphic->Draw(drawn.Canvas(), TRect(0, 0, drawn.Width(), drawn.Height()));
+    if (FCanvas) FCanvas->SetDevice(nullptr);
+    Unshare();
+    FImage = drawn.Image();
+    FCharge = drawn.FCharge;
+    FEmptySize = drawn.FEmptySize;
+    if (FCanvas && !FImage.isNull()) FCanvas->SetDevice(&FImage);
     Changed();
     return;
   }
@@ -221,6 +226,7 @@ void TBitmap::SetDecoded(std::shared_ptr<const kbo::TDecodedRaster> decoded) {
   if (FCanvas) FCanvas->SetDevice(nullptr);
   FEmptySize = QSize();
   FImage = decoded->Image();
+  FCharge.reset();
   FPixelFormat = FImage.hasAlphaChannel() ? pf32bit : pf24bit;
   if (FCanvas) FCanvas->SetDevice(&FImage);
   Changed();

@@ -15,7 +15,8 @@
 class TStream;
 namespace kbo {
 class TDecodedRaster;
-}
+class TPixelCharge;
+}  // namespace kbo
 
 KBO_EXCEPTION(EInvalidGraphic, Exception);
 
@@ -68,7 +69,8 @@ KBO_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24b
 // A raster picture over a QImage (opaque RGB, or with alpha for pf32bit),
 // with a canvas that draws on it. A new bitmap of some size is white.
 // Copies share their pixels until one of them changes them; pixels decoded
-// from a file stay charged to the pixel budget while any copy shows them.
+// from a file or made at a size stay charged to the pixel budget while any
+// copy shows them.
 class TBitmap : public TGraphic {
   KBO_CLASS(TBitmap, TGraphic)
  public:
@@ -86,8 +88,9 @@ class TBitmap : public TGraphic {
   void SetWidth(int value) override { SetSize(value, Height()); }
   void SetHeight(int value) override { SetSize(Width(), value); }
   // Keeps the pixels that still fit; new pixels are white. A size with a
-  // side of 0 has no pixels but keeps the other side. When the pixels can't
-  // be had, the bitmap stays as it was.
+  // side of 0 has no pixels but keeps the other side. A size over the pixel
+  // budget raises EInvalidGraphic (kbo::ChargeMadePixels); when the pixels
+  // can't be had otherwise, the bitmap stays as it was.
   void SetSize(int width, int height);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat value);
@@ -101,7 +104,8 @@ class TBitmap : public TGraphic {
   const QImage& Image() const;
   void SetImage(const QImage& image);
 
-  // Shares the source's pixels.
+  // Shares the source's pixels; another graphic is drawn on a bitmap of its
+  // size, within the pixel budget.
   void Assign(TPersistent* source) override;
   // Reads the raster format kbo::RasterFormatOf finds, with that format's
   // reader alone, within the pixel budget (kbo::DecodeRaster); raises
@@ -142,6 +146,8 @@ class TBitmap : public TGraphic {
   QImage FImage;
   // The decode FImage shows, while it does.
   std::shared_ptr<const kbo::TDecodedRaster> FDecoded;
+  // The charge of pixels made at a size, while FImage shows them.
+  std::shared_ptr<const kbo::TPixelCharge> FCharge;
   QSize FEmptySize;  // the size while FImage is null
   QByteArray FKeptBytes;
   mutable kbo::Owned<TCanvas> FCanvas;

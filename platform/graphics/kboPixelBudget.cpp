@@ -39,10 +39,17 @@ void TPixelAccount::RemoveReclaim(const void* owner) {
 }
 
 void TPixelAccount::Charge(int64_t pixels) {
-  FHeld += pixels;
+  Hold(pixels);
   FDecodedPixels += pixels;
   ++FDecodes;
 }
+
+TPixelCharge::TPixelCharge(int64_t pixels, std::shared_ptr<TPixelAccount> account)
+    : FPixels(pixels), FAccount(std::move(account)) {
+  FAccount->Hold(FPixels);
+}
+
+TPixelCharge::~TPixelCharge() { FAccount->Release(FPixels); }
 
 const std::shared_ptr<TPixelAccount>& ProcessPixelAccount() {
   static const std::shared_ptr<TPixelAccount> account = std::make_shared<TPixelAccount>();

@@ -1,7 +1,8 @@
-// The budget of decoded pixels. A picture decodes to at most
-// PicturePixelLimit pixels, and the pictures of one report (its template or
-// its prepared pages) hold at most ReportPixelLimit pixels decoded at once,
-// whatever their files declare. Decoded pixels take 4 bytes each.
+// The budget of pixels. A picture decodes to at most PicturePixelLimit
+// pixels, and the pictures of one report (its template or its prepared
+// pages) hold at most ReportPixelLimit pixels at once, whatever their files
+// declare. Pixels take 4 bytes each. Bitmaps made at a size (by a script,
+// or from a vector picture) and the copies drawing keeps count the same.
 //
 // Decodes are charged to the account of the innermost TPixelAccountScope
 // (a report installs its own while it loads, runs or builds its pages),
@@ -43,7 +44,9 @@ class TPixelAccount {
   void AddReclaim(const void* owner, std::function<void()> reclaim);
   void RemoveReclaim(const void* owner);
 
+  // A decode's pixels; Hold, pixels made otherwise.
   void Charge(int64_t pixels);
+  void Hold(int64_t pixels) { FHeld += pixels; }
   void Release(int64_t pixels) { FHeld -= pixels; }
   void CountRefusal() { ++FRefusals; }
 
@@ -61,6 +64,20 @@ class TPixelAccount {
   int FRefusals = 0;
   std::vector<std::pair<const void*, std::function<void()>>> FReclaims;
   bool FReclaiming = false;
+};
+
+// Pixels held outside a decode, charged to an account while this lives.
+class TPixelCharge {
+ public:
+  TPixelCharge(int64_t pixels, std::shared_ptr<TPixelAccount> account);
+  ~TPixelCharge();
+  TPixelCharge(const TPixelCharge&) = delete;
+  TPixelCharge& operator=(const TPixelCharge&) = delete;
+  int64_t Pixels() const { return FPixels; }
+
+ private:
+  int64_t FPixels;
+  std::shared_ptr<TPixelAccount> FAccount;
 };
 
 // The account decodes are charged to now.

@@ -159,6 +159,12 @@ std::shared_ptr<const TDecodedRaster> TakeRaster(const QImage& image) {
   return Kept(QByteArray(), image, CurrentPixelAccount());
 }
 
+std::shared_ptr<const TPixelCharge> ChargeMadePixels(int width, int height) {
+  const std::shared_ptr<TPixelAccount> account = CurrentPixelAccount();
+  CheckFits(QSize(width, height), *account);
+  return std::make_shared<const TPixelCharge>(int64_t(width) * height, account);
+}
+
 TDecodeHold::TDecodeHold(std::shared_ptr<TPixelAccount> account) : FAccount(std::move(account)) {
   for (auto& decode : LiveDecodesOf(std::nullopt))
     if (decode->Account() == FAccount) FHeld.push_back(std::move(decode));

@@ -56,6 +56,12 @@ std::shared_ptr<const TDecodedRaster> DecodeRaster(const QByteArray& bytes);
 // image and over the budget.
 std::shared_ptr<const TDecodedRaster> TakeRaster(const QImage& image);
 
+// A charge for Width x Height pixels made rather than decoded (a bitmap
+// sized, a vector picture drawn into one, a copy drawing keeps), to the
+// current account, held while the result lives. Raises EInvalidGraphic, as
+// a decode does, for a size over the picture's budget or the room left.
+std::shared_ptr<const TPixelCharge> ChargeMadePixels(int width, int height);
+
 // Keeps the live decodes charged to an account alive while it lives, so
 // that pictures read again meanwhile (a template reloaded) share them
 // rather than decode them anew. They are kept only for speed: a decode that

@@ -142,13 +142,14 @@ TEST_F(ZqGraphicsLib, OutOfRangeAndSurfacelessAreScriptErrors) {
   EXPECT_EQ(Printed(), QStringList{"100000"});
 }
 
-// Pixels the system can't give are a script error too, below the cap.
-TEST_F(ZqGraphicsLib, AFailedPictureAllocationIsAScriptError) {
+// Pixels past the program's pixel budget are a script error too, below the
+// scripts' cap; the bitmap is kept.
+TEST_F(ZqGraphicsLib, APictureOverThePixelBudgetIsAScriptError) {
   const int64_t cap = zqScriptLimits().PicturePixels;
   zqScriptLimits().PicturePixels = int64_t(1) << 40;
   Host<TBitmap>(QStringLiteral("B"), 1, 1);
   ExpectPrinted("begin try %1 except Print(ExceptionClassName) end; Print(B.Width) end.",
-                {{"B.Height := 100000; B.Width := 100000;", {"EOutOfMemory", "1"}}});
+                {{"B.Height := 100000; B.Width := 100000;", {"EInvalidGraphic", "1"}}});
   zqScriptLimits().PicturePixels = cap;
 }
 
