@@ -22,6 +22,7 @@ class TTestDrawText : public TkboCustomDrawText {
   double Step = 10;
   TRect Bounds, ClipRect;
   QStringList Lines;
+  TCutPlace Cut;
 
   void Lock() override {
     Call(QStringLiteral("Lock"));
@@ -64,8 +65,11 @@ class TTestDrawText : public TkboCustomDrawText {
     paraBreak = false;
     const auto fit = qsizetype(std::min(double(Lines.size()), std::trunc((Bounds.Height() + 1) / Step)));
     rest = Joined(Lines.mid(fit));
+    Cut = fit < Lines.size() ? TCutPlace{int(fit), 0, QString()} : TCutPlace{};
     Lines = Lines.mid(0, fit);
   }
+  // Whole lines are cut: the rest begins at the start of a line given.
+  TCutPlace CutPlace() const override { return Cut; }
   QString GetInBoundsText() const override { return Joined(Lines); }
   QString GetText() const override { return Lines.join(QStringLiteral("\r\n")); }
   QString DeleteTags(const QString& text) override { return text; }
