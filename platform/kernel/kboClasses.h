@@ -19,6 +19,10 @@ class TStream;
 class TReader;
 class TWriter;
 class TFiler;
+namespace kbo {
+struct WeakBlock;
+class WeakLink;
+}  // namespace kbo
 
 // Declares the class descriptor of Self, derived from Base; the descriptor's
 // properties are given once in the .cpp with KBO_CLASS_INFO.
@@ -81,6 +85,9 @@ class TObject {
   bool FHandedToScript = false;
   bool FFreed = false;
   uint32_t FBornInCall;
+  // The weak references' block (kboWeak.h); made by the first one.
+  friend class kbo::WeakLink;
+  mutable kbo::WeakBlock* FWeak = nullptr;
 };
 
 // Told of the end of every object handed to a script; the script engine sets it.
