@@ -339,6 +339,10 @@ class TCaseBuilder {
 
   // A name of one of the kinds; empty when there is none.
   QString Pick(unsigned kinds, bool orNil = false, TFrom from = TFrom::Any) {
+    // A mouse event's statements act on the view it came from half the
+    // time, as a place's function does on its object.
+    if (FMouseSender && !(kinds & ~(kComponent | kObject | kView)) && FIn.Byte() & 1)
+      return QStringLiteral("Sender");
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
       if ((n.Kinds & kinds) == kinds && From(n, from) && (n.Object || n.Made || !FInMain)) fit << &n;
@@ -418,9 +422,12 @@ class TCaseBuilder {
         "var Modified: Boolean", "Button: TMouseButton; Shift: Integer; var Modified: Boolean",
         "X, Y: Integer; Button: TMouseButton; Shift: Integer; var Modified: Boolean"};
     FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboView")};
+    FMouseSender = true;
+    const QString body = Guarded(QStringLiteral("p%1").arg(k));
+    FMouseSender = false;
     return QStringLiteral("procedure Mouse%1(Sender: TkboView; %2);\nbegin\n%3end;\n")
         .arg(k)
-        .arg(QLatin1String(kParameters[k]), Guarded(QStringLiteral("p%1").arg(k)));
+        .arg(QLatin1String(kParameters[k]), body);
   }
 
   QString Handler(int h) {
@@ -688,6 +695,8 @@ class TCaseBuilder {
   bool FDialogs = false;
   // A statement loads the case's template over the running report.
   bool FLoadsTemplate = false;
+  // The statements written are a mouse event's, whose sender is a view.
+  bool FMouseSender = false;
   // The main block's statements run in order and take only the variables
   // made before them (a nil one would end the run before it starts); a
   // handler's may run at any time and take any.
