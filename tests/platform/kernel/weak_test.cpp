@@ -21,7 +21,8 @@ class TWatched : public TComponent {
     TComponent::BeforeDestruction();
   }
   kbo::Weak<TWatched>* Self = nullptr;
-  TWatched* SeenInFree = reinterpret_cast<TWatched*>(1);
+  // Kept outside the object, whose memory may be gone when it is read.
+  static inline TWatched* SeenInFree = nullptr;
 };
 
 struct TWay {
@@ -50,11 +51,12 @@ TEST(Weak, StopsResolvingAsTheFreeBeginsWhicheverWayItGoes) {
     const kbo::Weak<TWatched> copy = weak;
     const kbo::Weak<TComponent> base = weak;
     obj->Self = &weak;
+    TWatched::SeenInFree = obj;
     EXPECT_EQ(weak.get(), obj);
     EXPECT_EQ(base.get(), obj);
     const bool ownerGoes = way.Name == std::string("its owner's Free");
     way.Free(owner, obj);
-    EXPECT_EQ(obj->SeenInFree, nullptr) << "a reference resolved inside the object's own free";
+    EXPECT_EQ(TWatched::SeenInFree, nullptr) << "a reference resolved inside the object's own free";
     EXPECT_FALSE(weak);
     EXPECT_EQ(copy.get(), nullptr);
     EXPECT_EQ(base.get(), nullptr);
