@@ -448,7 +448,8 @@ class TCaseBuilder {
   // Counts the calls in N and acts on the K-th, from the K-th on, or on
   // every K-th; half the time on one of the first calls.
   QString Guarded(const QString& n) {
-    const int k = FIn.Int(1, FIn.Byte() & 1 ? 3 : 12);
+    // The mouse meets each view a few times, the engine prints it often.
+    const int k = FIn.Int(1, FIn.Byte() & 1 || FMouseSender ? 3 : 12);
     QString condition;
     switch (FIn.Int(0, 3)) {
       case 1:
