@@ -3,7 +3,8 @@
 // script that makes, links, frees and unlinks objects and calls the engine
 // again from the events of what it prints. The report is prepared as the
 // viewer prepares one it keeps (kbofuzz::PrepareBounded), on small paper and
-// with few pages.
+// with few pages; then the preview's mouse goes over the views of its first
+// page (WalkPreviewMouse), whose events run the script again.
 //
 // The modal dialogs of a run (a dialog page, a script's form) meet a user
 // who works their widgets as the input says (kbofuzz::TDialogUser).
@@ -29,6 +30,7 @@
 #include "fuzz/kboFuzzEngineCase.h"
 #include "fuzz/kboFuzzPrepare.h"
 #include "model/bases/kboCustomPreviewPages.h"
+#include "tests/data/engine/preview_mouse.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
   if (!path.isEmpty()) report.SaveToFile(path);
   kbofuzz::PrepareBounded(report, RunMs(), kMaxPages);
+  // The preview's mouse over what was prepared runs the views' events.
+  if (TkboCustomPreviewPages* pages = report.PreviewPages()) WalkPreviewMouse(*pages);
   if (!path.isEmpty())
     for (int i = 0; i < report.Errors().Count(); ++i)
       std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));

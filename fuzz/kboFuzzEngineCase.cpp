@@ -1,5 +1,7 @@
 #include "fuzz/kboFuzzEngineCase.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "model/objects/kboBarcode.h"
 #include "model/objects/kboMemoView.h"
 #include "model/objects/kboPictureView.h"
+#include "model/objects/kboView.h"
 #include "model/report/kboBandKinds.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboEngineOptions.h"
@@ -63,6 +66,8 @@ constexpr TVariable kVariables[] = {
 
 // The handlers, each with its own call counter.
 constexpr int kHandlers = 3;
+// The kinds of the views' mouse events, a handler each (kboView.h).
+constexpr int kMouseEvents = 3;
 // The functions the template's expressions call (its places: a memo's text,
 // a highlight's condition, a barcode's expression, a filter, a group's
 // condition), each with its own call counter.
@@ -94,7 +99,7 @@ class TCaseBuilder {
     for (const TVariable& v : kVariables)
       FNames.append({QLatin1String(v.Name), v.Kinds, nullptr, false, QLatin1String(v.Class)});
     QString script = QStringLiteral(
-        "var n0, n1, n2, q0, q1, q2: Integer;\n  c1, c2: TkboChild; d1: TkboMasterData;\n"
+        "var n0, n1, n2, q0, q1, q2, p0, p1, p2: Integer;\n  c1, c2: TkboChild; d1: TkboMasterData;\n"
         "  m1, m2: TkboMemoView; u1, u2: TkboUserDataSet; o1: TComponent;\n");
     if (FDialogs) script += DialogVariables();
     QString main;
@@ -110,14 +115,20 @@ class TCaseBuilder {
         {QStringLiteral("Sender"), kComponent | kObject, nullptr, false, QStringLiteral("TkboComponent")});
     FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboComponent")};
     for (int h = 0; h < kHandlers; ++h) script += Handler(h);
-    FFocusRoot = {};
     script += functions;
-    script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
-    FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
-    FReport.GetScriptText()->SetText(script);
     // What the user does at the dialogs the run shows.
     QByteArray steps;
     for (int i = FIn.Int(0, 12); i > 0; --i) steps += char(FIn.Byte());
+    // The views' mouse events, which the preview runs after the run; taken
+    // last, so that the choices before keep their meaning.
+    for (int i = FIn.Int(0, 3); i > 0; --i) main += MouseHook();
+    for (int k = 0; k < kMouseEvents; ++k) script += MouseHandler(k);
+    FFocusRoot = {};
+    script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
+    FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
+    FReport.GetScriptText()->SetText(script);
+    // The template a script loads over the running one is the case itself.
+    if (FLoadsTemplate) FReport.SaveToFile(TemplateFile());
     return steps;
   }
 
@@ -328,6 +339,10 @@ class TCaseBuilder {
 
   // A name of one of the kinds; empty when there is none.
   QString Pick(unsigned kinds, bool orNil = false, TFrom from = TFrom::Any) {
+    // A mouse event's statements act on the view it came from half the
+    // time, as a place's function does on its object.
+    if (FMouseSender && !(kinds & ~(kComponent | kObject | kView)) && FIn.Byte() & 1)
+      return QStringLiteral("Sender");
     QList<const TName*> fit;
     for (const TName& n : std::as_const(FNames))
       if ((n.Kinds & kinds) == kinds && From(n, from) && (n.Object || n.Made || !FInMain)) fit << &n;
@@ -377,6 +392,44 @@ class TCaseBuilder {
     return {};
   }
 
+  // A mouse event of a view of the report (set in code) or of a memo the
+  // script makes (set by the script) calls the handler of its kind.
+  QString MouseHook() {
+    QList<const TName*> views;
+    for (const TName& n : std::as_const(FNames))
+      if (n.Kinds & kView && n.Name != QLatin1String("Sender")) views << &n;
+    if (views.isEmpty()) return {};
+    const TName& target = *views[FIn.Int(0, int(views.size()) - 1)];
+    const int which = FIn.Int(0, 4);
+    constexpr const char* kEvents[] = {"OnMouseEnter", "OnMouseLeave", "OnPreviewClick", "OnPreviewDblClick",
+                                       "OnMouseUp"};
+    const int kind = which < 2 ? 0 : which < 4 ? 1 : 2;
+    const QString handler = QStringLiteral("Mouse%1").arg(kind);
+    if (!target.Object)
+      return QStringLiteral("  try %1.%2 := '%3' except end;\n")
+          .arg(target.Name, QLatin1String(kEvents[which]), handler);
+    auto* view = kbo::As<TkboView>(target.Object);
+    QString* events[] = {&view->OnMouseEnter, &view->OnMouseLeave, &view->OnPreviewClick,
+                         &view->OnPreviewDblClick, &view->OnMouseUp};
+    *events[which] = handler;
+    return {};
+  }
+
+  // The handler of a kind of mouse event: entering or leaving, a click or
+  // double click, a release.
+  QString MouseHandler(int k) {
+    constexpr const char* kParameters[kMouseEvents] = {
+        "var Modified: Boolean", "Button: TMouseButton; Shift: Integer; var Modified: Boolean",
+        "X, Y: Integer; Button: TMouseButton; Shift: Integer; var Modified: Boolean"};
+    FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboView")};
+    FMouseSender = true;
+    const QString body = Guarded(QStringLiteral("p%1").arg(k));
+    FMouseSender = false;
+    return QStringLiteral("procedure Mouse%1(Sender: TkboView; %2);\nbegin\n%3end;\n")
+        .arg(k)
+        .arg(QLatin1String(kParameters[k]), body);
+  }
+
   QString Handler(int h) {
     return QStringLiteral("procedure H%1(Sender: TkboComponent);\nbegin\n%2end;\n")
         .arg(h)
@@ -395,7 +448,8 @@ class TCaseBuilder {
   // Counts the calls in N and acts on the K-th, from the K-th on, or on
   // every K-th; half the time on one of the first calls.
   QString Guarded(const QString& n) {
-    const int k = FIn.Int(1, FIn.Byte() & 1 ? 3 : 12);
+    // The mouse meets each view a few times, the engine prints it often.
+    const int k = FIn.Int(1, FIn.Byte() & 1 || FMouseSender ? 3 : 12);
     QString condition;
     switch (FIn.Int(0, 3)) {
       case 1:
@@ -521,6 +575,35 @@ class TCaseBuilder {
     return QString::fromLatin1(pattern).arg(a, b);
   }
 
+  // The rest of the paths that free or replace objects indirectly, and
+  // the data's.
+  QString Indirect() {
+    switch (FIn.Int(0, 6)) {
+      case 0:
+        return Two("%1.Page := %2;", kSubreport, kPage);
+      case 1:
+        return QStringLiteral("%1.Next;").arg(Pick(kDataSet));
+      case 2:
+        return QStringLiteral("%1.Close;").arg(Pick(kDataSet));
+      case 3:
+        return QStringLiteral("Report.Variables.Clear;");
+      case 4:
+        return QStringLiteral("Report.Variables.Items[0].Free;");
+      case 5:
+        return QStringLiteral("%1.Objects.Delete(0);").arg(Pick(kObject));
+      default:
+        FLoadsTemplate = true;
+        return QStringLiteral("Report.LoadFromFile('%1');").arg(TemplateFile());
+    }
+  }
+
+  // Where the case is saved for a script that loads it.
+  static QString TemplateFile() {
+    static const QString file = QDir::temp().filePath(
+        QStringLiteral("kbo_fuzz_engine_script_%1.kbt").arg(QCoreApplication::applicationPid()));
+    return file;
+  }
+
   QString Statement() {
     const unsigned op = FIn.Byte();
     FMissing = false;
@@ -563,7 +646,9 @@ class TCaseBuilder {
         s = QStringLiteral("%1.Parent.Free;").arg(Pick(kObject));
         break;
       case 9:
-        s = QStringLiteral("%1.Clear;").arg(Pick(kObject));
+        // Its own objects, or its parent's: itself among them.
+        s = QString::fromLatin1(FIn.Byte() & 1 ? "%1.Clear;" : "TkboComponent(%1.Parent).Clear;")
+                .arg(Pick(kObject));
         break;
       case 10:
         s = Two("%1.Assign(%2);", kObject, kObject, false);
@@ -587,10 +672,7 @@ class TCaseBuilder {
         break;
       }
       default:
-        if (FIn.Byte() & 1)
-          s = Two("%1.Page := %2;", kSubreport, kPage);
-        else
-          s = QStringLiteral("%1.Next;").arg(Pick(kDataSet));
+        s = Indirect();
         break;
     }
     if (FMissing || s.isEmpty() || s.startsWith(QLatin1String("nil"))) return {};
@@ -612,6 +694,10 @@ class TCaseBuilder {
   TRoot FFocusRoot;
   // The case has a form and controls.
   bool FDialogs = false;
+  // A statement loads the case's template over the running report.
+  bool FLoadsTemplate = false;
+  // The statements written are a mouse event's, whose sender is a view.
+  bool FMouseSender = false;
   // The main block's statements run in order and take only the variables
   // made before them (a nil one would end the run before it starts); a
   // handler's may run at any time and take any.

@@ -51,8 +51,7 @@ void TkboPreviewPages::BeforeDestruction() {
   // store's own references go first.
   if (FPixelAccount) FPixelAccount->RemoveReclaim(this);
   FPageCache.clear();
-  FLastObjectOverPage.reset();
-  FLastObjectOver = nullptr;
+  FLastObjectOver.reset();
   TkboCustomPreviewPages::BeforeDestruction();
 }
 
@@ -141,8 +140,7 @@ int TkboPreviewPages::Count() { return FindPagesItem()->Count(); }
 
 void TkboPreviewPages::ForgetItems() {
   FPageCache.clear();
-  FLastObjectOverPage.reset();
-  FLastObjectOver = nullptr;
+  FLastObjectOver.reset();
   FUnchangedItems.clear();
   static_cast<TkboOutline*>(Outline())->ResetLevel();
   FPagesItem = nullptr;

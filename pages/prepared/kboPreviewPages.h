@@ -21,6 +21,7 @@
 #include "model/kernel/kboPrintTypes.h"
 #include "platform/graphics/kboPixelBudget.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboWeak.h"
 
 class TkboCustomPreview;
 class TkboCustomPrinter;
@@ -270,10 +271,9 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   int FFirstOutlineIndex = 0;
   int FCopyNo = 0;
   double FPrintScale = 1;
-  // The view under the mouse at the last hit test, and the page that holds
-  // it, held weakly: once the cache frees the page the view is forgotten.
-  TkboView* FLastObjectOver = nullptr;
-  std::weak_ptr<TkboReportPage> FLastObjectOverPage;
+  // The view under the mouse at the last hit test, held weakly: a script
+  // may free it before the next one, and so may the cache with its page.
+  kbo::Weak<TkboView> FLastObjectOver;
   // The stream and partial-load flag of the current load or save.
   TStream* FStream = nullptr;
   bool FAllowPartialLoading = false;
@@ -309,14 +309,13 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // those inside it load without asking; a store filled otherwise than from
   // a file may be given one.
   void SetFileFolder(const QString& value) { FFileFolder = value; }
-  // The view the mouse was last over; null after it left, or once its page
-  // was freed.
-  TkboView* LastObjectOver() const;
+  // The view the mouse was last over; null after it left, or once it was
+  // freed (by a script, or with its page).
+  TkboView* LastObjectOver() const { return FLastObjectOver.get(); }
 
  private:
   struct THitTest;
-  void SetLastObjectOver(TkboView* view, const TkboPageHandle& page);
-  void HandleViewUnderMouse(THitTest& hit, TkboView* view);
+  void HandleViewUnderMouse(THitTest& hit, TkboView* found);
   void FollowHyperlink(TkboView* view, TkboCustomPreview* preview);
   // Opens a URL: a web or mail address percent-encoded where needed, any
   // other only when the user agrees.

@@ -13,6 +13,7 @@
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboUnits.h"
 #include "platform/kernel/kboHold.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/ui/kboHints.h"
 #include "platform/values/kboMath.h"
 
@@ -44,7 +45,8 @@ struct TkboPreviewPages::THitTest {
   QPointer<TkboCustomPreview> Preview;
   bool Refresh = false;
   bool HintShown = false;
-  TkboGroupHeader* DrillGroup = nullptr;
+  // Held weakly: the views' handlers may free it.
+  kbo::Weak<TkboGroupHeader> DrillGroup;
   // Drill-down needs a template to prepare again.
   bool Drillable = false;
 
@@ -55,15 +57,6 @@ struct TkboPreviewPages::THitTest {
     if (header && header->DrillDown && Drillable) DrillGroup = header;
   }
 };
-
-TkboView* TkboPreviewPages::LastObjectOver() const {
-  return FLastObjectOverPage.expired() ? nullptr : FLastObjectOver;
-}
-
-void TkboPreviewPages::SetLastObjectOver(TkboView* view, const TkboPageHandle& page) {
-  FLastObjectOver = view;
-  FLastObjectOverPage = view ? page : TkboPageHandle();
-}
 
 void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton button,
                                   Qt::KeyboardModifiers shift, double scale, double offsetX, double offsetY,
@@ -120,7 +113,7 @@ void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton butto
 
   if (!found) {
     if (TkboView* last = LastObjectOver()) report->DoMouseLeave(last, hit.Refresh);
-    SetLastObjectOver(nullptr, nullptr);
+    FLastObjectOver.reset();
   }
   // The preview may have gone with a handler.
   TkboCustomPreview* preview = report->Preview();
@@ -134,50 +127,63 @@ void TkboPreviewPages::ObjectOver(int index, int x, int y, Qt::MouseButton butto
         state.Add(hit.DrillGroup->DrillName);
       else
         state.Delete(at);
-      SetLastObjectOver(nullptr, nullptr);
+      FLastObjectOver.reset();
       if (preview) preview->RefreshReport();
     }
   }
 }
 
-void TkboPreviewPages::HandleViewUnderMouse(THitTest& hit, TkboView* view) {
+void TkboPreviewPages::HandleViewUnderMouse(THitTest& hit, TkboView* found) {
   TkboReport& report = *hit.Report;
+  // Every handler below may free the view (its band's Clear, a reload):
+  // after each, the handling goes on only while it is there.
+  const kbo::Weak<TkboView> view(found);
   TkboView* last = LastObjectOver();
-  if (last && last != view) report.DoMouseLeave(last, hit.Refresh);
-  if (last != view) {
-    report.DoMouseEnter(view, hit.Refresh);
-    SetLastObjectOver(view, hit.Page);
+  const bool entering = last != found;
+  if (last && entering) report.DoMouseLeave(last, hit.Refresh);
+  if (entering && view) {
+    report.DoMouseEnter(found, hit.Refresh);
+    FLastObjectOver = view;
   }
-  hit.NoteDrillGroup(view->Parent());
+  if (!view) return;
+  hit.NoteDrillGroup(found->Parent());
 
-  if (view->Cursor() != crDefault) *hit.Cursor = view->Cursor();
-  const QString& link = view->Hyperlink()->Value();
+  if (found->Cursor() != crDefault) *hit.Cursor = found->Cursor();
+  const QString link = found->Hyperlink()->Value();
   if (!link.isEmpty()) {
     report.InternalOnProgress(link, false);
-    if (view->Cursor() == crDefault) *hit.Cursor = crHandPoint;
+    if (!view) return;
+    if (found->Cursor() == crDefault) *hit.Cursor = crHandPoint;
   }
-  if (!view->Hint().isEmpty() && view->ShowHint() && hit.ShowsReportHints()) {
-    report.InternalOnProgress(GetLongHint(view->Hint()), true);
-    const int below = hit.Preview->HasTabs() ? kTabBarHeight : 0;
-    hit.Preview->ShowHint(hit.Preview->mapToGlobal(QPoint(hit.X, hit.Y + below)), GetShortHint(view->Hint()));
-    hit.HintShown = true;
+  if (!found->Hint().isEmpty() && found->ShowHint() && hit.ShowsReportHints()) {
+    const QString hint = found->Hint();
+    report.InternalOnProgress(GetLongHint(hint), true);
+    if (hit.Preview) {
+      const int below = hit.Preview->HasTabs() ? kTabBarHeight : 0;
+      hit.Preview->ShowHint(hit.Preview->mapToGlobal(QPoint(hit.X, hit.Y + below)), GetShortHint(hint));
+      hit.HintShown = true;
+    }
+    if (!view) return;
   }
 
-  view->HandleMouseOver(hit.X, hit.Y, hit.Button, hit.Shift, hit.Refresh);
-  if (hit.Event == meMouseUp) report.DoMouseUp(view, hit.X, hit.Y, hit.Button, hit.Shift, hit.Refresh);
+  found->HandleMouseOver(hit.X, hit.Y, hit.Button, hit.Shift, hit.Refresh);
+  if (view && hit.Event == meMouseUp)
+    report.DoMouseUp(found, hit.X, hit.Y, hit.Button, hit.Shift, hit.Refresh);
+  if (!view) return;
   bool modified = false;
   if (hit.IsClick()) {
     const bool dblClick = hit.Event == meDbClick;
-    report.DoPreviewClick(view, hit.Button, hit.Shift, modified, dblClick);
-    if (LastObjectOver()) view->HandleMouseClick(&report, dblClick, hit.Refresh, hit.Refresh);
+    report.DoPreviewClick(found, hit.Button, hit.Shift, modified, dblClick);
+    if (view && LastObjectOver()) found->HandleMouseClick(&report, dblClick, hit.Refresh, hit.Refresh);
+    if (!view) return;
   }
   // A click in a drill-down group opens or closes the group instead.
   const bool follows = hit.IsClick() && !hit.DrillGroup && LastObjectOver();
-  if (follows) FollowHyperlink(view, report.Preview());
-  if (modified) {
+  if (follows) FollowHyperlink(found, report.Preview());
+  if (modified && view) {
     ModifyPage(hit.Index, hit.Page.get());
     if (TkboCustomPreview* preview = report.Preview()) preview->RepaintPages();
-    SetLastObjectOver(nullptr, nullptr);
+    FLastObjectOver.reset();
   }
-  if (!follows && report.OnMouseOverObject) report.OnMouseOverObject(view);
+  if (!follows && view && report.OnMouseOverObject) report.OnMouseOverObject(found);
 }

@@ -115,7 +115,7 @@ void TkboPreviewPages::FollowHyperlink(TkboView* view, TkboCustomPreview* previe
         OpenDetailReport(link, preview);
       else
         OpenDetailPage(link, preview);
-      SetLastObjectOver(nullptr, nullptr);
+      FLastObjectOver.reset();
       break;
     case hkCustom:
       break;  // the report's click events handle it
@@ -163,11 +163,12 @@ void TkboPreviewPages::OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* 
   }
   if (!loaded) return;
   link->AssignVariables(*detail->Variables());
+  // The link's view may go with what the run does.
+  const QString value = link->Value(), caption = link->TabCaption();
   detail->PrepareReport(true);
   if (!preview) return;
   TkboReport* shown = detail.get();
-  preview->AddPreviewTab(shown, link->Value(), link->TabCaption(), true, QString(), std::move(detail),
-                         nullptr);
+  preview->AddPreviewTab(shown, value, caption, true, QString(), std::move(detail), nullptr);
 }
 
 void TkboPreviewPages::OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* control) {
@@ -178,6 +179,8 @@ void TkboPreviewPages::OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* co
       link->DetailPage().isEmpty() ? nullptr : kbo::As<TkboPage>(report->FindObject(link->DetailPage()));
   if (!page) return;
   link->AssignVariables(*report->Variables());
+  // The report's script may free the link's view while the page prepares.
+  const QString value = link->Value(), caption = link->TabCaption(), detailPage = link->DetailPage();
   // The page is prepared into a store of its own, which the new tab keeps;
   // the report's previous store stays with the tab that shows it.
   kbo::Owned<TkboCustomPreviewPages> store = kboCreatePreviewPages(report);
@@ -191,6 +194,5 @@ void TkboPreviewPages::OpenDetailPage(TkboHyperlink* link, TkboCustomPreview* co
   report->PreparePage(page);
   restore.Dismiss();
   if (!preview) return;
-  preview->AddPreviewTab(report, link->Value(), link->TabCaption(), true, link->DetailPage(), nullptr,
-                         std::move(store));
+  preview->AddPreviewTab(report, value, caption, true, detailPage, nullptr, std::move(store));
 }

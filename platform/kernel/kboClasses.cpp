@@ -5,6 +5,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboHold.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/values/kboVariant.h"
 
 const kbo::ClassInfo& TObject::StaticClassInfo() {
@@ -16,6 +17,7 @@ const kbo::ClassInfo& TObject::StaticClassInfo() {
 void (*kboScriptObjectFreed)(TObject* obj) = nullptr;
 
 TObject::~TObject() {
+  kbo::WeakLink::Forget(this);
   if (FHandedToScript && kboScriptObjectFreed) kboScriptObjectFreed(this);
 }
 
@@ -23,6 +25,9 @@ void TObject::Free(TObject* obj) {
   // An object whose memory a hold keeps (kboHold.h) is freed already.
   if (!obj || obj->FFreed) return;
   obj->FFreed = true;
+  // Weak references stop resolving as the free begins, before what it
+  // runs can reach them; a free that fails does not bring them back.
+  kbo::WeakLink::Forget(obj);
   try {
     obj->BeforeDestruction();
   } catch (...) {

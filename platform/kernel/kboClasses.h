@@ -20,7 +20,9 @@ class TWriter;
 class TFiler;
 namespace kbo {
 struct HoldCount;
-}
+struct WeakBlock;
+class WeakLink;
+}  // namespace kbo
 
 // Declares the class descriptor of Self, derived from Base; the descriptor's
 // properties are given once in the .cpp with KBO_CLASS_INFO.
@@ -87,6 +89,9 @@ class TObject {
   bool FFreed = false;
   mutable bool FMemoryWaits = false;  // freed and held: the last hold gives it back
   mutable uint32_t FHolds = 0;
+  // The weak references' block (kboWeak.h); made by the first one.
+  friend class kbo::WeakLink;
+  mutable kbo::WeakBlock* FWeak = nullptr;
 };
 
 // Told of the end of every object handed to a script; the script engine sets it.

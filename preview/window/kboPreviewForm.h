@@ -13,6 +13,7 @@
 
 #include "model/bases/kboCustomPreviewForm.h"
 #include "model/report/kboReport.h"
+#include "platform/kernel/kboWeak.h"
 #include "preview/control/kboPreview.h"
 
 class QAbstractButton;
@@ -38,9 +39,10 @@ class TkboPreviewForm : public QWidget,
   QWidget* Window() override { return this; }
   TkboPreview* Preview() const override;
   bool FullScreen() const { return FFullScreen; }
-  // The registered PDF and e-mail filters Init found; null when absent.
-  TkboCustomExportFilter* PDFExportFilter = nullptr;
-  TkboCustomExportFilter* EmailExportFilter = nullptr;
+  // The registered PDF and e-mail filters Init found; null when absent, and
+  // once freed (a filter is a component a script may free).
+  kbo::Weak<TkboCustomExportFilter> PDFExportFilter;
+  kbo::Weak<TkboCustomExportFilter> EmailExportFilter;
 
   // Sets the window up from the preview options of the control's report:
   // zoom, visible commands, export menu, caption and the right-click menu.

@@ -142,11 +142,11 @@ void TkboPreviewForm::ExportMIClick(QAction* item) {
 }
 
 void TkboPreviewForm::PdfBClick() {
-  if (PDFExportFilter) Preview()->Export(PDFExportFilter);
+  if (TkboCustomExportFilter* filter = PDFExportFilter.get()) Preview()->Export(filter);
 }
 
 void TkboPreviewForm::EmailBClick() {
-  if (EmailExportFilter) Preview()->Export(EmailExportFilter);
+  if (TkboCustomExportFilter* filter = EmailExportFilter.get()) Preview()->Export(filter);
 }
 
 void TkboPreviewForm::PageSettingsBClick() { Preview()->PageSetupDlg(); }

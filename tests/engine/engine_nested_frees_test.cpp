@@ -1,11 +1,13 @@
-// Templates whose scripts free what the engine still points at, or print
-// again from the events of what it prints: each prepares soundly (the
-// sanitizers watch over that) and leaves the template as it was.
+// Templates whose scripts free what the engine or the preview still points
+// at, or print again from the events of what it prints: each prepares and
+// takes the preview's mouse soundly (the sanitizers watch over that) and
+// leaves the template as it was.
 #include <QFile>
 
 #include "barcode/kboBarcodeInit.h"
 #include "model/report/kboSubreport.h"
 #include "platform/io/kboStreams.h"
+#include "tests/data/engine/preview_mouse.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -48,6 +50,7 @@ struct TRow {
   QString Xml;
   const char* Error;  // empty: the run succeeds
   int MinPages;
+  int MinViews = 0;  // on the first page, under the mouse
 };
 
 class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterface<int> {
@@ -118,6 +121,17 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
         {"ABarcodesGeneratorIsReplacedByItsExpression",
          Regression("barcode_2d_generator_replaced_by_its_expression"), "", 1},
         {"AComboBoxIsFreedInItsOwnChangeEvent", Regression("combo_box_freed_in_its_own_change_event"), "", 1},
+        // What the preview keeps from one mouse event to the next: the
+        // view the mouse is over, which its own event frees with its band's
+        // other objects.
+        {"AViewClearsItsBandWhenTheMouseEntersIt",
+         Template("procedure MEnter(Sender: TkboView; var Modified: Boolean);\n"
+                  "begin\n  TkboComponent(Sender.Parent).Clear;\nend;\nbegin\nend.",
+                  "",
+                  "<TkboReportTitle Name=\"Title1\" Height=\"40\" Left=\"0\" Top=\"20\" Width=\"700\">"
+                  "<TkboMemoView Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"x\" "
+                  "OnMouseEnter=\"MEnter\"/></TkboReportTitle>"),
+         "", 1, 1},
     };
   }
 
@@ -147,6 +161,9 @@ TEST_P(EngineNestedFrees, PreparesSoundlyAndLeavesTheTemplateAsItWas) {
     EXPECT_TRUE(done) << errors;
     EXPECT_GE(pages->Count(), row.MinPages);
   }
+  // The preview's mouse goes over what was prepared, as a user's does: the
+  // views' events may free what the preview keeps between events.
+  EXPECT_GE(WalkPreviewMouse(*pages), row.MinViews);
   // The objects a run moves or copies for itself are back as they were.
   EXPECT_EQ(Shape(), before);
   // And it prepares again, the same way.
