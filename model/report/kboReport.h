@@ -15,6 +15,7 @@
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/graphics/kboPixelBudget.h"
 #include "platform/kernel/kboStringList.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/ui/kboEvents.h"
 #include "platform/ui/kboShiftState.h"
 #include "platform/values/kboVariant.h"
@@ -599,7 +600,7 @@ class TkboReport : public TkboComponent {
   // they were looked up in held them.
   mutable TzqCustomVariable* FValueItem = nullptr;
   mutable TzqCustomVariable* FSelfItem = nullptr;
-  mutable const TzqScript* FBoundScript = nullptr;
+  mutable kbo::Weak<TzqScript> FBoundScript;
   mutable uint64_t FBoundItemsVersion = 0;
   // The Get this report registered in its own script, and whether the
   // script's name Get still meant it at the items' version last looked at.

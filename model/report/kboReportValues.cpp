@@ -244,7 +244,7 @@ void TkboReport::BindValueAndSelf() const {
   // The names are looked up again whenever the items change: compiling adds
   // the script's own names (after which a lookup finds what the script's
   // expressions find), and the next preparation frees these.
-  if (FBoundScript == FScript && (!FScript || FBoundItemsVersion == FScript->ItemsVersion())) return;
+  if (FBoundScript.get() == FScript && (!FScript || FBoundItemsVersion == FScript->ItemsVersion())) return;
   FBoundScript = FScript;
   FBoundItemsVersion = FScript ? FScript->ItemsVersion() : 0;
   FValueItem = FScript ? FScript->Find(QStringLiteral("Value")) : nullptr;
