@@ -21,6 +21,9 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from line_check import allowed  # noqa: E402
+
 FOLDERS = ["platform", "script", "model", "pages", "engine", "preview", "barcode", "designer",
            "designtools", "editors", "app"]
 SOURCES = {".h", ".cpp"}
@@ -244,20 +247,9 @@ def findings(top):
                     yield rel, line, f"{name}::{member_name}", declared
 
 
-def allowed(top):
-    entries = set()
-    for raw in (top / "scripts" / "members.allow").read_text().splitlines():
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
-        path, _, member = line.partition(": ")
-        entries.add((path, member.strip()))
-    return entries
-
-
 def main():
     top = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    listed = allowed(top) if (top / "scripts" / "members.allow").exists() else set()
+    listed = allowed(top / "scripts" / "members.allow") if (top / "scripts" / "members.allow").exists() else set()
     found = set()
     bad = []
     for rel, line, member, declared in findings(top):
