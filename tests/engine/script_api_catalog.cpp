@@ -8,6 +8,8 @@
 #include "barcode/kboBarcodeInit.h"
 #include "engine/kboEngineInit.h"
 #include "model/controls/kboForms.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboEngineOptions.h"
 #include "model/report/kboReport.h"
 #include "platform/kernel/kboCollections.h"
 #include "platform/ui/kboDialogs.h"

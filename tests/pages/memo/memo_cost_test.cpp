@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
@@ -107,8 +108,8 @@ void Print(TkboMemoView& memo, int dpi) {
 }
 
 TEST_P(MemoCost, DrawsAndPrintsWithinItsBounds) {
-  const auto& [output, row] = GetParam();
-  kbo::Owned<TkboMemoView> memo = MakeMemo(row);
+  const Output output = std::get<0>(GetParam());
+  kbo::Owned<TkboMemoView> memo = MakeMemo(std::get<1>(GetParam()));
   kbotest::ExpectWithin({}, [&] {
     if (output == Output::Screen) {
       TBitmap page(227, 227);
