@@ -18,7 +18,7 @@ using kbotest::PagesDouble;
 using kbotest::PreviewTest;
 
 // Stores that note their end, for the reports a drill-down loads.
-QStringList Freed;
+QStringList FreedNames;
 
 class TrackedPages : public TTestPreviewPages {
  public:
@@ -26,7 +26,7 @@ class TrackedPages : public TTestPreviewPages {
     PageCount = 2;
     PageSize = QPoint(794, 1123);
   }
-  ~TrackedPages() override { Freed << FName; }
+  ~TrackedPages() override { FreedNames << FName; }
 
  private:
   QString FName;
@@ -46,7 +46,7 @@ class WatchedReport : public TkboReport {
 class PreviewTabs : public PreviewTest {
  protected:
   void SetUp() override {
-    Freed.clear();
+    FreedNames.clear();
     PreviewTest::SetUp();
     Report->ReportOptions()->Name = "Main";
   }
@@ -139,14 +139,14 @@ TEST_F(PreviewTabs, TabsFreeWhatDrillDownHandedThem) {
   P->AddPreviewTab(detail, "p", "", true, "Page1", nullptr, DetailPages(detail, "page"));
   ASSERT_EQ(P->TabItems()->Count(), 3);
   P->TabItems()->DeleteTab(1);
-  EXPECT_TRUE(Freed.isEmpty()) << "the other tab still shows the report";
+  EXPECT_TRUE(FreedNames.isEmpty()) << "the other tab still shows the report";
   EXPECT_EQ(P->TabItems()->Items(1).Report, detail);
   EXPECT_EQ(P->Tabs()->count(), 2);
   P->TabItems()->DeleteTab(1);
-  EXPECT_EQ(Freed, QStringList{"page"}) << "the report's own store is not the tab's";
+  EXPECT_EQ(FreedNames, QStringList{"page"}) << "the report's own store is not the tab's";
   EXPECT_TRUE(P->Tabs()->isHidden());
   FStores.clear();
-  EXPECT_EQ(Freed, (QStringList{"page", "report"}));
+  EXPECT_EQ(FreedNames, (QStringList{"page", "report"}));
   EXPECT_EQ(P->TabItems()->Count(), 1);
 }
 
@@ -154,7 +154,7 @@ TEST_F(PreviewTabs, TheControlFreesItsTabsWhenItGoes) {
   Attach(10);
   P->AddPreviewTab(Report, "p", "", true, "Page2", nullptr, DetailPages(Report, "page"));
   P.reset();
-  EXPECT_EQ(Freed, QStringList{"page"});
+  EXPECT_EQ(FreedNames, QStringList{"page"});
   EXPECT_EQ(Report->Preview(), nullptr);
   EXPECT_EQ(Report->PreviewPages(), Pages) << "the report shows its first store again";
 }
@@ -165,7 +165,7 @@ TEST_F(PreviewTabs, TheReportGoingFirstLeavesAnEmptyView) {
   Select(0);
   TObject::Free(Report);
   Report = nullptr;
-  EXPECT_EQ(Freed, QStringList{"page"});
+  EXPECT_EQ(FreedNames, QStringList{"page"});
   EXPECT_EQ(P->Report(), nullptr);
   EXPECT_EQ(P->TabItems()->Count(), 0);
   EXPECT_FALSE(P->TabsCreated());
@@ -249,7 +249,7 @@ TEST_F(PreviewTabs, AReportATabOwnsIsLetGoBeforeItIsFreed) {
   detail->OnFree = [&] { stillShown = P->Report() == detail || P->PreviewPages() == detail->PreviewPages(); };
   P->TabItems()->DeleteTab(1);
   EXPECT_FALSE(stillShown);
-  EXPECT_EQ(Freed, QStringList{"detail"});
+  EXPECT_EQ(FreedNames, QStringList{"detail"});
   EXPECT_EQ(other->Report(), nullptr);
 }
 
@@ -321,7 +321,7 @@ TEST_F(PreviewTabs, TheCloseGlyphClosesTheSelectedTabWithTheLeftButton) {
     EXPECT_EQ(P->TabItems()->Count(), c.closes ? 1 : 2);
     EXPECT_EQ(P->Tabs()->count(), c.closes ? 1 : 2);
     if (!c.closes) continue;
-    EXPECT_EQ(Freed, QStringList{"detail"});
+    EXPECT_EQ(FreedNames, QStringList{"detail"});
     EXPECT_TRUE(P->Tabs()->isHidden());
     EXPECT_EQ(P->PreviewPages(), Pages);
     EXPECT_EQ(Report->PreviewPages(), Pages);
