@@ -24,6 +24,8 @@ from viewer import TITLE, TITLE_PATTERN, Viewer  # noqa: E402
 BOUND = 45.0
 # Texts of the program's internals that must never reach the user.
 INTERNAL_TEXT = re.compile(r"std::|bad_alloc|bad_array|basic_string|vector|length_error|out_of_range|[Ll]ist index|nullptr|Access violation")
+# What the viewer tells of damaged pages: "Page 3: ...", "Pages 2, 5: ...".
+PAGE_DAMAGE = re.compile(r"Pages? [0-9]+(, [0-9]+)*: \S")
 
 
 def hostile_files():
@@ -157,15 +159,21 @@ class Case:
         self.close()
 
     def tolerated(self):
-        """The report shows from page 1 with nothing in status panel 1; Next
+        """The report shows from page 1, status panel 1 empty or telling the
+        damaged pages; Next
         brings every page into view, First and End show them again, and a
         page tells its damage in one message box at most, the first time."""
         v = self.v
         self.start()
         shown = self.until(lambda: re.fullmatch(r"Page 1 of ([1-9][0-9]*)", v.panel(0)), 'status panel 0 to read "Page 1 of N"')
         pages = int(shown.group(1))
-        if v.panel(1) != "":
-            raise WalkFailure(f'status panel 1 reads "{v.panel(1)}"')
+        # A damaged page tells what is wrong on status panel 1, with its
+        # page numbers, in words of the report rather than internal names.
+        told = v.panel(1)
+        if told and not PAGE_DAMAGE.match(told):
+            raise WalkFailure(f'status panel 1 reads "{told}"')
+        if told and INTERNAL_TEXT.search(told):
+            raise WalkFailure(f'status panel 1 tells an internal text: "{told}"')
         # Pages side by side in a row come into view together: Next may go
         # past a page, but never stands still or goes back.
         page = 1

@@ -44,8 +44,11 @@ std::vector<Use> Uses() {
       {"CalcWidth",
        [](TkboCustomMemoView* m) { m->CalcWidth(); },
        {"Lock", "SetFont", "SetOptions", "SetGaps", "SetDimensions", "SetText", "CalcWidth", "Unlock"}},
+      // A part sets the font, options and gaps up once to find how much of
+      // the rest can fill the page, then lays out only that.
       {"DrawPart", [](TkboCustomMemoView* m) { m->DrawPart(); },
-       QStringList{"Lock"} + kPrepare + QStringList{"GetOutBoundsText", "Unlock"}},
+       QStringList{"Lock", "SetFont", "SetOptions", "SetGaps"} + kPrepare +
+           QStringList{"GetOutBoundsText", "Unlock"}},
       {"WrapText",
        [](TkboCustomMemoView* m) {
          QString text;
