@@ -29,6 +29,10 @@ struct CostRow {
   int SanitizedSize = 0;
 };
 
+// Past the length from which only the lines that can show are kept, and small
+// enough for the sanitized build's tenfold slower drawing.
+constexpr int kSanitizedLong = 96 * 1024;
+
 QString Letters(char16_t letter, int n) { return QString(qsizetype(n), QChar(letter)); }
 
 const CostRow kRows[] = {
@@ -44,38 +48,38 @@ const CostRow kRows[] = {
        m.SetAutoWidth(true);
        m.SetText(Letters(u'a', n));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
     {"BottomAligned",
      [](TkboMemoView& m, int n) {
        m.SetVAlign(vaBottom);
        m.SetText(Letters(u'a', n));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
     {"Centred",
      [](TkboMemoView& m, int n) {
        m.SetVAlign(vaCenter);
        m.SetText(Letters(u'a', n));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
     {"Rotated",
      [](TkboMemoView& m, int n) {
        m.SetRotation(30);
        m.SetText(Letters(u'a', n));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
     {"NegativeLineSpacing",
      [](TkboMemoView& m, int n) {
        m.SetLineSpacing(-20);
        m.SetText(Letters(u'a', n));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
     // Many short lines, bottom aligned.
     {"ManyLinesBottomAligned",
      [](TkboMemoView& m, int n) {
        m.SetVAlign(vaBottom);
        m.SetText(QStringLiteral("a line of text\n").repeated(n / 15));
      },
-     4 << 20, 1 << 20},
+     4 << 20, kSanitizedLong},
 };
 
 enum class Output { Screen, Print300, Print1200 };
