@@ -29,7 +29,7 @@ const SplitRow kSplitRows[] = {
      },
      65536, 8192},
     // One paragraph of words that fills many pages.
-    {"OneLongParagraph", [](int n) { return QStringLiteral("word ").repeated(n / 5); }, 1 << 20, 1 << 17},
+    {"OneLongParagraph", [](int n) { return QStringLiteral("word ").repeated(n / 5); }, 1 << 20, 1 << 15},
 };
 
 class EngineSplitCost : public EngineTest, public ::testing::WithParamInterface<SplitRow> {};
