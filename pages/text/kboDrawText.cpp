@@ -105,6 +105,13 @@ void TkboDrawText::SetText(const TStrings& text, bool firstParaBreak) {
     LayOut(text, firstParaBreak, 0, kAll, fit >= 0 && fit < kAll - 2 ? int(fit) + 1 : 0);
   } else if (!Shown || TextSize(text) <= kLongText) {
     LayOut(text, firstParaBreak, 0, kAll, 0);
+  } else if (FRotation % 360 == 0 && Shown->VAlign == vaTop && FLineSpacing >= 0) {
+    // Upright text hung from the top starts where it starts whatever its
+    // count: the pass stops a few lines past what shows, uncounted.
+    FKeepSource = false;
+    FRotation = 0;
+    const auto [first, last] = ShownRange(kAll);
+    LayOut(text, firstParaBreak, first, last, last);
   } else {
     // A long text is counted first, which places every line, and laid out
     // again keeping only the lines that can show.
