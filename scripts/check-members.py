@@ -134,18 +134,22 @@ def statements(body):
         yield begin, "".join(current)
 
 
-def outside_angles_has_paren(text):
-    """Whether a parenthesis stands outside template arguments: a function,
-    not a data member."""
+def top_level_chars(text):
+    """Each character of Text, with whether it stands outside template
+    arguments."""
     depth = 0
     for c in text:
         if c == "<":
             depth += 1
         elif c == ">":
             depth = max(0, depth - 1)
-        elif c == "(" and depth == 0:
-            return True
-    return False
+        yield c, depth == 0
+
+
+def outside_angles_has_paren(text):
+    """Whether a parenthesis stands outside template arguments: a function,
+    not a data member."""
+    return any(c == "(" and top for c, top in top_level_chars(text))
 
 
 def declared_type(statement):
@@ -172,13 +176,9 @@ def declared_type(statement):
 
 def top_level_split(text):
     """Text split at the commas outside template arguments."""
-    parts, depth, current = [], 0, ""
-    for c in text:
-        if c == "<":
-            depth += 1
-        elif c == ">":
-            depth = max(0, depth - 1)
-        if c == "," and depth == 0:
+    parts, current = [], ""
+    for c, top in top_level_chars(text):
+        if c == "," and top:
             parts.append(current)
             current = ""
         else:
