@@ -20,6 +20,7 @@
 #include "script/core/zq_iinterpreter.h"
 #include "script/files/zq_ifileaccess.h"
 #include "tests/model/report/silent_reports.h"
+#include "tests/model/run_script.h"
 
 namespace {
 
@@ -62,17 +63,6 @@ class ReportFilePolicy : public SilentReports {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   QString Config() const { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
-
-  // The report's script prepared and its main block run: the error, or empty.
-  static QString RunScript(TkboReport& report) {
-    if (!report.PrepareScript()) return report.Errors().Text();
-    try {
-      report.Script()->Execute();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return report.Script()->ErrorMsg;
-  }
 
   QTemporaryDir Home;
   QString Reports;
@@ -139,7 +129,7 @@ TEST_F(ReportFilePolicy, ATemplateAndItsScriptCannotMoveSettingsOrTemporaryFiles
             TemplateText(QString::fromUtf8(c.Script), QString::fromUtf8(c.Language), attributes));
     ASSERT_TRUE(report->LoadFromFile(file));
     EXPECT_EQ(report->IniFile(), "tmp/kb5.ini");
-    EXPECT_FALSE(RunScript(*report).isEmpty()) << "the assignment is refused";
+    EXPECT_FALSE(kbotest::RunReportScript(*report).isEmpty()) << "the assignment is refused";
     EXPECT_EQ(report->IniFile(), "tmp/kb5.ini");
     EXPECT_EQ(report->EngineOptions()->TempDir(), QString());
     EXPECT_FALSE(report->EngineOptions()->UseFileCache());
@@ -175,7 +165,8 @@ TEST_F(ReportFilePolicy, AScriptNeverWritesItsOwnTemplate) {
       Put(QStringLiteral("own.kbt"), text);
       TkboReport* report = NewReport();
       ASSERT_TRUE(report->LoadFromFile(own));
-      EXPECT_TRUE(RunScript(*report).contains(QStringLiteral("denied"))) << RunScript(*report).toStdString();
+      EXPECT_TRUE(kbotest::RunReportScript(*report).contains(QStringLiteral("denied")))
+          << kbotest::RunReportScript(*report).toStdString();
       EXPECT_EQ(Read(own), text);
     }
   }
@@ -184,7 +175,7 @@ TEST_F(ReportFilePolicy, AScriptNeverWritesItsOwnTemplate) {
   Put(QStringLiteral("own.kbt"),
       TemplateText(QStringLiteral("const F = 'other.txt'; ") + QString::fromUtf8(writers[0])));
   ASSERT_TRUE(report->LoadFromFile(own));
-  EXPECT_EQ(RunScript(*report), QString());
+  EXPECT_EQ(kbotest::RunReportScript(*report), QString());
   EXPECT_EQ(Read(QDir(Reports).filePath(QStringLiteral("other.txt"))).trimmed(), "x");
 }
 

@@ -25,6 +25,7 @@
 #include "platform/graphics/kboPixelBudget.h"
 #include "platform/io/kboStreams.h"
 #include "script/core/zq_iinterpreter.h"
+#include "tests/model/run_script.h"
 #include "tests/model/test_doubles.h"
 #include "tests/pages/printer/recorded_print.h"
 #include "tests/resource_use.h"
@@ -178,13 +179,7 @@ std::vector<CostRow> CostRows() {
 
 QString RunScript(TkboReport& report, const QString& text) {
   report.GetScriptText()->SetText(text);
-  if (!report.PrepareScript()) return report.Errors().Text();
-  try {
-    report.Script()->Execute();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return report.Script()->ErrorMsg;
+  return kbotest::RunReportScript(report);
 }
 
 // Draws every view of the page as the window or the printer does.
