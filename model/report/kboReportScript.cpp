@@ -33,6 +33,8 @@ Variant CalcArgument(TkboReport& report, const Variant& text, const Variant& fal
 
 // An object a script freed while the engine held it (or one going with its
 // owner): its handle is gone, and no event hands it to a script again.
+bool Gone(const TComponent* c) { return c->Freed() || c->IsDestroying(); }
+
 bool Gone(const TObject* obj) {
   if (obj->Freed()) return true;
   const auto* c = kbo::As<const TComponent>(obj);

@@ -17,7 +17,7 @@ const kbo::ClassInfo& TObject::StaticClassInfo() {
 void (*kboScriptObjectFreed)(TObject* obj) = nullptr;
 
 TObject::~TObject() {
-  kbo::WeakLink::Forget(this);
+  if (FWeak) kbo::WeakLink::Forget(this);
   if (FHandedToScript && kboScriptObjectFreed) kboScriptObjectFreed(this);
 }
 
