@@ -271,6 +271,14 @@ bool TkboFileCommands::SaveFile(bool saveAs, bool callEvents) {
     reportOptions->Compressed = compressed;
     reportOptions->LastChange = lastChange;
   });
+  // Parts of the file the read left out would go if the report were written
+  // over it: the user chooses where it goes, the same file included.
+  if (!saveAs && !report->FileName().isEmpty() && report->ReadPartly()) {
+    kboInfoMsg(QStringLiteral("%1 holds parts that could not be read when it was opened. Saved over, it "
+                              "would lose them: choose where to save the report.")
+                   .arg(QFileInfo(report->FileName()).fileName()));
+    saveAs = true;
+  }
   if (saveAs || report->FileName().isEmpty()) {
     FSaveDialog->SetDefaultExt(FTemplatesExt);
     FSaveDialog->SetFilter(ReportFilter());

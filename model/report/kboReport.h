@@ -389,6 +389,10 @@ class TkboReport : public TkboComponent {
   virtual bool LoadFromFile(const QString& fileName, bool exceptionIfNotFound = false);
   // Replaces the file only once the whole template is written.
   void SaveToFile(const QString& fileName);
+  // Whether the file the report was last read from held parts the read left
+  // out (objects of unknown classes, pictures it refused), listed in Errors:
+  // saved over, the file would lose them. A save to a file clears it.
+  bool ReadPartly() const { return FReadPartly; }
   // Gives the report a data page, page 0, when it has none, and moves the
   // dialog components found on other pages onto it.
   void CheckDataPage();
@@ -574,6 +578,7 @@ class TkboReport : public TkboComponent {
   bool FModified = false;
   bool FTearingDown = false;
   bool FReloading = false;
+  bool FReadPartly = false;
   bool FRestoringSnapshot = false;
   TkboXMLSerializer* FCurrentSerializer = nullptr;
   QPointer<TkboCustomPreview> FPreview;

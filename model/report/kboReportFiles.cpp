@@ -313,7 +313,12 @@ bool TkboReport::LoadTemplateFile(const QString& fileName) {
   // is read; a load that fails keeps the name the report had.
   const QString previous = FFileName;
   FFileName = fileName;
-  if (LoadTemplate(stream)) return true;
+  if (LoadTemplate(stream)) {
+    // What the read left out is listed; the load stands, but the file still
+    // holds more than the report does.
+    FReadPartly = FErrors.Count() > 0;
+    return true;
+  }
   FFileName = previous;
   return false;
 }
@@ -362,6 +367,7 @@ void TkboReport::SaveToFile(const QString& fileName) {
   FParentReport = ParentReportFrom(fileName);
   const kbo::ScopeGuard restore([&] { FParentReport = parent; });
   kboSaveFileSafely(fileName, [this](TStream& stream) { SaveToStream(stream, true, false, false); });
+  FReadPartly = false;
 }
 
 void TkboReport::CheckDataPage() {

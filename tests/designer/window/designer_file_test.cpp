@@ -349,6 +349,50 @@ TEST_F(DesignerFileTest, AFailedSaveAsKeepsTheFileTheReportCameFrom) {
   EXPECT_FALSE(form.Modified());
 }
 
+// A file that held parts the read left out (an object of a class this
+// build does not know) is not saved over unasked: Save says so and asks
+// where, as Save As does; cancelled, the file keeps them. Once the report is
+// saved somewhere, Save writes there again without asking.
+TEST_F(DesignerFileTest, SaveAsksWhereForAFileThatWasReadOnlyInPart) {
+  QFile::copy(SaveTemplate("whole.kbt", "Whole"), Dir.filePath("part.kbt"));
+  const QString file = Dir.filePath("part.kbt");
+  QFile edit(file);
+  ASSERT_TRUE(edit.open(QIODevice::ReadWrite));
+  QByteArray bytes = edit.readAll();
+  bytes.replace("</TkboReport>", "<TkboNoSuchView Name=\"Future1\"/></TkboReport>");
+  edit.resize(0);
+  edit.write(bytes);
+  edit.close();
+  TkboDesignerForm& form = Open();
+  Dialogs.Answers = {IDOK};  // the error box of the read
+  AnswerFileDialog(file);
+  form.Commands().Action(cmOpen)->trigger();
+  ASSERT_EQ(Report->FileName(), file);
+  ASSERT_TRUE(Report->ReadPartly());
+  form.SetModified(true);
+  Dialogs.Messages.clear();
+  AnswerFileDialog(QString());
+  form.Commands().Action(cmSave)->trigger();
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains("part.kbt")) << Dialogs.Messages[0].Text.toStdString();
+  QFile kept(file);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), bytes);
+  EXPECT_TRUE(form.Modified());
+  // Saved elsewhere, the report is whole in its new file.
+  const QString copy = Dir.filePath("copy.kbt");
+  AnswerFileDialog(copy);
+  form.Commands().Action(cmSave)->trigger();
+  ASSERT_EQ(Report->FileName(), copy);
+  EXPECT_FALSE(Report->ReadPartly());
+  Dialogs.Messages.clear();
+  form.SetModified(true);
+  AnswerFileDialog(QString());
+  form.Commands().Action(cmSave)->trigger();
+  EXPECT_TRUE(Dialogs.Messages.empty());
+  EXPECT_FALSE(form.Modified());
+}
+
 TEST_F(DesignerFileTest, OnSaveReportDecidesWhetherTheReportWasSaved) {
   TkboDesigner options(nullptr);
   bool answer = false;
