@@ -122,6 +122,41 @@ TEST_F(DesignerPreviewTest, TheSelectionComesBackWithTheObjects) {
   EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().first()));
 }
 
+// The run may free objects the designer shows and has selected; its window
+// paints on behind the preview meanwhile and leaves them out.
+TEST_F(DesignerPreviewTest, ObjectsTheRunFreesDropOutOfTheViewsBehindIt) {
+  TkboDesignerForm& form = Open(QStringLiteral("begin\n  TkboComponent(ReportTitle1).Clear;\nend."));
+  QApplication::processEvents();
+  TkboComponent* memo = Report->FindObject(QStringLiteral("Memo1"));
+  form.SelectedObjects() = {memo};
+  form.Core().AnnounceSelection(nullptr);
+  ASSERT_TRUE(form.Objects().contains(memo));
+  bool painted = false;
+  qsizetype listedWhileOpen = -1, selectedWhileOpen = -1;
+  auto* timer = new QTimer(Form);
+  QObject::connect(timer, &QTimer::timeout, Form, [&, timer] {
+    QWidget* window = Report->PreviewForm();
+    if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
+    ShownPages = Report->PreviewPages() ? Report->PreviewPages()->Count() : -1;
+    listedWhileOpen = form.Objects().size();
+    selectedWhileOpen = form.SelectedObjects().size();
+    // What an expose of the window behind the preview does.
+    form.grab();
+    painted = true;
+    window->close();
+    timer->stop();
+  });
+  timer->start(10);
+  form.Commands().View().PreviewCmdExecute();
+  ASSERT_TRUE(painted);
+  EXPECT_EQ(ShownPages, 1);
+  EXPECT_EQ(selectedWhileOpen, 0) << "the freed memo left the selection";
+  EXPECT_GE(listedWhileOpen, 1) << "the band is still there";
+  EXPECT_FALSE(form.Objects().contains(nullptr));
+  // The run's changes are undone: the memo is back, as a new object.
+  EXPECT_TRUE(Report->FindObject(QStringLiteral("Memo1")));
+}
+
 TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
   TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
   form.SetPage(nullptr);
