@@ -24,7 +24,9 @@ class ObjectAccessible : public QAccessibleInterface {
   ObjectAccessible(TkboDesignerWorkspace* workspace, TkboComponent* obj)
       : FWorkspace(workspace), FObject(obj) {}
 
-  bool isValid() const override { return FWorkspace && FWorkspace->Model().Objects().contains(FObject.get()); }
+  bool isValid() const override {
+    return FWorkspace && FWorkspace->Model().Objects().contains(FObject.get());
+  }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return FWorkspace ? FWorkspace->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FWorkspace); }

@@ -114,7 +114,8 @@ void TkboWorkspaceModel::AdjustBands(bool stick) {
   }
   // Views are drawn over the bands and hit before them.
   QList<TkboComponent*> drawn = FObjects.Live();
-  std::stable_partition(drawn.begin(), drawn.end(), [](TkboComponent* c) { return kbo::As<TkboBand>(c) != nullptr; });
+  std::stable_partition(drawn.begin(), drawn.end(),
+                        [](TkboComponent* c) { return kbo::As<TkboBand>(c) != nullptr; });
   FObjects = drawn;
 }
 

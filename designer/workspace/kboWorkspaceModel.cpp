@@ -10,7 +10,8 @@
 
 namespace {}  // namespace
 
-TkboWorkspaceModel::TkboWorkspaceModel(kbo::WeakList<TkboComponent>& objects, kbo::WeakList<TkboComponent>& selectedObjects)
+TkboWorkspaceModel::TkboWorkspaceModel(kbo::WeakList<TkboComponent>& objects,
+                                       kbo::WeakList<TkboComponent>& selectedObjects)
     : FObjects(objects), FSelectedObjects(selectedObjects) {}
 
 void TkboWorkspaceModel::SetPageDimensions(int paperWidth, int paperHeight, const TkboPageMargins& margins) {

@@ -15,8 +15,8 @@
 #include "model/bases/kboRegistries.h"
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboView.h"
-#include "platform/kernel/kboWeakList.h"
 #include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboWeakList.h"
 #include "platform/ui/kboCursors.h"
 #include "platform/ui/kboShiftState.h"
 

@@ -10,10 +10,10 @@
 #include "designer/seams/kboDialogOpeners.h"
 #include "designer/seams/kboEvaluateRequest.h"
 #include "model/bases/kboCustomDesigner.h"
-#include "script/core/zq_iinterpreter.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iinterpreter.h"
 
 namespace {
 
