@@ -122,24 +122,21 @@ TEST_F(DesignerPreviewTest, TheSelectionComesBackWithTheObjects) {
   EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().first()));
 }
 
-// The run may free objects the designer shows and has selected; its window
-// paints on behind the preview meanwhile and leaves them out.
-TEST_F(DesignerPreviewTest, ObjectsTheRunFreesDropOutOfTheViewsBehindIt) {
-  TkboDesignerForm& form = Open(QStringLiteral("begin\n  TkboComponent(ReportTitle1).Clear;\nend."));
+// The designer's views keep the objects of the report through the run: its
+// script cannot free them, so what the window paints behind the preview
+// stays alive.
+TEST_F(DesignerPreviewTest, TheRunCannotFreeTheObjectsTheDesignerShows) {
+  TkboDesignerForm& form = Open(QStringLiteral("begin\n  Memo1.Free;\nend."));
   QApplication::processEvents();
   TkboComponent* memo = Report->FindObject(QStringLiteral("Memo1"));
   form.SelectedObjects() = {memo};
   form.Core().AnnounceSelection(nullptr);
-  ASSERT_TRUE(form.Objects().contains(memo));
   bool painted = false;
-  qsizetype listedWhileOpen = -1, selectedWhileOpen = -1;
   auto* timer = new QTimer(Form);
   QObject::connect(timer, &QTimer::timeout, Form, [&, timer] {
     QWidget* window = Report->PreviewForm();
     if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
-    ShownPages = Report->PreviewPages() ? Report->PreviewPages()->Count() : -1;
-    listedWhileOpen = form.Objects().size();
-    selectedWhileOpen = form.SelectedObjects().size();
+    EXPECT_TRUE(form.SelectedObjects().contains(memo));
     // What an expose of the window behind the preview does.
     form.grab();
     painted = true;
@@ -148,12 +145,10 @@ TEST_F(DesignerPreviewTest, ObjectsTheRunFreesDropOutOfTheViewsBehindIt) {
   });
   timer->start(10);
   form.Commands().View().PreviewCmdExecute();
-  ASSERT_TRUE(painted);
-  EXPECT_EQ(ShownPages, 1);
-  EXPECT_EQ(selectedWhileOpen, 0) << "the freed memo left the selection";
-  EXPECT_GE(listedWhileOpen, 1) << "the band is still there";
-  EXPECT_FALSE(form.Objects().contains(nullptr));
-  // The run's changes are undone: the memo is back, as a new object.
+  EXPECT_TRUE(painted);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("Memo1 cannot be freed while its report runs")))
+      << Dialogs.Messages[0].Text.toStdString();
   EXPECT_TRUE(Report->FindObject(QStringLiteral("Memo1")));
 }
 

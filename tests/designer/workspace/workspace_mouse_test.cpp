@@ -44,7 +44,7 @@ class WorkspaceMouse : public ::testing::Test {
     w.Designer.UpdateObjects();
     return obj;
   }
-  QList<TkboComponent*>& Selection() { return w.Designer.SelectedObjects(); }
+  kbo::WeakList<TkboComponent>& Selection() { return w.Designer.SelectedObjects(); }
 
   WorkspaceWindow w;
   TkboWorkspaceModel& m;
