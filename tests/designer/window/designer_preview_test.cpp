@@ -147,7 +147,8 @@ TEST_F(DesignerPreviewTest, TheRunCannotFreeTheObjectsTheDesignerShows) {
   form.Commands().View().PreviewCmdExecute();
   EXPECT_TRUE(painted);
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_TRUE(Dialogs.Messages[0].Text.contains(QStringLiteral("Memo1 cannot be freed while its report runs")))
+  EXPECT_TRUE(
+      Dialogs.Messages[0].Text.contains(QStringLiteral("Memo1 cannot be freed while its report runs")))
       << Dialogs.Messages[0].Text.toStdString();
   EXPECT_TRUE(Report->FindObject(QStringLiteral("Memo1")));
 }
