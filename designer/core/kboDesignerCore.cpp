@@ -22,8 +22,10 @@ TkboDesignerCore::~TkboDesignerCore() = default;
 TkboReport* TkboDesignerCore::Report() const { return FDesigner.Report(); }
 TkboPage* TkboDesignerCore::Page() const { return FDesigner.Page(); }
 bool TkboDesignerCore::IsPreviewDesigner() const { return FDesigner.IsPreviewDesigner(); }
-const QList<TkboComponent*>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
-const QList<TkboComponent*>& TkboDesignerCore::SelectedObjects() const { return FDesigner.SelectedObjects(); }
+const kbo::WeakList<TkboComponent>& TkboDesignerCore::Objects() const { return FDesigner.Objects(); }
+const kbo::WeakList<TkboComponent>& TkboDesignerCore::SelectedObjects() const {
+  return FDesigner.SelectedObjects();
+}
 
 int TkboDesignerCore::PageIndex() const {
   for (int i = 0; i < Report()->PagesCount(); ++i)
@@ -50,8 +52,7 @@ void TkboDesignerCore::RemoveObject(TkboComponent* value) {
 }
 
 void TkboDesignerCore::SetSelection(const QList<TkboComponent*>& value, const QObject* sender) {
-  // Value may be the selection itself.
-  if (&value != &FDesigner.SelectedObjects()) FDesigner.SelectedObjects() = value;
+  FDesigner.SelectedObjects() = value;
   NoteSelection();
   emit SelectionChanged(sender);
 }

@@ -15,6 +15,7 @@
 
 #include "designer/core/kboDesignerSettings.h"
 #include "designer/undo/kboUndoBuffer.h"
+#include "platform/kernel/kboWeakList.h"
 #include "preview/dialogs/kboPreviewPageSettings.h"
 
 class TkboComponent;
@@ -66,8 +67,8 @@ class TkboDesignerCore : public QObject {
   bool IsPreviewDesigner() const;
   // The objects of the page, and the selection, kept by object. The
   // abstract designer holds the lists, where the report's objects read them.
-  const QList<TkboComponent*>& Objects() const;
-  const QList<TkboComponent*>& SelectedObjects() const;
+  const kbo::WeakList<TkboComponent>& Objects() const;
+  const kbo::WeakList<TkboComponent>& SelectedObjects() const;
   // An object made or freed on the page shown; the change of the design is
   // announced by Modify.
   void AddObject(TkboComponent* value);

@@ -7,13 +7,14 @@
 #include <QString>
 
 #include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboWeak.h"
 
 class TzqScript;
 
 class TkboEvaluateRequest : public TObject {
   KBO_CLASS(TkboEvaluateRequest, TObject)
  public:
-  TzqScript* Script = nullptr;
+  kbo::Weak<TzqScript> Script;
   QString Expression;
   bool IsWatch = false;
 };

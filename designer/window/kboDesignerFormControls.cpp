@@ -72,9 +72,8 @@ void TkboDesignerForm::UpdateControls() {
   const auto text = [this](int id, const QString& value) {
     if (auto* box = qobject_cast<QComboBox*>(FCommands->Control(id))) box->setCurrentText(value);
   };
-  // The code page has no selection: the lists may still name a page's
-  // objects that a reload has freed since.
-  const QList<TkboComponent*> selected = Page() ? SelectedObjects() : QList<TkboComponent*>();
+  // The code page has no selection.
+  const QList<TkboComponent*> selected = Page() ? SelectedObjects().Live() : QList<TkboComponent*>();
   TkboComponent* f = selected.value(0);
   const int n = int(selected.size());
   if (n != 1) {

@@ -70,8 +70,9 @@ void TkboFindCommands::FindNext() {
 
 // Protected and inherited text objects are found and shown, never changed.
 bool TkboFindCommands::FindOnPage() {
-  for (int i = std::max(SearchPosition, 0); i < FCore.Objects().size(); ++i) {
-    auto* memo = kbo::As<TkboCustomMemoView>(FCore.Objects()[i]);
+  const QList<TkboComponent*> objects = FCore.Objects().Live();
+  for (int i = std::max(SearchPosition, 0); i < objects.size(); ++i) {
+    auto* memo = kbo::As<TkboCustomMemoView>(objects[i]);
     if (!memo || !kboTextContains(memo->GetText(), FindText, CaseSensitive)) continue;
     SearchPosition = i + 1;
     FCore.SetSelection({memo});

@@ -45,8 +45,8 @@ void TMarginsPanel::paintEvent(QPaintEvent* event) {
   p.drawPolygon(QPolygon({QPoint(l - 1, t - 1), QPoint(l - 1, b), QPoint(r, b), QPoint(r, t - 1)}));
 }
 
-TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
-                                             QList<TkboComponent*>& selectedObjects)
+TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, kbo::WeakList<TkboComponent>& objects,
+                                             kbo::WeakList<TkboComponent>& selectedObjects)
     : TkboDesignerWorkspace(parent, std::make_unique<TkboWorkspaceModel>(objects, selectedObjects)) {}
 
 TkboDesignerWorkspace::TkboDesignerWorkspace(QWidget* parent, std::unique_ptr<TkboWorkspaceModel> model)

@@ -36,8 +36,8 @@ class TMarginsPanel : public QWidget {
 class TkboDesignerWorkspace : public QWidget {
  public:
   // The lists are the designer's, shared.
-  TkboDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
-                        QList<TkboComponent*>& selectedObjects);
+  TkboDesignerWorkspace(QWidget* parent, kbo::WeakList<TkboComponent>& objects,
+                        kbo::WeakList<TkboComponent>& selectedObjects);
   ~TkboDesignerWorkspace() override;
 
   TkboWorkspaceModel& Model() const { return *FModel; }

@@ -68,7 +68,7 @@ void TInplaceMemo::Grow() {
 }
 
 void TInplaceMemo::EndEdit() {
-  TkboCustomMemoView* view = FEditedObject;
+  TkboCustomMemoView* view = FEditedObject.get();
   if (view && toPlainText() != FStartText) {
     const double s = FWorkspace->Model().Scale();
     view->SetText(toPlainText());
@@ -112,7 +112,7 @@ void kboInstallInplaceEditor(TkboDesignerWorkspace* workspace) {
   auto* editor = new TInplaceMemo(workspace);
   TkboWorkspaceModel& m = workspace->Model();
   m.ShowInplaceEditor = [editor, &m] {
-    if (auto* memo = kbo::As<TkboCustomMemoView>(m.InplaceObject)) editor->Edit(memo);
+    if (auto* memo = kbo::As<TkboCustomMemoView>(m.InplaceObject.get())) editor->Edit(memo);
   };
   m.HideInplaceEditor = [editor] { editor->EndEdit(); };
   m.DiscardInplaceEditor = [editor] { editor->Discard(); };

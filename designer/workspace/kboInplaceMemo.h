@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include "platform/kernel/kboWeak.h"
+
 class TkboCustomMemoView;
 class TkboDesignerWorkspace;
 
@@ -13,7 +15,7 @@ class TInplaceMemo : public QPlainTextEdit {
   explicit TInplaceMemo(TkboDesignerWorkspace* workspace);
 
   TkboDesignerWorkspace* Workspace() const { return FWorkspace; }
-  TkboCustomMemoView* EditedObject() const { return FEditedObject; }
+  TkboCustomMemoView* EditedObject() const { return FEditedObject.get(); }
   int StartWidth() const { return FStartWidth; }
   int StartHeight() const { return FStartHeight; }
 
@@ -32,7 +34,8 @@ class TInplaceMemo : public QPlainTextEdit {
   void Close();
 
   TkboDesignerWorkspace* FWorkspace;
-  TkboCustomMemoView* FEditedObject = nullptr;
+  // Null once an undo, a reload or a script run freed it.
+  kbo::Weak<TkboCustomMemoView> FEditedObject;
   QString FStartText;
   int FStartWidth = 0, FStartHeight = 0;
   // The font's height at the workspace's scale: negative for a character

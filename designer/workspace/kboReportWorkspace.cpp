@@ -8,8 +8,8 @@
 #include "designer/workspace/kboReportWorkspacePaint.h"
 #include "model/util/kboErrorGuard.h"
 
-TDesignerWorkspace::TDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects,
-                                       QList<TkboComponent*>& selectedObjects)
+TDesignerWorkspace::TDesignerWorkspace(QWidget* parent, kbo::WeakList<TkboComponent>& objects,
+                                       kbo::WeakList<TkboComponent>& selectedObjects)
     : TkboDesignerWorkspace(parent, std::make_unique<TDesignerWorkspaceModel>(objects, selectedObjects)) {
   setAcceptDrops(true);
   TDesignerWorkspaceModel& m = Model();

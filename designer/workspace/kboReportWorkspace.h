@@ -12,7 +12,8 @@
 class TDesignerWorkspace : public TkboDesignerWorkspace {
  public:
   // The lists are the designer's, shared.
-  TDesignerWorkspace(QWidget* parent, QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects);
+  TDesignerWorkspace(QWidget* parent, kbo::WeakList<TkboComponent>& objects,
+                     kbo::WeakList<TkboComponent>& selectedObjects);
   ~TDesignerWorkspace() override;
 
   TDesignerWorkspaceModel& Model() const {

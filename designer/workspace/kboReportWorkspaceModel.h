@@ -80,7 +80,7 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   int GuideIndex() const { return FGuideIndex; }
 
   // ---- Drop button (kboWorkspaceDropButton.cpp)
-  TkboMemoView* DropButtonMemo() const { return FDropButtonMemo; }
+  TkboMemoView* DropButtonMemo() const { return FDropButtonMemo.get(); }
   bool FieldListShown() const { return FFieldListShown; }
   // Sets the memo of the open list to that field of its band's data set.
   void ChooseField(const QString& field);
@@ -186,8 +186,9 @@ class TDesignerWorkspaceModel : public TkboWorkspaceModel {
   bool FShowGuides = false;
   bool FDropFields = true;
   int FGuideIndex = 0;
-  TkboMemoView* FDropButtonMemo = nullptr;
-  TkboMemoView* FFieldListMemo = nullptr;
+  // An edit or a script run may free either memo while it is kept.
+  kbo::Weak<TkboMemoView> FDropButtonMemo;
+  kbo::Weak<TkboMemoView> FFieldListMemo;
   bool FFieldListShown = false;
   bool FPasteDragging = false;
   TkboVirtualGuides FVirtualGuides;

@@ -24,7 +24,9 @@ class ObjectAccessible : public QAccessibleInterface {
   ObjectAccessible(TkboDesignerWorkspace* workspace, TkboComponent* obj)
       : FWorkspace(workspace), FObject(obj) {}
 
-  bool isValid() const override { return FWorkspace && FWorkspace->Model().Objects().contains(FObject); }
+  bool isValid() const override {
+    return FWorkspace && FWorkspace->Model().Objects().contains(FObject.get());
+  }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return FWorkspace ? FWorkspace->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FWorkspace); }
@@ -52,15 +54,17 @@ class ObjectAccessible : public QAccessibleInterface {
   QAccessible::State state() const override {
     QAccessible::State s;
     s.selectable = true;
-    s.selected = isValid() && FWorkspace->Model().SelectedObjects().contains(FObject);
+    s.selected = isValid() && FWorkspace->Model().SelectedObjects().contains(FObject.get());
     return s;
   }
 
-  TkboComponent* Object() const { return FObject; }
+  TkboComponent* Object() const { return FObject.get(); }
 
  private:
   QPointer<TkboDesignerWorkspace> FWorkspace;
-  TkboComponent* FObject;
+  // The screen reader keeps the interface as long as it likes; an edit or a
+  // script run may free the object meanwhile.
+  kbo::Weak<TkboComponent> FObject;
 };
 
 class WorkspaceAccessible : public QAccessibleWidget {
@@ -78,8 +82,13 @@ class WorkspaceAccessible : public QAccessibleWidget {
     if (index >= shown.size()) return QAccessibleWidget::child(index - int(shown.size()));
     if (index < 0) return nullptr;
     TkboComponent* obj = shown.at(index);
-    if (const auto it = FChildren.constFind(obj); it != FChildren.cend())
-      return QAccessible::accessibleInterface(*it);
+    // A freed object's entry may meet a new object at its address.
+    if (const auto it = FChildren.constFind(obj); it != FChildren.cend()) {
+      auto* known = static_cast<ObjectAccessible*>(QAccessible::accessibleInterface(*it));
+      if (known && known->Object() == obj) return known;
+      QAccessible::deleteAccessibleInterface(*it);
+      FChildren.erase(it);
+    }
     QAccessibleInterface* iface = new ObjectAccessible(Workspace(), obj);
     FChildren.insert(obj, QAccessible::registerAccessibleInterface(iface));
     return iface;

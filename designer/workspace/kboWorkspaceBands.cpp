@@ -104,17 +104,19 @@ void TkboWorkspaceModel::AdjustBands(bool stick) {
   for (TkboComponent* c : FObjects)
     if (auto* band = kbo::As<TkboBand>(c); band && band->Parent() == FPage) kboHoldBandInPlace(band);
   if (!FFreeBands) StackBands(SortedBands());
-  const QList<TkboComponent*> objects = FObjects;
+  const QList<TkboComponent*> objects = FObjects.Live();
   for (qsizetype i = 0; i < objects.size(); ++i) {
     if (auto* band = kbo::As<TkboBand>(objects.at(i))) {
       if (!band->Vertical()) ReparentBand(band, stick);
     } else if (kbo::As<TkboDialogControl>(objects.at(i))) {
-      PlaceDialogControl(i);
+      PlaceDialogControl(objects, i);
     }
   }
   // Views are drawn over the bands and hit before them.
-  std::stable_partition(FObjects.begin(), FObjects.end(),
+  QList<TkboComponent*> drawn = FObjects.Live();
+  std::stable_partition(drawn.begin(), drawn.end(),
                         [](TkboComponent* c) { return kbo::As<TkboBand>(c) != nullptr; });
+  FObjects = drawn;
 }
 
 // The horizontal bands in stacking order: by key, a band added later before
@@ -197,9 +199,10 @@ void TkboWorkspaceModel::ReparentBand(TkboBand* band, bool stick) {
 // overlapping bands the last in Objects, as ReparentBand would choose.
 TkboBand* TkboWorkspaceModel::BandUnder(double left, double top) const {
   constexpr double e = 0.0001;
+  const QList<TkboComponent*> objects = FObjects.Live();
   for (const double strip : {0.0, FBandCaptionHeight})
-    for (qsizetype i = FObjects.size() - 1; i >= 0; --i) {
-      auto* band = kbo::As<TkboBand>(FObjects.at(i));
+    for (qsizetype i = objects.size() - 1; i >= 0; --i) {
+      auto* band = kbo::As<TkboBand>(objects.at(i));
       if (!band || band->Vertical() || band->Parent() != FPage) continue;
       const double l = band->Left(), t = band->Top();
       if (top >= t - strip - e && top < t + band->Height() + e &&
@@ -240,11 +243,11 @@ bool TkboWorkspaceModel::GrowBandsTo(const QList<TkboComponent*>& objects) {
 // A dialog control goes into the nearest container control before it in
 // Objects that holds its top-left corner, keeping its place on the screen;
 // one that lies in none goes back to the page.
-void TkboWorkspaceModel::PlaceDialogControl(qsizetype index) {
-  auto* d = static_cast<TkboDialogControl*>(FObjects.at(index));
+void TkboWorkspaceModel::PlaceDialogControl(const QList<TkboComponent*>& objects, qsizetype index) {
+  auto* d = static_cast<TkboDialogControl*>(objects.at(index));
   const double left = d->AbsLeft(), top = d->AbsTop();
   for (qsizetype k = index - 1; k >= 0; --k) {
-    auto* q = kbo::As<TkboDialogControl>(FObjects.at(k));
+    auto* q = kbo::As<TkboDialogControl>(objects.at(k));
     if (!q || q == d || !q->Control() || !q->AcceptChild(d)) continue;
     const double ql = q->AbsLeft(), qt = q->AbsTop();
     if (ql <= left && left < ql + q->Width() && qt <= top && top < qt + q->Height()) {

@@ -194,13 +194,13 @@ void TkboWorkspaceModel::HoverInplace(double x, double y) {
 bool TkboWorkspaceModel::DragBandEdge(double x, double y, TkboRect& announced) {
   double dx, dy;
   // Armed by hovering: the band may have been deleted since.
-  if (!FObjects.contains(SizedBand) || Step(x, y, dx, dy)) return true;
+  if (!FObjects.contains(SizedBand.get()) || Step(x, y, dx, dy)) return true;
   Modified = true;
   if (SizedBand->Vertical())
     SizedBand->SetWidth(SizedBand->Width() + dx);
   else
     SizedBand->SetHeight(SizedBand->Height() + dy);
-  FitBandToObjects(SizedBand);
+  FitBandToObjects(SizedBand.get());
   AdjustBands(true);
   Advance(dx, dy);
   announced = {SizedBand->Left(), SizedBand->Top(), SizedBand->Width(), SizedBand->Height()};
@@ -328,8 +328,9 @@ bool TkboWorkspaceModel::ScaleSelection(double x, double y, TkboRect& announced)
   const double savedWidth = s.Right - s.Left, savedHeight = s.Bottom - s.Top;
   const double kx = savedWidth > 0 ? (r.Right - r.Left) / savedWidth : 1;
   const double ky = savedHeight > 0 ? (r.Bottom - r.Top) / savedHeight : 1;
-  for (qsizetype i = 0; i < FSelectedObjects.size() && i < FRectsBeforeScale.size(); ++i) {
-    TkboComponent* c = FSelectedObjects.at(i);
+  const QList<TkboComponent*> selected = FSelectedObjects.Live();
+  for (qsizetype i = 0; i < selected.size() && i < FRectsBeforeScale.size(); ++i) {
+    TkboComponent* c = selected.at(i);
     const TkboRect& b = FRectsBeforeScale.at(i);
     c->SetLeft((b.Left - s.Left) * kx + s.Left);
     const TkboComponent* parent = c->Parent();

@@ -30,20 +30,20 @@ void TDesignerWorkspaceModel::HoverDropButton(double x, double y) {
     TkboDataSet* dataSet = BandDataSet(memo);
     if (dataSet && dataSet->FieldsCount() > 0) found = memo;
   }
-  if (found == FDropButtonMemo) return;
+  if (found == FDropButtonMemo.get()) return;
   FDropButtonMemo = found;
   Update();
 }
 
 bool TDesignerWorkspaceModel::OnDropButton(double x, double y) const {
-  if (!Objects().contains(FDropButtonMemo)) return false;
+  if (!Objects().contains(FDropButtonMemo.get())) return false;
   const double right = FDropButtonMemo->Left() + FDropButtonMemo->Width(), top = FDropButtonMemo->AbsTop();
   return right - DropButtonSize <= x && x <= right && top <= y && y <= top + DropButtonSize;
 }
 
 // Below the button, right-aligned with the text, never left of the workspace.
 void TDesignerWorkspaceModel::OpenFieldList() {
-  TkboDataSet* dataSet = BandDataSet(FDropButtonMemo);
+  TkboDataSet* dataSet = BandDataSet(FDropButtonMemo.get());
   if (!dataSet) return;
   const int y0 = ToPixel(FDropButtonMemo->AbsTop());
   const int x1 = ToPixel(FDropButtonMemo->Left() + FDropButtonMemo->Width());
@@ -59,7 +59,7 @@ void TDesignerWorkspaceModel::OpenFieldList() {
 }
 
 void TDesignerWorkspaceModel::ChooseField(const QString& field) {
-  TkboMemoView* memo = FFieldListMemo;
+  TkboMemoView* memo = FFieldListMemo.get();
   TkboDataSet* dataSet = BandDataSet(memo);
   if (CloseFieldList) CloseFieldList();
   FieldListClosed();

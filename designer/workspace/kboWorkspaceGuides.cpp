@@ -135,7 +135,7 @@ void TDesignerWorkspaceModel::CheckGuides(double& dx, double& dy, bool&) {
     AddVirtualX(p, p->AbsTop(), p->AbsLeft(), dx);
   };
   if (MouseButtonDown && MouseMode == M::dmSizeBand) {
-    if (Objects().contains(SizedBand)) SnapToHGuide(SizedBand->Top() + SizedBand->Height(), dy);
+    if (Objects().contains(SizedBand.get())) SnapToHGuide(SizedBand->Top() + SizedBand->Height(), dy);
   } else if (MouseMode == M::dmInsertObject || MouseMode == M::dmInsertLine) {
     const TkboInsertion& n = Insertion();
     SnapToVGuide(n.Left, dx);

@@ -10,7 +10,8 @@
 
 namespace {}  // namespace
 
-TkboWorkspaceModel::TkboWorkspaceModel(QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects)
+TkboWorkspaceModel::TkboWorkspaceModel(kbo::WeakList<TkboComponent>& objects,
+                                       kbo::WeakList<TkboComponent>& selectedObjects)
     : FObjects(objects), FSelectedObjects(selectedObjects) {}
 
 void TkboWorkspaceModel::SetPageDimensions(int paperWidth, int paperHeight, const TkboPageMargins& margins) {
@@ -111,8 +112,6 @@ void TkboWorkspaceModel::Lock() {
   FLocked = true;
   Mode = dmSelect;
   MouseMode = TkboDesignMode1::dmNone;
-  // The report is about to be replaced: its objects may come back at the
-  // same addresses.
   FDrawFailures.clear();
   AbandonGesture();
 }
@@ -148,6 +147,6 @@ void TkboWorkspaceModel::NotifyModified() {
 
 bool TkboWorkspaceModel::FirstDrawFailure(TkboComponent* obj) {
   if (FDrawFailures.contains(obj)) return false;
-  FDrawFailures.insert(obj);
+  FDrawFailures.append(obj);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "model/kernel/kboGeometry.h"
 #include "model/objects/kboView.h"
 #include "platform/graphics/kboGraphics.h"
+#include "platform/kernel/kboWeakList.h"
 #include "platform/ui/kboCursors.h"
 #include "platform/ui/kboShiftState.h"
 
@@ -65,13 +66,13 @@ void kboHoldBandInPlace(TkboBand* band);
 class TkboWorkspaceModel {
  public:
   // The lists are the designer's: shared, never owned.
-  TkboWorkspaceModel(QList<TkboComponent*>& objects, QList<TkboComponent*>& selectedObjects);
+  TkboWorkspaceModel(kbo::WeakList<TkboComponent>& objects, kbo::WeakList<TkboComponent>& selectedObjects);
   virtual ~TkboWorkspaceModel() = default;
   TkboWorkspaceModel(const TkboWorkspaceModel&) = delete;
   TkboWorkspaceModel& operator=(const TkboWorkspaceModel&) = delete;
 
-  QList<TkboComponent*>& Objects() const { return FObjects; }
-  QList<TkboComponent*>& SelectedObjects() const { return FSelectedObjects; }
+  kbo::WeakList<TkboComponent>& Objects() const { return FObjects; }
+  kbo::WeakList<TkboComponent>& SelectedObjects() const { return FSelectedObjects; }
   TkboPage* Page() const { return FPage; }
   virtual void SetPage(TkboPage* value) { FPage = value; }
 
@@ -142,7 +143,7 @@ class TkboWorkspaceModel {
   // The rubber band in client pixels.
   TkboRect SelectionRect{0, 0, 0, 0};
   // The text object under the mouse while Alt is held, or the one being inserted.
-  TkboComponent* InplaceObject = nullptr;
+  kbo::Weak<TkboComponent> InplaceObject;
 
   // ---- Mouse (kboWorkspaceMouse.cpp)
   // The mouse in client pixels as the widget forwards it. Nothing happens
@@ -169,7 +170,7 @@ class TkboWorkspaceModel {
   bool CheckMove(double& dx, double& dy);
   // Snapping to guides, for the report-page workspace; nothing here.
   virtual void CheckGuides(double& dx, double& dy, bool& cancel) {}
-  TkboBand* SizedBand = nullptr;
+  kbo::Weak<TkboBand> SizedBand;
   // The screen cursor the model last asked for.
   TCursor Cursor() const { return FCursor; }
   void ShowCursor(TCursor cursor);
@@ -290,7 +291,7 @@ class TkboWorkspaceModel {
   QList<TkboBand*> SortedBands() const;
   void StackBands(const QList<TkboBand*>& bands);
   void ReparentBand(TkboBand* band, bool stick);
-  void PlaceDialogControl(qsizetype index);
+  void PlaceDialogControl(const QList<TkboComponent*>& objects, qsizetype index);
   // The steps of the mouse (kboWorkspaceMouse.cpp, kboWorkspaceDrag.cpp).
   void SelectAt(int x, int y);
   void StartSelectionRect(int x, int y);
@@ -318,11 +319,11 @@ class TkboWorkspaceModel {
   void Advance(double dx, double dy);
   TShiftState FShift;
   TCursor FCursor = crDefault;
-  QList<std::pair<TkboView*, TkboAlign>> FSavedAligns;
+  QList<std::pair<kbo::Weak<TkboView>, TkboAlign>> FSavedAligns;
   QList<TkboRect> FRectsBeforeScale;
 
-  QList<TkboComponent*>& FObjects;
-  QList<TkboComponent*>& FSelectedObjects;
+  kbo::WeakList<TkboComponent>& FObjects;
+  kbo::WeakList<TkboComponent>& FSelectedObjects;
   TkboPage* FPage = nullptr;
   int FPageWidth = 0, FPageHeight = 0;
   TkboPageMargins FMargins;
@@ -340,6 +341,6 @@ class TkboWorkspaceModel {
   double FBandCaptionHeight = 5 * kboMillimetre;
   bool FLocked = false;
   TkboInsertion FInsertion;
-  QSet<TkboComponent*> FDrawFailures;
+  kbo::WeakList<TkboComponent> FDrawFailures;
   std::optional<QPoint> FPointer;
 };

@@ -74,8 +74,9 @@ void TkboWorkspaceModel::StartSelectionRect(int x, int y) {
 void TkboWorkspaceModel::SelectAt(int x, int y) {
   const double rx = x / FScale, ry = y / FScale;
   TkboComponent* hit = nullptr;
-  for (qsizetype i = FObjects.size() - 1; i >= 0 && !hit; --i) {
-    TkboComponent* c = FObjects.at(i);
+  const QList<TkboComponent*> objects = FObjects.Live();
+  for (qsizetype i = objects.size() - 1; i >= 0 && !hit; --i) {
+    TkboComponent* c = objects.at(i);
     if (kbo::As<TkboReportComponent>(c) && kboHitObject(c, rx, ry, FBandCaptionHeight)) hit = c;
   }
   if (!hit) return StartSelectionRect(x, y);
@@ -128,7 +129,7 @@ void TkboWorkspaceModel::FreeAligns() {
 
 void TkboWorkspaceModel::RestoreAligns() {
   for (const auto& [view, align] : FSavedAligns)
-    if (FObjects.contains(view)) view->SetAlign(align);
+    if (view && FObjects.contains(view.get())) view->SetAlign(align);
   FSavedAligns.clear();
 }
 
@@ -150,8 +151,8 @@ void TkboWorkspaceModel::MouseUp(TMouseButton button, TShiftState shift, int x, 
       (MouseMode == M::dmInsertObject || MouseMode == M::dmInsertLine))
     FinishInsertion();
   if (MouseMode == M::dmSelectionRect) FinishSelectionRect();
-  if (MouseMode == M::dmInplaceEdit && FObjects.contains(InplaceObject)) {
-    FSelectedObjects = {InplaceObject};
+  if (MouseMode == M::dmInplaceEdit && FObjects.contains(InplaceObject.get())) {
+    FSelectedObjects = {InplaceObject.get()};
     SelectGroups();
     Call(ShowInplaceEditor);
     MouseMode = M::dmNone;
@@ -244,7 +245,7 @@ void TkboWorkspaceModel::FinishDrag() {
       c->SetWidth(kboRound8(c->Width()));
       c->SetHeight(kboRound8(c->Height()));
     }
-  if (MouseMode == M::dmSizeBand && FObjects.contains(SizedBand))
+  if (MouseMode == M::dmSizeBand && FObjects.contains(SizedBand.get()))
     SizedBand->SetHeight(kboRound8(SizedBand->Height()));
 }
 

@@ -151,9 +151,9 @@ void TkboWorkspacePainter::DrawObjects() {
   for (TkboComponent* c : FModel.Objects())
     if (kbo::As<TkboReportComponent>(c)) DrawObject(c);
   if (FModel.MouseButtonDown) return;
-  const int count = FModel.SelectedCount();
-  for (int i = 0; i < count && i < FModel.SelectedObjects().size(); ++i)
-    DrawSelectionHandles(FModel.SelectedObjects().at(i));
+  int count = FModel.SelectedCount();
+  for (TkboComponent* c : FModel.SelectedObjects())
+    if (count-- > 0) DrawSelectionHandles(c);
 }
 
 bool TkboWorkspacePainter::Guarded(TkboComponent* obj, const std::function<void()>& draw) {

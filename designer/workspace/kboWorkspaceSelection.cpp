@@ -87,7 +87,7 @@ void TkboWorkspaceModel::RemoveFromLists(TkboComponent* obj) {
   for (TkboComponent* c : all) {
     FSelectedObjects.removeAll(c);
     FObjects.removeAll(c);
-    FDrawFailures.remove(c);
+    FDrawFailures.removeAll(c);
   }
 }
 
@@ -101,12 +101,10 @@ void TkboWorkspaceModel::DeleteObjects() {
   if (SelectedCount() == 0) return;
   QString error;
   bool deleted = false;
-  for (int i = 0; i < FSelectedObjects.size();) {
-    TkboComponent* c = FSelectedObjects.at(i);
-    if (c->AsPage() || c->AsReport() || c->Restrictions().Contains(rfDontDelete)) {
-      ++i;
-      continue;
-    }
+  // Freeing a band frees what it holds: those drop out of the walk.
+  for (const kbo::Weak<TkboComponent>& each : FSelectedObjects.References()) {
+    TkboComponent* c = each.get();
+    if (!c || c->AsPage() || c->AsReport() || c->Restrictions().Contains(rfDontDelete)) continue;
     if (c->IsAncestor()) {
       error = QStringLiteral("Could not delete %1, it was introduced in the ancestor report").arg(c->Name());
       break;

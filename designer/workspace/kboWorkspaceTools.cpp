@@ -147,7 +147,7 @@ void TDesignerWorkspaceModel::TextRelease() {
       if (kbo::As<TkboCustomMemoView>(c) && Meets(c, hit)) InplaceObject = c;
   }
   if (!InplaceObject) return;
-  SelectedObjects() = {InplaceObject};
+  SelectedObjects() = {InplaceObject.get()};
   SelectGroups();
   if (ShowInplaceEditor) ShowInplaceEditor();
 }

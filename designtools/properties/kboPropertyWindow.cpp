@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,7 +47,8 @@ QString EntryText(TObject* obj) {
 }
 
 TObject* EntryObject(const QComboBox& box, int index) {
-  return reinterpret_cast<TObject*>(box.itemData(index).value<quintptr>());
+  // Null once the object was freed.
+  return box.itemData(index).value<kbo::Weak<TObject>>().get();
 }
 
 // The property's hint: the one for the object's class where there is one.
@@ -150,7 +152,7 @@ int TkboObjectInspector::AddEntry(TObject* obj) {
   const QString text = EntryText(obj);
   int at = 0;
   while (at < FObjectsCB->count() && FObjectsCB->itemText(at).compare(text, Qt::CaseInsensitive) <= 0) ++at;
-  FObjectsCB->insertItem(at, text, QVariant::fromValue(reinterpret_cast<quintptr>(obj)));
+  FObjectsCB->insertItem(at, text, QVariant::fromValue(kbo::Weak<TObject>(obj)));
   return at;
 }
 
@@ -165,6 +167,7 @@ void TkboObjectInspector::SetSelectedObjects(const QList<TObject*>& objects) {
   // to them first, while their rows still exist.
   CommitEdit();
   FSelectedObjects = objects;
+  FShown = FSelectedObjects.size();
   if (FEditorRunning) {
     FRebuildPending = true;
     return;
@@ -204,6 +207,21 @@ void TkboObjectInspector::Inspect(const QList<TObject*>& objects) {
   SetSelectedObjects(FInspected);
 }
 
+bool TkboObjectInspector::RowsOfFreed() const {
+  if (FSelectedObjects.size() == FShown) return false;
+  if (!FFreedRebuild) {
+    FFreedRebuild = true;
+    QTimer::singleShot(0, this, [this] {
+      auto* self = const_cast<TkboObjectInspector*>(this);
+      self->FFreedRebuild = false;
+      if (!FEditorRunning && RowsOfFreed()) self->UpdateProperties();
+    });
+  }
+  return true;
+}
+
+int TkboObjectInspector::Count() const { return RowsOfFreed() ? 0 : int(FRows.size()); }
+
 void TkboObjectInspector::DropRows() {
   if (FValueList) FValueList->close();
   // clear() is an edit of its own: only after it is the text untyped again,
@@ -230,6 +248,7 @@ void TkboObjectInspector::Lock() {
   FLocked = true;
   DropRows();
   FSelectedObjects.clear();
+  FShown = 0;
   FInspected.clear();
   const auto guard = FlagScope(FUpdatingObjectsBox);
   FObjectsCB->clear();
@@ -329,7 +348,7 @@ bool TkboObjectInspector::RunEditor(F&& write) {
 }
 
 void TkboObjectInspector::CommitEdit() {
-  if (FLocked || FItemIndex < 0 || !FEdit->isModified()) return;
+  if (FLocked || FItemIndex < 0 || !FEdit->isModified() || RowsOfFreed()) return;
   FEdit->setModified(false);
   SetValue(FItemIndex, FEdit->text());
 }

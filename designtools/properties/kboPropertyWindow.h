@@ -18,6 +18,7 @@
 #include "designer/seams/kboToolWindows.h"
 #include "designtools/properties/kboPropertyRows.h"
 #include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboWeakList.h"
 
 class QComboBox;
 class QLabel;
@@ -68,7 +69,9 @@ class TkboObjectInspector : public TkboCustomInspector {
   int RowHeight() const { return FRowHeight; }
   // The rows of the current tab as the grid shows them.
   const QList<TkboInspectorRow>& Rows() const { return FRows; }
-  int Count() const { return int(FRows.size()); }
+  // None while an object the rows were made for is freed, until the
+  // rebuild that this asks for.
+  int Count() const;
   const TkboInspectorRow* Row(int index) const;
   const QString& LastProp() const { return FLastProp; }
   // 0 Properties, 1 Events.
@@ -132,8 +135,14 @@ class TkboObjectInspector : public TkboCustomInspector {
   int AddEntry(TObject* obj);
 
   TkboCustomDesigner* FDesigner;
-  QList<TObject*> FSelectedObjects;
-  QList<TObject*> FInspected;
+  // Whether an object the rows were made for was freed since (by a script
+  // run, an undo, a reload): their editors point at it.
+  bool RowsOfFreed() const;
+
+  kbo::WeakList<TObject> FSelectedObjects;
+  qsizetype FShown = 0;
+  mutable bool FFreedRebuild = false;
+  kbo::WeakList<TObject> FInspected;
   kbo::Owned<TkboPropertyList> FPropertyList;
   kbo::Owned<TkboPropertyList> FEventList;
   TkboPropertyList* FCurrentList = nullptr;

@@ -129,10 +129,15 @@ void TkboReportTreeForm::showEvent(QShowEvent* event) {
 }
 
 TkboComponent* TkboReportTreeForm::ObjectOf(const QTreeWidgetItem* node) const {
-  return FObjectOf.value(node);
+  return FObjectOf.value(node).get();
 }
 
-QTreeWidgetItem* TkboReportTreeForm::NodeOf(const TkboComponent* obj) const { return FNodeOf.value(obj); }
+// A freed object's key may come back with a new object at its address: the
+// node answers only while its own weak reference names the object.
+QTreeWidgetItem* TkboReportTreeForm::NodeOf(const TkboComponent* obj) const {
+  QTreeWidgetItem* node = FNodeOf.value(obj);
+  return node && obj && ObjectOf(node) == obj ? node : nullptr;
+}
 
 void TkboReportTreeForm::UpdateItems() {
   {

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include "designer/seams/kboToolWindows.h"
+#include "platform/kernel/kboWeakList.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,7 +26,7 @@ class TkboReportTreeForm : public TkboCustomReportTree {
 
   QTreeWidget* Tree() const { return FTree; }
   // The objects in tree order and their nodes, kept in step.
-  const QList<TkboComponent*>& Components() const { return FComponents; }
+  const kbo::WeakList<TkboComponent>& Components() const { return FComponents; }
   const QList<QTreeWidgetItem*>& Nodes() const { return FNodes; }
   TkboComponent* ObjectOf(const QTreeWidgetItem* node) const;
   QTreeWidgetItem* NodeOf(const TkboComponent* obj) const;
@@ -46,11 +47,12 @@ class TkboReportTreeForm : public TkboCustomReportTree {
 
   TkboCustomDesigner* FDesigner;
   QTreeWidget* FTree;
-  QList<TkboComponent*> FComponents;
+  kbo::WeakList<TkboComponent> FComponents;
   QList<QTreeWidgetItem*> FNodes;
-  // The same pairs by either side, for the selection of large pages.
+  // The same pairs by either side, for the selection of large pages. An
+  // object is only a key here: NodeOf confirms it through FObjectOf.
   QHash<const TkboComponent*, QTreeWidgetItem*> FNodeOf;
-  QHash<const QTreeWidgetItem*, TkboComponent*> FObjectOf;
+  QHash<const QTreeWidgetItem*, kbo::Weak<TkboComponent>> FObjectOf;
   QList<QTreeWidgetItem*> FSelectedNodes;
   // The tree's selection is being set by code.
   bool FUpdating = false;

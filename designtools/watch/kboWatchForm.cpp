@@ -13,6 +13,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboStringList.h"
+#include "script/core/zq_iinterpreter.h"
 
 namespace {
 
@@ -64,13 +65,16 @@ TkboWatchForm::TkboWatchForm(TkboCustomDesigner* designer)
 
 TkboWatchForm::~TkboWatchForm() = default;
 
+void TkboWatchForm::SetScript(TzqScript* script) { FScript = script; }
+
 TStrings& TkboWatchForm::Watches() { return *FWatches; }
 
 void TkboWatchForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QString TkboWatchForm::ValueText(const QString& expression) const {
-  if (!FScript || !FScriptRunning) return QStringLiteral("not accessible");
-  return kboEvaluateText(*FScript, expression);
+  TzqScript* script = FScript.get();
+  if (!script || !FScriptRunning) return QStringLiteral("not accessible");
+  return kboEvaluateText(*script, expression);
 }
 
 QString TkboWatchForm::WatchText(int index) const {

@@ -16,7 +16,7 @@ class TkboWatchForm : public TkboCustomWatchWindow {
   explicit TkboWatchForm(TkboCustomDesigner* designer);
   ~TkboWatchForm() override;
 
-  void SetScript(TzqScript* script) override { FScript = script; }
+  void SetScript(TzqScript* script) override;
   void SetScriptRunning(bool running) override { FScriptRunning = running; }
   void UpdateWatches() override;
   TStrings& Watches() override;
@@ -41,7 +41,9 @@ class TkboWatchForm : public TkboCustomWatchWindow {
   void ItemChanged(QListWidgetItem* item);
 
   TkboCustomDesigner* FDesigner;
-  TzqScript* FScript = nullptr;
+  // The designer's report's script; another report opened meanwhile sets
+  // its own.
+  kbo::Weak<TzqScript> FScript;
   bool FScriptRunning = false;
   kbo::Owned<TStringList> FWatches;
   QListWidget* FWatchLB;

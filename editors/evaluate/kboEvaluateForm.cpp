@@ -86,7 +86,8 @@ void TkboEvaluateForm::Evaluate() {
     // Asked again at every line, so that a finally block stops too.
     if (FStopRequested) sender->Terminate();
   };
-  const QString text = Script ? kboEvaluateText(*Script, ExpressionE->text(), onLine) : QString();
+  TzqScript* script = Script.get();
+  const QString text = script ? kboEvaluateText(*script, ExpressionE->text(), onLine) : QString();
   ResultM->setPlainText(FStopRequested ? kboGet(5504) : text);
   ExpressionE->selectAll();
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "platform/kernel/kboWeak.h"
 #include "ui_kboEvaluateForm.h"
 
 class TObject;
@@ -15,7 +16,8 @@ class TkboEvaluateForm : public QDialog, public Ui::kboEvaluateForm {
  public:
   explicit TkboEvaluateForm(QWidget* parent = nullptr);
 
-  TzqScript* Script = nullptr;
+  // The paused script; null once it is gone.
+  kbo::Weak<TzqScript> Script;
   bool IsWatch = false;
   // Enter outside watch mode: the value of the expression into the result,
   // the expression selected for the next one. While it runs the window

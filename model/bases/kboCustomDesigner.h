@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/kernel/kboWeakList.h"
+
 class TStrings;
 class TkboComponent;
 class TkboPage;
@@ -42,9 +44,11 @@ class TkboCustomDesigner : public QWidget {
   bool IsPreviewDesigner() const { return FIsPreviewDesigner; }
   bool Modified() const { return FModified; }
   TkboPage* Page() const { return FPage; }
-  // The objects of the page being edited, and the selection.
-  QList<TkboComponent*>& Objects() { return FObjects; }
-  QList<TkboComponent*>& SelectedObjects() { return FSelectedObjects; }
+  // The objects of the page being edited, and the selection. A script run
+  // or an edit may free any of them while they are listed: a freed one drops
+  // out of both.
+  kbo::WeakList<TkboComponent>& Objects() { return FObjects; }
+  kbo::WeakList<TkboComponent>& SelectedObjects() { return FSelectedObjects; }
   // The outermost window around the panel that holds the designer's controls
   // when it is shown in a panel; null otherwise.
   QWidget* HostForm() const { return FHostForm; }
@@ -60,8 +64,8 @@ class TkboCustomDesigner : public QWidget {
   bool FIsPreviewDesigner;
   bool FModified = false;
   TkboPage* FPage = nullptr;
-  QList<TkboComponent*> FObjects;
-  QList<TkboComponent*> FSelectedObjects;
+  kbo::WeakList<TkboComponent> FObjects;
+  kbo::WeakList<TkboComponent> FSelectedObjects;
   QPointer<QWidget> FHostForm;
 };
 

@@ -139,7 +139,8 @@ TEST_F(DesignerFormTest, AReportWithoutPagesGetsDataAndPage1AndShowsPage1) {
   EXPECT_FALSE(form.MainWindow()->isWindow());
   EXPECT_TRUE(form.MainWindow()->isVisible());
   // Objects: the page's objects, then the report and the page, the page selected.
-  EXPECT_EQ(form.Objects().mid(form.Objects().size() - 2), QList<TkboComponent*>({Report, form.Page()}));
+  EXPECT_EQ(form.Objects().Live().mid(form.Objects().size() - 2),
+            QList<TkboComponent*>({Report, form.Page()}));
   EXPECT_EQ(form.SelectedObjects(), QList<TkboComponent*>({form.Page()}));
 }
 

@@ -122,6 +122,37 @@ TEST_F(DesignerPreviewTest, TheSelectionComesBackWithTheObjects) {
   EXPECT_TRUE(form.Objects().contains(form.SelectedObjects().first()));
 }
 
+// The designer's views keep the objects of the report through the run: its
+// script cannot free them, so what the window paints behind the preview
+// stays alive.
+TEST_F(DesignerPreviewTest, TheRunCannotFreeTheObjectsTheDesignerShows) {
+  TkboDesignerForm& form = Open(QStringLiteral("begin\n  Memo1.Free;\nend."));
+  QApplication::processEvents();
+  TkboComponent* memo = Report->FindObject(QStringLiteral("Memo1"));
+  form.SelectedObjects() = {memo};
+  form.Core().AnnounceSelection(nullptr);
+  bool painted = false;
+  auto* timer = new QTimer(Form);
+  QObject::connect(timer, &QTimer::timeout, Form, [&, timer] {
+    QWidget* window = Report->PreviewForm();
+    if (!window || !window->isVisible() || Report->Preparing() || Report->Timer()->isActive()) return;
+    EXPECT_TRUE(form.SelectedObjects().contains(memo));
+    // What an expose of the window behind the preview does.
+    form.grab();
+    painted = true;
+    window->close();
+    timer->stop();
+  });
+  timer->start(10);
+  form.Commands().View().PreviewCmdExecute();
+  EXPECT_TRUE(painted);
+  ASSERT_EQ(Dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(
+      Dialogs.Messages[0].Text.contains(QStringLiteral("Memo1 cannot be freed while its report runs")))
+      << Dialogs.Messages[0].Text.toStdString();
+  EXPECT_TRUE(Report->FindObject(QStringLiteral("Memo1")));
+}
+
 TEST_F(DesignerPreviewTest, StartedOnTheCodePageItComesBackThere) {
   TkboDesignerForm& form = Open(QString::fromLatin1(ChangingScript));
   form.SetPage(nullptr);

@@ -317,7 +317,7 @@ class WorkspaceDialogControls : public ::testing::Test {
   QPoint OnForm(TkboDialogControl* c) const { return c->Control()->mapTo(dialog->Form(), QPoint(0, 0)); }
 
   TestDesigner designer;
-  QList<TkboComponent*> objects, selected;
+  kbo::WeakList<TkboComponent> objects, selected;
   TkboWorkspaceModel model;
   TkboDialogPage* dialog;
   TTestPanel* panel;

@@ -44,7 +44,7 @@ class WorkspaceMouse : public ::testing::Test {
     w.Designer.UpdateObjects();
     return obj;
   }
-  QList<TkboComponent*>& Selection() { return w.Designer.SelectedObjects(); }
+  kbo::WeakList<TkboComponent>& Selection() { return w.Designer.SelectedObjects(); }
 
   WorkspaceWindow w;
   TkboWorkspaceModel& m;
@@ -329,7 +329,7 @@ TEST_F(WorkspaceMouse, ABandDeletedAfterItsEdgeWasArmedIsLeftAlone) {
   mouse.Move(500, 40);
   mouse.Release(500, 40);
   EXPECT_EQ(m.MouseMode, M::dmNone);
-  EXPECT_EQ(m.SizedBand, nullptr);
+  EXPECT_EQ(m.SizedBand.get(), nullptr);
 }
 
 TEST_F(WorkspaceMouse, ScalingByTheRightBottomHandleScalesAboutTheBox) {
@@ -508,7 +508,7 @@ TEST_F(WorkspaceMouse, AltOverATextArmsTheInplaceEditor) {
   mouse.Press(60, 65);
   mouse.Release(60, 65);
   EXPECT_EQ(Selection(), QList<TkboComponent*>{w.Memo});
-  EXPECT_EQ(m.InplaceObject, w.Memo);
+  EXPECT_EQ(m.InplaceObject.get(), w.Memo);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(m.MouseMode, M::dmNone);
 }

@@ -195,7 +195,9 @@ TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
   broken->SetBounds(0, 200, 50, 50);
   // Drawn first: the objects after it must still draw.
   w.Designer.UpdateObjects();
-  w.Designer.Objects().move(w.Designer.Objects().indexOf(broken), 0);
+  QList<TkboComponent*> objects = w.Designer.Objects();
+  objects.move(objects.indexOf(broken), 0);
+  w.Designer.Objects() = objects;
   QStringList reports;
   w.Model().ReportDrawError = [&reports](const QString& text) { reports << text; };
   const QImage image = w.Paint(QRect(0, 0, 200, 600));
@@ -204,6 +206,23 @@ TEST(WorkspacePaint, FailingObjectShowsItsErrorMarkAndIsReportedOnce) {
   EXPECT_EQ(At(image, 23, 100), PaintBlack);        // the memo's corner mark
   w.Paint(QRect(0, 0, 200, 600));
   EXPECT_EQ(reports, QStringList{QStringLiteral("Broken1: broken")});
+}
+
+// An object freed by a path other than the designer's own delete (another
+// report's script with a handle to it, a host program) drops out of what the
+// workspace lists, selects and paints.
+TEST(WorkspacePaint, AFreedObjectDropsOutOfTheListsAndThePaint) {
+  WorkspaceWindow w;
+  w.Model().SetShowGrid(false);
+  w.Select({w.Memo});
+  ASSERT_EQ(w.Designer.SelectedObjects().size(), 1);
+  const qsizetype listed = w.Designer.Objects().size();
+  TObject::Free(w.Memo);
+  EXPECT_TRUE(w.Designer.SelectedObjects().isEmpty());
+  EXPECT_EQ(w.Designer.Objects().size(), listed - 1);
+  EXPECT_FALSE(w.Designer.Objects().contains(nullptr));
+  w.Paint(QRect(0, 0, 200, 600));
+  w.Model().MouseMove({}, 20, 100);
 }
 
 // Coordinates no pixel can hold, as a damaged file may have them.

@@ -131,7 +131,7 @@ TEST_F(WorkspaceTools, TextToolEditsTheTextUnderASmallDrag) {
   // 4 x 40 pixels inside the memo (20..220, 100..160 at scale 2).
   DragPixels(40, 110, 44, 150);
   EXPECT_EQ(inserts, 0);
-  EXPECT_EQ(m.InplaceObject, w.Memo);
+  EXPECT_EQ(m.InplaceObject.get(), w.Memo);
   EXPECT_TRUE(w.Designer.SelectedObjects() == QList<TkboComponent*>{w.Memo});
   EXPECT_FALSE(m.MouseButtonDown);
 }
@@ -168,7 +168,7 @@ TEST_F(WorkspaceTools, TextToolDrawsANewTextOnTheGrid) {
     EXPECT_DOUBLE_EQ(seen.Top, grid(300) / 2);
     EXPECT_DOUBLE_EQ(seen.Width, (grid(540) - grid(500)) / 2);
     EXPECT_DOUBLE_EQ(seen.Height, (grid(320) - grid(300)) / 2);
-    EXPECT_EQ(wm.InplaceObject, created);
+    EXPECT_EQ(wm.InplaceObject.get(), created);
     EXPECT_EQ(wm.Insertion().ComponentClass, nullptr);
   }
 }

@@ -242,6 +242,26 @@ TEST_F(InspectorTest, LockingDropsTypedTextAndTheRowsBeforeTheObjectsGo) {
   EXPECT_GT(Inspector->Count(), 0);
 }
 
+// An object freed while its rows show, with no lock before (a path other
+// than the designer's own edits): its rows go, what was typed for it is
+// written nowhere, and the next turn of the event loop shows the rest.
+TEST_F(InspectorTest, AFreedObjectsRowsGoWithoutALock) {
+  Select({Memo, Memo2});
+  Type(QStringLiteral("Width"), QStringLiteral("44"));
+  TObject::Free(Memo);
+  Memo = nullptr;
+  EXPECT_EQ(Inspector->Count(), 0);
+  Grid()->repaint();
+  FocusOut(Edit());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Memo2->Width(), 100) << "the typed text went nowhere";
+  QCoreApplication::processEvents();
+  EXPECT_GT(Inspector->Count(), 0) << "the memo left shows its rows";
+  EXPECT_EQ(Edit()->text(), "100");
+  const int entries = Inspector->ObjectsBox()->count();
+  for (int i = 0; i < entries; ++i) Inspector->ObjectsBox()->setCurrentIndex(i);
+}
+
 TEST_F(InspectorTest, TheDialogButtonAndEnterOnADialogRowRunTheEditor) {
   Select({Memo});
   // Without a dialog the editor moves to the next value.

@@ -143,6 +143,20 @@ TEST_F(ReportTreeTest, RebuildKeepsNodesAndObjectsInStep) {
     EXPECT_EQ(Tree->NodeOf(Tree->Components()[i]), Tree->Nodes()[i]);
 }
 
+// Before the tree is rebuilt, the node of a freed object names nothing: a
+// click on it hands the designer no freed object.
+TEST_F(ReportTreeTest, TheNodeOfAFreedObjectSelectsNothing) {
+  QTreeWidgetItem* node = Node(Shape1);
+  ASSERT_TRUE(node);
+  TObject::Free(Shape1);
+  EXPECT_EQ(Tree->ObjectOf(node), nullptr);
+  Tree->Tree()->clearSelection();
+  node->setSelected(true);
+  Node(Memo)->setSelected(true);
+  EXPECT_EQ(Designer.SelectedObjects(), (QList<TkboComponent*>{Memo}));
+  EXPECT_EQ(Tree->Components().size(), Tree->Nodes().size() - 1);
+}
+
 TEST_F(ReportTreeTest, MemoDroppedOnAnotherBandMovesThere) {
   SelectNodes({Memo});
   Drop(Header);
