@@ -116,6 +116,8 @@ class TkboPreviewForm : public QWidget,
   // close is tried again once it is over.
   bool FormCloseQuery();
   void FormClose();
+  // Stops a running report, else a page drawing over several paints, else
+  // closes the window.
   void CancelBClick();
   // Escape: leaves full screen, else stops a running search, else Cancel.
   void EscapeKey();

@@ -263,6 +263,8 @@ void TkboPreviewForm::FormClose() {
 void TkboPreviewForm::CancelBClick() {
   if (Preview()->Running())
     Preview()->Cancel();
+  else if (Preview()->Drawing())
+    Preview()->StopDrawing();
   else
     close();
 }
