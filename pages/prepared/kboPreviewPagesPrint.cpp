@@ -268,7 +268,8 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   } else {
     PrintPass(job);
   }
-  if (job.DocumentOpen) {
+  // A cancelled job is dropped (by the guard above), not sent half-printed.
+  if (job.DocumentOpen && !report->Terminated()) {
     job.DocumentOpen = false;
     printer->EndDoc();
   }

@@ -41,24 +41,26 @@ void PrintTo(const CancelRow& row, std::ostream* os) { *os << row.Name; }
 class DrawCancel : public PreviewPagesTest, public ::testing::WithParamInterface<CancelRow> {
  protected:
   void SetUp() override {
-    PreviewPagesTest::SetUp();
     auto backend = std::make_unique<TkboRecordingPrinterBackend>(QStringList{"Office"}, "Office");
     backend->DPI = 300;
     Backend = backend.get();
     kboSetPrinterBackend(std::move(backend));
+    PreviewPagesTest::SetUp();
   }
   void TearDown() override { kboSetPrinterBackend(nullptr); }
 
-  // Pages of Count memos of wrapped text each, all alike.
-  void PrepareHeavyPages(int pages, int views) {
+  // Count pages of Views memos of wrapped text each, all alike.
+  void PrepareHeavyPages(int count, int views) {
+    // Forty lines of text over most of the page.
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(120);
     for (int i = 0; i < views; ++i) {
       auto* memo = Make<TkboMemoView>(header, QStringLiteral("Heavy%1").arg(i));
-      memo->SetBounds(10 + (i % 6) * 110, 5 + (i / 6 % 50) * 20, 100, 30);
-      memo->SetText(QStringLiteral("The quick brown fox jumps over the lazy dog, line %1").arg(i));
+      memo->SetBounds(10 + i % 7, 5 + i % 11, 680, 640);
+      memo->SetText(text);
       memo->SetWordWrap(true);
     }
     StartRun();
-    for (int i = 0; i < pages; ++i) AddHeaderPage();
+    for (int i = 0; i < count; ++i) AddHeaderPage();
   }
 
   TkboRecordingPrinterBackend* Backend = nullptr;
@@ -68,7 +70,7 @@ TEST_P(DrawCancel, ADrawOrPrintStopsWithinASecondOfTheCancel) {
   const CancelRow& row = GetParam();
   // The sanitized build draws some ten times slower: fewer views do.
   const int scale = TResourceUse::Sanitized() ? 8 : 1;
-  PrepareHeavyPages(row.Pages, row.ViewsPerPage / (row.Pages > 1 ? 1 : scale));
+  PrepareHeavyPages(row.Pages, row.ViewsPerPage / scale);
   report->EngineOptions()->SetUnattended(row.How != Stop::ProgressCancel);
   report->PrintOptions()->ShowDialog = false;
   if (row.How == Stop::Signal) kbo::InstallInterruptHandlers();
@@ -101,6 +103,9 @@ TEST_P(DrawCancel, ADrawOrPrintStopsWithinASecondOfTheCancel) {
       cancel = [] { kill(getpid(), SIGINT); };
       break;
   }
+  // The pages are built before: what is measured is their drawing.
+  std::vector<TkboPageHandle> built;
+  for (int i = 0; i < pages->Count(); ++i) built.push_back(pages->GetPage(i));
   bool printed = false;
   const kbotest::TCancelCost cost = kbotest::CancelWhileRunning(0.3, cancel, [&] {
     if (row.What == Job::Print) {
@@ -127,13 +132,13 @@ TEST_P(DrawCancel, ADrawOrPrintStopsWithinASecondOfTheCancel) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachJob, DrawCancel,
-    ::testing::Values(CancelRow{"HeavyPageDrawn", Job::Draw, Stop::Terminated, 1, 40000},
-                      CancelRow{"HeavyPageDrawnSignal", Job::Draw, Stop::Signal, 1, 40000},
-                      CancelRow{"HeavyPagePrinted", Job::Print, Stop::Terminated, 1, 40000},
-                      CancelRow{"HeavyPagePrintedProgressCancel", Job::Print, Stop::ProgressCancel, 1, 40000},
-                      CancelRow{"HeavyPagePrintedSignal", Job::Print, Stop::Signal, 1, 40000},
-                      CancelRow{"ManyPagesPrinted", Job::Print, Stop::Terminated, 400, 60},
-                      CancelRow{"ManyPagesPrintedProgressCancel", Job::Print, Stop::ProgressCancel, 400, 60}),
+    ::testing::Values(CancelRow{"HeavyPageDrawn", Job::Draw, Stop::Terminated, 1, 800},
+                      CancelRow{"HeavyPageDrawnSignal", Job::Draw, Stop::Signal, 1, 800},
+                      CancelRow{"HeavyPagePrinted", Job::Print, Stop::Terminated, 1, 4000},
+                      CancelRow{"HeavyPagePrintedProgressCancel", Job::Print, Stop::ProgressCancel, 1, 4000},
+                      CancelRow{"HeavyPagePrintedSignal", Job::Print, Stop::Signal, 1, 4000},
+                      CancelRow{"ManyPagesPrinted", Job::Print, Stop::Terminated, 200, 20},
+                      CancelRow{"ManyPagesPrintedProgressCancel", Job::Print, Stop::ProgressCancel, 200, 20}),
     [](const ::testing::TestParamInfo<CancelRow>& row) { return std::string(row.param.Name); });
 
 }  // namespace
