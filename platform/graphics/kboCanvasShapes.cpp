@@ -134,8 +134,10 @@ class FigureSpans {
 
   RowSpan Row(int r) const {
     RowSpan s;
-    const int q = r < FCH ? r : r >= FH - FCH ? FH - 1 - r : -1;  // row of the corner quarter
-    if (q < 0) return s;  // a straight side: column 0 only
+    // The row of the corner quarter; none on a straight side, which is
+    // column 0 only.
+    const int q = r < FCH ? r : r >= FH - FCH ? FH - 1 - r : -1;
+    if (q < 0) return s;
     int lo = INT_MAX, hi = INT_MIN;
     const auto mark = [&](int col) {
       col = std::clamp(col, 0, FCW - 1);

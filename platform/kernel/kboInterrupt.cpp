@@ -15,7 +15,8 @@ namespace {
 std::atomic<int> gInterrupt{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-struct sigaction gOldInt{}, gOldTerm{};
+// The handlers replaced (zero-initialised, as every global).
+struct sigaction gOldInt, gOldTerm;
 bool gInstalled = false;
 // The pipe that wakes an event loop: the handler writes, the loop reads.
 int gWake[2] = {-1, -1};
@@ -63,7 +64,7 @@ QString InterruptedText() {
 void InstallInterruptHandlers() {
   if (gInstalled) return;
   if (gWake[0] < 0 && ::pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
-  struct sigaction action{};
+  struct sigaction action = {};
   action.sa_handler = OnInterruptSignal;
   sigemptyset(&action.sa_mask);
   // A system call the signal breaks goes on: the work notices at its next check.

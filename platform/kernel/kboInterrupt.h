@@ -20,7 +20,7 @@ void ClearInterrupt();
 QString InterruptedText();
 // SIGINT and SIGTERM set the request and do nothing else, so that the work in
 // progress ends at its next check and the program leaves in order. A second
-// signal of the same kind ends the process at once, as without handlers.
+// handled signal ends the process at once, as it would without handlers.
 void InstallInterruptHandlers();
 // Puts back the handlers InstallInterruptHandlers replaced.
 void RestoreInterruptHandlers();

@@ -179,7 +179,12 @@ void TkboPreviewWorkspace::ResumeLater(int index, int view, int last) {
     if (RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1)))
       left += QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1);
   }
-  FResume = {index, view, FPaintedLeft, FPaintedTop, Zoom, ClientRect().size(),
+  FResume = {index,
+             view,
+             FPaintedLeft,
+             FPaintedTop,
+             Zoom,
+             ClientRect().size(),
              left & QRect(QPoint(0, 0), ClientRect().size())};
   // After the events that came meanwhile: Escape may stop the draw.
   QTimer::singleShot(0, this, [this] {
@@ -192,8 +197,8 @@ void TkboPreviewWorkspace::StopDrawing() {
   const int pageNo = FResume.Page + 1;
   FResume = {};
   if (auto* status = dynamic_cast<TkboMessageTextForm*>(window()))
-    status->SetMessageText(QStringLiteral("Page %1 was not drawn to the end: drawing was stopped.").arg(pageNo),
-                           false);
+    status->SetMessageText(
+        QStringLiteral("Page %1 was not drawn to the end: drawing was stopped.").arg(pageNo), false);
 }
 
 void TkboPreviewWorkspace::DrawActiveFrame() {

@@ -116,10 +116,9 @@ class TkboPreviewForm : public QWidget,
   // close is tried again once it is over.
   bool FormCloseQuery();
   void FormClose();
-  // Stops a running report, else a page drawing over several paints, else
-  // closes the window.
   void CancelBClick();
-  // Escape: leaves full screen, else stops a running search, else Cancel.
+  // Escape: leaves full screen, else stops a running search, else a page
+  // drawing over several paints, else Cancel.
   void EscapeKey();
   void FullScreenBtnClick() { SwitchToFullScreen(); }
   void OutlineBClick();

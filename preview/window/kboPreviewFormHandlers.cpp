@@ -263,8 +263,6 @@ void TkboPreviewForm::FormClose() {
 void TkboPreviewForm::CancelBClick() {
   if (Preview()->Running())
     Preview()->Cancel();
-  else if (Preview()->Drawing())
-    Preview()->StopDrawing();
   else
     close();
 }
@@ -274,6 +272,8 @@ void TkboPreviewForm::EscapeKey() {
     SwitchToFullScreen();
   else if (Preview()->Searching())
     Preview()->StopSearch();
+  else if (Preview()->Drawing())
+    Preview()->StopDrawing();
   else
     CancelBClick();
 }

@@ -63,9 +63,9 @@ TEST_P(EngineCancel, ARunStopsWithinASecondOfTheCancel) {
     case Loop::Event:
       master->SetRowCount(1);
       master->OnBeforePrint = QStringLiteral("MasterBefore");
-      report->GetScriptText()->SetText(QStringLiteral(
-          "var n: Integer;\nprocedure MasterBefore(Sender: TkboComponent);\n"
-          "begin\n  repeat n := n + 1 until n < 0;\nend;\nbegin\nend."));
+      report->GetScriptText()->SetText(
+          QStringLiteral("var n: Integer;\nprocedure MasterBefore(Sender: TkboComponent);\n"
+                         "begin\n  repeat n := n + 1 until n < 0;\nend;\nbegin\nend."));
       break;
     case Loop::RowCount:
       // Some 10 pages a thousand rows: the engine's page limit lies far beyond.
@@ -88,7 +88,8 @@ TEST_P(EngineCancel, ARunStopsWithinASecondOfTheCancel) {
     case Stop::PreviewCancel:
       // The preview's Cancel: a click the window's event loop delivers.
       cancel = [this] {
-        QMetaObject::invokeMethod(qApp, [this] { report->SetTerminated(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [this] { report->SetTerminated(true); }, Qt::QueuedConnection);
       };
       break;
     case Stop::ProgressCancel:
@@ -208,6 +209,8 @@ TEST_P(UnattendedProgram, ASignalEndsItInOrderWithinASecond) {
 INSTANTIATE_TEST_SUITE_P(EachSignal, UnattendedProgram,
                          ::testing::Values(SignalRow{"Interrupt", SIGINT, "Stopped on request (SIGINT)"},
                                            SignalRow{"Terminate", SIGTERM, "Stopped on request (SIGTERM)"}),
-                         [](const ::testing::TestParamInfo<SignalRow>& row) { return std::string(row.param.Name); });
+                         [](const ::testing::TestParamInfo<SignalRow>& row) {
+                           return std::string(row.param.Name);
+                         });
 
 }  // namespace

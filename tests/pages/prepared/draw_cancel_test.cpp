@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <atomic>
 
-#include "model/util/kboProgress.h"
 #include "model/report/kboPrintOptions.h"
+#include "model/util/kboProgress.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
@@ -115,7 +115,8 @@ TEST_P(DrawCancel, ADrawOrPrintStopsWithinASecondOfTheCancel) {
     QImage window(800, 600, QImage::Format_RGB32);
     TCanvas canvas(&window);
     const kbo::StopCheck check([&drawStopped] { return drawStopped.load(); });
-    for (int i = 0; i < pages->Count() && !kbo::StopCheck::Stopping(); ++i) pages->DrawPage(i, &canvas, 1, 1, 0, 0);
+    for (int i = 0; i < pages->Count() && !kbo::StopCheck::Stopping(); ++i)
+      pages->DrawPage(i, &canvas, 1, 1, 0, 0);
   });
   ASSERT_TRUE(cost.Fired) << "the job ended before the cancel";
   RecordProperty("CpuAfterCancel", std::to_string(cost.CpuAfterCancel));
