@@ -14,16 +14,15 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
 
-#include "model/util/kboProgress.h"
 #include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/cancel_after.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/report_cancels.h"
 #include "tests/resource_use.h"
 
 namespace {
@@ -93,18 +92,10 @@ TEST_P(EngineCancel, ARunStopsWithinASecondOfTheCancel) {
       };
       break;
     case Stop::ProgressCancel:
-      cancel = [this] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-              ASSERT_NE(report->ProgressWindow(), nullptr);
-              report->ProgressWindow()->findChild<QPushButton*>()->click();
-            },
-            Qt::QueuedConnection);
-      };
+      cancel = kbotest::ProgressWindowCancel(report.get());
       break;
     case Stop::Signal:
-      cancel = [] { kill(getpid(), SIGINT); };
+      cancel = kbotest::InterruptSignal();
       break;
   }
 

@@ -4,14 +4,9 @@
 // report's Terminated (another thread), by the print progress window's
 // Cancel (a click the event loop delivers) or by SIGINT; a printed report of
 // many pages stops the same way. What was printed is dropped.
-#include <signal.h>
-
-#include <QApplication>
-#include <QPushButton>
 #include <atomic>
 
 #include "model/report/kboPrintOptions.h"
-#include "model/util/kboProgress.h"
 #include "pages/printer/kboPrinter.h"
 #include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
@@ -19,6 +14,7 @@
 #include "platform/kernel/kboScopeGuard.h"
 #include "tests/cancel_after.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
+#include "tests/report_cancels.h"
 #include "tests/resource_use.h"
 
 namespace draw_cancel {
@@ -89,18 +85,10 @@ TEST_P(DrawCancel, ADrawOrPrintStopsWithinASecondOfTheCancel) {
       };
       break;
     case Stop::ProgressCancel:
-      cancel = [this] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-              ASSERT_NE(report->ProgressWindow(), nullptr);
-              report->ProgressWindow()->findChild<QPushButton*>()->click();
-            },
-            Qt::QueuedConnection);
-      };
+      cancel = kbotest::ProgressWindowCancel(report);
       break;
     case Stop::Signal:
-      cancel = [] { kill(getpid(), SIGINT); };
+      cancel = kbotest::InterruptSignal();
       break;
   }
   // The pages are built before: what is measured is their drawing.
