@@ -171,11 +171,15 @@ std::vector<CostRow> CostRows() {
       // hundred million of them across, of which a window shows 800.
       Drawn("WideCentredGradient",
             [](PageUnderTest& p) { Gradient(AddView(p, -50'000'000, 0, 100'000'000, 500), gsHorizCenter); }),
-      // An ellipse and a rounded rectangle a hundred million pixels high, of which
-      // a window shows the top: the outline is found for the rows shown.
-      Drawn("TallEllipse", [](PageUnderTest& p) { AddShape(p, skEllipse, 500, 100'000'000); }),
-      Drawn("WideTallRoundRectangle",
-            [](PageUnderTest& p) { AddShape(p, skRoundRectangle, 100'000'000, 100'000'000); }),
+      // An ellipse and a rounded rectangle ten million pixels high, of which
+      // a window shows the top: the outline is found for the rows shown, in
+      // far less than the outline of the whole height would take (a table
+      // of 10 million rows, 80 MB).
+      {"TallEllipse", [](PageUnderTest& p) { AddShape(p, skEllipse, 500, 10'000'000); }, QString(), QString(),
+       0.25, 64},
+      {"WideTallRoundRectangle",
+       [](PageUnderTest& p) { AddShape(p, skRoundRectangle, 10'000'000, 10'000'000); }, QString(), QString(),
+       0.25, 64},
       Drawn("SharedPicturePlain", SharedPicture([](TkboPictureView*) {})),
       Drawn("SharedPictureTransparent", SharedPicture([](TkboPictureView* v) {
               v->SetTransparent(true);
