@@ -244,7 +244,7 @@ void TkboEngine::RunVerticalBands(QList<TkboBand*> bands) {
       RunVerticalBands(band->SubBands());
       if (band->FooterAfterEach) ShowBand(band->Footer);
       dataSet->Next();
-      if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
+      if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->CancelRequested()) break;
     }
     // An empty run opened no group and showed no header.
     if (printed) {

@@ -109,7 +109,7 @@ void TkboEngine::ShowDataBand(TkboDataBand* band, DataRow& row) {
     }
     if (!band->Group && band->KeepTogether && !headerBlock) EndKeep(band);
     dataSet->Next();
-    if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->Terminated()) break;
+    if ((band->RowCount() != 0 && band->LineN > band->RowCount()) || report->CancelRequested()) break;
   }
   if (band->IsDestroying()) return;
   // Closes the last row of band columns.

@@ -85,7 +85,7 @@ void TkboEngine::SplitBand(TkboBand* band) {
   while (!pending.Views.isEmpty()) {
     pending.Shifted.clear();
     ProcessMessages();
-    if (report->Terminated()) break;
+    if (report->CancelRequested()) break;
     std::vector<std::pair<double, double>> before;
     for (TkboComponent* w : pending.Views) before.emplace_back(w->Top(), w->Height());
     QList<TkboComponent*> part;

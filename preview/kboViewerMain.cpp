@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboRes.h"
 #include "platform/io/kboIniFile.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/values/kboSysUtils.h"
 #include "preview/layout/kboDock.h"
 
@@ -77,6 +79,22 @@ QStringList FilesNotOpened(const QStringList& arguments) {
   return notOpened;
 }
 
+// Ctrl+C or a stop from the session (SIGINT, SIGTERM): what draws, prints or
+// runs stops at its next check (kbo::Interrupted), and the program leaves its
+// event loops in order, never in the middle of a write, with the shell's
+// code for the signal.
+void LeaveOnInterrupt() {
+  kbo::InstallInterruptHandlers();
+  const int wake = kbo::InterruptWakeDescriptor();
+  if (wake < 0) return;
+  auto* notifier = new QSocketNotifier(wake, QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+    notifier->setEnabled(false);
+    std::fprintf(stderr, "%s\n", qPrintable(kbo::InterruptedText()));
+    QCoreApplication::exit(128 + kbo::InterruptSignal());
+  });
+}
+
 }  // namespace
 
 TkboPreviewButtons kboViewerWithheldButtons(const QByteArray& editOptIn) {
@@ -140,6 +158,7 @@ std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments) {
 
 int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend) {
   kboSetPrinterBackend(std::move(printerBackend));
+  LeaveOnInterrupt();
   std::unique_ptr<TkboViewer> viewer = kboStartViewer(QCoreApplication::arguments());
   // Start-up check for the test suite: report the window and leave.
   if (qEnvironmentVariableIsSet("KBO_QUIT_AFTER_START")) {

@@ -44,7 +44,7 @@ TkboPreviewButtons kboViewerWithheldButtons(const QByteArray& editOptIn);
 std::unique_ptr<TkboViewer> kboStartViewer(const QStringList& arguments);
 
 // The program: installs the printer backend, starts the viewer on the
-// application's arguments and runs the event loop until the window closes.
-// With KBO_QUIT_AFTER_START set it prints the window's title and leaves at
-// once.
+// application's arguments and runs the event loop until the window closes,
+// or until SIGINT or SIGTERM (then it answers 128 + the signal). With
+// KBO_QUIT_AFTER_START set it prints the window's title and leaves at once.
 int kboRunViewer(std::unique_ptr<TkboPrinterBackend> printerBackend);

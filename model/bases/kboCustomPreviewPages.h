@@ -101,6 +101,15 @@ class TkboCustomPreviewPages : public TObject {
   virtual void ModifyPage(int index, TkboReportPage* page) = 0;
   virtual void DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                         double offsetY) = 0;
+  // A draw of a page in slices, each in a paint of its own: the next
+  // DrawPage starts at the view FirstView of the page (in its order, with
+  // the background already drawn) and says in StoppedAt where a
+  // kbo::StopCheck stopped it, or -1 when it drew to the end.
+  struct TDrawSlice {
+    int FirstView = 0;
+    int StoppedAt = -1;
+  };
+  TDrawSlice DrawSlice;
   // Hit test and click handling at a mouse position on page Index, in the
   // device coordinates of the offsets; Cursor comes back as the number of
   // the one to show (the preview maps it through the cursor table).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/kernel/kboComponent.h"
 #include "model/xml/kboXMLSerializer.h"
 #include "platform/graphics/kboPixelBudget.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/kernel/kboWeak.h"
 #include "platform/ui/kboEvents.h"
@@ -224,9 +226,14 @@ class TkboReport : public TkboComponent {
   // The datasets a run opens: the process-wide list or EnabledDataSets.
   void GetActiveDatasetList(TStrings& list) const;
 
-  // Set to stop a running preparation.
-  bool Terminated() const { return FTerminated; }
+  // Set to stop a running preparation, print or export; from any thread.
+  // A process asked to stop (kbo::Interrupted) stops every report.
+  bool Terminated() const { return FTerminated || kbo::Interrupted(); }
   virtual void SetTerminated(bool value);
+  // Terminated, asked by a long loop of a run, print or export: an attended
+  // one first lets the windows answer now and then (at most every 100 ms),
+  // so that a Cancel in the preview or the progress window is seen.
+  bool CancelRequested();
   // The template changed in the designer.
   bool Modified() const { return FModified; }
   void SetModified(bool value) { FModified = value; }
@@ -574,7 +581,7 @@ class TkboReport : public TkboComponent {
   TStringList FDrillState;
 
   QString FFileName;
-  bool FTerminated = false;
+  std::atomic<bool> FTerminated = false;
   bool FModified = false;
   bool FTearingDown = false;
   bool FReloading = false;

@@ -101,6 +101,11 @@ bool TkboReport::PrepareReport(bool clearLastReport) {
   FTerminated = false;
   bool done = false;
   if (CheckDataSets()) done = FEngineOptions->DestroyForms() ? RunOnInternalCopy() : RunPreparation();
+  // Nobody watches an unattended run: its log must say why it ended early.
+  if (kbo::Interrupted() && FEngineOptions->Unattended()) {
+    done = false;
+    FErrors.Add(kbo::InterruptedText() + QStringLiteral(": the report was not finished."));
+  }
   if (FErrors.Count() > 0) {
     kboReportErrors(this);
     return false;
@@ -114,7 +119,7 @@ bool TkboReport::RunPreparation() {
     if (!PrepareScript()) return false;
     if (OnAfterScriptCompile) OnAfterScriptCompile(this);
     if (const TzqStatement* main = FScript->RootStatement(); main && main->Count() > 0) FScript->Execute();
-    if (!FTerminated && RunEngineOnce(true, false, nullptr)) {
+    if (!Terminated() && RunEngineOnce(true, false, nullptr)) {
       if (OnEndDoc) OnEndDoc(this);
       return true;
     }

@@ -2,6 +2,7 @@
 // its environment: the settings file, the program folder and the printer.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 
 #include "model/bases/kboCustomEngine.h"
@@ -79,6 +80,16 @@ QString TkboReport::GetApplicationFolder() const {
 void TkboReport::SelectPrinter() { kboSelectPrinter(FPrintOptions->Printer); }
 
 void TkboReport::ProcessMessages() const { QCoreApplication::processEvents(); }
+
+bool TkboReport::CancelRequested() {
+  static QElapsedTimer clock;
+  if (!Terminated() && !FEngineOptions->Unattended() && (!clock.isValid() || clock.elapsed() >= 100)) {
+    clock.start();
+    ProcessMessages();
+    if (FProgressWindow && FProgressWindow->Terminated()) SetTerminated(true);
+  }
+  return Terminated();
+}
 
 bool TkboReport::ShowsProgressWindow(TkboProgressType progressType) const {
   // A program without widgets shows no window.

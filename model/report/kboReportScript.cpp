@@ -1,7 +1,6 @@
 // The report script: PrepareScript registers the report's objects and the
 // functions its expressions use and compiles the script; the report's
 // events call the script procedures they name.
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -55,19 +54,13 @@ void TkboReport::CreateScript() {
 }
 
 void TkboReport::CheckScriptStop(TzqScript& sender) {
-  static QElapsedTimer clock;
   // The main block runs before the engine and loops as long as a handler.
-  if (!FTerminated && Preparing() && !FEngineOptions->Unattended()) {
-    if (!clock.isValid() || clock.elapsed() >= 100) {
-      clock.start();
-      ProcessMessages();
-    }
-  }
+  const bool stop = Preparing() ? CancelRequested() : Terminated();
   // What the scripts hold grows without a size check too (many small
   // values): the run's budget is looked at now and then.
   static unsigned lines = 0;
   if ((++lines & 4095) == 0) zqCheckRunMemory();
-  if (FTerminated) sender.Terminate();
+  if (stop) sender.Terminate();
 }
 
 void TkboReport::AddFunction(const QString& syntax, const QString& category, const QString& description) {

@@ -1,11 +1,14 @@
 // Drawing a prepared page on any canvas: the preview's, a printer's, a
 // vector picture's.
+#include <utility>
+
 #include "model/objects/kboMemoView.h"
 #include "model/report/kboPage.h"
 #include "model/util/kboErrorGuard.h"
 #include "pages/prepared/kboPreviewPages.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/graphics/kboUnits.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/values/kboMath.h"
 
@@ -27,6 +30,9 @@ TRect GrownDeviceRect(TkboComponent* obj, double scaleX, double scaleY, int offs
 
 void TkboPreviewPages::DrawPage(int index, TCanvas* canvas, double scaleX, double scaleY, double offsetX,
                                 double offsetY) {
+  // The slice asked for is this draw's only.
+  const int firstView = std::exchange(DrawSlice.FirstView, 0);
+  DrawSlice.StoppedAt = -1;
   const TkboPageHandle handle = GetPage(index);
   if (!handle) return;
   TkboReportPage& page = *handle;
@@ -48,14 +54,21 @@ void TkboPreviewPages::DrawPage(int index, TCanvas* canvas, double scaleX, doubl
                                   int(Round(page.PaperHeight() * kb01cm * scaleY + offsetY)) - 1));
 
   page.SetIsPrinting(printer);
-  page.DrawBackground(canvas, scaleX, scaleY, offsetX, offsetY);
+  if (firstView == 0) page.DrawBackground(canvas, scaleX, scaleY, offsetX, offsetY);
 
   offsetX += page.LeftMargin * kb01cm * scaleX;
   offsetY += page.TopMargin * kb01cm * scaleY;
   const int deviceX = int(Round(offsetX)), deviceY = int(Round(offsetY));
   const TkboVisibilityType shownOn = printer ? vsPrint : vsPreview;
-  for (TkboComponent* obj : page.AllObjects()) {
-    auto* view = kbo::As<TkboView>(obj);
+  const QList<TkboComponent*> objects = page.AllObjects();
+  for (int i = firstView; i < objects.size(); ++i) {
+    // A stop leaves between views: each view's own cost is bounded by what
+    // the clip shows, a page's by nothing but its count of views.
+    if (kbo::StopCheck::Stopping()) {
+      DrawSlice.StoppedAt = i;
+      return;
+    }
+    auto* view = kbo::As<TkboView>(objects[i]);
     if (!view || !view->Visibility().Contains(shownOn)) continue;
     // A damaged object is left out and the rest of the page still draws; the
     // report's errors keep each line once, so it is told once.

@@ -173,5 +173,5 @@ void TkboPreviewPages::ExportOneObject(TkboCustomExportFilter* filter, TExportJo
     if (memo->AutoWidth()) memo->Draw(job.Bitmap.Canvas(), 1, 1, 0, 0);
   }
   filter->ExportObject(obj);
-  if (Report()->Terminated()) throw EExportTerminated();
+  if (Report()->CancelRequested()) throw EExportTerminated();
 }

@@ -21,6 +21,7 @@
 #include "pages/printer/kboPrintDialog.h"
 #include "pages/printer/kboPrinter.h"
 #include "platform/graphics/kboUnits.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/ui/kboDialogs.h"
 #include "platform/values/kboMath.h"
@@ -237,6 +238,8 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
     if (job.DocumentOpen) job.Abort();
     report->ProgressStop(ptPrinting);
   });
+  // A page of many views is long to draw: Cancel is seen between its views.
+  const kbo::StopCheck cancel([report] { return report->CancelRequested(); });
   printer->Title =
       report->ReportOptions()->Name.isEmpty() ? report->FileName() : report->ReportOptions()->Name;
   options.Copies = std::clamp(options.Copies, 1, MaxCopies);
@@ -265,7 +268,8 @@ bool TkboPreviewPages::PrintJob(TkboPrintOptions& options, TkboCustomPrinter* pr
   } else {
     PrintPass(job);
   }
-  if (job.DocumentOpen) {
+  // A cancelled job is dropped (by the guard above), not sent half-printed.
+  if (job.DocumentOpen && !report->Terminated()) {
     job.DocumentOpen = false;
     printer->EndDoc();
   }

@@ -113,43 +113,80 @@ struct RowSpan {
   int LI = 0;
 };
 
-std::vector<RowSpan> FigureSpans(int w, int h, int ew, int eh) {
-  std::vector<RowSpan> rows(size_t(std::max(h, 0)));
-  if (w <= 0 || h <= 0) return rows;
-  ew = std::clamp(ew, 1, w);
-  eh = std::clamp(eh, 1, h);
-  const int cw = (ew + 1) / 2, ch = (eh + 1) / 2;
-  std::vector<int> lo(size_t(ch), INT_MAX), hi(size_t(ch), INT_MIN);
-  auto mark = [&](int r, int col) {
-    r = std::clamp(r, 0, ch - 1);
-    col = std::clamp(col, 0, cw - 1);
-    lo[size_t(r)] = std::min(lo[size_t(r)], col);
-    hi[size_t(r)] = std::max(hi[size_t(r)], col);
-  };
-  const double a = (ew - 1) / 2.0, b = (eh - 1) / 2.0;
-  if (ew == 1 || eh == 1) {
-    for (int r = 0; r < ch; ++r) mark(r, 0);
-    mark(0, cw - 1);
-  } else {
-    for (int col = 0; col < cw; ++col) {
-      const double dx = (a - col) / a;
-      mark(int(std::floor(b - b * std::sqrt(std::max(0.0, 1 - dx * dx)) + 0.5)), col);
-    }
-    for (int r = 0; r < ch; ++r) {
-      const double dy = (b - r) / b;
-      mark(r, int(std::floor(a - a * std::sqrt(std::max(0.0, 1 - dy * dy)) + 0.5)));
-    }
+// The spans are found row by row, for the rows that show only: a figure
+// may be far larger than the device. The outline's pixels are those marked
+// by each column (its row nearest the curve) and by each row (its column
+// nearest the curve) of the corner quarter; the row a column marks falls as
+// the column goes right, so the columns marking one row are found by a
+// binary search.
+class FigureSpans {
+ public:
+  FigureSpans(int w, int h, int ew, int eh) : FW(w), FH(h) {
+    if (w <= 0 || h <= 0) return;
+    ew = std::clamp(ew, 1, w);
+    eh = std::clamp(eh, 1, h);
+    FCW = (ew + 1) / 2;
+    FCH = (eh + 1) / 2;
+    FA = (ew - 1) / 2.0;
+    FB = (eh - 1) / 2.0;
+    FFlat = ew == 1 || eh == 1;
   }
-  for (int r = 0; r < h; ++r) {
-    const int q = r < ch ? r : r >= h - ch ? h - 1 - r : -1;  // row of the corner quarter
-    RowSpan& s = rows[size_t(r)];
-    if (q < 0) continue;  // a straight side: column 0 only
-    s.L = lo[size_t(q)];
+
+  RowSpan Row(int r) const {
+    RowSpan s;
+    // The row of the corner quarter; none on a straight side, which is
+    // column 0 only.
+    const int q = r < FCH ? r : r >= FH - FCH ? FH - 1 - r : -1;
+    if (q < 0) return s;
+    int lo = INT_MAX, hi = INT_MIN;
+    const auto mark = [&](int col) {
+      col = std::clamp(col, 0, FCW - 1);
+      lo = std::min(lo, col);
+      hi = std::max(hi, col);
+    };
+    if (FFlat) {
+      mark(0);
+      if (q == 0) mark(FCW - 1);
+    } else {
+      const double dy = (FB - q) / FB;
+      mark(int(std::floor(FA - FA * std::sqrt(std::max(0.0, 1 - dy * dy)) + 0.5)));
+      // The columns whose row is q: from the first whose row is q or above
+      // to the last whose row is not above q.
+      const int first = FirstColumnAbove(q + 1), end = FirstColumnAbove(q);
+      if (first < end) {
+        mark(first);
+        mark(end - 1);
+      }
+    }
+    s.L = lo;
     // a row that reaches the middle of the corner runs straight across
-    s.LI = hi[size_t(q)] >= cw - 1 ? w - 1 - s.L : hi[size_t(q)];
+    s.LI = hi >= FCW - 1 ? FW - 1 - s.L : hi;
+    return s;
   }
-  return rows;
-}
+
+ private:
+  // The row column Col marks, inside the corner quarter.
+  int ColumnRow(int col) const {
+    const double dx = (FA - col) / FA;
+    return std::clamp(int(std::floor(FB - FB * std::sqrt(std::max(0.0, 1 - dx * dx)) + 0.5)), 0, FCH - 1);
+  }
+  // The first column whose row is above Row (smaller), or FCW for none.
+  int FirstColumnAbove(int row) const {
+    int from = 0, to = FCW;
+    while (from < to) {
+      const int mid = from + (to - from) / 2;
+      if (ColumnRow(mid) < row)
+        to = mid;
+      else
+        from = mid + 1;
+    }
+    return from;
+  }
+
+  int FW = 0, FH = 0, FCW = 1, FCH = 1;
+  double FA = 0, FB = 0;
+  bool FFlat = true;
+};
 }  // namespace
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -174,8 +211,7 @@ void TCanvas::RoundFigure(const TRect& r, int ew, int eh, bool isEllipse) {
     const bool pen = PenVisible();
     const QBrush brush = MakeBrush();
     const int w = r.Width() - (pen ? 0 : 1), h = r.Height() - (pen ? 0 : 1);
-    const std::vector<RowSpan> spans =
-        FigureSpans(w, h, isEllipse ? w : std::min(ew, w), isEllipse ? h : std::min(eh, h));
+    const FigureSpans spans(w, h, isEllipse ? w : std::min(ew, w), isEllipse ? h : std::min(eh, h));
     // The one-pixel pen draws the outline pixels; without a pen, or under a
     // pen that strokes the curve, the fill takes them too.
     const bool spanPen = pen && PenIsCosmetic() && !IsBroken(FPen->Style());
@@ -186,15 +222,16 @@ void TCanvas::RoundFigure(const TRect& r, int ew, int eh, bool isEllipse) {
     const int endRow = std::clamp(visible.bottom() + 1 - r.Top, firstRow, std::max(h, 0));
     if (brush.style() != Qt::NoBrush)
       for (int y = firstRow; y < endRow; ++y) {
-        const int from = spanPen ? spans[size_t(y)].LI + 1 : spans[size_t(y)].L;
-        const int to = spanPen ? w - 2 - spans[size_t(y)].LI : w - 1 - spans[size_t(y)].L;
+        const RowSpan row = spans.Row(y);
+        const int from = spanPen ? row.LI + 1 : row.L;
+        const int to = spanPen ? w - 2 - row.LI : w - 1 - row.L;
         if (to >= from) p->fillRect(QRect(r.Left + from, r.Top + y, to - from + 1, 1), brush);
       }
     if (pen) {
       if (spanPen) {
         const QColor color = MakePen(false).color();
         for (int y = firstRow; y < endRow; ++y) {
-          const RowSpan& s = spans[size_t(y)];
+          const RowSpan s = spans.Row(y);
           const int li = std::min(s.LI, w - 1);
           p->fillRect(QRect(r.Left + s.L, r.Top + y, li - s.L + 1, 1), color);
           p->fillRect(QRect(r.Left + w - 1 - li, r.Top + y, li - s.L + 1, 1), color);

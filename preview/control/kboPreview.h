@@ -209,6 +209,10 @@ class TkboPreview : public TkboCustomPreview {
   void Clear();
   // Stops a running report at the engine's next check.
   void Cancel();
+  // A page of the main area or the thumbnails draws over several paints,
+  // and its end where it is.
+  bool Drawing() const;
+  void StopDrawing();
   // Shows Text in the message panel at once.
   void ShowMessage(const QString& text);
   // The text search in the main page area: the find dialog, F3, a search

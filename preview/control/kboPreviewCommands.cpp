@@ -260,6 +260,13 @@ void TkboPreview::Cancel() {
   if (FRunning && Report()) Report()->SetTerminated(true);
 }
 
+bool TkboPreview::Drawing() const { return FWorkspace->Drawing() || FThumbnail->Drawing(); }
+
+void TkboPreview::StopDrawing() {
+  FWorkspace->StopDrawing();
+  FThumbnail->StopDrawing();
+}
+
 void TkboPreview::PageCountChanged() {
   // A hit belongs to the pages it was found on: other pages end the search.
   ClearFind();

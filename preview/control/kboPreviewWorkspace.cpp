@@ -1,6 +1,7 @@
 #include "preview/control/kboPreviewWorkspace.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboTickCount.h"
 #include "platform/values/kboMath.h"
@@ -27,6 +29,9 @@ constexpr double kMaxOffset = double(1 << 30);
 // The pages painted around the one at the top of the view.
 constexpr int kPagesBefore = 60;
 constexpr int kPagesAfter = 340;
+// How long one paint draws before it leaves the rest of a page to the next,
+// so that the window answers (Escape, Cancel) while a page of many views draws.
+constexpr int kPaintBudgetMs = 100;
 
 // Round for values computed from file data: not finite counts 0, and the
 // result stays inside kMaxOffset.
@@ -59,6 +64,7 @@ TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
 
 void TkboPreviewWorkspace::SetPreviewPages(TkboCustomPreviewPages* value) {
   FPreviewPages = value;
+  FResume = {};
   FFailedPages.clear();
   FSeenErrors.clear();
   FPageFailures.clear();
@@ -122,13 +128,20 @@ void TkboPreviewWorkspace::DrawPages(bool borderOnly) {
   // Without a store nothing else would cover the area, so it gets the
   // background as well.
   if (Locked || FPageList.Count() == 0 || !FPreviewPages) {
+    FResume = {};
     canvas->FillRect(client);
     return;
   }
   const int h = FPageList.FindPage(FPaintedTop);
   const int first = std::max(h - kPagesBefore, 0);
   const int last = std::min(h + kPagesAfter, FPageList.Count() - 1);
-  {
+  // A paint of only what a stopped draw left goes on with it; any other
+  // paint starts again.
+  const bool resuming = !borderOnly && Resumes();
+  const int from = resuming ? FResume.Page : first;
+  const int fromView = resuming ? FResume.View : 0;
+  if (!borderOnly) FResume = {};
+  if (!resuming) {
     // The background goes around the pages, never under them.
     const TClipRegion saved = canvas->GetClipRgn();
     const kbo::ScopeGuard restore([&] { canvas->SelectClipRgn(saved); });
@@ -137,13 +150,55 @@ void TkboPreviewWorkspace::DrawPages(bool borderOnly) {
       if (RectOnScreen(r)) canvas->ExcludeClipRect(r);
     }
     canvas->FillRect(client);
+    DrawActiveFrame();
   }
-  DrawActiveFrame();
   if (borderOnly) return;
-  for (int i = first; i <= last; ++i) {
+  QElapsedTimer clock;
+  clock.start();
+  const kbo::StopCheck budget([&clock] { return clock.elapsed() >= kPaintBudgetMs; });
+  for (int i = from; i <= last; ++i) {
     const TRect r = PageRect(i);
-    if (RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1))) DrawPage(i, r);
+    if (!RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1))) continue;
+    if (!DrawPage(i, r, i == from ? fromView : 0)) {
+      ResumeLater(i, FPreviewPages->DrawSlice.StoppedAt, last);
+      return;
+    }
   }
+}
+
+bool TkboPreviewWorkspace::Resumes() const {
+  return FResume.Page >= 0 && FResume.Left == FPaintedLeft && FResume.Top == FPaintedTop &&
+         FResume.Zoom == Zoom && FResume.Client == ClientRect().size() &&
+         (PaintRegion() - FResume.Region).isEmpty();
+}
+
+void TkboPreviewWorkspace::ResumeLater(int index, int view, int last) {
+  QRegion left;
+  for (int i = index; i <= last; ++i) {
+    const TRect r = PageRect(i);
+    if (RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1)))
+      left += QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1);
+  }
+  FResume = {index,
+             view,
+             FPaintedLeft,
+             FPaintedTop,
+             Zoom,
+             ClientRect().size(),
+             left & QRect(QPoint(0, 0), ClientRect().size())};
+  // After the events that came meanwhile: Escape may stop the draw.
+  QTimer::singleShot(0, this, [this] {
+    if (Drawing()) update(FResume.Region.translated(ClientRect().topLeft()));
+  });
+}
+
+void TkboPreviewWorkspace::StopDrawing() {
+  if (!Drawing()) return;
+  const int pageNo = FResume.Page + 1;
+  FResume = {};
+  if (auto* status = dynamic_cast<TkboMessageTextForm*>(window()))
+    status->SetMessageText(
+        QStringLiteral("Page %1 was not drawn to the end: drawing was stopped.").arg(pageNo), false);
 }
 
 void TkboPreviewWorkspace::DrawActiveFrame() {
@@ -172,21 +227,25 @@ void TkboPreviewWorkspace::InvalidateFrames() {
   }
 }
 
-void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
+bool TkboPreviewWorkspace::DrawPage(int index, const TRect& r, int firstView) {
   TCanvas* canvas = Canvas();
-  canvas->Pen()->SetColor(FrameColor);
-  canvas->Pen()->SetWidth(1);
-  canvas->Pen()->SetMode(pmCopy);
-  canvas->Pen()->SetStyle(psSolid);
-  canvas->Brush()->SetColor(clWhite);
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Rectangle(r);
+  if (firstView == 0) {
+    canvas->Pen()->SetColor(FrameColor);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetMode(pmCopy);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Brush()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Rectangle(r);
+  }
   {
     // The store's drawing must not leave its clip behind, even when it fails.
     const TClipRegion saved = canvas->GetClipRgn();
     const kbo::ScopeGuard restore([&] { canvas->SelectClipRgn(saved); });
-    DrawPageContent(index, canvas, Zoom, r.Left, r.Top);
+    DrawPageContent(index, canvas, Zoom, r.Left, r.Top, firstView);
   }
+  // The marks go over the finished page.
+  if (FPreviewPages->DrawSlice.StoppedAt >= 0) return false;
   if (IsThumbnail) {
     canvas->Font()->SetName(QStringLiteral("Arial"));
     canvas->Font()->SetSize(8);
@@ -200,6 +259,7 @@ void TkboPreviewWorkspace::DrawPage(int index, const TRect& r) {
     // mark a hit found elsewhere.
     DrawFoundMark(r);
   }
+  return true;
 }
 
 TRect TkboPreviewWorkspace::ScaledFoundRect() const {
@@ -208,7 +268,9 @@ TRect TkboPreviewWorkspace::ScaledFoundRect() const {
   return TRect(scaled(r.Left), scaled(r.Top), scaled(r.Right), scaled(r.Bottom));
 }
 
-void TkboPreviewWorkspace::DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top) {
+void TkboPreviewWorkspace::DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top,
+                                           int firstView) {
+  FPreviewPages->DrawSlice = {firstView, -1};
   RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, scale, scale, left, top); });
 }
 

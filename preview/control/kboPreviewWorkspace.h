@@ -36,7 +36,10 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   TkboPageList& PageList() { return FPageList; }
   void AddPage(double width, double height) { FPageList.AddPage(width, height, Zoom); }
   void CalcPageBounds(int clientWidth) { FPageList.CalcBounds(clientWidth); }
-  void ClearPageList() { FPageList.Clear(); }
+  void ClearPageList() {
+    FPageList.Clear();
+    FResume = {};
+  }
   void UpdateScrollBars();
   // Scrolls page N (from 1) to the top, unless the workspace itself is
   // reporting the page its scroll brought into view.
@@ -49,6 +52,11 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   // Paints the pages near the view, or with BorderOnly only the frames;
   // outside a paint it asks for one.
   void DrawPages(bool borderOnly);
+  // Whether a page's draw goes on in the next paint: it outlasted a paint's
+  // budget, and the window answers between its slices.
+  bool Drawing() const { return FResume.Page >= 0; }
+  // The user's Cancel: the draw ends where it is, and the status line says so.
+  void StopDrawing();
 
   TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
   void SetPreviewPages(TkboCustomPreviewPages* value);
@@ -104,9 +112,15 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   // Page Index's rectangle in client coordinates.
   TRect PageRect(int index) const;
   bool RectOnScreen(const TRect& r) const;
-  void DrawPage(int index, const TRect& r);
+  // From the view FirstView of the page on (0: the sheet too); false when
+  // the paint's budget stopped it there.
+  bool DrawPage(int index, const TRect& r, int firstView = 0);
   // The store draws page Index's content; a failure is reported once.
-  void DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top);
+  void DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top, int firstView = 0);
+  // Whether this paint covers only what a stopped draw left, with nothing
+  // moved since.
+  bool Resumes() const;
+  void ResumeLater(int index, int view, int last);
   void DrawFoundMark(const TRect& r);
   // The search hit at the zoom, each coordinate rounded, relative to its page.
   TRect ScaledFoundRect() const;
@@ -153,4 +167,14 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   // The text of page FSearchPage as drawn at scale 1, kept for F3 on it.
   kbo::Owned<TMetafile> FSearchPicture;
   int FSearchPage = -1;
+  // A page whose draw outlasted its paint goes on from the view where it
+  // stopped, in a paint of the pages not yet drawn (client coordinates).
+  struct TResume {
+    int Page = -1, View = 0;
+    int Left = 0, Top = 0;
+    double Zoom = 0;
+    QSize Client;
+    QRegion Region;
+  };
+  TResume FResume;
 };

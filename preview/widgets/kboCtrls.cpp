@@ -198,7 +198,8 @@ void TkboScrollWin::paintEvent(QPaintEvent* event) {
   // The canvas draws in client coordinates, clipped to what needs painting.
   if ((event->region() & client).isEmpty()) return;
   painter.translate(client.topLeft());
-  painter.setClipRegion((event->region() & client).translated(-client.topLeft()));
+  FPaintRegion = (event->region() & client).translated(-client.topLeft());
+  painter.setClipRegion(FPaintRegion);
   FCanvas->SetPainter(&painter);
   FPainting = true;
   const kbo::ScopeGuard done([this] {

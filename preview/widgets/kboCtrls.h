@@ -5,6 +5,7 @@
 // and VertPositionChanged.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -88,6 +89,8 @@ class TkboScrollWin : public QWidget {
   // The canvas of the paint in progress; it draws nothing outside Paint.
   TCanvas* Canvas() const { return FCanvas.get(); }
   bool Painting() const { return FPainting; }
+  // What the paint in progress covers, in client coordinates.
+  const QRegion& PaintRegion() const { return FPaintRegion; }
 
  protected:
   // Fills the client area with Color; descendants call it first or replace it.
@@ -127,6 +130,7 @@ class TkboScrollWin : public QWidget {
   TColor FColor = clBtnFace;
   kbo::Owned<TCanvas> FCanvas;
   bool FPainting = false;
+  QRegion FPaintRegion;
   // BarsChanged is running; a bar that comes or goes meanwhile asks it for
   // one more round.
   bool FPlacing = false;

@@ -117,7 +117,8 @@ class TkboPreviewForm : public QWidget,
   bool FormCloseQuery();
   void FormClose();
   void CancelBClick();
-  // Escape: leaves full screen, else stops a running search, else Cancel.
+  // Escape: leaves full screen, else stops a running search, else a page
+  // drawing over several paints, else Cancel.
   void EscapeKey();
   void FullScreenBtnClick() { SwitchToFullScreen(); }
   void OutlineBClick();

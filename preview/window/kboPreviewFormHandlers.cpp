@@ -272,6 +272,8 @@ void TkboPreviewForm::EscapeKey() {
     SwitchToFullScreen();
   else if (Preview()->Searching())
     Preview()->StopSearch();
+  else if (Preview()->Drawing())
+    Preview()->StopDrawing();
   else
     CancelBClick();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iitems.h"
@@ -252,9 +253,12 @@ class TzqScript : public TComponent {
     CleanupScope(const CleanupScope&) = delete;
     CleanupScope& operator=(const CleanupScope&) = delete;
   };
-  // Calls the nearest OnRunLine up the parent chain, with this script as sender.
+  // Calls the nearest OnRunLine up the parent chain, with this script as
+  // sender. A process asked to stop (SIGINT, SIGTERM) stops every script,
+  // with or without a hook.
   void RunLine(const QString& unitName, const QString& sourcePos) {
     if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
+    if (kbo::Interrupted() && !Terminated) Terminate();
   }
   // Records the line of a statement at SourcePos ("line:column").
   void AddExecutableLine(const QString& unitName, const QString& sourcePos);

@@ -16,6 +16,7 @@
 
 #include "model/objects/kboFill.h"
 #include "model/objects/kboPictureView.h"
+#include "model/objects/kboShapeView.h"
 #include "model/report/kboPage.h"
 #include "model/report/kboReport.h"
 #include "model/util/kboGraphicUtils.h"
@@ -86,7 +87,7 @@ int DpiOf(Way way) { return way == Way::Screen96 ? 96 : way == Way::Print300 ? 3
 struct PageUnderTest {
   TTestReport* Report = nullptr;
   TkboReportPage* Page = nullptr;
-  std::vector<TkboPictureView*> Views;
+  std::vector<TkboView*> Views;
   QString ScriptError;
 };
 
@@ -140,6 +141,17 @@ std::function<void(PageUnderTest&)> SharedPicture(const std::function<void(TkboP
   };
 }
 
+// A shape view of that kind, filled and outlined by a one-pixel pen.
+TkboShapeView* AddShape(PageUnderTest& page, TkboShapeKind kind, double width, double height) {
+  auto* shape = kbo::Create<TkboShapeView>(page.Page);
+  shape->SetName(QStringLiteral("S%1").arg(page.Views.size() + 1));
+  shape->SetBounds(0, 0, width, height);
+  shape->SetShape(kind);
+  shape->SetColor(clYellow);
+  page.Views.push_back(shape);
+  return shape;
+}
+
 // A row whose page is only drawn.
 CostRow Drawn(std::string name, std::function<void(PageUnderTest&)> build) {
   return {std::move(name), std::move(build), QString(), QString()};
@@ -159,6 +171,15 @@ std::vector<CostRow> CostRows() {
       // hundred million of them across, of which a window shows 800.
       Drawn("WideCentredGradient",
             [](PageUnderTest& p) { Gradient(AddView(p, -50'000'000, 0, 100'000'000, 500), gsHorizCenter); }),
+      // An ellipse and a rounded rectangle ten million pixels high, of which
+      // a window shows the top: the outline is found for the rows shown, in
+      // far less than the outline of the whole height would take (a table
+      // of 10 million rows, 80 MB).
+      {"TallEllipse", [](PageUnderTest& p) { AddShape(p, skEllipse, 500, 10'000'000); }, QString(), QString(),
+       0.25, 64},
+      {"WideTallRoundRectangle",
+       [](PageUnderTest& p) { AddShape(p, skRoundRectangle, 10'000'000, 10'000'000); }, QString(), QString(),
+       0.25, 64},
       Drawn("SharedPicturePlain", SharedPicture([](TkboPictureView*) {})),
       Drawn("SharedPictureTransparent", SharedPicture([](TkboPictureView* v) {
               v->SetTransparent(true);
@@ -185,7 +206,7 @@ QString RunScript(TkboReport& report, const QString& text) {
 // Draws every view of the page as the window or the printer does.
 void DrawPage(const PageUnderTest& page, Way way) {
   const auto drawViews = [&page](TCanvas& canvas, double scale) {
-    for (TkboPictureView* view : page.Views) kbotest::DrawAsPagesDo(view, canvas, scale);
+    for (TkboView* view : page.Views) kbotest::DrawAsPagesDo(view, canvas, scale);
   };
   if (way != Way::Screen96) {
     kbotest::PrintRecorded(DpiOf(way), drawViews);

@@ -1,7 +1,12 @@
+#include <signal.h>
+
 #include <stdexcept>
 
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboInterrupt.h"
+#include "platform/kernel/kboScopeGuard.h"
 #include "script/statements/zq_istatements.h"
+#include "tests/cancel_after.h"
 #include "tests/script/expr/zq_expr_fixture.h"
 
 // Appends the text of its expression's value to a log, as a statement.
@@ -440,6 +445,19 @@ TEST_F(ZqStatements, TerminateFromTheLineHookEndsEndlessLoops) {
   Log(Root(), "'again'");
   lines = -1000;
   EXPECT_EQ(Run(), QStringList{"again"});
+}
+
+TEST_F(ZqStatements, AnInterruptedProcessEndsEndlessLoopsWithoutAHook) {
+  auto* loop = Loop<TzqWhileStmt>(Root(), "True");
+  Assign(loop, "i", "i + 1");
+  Log(Root(), "'after'");
+  const kbo::ScopeGuard clear([] { kbo::ClearInterrupt(); });
+  // SIGINT's handler, or another thread, asks the process to stop.
+  const kbotest::TCancelCost cost = kbotest::CancelWhileRunning(
+      0.2, [] { kbo::RequestInterrupt(SIGINT); }, [this] { EXPECT_TRUE(Run().isEmpty()); });
+  ASSERT_TRUE(cost.Fired) << "the loop ended before the interrupt";
+  EXPECT_LE(cost.CpuAfterCancel, 1.0);
+  EXPECT_GT(S->Variables(QStringLiteral("i")).AsInteger(), 5);
 }
 
 }  // namespace
