@@ -28,6 +28,8 @@ FOLDERS = ["platform", "script", "model", "pages", "engine", "preview", "barcode
            "designtools", "editors", "app"]
 SOURCES = {".h", ".cpp"}
 ROOT_TYPE = "TObject"
+# The generic list of objects, whose items are raw pointers.
+LIST_TYPE = "TList"
 CLASS_HEAD = re.compile(r"\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:[A-Z][A-Z0-9_]*\s+)?((?:\w+::)*\w+)\s*(?:final\s*)?"
                         r"(:[^;{}]*)?\{")
 # What a statement of a class body starts with when it declares no data member.
@@ -190,9 +192,15 @@ def top_level_split(text):
 def raw_pointer_to(declared, model):
     """The object-model type the declared type holds a raw pointer to, in
     itself or in a container; None when none. A callback's own signature
-    (std::function<R(A*)>, a pointer to function) holds nothing."""
+    (std::function<R(A*)>, a pointer to function) holds nothing. A TList,
+    however held, is a container of raw object pointers by its type. (A
+    string list's objects are not: no member string list of the program is
+    filled with objects, and a script's objects in one are checked against
+    the handles of freed objects when the script reads them back.)"""
     if re.search(r"\bfunction\s*<", declared):
         return None
+    if LIST_TYPE in model and re.search(rf"\b{LIST_TYPE}\b", declared):
+        return LIST_TYPE
     stripped = re.sub(r"\([^()]*\)", "()", declared)
     for m in re.finditer(r"\b(\w+)\s*(?:const\s*)?\*", stripped):
         if m.group(1) in model:

@@ -1,6 +1,7 @@
 #include "model/bases/kboRegistries.h"
 
 #include "model/bases/kboClassRef.h"
+#include "model/bases/kboCustomExportFilter.h"
 #include "model/data/kboDataSet.h"
 #include "model/propedit/kboPropertyEditor.h"
 #include "model/util/kboUtils.h"
@@ -227,12 +228,15 @@ void kboShowProperties(const kbo::ClassInfo& componentClass, const QString& name
 // ---- Export filters -----------------------------------------------------
 
 void TkboExportFilterCollection::Register(TkboCustomExportFilter* filter) {
-  if (!filter || FirstWhere(*this, [&](const TkboExportFilterItem& i) { return i.Filter == filter; })) return;
+  if (!filter || FirstWhere(*this, [&](const TkboExportFilterItem& i) { return i.Filter.Is(filter); }))
+    return;
   AddItem(*this)->Filter = filter;
 }
 
+// Heard also from the filter's destructor, once its free has begun: then
+// the entries that name no filter any more go (none is listed without one).
 void TkboExportFilterCollection::Unregister(TkboCustomExportFilter* filter) {
-  RemoveWhere(*this, [&](const TkboExportFilterItem& i) { return i.Filter == filter; });
+  RemoveWhere(*this, [&](const TkboExportFilterItem& i) { return !i.Filter || i.Filter.Is(filter); });
 }
 
 // ---- Wizards ------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/kernel/kboCollections.h"
+#include "platform/kernel/kboWeak.h"
 
 class QMenu;
 class TBitmap;
@@ -138,7 +139,9 @@ void kboShowProperties(const kbo::ClassInfo& componentClass, const QString& name
 class TkboExportFilterItem : public TCollectionItem {
   KBO_CLASS(TkboExportFilterItem, TCollectionItem)
  public:
-  TkboCustomExportFilter* Filter = nullptr;
+  // A filter leaves the list as its memory goes; from the start of its free
+  // until then this names none, and the lists offer it no more.
+  kbo::Weak<TkboCustomExportFilter> Filter;
 };
 
 class TkboExportFilterCollection : public TCollection {

@@ -65,7 +65,13 @@ void TkboDialogControl::DoMouseUp(TMouseButton button, TShiftState shift, int x,
 
 TkboDialogControl::TEventRouter::TEventRouter(TkboDialogControl* owner, bool windowed)
     : TkboEventRouter(owner->Control(), windowed), FOwner(owner) {
-  FKeys.KeyDown = [this](int& key, TShiftState shift) { FOwner->DoKeyDown(key, shift); };
-  FKeys.KeyPress = [this](QString& key) { FOwner->DoKeyPress(key); };
-  FKeys.KeyUp = [this](int& key, TShiftState shift) { FOwner->DoKeyUp(key, shift); };
+  FKeys.KeyDown = [this](int& key, TShiftState shift) {
+    if (TkboDialogControl* control = FOwner.get()) control->DoKeyDown(key, shift);
+  };
+  FKeys.KeyPress = [this](QString& key) {
+    if (TkboDialogControl* control = FOwner.get()) control->DoKeyPress(key);
+  };
+  FKeys.KeyUp = [this](int& key, TShiftState shift) {
+    if (TkboDialogControl* control = FOwner.get()) control->DoKeyUp(key, shift);
+  };
 }

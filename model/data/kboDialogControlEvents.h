@@ -3,26 +3,43 @@
 
 #include "model/data/kboDialogComponent.h"
 #include "model/data/kboEventRouter.h"
+#include "platform/kernel/kboWeak.h"
 
 class TkboDialogControl::TEventRouter : public TkboEventRouter {
  public:
   TEventRouter(TkboDialogControl* owner, bool windowed);
 
  protected:
-  void Click() override { FOwner->DoClick(); }
-  void DblClick() override { FOwner->DoDblClick(); }
+  void Click() override {
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoClick();
+  }
+  void DblClick() override {
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoDblClick();
+  }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
-    FOwner->DoMouseDown(button, shift, x, y);
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoMouseDown(button, shift, x, y);
   }
-  void MouseMove(TShiftState shift, int x, int y) override { FOwner->DoMouseMove(shift, x, y); }
+  void MouseMove(TShiftState shift, int x, int y) override {
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoMouseMove(shift, x, y);
+  }
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
-    FOwner->DoMouseUp(button, shift, x, y);
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoMouseUp(button, shift, x, y);
   }
-  void Enter() override { FOwner->DoEnter(); }
-  void Exit() override { FOwner->DoExit(); }
+  void Enter() override {
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoEnter();
+  }
+  void Exit() override {
+    if (TkboDialogControl* owner = FOwner.get()) owner->DoExit();
+  }
   // A control without ShowHint shows no tool tip.
-  bool RouteOther(QEvent* event) override { return event->type() == QEvent::ToolTip && !FOwner->ShowHint(); }
+  bool RouteOther(QEvent* event) override {
+    const TkboDialogControl* owner = FOwner.get();
+    return event->type() == QEvent::ToolTip && owner && !owner->ShowHint();
+  }
 
  private:
-  TkboDialogControl* FOwner;
+  // One Qt event runs several handlers (a double click is DblClick and
+  // MouseDown, a key is KeyDown and KeyPress): the first may free the
+  // control, and the rest then find none.
+  kbo::Weak<TkboDialogControl> FOwner;
 };

@@ -67,14 +67,30 @@ void TkboPropertyEditor::Add(TObject* obj, const kbo::PropInfo* prop) {
 }
 
 TkboComponent* TkboPropertyEditor::GetReportComponent() const {
-  return FComponents.isEmpty() ? nullptr : kbo::As<TkboComponent>(FComponents.first());
+  return kbo::As<TkboComponent>(GetComponent());
 }
 
-double TkboPropertyEditor::GetFloatValue() const { return GetPropInfo()->GetFloat(GetComponent()); }
-int64_t TkboPropertyEditor::GetOrdValue() const { return GetPropInfo()->GetOrd(GetComponent()); }
-QString TkboPropertyEditor::GetStrValue() const { return GetPropInfo()->GetStr(GetComponent()); }
-Variant TkboPropertyEditor::GetVarValue() const { return GetPropInfo()->GetVar(GetComponent()); }
-TObject* TkboPropertyEditor::GetObjValue() const { return GetPropInfo()->GetObj(GetComponent()); }
+// A first object freed since the rows were made reads as nothing.
+double TkboPropertyEditor::GetFloatValue() const {
+  const TObject* obj = GetComponent();
+  return obj ? GetPropInfo()->GetFloat(obj) : 0;
+}
+int64_t TkboPropertyEditor::GetOrdValue() const {
+  const TObject* obj = GetComponent();
+  return obj ? GetPropInfo()->GetOrd(obj) : 0;
+}
+QString TkboPropertyEditor::GetStrValue() const {
+  const TObject* obj = GetComponent();
+  return obj ? GetPropInfo()->GetStr(obj) : QString();
+}
+Variant TkboPropertyEditor::GetVarValue() const {
+  const TObject* obj = GetComponent();
+  return obj ? GetPropInfo()->GetVar(obj) : Variant();
+}
+TObject* TkboPropertyEditor::GetObjValue() const {
+  const TObject* obj = GetComponent();
+  return obj ? GetPropInfo()->GetObj(obj) : nullptr;
+}
 
 void TkboPropertyEditor::WriteEach(const TWrite& write, bool holdInspector) {
   TkboCustomDesigner* designer = holdInspector && Count() > 0 ? FDesigner : nullptr;
@@ -94,7 +110,10 @@ void TkboPropertyEditor::WriteEach(const TWrite& write, bool holdInspector) {
   try {
     for (int i = 0; i < Count(); ++i) {
       if (i == Count() - 1) release();
-      if (auto u = write(FComponents[i], *FProps[i])) undo.push_back(std::move(u));
+      // An object freed since the rows were made is left out.
+      TObject* obj = FComponents[i].get();
+      if (!obj) continue;
+      if (auto u = write(obj, *FProps[i])) undo.push_back(std::move(u));
     }
   } catch (...) {
     // Put back what the earlier objects held, so that none keeps half of

@@ -17,6 +17,7 @@
 #include "platform/kernel/kboClasses.h"
 #include "platform/kernel/kboStringList.h"
 #include "platform/kernel/kboTypes.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/values/kboSysUtils.h"
 
 class QAction;
@@ -61,9 +62,11 @@ class TkboPropertyEditor : public TObject {
   // The edited objects, each with its description of the property.
   void Add(TObject* obj, const kbo::PropInfo* prop);
   int Count() const { return int(FComponents.size()); }
-  TObject* Components(int index) const { return FComponents.at(index); }
+  // Null for an object freed since (a script of a run may free the
+  // objects the designer shows): the values read and written leave it out.
+  TObject* Components(int index) const { return FComponents.at(index).get(); }
   const kbo::PropInfo* Props(int index) const { return FProps.at(index); }
-  TObject* GetComponent() const { return FComponents.value(0); }
+  TObject* GetComponent() const { return FComponents.isEmpty() ? nullptr : FComponents.first().get(); }
   TkboComponent* GetReportComponent() const;
   const kbo::PropInfo* GetPropInfo() const { return FProps.value(0); }
 
@@ -100,7 +103,7 @@ class TkboPropertyEditor : public TObject {
   void WriteEach(const TWrite& write, bool holdInspector = false);
 
   TkboCustomDesigner* FDesigner = nullptr;
-  QList<TObject*> FComponents;
+  QList<kbo::Weak<TObject>> FComponents;
   QList<const kbo::PropInfo*> FProps;
   int FItemHeight = 0;
   TStringList FValues;
@@ -128,12 +131,13 @@ class TkboComponentEditor : public TObject {
   // the caption "-" makes a separator.
   QAction* AddItem(const QString& caption, int tag, bool checked);
 
-  TkboComponent* Component() const { return FComponent; }
+  // Null once the object is freed.
+  TkboComponent* Component() const { return FComponent.get(); }
   TkboCustomDesigner* Designer() const { return FDesigner; }
   QMenu* Menu() const { return FMenu; }
 
  private:
-  TkboComponent* FComponent = nullptr;
+  kbo::Weak<TkboComponent> FComponent;
   TkboCustomDesigner* FDesigner = nullptr;
   QMenu* FMenu = nullptr;
 };

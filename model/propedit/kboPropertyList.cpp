@@ -133,7 +133,7 @@ TkboPropertyItem* TkboPropertyList::Find(const QString& name) const {
 
 bool TkboPropertyList::OnPath(const TObject* obj) const {
   for (const TkboPropertyList* list = this; list; list = list->FParent)
-    if (list->FComponent == obj) return true;
+    if (list->FComponent.Is(obj)) return true;
   return false;
 }
 

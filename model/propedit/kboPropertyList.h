@@ -48,7 +48,8 @@ class TkboPropertyList : public TCollection {
 
   // Rebuilds the rows for the object (none for null).
   void SetComponent(TObject* value);
-  TObject* Component() const { return FComponent; }
+  // Null once the object is freed.
+  TObject* Component() const { return FComponent.get(); }
   TkboCustomDesigner* Designer() const { return FDesigner; }
   // The list that holds the row this list is nested in; null for a top list.
   TkboPropertyList* Parent() const { return FParent; }
@@ -59,7 +60,7 @@ class TkboPropertyList : public TCollection {
   // that refers back to one of them gets no nested rows.
   bool OnPath(const TObject* obj) const;
 
-  TObject* FComponent = nullptr;
+  kbo::Weak<TObject> FComponent;
   TkboCustomDesigner* FDesigner;
   TkboPropertyList* FParent;
 };

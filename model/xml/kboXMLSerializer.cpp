@@ -316,6 +316,9 @@ void TkboXMLSerializer::XMLToObj(QByteArrayView text, TPersistent* obj) {
   TkboXMLAttr attr;
   TkboAttrBuffers buffers;  // one pair of buffers for all attributes of the text
   auto* comp = kbo::As<TkboComponent>(obj);
+  // Named only while its attributes are applied (a nested read names its
+  // own, then this one again).
+  const kbo::ScopeGuard named([this, outer = FAttributeObject] { FAttributeObject = outer; });
   while (cursor.Next(attr)) {
     FAttributeObject = obj;
     try {

@@ -139,8 +139,9 @@ class TkboXMLSerializer {
   QList<TkboFixupItem> FFixups;
   kbo::Owned<TMemoryStream> FPropDataStream;
   std::unique_ptr<TReader> FPropDataReader;  // its references wait for FixupReferences
+  // The objects whose binary data and attribute are being applied, for
+  // their errors: set only while that is done.
   TPersistent* FPropDataObject = nullptr;
-  // The object whose attribute is being applied, for its errors.
   TPersistent* FAttributeObject = nullptr;
   static QString WhereIs(TPersistent* obj);
   // The texts of attribute names for the classes' own readers: names repeat

@@ -8,6 +8,7 @@
 #include "platform/io/kboReader.h"
 #include "platform/io/kboStreams.h"
 #include "platform/io/kboWriter.h"
+#include "platform/kernel/kboScopeGuard.h"
 
 namespace {
 QByteArray HookRecords(TPersistent* obj, TComponent* root) {
@@ -64,6 +65,7 @@ void TkboXMLSerializer::ReadPropData(TPersistent* obj, const QByteArray& hex) {
   stream.SetPosition(0);
   FPropDataReader->SetRoot(FOwner);
   FPropDataReader->SetOwner(FOwner);
+  const kbo::ScopeGuard named([this, outer = FPropDataObject] { FPropDataObject = outer; });
   FPropDataObject = obj;
   try {
     while (stream.Position() < stream.Size()) FPropDataReader->ReadProperty(obj);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -260,7 +261,10 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
     int Scanned = 0;
     uint64_t Edits = 0;
     size_t SourceNames = 0;
-    QSet<const TkboComponent*> Counterparts;
+    // By address, each with a weak reference that tells whether the object
+    // at that address is still the one seen: a template band a script freed
+    // meanwhile is no match, nor a new object that took its memory.
+    QHash<const void*, kbo::Weak<TkboComponent>> Counterparts;
     QSet<const kbo::ClassInfo*> Classes;
   } FBandsOnPage;
   int64_t FAllocatedSize = 0;
@@ -274,9 +278,6 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // The view under the mouse at the last hit test, held weakly: a script
   // may free it before the next one, and so may the cache with its page.
   kbo::Weak<TkboView> FLastObjectOver;
-  // The stream and partial-load flag of the current load or save.
-  TStream* FStream = nullptr;
-  bool FAllowPartialLoading = false;
 
   // ---- Prepared report files (kboPreviewPagesFile*.cpp). A file is read
   // into a fresh store whose contents replace these only when it was read

@@ -71,12 +71,13 @@ bool TkboPreviewPages::BandExists(TkboBand* band) {
   for (; seen.Scanned < page->Count(); ++seen.Scanned)
     if (const TkboComponent* source =
             FDictionary->GetObject(QString::fromUtf8(page->Items(seen.Scanned)->Name()))) {
-      seen.Counterparts.insert(source->Counterpart());
+      if (TkboComponent* counterpart = source->Counterpart())
+        seen.Counterparts.insert(counterpart, counterpart);
       seen.Classes.insert(&source->ClassType());
     }
   // Footers of the same kind count whichever template band they came from.
   const bool anyOfClass = kbo::As<TkboPageFooter>(band) || kbo::As<TkboColumnFooter>(band);
-  return seen.Counterparts.contains(band) || (anyOfClass && seen.Classes.contains(&band->ClassType()));
+  return seen.Counterparts.value(band).Is(band) || (anyOfClass && seen.Classes.contains(&band->ClassType()));
 }
 
 double TkboPreviewPages::GetLastY(double columnPosition) {

@@ -116,8 +116,6 @@ void TkboPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading)
   // names is an item in memory, however little of the file it takes.
   const int maxPages = Report()->EngineOptions()->MaxPages();
   fresh->FXMLDoc->SetChildLimit({{"previewpages", "logicalpagenumbers"}, maxPages});
-  FStream = &stream;
-  FAllowPartialLoading = allowPartialLoading;
   try {
     if (!fresh->LoadWorker(stream, allowPartialLoading)) return;
   } catch (const TkboXMLChildLimitException&) {
@@ -260,10 +258,7 @@ bool TkboPreviewPages::LoadFromFile(const QString& fileName, bool exceptionIfNot
 
 // ---- Saving
 
-void TkboPreviewPages::SaveToStream(TStream& stream) {
-  FStream = &stream;
-  SaveWorker(stream);
-}
+void TkboPreviewPages::SaveToStream(TStream& stream) { SaveWorker(stream); }
 
 void TkboPreviewPages::SaveWorker(TStream& stream) {
   kbo::Owned<TkboCustomCompressor> compressor;

@@ -172,7 +172,9 @@ void TkboPrintDialog::FormCreate() {
 
 void TkboPrintDialog::FormShow() {
   Ui::TkboPrintDialog& ui = *FUi;
-  const TkboPrintOptions& options = *Report->PrintOptions();
+  const TkboReport* report = Report.get();
+  if (!report) return;
+  const TkboPrintOptions& options = *report->PrintOptions();
   ui.CopiesE->setValue(options.Copies);
   ui.CollateCB->setChecked(options.Collate);
   CollateCBClick();
@@ -198,19 +200,22 @@ void TkboPrintDialog::FormHide(int& modalResult) {
     }
     if (printer && modalResult == mrOk) printer->FileName = fileName;
   }
+  // A report freed while the dialog was open gets no choices: no print.
+  TkboReport* report = Report.get();
+  if (!report) modalResult = mrCancel;
   if (modalResult != mrOk) {
     SelectPrinter(OldPrinterIndex);
     return;
   }
   const Ui::TkboPrintDialog& ui = *FUi;
-  TkboPrintOptions& options = *Report->PrintOptions();
+  TkboPrintOptions& options = *report->PrintOptions();
   options.Copies = ui.CopiesE->value();
   options.Collate = ui.CollateCB->isChecked();
   if (ui.AllRB->isChecked())
     options.PageNumbers.clear();
   else if (ui.CurPageRB->isChecked())
     options.PageNumbers =
-        Report->PreviewPages() ? QString::number(Report->PreviewPages()->CurPreviewPage()) : QString();
+        report->PreviewPages() ? QString::number(report->PreviewPages()->CurPreviewPage()) : QString();
   else
     options.PageNumbers = ui.PageNumbersE->text();
   options.PrintPages = TkboPrintPages(ui.PrintPagesCB->currentIndex());
@@ -305,9 +310,10 @@ void TkboPrintDialog::PropButtonClick() {
 }
 
 void TkboPrintDialog::OkBClick() {
-  if (FUi->PageNumbersRB->isChecked() && Report) {
+  const TkboReport* report = Report.get();
+  if (FUi->PageNumbersRB->isChecked() && report) {
     const QString range = FUi->PageNumbersE->text();
-    const int count = Report->PreviewPages() ? Report->PreviewPages()->Count() : 0;
+    const int count = report->PreviewPages() ? report->PreviewPages()->Count() : 0;
     QString fault;
     try {
       fault = kboPageRangeFault(range, count);

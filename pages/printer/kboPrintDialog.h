@@ -11,6 +11,7 @@
 
 #include "model/kernel/kboPrintTypes.h"
 #include "platform/graphics/kboImageList.h"
+#include "platform/kernel/kboWeak.h"
 
 class QFileDialog;
 class QPainter;
@@ -60,7 +61,9 @@ class TkboPrintDialog : public QDialog {
   QFileDialog* FileDlg() const { return FFileDlg.get(); }
   const TImageList& PrintModeIL() const { return FPrintModeIL; }
 
-  TkboReport* Report = nullptr;
+  // The report whose options the dialog shows and sets: none once it is
+  // freed while the dialog is open, and the dialog then sets nothing.
+  kbo::Weak<TkboReport> Report;
   TkboDuplexMode Duplex = dmNone;
   int OldPrinterIndex = -1;
 

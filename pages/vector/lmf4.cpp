@@ -108,7 +108,7 @@ TlmfGraph::TlmfGraph(const TRect& r, TGraphic* graphic) : TlmfClip(r), FGraph(ne
   FGraph->SetGraphic(graphic);
 }
 
-TlmfGraph::~TlmfGraph() { TObject::Free(FGraph); }
+TlmfGraph::~TlmfGraph() = default;
 
 void TlmfGraph::Draw(TlmfImage* image, TCanvas* canvas) {
   if (FGraph->Graphic()) canvas->StretchDraw(Mapped(image), FGraph->Graphic());
@@ -176,12 +176,12 @@ TlmfFont::TlmfFont(TFont* font) : TlmfObject(nullptr), FFont(new TFont) {
   FontName = font->Name();
 }
 
-TlmfFont::~TlmfFont() { TObject::Free(FFont); }
+TlmfFont::~TlmfFont() = default;
 
 void TlmfFont::Draw(TlmfImage* image, TCanvas* canvas) {
   TFont* f = canvas->Font();
   f->BeginUpdate();
-  f->Assign(FFont);
+  f->Assign(FFont.get());
   // The height is in the canvas's own pixels; a device-bound font (the
   // printer's) keeps a height set after the copy as it is.
   f->SetHeight(-std::max(1, std::abs(int(Round(Height * image->ScaleY())))));
@@ -193,17 +193,17 @@ KBO_CLASS_INFO(TlmfBrush, c) { c.prop("Brush", &TlmfBrush::Brush, &TlmfBrush::Se
 
 TlmfBrush::TlmfBrush(TComponent* owner) : TlmfObject(owner), FBrush(new TBrush) {}
 TlmfBrush::TlmfBrush(TBrush* brush) : TlmfObject(nullptr), FBrush(new TBrush) { FBrush->Assign(brush); }
-TlmfBrush::~TlmfBrush() { TObject::Free(FBrush); }
-void TlmfBrush::Draw(TlmfImage*, TCanvas* canvas) { canvas->Brush()->Assign(FBrush); }
+TlmfBrush::~TlmfBrush() = default;
+void TlmfBrush::Draw(TlmfImage*, TCanvas* canvas) { canvas->Brush()->Assign(FBrush.get()); }
 
 KBO_CLASS_INFO(TlmfPen, c) { c.prop("Pen", &TlmfPen::Pen, &TlmfPen::SetPen); }
 
 TlmfPen::TlmfPen(TComponent* owner) : TlmfObject(owner), FPen(new TPen) {}
 TlmfPen::TlmfPen(TPen* pen) : TlmfObject(nullptr), FPen(new TPen) { FPen->Assign(pen); }
-TlmfPen::~TlmfPen() { TObject::Free(FPen); }
+TlmfPen::~TlmfPen() = default;
 
 void TlmfPen::Draw(TlmfImage* image, TCanvas* canvas) {
-  canvas->Pen()->Assign(FPen);
+  canvas->Pen()->Assign(FPen.get());
   canvas->Pen()->SetWidth(int(Round(FPen->Width() * image->ScaleY())));
 }
 

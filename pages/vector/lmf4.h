@@ -163,11 +163,11 @@ class TlmfGraph : public TlmfClip {
   TlmfGraph(const TRect& r, TGraphic* graphic);
   ~TlmfGraph() override;
   void Draw(TlmfImage* image, TCanvas* canvas) override;
-  TPicture* Graph() const { return FGraph; }
+  TPicture* Graph() const { return FGraph.get(); }
   void SetGraph(TPicture* value) { FGraph->Assign(value); }
 
  private:
-  TPicture* FGraph;
+  kbo::Owned<TPicture> FGraph;
 };
 
 // Lines through the points; the binary property "Points" holds a 32-bit
@@ -204,14 +204,14 @@ class TlmfFont : public TlmfObject {
   explicit TlmfFont(TFont* font);
   ~TlmfFont() override;
   void Draw(TlmfImage* image, TCanvas* canvas) override;
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* value) { FFont->Assign(value); }
   int32_t Height = 0;
   int32_t Rotation = 0;
   QString FontName;
 
  private:
-  TFont* FFont;
+  kbo::Owned<TFont> FFont;
 };
 
 class TlmfBrush : public TlmfObject {
@@ -221,11 +221,11 @@ class TlmfBrush : public TlmfObject {
   explicit TlmfBrush(TBrush* brush);
   ~TlmfBrush() override;
   void Draw(TlmfImage* image, TCanvas* canvas) override;
-  TBrush* Brush() const { return FBrush; }
+  TBrush* Brush() const { return FBrush.get(); }
   void SetBrush(TBrush* value) { FBrush->Assign(value); }
 
  private:
-  TBrush* FBrush;
+  kbo::Owned<TBrush> FBrush;
 };
 
 class TlmfPen : public TlmfObject {
@@ -235,11 +235,11 @@ class TlmfPen : public TlmfObject {
   explicit TlmfPen(TPen* pen);
   ~TlmfPen() override;
   void Draw(TlmfImage* image, TCanvas* canvas) override;
-  TPen* Pen() const { return FPen; }
+  TPen* Pen() const { return FPen.get(); }
   void SetPen(TPen* value) { FPen->Assign(value); }
 
  private:
-  TPen* FPen;
+  kbo::Owned<TPen> FPen;
 };
 
 // The picture: records, nominal size, and during a replay the offset and

@@ -294,16 +294,16 @@ bool IsRasterClass(const kbo::ClassInfo& info) {
 
 KBO_CLASS_INFO(TPicture, c) {}
 
-TPicture::~TPicture() { TObject::Free(FGraphic); }
+TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
   if (OnChange) OnChange(this);
 }
 
 void TPicture::TakeGraphic(TGraphic* value) {
-  if (value == FGraphic) return;
-  TObject::Free(FGraphic);
-  FGraphic = value;
+  if (value == FGraphic.get()) return;
+  FGraphic.reset();
+  FGraphic.reset(value);
   if (FGraphic) FGraphic->OnChange = [this](TObject*) { Changed(); };
   Changed();
 }
@@ -311,9 +311,9 @@ void TPicture::TakeGraphic(TGraphic* value) {
 void TPicture::SetGraphic(TGraphic* value) { TakeGraphic(value ? value->Clone() : nullptr); }
 
 TBitmap* TPicture::Bitmap() {
-  if (auto* bitmap = kbo::As<TBitmap>(FGraphic)) return bitmap;
+  if (auto* bitmap = kbo::As<TBitmap>(FGraphic.get())) return bitmap;
   TakeGraphic(new TBitmap);
-  return static_cast<TBitmap*>(FGraphic);
+  return static_cast<TBitmap*>(FGraphic.get());
 }
 
 void TPicture::Assign(TPersistent* source) {
@@ -325,7 +325,7 @@ void TPicture::Assign(TPersistent* source) {
 
 void TPicture::AssignTo(TPersistent* dest) {
   if (auto* graphic = kbo::As<TGraphic>(dest)) {
-    if (FGraphic) return graphic->Assign(FGraphic);
+    if (FGraphic) return graphic->Assign(FGraphic.get());
   }
   TPersistent::AssignTo(dest);
 }

@@ -190,7 +190,7 @@ class TPicture : public TPersistent {
   TPicture() = default;
   ~TPicture() override;
 
-  TGraphic* Graphic() const { return FGraphic; }
+  TGraphic* Graphic() const { return FGraphic.get(); }
   // Takes a copy of Value (nil empties the picture).
   void SetGraphic(TGraphic* value);
   // Takes Value itself and owns it.
@@ -222,7 +222,7 @@ class TPicture : public TPersistent {
 
  private:
   void Changed();
-  TGraphic* FGraphic = nullptr;
+  kbo::Owned<TGraphic> FGraphic;
 };
 
 namespace kbo {

@@ -156,9 +156,9 @@ TkboPreview::~TkboPreview() {
     if (Report() && Report()->Preview() == this) Report()->SetPreview(nullptr);
     if (FTabItems->Count() > 0) {
       TkboPreviewTabItem& first = FTabItems->Items(0);
-      if (first.Report) {
-        first.Report->SetPreviewPages(first.PreviewPages);
-        if (first.Report->Preview() == this) first.Report->SetPreview(nullptr);
+      if (TkboReport* report = first.Report.get()) {
+        report->SetPreviewPages(first.PreviewPages.get());
+        if (report->Preview() == this) report->SetPreview(nullptr);
       }
     }
   }
@@ -220,9 +220,10 @@ bool TkboPreview::Init(TkboReport* report, TkboCustomPreviewPages* previewPages)
 
 void TkboPreview::ReportFreed(const TkboReport* report) {
   if (!FTabItems) return;
-  // The report goes by itself, and what it was shown with went or goes.
-  for (const auto& item :
-       FTabItems->ExtractWhere([report](const TkboPreviewTabItem& i) { return i.Report == report; }))
+  // The report goes by itself, and what it was shown with went or goes:
+  // its free has begun, so the tabs that showed it name none now (a tab
+  // always names a report when it is made).
+  for (const auto& item : FTabItems->ExtractWhere([](const TkboPreviewTabItem& i) { return !i.Report; }))
     if (item->OwnedReport.get() == report) (void)item->OwnedReport.release();
   if (FTabItems->Count() == 0) FTabsCreated = false;
   // A report that leaves its preview clears what the control shows, also
@@ -230,16 +231,18 @@ void TkboPreview::ReportFreed(const TkboReport* report) {
   if (Report()) return;
   for (int i = 0; i < FTabItems->Count(); ++i) {
     const TkboPreviewTabItem& item = FTabItems->Items(i);
-    if (item.PreviewPages && item.PreviewPages == FWorkspace->PreviewPages()) {
-      SetReport(item.Report);
-      SetPreviewPages(item.PreviewPages);
+    if (item.PreviewPages && item.PreviewPages.get() == FWorkspace->PreviewPages()) {
+      SetReport(item.Report.get());
+      SetPreviewPages(item.PreviewPages.get());
       return;
     }
   }
 }
 
+// Heard as the store's memory goes: its free began before, so what showed
+// it names none now (a report's tab names its store when it is made).
 void TkboPreview::PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) {
-  if (FWorkspace->PreviewPages() == previewPages) {
+  if (!FWorkspace->PreviewPages()) {
     ShowPages(nullptr);
     FWorkspace->ClearPageList();
     FThumbnail->ClearPageList();
@@ -247,8 +250,8 @@ void TkboPreview::PreviewPagesFreed(const TkboCustomPreviewPages* previewPages) 
     update();
   }
   if (!FTabItems) return;
-  for (const auto& item : FTabItems->ExtractWhere(
-           [previewPages](const TkboPreviewTabItem& i) { return i.PreviewPages == previewPages; }))
+  for (const auto& item :
+       FTabItems->ExtractWhere([](const TkboPreviewTabItem& i) { return !i.PreviewPages; }))
     if (item->OwnedPages.get() == previewPages) (void)item->OwnedPages.release();
   if (FTabItems->Count() == 0) FTabsCreated = false;
 }

@@ -58,7 +58,7 @@ void TkboPreview::PageSetupDlg() {
   const TkboPageHandle page = pages->GetPage(FPageNo - 1);
   if (!page) return;
   TkboPageSettingsForm form;
-  form.Page = page.get();
+  form.Page = page;
   form.Report = Report();
   if (Dialogs().ShowModal(form) != mrOk || !form.Changed()) return;
   if (!form.GetApplyToAll()) {

@@ -113,10 +113,13 @@ void TkboPreview::RefreshReport() {
     FRefreshing = true;
     const kbo::ScopeGuard refreshed([this] { FRefreshing = false; });
     if (tab) {
-      TkboCustomPreviewPages* pages = tab->PreviewPages;
-      pages->Clear();
-      report->SetPreviewPages(pages);
-      if (auto* detail = kbo::As<TkboPage>(report->FindObject(tab->DetailPage))) report->PreparePage(detail);
+      // A tab whose store went has nothing to refresh.
+      if (TkboCustomPreviewPages* pages = tab->PreviewPages.get()) {
+        pages->Clear();
+        report->SetPreviewPages(pages);
+        if (auto* detail = kbo::As<TkboPage>(report->FindObject(tab->DetailPage)))
+          report->PreparePage(detail);
+      }
     } else {
       // The whole preparation again: the script is compiled and its main
       // block run afresh, the datasets checked, the template restored.

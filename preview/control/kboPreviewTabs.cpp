@@ -76,17 +76,19 @@ void TkboPreviewTabs::SwitchTo(int index) {
     active.SavedPageNo = FPreview->PageNo();
   }
   TkboPreviewTabItem& item = Items(index);
-  FPreview->SetReport(item.Report);
-  if (item.Report) {
-    item.Report->SetPreviewPages(item.PreviewPages);
+  TkboReport* report = item.Report.get();
+  TkboCustomPreviewPages* pages = item.PreviewPages.get();
+  FPreview->SetReport(report);
+  if (report) {
+    report->SetPreviewPages(pages);
     FPreview->Attaching = true;
     const kbo::ScopeGuard attached([this] { FPreview->Attaching = false; });
-    item.Report->SetPreview(FPreview);
+    report->SetPreview(FPreview);
   }
-  FPreview->SetPreviewPages(item.PreviewPages);
-  FPreview->ShowPages(item.PreviewPages);
+  FPreview->SetPreviewPages(pages);
+  FPreview->ShowPages(pages);
   int pageNo = item.SavedPageNo;
-  if (pageNo == 0 && item.PreviewPages && item.PreviewPages->Count() > 0) pageNo = 1;
+  if (pageNo == 0 && pages && pages->Count() > 0) pageNo = 1;
   FPreview->FPageNo = pageNo;
   FWorkspace->PageNo = pageNo;
   FThumbnail->PageNo = pageNo;
@@ -138,12 +140,12 @@ void TkboPreviewTabs::DeleteTab(int index) {
   // A report another tab shows stays, and that tab owns it now.
   TkboPreviewTabItem* other = nullptr;
   for (const auto& candidate : FItems)
-    if (candidate->Report == item->Report) {
+    if (item->Report && candidate->Report.get() == item->Report.get()) {
       other = candidate.get();
       break;
     }
   // The control lets go of what goes before it goes.
-  if (item->OwnedReport && !other && FPreview->Report() == item->Report) {
+  if (item->OwnedReport && !other && FPreview->Report() == item->Report.get()) {
     FPreview->SetReport(nullptr);
     FPreview->SetPreviewPages(nullptr);
   }
@@ -153,8 +155,8 @@ void TkboPreviewTabs::DeleteTab(int index) {
   // A report whose store goes never keeps it as its current one: it shows
   // the store of its other tab again (alone, it falls back on its own store
   // when this one ends).
-  if (other && item->OwnedPages && item->Report->PreviewPages() == item->OwnedPages.get())
-    item->Report->SetPreviewPages(other->PreviewPages);
+  if (other && item->OwnedPages && item->Report && item->Report->PreviewPages() == item->OwnedPages.get())
+    item->Report->SetPreviewPages(other->PreviewPages.get());
   // The store before the report it belongs to.
   item->OwnedPages.reset();
   item->OwnedReport.reset();
@@ -166,7 +168,8 @@ void TkboPreviewTabs::ClearTabs() {
 
 int TkboPreviewTabs::IndexOfReport(TkboReport* report) const {
   for (int i = 0; i < Count(); ++i)
-    if (FItems[size_t(i)]->Report == report && FItems[size_t(i)]->PreviewPages == report->PreviewPages())
+    if (FItems[size_t(i)]->Report.get() == report &&
+        FItems[size_t(i)]->PreviewPages.get() == report->PreviewPages())
       return i;
   return -1;
 }
@@ -257,10 +260,11 @@ void TkboPreview::TabMouseUp(Qt::MouseButton button, int x, int y) {
 
 void TkboPreview::RemoveTabs(TkboCustomPreviewPages* previewPages) {
   // The report that goes takes its store; what a drill-down made for a tab
-  // goes with the tab.
+  // goes with the tab. The report's free has begun: a tab that owns it
+  // names none now, and lets it go by itself.
   for (const auto& item : FTabItems->ExtractWhere(
-           [previewPages](const TkboPreviewTabItem& i) { return i.PreviewPages == previewPages; }))
-    if (item->OwnedReport.get() == item->Report) (void)item->OwnedReport.release();
+           [previewPages](const TkboPreviewTabItem& i) { return i.PreviewPages.get() == previewPages; }))
+    if (!item->Report || item->OwnedReport.get() == item->Report.get()) (void)item->OwnedReport.release();
   LayoutChildren();
   if (FTabItems->Count() == 0) FTabsCreated = false;
 }

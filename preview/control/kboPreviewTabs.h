@@ -13,6 +13,7 @@
 
 #include "model/report/kboPreviewOptions.h"
 #include "platform/kernel/kboClasses.h"
+#include "platform/kernel/kboWeak.h"
 
 class TkboCustomPreviewPages;
 class TkboPreview;
@@ -25,8 +26,11 @@ class TkboPreviewTabItem {
   int SavedVertPosition = 0;
   int SavedHorzPosition = 0;  // kept, never restored
   int SavedPageNo = 1;
-  TkboReport* Report = nullptr;
-  TkboCustomPreviewPages* PreviewPages = nullptr;
+  // What the tab shows; a report or store freed meanwhile (a script's, a
+  // drill-down's, one the program closed) is none, and its tab goes when
+  // the preview hears of it.
+  kbo::Weak<TkboReport> Report;
+  kbo::Weak<TkboCustomPreviewPages> PreviewPages;
   QString DetailPage;  // the report page that refreshes the tab
   double SavedZoom = 1;
   TkboZoomMode SavedZoomMode = zmDefault;

@@ -12,6 +12,7 @@
 #include "model/util/kboErrorGuard.h"
 #include "model/util/kboMessages.h"
 #include "model/util/kboRes.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/kernel/kboInterrupt.h"
 #include "platform/kernel/kboScopeGuard.h"
 #include "platform/kernel/kboTickCount.h"
@@ -82,8 +83,9 @@ void TkboPreviewWorkspace::ScrollToPage(int pageNo) {
 }
 
 void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
-  if (!FPreviewPages) return;
-  const TkboPageHandle page = FPreviewPages->GetPage(pageNo - 1);
+  TkboCustomPreviewPages* pages = FPreviewPages.get();
+  if (!pages) return;
+  const TkboPageHandle page = pages->GetPage(pageNo - 1);
   if (!page) return;
   const int d = top == 0 ? 0 : RoundBounded((kPixelsPerMillimetre * TopMarginOf(page.get()) + top) * Zoom);
   const int64_t pageTop = FPageList.GetPageBounds(pageNo - 1, ClientWidth(), Zoom).Top;
@@ -91,8 +93,9 @@ void TkboPreviewWorkspace::SetPosition(int pageNo, int top) {
 }
 
 int TkboPreviewWorkspace::GetTopPosition() {
-  if (!FPreviewPages) return 0;
-  const TkboPageHandle page = FPreviewPages->GetPage(PageNo - 1);
+  TkboCustomPreviewPages* pages = FPreviewPages.get();
+  if (!pages) return 0;
+  const TkboPageHandle page = pages->GetPage(PageNo - 1);
   if (!page) return 0;
   const int pageTop = FPageList.GetPageBounds(PageNo - 1, ClientWidth(), Zoom).Top;
   return RoundBounded((double(VertPosition()) - pageTop + 10) / Zoom -
@@ -160,7 +163,7 @@ void TkboPreviewWorkspace::DrawPages(bool borderOnly) {
     const TRect r = PageRect(i);
     if (!RectOnScreen(TRect(r.Left, r.Top, r.Right, r.Bottom + 1))) continue;
     if (!DrawPage(i, r, i == from ? fromView : 0)) {
-      ResumeLater(i, FPreviewPages->DrawSlice.StoppedAt, last);
+      ResumeLater(i, FPreviewPages ? FPreviewPages->DrawSlice.StoppedAt : -1, last);
       return;
     }
   }
@@ -245,7 +248,7 @@ bool TkboPreviewWorkspace::DrawPage(int index, const TRect& r, int firstView) {
     DrawPageContent(index, canvas, Zoom, r.Left, r.Top, firstView);
   }
   // The marks go over the finished page.
-  if (FPreviewPages->DrawSlice.StoppedAt >= 0) return false;
+  if (FPreviewPages && FPreviewPages->DrawSlice.StoppedAt >= 0) return false;
   if (IsThumbnail) {
     canvas->Font()->SetName(QStringLiteral("Arial"));
     canvas->Font()->SetSize(8);
@@ -270,8 +273,12 @@ TRect TkboPreviewWorkspace::ScaledFoundRect() const {
 
 void TkboPreviewWorkspace::DrawPageContent(int index, TCanvas* canvas, double scale, int left, int top,
                                            int firstView) {
-  FPreviewPages->DrawSlice = {firstView, -1};
-  RunOnPage(index, false, [&] { FPreviewPages->DrawPage(index, canvas, scale, scale, left, top); });
+  RunOnPage(index, false, [&] {
+    TkboCustomPreviewPages* pages = FPreviewPages.get();
+    if (!pages) return;
+    pages->DrawSlice = {firstView, -1};
+    pages->DrawPage(index, canvas, scale, scale, left, top);
+  });
 }
 
 // The hit inverted, one pixel wider on each side, each row once.
@@ -392,13 +399,15 @@ void TkboPreviewWorkspace::mouseReleaseEvent(QMouseEvent* event) {
 void TkboPreviewWorkspace::HitTest(int index, const QPoint& p, Qt::MouseButton button,
                                    Qt::KeyboardModifiers shift, TCursor& cursor,
                                    TkboMouseIntEvents mouseEvent) {
-  if (!FPreviewPages) return;
+  // Held across the views' scripts, which may free the store.
+  const kbo::Hold<TkboCustomPreviewPages> pages(FPreviewPages.get());
+  if (!pages) return;
   const TRect r = FPageList.GetPageBounds(index, ClientWidth(), Zoom);
   const double offsetX = double(r.Left) - FPaintedLeft;
   const double offsetY = double(r.Top) - FPaintedTop;
   // A click's failure is news each time; a move's would come with every pixel.
   RunOnPage(index, mouseEvent != meMouseMove, [&] {
-    FPreviewPages->ObjectOver(index, p.x(), p.y(), button, shift, Zoom, offsetX, offsetY, cursor, mouseEvent);
+    pages->ObjectOver(index, p.x(), p.y(), button, shift, Zoom, offsetX, offsetY, cursor, mouseEvent);
   });
 }
 
@@ -420,7 +429,8 @@ void TkboPreviewWorkspace::RunOnPage(int index, bool everyTime, F&& call) {
 // The lines of the report's errors that were not there at the last look.
 // The list is sorted and keeps each line once, so it changed when its count did.
 QString TkboPreviewWorkspace::NewReportErrors() {
-  TkboReport* report = FPreviewPages ? FPreviewPages->Report() : nullptr;
+  const TkboCustomPreviewPages* pages = FPreviewPages.get();
+  TkboReport* report = pages ? pages->Report() : nullptr;
   if (!report || report->Errors().Count() == FSeenErrors.size()) return QString();
   const TStringList& errors = report->Errors();
   QSet<QString> now;

@@ -14,6 +14,7 @@
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/kboModelInit.h"
 #include "pages/vector/kboCompat.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/ui/kboShiftState.h"
 #include "preview/control/kboPageList.h"
 #include "preview/widgets/kboCtrls.h"
@@ -58,7 +59,7 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   // The user's Cancel: the draw ends where it is, and the status line says so.
   void StopDrawing();
 
-  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages.get(); }
   void SetPreviewPages(TkboCustomPreviewPages* value);
 
   int PageNo = 0;  // current page, from 1
@@ -144,7 +145,9 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   void ReportPageFailure(int index, bool everyTime, const QString& reason);
 
   TkboPageList FPageList;
-  TkboCustomPreviewPages* FPreviewPages = nullptr;
+  // The store shown; none once it is freed, whatever a search step, a
+  // page's draw or a mouse event's script did meanwhile.
+  kbo::Weak<TkboCustomPreviewPages> FPreviewPages;
   int FPaintedLeft = 0, FPaintedTop = 0;  // scroll positions of the picture on screen
   int FFramedPage = 0;                    // the page whose frame is on screen
   bool FDragging = false;

@@ -41,10 +41,10 @@ TkboPageSettingsForm::TkboPageSettingsForm(QWidget* parent) : TkboHelpDialog(par
 // A printer or settings file that fails is reported; the dialog stays usable.
 void TkboPageSettingsForm::showEvent(QShowEvent* event) {
   TkboHelpDialog::showEvent(event);
-  if (Page) kboGuarded([this] { ShowPage(); });
+  if (const TkboReportPage* page = Page.get()) kboGuarded([this, page] { ShowPage(*page); });
 }
 
-void TkboPageSettingsForm::ShowPage() {
+void TkboPageSettingsForm::ShowPage(const TkboReportPage& page) {
   FUpdating = true;
   const kbo::ScopeGuard done([this] { FUpdating = false; });
   setWindowTitle(kboGet(400));
@@ -65,19 +65,19 @@ void TkboPageSettingsForm::ShowPage() {
   const TkboCustomPrinter& printer = CurrentPrinter();
   SizeCB->clear();
   for (int i = 0; i < printer.Papers.Count(); ++i) SizeCB->addItem(printer.Papers.Get(i));
-  int index = printer.PaperIndex(Page->PaperSize());
+  int index = printer.PaperIndex(page.PaperSize());
   if (index < 0) index = printer.PaperIndex(kboCustomPaper);
   SizeCB->setCurrentIndex(std::max(index, 0));
 
-  WidthE->setText(FromMillimetres(Page->PaperWidth()));
-  HeightE->setText(FromMillimetres(Page->PaperHeight()));
-  MarginLeftE->setText(FromMillimetres(Page->LeftMargin));
-  MarginTopE->setText(FromMillimetres(Page->TopMargin));
-  MarginRightE->setText(FromMillimetres(Page->RightMargin));
-  MarginBottomE->setText(FromMillimetres(Page->BottomMargin));
+  WidthE->setText(FromMillimetres(page.PaperWidth()));
+  HeightE->setText(FromMillimetres(page.PaperHeight()));
+  MarginLeftE->setText(FromMillimetres(page.LeftMargin));
+  MarginTopE->setText(FromMillimetres(page.TopMargin));
+  MarginRightE->setText(FromMillimetres(page.RightMargin));
+  MarginBottomE->setText(FromMillimetres(page.BottomMargin));
 
   // The reverse orientations check the button of their kind.
-  const bool landscape = kboLandscapeLike(Page->Orientation());
+  const bool landscape = kboLandscapeLike(page.Orientation());
   LandscapeRB->setChecked(landscape);
   PortraitRB->setChecked(!landscape);
   OrientationClick();
@@ -95,8 +95,9 @@ QStringList TkboPageSettingsForm::FieldTexts() const {
 // A value outside the four units (after its low byte) counts as centimetres.
 void TkboPageSettingsForm::ReadUnits() {
   FUnits = duCM;
-  if (!Report) return;
-  const int units = Report->GetIniFile()->ReadInteger(QStringLiteral("Form5.TkboDesignerForm"),
+  const TkboReport* report = Report.get();
+  if (!report) return;
+  const int units = report->GetIniFile()->ReadInteger(QStringLiteral("Form5.TkboDesignerForm"),
                                                       QStringLiteral("Units"), 0) &
                     0xFF;
   if (units <= duChars) FUnits = TkboDesignerUnits(units);
@@ -154,32 +155,33 @@ QLineEdit* TkboPageSettingsForm::BadField() const {
 void TkboPageSettingsForm::done(int result) {
   // Read back, unchanged fields could still round a size or turn an unlisted
   // paper into a custom one.
-  if (result == Accepted && Page && Changed()) {
+  TkboReportPage* page = Page.get();
+  if (result == Accepted && page && Changed()) {
     if (QLineEdit* bad = BadField()) {
       kboErrorMsg(kboGet(415));
       bad->setFocus();
       bad->selectAll();
       return;
     }
-    Apply();
+    Apply(*page);
   }
   TkboHelpDialog::done(result);
 }
 
 // Every field was checked: nothing here fails half-way.
-void TkboPageSettingsForm::Apply() {
+void TkboPageSettingsForm::Apply(TkboReportPage& page) {
   // The page keeps a reverse orientation unless the user chose the other kind.
   const bool landscape = LandscapeRB->isChecked();
-  if (landscape != kboLandscapeLike(Page->Orientation()))
-    Page->SetOrientation(landscape ? poLandscape : poPortrait);
+  if (landscape != kboLandscapeLike(page.Orientation()))
+    page.SetOrientation(landscape ? poLandscape : poPortrait);
   double value = 0;
-  if (ToMillimetres(WidthE->text(), value)) Page->SetPaperWidth(value);
-  if (ToMillimetres(HeightE->text(), value)) Page->SetPaperHeight(value);
-  Page->SetPaperSize(CurrentPrinter().PaperNameToNumber(SizeCB->currentText()));
-  const std::pair<QLineEdit*, double*> margins[] = {{MarginLeftE, &Page->LeftMargin},
-                                                    {MarginTopE, &Page->TopMargin},
-                                                    {MarginRightE, &Page->RightMargin},
-                                                    {MarginBottomE, &Page->BottomMargin}};
+  if (ToMillimetres(WidthE->text(), value)) page.SetPaperWidth(value);
+  if (ToMillimetres(HeightE->text(), value)) page.SetPaperHeight(value);
+  page.SetPaperSize(CurrentPrinter().PaperNameToNumber(SizeCB->currentText()));
+  const std::pair<QLineEdit*, double*> margins[] = {{MarginLeftE, &page.LeftMargin},
+                                                    {MarginTopE, &page.TopMargin},
+                                                    {MarginRightE, &page.RightMargin},
+                                                    {MarginBottomE, &page.BottomMargin}};
   for (const auto& [field, margin] : margins) ToMillimetres(field->text(), *margin);
-  Page->AlignChildren();
+  page.AlignChildren();
 }

@@ -8,7 +8,9 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
+#include "platform/kernel/kboWeak.h"
 #include "preview/dialogs/kboHelpDialog.h"
 #include "preview/dialogs/kboPaperFields.h"
 #include "ui_kboPreviewPageSettings.h"
@@ -32,15 +34,18 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   // focuses that field and stays open.
   void done(int result) override;
 
-  TkboReportPage* Page = nullptr;  // not owned
-  TkboReport* Report = nullptr;    // whose settings file holds the unit; not owned
+  // The page edited, shared with the caller, which stores it after OK: no
+  // script reaches a page built for the preview.
+  std::shared_ptr<TkboReportPage> Page;
+  // Not owned: none once it is freed while the dialog is open.
+  kbo::Weak<TkboReport> Report;  // whose settings file holds the unit
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   // Fills the dialog from Page in the designer's unit.
-  void ShowPage();
+  void ShowPage(const TkboReportPage& page);
   void OrientationClick();
   // Asks the printer for the chosen paper's size in the orientation and
   // shows it. Turned: the orientation changed, which turns a custom sheet.
@@ -55,7 +60,7 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   // above 0 or past 10,000 mm, a negative margin, margins that leave no
   // room to print. Null when all can.
   QLineEdit* BadField() const;
-  void Apply();
+  void Apply(TkboReportPage& page);
   // What the fields show, each as text.
   QStringList FieldTexts() const;
 

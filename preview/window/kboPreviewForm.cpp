@@ -134,7 +134,8 @@ void TkboPreviewForm::FillExportMenu(TkboPreviewButtons b) {
   }
   TkboExportFilterCollection& filters = kboExportFilters();
   for (int i = 0; i < filters.Count(); ++i) {
-    TkboCustomExportFilter* filter = filters.Items(i)->Filter;
+    TkboCustomExportFilter* filter = filters.Items(i)->Filter.get();
+    if (!filter) continue;
     const QString className = filter->ClassName();
     if (b.Contains(pbExport) && className != QLatin1String("TkboMailExport")) {
       QAction* item = FUi->ExportPopup->addAction(filter->GetDescription() + QStringLiteral("..."));

@@ -138,7 +138,8 @@ void TkboPreviewForm::ExportMIClick(QAction* item) {
   }
   TkboExportFilterCollection& filters = kboExportFilters();
   const int index = item->data().toInt();
-  if (index >= 0 && index < filters.Count()) Preview()->Export(filters.Items(index)->Filter);
+  if (index < 0 || index >= filters.Count()) return;
+  if (TkboCustomExportFilter* filter = filters.Items(index)->Filter.get()) Preview()->Export(filter);
 }
 
 void TkboPreviewForm::PdfBClick() {

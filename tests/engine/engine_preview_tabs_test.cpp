@@ -59,7 +59,7 @@ class EnginePreviewTabs : public EngineTest {
   std::vector<TkboCustomPreviewPages*> Stores() const {
     std::vector<TkboCustomPreviewPages*> stores;
     for (int i = 0; i < preview->TabItems()->Count(); ++i)
-      stores.push_back(preview->TabItems()->Items(i).PreviewPages);
+      stores.push_back(preview->TabItems()->Items(i).PreviewPages.get());
     return stores;
   }
 

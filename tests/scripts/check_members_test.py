@@ -2,7 +2,8 @@
 """scripts/check-members.py on a small tree (tests/data/members): it finds the
 object model by derivation, fails on each raw pointer to one held as a data
 member, alone or in a container, and passes what is owned, weak, notified,
-a callback's signature or listed; a listed member that is gone fails too."""
+a callback's signature or listed; a list of objects (TList) held in any way
+fails; a listed member that is gone fails too."""
 import pathlib
 import shutil
 import subprocess
@@ -27,7 +28,7 @@ class CheckMembers(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertEqual(sorted(members), sorted([
             "THolder::FRaw", "THolder::FFirst", "THolder::FSecond", "THolder::FList", "THolder::FByName",
-            "THolder::FPairs", "TInner::Nested"]), out)
+            "THolder::FPairs", "THolder::FObjects", "TInner::Nested"]), out)
 
     def test_passes_what_is_listed_and_fails_on_a_stale_entry(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -35,13 +36,14 @@ class CheckMembers(unittest.TestCase):
             shutil.copytree(FIXTURE, top)
             source = top / "model" / "holders.h"
             text = source.read_text()
-            for member in ["FRaw", "*FFirst, *FSecond", "FList", "FByName", "FPairs", "Nested"]:
+            for member in ["FRaw", "*FFirst, *FSecond", "FList", "FByName", "FPairs", "FObjects", "Nested"]:
                 text = text.replace(f"{member};", f"{member}_Gone;").replace(f"{member} =", f"{member}_Gone =")
             source.write_text(text.replace("TThing* FRaw_Gone", "kbo::Weak<TThing> FRaw_Gone")
                               .replace("const TThing *FFirst, *FSecond_Gone", "int FFirst, FSecond")
                               .replace("std::vector<TThing*>", "std::vector<kbo::Weak<TThing>>")
                               .replace("QHash<QString, TThing*>", "QHash<QString, kbo::Weak<TThing>>")
                               .replace("QPair<TThing*, double>", "QPair<kbo::Weak<TThing>, double>")
+                              .replace("kbo::Owned<TList>", "QList<kbo::Weak<TThing>>")
                               .replace("TPersistent* Nested_Gone", "kbo::Owned<TPersistent> Nested"))
             code, members, out = run(top)
             self.assertEqual((code, members), (0, []), out)

@@ -380,7 +380,7 @@ TEST_F(Registries, ExportFiltersListThemselvesUnlessMadeWithoutRegistration) {
   EXPECT_TRUE(filter->ShowDialog());
   EXPECT_TRUE(filter->UseFileCache());
   ASSERT_EQ(kboExportFilters().Count(), filters + 1);
-  EXPECT_EQ(kboExportFilters().Items(filters)->Filter, filter);
+  EXPECT_EQ(kboExportFilters().Items(filters)->Filter.get(), filter);
   kboExportFilters().Register(filter);
   kboExportFilters().Register(nullptr);
   EXPECT_EQ(kboExportFilters().Count(), filters + 1);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <utility>
 
 #include "model/data/kboDataSet.h"
 #include "model/data/kboDialogComponent.h"
@@ -527,6 +528,22 @@ TEST_F(ControlEvents, KeyUpAnswersReplaceOrSwallowTheRelease) {
     EXPECT_EQ(edit->Widget()->Log.join('|'), expected) << answer;
   }
   report->Answer = nullptr;
+}
+
+// One Qt event runs several of the control's events; the script may free
+// the control in the first, and its memory goes when that handler returns.
+// The rest of the event reaches no control: KeyDown frees, so no KeyPress.
+TEST_F(ControlEvents, AControlFreedByItsFirstHandlerHearsNoMoreOfTheEvent) {
+  edit->OnKeyDown = QStringLiteral("Gone");
+  report->Answer = [this](const QString& name, std::vector<Variant>&) {
+    if (name == u"Gone") TObject::Free(std::exchange(edit, nullptr));
+  };
+  QWidget* widget = edit->Widget();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QCoreApplication::sendEvent(widget, &key);
+  EXPECT_EQ(edit, nullptr);
+  EXPECT_EQ(Names(), QStringList({"Gone"}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ControlEvents, AScriptErrorBecomesAMessageBox) {

@@ -100,6 +100,25 @@ TEST_F(PropertyLists, OneObjectHasARowPerPropertySortedWithTheEditorOfItsKind) {
   EXPECT_FALSE(kboCreatePropertyList(QList<TObject*>{}, nullptr));
 }
 
+// The rows may outlive what they show: a script of the designer's run frees
+// objects the inspector lists, whose rows still paint. A freed object reads
+// as nothing and a write leaves it out.
+TEST_F(PropertyLists, AFreedObjectReadsAsNothingAndAWriteLeavesItOut) {
+  TPeSubject* gone = Subject(QStringLiteral("Gone"));
+  TPeSubject* kept = Subject(QStringLiteral("Kept"));
+  gone->FText = QStringLiteral("old");
+  auto list = kboCreatePropertyList(QList<TObject*>{gone, kept}, nullptr);
+  ASSERT_TRUE(list);
+  TkboPropertyItem* text = list->Find(QStringLiteral("Text"));
+  ASSERT_TRUE(text);
+  TObject::Free(gone);
+  EXPECT_EQ(text->Editor()->GetComponent(), nullptr);
+  EXPECT_EQ(text->Editor()->Components(1), kept);
+  EXPECT_EQ(text->Editor()->GetValue(), "");
+  text->Editor()->SetValue(QStringLiteral("new"));
+  EXPECT_EQ(kept->FText, "new");
+}
+
 TEST_F(PropertyLists, SetsAndHeldObjectsHaveNestedRows) {
   TPeSubject* s = Subject(QStringLiteral("One"));
   s->FLetters = {pe::a, pe::c};

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReport.h"
@@ -98,6 +99,15 @@ TEST_F(PrintDialogTest, FormShowsTheTextsThePrintersAndTheirPapers) {
   EXPECT_EQ(ui.PagPageSizeCB->itemText(9), A4);
   EXPECT_EQ(ui.CopiesE->maximum(), 1000);
   EXPECT_EQ(ui.CopiesE->minimum(), 1);
+}
+
+// The modal loop may run code that frees the report; the dialog then stores
+// nothing and answers Cancel, so that nothing prints.
+TEST_F(PrintDialogTest, AReportFreedWhileTheDialogIsOpenGetsNoChoices) {
+  auto dialog = Shown();
+  EXPECT_EQ(Run(*dialog, [&](const Ui::TkboPrintDialog&) { TObject::Free(std::exchange(Report, nullptr)); }),
+            mrCancel);
+  EXPECT_FALSE(dialog->Report);
 }
 
 TEST_F(PrintDialogTest, ControlsStartFromThePrintOptions) {

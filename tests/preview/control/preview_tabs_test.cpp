@@ -140,7 +140,7 @@ TEST_F(PreviewTabs, TabsFreeWhatDrillDownHandedThem) {
   ASSERT_EQ(P->TabItems()->Count(), 3);
   P->TabItems()->DeleteTab(1);
   EXPECT_TRUE(FreedNames.isEmpty()) << "the other tab still shows the report";
-  EXPECT_EQ(P->TabItems()->Items(1).Report, detail);
+  EXPECT_EQ(P->TabItems()->Items(1).Report.get(), detail);
   EXPECT_EQ(P->Tabs()->count(), 2);
   P->TabItems()->DeleteTab(1);
   EXPECT_EQ(FreedNames, QStringList{"page"}) << "the report's own store is not the tab's";

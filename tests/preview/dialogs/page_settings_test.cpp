@@ -54,7 +54,7 @@ class PageSettings : public ::testing::Test {
   int Run(std::function<void(TkboPageSettingsForm&)> user) {
     AnswerWith<TkboPageSettingsForm>(Dialogs, std::move(user));
     TkboPageSettingsForm form;
-    form.Page = Page;
+    form.Page = std::shared_ptr<TkboReportPage>(std::shared_ptr<TkboReportPage>(), Page);  // the report's
     form.Report = Report;
     return Dialogs.ShowModal(form);
   }

@@ -19,6 +19,8 @@ class TThing final : public TTyped<int> {
   // A parent link the tree keeps itself; listed in members.allow.
   TThing* FParent = nullptr;
 };
+// A list of raw object pointers, however it is held.
+class TList : public TObject {};
 // Not of the object model.
 struct TPlain {
   int X;
@@ -37,6 +39,7 @@ struct THolder {
   std::vector<TThing*> FList;
   QHash<QString, TThing*> FByName;
   QList<QPair<TThing*, double>> FPairs;
+  kbo::Owned<TList> FObjects;
   // None of these holds a raw pointer to an object of the object model.
   kbo::Owned<TThing> FOwned;
   kbo::Weak<TThing> FWeak;
