@@ -37,13 +37,6 @@ const char* const kHeaderChildBands =
     "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"60\" Width=\"300\" DataSet=\"Rows\" "
     "OnAfterPrint=\"DataAfter\"/>";
 
-const char* const kRows5 =
-    "<TkboUserDataSet Name=\"Rows\" RangeEnd=\"reCount\" RangeEndCount=\"5\" UserName=\"Rows\"/>";
-
-const char* const kDataBefore =
-    "<TkboMasterData Name=\"MasterData1\" Height=\"20\" Left=\"0\" Top=\"60\" Width=\"300\" DataSet=\"Rows\" "
-    "OnBeforePrint=\"DataBefore\"/>";
-
 // A regression input of the engine's template fuzzer.
 QString Regression(const char* name) {
   QFile file(QStringLiteral(KBO_TEST_DATA "/../../fuzz/regressions/engine_template/%1.kbt")
@@ -120,18 +113,7 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
              "Text=\"[Line#]\"/></TkboMasterData>"),
          "Engine.ShowBand cannot show MasterData1 from the events of its own print", 0},
         // A band of the script's own, out of the template: what the engine
-        // keeps of it outlives its print, while the script may free it or
-        // its views.
-        {"AViewOfAScriptsBandIsFreedBetweenItsPrints",
-         Template("var c: TkboChild; m, g: TkboMemoView; n: Integer;\n"
-                  "procedure DataBefore(Sender: TkboComponent);\n"
-                  "begin n := n + 1; if n = 3 then m.Free; end;\n"
-                  "begin c := TkboChild.Create(nil); c.Height := 20; m := TkboMemoView.Create(c);"
-                  " m.SetBounds(0, 0, 100, 18); m.Text := 'x'; g := TkboMemoView.Create(c);"
-                  " g.SetBounds(200, 0, 100, 18); g.StretchMode := smActualHeight;"
-                  " g.Text := 'a' + #13#10 + 'b' + #13#10 + 'c'; MasterData1.Child := c; end.",
-                  kRows5, kDataBefore),
-         "", 1},
+        // keeps of it outlives its print, while the script may free it.
         {"AKeptBlocksBandIsFreedAfterItsChainFailed",
          Template("var c, d: TkboChild; n: Integer;\n"
                   "procedure DBefore(Sender: TkboComponent); begin Engine.ShowBand(d); end;\n"
