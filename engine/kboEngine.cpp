@@ -73,7 +73,7 @@ void TkboEngine::ShowBandOfClass(const kbo::ClassInfo& bandClass) {
 
 Variant TkboEngine::GetAggregateValue(const QString& name, const QString& expression, TkboBand* band,
                                       int flags) {
-  return FAggregates.GetValue(FPrint.CurBand, CurVColumn(), name, expression, band, flags);
+  return FAggregates.GetValue(FPrint.CurBand.get(), CurVColumn(), name, expression, band, flags);
 }
 
 void TkboEngine::AddAnchor(const QString& text) { Pages().AddAnchor(text); }

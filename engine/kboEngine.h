@@ -38,7 +38,9 @@
 #include "model/bases/kboCustomEngine.h"
 #include "model/kernel/kboRunHold.h"
 #include "platform/kernel/kboException.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboWeak.h"
 
 class TkboBand;
 class TkboComponent;
@@ -107,7 +109,6 @@ class TkboEngine : public TkboCustomEngine {
   void AddVHeader(TkboBand* band);
   void RemoveVHeader(TkboBand* band);
   bool Keeping() const { return FKeeping; }
-  TkboBand* KeepBand() const { return FKeepBand; }
   // A data footer is being output: a moved block takes its values along.
   void SetInFooter(bool value) { FPrint.InFooter = value; }
   // The data header is inside the open block.
@@ -120,7 +121,7 @@ class TkboEngine : public TkboCustomEngine {
 
   // ---- State a run keeps
   TkboReportPage* CurPage() const { return FCurPage; }
-  TkboBand* CurBand() const { return FPrint.CurBand; }
+  TkboBand* CurBand() const { return FPrint.CurBand.get(); }
   bool TitleAtTop() const { return FTitleAtTop; }
   bool FirstReportPage() const { return FFirstReportPage; }
   TkboHeaderList& HeaderList() { return FHeaderList; }
@@ -235,7 +236,8 @@ class TkboEngine : public TkboCustomEngine {
   void SavePrintState(TkboReportComponent* obj);
   void RestorePrintState(TkboReportComponent* obj);
   // Saves Obj's state now and gives it back when the scope ends, unless
-  // Obj was freed meanwhile or Restore gave it back already.
+  // Obj was freed meanwhile or Restore gave it back already. Obj is held
+  // until then: the print runs its events.
   class TPrintSaved {
    public:
     TPrintSaved(TkboEngine& engine, TkboReportComponent* obj) : FEngine(engine), FObj(obj) {
@@ -245,12 +247,13 @@ class TkboEngine : public TkboCustomEngine {
     TPrintSaved(const TPrintSaved&) = delete;
     TPrintSaved& operator=(const TPrintSaved&) = delete;
     void Restore() {
-      if (TkboReportComponent* obj = std::exchange(FObj, nullptr)) FEngine.RestorePrintState(obj);
+      if (const kbo::Hold<TkboReportComponent> obj = std::exchange(FObj, nullptr))
+        FEngine.RestorePrintState(obj.get());
     }
 
    private:
     TkboEngine& FEngine;
-    TkboReportComponent* FObj;
+    kbo::Hold<TkboReportComponent> FObj;
   };
   // A band that does not fit moves to the next column or page, or splits
   // over them; true when it split, and so is output already.
@@ -261,9 +264,10 @@ class TkboEngine : public TkboCustomEngine {
   // The after-print events, then the template given back; without Events
   // (a failure unwinding) only the template.
   void FinishBand(TkboBand* band, bool events = true);
-  // Finishes Band when the scope ends. While a failure unwinds, no event of
-  // it runs: it could print again and fail again at every level the error
-  // leaves; a failure of the finish itself then gives way to the first.
+  // Finishes Band when the scope ends, holding it until then. While a
+  // failure unwinds, no event of it runs: it could print again and fail
+  // again at every level the error leaves; a failure of the finish itself
+  // then gives way to the first.
   class [[nodiscard]] TFinishScope {
    public:
     TFinishScope(TkboEngine& engine, TkboBand* band)
@@ -272,18 +276,18 @@ class TkboEngine : public TkboCustomEngine {
     TFinishScope& operator=(const TFinishScope&) = delete;
     ~TFinishScope() noexcept(false) {
       if (std::uncaught_exceptions() == FFailing) {
-        FEngine.FinishBand(FBand);
+        FEngine.FinishBand(FBand.get());
         return;
       }
       try {
-        FEngine.FinishBand(FBand, false);
+        FEngine.FinishBand(FBand.get(), false);
       } catch (...) {
       }
     }
 
    private:
     TkboEngine& FEngine;
-    TkboBand* FBand;
+    kbo::Hold<TkboBand> FBand;
     int FFailing;
   };
   // A band about to move to a new page evaluates again when it repeats no
@@ -356,10 +360,12 @@ class TkboEngine : public TkboCustomEngine {
   // A print nested in the events of another (a script's Engine.ShowBand,
   // NewPage or NewColumn) gives all of it back when it returns, so that the
   // print it broke into goes on as it was (CallFromScript).
+  // The bands it names may be a script's own, which it frees once they
+  // printed: they are weak references.
   struct TPrintState {
-    TkboBand* CurBand = nullptr;
-    TkboBand* BreakBand = nullptr;
-    TkboBand* NewPageBand = nullptr;
+    kbo::Weak<TkboBand> CurBand;
+    kbo::Weak<TkboBand> BreakBand;
+    kbo::Weak<TkboBand> NewPageBand;
     // The horizontal band whose vertical columns are being output, and the
     // child counts at which it crosses to the next horizontal page.
     TkboBand* CrossBand = nullptr;
@@ -398,7 +404,8 @@ class TkboEngine : public TkboCustomEngine {
   TkboReportPage* FCurPage = nullptr;
   // Keep-together state.
   bool FKeeping = false;
-  TkboBand* FKeepBand = nullptr;
+  // A script's band may open a block and go before it closes.
+  kbo::Weak<TkboBand> FKeepBand;
   double FKeepCurY = 0;
   // The page's object count, the outline's last entry and the last anchor
   // when the block opened.

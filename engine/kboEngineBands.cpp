@@ -123,7 +123,7 @@ void TkboEngine::OutputBand(TkboBand* band) {
       // The first record or group of a run starts where it stands.
       !((dataBand || groupHeader) && band->LineN == 1)) {
     FPrint.NewPageBand = band;
-    const kbo::ScopeGuard broken([this] { FPrint.NewPageBand = nullptr; });
+    const kbo::ScopeGuard broken([this] { FPrint.NewPageBand.reset(); });
     if (groupHeader && groupHeader->ResetPageNumbers) Pages().ResetLogicalPageNumber();
     NewPage();
   }
@@ -185,7 +185,7 @@ bool TkboEngine::FitBand(TkboBand* band) {
   }
   // A block cannot be kept together around a band that splits: it is given
   // up, and what it holds stays where it printed.
-  if (FKeeping && band == FKeepBand) {
+  if (FKeeping && FKeepBand.Is(band)) {
     EndKeep(band);
   } else if (FKeeping) {
     FKeeping = false;

@@ -20,20 +20,21 @@ void TkboEngine::StartKeep(TkboBand* band, int position) {
 }
 
 void TkboEngine::EndKeep(TkboBand* band) {
-  if (band == FKeepBand) CloseKeep();
+  // A block whose band went is ended by the next band that ends one.
+  if (FKeepBand.Is(band) || (FKeeping && !FKeepBand)) CloseKeep();
 }
 
 void TkboEngine::CloseKeep() {
   FKeepCurY = 0;
   FKeeping = false;
-  FKeepBand = nullptr;
+  FKeepBand.reset();
   FAggregates.EndKeep();
   FKeepingHeader = false;
 }
 
 void TkboEngine::CutKeptBlock() {
   // A footer's values go with the block and are added again after it.
-  if (FPrint.InFooter) FAggregates.Rollback(FKeepBand);
+  if (TkboBand* band = FKeepBand.get(); band && FPrint.InFooter) FAggregates.Rollback(band);
   Pages().CutObjects(FKeepPosition);
 }
 
@@ -44,7 +45,7 @@ void TkboEngine::PasteKeptBlock(double x) {
   const int top = int(std::nearbyint(CurY()));
   Pages().Outline()->ShiftItems(FKeepOutline, top);
   Pages().ShiftAnchors(FKeepAnchor, top);
-  if (FPrint.InFooter) FAggregates.AddValue(FKeepBand, 0);
+  if (TkboBand* band = FKeepBand.get(); band && FPrint.InFooter) FAggregates.AddValue(band, 0);
 }
 
 bool TkboEngine::RepeatsOnNewPage(const TkboBand* band) {

@@ -66,7 +66,7 @@ void TkboEngine::StartPage() {
   SetCurY(0);
   SetCurColumn(1);
   FBaseX = 0;
-  FPrint.NewPageBand = nullptr;
+  FPrint.NewPageBand.reset();
   FIsFirstPage = true;
   FPageFinished = false;
   Pages().Outline()->LevelRoot();
@@ -132,7 +132,7 @@ void TkboEngine::AddPageAndHeaders() {
     TkboHeaderListItem& item = FHeaderList.Items(i);
     SetCurX(item.Left);
     TkboBand* band = item.Band;
-    if (!band || band == FPrint.NewPageBand) continue;
+    if (!band || FPrint.NewPageBand.Is(band)) continue;
     if (auto* header = kbo::As<TkboPageHeader>(band); header && FIsFirstPage && !header->PrintOnFirstPage) {
       if (!header->PrintChildIfInvisible()) continue;
       band = header->Child();
@@ -140,7 +140,7 @@ void TkboEngine::AddPageAndHeaders() {
     }
     const bool isHeader = kbo::As<TkboHeader>(band) != nullptr;
     if (((FKeepingHeader && isHeader) || item.IsInKeepList) && !FPrint.InFooter) continue;
-    if (isHeader && band == FPrint.BreakBand) continue;
+    if (isHeader && FPrint.BreakBand.Is(band)) continue;
     if (FPrint.CrossPaging && (isHeader || kbo::As<TkboGroupHeader>(band))) continue;
     const int line = CurLine(), lineThrough = CurLineThrough();
     SetCurLine(band->LineN);
@@ -255,7 +255,8 @@ void TkboEngine::NewPage() {
   CheckInPage("NewPage");
   // A block that would not fit even on an empty page is given up, and so
   // splits where it stands.
-  if (FKeepBand && CurY() - FKeepCurY + FKeepBand->Height() > GetPageHeight() - FooterHeight()) {
+  if (const TkboBand* keep = FKeepBand.get();
+      keep && CurY() - FKeepCurY + keep->Height() > GetPageHeight() - FooterHeight()) {
     FKeeping = false;
     FAggregates.EndKeep();
   }
@@ -263,7 +264,7 @@ void TkboEngine::NewPage() {
     CutKeptBlock();
     // The block's own header moves with it: it must not print above it
     // again on the new page.
-    auto* data = kbo::As<TkboDataBand>(FPrint.CurBand);
+    auto* data = kbo::As<TkboDataBand>(FPrint.CurBand.get());
     if (std::abs(Pages().GetLastY(0) - CurY()) >= 0.0001 && data && data->KeepHeader && data->Header) {
       FKeptHeader = data->Header;
       RemoveHeader(FKeptHeader);
@@ -271,7 +272,7 @@ void TkboEngine::NewPage() {
   }
   {
     FPrint.BreakBand = FPrint.CurBand;
-    const kbo::ScopeGuard broken([this] { FPrint.BreakBand = nullptr; });
+    const kbo::ScopeGuard broken([this] { FPrint.BreakBand.reset(); });
     EndPage();
     if (FCurPage->EndlessHeight) WriteEndlessPaperSize();
     AddPageAndHeaders();
@@ -302,14 +303,14 @@ void TkboEngine::NewColumn() {
     SetCurY(Pages().GetLastY(CurX()));
   }
   FPrint.BreakBand = FPrint.CurBand;
-  const kbo::ScopeGuard broken([this] { FPrint.BreakBand = nullptr; });
+  const kbo::ScopeGuard broken([this] { FPrint.BreakBand.reset(); });
   ShowColumnFooter();
   SetCurColumn(CurColumn() + 1);
   const double x = ColumnX(CurColumn());
   SetCurY(FDataTop);
   for (int i = 0; i < FHeaderList.Count() && !FKeepingHeader; ++i) {
     const TkboHeaderListItem& item = FHeaderList.Items(i);
-    if (!item.Band || kbo::As<TkboPageHeader>(item.Band) || item.Band == FPrint.BreakBand ||
+    if (!item.Band || kbo::As<TkboPageHeader>(item.Band) || FPrint.BreakBand.Is(item.Band) ||
         item.IsInKeepList)
       continue;
     SetCurX(x + item.Left);

@@ -83,7 +83,7 @@ bool TkboEngine::PrepareRun() {
   SetRunning(true);
   FKeeping = false;
   // The band of a block the last run left open may be gone.
-  FKeepBand = nullptr;
+  FKeepBand.reset();
   FKeptHeader = nullptr;
   SetCurVColumn(0);
   FPrint.CrossBand = nullptr;
@@ -133,7 +133,7 @@ void TkboEngine::FinishRun() {
   const kbo::ScopeGuard stopped([this] {
     SetRunning(false);
     FCurPage = nullptr;
-    FPrint.CurBand = nullptr;
+    FPrint.CurBand.reset();
     FPrint.CrossBand = nullptr;
     RestoreCrossObjects();
     // What an error left saved may be gone.
@@ -246,7 +246,7 @@ void TkboEngine::ShowPageObjects() {
   // The band takes no room, and is not the current band after it: a break
   // in the page's first band reads the band printed before.
   const double savedY = CurY();
-  TkboBand* const current = FPrint.CurBand;
+  const kbo::Weak<TkboBand> current = FPrint.CurBand;
   const kbo::ScopeGuard restore([this, savedY, current] {
     SetCurY(savedY);
     FPrint.CurBand = current;

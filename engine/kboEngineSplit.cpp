@@ -21,7 +21,7 @@ namespace {
 constexpr double kTolerance = 0.0001;
 
 // The views of a split band still to print, and those the current part has
-// pushed down already.
+// pushed down already (compared only, and cleared for each part).
 struct TkboPendingViews {
   QList<TkboComponent*> Views;
   std::unordered_set<TkboComponent*> Shifted;
@@ -60,6 +60,9 @@ void TkboEngine::SplitBand(TkboBand* band) {
     hidden << c;
     if (!kbo::As<TkboSubreport>(c)) pending.Views << c;
   }
+  // The parts start new columns and pages, whose bands run scripts: the
+  // views are held until the split is over.
+  const auto held = kbo::HoldEach<TkboComponent>(hidden);
   for (TkboComponent* c : hidden) c->SetVisible(false);
   const kbo::ScopeGuard shown([&hidden] {
     for (TkboComponent* c : hidden) c->SetVisible(true);

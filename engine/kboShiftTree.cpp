@@ -128,7 +128,11 @@ bool IsShiftChild(const std::vector<Node>& nodes, size_t a, size_t w, const std:
 }  // namespace
 
 void kbo::BuildShiftTree(TkboBand* band) {
-  if (!band->ShiftChildren().isEmpty()) return;
+  // Kept while the band's children stay as they were: a script may free a
+  // view of its own band between the band's prints.
+  if (!band->ShiftChildren().isEmpty() && band->ShiftTreeEdits == band->ChildEdits()) return;
+  band->ShiftChildren().clear();
+  band->ShiftTreeEdits = band->ChildEdits();
   QList<TkboReportComponent*> children;
   for (TkboComponent* c : band->Objects())
     if (auto* obj = kbo::As<TkboReportComponent>(c)) children << obj;

@@ -8,7 +8,7 @@ class TkboBand;
 namespace kbo {
 
 // Builds the band's shift children and theirs; nothing when the band has
-// them already.
+// them for the children it has.
 void BuildShiftTree(TkboBand* band);
 // Moves the views below those that grew: smAlways views by what their
 // parents passed on, smWhenOverlapped views to the bottom of a parent they

@@ -14,14 +14,14 @@ KBO_CLASS_INFO(TkboCustomBarcode, c) {
   c.decl("Font", &TkboCustomBarcode::Font, &TkboCustomBarcode::SetFont);
 }
 
-TkboCustomBarcode::TkboCustomBarcode(TComponent* owner) : TComponent(owner), FFont(new TFont) {
+TkboCustomBarcode::TkboCustomBarcode(TComponent* owner) : TComponent(owner), FFont(kbo::MakeOwned<TFont>()) {
   FFont->BeginUpdate();
   FFont->SetName(QStringLiteral("Arial"));
   FFont->SetSize(9);
   FFont->EndUpdate();
 }
 
-TkboCustomBarcode::~TkboCustomBarcode() { TObject::Free(FFont); }
+TkboCustomBarcode::~TkboCustomBarcode() = default;
 
 TkboCustomBarcode* kboCreateBarcode(TComponent* owner) {
   if (!kboBarcodeClass) throw EComponentError(QStringLiteral("The barcode library is not started"));

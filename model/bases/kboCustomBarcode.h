@@ -48,7 +48,7 @@ class TkboCustomBarcode : public TComponent {
   TkboBarcodeType Typ() const { return FTyp; }
   void SetTyp(TkboBarcodeType value) { FTyp = value; }
   // Font of the human-readable text; owned, set by copying.
-  TFont* Font() const { return FFont; }
+  TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* value) { FFont->Assign(value); }
   // The reader of the published Width: measuring builds the pattern, which
   // may rewrite Text, as every reading of the width does.
@@ -61,7 +61,7 @@ class TkboCustomBarcode : public TComponent {
   bool FChecksum = false;
   double FAngle = 0;
   TColor FColor = clWhite;
-  TFont* FFont;
+  kbo::Owned<TFont> FFont;
 };
 
 // Makes a generator owned by Owner (with no owner the caller frees it with

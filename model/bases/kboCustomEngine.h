@@ -3,7 +3,6 @@
 // layer supplies the implementation and installs its factory at start-up.
 #pragma once
 
-#include <QList>
 #include <memory>
 
 #include "platform/kernel/kboClasses.h"
@@ -56,8 +55,6 @@ class TkboCustomEngine : public TPersistent {
   TkboReport* Report() const { return FReport; }
   TkboCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
   void SetPreviewPages(TkboCustomPreviewPages* value) { FPreviewPages = value; }
-  // Objects the engine notifies during a run.
-  QList<TObject*>& NotifyList() { return FNotifyList; }
   bool Running() const { return FRunning; }
   void SetRunning(bool value);
   // Whether the engine of any report runs: what a run holds (its objects,
@@ -98,7 +95,6 @@ class TkboCustomEngine : public TPersistent {
  private:
   TkboReport* FReport;
   TkboCustomPreviewPages* FPreviewPages = nullptr;
-  QList<TObject*> FNotifyList;
   bool FRunning = false;
   int FCurColumn = 0;
   int FCurVColumn = 0;

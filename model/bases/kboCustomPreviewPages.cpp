@@ -35,6 +35,11 @@ TkboCustomPreviewPages::~TkboCustomPreviewPages() {
 }
 
 void TkboCustomPreviewPages::ForgetReport(const TkboReport* report) {
-  for (TkboCustomPreviewPages* store : LiveStores())
+  // A store lent to another report has that report's engine, which goes
+  // with it.
+  const TkboCustomEngine* engine = report->Engine();
+  for (TkboCustomPreviewPages* store : LiveStores()) {
     if (store->FReport == report) store->FReport = nullptr;
+    if (engine && store->FEngine == engine) store->FEngine = nullptr;
+  }
 }

@@ -4,12 +4,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboClassBuilder.h"
+#include "platform/kernel/kboHold.h"
 #include "platform/kernel/kboScopeGuard.h"
+#include "platform/kernel/kboWeak.h"
 #include "platform/ui/kboDialogs.h"
 
 KBO_CLASS_INFO(TCustomForm, c) {
@@ -28,59 +29,65 @@ KBO_CLASS_INFO(TDataModule, c) {}
 KBO_CLASS_INFO(TApplication, c) {}
 
 // The window of a form: its close, show, hide, activation and painting
-// reach the form's events.
+// reach the form's events. The form is weakly referenced: once a script
+// frees it, the window (which goes with the form's memory) calls it no
+// more; while an event runs, the form is held, so that a handler that
+// frees it returns into a form that is still there.
 class TkboFormWindow : public QDialog {
  public:
   explicit TkboFormWindow(TCustomForm* form) : FForm(form) {}
 
   void done(int result) override {
     // Ending the modal run asks the form first, as closing it does.
-    if (FForm->FClosing || FForm->CloseQuery()) QDialog::done(result);
+    const kbo::Hold<TCustomForm> form = FForm.get();
+    if (!form || form->FClosing || form->CloseQuery()) QDialog::done(result);
   }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
     kboGuarded([&] {
-      if (!FForm->CloseQuery()) event->ignore();
+      if (const kbo::Hold<TCustomForm> form = FForm.get(); form && !form->CloseQuery()) event->ignore();
     });
   }
   // Escape asks the form to close like any other way.
   void reject() override { done(mrCancel); }
 
   bool event(QEvent* event) override {
+    const kbo::Hold<TCustomForm> form = FForm.get();
     const TNotifyEvent* handler = nullptr;
-    switch (event->type()) {
+    switch (form ? event->type() : QEvent::None) {
       case QEvent::Show:
-        handler = &FForm->OnShow;
+        handler = &form->OnShow;
         break;
       case QEvent::Hide:
-        handler = &FForm->OnHide;
+        handler = &form->OnHide;
         break;
       case QEvent::WindowActivate:
-        handler = &FForm->OnActivate;
+        handler = &form->OnActivate;
         break;
       case QEvent::WindowDeactivate:
-        handler = &FForm->OnDeactivate;
+        handler = &form->OnDeactivate;
         break;
       default:
         break;
     }
-    if (handler && *handler) kboGuarded([&] { (*handler)(FForm); });
+    if (handler && *handler) kboGuarded([&] { (*handler)(form.get()); });
     return QDialog::event(event);
   }
 
   void paintEvent(QPaintEvent* event) override {
     QDialog::paintEvent(event);
-    if (!FForm->OnPaint) return;
+    const kbo::Hold<TCustomForm> form = FForm.get();
+    if (!form || !form->OnPaint) return;
     QPainter painter(this);
-    TCanvas* canvas = FForm->Canvas();
+    TCanvas* canvas = form->Canvas();
     canvas->SetPainter(&painter);
     const auto detach = kbo::ScopeGuard([canvas] { canvas->SetPainter(nullptr); });
-    kboGuarded([&] { FForm->OnPaint(FForm); });
+    kboGuarded([&] { form->OnPaint(form.get()); });
   }
 
  private:
-  TCustomForm* FForm;
+  kbo::Weak<TCustomForm> FForm;
 };
 
 TCustomForm::TCustomForm(TComponent* owner)
@@ -137,10 +144,10 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Release() {
-  // The form ends once the event that closed it is over; its window going
-  // first tells the queued call not to free it twice.
-  QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(Window()), this] {
-    if (window) TObject::Free(this);
+  // The form ends once the event that closed it is over, unless it was
+  // freed meanwhile.
+  QTimer::singleShot(0, qApp, [form = kbo::Weak<TCustomForm>(this)] {
+    if (TCustomForm* live = form.get()) TObject::Free(live);
   });
 }
 

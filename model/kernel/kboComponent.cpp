@@ -115,7 +115,10 @@ void TkboComponent::BeforeDestruction() {
     // last.
     if (FParent) {
       if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
-      if (const qsizetype at = FParent->FObjects.lastIndexOf(this); at >= 0) FParent->FObjects.removeAt(at);
+      if (const qsizetype at = FParent->FObjects.lastIndexOf(this); at >= 0) {
+        FParent->FObjects.removeAt(at);
+        ++FParent->FChildEdits;
+      }
       FParent = nullptr;
     }
     // Children no owner holds (read into an object outside a report) go
@@ -134,6 +137,7 @@ void TkboComponent::BeforeDestruction() {
   // parent report, or owned by another) must not point at it once it is gone.
   for (TkboComponent* child : std::as_const(FObjects)) child->FParent = nullptr;
   FObjects.clear();
+  ++FChildEdits;
   TComponent::BeforeDestruction();
 }
 
@@ -168,10 +172,12 @@ void TkboComponent::SetParent(TkboComponent* value) {
     if (FParent) {
       if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, false);
       FParent->FObjects.removeOne(this);
+      ++FParent->FChildEdits;
     }
     FNameIndex.reset();  // a root no more, or its index is built anew on demand
     if (value) {
       value->FObjects.append(this);
+      ++value->FChildEdits;
       FParent = value;
       if (NameIndex* index = Root()->FNameIndex.get()) IndexSubtree(*index, true);
     }
@@ -201,6 +207,7 @@ bool TkboComponent::SetChildOrder(const QList<TkboComponent*>& order) {
 void TkboComponent::DetachChild(TkboComponent* child) {
   if (NameIndex* index = Root()->FNameIndex.get()) child->IndexSubtree(*index, false);
   FObjects.removeOne(child);
+  ++FChildEdits;
   child->FParent = nullptr;
 }
 

@@ -62,6 +62,9 @@ class TkboComponent : public TComponent {
   TkboComponent* Parent() const { return FParent; }
   virtual void SetParent(TkboComponent* value);
   const QList<TkboComponent*>& Objects() const { return FObjects; }
+  // Counts the changes of the children: what was worked out from them (a
+  // band's shift tree) is stale once it moved on.
+  uint32_t ChildEdits() const { return FChildEdits; }
   // Moves a child to the front of the child list, so that it is drawn first.
   void MoveChildToFront(TkboComponent* child);
   // Puts the children in Order, which must hold each of them once; false,
@@ -253,7 +256,10 @@ class TkboComponent : public TComponent {
   virtual void FontChanged(TObject* sender);
   void ChangeName(const QString& newName) override;
   // The child list itself, for an object that holds others it does not own.
-  QList<TkboComponent*>& ChildList() { return FObjects; }
+  QList<TkboComponent*>& ChildList() {
+    ++FChildEdits;
+    return FObjects;
+  }
 
   double FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
 
@@ -268,6 +274,7 @@ class TkboComponent : public TComponent {
 
   kbo::Owned<TFont> FFont;
   QList<TkboComponent*> FObjects;
+  uint32_t FChildEdits = 0;
   TkboComponent* FParent = nullptr;
   TComponent* FCreateParent = nullptr;  // the constructor's argument, attached after construction
   bool FParentFont = true;
@@ -311,8 +318,11 @@ class TkboReportComponent : public TkboComponent {
   const QString& Description() const { return FDescription; }
   void SetDescription(const QString& value) { FDescription = value; }
   const TkboBounds& SavedBounds() const { return FSavedBounds; }
-  // Objects the engine lays out together with this one; not owned.
+  // Objects the engine lays out together with this one; not owned. A
+  // band's tree holds its children as they were at ShiftTreeEdits (its
+  // ChildEdits then): built anew once they changed.
   QList<TkboReportComponent*>& ShiftChildren() { return FShiftChildren; }
+  uint32_t ShiftTreeEdits = 0;
 
   // Names of script procedures run at these moments.
   QString OnAfterData, OnAfterPrint, OnBeforePrint, OnPreviewClick, OnPreviewDblClick;

@@ -122,12 +122,7 @@ void TkboCustomMemoView::ApplyStyle(TkboStyleItem* style) {
   if (style->ApplyFrame) SetFrame(style->Frame());
 }
 
-void TkboCustomMemoView::SetFlowTo(TkboCustomMemoView* value) {
-  if (FFlowTo == value) return;
-  if (FFlowTo) FFlowTo->RemoveFreeNotification(this);
-  FFlowTo = value;
-  if (FFlowTo) FFlowTo->FreeNotification(this);
-}
+void TkboCustomMemoView::SetFlowTo(TkboCustomMemoView* value) { SetReference(FFlowTo, value); }
 
 void TkboCustomMemoView::Notification(TComponent* component, TOperation operation) {
   TkboStretcheable::Notification(component, operation);

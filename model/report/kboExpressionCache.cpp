@@ -34,12 +34,12 @@ QString kboQuotedExpression(const QString& expr) { return kboTextExcerpt(expr, k
 KBO_CLASS_INFO(TkboExpressionCache, c) {}
 
 TkboExpressionCache::TkboExpressionCache(TzqScript* mainScript)
-    : FMainScript(mainScript), FScript(kbo::Create<TzqScript>(nullptr)) {
+    : FMainScript(mainScript), FScript(kbo::MakeOwned<TzqScript>(nullptr)) {
   // Generated names may hold national letters.
   FScript->NationalLetters = true;
 }
 
-TkboExpressionCache::~TkboExpressionCache() { TObject::Free(FScript); }
+TkboExpressionCache::~TkboExpressionCache() = default;
 
 void TkboExpressionCache::Clear() {
   FFunctions.clear();

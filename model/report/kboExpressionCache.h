@@ -49,7 +49,7 @@ class TkboExpressionCache : public TObject {
   // The language the functions are written in.
   QString ScriptLanguage;
   // The script holding the generated functions.
-  TzqScript* Script() const { return FScript; }
+  TzqScript* Script() const { return FScript.get(); }
 
  private:
   QString Key(const QString& expr) const { return FCaseSensitive ? expr : expr.toCaseFolded(); }
@@ -58,7 +58,7 @@ class TkboExpressionCache : public TObject {
   TzqCustomVariable* Compile(const QString& expr, QString& errorMsg);
 
   TzqScript* FMainScript;
-  TzqScript* FScript;
+  kbo::Owned<TzqScript> FScript;
   bool FCaseSensitive = false;
   // Expression texts (folded unless case sensitive) with their functions,
   // and the texts as first given, for a change of the comparison.

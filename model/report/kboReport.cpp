@@ -292,8 +292,6 @@ void TkboReport::SetTerminated(bool value) { FTerminated = value; }
 void TkboReport::Notification(TComponent* component, TOperation operation) {
   TkboComponent::Notification(component, operation);
   if (operation != opRemove) return;
-  // The views the report owns: the script must not keep one that is gone.
-  if (component == FSelfValue) FSelfValue = nullptr;
   if (auto* ds = kbo::As<TkboDataSet>(component)) {
     if (FDataSets) FDataSets->Forget(ds);
     if (FEnabledDataSets) FEnabledDataSets->Forget(ds);

@@ -599,14 +599,15 @@ class TkboReport : public TkboComponent {
   int FNestLevel = 0;
   std::unique_ptr<TkboProgress> FProgressWindow;
   Variant FLocalValue = Variant::MakeNull();
-  TkboView* FSelfValue = nullptr;
+  // The view being printed, whoever owns it.
+  kbo::Weak<TkboView> FSelfValue;
 
   // The report script; PrepareScript of a parent lends it for a moment.
   kbo::Owned<TzqScript> FOwnScript;
   TzqScript* FScript = nullptr;
   kbo::Owned<TkboExpressionCache> FExpressionCache;
   // The script's parent before the report first prepared it.
-  TzqScript* FSavedParentScript = nullptr;
+  kbo::Weak<TzqScript> FSavedParentScript;
   QList<TkboUserFunction> FUserFunctions;
   // The script's "Value" and "Self", as the script and its items' version
   // they were looked up in held them.
@@ -616,8 +617,8 @@ class TkboReport : public TkboComponent {
   mutable uint64_t FBoundItemsVersion = 0;
   // The Get this report registered in its own script, and whether the
   // script's name Get still meant it at the items' version last looked at.
-  TzqCustomVariable* FOwnGet = nullptr;
-  const TzqScript* FOwnGetScript = nullptr;
+  kbo::Weak<TzqCustomVariable> FOwnGet;
+  kbo::Weak<const TzqScript> FOwnGetScript;
   uint64_t FOwnGetVersion = 0;
   bool FOwnGetFound = false;
   // The report variables being calculated, outermost first, folded.

@@ -180,7 +180,6 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   // 4.
   FExpressionCache->Clear();
   FExpressionCache->ScriptLanguage = FScriptLanguage;
-  if (FEngine) FEngine->NotifyList().clear();
   // 5. What the last preparation for ActiveReport registered goes.
   FScript->AddRTTI();
   FScript->ClearItems(activeReport);
@@ -190,7 +189,7 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
   FScript->MainProgram = true;
   // A script's dialogs would wait for ever for a user who isn't there.
   FScript->Unattended = FEngineOptions->Unattended();
-  FScript->SetParent(parent ? parent->Script() : FSavedParentScript);
+  FScript->SetParent(parent ? parent->Script() : FSavedParentScript.get());
   // The file policy keeps the script off its own template and reads it the
   // files beside it.
   if (!FFileName.isEmpty()) {
@@ -228,7 +227,7 @@ bool TkboReport::PrepareScript(TkboReport* activeReport) {
     hooks->PrepareScript(activeReport);
   // 9. ("Value" and "Self" are looked up once the script has compiled.)
   FOwnGet = activeReport == this ? FScript->FindLocal(QStringLiteral("Get")) : nullptr;
-  FOwnGetScript = nullptr;
+  FOwnGetScript.reset();
   // 10.
   FScript->SetLines(FScriptText.get());
   FScript->SetSyntaxType(FScriptLanguage);

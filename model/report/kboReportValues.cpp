@@ -220,10 +220,10 @@ bool TkboReport::ReadBracketedField(const QString& expr, TzqScript* script, Vari
       }))
     return false;
   if (!FOwnGet || (script && script != FScript)) return false;
-  if (FOwnGetScript != FScript || FOwnGetVersion != FScript->ItemsVersion()) {
+  if (!FOwnGetScript.Is(FScript) || FOwnGetVersion != FScript->ItemsVersion()) {
     FOwnGetScript = FScript;
     FOwnGetVersion = FScript->ItemsVersion();
-    FOwnGetFound = FScript->Find(QStringLiteral("Get")) == FOwnGet;
+    FOwnGetFound = FScript->Find(QStringLiteral("Get")) == FOwnGet.get();
   }
   // The hook of the older format may run a script of its own.
   if (TkboKB2Events* hooks = kboKB2Events(); !FOwnGetFound || (hooks && hooks->GetValue)) return false;
@@ -264,7 +264,7 @@ void TkboReport::SetLocalValue(const Variant& value) {
 
 TkboView* TkboReport::SelfValue() const {
   BindValueAndSelf();
-  return FSelfItem ? kbo::As<TkboView>(zqFindObject(FSelfItem->GetValue())) : FSelfValue;
+  return FSelfItem ? kbo::As<TkboView>(zqFindObject(FSelfItem->GetValue())) : FSelfValue.get();
 }
 
 void TkboReport::SetSelfValue(TkboView* value) {

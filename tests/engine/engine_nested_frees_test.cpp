@@ -112,6 +112,19 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
              "<TkboMemoView Name=\"Cell\" Left=\"100\" Top=\"0\" Width=\"60\" Height=\"18.9\" "
              "Text=\"[Line#]\"/></TkboMasterData>"),
          "Engine.ShowBand cannot show MasterData1 from the events of its own print", 0},
+        // A band of the script's own, out of the template: what the engine
+        // keeps of it outlives its print, while the script may free it.
+        {"AKeptBlocksBandIsFreedAfterItsChainFailed",
+         Template("var c, d: TkboChild; n: Integer;\n"
+                  "procedure DBefore(Sender: TkboComponent); begin Engine.ShowBand(d); end;\n"
+                  "procedure DataAfter(Sender: TkboComponent);\n"
+                  "begin\n  n := n + 1;\n  if n = 2 then begin\n"
+                  "  c := TkboChild.Create(nil); c.Height := 20; c.KeepChild := True;\n"
+                  "  d := TkboChild.Create(nil); d.Height := 20; d.OnBeforePrint := 'DBefore';"
+                  " c.Child := d;\n"
+                  "  try Engine.ShowBand(c); except end;\n  c.Free; d.Free;\n  end;\nend;\nbegin\nend.",
+                  kRows200, kHeaderChildBands),
+         "", 2},
         // What the print code holds across an evaluation of the object's
         // own script code: its highlight, its display format, a barcode's
         // generator; and a control's widget in its own event.

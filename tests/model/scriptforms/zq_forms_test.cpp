@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "model/controls/kboForms.h"
@@ -219,3 +220,42 @@ TEST_F(ZqFormsLib, ApplicationObject) {
 }
 
 }  // namespace
+
+// A control a script frees from its own event: the event that runs it
+// returns into a control whose memory is still there, and the widget, which
+// outlives it until Qt is done with it, routes nothing more to it.
+TEST_F(ZqFormsLib, AControlFreedFromItsOwnEventRunsOn) {
+  const auto click = [](QWidget& box) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(3, 4), box.mapToGlobal(QPointF(3, 4)), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&box, &event);
+    }
+  };
+  for (const char* event : {"OnMouseDown", "OnMouseUp", "OnClick", "OnDblClick"}) {
+    Dialogs.OnShowModal = [&](QDialog& dialog) {
+      const QPointer<QWidget> box = dialog.findChild<QListWidget*>();
+      // Twice: the second finds no control to call.
+      for (int i = 0; i < 2 && box; ++i) {
+        click(*box);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 4), box->mapToGlobal(QPointF(3, 4)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &twice);
+        click(*box);
+      }
+      return mrCancel;
+    };
+    const bool mouse = QByteArray(event).startsWith("OnMouse");
+    EXPECT_EQ(
+        Pascal(QStringLiteral(
+                   "var F: TForm; L: TListBox; Calls: Integer;\n"
+                   "procedure Mouse(Sender: TObject; Button: TMouseButton; Shift: Integer; X, Y: Integer);"
+                   " begin Calls := Calls + 1; Sender.Free end;\n"
+                   "procedure Notify(Sender: TObject); begin Calls := Calls + 1; Sender.Free end;\n"
+                   "begin F := TForm.Create(nil); L := TListBox.Create(F); L.Parent := F; L.%1 := '%2';"
+                   " F.ShowModal; Print(Calls); F.Free end.")
+                   .arg(QLatin1String(event), QLatin1String(mouse ? "Mouse" : "Notify"))),
+        QStringList{"1"})
+        << event;
+  }
+}
