@@ -937,15 +937,20 @@ def viewer_template(s):
         s.walk.activate(box)
         s.walk.key("Return")
         wait_until(lambda: box not in s.walk.windows(), "the Error box to close")
-        # A second box would come before the preview closes, or before the
-        # designer, which waits for the run, takes the close.
+        # A second box would come before the preview closes, or take the
+        # keys from the designer once the run is over.
         s.walk.key("Escape", wid=preview)
         s.walk.wait_window_gone("writes")
-        s.walk.key("alt+F4", wid=d.wid)
-        wait_until(lambda: s.walk.windows(title="Error") or not s.walk.windows(d.title), "the designer to close")
-        boxes = [s.walk.window_texts(w) for w in s.walk.windows(title="Error")]
+
+        def after_run():
+            return s.walk.windows(title="Error"), run("xdotool", "getactivewindow", check=False).strip()
+
+        wait_until(lambda: after_run()[0] or after_run()[1] == d.wid, "the designer or a box to take the keys")
+        boxes = [s.walk.window_texts(w) for w in settled(after_run, "the windows after the run")[0]]
         expect(not boxes, f"more Error boxes: {boxes}")
         expect(not os.path.exists(target), f"the refused file {target} was written")
+        s.walk.key("alt+F4", wid=d.wid)
+        s.walk.wait_window_gone(d.title)
         v.close_by("Escape")
 
     s.walk.step("a script's write refused there with No: one Error box says so, and the file stays unwritten",
