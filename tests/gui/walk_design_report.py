@@ -3,7 +3,8 @@
 makes one: a new report, the customers' data set, a master band with three
 fields, a group by country with its total, a barcode of each code and a
 title; previewed and checked against the CSV file, saved, parsed, opened
-again, and changed once more from the viewer's Edit button. On the way: a
+again, and changed once more from the viewer's Edit button, where a script's
+write refused with No shows one Error box. On the way: a
 field dropped and deleted at once with the Delete key, a paper width that
 Page Settings refuses with its reason, and Ctrl+Z after the preview."""
 
@@ -19,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
 from pyatspi import STATE_CHECKED, STATE_ENABLED, STATE_SELECTED  # noqa: E402
-from designer import Designer, choose, dialog_combo_boxes, dialog_node, showing  # noqa: E402
+from designer import Designer, choose, dialog_combo_boxes, dialog_node, focused, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 from walk_qt import dialog_button  # noqa: E402
 
@@ -900,11 +901,60 @@ def viewer_template(s):
         d = Designer(s.walk, "Kobalo - Untitled.kbt")
         d.wait()
         wait_until(lambda: d.report_object("MasterData1"), "the template's MasterData1")
+        s.shown["template designer"] = d
+
+    s.walk.step("the viewer's Edit right-clicked: Show template opens the report's pages in the designer", step)
+
+    def refused_write():
+        """The viewer asks before a script writes; No fails the run, and
+        one Error box says so once."""
+        target = os.path.join(s.folder, "written.txt")
+        path = os.path.join(s.folder, "writes.kbt")
+        script = f"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  L.SaveToFile('{target}');\nend."
+        attributes = {"Version": "5.0", "ReportOptions.Name": "writes", "ScriptLanguage": "PascalScript",
+                      "ScriptText.Text": script}
+        root = ElementTree.Element("TkboReport", attributes)
+        ElementTree.SubElement(root, "TkboReportPage", {"Name": "Page1"})
+        ElementTree.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
+        d = s.shown["template designer"]
+        s.walk.key("ctrl+o", wid=d.wid)
+        dialog = s.walk.wait_window("Open", timeout=30)
+        s.walk.activate(dialog)
+        wait_until(lambda: any(focused(n) for n in s.walk.nodes(role="text")), "the file name box to take the keys")
+        s.walk.type(path)
+        s.walk.key("Return")
+        d = Designer(s.walk, "Kobalo - writes.kbt")
+        d.wait()
+        s.walk.key("ctrl+p", wid=d.wid)
+        preview = s.walk.wait_window("writes")
+        question = s.walk.wait_window("Confirm")
+        s.walk.activate(question)
+        s.walk.key("alt+n")
+        s.walk.wait_window_gone("Confirm")
+        box = s.walk.wait_window("Error")
+        said = s.walk.window_texts(box)
+        expect(f'Access to file "{target}" denied' in said, f"the Error box says {said!r}")
+        s.walk.activate(box)
+        s.walk.key("Return")
+        wait_until(lambda: box not in s.walk.windows(), "the Error box to close")
+        # A second box would come before the preview closes, or take the
+        # keys from the designer once the run is over.
+        s.walk.key("Escape", wid=preview)
+        s.walk.wait_window_gone("writes")
+
+        def after_run():
+            return s.walk.windows(title="Error"), run("xdotool", "getactivewindow", check=False).strip()
+
+        wait_until(lambda: after_run()[0] or after_run()[1] == d.wid, "the designer or a box to take the keys")
+        boxes = [s.walk.window_texts(w) for w in settled(after_run, "the windows after the run")[0]]
+        expect(not boxes, f"more Error boxes: {boxes}")
+        expect(not os.path.exists(target), f"the refused file {target} was written")
         s.walk.key("alt+F4", wid=d.wid)
         s.walk.wait_window_gone(d.title)
         v.close_by("Escape")
 
-    s.walk.step("the viewer's Edit right-clicked: Show template opens the report's pages in the designer", step)
+    s.walk.step("a script's write refused there with No: one Error box says so, and the file stays unwritten",
+                refused_write)
 
 
 STEPS = (new_report, report_data, master_data, toolbars_and_names, fields, drop_delete, group, total, title, barcode,
