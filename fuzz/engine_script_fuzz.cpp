@@ -20,15 +20,23 @@
 // With KBO_FUZZ_TEMPLATE set to a file name, each input's template is saved
 // there before its run, and the run's errors go to the standard error: a
 // finding becomes a template the engine_template target and the engine's
-// tests can load.
+// tests can load. Set to a folder, it gets one template for each input run,
+// numbered in turn: a corpus read as scripts.
+//
+// libFuzzer's mutations act on bytes; a quarter of them here exchange whole
+// statements (kbofuzz::SpliceStatement).
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "fuzz/kboFuzz.h"
 #include "fuzz/kboFuzzDialogUser.h"
 #include "fuzz/kboFuzzEngineCase.h"
 #include "fuzz/kboFuzzPrepare.h"
+#include "fuzz/kboFuzzStatementSplice.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "tests/data/engine/preview_mouse.h"
 
@@ -57,14 +65,49 @@ bool WarmUp() {
   return true;
 }
 
+// The report kept from one input to the next, unless each gets a new one.
+kbo::Owned<TkboReport>& Kept() {
+  // Never freed: the inputs use it up to the last.
+  static auto* kept = new kbo::Owned<TkboReport>(
+      qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1") ? kbofuzz::NewBoundedReport(kMaxPages)
+                                                                        : nullptr);
+  return *kept;
+}
+
 // The report of the next input.
 TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
-  static const bool reuse = qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1");
-  // Never freed: the inputs use it up to the last.
-  static TkboReport* kept = reuse ? kbofuzz::NewBoundedReport(kMaxPages).release() : nullptr;
-  if (kept) return *kept;
+  if (Kept()) return *Kept();
   fresh = kbofuzz::NewBoundedReport(kMaxPages);
   return *fresh;
+}
+
+// Builds the input's case. What a script left in the kept report after
+// its contents were cleared (a page it moved out of the report's list
+// stays owned by the report, under its name) may take a name the case
+// needs: the kept report then goes as the viewer frees one, and the case
+// is built again in a new one.
+kbofuzz::TEngineCase Build(const uint8_t* data, size_t size, TkboReport*& report) {
+  const auto build = [&] {
+    report->EngineOptions()->SetNewSilentMode(simSilent);
+    kbofuzz::Input input(data, size);
+    return kbofuzz::BuildEngineCase(input, *report);
+  };
+  try {
+    return build();
+  } catch (const Exception&) {
+    if (report != Kept().get()) throw;
+  }
+  Kept() = kbofuzz::NewBoundedReport(kMaxPages);
+  report = Kept().get();
+  return build();
+}
+
+// Where the template of this input goes, if anywhere.
+QString TemplatePath() {
+  static const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
+  static int inputs = 0;
+  if (path.isEmpty() || !QFileInfo(path).isDir()) return path;
+  return QDir(path).filePath(QStringLiteral("%1.kbt").arg(++inputs, 6, 10, QLatin1Char('0')));
 }
 
 }  // namespace
@@ -98,28 +141,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool warm = WarmUp();
   (void)warm;
   kbo::Owned<TkboReport> fresh;
-  TkboReport& report = NextReport(fresh);
-  kbofuzz::Input input(data, size);
-  report.EngineOptions()->SetNewSilentMode(simSilent);
+  TkboReport* report = &NextReport(fresh);
   static kbofuzz::TDialogUser user;
-  user.SetSteps(kbofuzz::BuildEngineCase(input, report));
+  const kbofuzz::TEngineCase built = Build(data, size, report);
+  kbofuzz::NoteStatements(data, size, built.Statements);
+  user.SetSteps(built.Steps);
   kbofuzz::BoundedDialogs().OnShowModal = [](QDialog& dialog) { return user.Work(dialog); };
-  const QString path = qEnvironmentVariable("KBO_FUZZ_TEMPLATE");
-  if (!path.isEmpty()) report.SaveToFile(path);
-  kbofuzz::PrepareBounded(report, RunMs(), kMaxPages);
+  const QString path = TemplatePath();
+  if (!path.isEmpty()) report->SaveToFile(path);
+  kbofuzz::PrepareBounded(*report, RunMs(), kMaxPages);
   // The preview's mouse over what was prepared runs the views' events.
-  if (TkboCustomPreviewPages* pages = report.PreviewPages()) WalkPreviewMouse(*pages);
+  if (TkboCustomPreviewPages* pages = report->PreviewPages()) WalkPreviewMouse(*pages);
   if (!path.isEmpty())
-    for (int i = 0; i < report.Errors().Count(); ++i)
-      std::fprintf(stderr, "error: %s\n", qPrintable(report.Errors().Strings(i)));
+    for (int i = 0; i < report->Errors().Count(); ++i)
+      std::fprintf(stderr, "error: %s\n", qPrintable(report->Errors().Strings(i)));
   // A new report goes as the viewer frees one. The kept one gives back what
   // the input made as its destructor would: what the script made first,
   // while the report it may point into is whole, then its contents.
   if (!fresh) {
-    report.Script()->FreeLeftovers();
-    report.Clear();
-    report.PreviewPages()->Clear();
-    report.Errors().Clear();
+    report->Script()->FreeLeftovers();
+    report->Clear();
+    report->PreviewPages()->Clear();
+    report->Errors().Clear();
   }
   return 0;
+}
+
+// Weak: the suite's replay driver has no libFuzzer, and never mutates.
+extern "C" __attribute__((weak)) size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  std::minstd_rand random(seed);
+  if (random() % 4 == 0)
+    if (const size_t spliced = kbofuzz::SpliceStatement(data, size, maxSize, random)) return spliced;
+  return LLVMFuzzerMutate(data, size, maxSize);
 }

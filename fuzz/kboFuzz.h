@@ -19,7 +19,7 @@ void Start();
 
 class Input {
  public:
-  Input(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+  Input(const uint8_t* data, size_t size) : FStart(data), FData(data), FSize(size) {}
 
   // The next byte, 0 once the input is used up.
   uint8_t Byte();
@@ -29,8 +29,11 @@ class Input {
   // Everything not taken yet.
   QByteArray Rest();
   QString RestText() { return QString::fromUtf8(Rest()); }
+  // How many bytes were taken.
+  size_t Offset() const { return size_t(FData - FStart); }
 
  private:
+  const uint8_t* FStart;
   const uint8_t* FData;
   size_t FSize;
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "barcode/twod/kboBarcode2D.h"
 #include "fuzz/kboFuzzPartStatements.h"
@@ -94,7 +95,7 @@ class TCaseBuilder {
  public:
   TCaseBuilder(Input& input, TkboReport& report) : FIn(input), FReport(report), FParts(input, PlaceTexts()) {}
 
-  QByteArray Build() {
+  TEngineCase Build() {
     BuildPages();
     for (const TVariable& v : kVariables)
       FNames.append({QLatin1String(v.Name), v.Kinds, nullptr, false, QLatin1String(v.Class)});
@@ -108,28 +109,32 @@ class TCaseBuilder {
     // The events of the report's objects are set in code, those of the
     // variables once the statements above may have made them.
     for (int i = FIn.Int(1, 3); i > 0; --i) main += Hook(true);
+    // The views' mouse events, which the preview runs after the run: taken
+    // before the other handlers, so that an input of a few hundred bytes
+    // reaches them and a change further on leaves them be.
+    for (int i = FIn.Int(0, 3); i > 0; --i) main += MouseHook();
+    const TName sender{QStringLiteral("Sender"), kComponent | kObject, nullptr, false,
+                       QStringLiteral("TkboComponent")};
+    FNames.append(sender);
+    QString mouse;
+    for (int k = 0; k < kMouseEvents; ++k) mouse += MouseHandler(k);
     // The functions have no sender; the handlers do.
+    FNames.removeLast();
     QString functions;
     for (int k = 0; k < kFunctions; ++k) functions += Function(k);
-    FNames.append(
-        {QStringLiteral("Sender"), kComponent | kObject, nullptr, false, QStringLiteral("TkboComponent")});
+    FNames.append(sender);
     FFocusRoot = {QStringLiteral("Sender"), QStringLiteral("TkboComponent")};
     for (int h = 0; h < kHandlers; ++h) script += Handler(h);
-    script += functions;
+    script += functions + mouse;
     // What the user does at the dialogs the run shows.
-    QByteArray steps;
-    for (int i = FIn.Int(0, 12); i > 0; --i) steps += char(FIn.Byte());
-    // The views' mouse events, which the preview runs after the run; taken
-    // last, so that the choices before keep their meaning.
-    for (int i = FIn.Int(0, 3); i > 0; --i) main += MouseHook();
-    for (int k = 0; k < kMouseEvents; ++k) script += MouseHandler(k);
+    for (int i = FIn.Int(0, 12); i > 0; --i) FCase.Steps += char(FIn.Byte());
     FFocusRoot = {};
     script += QStringLiteral("begin\n") + main + QStringLiteral("end.\n");
     FReport.SetScriptLanguage(QStringLiteral("PascalScript"));
     FReport.GetScriptText()->SetText(script);
     // The template a script loads over the running one is the case itself.
     if (FLoadsTemplate) FReport.SaveToFile(TemplateFile());
-    return steps;
+    return std::move(FCase);
   }
 
  private:
@@ -425,6 +430,7 @@ class TCaseBuilder {
     FMouseSender = true;
     const QString body = Guarded(QStringLiteral("p%1").arg(k));
     FMouseSender = false;
+    FFocusRoot = {};
     return QStringLiteral("procedure Mouse%1(Sender: TkboView; %2);\nbegin\n%3end;\n")
         .arg(k)
         .arg(QLatin1String(kParameters[k]), body);
@@ -604,7 +610,15 @@ class TCaseBuilder {
     return file;
   }
 
+  // A statement, whose choices are noted as one span.
   QString Statement() {
+    const size_t begin = FIn.Offset();
+    QString s = StatementText();
+    if (FIn.Offset() > begin) FCase.Statements.push_back({begin, FIn.Offset()});
+    return s;
+  }
+
+  QString StatementText() {
     const unsigned op = FIn.Byte();
     FMissing = false;
     QString s;
@@ -683,6 +697,7 @@ class TCaseBuilder {
 
   Input& FIn;
   TkboReport& FReport;
+  TEngineCase FCase;
   QList<TName> FNames;
   double FTop = 0;
   // A statement asked for a name of a kind the case has none of.
@@ -706,6 +721,6 @@ class TCaseBuilder {
 
 }  // namespace
 
-QByteArray BuildEngineCase(Input& input, TkboReport& report) { return TCaseBuilder(input, report).Build(); }
+TEngineCase BuildEngineCase(Input& input, TkboReport& report) { return TCaseBuilder(input, report).Build(); }
 
 }  // namespace kbofuzz

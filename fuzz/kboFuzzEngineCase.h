@@ -18,6 +18,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <vector>
 
 #include "fuzz/kboFuzz.h"
 
@@ -25,9 +27,21 @@ class TkboReport;
 
 namespace kbofuzz {
 
+// Where the choices of one statement of the script lie in the input.
+struct TSpan {
+  size_t Begin, End;
+};
+
+// What a case is made of besides the report: the steps of the user at the
+// dialogs the run shows (kbofuzz::TDialogUser), and the spans of its
+// statements, which a structure-aware mutation exchanges whole.
+struct TEngineCase {
+  QByteArray Steps;
+  std::vector<TSpan> Statements;
+};
+
 // Builds the case the input's choices name into Report, a new one: its
-// pages, bands, data sets and script. Returns the steps of the user at the
-// dialogs the run shows (kbofuzz::TDialogUser).
-QByteArray BuildEngineCase(Input& input, TkboReport& report);
+// pages, bands, data sets and script.
+TEngineCase BuildEngineCase(Input& input, TkboReport& report);
 
 }  // namespace kbofuzz

@@ -2,15 +2,18 @@
 // (whole, or partially when the input's length is odd; unpacked first when
 // it is compressed), then its first pages measured, built, drawn as the
 // viewer shows them (small as a thumbnail, and at 100% into a window,
-// scrolled into the page), hovered over, and the store written back.
-// Message boxes are answered without a user.
+// scrolled into the page), hovered over, printed, and the store written
+// back. Message boxes are answered without a user.
 #include <QImage>
 #include <algorithm>
+#include <memory>
 
 #include "fuzz/kboFuzz.h"
 #include "model/io/kboGZipCompressor.h"
+#include "model/report/kboPrintOptions.h"
 #include "model/report/kboReport.h"
 #include "pages/prepared/kboPreviewPages.h"
+#include "pages/printer/kboRecordingPrinterBackend.h"
 #include "platform/graphics/kboCanvas.h"
 #include "platform/io/kboStreams.h"
 #include "platform/ui/kboDialogs.h"
@@ -36,10 +39,40 @@ void ShowPages(TkboPreviewPages& pages) {
   }
 }
 
+// The recording printer, installed once: it draws every sheet into a small
+// image of its own, whatever paper a page declares, so that what a page
+// costs to print is what its drawing costs on the device, not a sheet's
+// worth of pixels. 300 dpi, a common printer's resolution, more than
+// three times the screen's.
+TkboRecordingPrinterBackend& Printer() {
+  static TkboRecordingPrinterBackend* printer = [] {
+    auto backend = std::make_unique<TkboRecordingPrinterBackend>(QStringList{"Office"}, "Office");
+    backend->DPI = 300;
+    TkboRecordingPrinterBackend* kept = backend.get();
+    kboSetPrinterBackend(std::move(backend));
+    return kept;
+  }();
+  return *printer;
+}
+
+// The same first pages printed as the preview's Print does, without its
+// dialog.
+void PrintPages(TkboPreviewPages& pages, TkboReport& report) {
+  TkboRecordingPrinterBackend& printer = Printer();
+  TkboPrintOptions& options = *report.PrintOptions();
+  options.ShowDialog = false;
+  options.PageNumbers = QStringLiteral("1-%1").arg(kPagesDrawn);
+  pages.Print();
+  // What the printer kept goes with the input.
+  printer.Documents.clear();
+  printer.Calls.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::Start();
+  Printer();
   static TestDialogService dialogs;
   dialogs.Messages.clear();
   const kbo::Owned<TkboReport> report = kbo::MakeOwned<TkboReport>(nullptr);
@@ -56,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     ShowPages(*pages);
+  } catch (const Exception&) {
+  }
+  try {
+    PrintPages(*pages, *report);
   } catch (const Exception&) {
   }
   try {
