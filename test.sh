@@ -21,7 +21,12 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Memory that can't be had fails as it does without the sanitizer (new
   # raises, malloc answers null), so that those paths are tested too.
   export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
-  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
+  # Thread-local storage is no root of the leak check (use_tls=0): the
+  # check's scan of the dynamic TLS that image plugins leave behind reads a
+  # stale range and its tracer dies at exit (SIGSEGV in ScanRangeForPointers)
+  # about every other run of some shards. Without that root an object kept
+  # only by a thread_local would be reported, never hidden.
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:use_tls=0"
   # Unoptimised sanitized frames are several times a release build's: the
   # 1,000 nested calls a script may make need more than the usual 8 MB.
   ulimit -s 65536 2>/dev/null || true
