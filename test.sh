@@ -26,7 +26,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   # stale range and its tracer dies at exit (SIGSEGV in ScanRangeForPointers)
   # about every other run of some shards. Without that root an object kept
   # only by a thread_local would be reported, never hidden.
-  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:use_tls=0"
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:use_tls=0:print_suppressions=0"
   # Unoptimised sanitized frames are several times a release build's: the
   # 1,000 nested calls a script may make need more than the usual 8 MB.
   ulimit -s 65536 2>/dev/null || true
