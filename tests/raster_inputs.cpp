@@ -99,6 +99,14 @@ qsizetype JpegMarker(const QByteArray& bytes, std::initializer_list<uint8_t> kin
 
 }  // namespace
 
+QByteArray Encoded(const QImage& image, const char* format, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, quality);
+  return bytes;
+}
+
 QList<QByteArray> AcceptedFormats() {
   QList<QByteArray> accepted;
   const QList<QByteArray> readers = QImageReader::supportedImageFormats();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <optional>
 
@@ -32,6 +33,8 @@ std::optional<QByteArray> Understating(const QByteArray& format, int width, int 
 // picture.
 std::optional<QByteArray> Repeating(const QByteArray& format, int width, int height, int times);
 
+// Image written in Format as Qt writes it; Quality as QImage::save takes it.
+QByteArray Encoded(const QImage& image, const char* format, int quality = -1);
 // A PNG of Width x Height whose pixels differ by Seed, compressed small.
 QByteArray Png(int width, int height, int seed = 0);
 // A vector picture of 50 x 50 whose one record draws the raster picture

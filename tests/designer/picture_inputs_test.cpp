@@ -12,7 +12,6 @@
 // from outside the program's code).
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -43,18 +42,10 @@ namespace {
 // The colour of the user's file that picture data names.
 const QColor kSecret(0x13, 0x57, 0x9B);
 
-QByteArray Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
-}
-
 QByteArray Raster(const char* format) {
   QImage image(3, 2, QImage::Format_RGB32);
   image.fill(Qt::green);
-  return Encoded(image, format);
+  return raster_inputs::Encoded(image, format);
 }
 
 // Qt writes no GIF: one red pixel.
@@ -143,7 +134,7 @@ class PictureWays {
     QImage secret(8, 8, QImage::Format_RGB32);
     secret.fill(kSecret);
     QFile file(Dir.filePath(QStringLiteral("secret.png")));
-    if (file.open(QIODevice::WriteOnly)) file.write(Encoded(secret, "PNG"));
+    if (file.open(QIODevice::WriteOnly)) file.write(raster_inputs::Encoded(secret, "PNG"));
     file.close();
     // A name relative to the working folder reaches the file too.
     Previous = QDir::currentPath();

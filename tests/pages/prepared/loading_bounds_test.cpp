@@ -5,7 +5,6 @@
 // 256 MB, or is refused with a message that says why.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <functional>
 
@@ -16,6 +15,7 @@
 #include "platform/graphics/kboPicture.h"
 #include "tests/exception_message.h"
 #include "tests/pages/prepared/preview_pages_fixture.h"
+#include "tests/raster_inputs.h"
 #include "tests/resource_use.h"
 
 namespace {
@@ -95,11 +95,7 @@ QByteArray Xbm(int side) {
 QByteArray Icon() {
   QImage image(32, 32, QImage::Format_ARGB32);
   image.fill(Qt::green);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "ICO");
-  return bytes;
+  return raster_inputs::Encoded(image, "ICO");
 }
 
 TBitmap* RasterOf(TPicture* picture) {

@@ -7,7 +7,6 @@
 // the whole view, a whole copy of the picture per view): the same pixels.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QPainter>
 #include <functional>
 #include <ostream>
@@ -29,6 +28,7 @@
 #include "tests/model/run_script.h"
 #include "tests/model/test_doubles.h"
 #include "tests/pages/printer/recorded_print.h"
+#include "tests/raster_inputs.h"
 #include "tests/resource_use.h"
 
 // Named, so that what it declares stays out of the other files of the
@@ -38,14 +38,6 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Inputs
-
-QByteArray Encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 100);  // least compression: made fast
-  return bytes;
-}
 
 // A PNG of 3000 x 3000 (9 million pixels, 36 MB decoded): white with a
 // band of each of three colours.
@@ -57,7 +49,7 @@ QByteArray LargePng() {
   p.fillRect(600, 1200, 1800, 600, Qt::blue);
   p.fillRect(2400, 0, 300, 3000, Qt::darkGreen);
   p.end();
-  return Encoded(image, "PNG");
+  return raster_inputs::Encoded(image, "PNG", 100);  // least compression: made fast
 }
 
 // A vector picture with nothing in it whose header says Width x Height.
