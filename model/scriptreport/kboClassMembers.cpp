@@ -18,6 +18,7 @@
 #include "platform/kernel/kboList.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_iinterpreter.h"
+#include "script/core/zq_iobjects.h"
 
 namespace kboclassrtti {
 
@@ -70,12 +71,25 @@ namespace {
 Variant ScriptList(TkboComponent& c, bool all) { return zqConstructed(Variant(), c.ListObject(all)); }
 
 // The new parent of Obj: a report object that is neither Obj nor below it.
+// An object that neither an owner nor the script holds (a prepared page's,
+// held by its page; a prepared page, held by the preview's pages) keeps the
+// one holder it has: it may change parents, but not leave its tree, where
+// nothing would free it, nor, as a tree of its own, join one that would
+// free it under its holder.
 void MoveTo(TkboComponent& obj, const Variant& value) {
   TkboComponent* parent = zqVariantToObject<TkboComponent>(value);
+  const QString name = obj.Name().isEmpty() ? obj.ClassName() : obj.Name();
   for (const TkboComponent* p = parent; p; p = p->Parent())
     if (p == &obj)
       throw EzqScriptError(
-          QStringLiteral("%1 cannot be placed in itself or in one of its own objects").arg(obj.Name()));
+          QStringLiteral("%1 cannot be placed in itself or in one of its own objects").arg(name));
+  if (!obj.Owner() && !zqIsScriptCreated(&obj) && !obj.Parent() != !parent)
+    throw EzqScriptError(parent ? QStringLiteral("%1 belongs to the program: a script cannot place it in "
+                                                 "another object")
+                                      .arg(name)
+                                : QStringLiteral("%1 belongs to the program: a script cannot take it out of "
+                                                 "its parent")
+                                      .arg(name));
   CheckHeldByRun(obj, "moved");
   obj.SetParent(parent);
 }

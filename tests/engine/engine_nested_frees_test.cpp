@@ -45,6 +45,19 @@ QString Regression(const char* name) {
   return QString::fromUtf8(file.readAll());
 }
 
+// One memo whose OnMouseEnter runs Body (a variable c: TkboChild at hand).
+QString MouseEnterTemplate(const char* body) {
+  const QByteArray script =
+      QByteArray(
+          "var c: TkboChild;\nprocedure MEnter(Sender: TkboView; var Modified: Boolean);\n"
+          "begin\n  try\n  ") +
+      body + "\n  except\n  end;\nend;\nbegin\nend.";
+  return Template(script.constData(), "",
+                  "<TkboReportTitle Name=\"Title1\" Height=\"40\" Left=\"0\" Top=\"20\" Width=\"700\">"
+                  "<TkboMemoView Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" "
+                  "Text=\"x\" OnMouseEnter=\"MEnter\"/></TkboReportTitle>");
+}
+
 struct TRow {
   const char* Name;
   QString Xml;
@@ -144,6 +157,17 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
                   "<TkboReportTitle Name=\"Title1\" Height=\"40\" Left=\"0\" Top=\"20\" Width=\"700\">"
                   "<TkboMemoView Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\" Text=\"x\" "
                   "OnMouseEnter=\"MEnter\"/></TkboReportTitle>"),
+         "", 1, 1},
+        // A prepared page's objects are held by their page alone, and the
+        // page by the preview's pages: a script that takes a view out of
+        // its band, or puts the page into a band of its own and frees
+        // that, would leave one held by nothing or freed under its holder.
+        {"AViewTakesItselfOutOfItsBand", MouseEnterTemplate("Sender.Parent := nil;"), "", 1, 1},
+        {"AViewTakesItsBandOutOfThePage", MouseEnterTemplate("TkboComponent(Sender.Parent).Parent := nil;"),
+         "", 1, 1},
+        {"APreparedPageGoesIntoABandTheScriptFrees",
+         MouseEnterTemplate("c := TkboChild.Create(nil);\n  TkboComponent(Sender.Page).Parent := c;\n"
+                            "  c.Free;"),
          "", 1, 1},
     };
   }
