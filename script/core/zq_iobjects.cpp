@@ -1,10 +1,10 @@
 #include "script/core/zq_iobjects.h"
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/kernel/kboHold.h"
+#include "script/core/zq_iflatmap.h"
 
 namespace {
 
@@ -16,19 +16,25 @@ struct Entry {
 
 struct Table {
   int64_t Next = 1;  // handles count up and are never reused
-  std::unordered_map<int64_t, Entry> ByHandle;
-  std::unordered_map<const TObject*, int64_t> ByObject;
+  TzqFlatMap<int64_t, Entry> ByHandle;
+  TzqFlatMap<const TObject*, int64_t> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
   // Addresses of objects that had a handle and are gone, until a new object
   // at the same address gets one.
-  std::unordered_set<const TObject*> Freed;
+  TzqFlatMap<const TObject*, bool> Freed;
 
   int64_t Add(const Entry& entry) {
     const int64_t handle = Next++;
-    ByHandle.emplace(handle, entry);
-    if (entry.Object) ByObject.emplace(entry.Object, handle);
+    ByHandle[handle] = entry;
+    if (entry.Object) ByObject[entry.Object] = handle;
     return handle;
+  }
+  const Entry* Find(int64_t handle) const { return ByHandle.Find(handle); }
+  // The handle of Obj; 0 for none.
+  int64_t HandleOf(const TObject* obj) const {
+    const int64_t* handle = ByObject.Find(obj);
+    return handle ? *handle : 0;
   }
 };
 
@@ -39,11 +45,11 @@ Table& Handles() {
 
 void ObjectFreed(TObject* obj) {
   Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  if (it == t.ByObject.end()) return;
-  t.ByHandle.erase(it->second);
-  t.ByObject.erase(it);
-  t.Freed.insert(obj);
+  const int64_t handle = t.HandleOf(obj);
+  if (!handle) return;
+  t.ByHandle.Erase(handle);
+  t.ByObject.Erase(obj);
+  t.Freed[obj] = true;
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -56,19 +62,22 @@ const Entry* Lookup(const Variant& v) {
     throw EzqObjectError(QStringLiteral("Invalid object reference"));
   }
   if (handle == 0) return nullptr;
-  const auto it = Handles().ByHandle.find(handle);
-  if (it == Handles().ByHandle.end()) throw EzqObjectError(QStringLiteral("Invalid object reference"));
-  return &it->second;
+  const Entry* e = Handles().Find(handle);
+  if (!e) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  return e;
 }
 
-// The handle of a live Obj, given one when it has none.
-int64_t HandleOf(TObject* obj) {
+// The handle of a live Obj, given one when it has none; ScriptCreated marks
+// it as made by a script.
+int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  if (it != t.ByObject.end()) return it->second;
+  if (const int64_t handle = t.HandleOf(obj)) {
+    if (scriptCreated) t.ByHandle[handle].ScriptCreated = true;
+    return handle;
+  }
   obj->MarkHandedToScript();
-  t.Freed.erase(obj);
-  return t.Add(Entry{obj, nullptr, false});
+  t.Freed.Erase(obj);
+  return t.Add(Entry{obj, nullptr, scriptCreated});
 }
 
 // The holds of the native members running, innermost last, and whether
@@ -108,7 +117,7 @@ size_t zqNativeCallHolds() { return Natives().Held.size(); }
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
-  if (Handles().Freed.contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  if (Handles().Freed.Contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
   return zqObjectToVariant(obj);
 }
 
@@ -127,8 +136,8 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
 
 TObject* zqFindObject(const Variant& handle) {
   if (!handle.IsOrdinal()) return nullptr;
-  const auto it = Handles().ByHandle.find(handle.AsInt64());
-  return it == Handles().ByHandle.end() ? nullptr : it->second.Object;
+  const Entry* e = Handles().Find(handle.AsInt64());
+  return e ? e->Object : nullptr;
 }
 
 Variant zqPendingInstance(const kbo::ClassInfo& cls) {
@@ -137,20 +146,19 @@ Variant zqPendingInstance(const kbo::ClassInfo& cls) {
 
 const kbo::ClassInfo* zqPendingClass(const Variant& v) {
   if (!v.IsOrdinal()) return nullptr;
-  const auto it = Handles().ByHandle.find(v.AsInt64());
-  return it == Handles().ByHandle.end() ? nullptr : it->second.Pending;
+  const Entry* e = Handles().Find(v.AsInt64());
+  return e ? e->Pending : nullptr;
 }
 
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
-  if (pending.IsOrdinal()) t.ByHandle.erase(pending.AsInt64());
-  const int64_t handle = obj ? HandleOf(obj) : 0;
-  t.ByHandle[handle].ScriptCreated = true;
+  if (pending.IsOrdinal()) t.ByHandle.Erase(pending.AsInt64());
+  const int64_t handle = obj ? HandleOf(obj, true) : 0;
   if (creator) {
     // A script that makes and frees objects for ever keeps a short list.
     std::vector<int64_t>& made = t.ByCreator[creator];
     if (made.size() >= 64 && made.size() == made.capacity())
-      std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.contains(h); });
+      std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.Contains(h); });
     made.push_back(handle);
   }
   return Variant(handle);
@@ -165,13 +173,14 @@ void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexce
     // Newest first, as a script frees what it made; one freed may take
     // others along (what it owns), whose handles then name nothing.
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-      const auto entry = t.ByHandle.find(*it);
-      if (entry == t.ByHandle.end() || !entry->second.Object) continue;
-      if (held(*entry->second.Object)) continue;
+      const Entry* entry = t.Find(*it);
+      if (!entry || !entry->Object) continue;
+      TObject* const obj = entry->Object;
+      if (held(*obj)) continue;
       // Called as scripts end, where an error has no one to reach: one
       // that fails to go is left, and the others still go.
       try {
-        TObject::Free(entry->second.Object);
+        TObject::Free(obj);
       } catch (...) {
       }
     }
@@ -180,16 +189,16 @@ void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexce
 
 bool zqIsScriptCreated(const TObject* obj) {
   const Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  return it != t.ByObject.end() && t.ByHandle.at(it->second).ScriptCreated;
+  const Entry* e = t.Find(t.HandleOf(obj));
+  return e && e->ScriptCreated;
 }
 
 void zqInitObjectTable() { kboScriptObjectFreed = ObjectFreed; }
 
 void zqDoneObjectTable() {
   kboScriptObjectFreed = nullptr;
-  Handles().ByHandle.clear();
-  Handles().ByObject.clear();
-  Handles().Freed.clear();
+  Handles().ByHandle.Clear();
+  Handles().ByObject.Clear();
+  Handles().Freed.Clear();
   Handles().ByCreator.clear();
 }
