@@ -61,9 +61,10 @@ void FreeFromScript(TObject* instance, const TzqScript* script) {
 
 Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   // The engine built the object of the class written before the call.
-  if (name == u"CREATE") return zqObjectToVariant(instance);
-  if (name == u"FREE") FreeFromScript(instance, ScriptOf(caller));
-  if (name == u"CLASSNAME") return Variant(SelfObject(instance).ClassName());
+  // Names of a known length: most compare by their size alone.
+  if (name == QLatin1String("CREATE")) return zqObjectToVariant(instance);
+  if (name == QLatin1String("FREE")) FreeFromScript(instance, ScriptOf(caller));
+  if (name == QLatin1String("CLASSNAME")) return Variant(SelfObject(instance).ClassName());
   return 0;
 }
 

@@ -76,12 +76,13 @@ QString ConstructorDeclaration(const QString& syntax) {
 
 }  // namespace
 
-void TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodNewEvent& handler) {
-  AddMethod(ConstructorDeclaration(syntax), handler);
+TzqMethodHelper* TzqClassVariable::AddConstructor(const QString& syntax,
+                                                  const TzqCallMethodNewEvent& handler) {
+  return AddMethod(ConstructorDeclaration(syntax), handler);
 }
 
-void TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler) {
-  AddMethod(ConstructorDeclaration(syntax), handler);
+TzqMethodHelper* TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler) {
+  return AddMethod(ConstructorDeclaration(syntax), handler);
 }
 
 TzqPropertyHelper* TzqClassVariable::NewProperty(const QString& name, const QString& typeName,

@@ -28,6 +28,10 @@ class TzqFlatMap {
   // Key's value, default-made when Key is new.
   V& operator[](K key) {
     if (V* v = Find(key)) return *v;
+    return InsertNew(key);
+  }
+  // The value of a Key that is not in the map yet, default-made.
+  V& InsertNew(K key) {
     if ((FCount + 1) * 2 > FSlots.size()) Grow();
     size_t i = Home(key);
     while (FSlots[i].Used) i = (i + 1) & FMask;
@@ -87,7 +91,7 @@ class TzqFlatMap {
     FMask = FSlots.size() - 1;
     FCount = 0;
     for (Slot& s : old)
-      if (s.Used) (*this)[s.Key] = std::move(s.Value);
+      if (s.Used) InsertNew(s.Key) = std::move(s.Value);
   }
 
   std::vector<Slot> FSlots;

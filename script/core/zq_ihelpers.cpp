@@ -199,9 +199,9 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
     if (++depth >= MaxOwnerDepth)
       throw EzqScriptError(QStringLiteral("Components owned more than %1 deep").arg(MaxOwnerDepth));
   TObject* obj = cls.Create(owner);
-  const TzqNativeCall made(obj);
   const Variant handle = zqConstructed(ParentValue, obj, Script);
-  if (OnCall || OnCallNew) {
+  if ((OnCall || OnCallNew) && !BuildsOnly) {
+    const TzqNativeCall made(obj);
     std::vector<Variant> args;
     for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
     // A constructor that fails (a file that can't be opened) leaves no

@@ -14,27 +14,50 @@ struct Entry {
   bool ScriptCreated = false;
 };
 
+// ByObject's mark of an object that had a handle and is gone, until a new
+// object at the same address gets one.
+constexpr int64_t kGone = -1;
+
 struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   TzqFlatMap<int64_t, Entry> ByHandle;
+  // The handle of each object that has one, or kGone.
   TzqFlatMap<const TObject*, int64_t> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
-  // Addresses of objects that had a handle and are gone, until a new object
-  // at the same address gets one.
-  TzqFlatMap<const TObject*, bool> Freed;
+  const void* LastCreator = nullptr;         // the last script that made one, and
+  std::vector<int64_t>* LastMade = nullptr;  // its list in ByCreator
+  // The newest pending instance, which its constructor call takes at once
+  // as a rule, is kept out of ByHandle; 0 for none.
+  int64_t PendingHandle = 0;
+  Entry PendingEntry;
 
-  int64_t Add(const Entry& entry) {
-    const int64_t handle = Next++;
-    ByHandle[handle] = entry;
-    if (entry.Object) ByObject[entry.Object] = handle;
-    return handle;
+  int64_t AddPending(const kbo::ClassInfo& cls) {
+    if (PendingHandle) ByHandle.InsertNew(PendingHandle) = PendingEntry;
+    PendingHandle = Next++;
+    PendingEntry = Entry{nullptr, &cls, false};
+    return PendingHandle;
   }
-  const Entry* Find(int64_t handle) const { return ByHandle.Find(handle); }
+  void Remove(int64_t handle) {
+    if (handle == PendingHandle)
+      PendingHandle = 0;
+    else
+      ByHandle.Erase(handle);
+  }
+  const Entry* Find(int64_t handle) const {
+    return handle == PendingHandle && handle ? &PendingEntry : ByHandle.Find(handle);
+  }
+  std::vector<int64_t>& MadeBy(const void* creator) {
+    if (creator != LastCreator) {
+      LastMade = &ByCreator[creator];
+      LastCreator = creator;
+    }
+    return *LastMade;
+  }
   // The handle of Obj; 0 for none.
   int64_t HandleOf(const TObject* obj) const {
     const int64_t* handle = ByObject.Find(obj);
-    return handle ? *handle : 0;
+    return handle && *handle != kGone ? *handle : 0;
   }
 };
 
@@ -45,11 +68,10 @@ Table& Handles() {
 
 void ObjectFreed(TObject* obj) {
   Table& t = Handles();
-  const int64_t handle = t.HandleOf(obj);
-  if (!handle) return;
-  t.ByHandle.Erase(handle);
-  t.ByObject.Erase(obj);
-  t.Freed[obj] = true;
+  int64_t* handle = t.ByObject.Find(obj);
+  if (!handle || *handle == kGone) return;
+  t.ByHandle.Erase(*handle);
+  *handle = kGone;
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -71,13 +93,16 @@ const Entry* Lookup(const Variant& v) {
 // it as made by a script.
 int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   Table& t = Handles();
-  if (const int64_t handle = t.HandleOf(obj)) {
-    if (scriptCreated) t.ByHandle[handle].ScriptCreated = true;
-    return handle;
+  int64_t* known = t.ByObject.Find(obj);
+  if (known && *known != kGone) {
+    if (scriptCreated) t.ByHandle[*known].ScriptCreated = true;
+    return *known;
   }
   obj->MarkHandedToScript();
-  t.Freed.Erase(obj);
-  return t.Add(Entry{obj, nullptr, scriptCreated});
+  const int64_t handle = t.Next++;
+  t.ByHandle.InsertNew(handle) = Entry{obj, nullptr, scriptCreated};
+  (known ? *known : t.ByObject.InsertNew(obj)) = handle;
+  return handle;
 }
 
 // The holds of the native members running, innermost last, and whether
@@ -117,7 +142,8 @@ size_t zqNativeCallHolds() { return Natives().Held.size(); }
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
-  if (Handles().Freed.Contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  const int64_t* handle = Handles().ByObject.Find(obj);
+  if (handle && *handle == kGone) throw EzqObjectError(QStringLiteral("Invalid object reference"));
   return zqObjectToVariant(obj);
 }
 
@@ -140,9 +166,7 @@ TObject* zqFindObject(const Variant& handle) {
   return e ? e->Object : nullptr;
 }
 
-Variant zqPendingInstance(const kbo::ClassInfo& cls) {
-  return Variant(Handles().Add(Entry{nullptr, &cls, false}));
-}
+Variant zqPendingInstance(const kbo::ClassInfo& cls) { return Variant(Handles().AddPending(cls)); }
 
 const kbo::ClassInfo* zqPendingClass(const Variant& v) {
   if (!v.IsOrdinal()) return nullptr;
@@ -152,13 +176,13 @@ const kbo::ClassInfo* zqPendingClass(const Variant& v) {
 
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
-  if (pending.IsOrdinal()) t.ByHandle.Erase(pending.AsInt64());
+  if (pending.IsOrdinal()) t.Remove(pending.AsInt64());
   const int64_t handle = obj ? HandleOf(obj, true) : 0;
   if (creator) {
     // A script that makes and frees objects for ever keeps a short list.
-    std::vector<int64_t>& made = t.ByCreator[creator];
+    std::vector<int64_t>& made = t.MadeBy(creator);
     if (made.size() >= 64 && made.size() == made.capacity())
-      std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.Contains(h); });
+      std::erase_if(made, [&t](int64_t h) { return !t.Find(h); });
     made.push_back(handle);
   }
   return Variant(handle);
@@ -166,10 +190,12 @@ Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator)
 
 void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexcept {
   Table& t = Handles();
+  t.LastCreator = nullptr;
   // An object's end may run the script once more, and so make more.
   for (auto made = t.ByCreator.find(creator); made != t.ByCreator.end(); made = t.ByCreator.find(creator)) {
     const std::vector<int64_t> handles = std::move(made->second);
     t.ByCreator.erase(made);
+    t.LastCreator = nullptr;
     // Newest first, as a script frees what it made; one freed may take
     // others along (what it owns), whose handles then name nothing.
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
@@ -199,6 +225,7 @@ void zqDoneObjectTable() {
   kboScriptObjectFreed = nullptr;
   Handles().ByHandle.Clear();
   Handles().ByObject.Clear();
-  Handles().Freed.Clear();
   Handles().ByCreator.clear();
+  Handles().LastCreator = nullptr;
+  Handles().PendingHandle = 0;
 }
