@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -66,6 +67,7 @@ class TzqFlatMap {
   void Clear() {
     FSlots.clear();
     FMask = 0;
+    FShift = 63;
     FCount = 0;
   }
 
@@ -76,19 +78,16 @@ class TzqFlatMap {
     bool Used = false;
   };
 
-  size_t Home(K key) const {
-    uint64_t x = Bits(key);
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return size_t(x) & FMask;
-  }
+  // Fibonacci hashing: the top bits of the key times 2^64 over the golden
+  // ratio, which spread both counted handles and aligned addresses.
+  size_t Home(K key) const { return size_t((Bits(key) * 0x9E3779B97F4A7C15ULL) >> FShift); }
   static uint64_t Bits(const void* key) { return uint64_t(reinterpret_cast<uintptr_t>(key)); }
   static uint64_t Bits(int64_t key) { return uint64_t(key); }
 
   void Grow() {
     std::vector<Slot> old = std::exchange(FSlots, std::vector<Slot>(std::max<size_t>(16, FSlots.size() * 2)));
     FMask = FSlots.size() - 1;
+    FShift = 64 - std::countr_zero(FSlots.size());
     FCount = 0;
     for (Slot& s : old)
       if (s.Used) InsertNew(s.Key) = std::move(s.Value);
@@ -96,5 +95,6 @@ class TzqFlatMap {
 
   std::vector<Slot> FSlots;
   size_t FMask = 0;
+  int FShift = 63;
   size_t FCount = 0;
 };
