@@ -61,10 +61,10 @@ void FreeFromScript(TObject* instance, const TzqScript* script) {
 
 Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   // The engine built the object of the class written before the call.
-  // Names of a known length: most compare by their size alone.
-  if (name == QLatin1String("CREATE")) return zqObjectToVariant(instance);
-  if (name == QLatin1String("FREE")) FreeFromScript(instance, ScriptOf(caller));
-  if (name == QLatin1String("CLASSNAME")) return Variant(SelfObject(instance).ClassName());
+  // Strings of their own: most names differ from them in size alone.
+  if (name == QStringLiteral("CREATE")) return zqObjectToVariant(instance);
+  if (name == QStringLiteral("FREE")) FreeFromScript(instance, ScriptOf(caller));
+  if (name == QStringLiteral("CLASSNAME")) return Variant(SelfObject(instance).ClassName());
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "script/core/zq_iobjects.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -11,18 +12,22 @@ namespace {
 struct Entry {
   TObject* Object = nullptr;                // null for a pending instance
   const kbo::ClassInfo* Pending = nullptr;  // the class still to be constructed
-  bool ScriptCreated = false;
 };
 
 // ByObject's mark of an object that had a handle and is gone, until a new
 // object at the same address gets one.
 constexpr int64_t kGone = -1;
 
+struct Known {
+  int64_t Handle = kGone;
+  bool ScriptCreated = false;
+};
+
 struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   TzqFlatMap<int64_t, Entry> ByHandle;
   // The handle of each object that has one, or kGone.
-  TzqFlatMap<const TObject*, int64_t> ByObject;
+  TzqFlatMap<const TObject*, Known> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
   const void* LastCreator = nullptr;         // the last script that made one, and
@@ -35,7 +40,7 @@ struct Table {
   int64_t AddPending(const kbo::ClassInfo& cls) {
     if (PendingHandle) ByHandle.InsertNew(PendingHandle) = PendingEntry;
     PendingHandle = Next++;
-    PendingEntry = Entry{nullptr, &cls, false};
+    PendingEntry = Entry{nullptr, &cls};
     return PendingHandle;
   }
   void Remove(int64_t handle) {
@@ -56,8 +61,8 @@ struct Table {
   }
   // The handle of Obj; 0 for none.
   int64_t HandleOf(const TObject* obj) const {
-    const int64_t* handle = ByObject.Find(obj);
-    return handle && *handle != kGone ? *handle : 0;
+    const Known* known = ByObject.Find(obj);
+    return known ? std::max<int64_t>(known->Handle, 0) : 0;
   }
 };
 
@@ -68,10 +73,10 @@ Table& Handles() {
 
 void ObjectFreed(TObject* obj) {
   Table& t = Handles();
-  int64_t* handle = t.ByObject.Find(obj);
-  if (!handle || *handle == kGone) return;
-  t.ByHandle.Erase(*handle);
-  *handle = kGone;
+  Known* known = t.ByObject.Find(obj);
+  if (!known || known->Handle == kGone) return;
+  t.ByHandle.Erase(known->Handle);
+  *known = Known();
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -93,15 +98,15 @@ const Entry* Lookup(const Variant& v) {
 // it as made by a script.
 int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   Table& t = Handles();
-  int64_t* known = t.ByObject.Find(obj);
-  if (known && *known != kGone) {
-    if (scriptCreated) t.ByHandle[*known].ScriptCreated = true;
-    return *known;
+  Known* known = t.ByObject.Find(obj);
+  if (known && known->Handle != kGone) {
+    known->ScriptCreated |= scriptCreated;
+    return known->Handle;
   }
   obj->MarkHandedToScript();
   const int64_t handle = t.Next++;
-  t.ByHandle.InsertNew(handle) = Entry{obj, nullptr, scriptCreated};
-  (known ? *known : t.ByObject.InsertNew(obj)) = handle;
+  t.ByHandle.InsertNew(handle) = Entry{obj, nullptr};
+  (known ? *known : t.ByObject.InsertNew(obj)) = Known{handle, scriptCreated};
   return handle;
 }
 
@@ -142,8 +147,8 @@ size_t zqNativeCallHolds() { return Natives().Held.size(); }
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
-  const int64_t* handle = Handles().ByObject.Find(obj);
-  if (handle && *handle == kGone) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  const Known* known = Handles().ByObject.Find(obj);
+  if (known && known->Handle == kGone) throw EzqObjectError(QStringLiteral("Invalid object reference"));
   return zqObjectToVariant(obj);
 }
 
@@ -214,9 +219,8 @@ void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexce
 }
 
 bool zqIsScriptCreated(const TObject* obj) {
-  const Table& t = Handles();
-  const Entry* e = t.Find(t.HandleOf(obj));
-  return e && e->ScriptCreated;
+  const Known* known = Handles().ByObject.Find(obj);
+  return known && known->ScriptCreated;
 }
 
 void zqInitObjectTable() { kboScriptObjectFreed = ObjectFreed; }
