@@ -27,7 +27,7 @@ void TObject::Free(TObject* obj) {
   obj->FFreed = true;
   // Weak references stop resolving as the free begins, before what it
   // runs can reach them; a free that fails does not bring them back.
-  kbo::WeakLink::Forget(obj);
+  if (obj->FWeak) kbo::WeakLink::Forget(obj);
   try {
     obj->BeforeDestruction();
   } catch (...) {

@@ -28,6 +28,9 @@ struct TClassMembers {
   TCallMember Call;
   TGetMember Get;
   TSetMember Set;
+  // Its constructors make nothing beyond the object built for them: Call is
+  // not asked to construct.
+  bool BuildsOnly = false;
 };
 
 // The classes of a module with what their members do.
@@ -42,11 +45,10 @@ struct TEnumType {
 };
 
 // Registers a module's constants and classes into a script. Every member is
-// served by one method handler, reader and writer over the module's table:
-// the entry of the class the member was registered under answers (an
-// inherited member arrives with its ancestor's class), by the member's
-// upper-case name; with no entry or function the result is 0 and a write
-// does nothing.
+// served by the entry of the module's table for the class it is registered
+// under (an inherited member arrives with its ancestor's class), by the
+// member's upper-case name; with no entry or function the result is 0 and
+// a write does nothing.
 class TMemberRegistrar {
  public:
   TMemberRegistrar(TzqScript* script, TClassTable table);
@@ -73,11 +75,16 @@ class TMemberRegistrar {
 
  private:
   TzqClassVariable* AddClass(const kbo::ClassInfo& cls, const char* ancestor) const;
+  // The entry of the class of C in the table; null for none.
+  const TClassMembers* EntryOf(const TzqClassVariable& c) const;
+  TzqCallMethodNewEvent CallOf(const TzqClassVariable& c) const;
+  TzqGetValueEvent GetOf(const TzqClassVariable& c) const;
+  TzqSetValueEvent SetOf(const TzqClassVariable& c) const;
 
   TzqScript* FScript;
-  TzqCallMethodNewEvent FCall;
-  TzqGetValueEvent FGet;
-  TzqSetValueEvent FSet;
+  TClassTable FTable;
+  mutable const kbo::ClassInfo* FLastClass = nullptr;
+  mutable const TClassMembers* FLastEntry = nullptr;
 };
 
 // ---- per theme ----

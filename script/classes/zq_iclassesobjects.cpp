@@ -61,9 +61,10 @@ void FreeFromScript(TObject* instance, const TzqScript* script) {
 
 Variant CallObject(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   // The engine built the object of the class written before the call.
-  if (name == u"CREATE") return zqObjectToVariant(instance);
-  if (name == u"FREE") FreeFromScript(instance, ScriptOf(caller));
-  if (name == u"CLASSNAME") return Variant(SelfObject(instance).ClassName());
+  // Strings of their own: most names differ from them in size alone.
+  if (name == QStringLiteral("CREATE")) return zqObjectToVariant(instance);
+  if (name == QStringLiteral("FREE")) FreeFromScript(instance, ScriptOf(caller));
+  if (name == QStringLiteral("CLASSNAME")) return Variant(SelfObject(instance).ClassName());
   return 0;
 }
 

@@ -14,21 +14,41 @@ const TClassMembers* Find(TClassTable table, const kbo::ClassInfo* cls) {
 
 }  // namespace
 
-TMemberRegistrar::TMemberRegistrar(TzqScript* script, TClassTable table)
-    : FScript(script),
-      FCall([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name,
-                    TzqMethodHelper* caller) {
-        const TClassMembers* m = Find(table, cls);
-        return m && m->Call ? m->Call(instance, name, caller) : Variant(0);
-      }),
-      FGet([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name) {
-        const TClassMembers* m = Find(table, cls);
-        return m && m->Get ? m->Get(instance, name) : Variant(0);
-      }),
-      FSet([table](TObject* instance, const kbo::ClassInfo* cls, const QString& name, const Variant& value) {
-        const TClassMembers* m = Find(table, cls);
-        if (m && m->Set) m->Set(instance, name, value);
-      }) {}
+TMemberRegistrar::TMemberRegistrar(TzqScript* script, TClassTable table) : FScript(script), FTable(table) {}
+
+const TClassMembers* TMemberRegistrar::EntryOf(const TzqClassVariable& c) const {
+  // A class's members are registered one after the other.
+  if (FLastClass != c.ClassRef) {
+    FLastClass = c.ClassRef;
+    FLastEntry = Find(FTable, c.ClassRef);
+  }
+  return FLastEntry;
+}
+
+// The handlers of a class's members call its entry's functions, found once
+// here rather than on every call.
+TzqCallMethodNewEvent TMemberRegistrar::CallOf(const TzqClassVariable& c) const {
+  const TClassMembers* m = EntryOf(c);
+  return [call = m ? m->Call : nullptr](TObject* instance, const kbo::ClassInfo*, const QString& name,
+                                        TzqMethodHelper* caller) {
+    return call ? call(instance, name, caller) : Variant(0);
+  };
+}
+
+TzqGetValueEvent TMemberRegistrar::GetOf(const TzqClassVariable& c) const {
+  const TClassMembers* m = EntryOf(c);
+  return [get = m ? m->Get : nullptr](TObject* instance, const kbo::ClassInfo*, const QString& name) {
+    return get ? get(instance, name) : Variant(0);
+  };
+}
+
+TzqSetValueEvent TMemberRegistrar::SetOf(const TzqClassVariable& c) const {
+  const TClassMembers* m = EntryOf(c);
+  return [set = m ? m->Set : nullptr](TObject* instance, const kbo::ClassInfo*, const QString& name,
+                                      const Variant& value) {
+    if (set) set(instance, name, value);
+  };
+}
 
 void TMemberRegistrar::IntConstants(std::initializer_list<std::pair<const char*, int>> constants) const {
   for (const auto& [name, value] : constants)
@@ -52,29 +72,30 @@ TzqClassVariable* TMemberRegistrar::AddClass(const kbo::ClassInfo& cls, const ch
 void TMemberRegistrar::Methods(TzqClassVariable& c, std::initializer_list<const char*> syntaxes) const {
   for (const char* syntax : syntaxes) {
     const QString text = QLatin1String(syntax);
-    if (text.startsWith(QLatin1String("constructor ")))
-      c.AddConstructor(text, FCall);
-    else
-      c.AddMethod(text, FCall);
+    if (text.startsWith(QLatin1String("constructor "))) {
+      const TClassMembers* m = EntryOf(c);
+      c.AddConstructor(text, CallOf(c))->BuildsOnly = m && m->BuildsOnly;
+    } else
+      c.AddMethod(text, CallOf(c));
   }
 }
 
 void TMemberRegistrar::ReadOnly(TzqClassVariable& c, const char* name, const char* type) const {
-  c.AddProperty(QLatin1String(name), QLatin1String(type), FGet);
+  c.AddProperty(QLatin1String(name), QLatin1String(type), GetOf(c));
 }
 
 void TMemberRegistrar::ReadWrite(TzqClassVariable& c, const char* name, const char* type) const {
-  c.AddProperty(QLatin1String(name), QLatin1String(type), FGet, FSet);
+  c.AddProperty(QLatin1String(name), QLatin1String(type), GetOf(c), SetOf(c));
 }
 
 void TMemberRegistrar::Indexed(TzqClassVariable& c, const char* name, const char* index, const char* type,
                                bool isReadOnly) const {
-  c.AddIndexProperty(QLatin1String(name), QLatin1String(index), QLatin1String(type), FCall, isReadOnly);
+  c.AddIndexProperty(QLatin1String(name), QLatin1String(index), QLatin1String(type), CallOf(c), isReadOnly);
 }
 
 void TMemberRegistrar::ByDefault(TzqClassVariable& c, const char* name, const char* index, const char* type,
                                  bool isReadOnly) const {
-  c.AddDefaultProperty(QLatin1String(name), QLatin1String(index), QLatin1String(type), FCall, isReadOnly);
+  c.AddDefaultProperty(QLatin1String(name), QLatin1String(index), QLatin1String(type), CallOf(c), isReadOnly);
 }
 
 void TMemberRegistrar::Events(TzqClassVariable& c,

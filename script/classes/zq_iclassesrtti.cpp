@@ -12,20 +12,21 @@ namespace zq_iclassesrtti {
 
 namespace {
 
-// The classes of the library with what their members do.
+// The classes of the library with what their members do; the constructors
+// of most make nothing beyond the object built for them.
 const TClassMembers kMembers[] = {
-    {&TObject::StaticClassInfo, CallObject, nullptr, nullptr},
+    {&TObject::StaticClassInfo, CallObject, nullptr, nullptr, true},
     {&TPersistent::StaticClassInfo, CallPersistent, nullptr, nullptr},
     {&TCollection::StaticClassInfo, CallCollection, GetCollection, nullptr},
     {&TList::StaticClassInfo, CallList, GetList, nullptr},
-    {&TStrings::StaticClassInfo, CallStrings, GetStrings, SetStrings},
+    {&TStrings::StaticClassInfo, CallStrings, GetStrings, SetStrings, true},
     {&TStringList::StaticClassInfo, CallStringList, GetStringList, SetStringList},
     {&TStream::StaticClassInfo, CallStream, GetStream, SetStream},
     {&TFileStream::StaticClassInfo, CallFileStream, nullptr, nullptr},
     {&TMemoryStream::StaticClassInfo, CallMemoryStream, nullptr, nullptr},
-    {&TComponent::StaticClassInfo, CallComponent, GetComponent, nullptr},
-    {&TzqXMLItem::StaticClassInfo, CallXMLItem, GetXMLItem, SetXMLItem},
-    {&TzqXMLDocument::StaticClassInfo, CallXMLDocument, GetXMLDocument, nullptr},
+    {&TComponent::StaticClassInfo, CallComponent, GetComponent, nullptr, true},
+    {&TzqXMLItem::StaticClassInfo, CallXMLItem, GetXMLItem, SetXMLItem, true},
+    {&TzqXMLDocument::StaticClassInfo, CallXMLDocument, GetXMLDocument, nullptr, true},
 };
 
 }  // namespace

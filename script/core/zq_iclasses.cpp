@@ -1,6 +1,7 @@
 // Class registrations, and the script's operations that make them and
 // register methods and objects.
 #include <algorithm>
+#include <utility>
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "script/core/zq_iclasses.h"
@@ -76,12 +77,13 @@ QString ConstructorDeclaration(const QString& syntax) {
 
 }  // namespace
 
-void TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodNewEvent& handler) {
-  AddMethod(ConstructorDeclaration(syntax), handler);
+TzqMethodHelper* TzqClassVariable::AddConstructor(const QString& syntax,
+                                                  const TzqCallMethodNewEvent& handler) {
+  return AddMethod(ConstructorDeclaration(syntax), handler);
 }
 
-void TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler) {
-  AddMethod(ConstructorDeclaration(syntax), handler);
+TzqMethodHelper* TzqClassVariable::AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler) {
+  return AddMethod(ConstructorDeclaration(syntax), handler);
 }
 
 TzqPropertyHelper* TzqClassVariable::NewProperty(const QString& name, const QString& typeName,
@@ -154,9 +156,7 @@ TzqCustomHelper* TzqClassVariable::Find(const QString& name) const {
 }
 
 Variant TzqClassVariable::GetValue() {
-  TzqParamItem* cast = Params(0);
-  const Variant value = cast->Value;
-  cast->Value = Null();
+  const Variant value = std::exchange(Params(0)->Value, Null());  // the cast's operand
   return value.IsNull() ? zqPendingInstance(*ClassRef) : value;
 }
 

@@ -94,6 +94,9 @@ class TzqMethodHelper : public TzqCustomHelper {
   QString Description;
   const kbo::ClassInfo* ClassRef = nullptr;
   bool IsIndexProperty = false;
+  // A constructor whose handler adds nothing to the object built for it: a
+  // new instance is not handed to the handler (a call on an object is).
+  bool BuildsOnly = false;
   TzqCallMethodEvent OnCall;
   TzqCallMethodNewEvent OnCallNew;
 
@@ -171,8 +174,8 @@ class TzqClassVariable : public TzqCustomVariable {
   TzqClassVariable(const kbo::ClassInfo& classRef, const QString& ancestor);
 
   // "constructor Create(...)" becomes a function of the type "Constructor".
-  void AddConstructor(const QString& syntax, const TzqCallMethodNewEvent& handler);
-  void AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler);
+  TzqMethodHelper* AddConstructor(const QString& syntax, const TzqCallMethodNewEvent& handler);
+  TzqMethodHelper* AddConstructor(const QString& syntax, const TzqCallMethodEvent& handler);
   TzqMethodHelper* AddMethod(const QString& syntax, const TzqCallMethodNewEvent& handler);
   TzqMethodHelper* AddMethod(const QString& syntax, const TzqCallMethodEvent& handler);
   // An event property of the class with the adapter kind that serves it.

@@ -189,7 +189,7 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
   // The class written (TStringList in "TStringList.Create") is built, even
   // when the constructor was registered on an ancestor.
   TComponent* owner = nullptr;
-  if (cls.InheritsFrom(TComponent::StaticClassInfo()) && Count() > 0)
+  if (Count() > 0 && cls.InheritsFrom(TComponent::StaticClassInfo()))
     owner = zqVariantToObject<TComponent>(Params(0)->Value);
   // An owner frees what it owns level by level, by recursion: a chain of
   // owners deeper than this would exhaust the stack when the first goes.
@@ -199,9 +199,9 @@ Variant TzqMethodHelper::Construct(const kbo::ClassInfo& cls) {
     if (++depth >= MaxOwnerDepth)
       throw EzqScriptError(QStringLiteral("Components owned more than %1 deep").arg(MaxOwnerDepth));
   TObject* obj = cls.Create(owner);
-  const TzqNativeCall made(obj);
   const Variant handle = zqConstructed(ParentValue, obj, Script);
-  if (OnCall || OnCallNew) {
+  if ((OnCall || OnCallNew) && !BuildsOnly) {
+    const TzqNativeCall made(obj);
     std::vector<Variant> args;
     for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
     // A constructor that fails (a file that can't be opened) leaves no
@@ -223,8 +223,8 @@ Variant TzqMethodHelper::GetValue() {
   TObject* instance = ParentValue.IsNull() ? nullptr : Instance(ClassRef);
   std::vector<Variant> args;
   for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
-  return Call(instance, IsIndexProperty ? UppercaseName + QStringLiteral(".GET") : UppercaseName,
-              std::move(args));
+  if (IsIndexProperty) return Call(instance, UppercaseName + QStringLiteral(".GET"), std::move(args));
+  return Call(instance, UppercaseName, std::move(args));
 }
 
 void TzqMethodHelper::SetValue(const Variant& value) {

@@ -1,34 +1,68 @@
 #include "script/core/zq_iobjects.h"
 
+#include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/kernel/kboHold.h"
+#include "script/core/zq_iflatmap.h"
 
 namespace {
 
 struct Entry {
   TObject* Object = nullptr;                // null for a pending instance
   const kbo::ClassInfo* Pending = nullptr;  // the class still to be constructed
+};
+
+// ByObject's mark of an object that had a handle and is gone, until a new
+// object at the same address gets one.
+constexpr int64_t kGone = -1;
+
+struct Known {
+  int64_t Handle = kGone;
   bool ScriptCreated = false;
 };
 
 struct Table {
   int64_t Next = 1;  // handles count up and are never reused
-  std::unordered_map<int64_t, Entry> ByHandle;
-  std::unordered_map<const TObject*, int64_t> ByObject;
+  TzqFlatMap<int64_t, Entry> ByHandle;
+  // The handle of each object that has one, or kGone.
+  TzqFlatMap<const TObject*, Known> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
-  // Addresses of objects that had a handle and are gone, until a new object
-  // at the same address gets one.
-  std::unordered_set<const TObject*> Freed;
+  const void* LastCreator = nullptr;         // the last script that made one, and
+  std::vector<int64_t>* LastMade = nullptr;  // its list in ByCreator
+  // The newest pending instance, which its constructor call takes at once
+  // as a rule, is kept out of ByHandle; 0 for none.
+  int64_t PendingHandle = 0;
+  Entry PendingEntry;
 
-  int64_t Add(const Entry& entry) {
-    const int64_t handle = Next++;
-    ByHandle.emplace(handle, entry);
-    if (entry.Object) ByObject.emplace(entry.Object, handle);
-    return handle;
+  int64_t AddPending(const kbo::ClassInfo& cls) {
+    if (PendingHandle) ByHandle.InsertNew(PendingHandle) = PendingEntry;
+    PendingHandle = Next++;
+    PendingEntry = Entry{nullptr, &cls};
+    return PendingHandle;
+  }
+  void Remove(int64_t handle) {
+    if (handle == PendingHandle)
+      PendingHandle = 0;
+    else
+      ByHandle.Erase(handle);
+  }
+  const Entry* Find(int64_t handle) const {
+    return handle == PendingHandle && handle ? &PendingEntry : ByHandle.Find(handle);
+  }
+  std::vector<int64_t>& MadeBy(const void* creator) {
+    if (creator != LastCreator) {
+      LastMade = &ByCreator[creator];
+      LastCreator = creator;
+    }
+    return *LastMade;
+  }
+  // The handle of Obj; 0 for none.
+  int64_t HandleOf(const TObject* obj) const {
+    const Known* known = ByObject.Find(obj);
+    return known ? std::max<int64_t>(known->Handle, 0) : 0;
   }
 };
 
@@ -39,11 +73,10 @@ Table& Handles() {
 
 void ObjectFreed(TObject* obj) {
   Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  if (it == t.ByObject.end()) return;
-  t.ByHandle.erase(it->second);
-  t.ByObject.erase(it);
-  t.Freed.insert(obj);
+  Known* known = t.ByObject.Find(obj);
+  if (!known || known->Handle == kGone) return;
+  t.ByHandle.Erase(known->Handle);
+  *known = Known();
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -56,19 +89,25 @@ const Entry* Lookup(const Variant& v) {
     throw EzqObjectError(QStringLiteral("Invalid object reference"));
   }
   if (handle == 0) return nullptr;
-  const auto it = Handles().ByHandle.find(handle);
-  if (it == Handles().ByHandle.end()) throw EzqObjectError(QStringLiteral("Invalid object reference"));
-  return &it->second;
+  const Entry* e = Handles().Find(handle);
+  if (!e) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  return e;
 }
 
-// The handle of a live Obj, given one when it has none.
-int64_t HandleOf(TObject* obj) {
+// The handle of a live Obj, given one when it has none; ScriptCreated marks
+// it as made by a script.
+int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  if (it != t.ByObject.end()) return it->second;
+  Known* known = t.ByObject.Find(obj);
+  if (known && known->Handle != kGone) {
+    known->ScriptCreated |= scriptCreated;
+    return known->Handle;
+  }
   obj->MarkHandedToScript();
-  t.Freed.erase(obj);
-  return t.Add(Entry{obj, nullptr, false});
+  const int64_t handle = t.Next++;
+  t.ByHandle.InsertNew(handle) = Entry{obj, nullptr};
+  (known ? *known : t.ByObject.InsertNew(obj)) = Known{handle, scriptCreated};
+  return handle;
 }
 
 // The holds of the native members running, innermost last, and whether
@@ -108,7 +147,8 @@ size_t zqNativeCallHolds() { return Natives().Held.size(); }
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
-  if (Handles().Freed.contains(obj)) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  const Known* known = Handles().ByObject.Find(obj);
+  if (known && known->Handle == kGone) throw EzqObjectError(QStringLiteral("Invalid object reference"));
   return zqObjectToVariant(obj);
 }
 
@@ -127,30 +167,27 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
 
 TObject* zqFindObject(const Variant& handle) {
   if (!handle.IsOrdinal()) return nullptr;
-  const auto it = Handles().ByHandle.find(handle.AsInt64());
-  return it == Handles().ByHandle.end() ? nullptr : it->second.Object;
+  const Entry* e = Handles().Find(handle.AsInt64());
+  return e ? e->Object : nullptr;
 }
 
-Variant zqPendingInstance(const kbo::ClassInfo& cls) {
-  return Variant(Handles().Add(Entry{nullptr, &cls, false}));
-}
+Variant zqPendingInstance(const kbo::ClassInfo& cls) { return Variant(Handles().AddPending(cls)); }
 
 const kbo::ClassInfo* zqPendingClass(const Variant& v) {
   if (!v.IsOrdinal()) return nullptr;
-  const auto it = Handles().ByHandle.find(v.AsInt64());
-  return it == Handles().ByHandle.end() ? nullptr : it->second.Pending;
+  const Entry* e = Handles().Find(v.AsInt64());
+  return e ? e->Pending : nullptr;
 }
 
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
-  if (pending.IsOrdinal()) t.ByHandle.erase(pending.AsInt64());
-  const int64_t handle = obj ? HandleOf(obj) : 0;
-  t.ByHandle[handle].ScriptCreated = true;
+  if (pending.IsOrdinal()) t.Remove(pending.AsInt64());
+  const int64_t handle = obj ? HandleOf(obj, true) : 0;
   if (creator) {
     // A script that makes and frees objects for ever keeps a short list.
-    std::vector<int64_t>& made = t.ByCreator[creator];
+    std::vector<int64_t>& made = t.MadeBy(creator);
     if (made.size() >= 64 && made.size() == made.capacity())
-      std::erase_if(made, [&t](int64_t h) { return !t.ByHandle.contains(h); });
+      std::erase_if(made, [&t](int64_t h) { return !t.Find(h); });
     made.push_back(handle);
   }
   return Variant(handle);
@@ -158,20 +195,23 @@ Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator)
 
 void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexcept {
   Table& t = Handles();
+  t.LastCreator = nullptr;
   // An object's end may run the script once more, and so make more.
   for (auto made = t.ByCreator.find(creator); made != t.ByCreator.end(); made = t.ByCreator.find(creator)) {
     const std::vector<int64_t> handles = std::move(made->second);
     t.ByCreator.erase(made);
+    t.LastCreator = nullptr;
     // Newest first, as a script frees what it made; one freed may take
     // others along (what it owns), whose handles then name nothing.
     for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
-      const auto entry = t.ByHandle.find(*it);
-      if (entry == t.ByHandle.end() || !entry->second.Object) continue;
-      if (held(*entry->second.Object)) continue;
+      const Entry* entry = t.Find(*it);
+      if (!entry || !entry->Object) continue;
+      TObject* const obj = entry->Object;
+      if (held(*obj)) continue;
       // Called as scripts end, where an error has no one to reach: one
       // that fails to go is left, and the others still go.
       try {
-        TObject::Free(entry->second.Object);
+        TObject::Free(obj);
       } catch (...) {
       }
     }
@@ -179,17 +219,17 @@ void zqFreeObjectsMadeBy(const void* creator, bool (*held)(TObject& obj)) noexce
 }
 
 bool zqIsScriptCreated(const TObject* obj) {
-  const Table& t = Handles();
-  const auto it = t.ByObject.find(obj);
-  return it != t.ByObject.end() && t.ByHandle.at(it->second).ScriptCreated;
+  const Known* known = Handles().ByObject.Find(obj);
+  return known && known->ScriptCreated;
 }
 
 void zqInitObjectTable() { kboScriptObjectFreed = ObjectFreed; }
 
 void zqDoneObjectTable() {
   kboScriptObjectFreed = nullptr;
-  Handles().ByHandle.clear();
-  Handles().ByObject.clear();
-  Handles().Freed.clear();
+  Handles().ByHandle.Clear();
+  Handles().ByObject.Clear();
   Handles().ByCreator.clear();
+  Handles().LastCreator = nullptr;
+  Handles().PendingHandle = 0;
 }
