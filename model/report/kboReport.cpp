@@ -170,6 +170,7 @@ QString TkboReport::GetDescription() const { return kboResources().Get(QStringLi
 void TkboReport::Clear() {
   TkboComponent::Clear();
   if (FTearingDown) return;
+  FreeStrays();
   FDataSets->Clear();
   FVariables->Clear();
   FEngineOptions->Clear();
@@ -187,6 +188,21 @@ void TkboReport::Clear() {
   OnRunDialogs.clear();
   OnStartReport.clear();
   OnStopReport.clear();
+}
+
+void TkboReport::FreeStrays() {
+  // An object a script moved out of the tree (to nowhere, or under an object
+  // of its own) is still the report's, and would keep its name from the next
+  // template. Those kept as a parent report's are kept, as the tree keeps them.
+  const auto stray = [this]() -> TkboComponent* {
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (auto* c = kbo::As<TkboComponent>(Components(i));
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor))
+        return c;
+    return nullptr;
+  };
+  // Freeing one may take others along, below it.
+  while (TkboComponent* c = stray()) Free(c);
 }
 
 void TkboReport::ResetSysVariables() {
