@@ -193,16 +193,22 @@ void TkboReport::Clear() {
 void TkboReport::FreeStrays() {
   // An object a script moved out of the tree (to nowhere, or under an object
   // of its own) is still the report's, and would keep its name from the next
-  // template. Those kept as a parent report's are kept, as the tree keeps them.
+  // template. Those kept as a parent report's are kept, as the tree keeps
+  // them; one whose free has begun (a script it ran may clear the report)
+  // is left to that free.
   const auto stray = [this]() -> TkboComponent* {
     for (int i = 0; i < ComponentCount(); ++i)
       if (auto* c = kbo::As<TkboComponent>(Components(i));
-          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor))
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->IsDestroying())
         return c;
     return nullptr;
   };
-  // Freeing one may take others along, below it.
-  while (TkboComponent* c = stray()) Free(c);
+  // Each leaves the report before it goes, as an owner frees what it owns:
+  // what its free runs finds it gone. Freeing one may take others along.
+  while (TkboComponent* c = stray()) {
+    RemoveComponent(c);
+    Free(c);
+  }
 }
 
 void TkboReport::ResetSysVariables() {
