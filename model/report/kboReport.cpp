@@ -194,12 +194,13 @@ void TkboReport::FreeStrays() {
   // An object a script moved out of the tree (to nowhere, or under an object
   // of its own) is still the report's, and would keep its name from the next
   // template. Those kept as a parent report's are kept, as the tree keeps
-  // them; one whose free has begun (a script it ran may clear the report)
-  // is left to that free.
+  // them; one being freed (a script its free runs may clear the report) is
+  // left to that free. One whose free failed halfway (a script it ran
+  // threw) is still listed, and goes now.
   const auto stray = [this]() -> TkboComponent* {
     for (int i = 0; i < ComponentCount(); ++i)
       if (auto* c = kbo::As<TkboComponent>(Components(i));
-          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->IsDestroying())
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->Freed())
         return c;
     return nullptr;
   };
