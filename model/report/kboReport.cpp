@@ -194,13 +194,13 @@ void TkboReport::FreeStrays() {
   // An object a script moved out of the tree (to nowhere, or under an object
   // of its own) is still the report's, and would keep its name from the next
   // template. Those kept as a parent report's are kept, as the tree keeps
-  // them; one being freed (a script its free runs may clear the report) is
-  // left to that free. One whose free failed halfway (a script it ran
-  // threw) is still listed, and goes now.
+  // them; one whose free has begun is left to it: a script that free runs
+  // may clear the report, and a free that failed halfway (a script it ran
+  // threw) cannot be run again.
   const auto stray = [this]() -> TkboComponent* {
     for (int i = 0; i < ComponentCount(); ++i)
       if (auto* c = kbo::As<TkboComponent>(Components(i));
-          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->Freed())
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->IsDestroying())
         return c;
     return nullptr;
   };
