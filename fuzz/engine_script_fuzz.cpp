@@ -82,10 +82,10 @@ TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
 }
 
 // Builds the input's case. What a script left in the kept report after
-// its contents were cleared (a page it moved out of the report's list
-// stays owned by the report, under its name) may take a name the case
-// needs: the kept report then goes as the viewer frees one, and the case
-// is built again in a new one.
+// its contents were cleared (an object whose free failed halfway, as a
+// script the free ran threw, stays owned by the report under its name)
+// may take a name the case needs: the kept report then goes as the viewer
+// frees one, and the case is built again in a new one.
 kbofuzz::TEngineCase Build(const uint8_t* data, size_t size, TkboReport*& report) {
   const auto build = [&] {
     report->EngineOptions()->SetNewSilentMode(simSilent);

@@ -170,6 +170,7 @@ QString TkboReport::GetDescription() const { return kboResources().Get(QStringLi
 void TkboReport::Clear() {
   TkboComponent::Clear();
   if (FTearingDown) return;
+  FreeStrays();
   FDataSets->Clear();
   FVariables->Clear();
   FEngineOptions->Clear();
@@ -187,6 +188,28 @@ void TkboReport::Clear() {
   OnRunDialogs.clear();
   OnStartReport.clear();
   OnStopReport.clear();
+}
+
+void TkboReport::FreeStrays() {
+  // An object a script moved out of the tree (to nowhere, or under an object
+  // of its own) is still the report's, and would keep its name from the next
+  // template. Those kept as a parent report's are kept, as the tree keeps
+  // them; one whose free has begun is left to it: a script that free runs
+  // may clear the report, and a free that failed halfway (a script it ran
+  // threw) cannot be run again.
+  const auto stray = [this]() -> TkboComponent* {
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (auto* c = kbo::As<TkboComponent>(Components(i));
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->IsDestroying())
+        return c;
+    return nullptr;
+  };
+  // Each leaves the report before it goes, as an owner frees what it owns:
+  // what its free runs finds it gone. Freeing one may take others along.
+  while (TkboComponent* c = stray()) {
+    RemoveComponent(c);
+    Free(c);
+  }
 }
 
 void TkboReport::ResetSysVariables() {

@@ -464,6 +464,8 @@ class TkboReport : public TkboComponent {
   TkboCustomPreview* RunningPreview(TkboProgressType progressType) const;
   void ProcessMessages() const;
   void ResetSysVariables();
+  // Frees the report objects the report owns outside its own tree.
+  void FreeStrays();
   // A host function: its declaration, category and description.
   struct TkboUserFunction {
     QString Syntax, Category, Description;

@@ -10,11 +10,15 @@
 #include "model/data/kboDataSet.h"
 #include "model/data/kboReportDataSets.h"
 #include "model/data/kboVariables.h"
+#include "model/objects/kboMemoView.h"
+#include "model/report/kboBandKinds.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPreviewOptions.h"
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReportOptions.h"
 #include "model/report/kboStyles.h"
+#include "platform/io/kboStreams.h"
+#include "tests/model/run_script.h"
 #include "tests/model/test_doubles.h"
 #include "tests/model/test_objects.h"
 
@@ -157,6 +161,48 @@ TEST_F(Report, ClearResetsTheTemplateAndKeepsTheHostsParts) {
     EXPECT_EQ(c.Changed(*report), !c.Reset) << c.What;
   }
   EXPECT_EQ(Lines(report->SysVariables()).size(), 9);
+}
+
+// An object a script moves out of the report's tree (to nowhere, or under
+// an object of its own) from an event outside a run, as the preview's mouse
+// calls one, is still the report's: Clear frees it, and the same template
+// loads again into the cleared report.
+TEST_F(Report, ClearFreesWhatAScriptMovedOutOfTheTree) {
+  const char* const moves[] = {
+      "Page2.Parent := nil;",
+      "Memo2.Parent := nil;",
+      "MasterData2.Parent := nil; Memo2.Parent := MasterData2;",
+      "M := TkboMemoView.Create(nil); Page2.Parent := M;",
+  };
+  for (const char* move : moves) {
+    const kbo::Owned<TkboReport> moved = kbo::MakeOwned<TkboReport>(nullptr);
+    for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")}) {
+      auto* page = kbo::Create<TkboReportPage>(moved.get());
+      page->SetName("Page" + n);
+      auto* band = kbo::Create<TkboMasterData>(page);
+      band->SetName("MasterData" + n);
+      kbo::Create<TkboMemoView>(band)->SetName("Memo" + n);
+    }
+    moved->GetScriptText()->SetText(
+        QStringLiteral(
+            "var M: TkboMemoView;\nprocedure Move(Sender: TkboComponent);\nbegin %1 end;\nbegin end.")
+            .arg(move));
+    TMemoryStream saved;
+    moved->SaveToStream(saved);
+    ASSERT_EQ(kbotest::RunReportScript(*moved), "") << move;
+    moved->DoNotifyEvent(moved->FindObject("Memo1"), "Move", true);
+    ASSERT_EQ(moved->Script()->ErrorMsg, "") << move;
+    moved->Clear();
+    int kept = 0;
+    for (int i = 0; i < moved->ComponentCount(); ++i)
+      kept += kbo::As<TkboComponent>(moved->Components(i)) != nullptr;
+    EXPECT_EQ(kept, 0) << move;
+    saved.SetPosition(0);
+    moved->LoadFromStream(saved);
+    EXPECT_EQ(moved->Errors().Text(), "") << move;
+    for (const char* name : {"Page2", "MasterData2", "Memo2"})
+      EXPECT_NE(moved->FindObject(name), nullptr) << move << " " << name;
+  }
 }
 
 TEST_F(Report, MainDatasetAndItsName) {
