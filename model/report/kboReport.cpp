@@ -194,13 +194,13 @@ void TkboReport::FreeStrays() {
   // An object a script moved out of the tree (to nowhere, or under an object
   // of its own) is still the report's, and would keep its name from the next
   // template. Those kept as a parent report's are kept, as the tree keeps
-  // them; one whose free has begun is left to it: a script that free runs
-  // may clear the report, and a free that failed halfway (a script it ran
-  // threw) cannot be run again.
+  // them; one being freed is left to its free (a script that free runs may
+  // clear the report); one whose free failed halfway (a script it ran threw)
+  // is freed again, from where it stopped.
   const auto stray = [this]() -> TkboComponent* {
     for (int i = 0; i < ComponentCount(); ++i)
       if (auto* c = kbo::As<TkboComponent>(Components(i));
-          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->IsDestroying())
+          c && c->ReportObject() != this && !c->ComponentState().Contains(csAncestor) && !c->Freed())
         return c;
     return nullptr;
   };

@@ -133,8 +133,20 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-  // A component deleted without Free still leaves its owner and its partners.
-  if (!FCleanedUp) TComponent::BeforeDestruction();
+  // A component deleted without Free still leaves its owner and its partners;
+  // one whose free failed halfway, or that code its end ran made known to a
+  // partner again, leaves them here. What it still owns goes, without the
+  // end that fails now: a destructor cannot fail.
+  try {
+    Destroying();
+    NotifyFreeNotifiers();
+    while (TComponent* c = LastComponent()) {
+      Remove(c);
+      FreeAfterFailure(c);
+    }
+    if (FOwner) FOwner->RemoveComponent(this);
+  } catch (...) {
+  }
 }
 
 void TComponent::AfterConstruction() {
@@ -142,8 +154,9 @@ void TComponent::AfterConstruction() {
 }
 
 void TComponent::BeforeDestruction() {
-  if (FCleanedUp) return;
-  FCleanedUp = true;
+  // Each step may run code of the program's user (a form's OnDestroy runs a
+  // script), which may fail: each can run again, so that the next free of
+  // one whose free failed halfway takes up where it stopped.
   Destroying();
   NotifyFreeNotifiers();
   DestroyComponents();
@@ -274,17 +287,25 @@ void TComponent::Remove(TComponent* component) {
   component->FOwner = nullptr;
 }
 
+TComponent* TComponent::LastComponent() {
+  // Holes are left by components freed by one freed before them.
+  while (!FComponents.empty() && !FComponents.back()) {
+    FComponents.pop_back();
+    --FHoles;
+  }
+  return FComponents.empty() ? nullptr : FComponents.back();
+}
+
 void TComponent::DestroyComponents() {
-  Compact();
-  while (!FComponents.empty()) {
-    TComponent* c = FComponents.back();
-    if (!c) {  // a hole left by a component freed by one freed before it
-      FComponents.pop_back();
-      --FHoles;
-      continue;
-    }
+  while (TComponent* c = LastComponent()) {
     Remove(c);
-    Free(c);
+    try {
+      Free(c);
+    } catch (...) {
+      // Kept, so that the next free of this one tries it again.
+      if (!c->FOwner) Insert(c);
+      throw;
+    }
   }
 }
 

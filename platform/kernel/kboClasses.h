@@ -220,6 +220,8 @@ class TComponent : public TPersistent {
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void NotifyFreeNotifiers();
+  // The last component it owns, null for none.
+  TComponent* LastComponent();
 
   QString FName;
   TComponent* FOwner = nullptr;
@@ -238,7 +240,6 @@ class TComponent : public TPersistent {
   mutable size_t FIndexInOwner = 0;
   kbo::NameTable<TComponent> FNameIndex;  // owned components by name
   std::vector<TComponent*> FFreeNotifies;
-  bool FCleanedUp = false;
 };
 
 // True for a valid component name: a letter or underscore, then letters,

@@ -67,7 +67,9 @@ struct Table {
 };
 
 Table& Handles() {
-  static Table table;
+  // Never destroyed: objects that go as the process ends still look
+  // themselves up in it.
+  static Table& table = *new Table;
   return table;
 }
 

@@ -1,5 +1,6 @@
 // A small hierarchy of classes that exercises the descriptor registry.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "platform/graphics/kboFont.h"
 #include "platform/kernel/kboClassBuilder.h"
@@ -216,6 +217,46 @@ TEST(Components, OwnerFreesOwnedAndFreeNotificationClearsReferences) {
   TObject::Free(b);
   EXPECT_EQ(near->Watched, nullptr);
   TObject::Free(owner);  // frees near too; the sanitizer build checks for leaks
+}
+
+namespace {
+// A component whose end runs code of the program's user, as a form's
+// OnDestroy runs a script: it may fail, or make its owner known to a
+// watcher once the owner has told its watchers it goes.
+class TEndsWithCode : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::function<void()> OnEnd;
+
+ protected:
+  void BeforeDestruction() override {
+    if (OnEnd) std::exchange(OnEnd, nullptr)();
+    TComponent::BeforeDestruction();
+  }
+};
+}  // namespace
+
+// Whatever an owned component's end does, its owner's end leaves no
+// pointer to the owner behind: in a watcher it told of its end before, in
+// a component it owns still after a free that failed halfway.
+TEST(Components, AnOwnersEndLeavesNoPointerToItWhateverItsComponentsEndsDo) {
+  TWatcher watcher(nullptr);
+  auto* owner = kbo::Create<TComponent>(nullptr);
+  auto* late = kbo::Create<TEndsWithCode>(owner);
+  late->OnEnd = [&] {
+    watcher.Watched = owner;
+    watcher.FreeNotification(owner);
+  };
+  TObject::Free(owner);
+  EXPECT_EQ(watcher.Watched, nullptr);
+
+  auto* failing = kbo::Create<TComponent>(nullptr);
+  kbo::Create<TComponent>(failing);  // goes with it, or the leak check says so
+  auto* thrower = kbo::Create<TEndsWithCode>(failing);
+  thrower->OnEnd = [] { throw EComponentError(QStringLiteral("the end failed")); };
+  EXPECT_THROW(TObject::Free(failing), EComponentError);
+  // Freed again, it goes whole, and what it owns goes with it.
+  TObject::Free(failing);
 }
 
 TEST(Components, NamesAreCheckedWithinTheOwner) {
