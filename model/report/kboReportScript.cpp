@@ -54,12 +54,17 @@ void TkboReport::CreateScript() {
 }
 
 void TkboReport::CheckScriptStop(TzqScript& sender) {
-  // The main block runs before the engine and loops as long as a handler.
-  const bool stop = Preparing() ? CancelRequested() : Terminated();
-  // What the scripts hold grows without a size check too (many small
-  // values): the run's budget is looked at now and then.
+  // A stop already asked for (Terminated, a signal) is seen at once. While
+  // the report prepares (the main block runs before the engine and loops as
+  // long as a handler), the window is let answer, so that its Cancel can
+  // make one, every few statements only: reading the clock costs more than
+  // a statement. What the scripts hold grows without a size check too (many
+  // small values): the run's budget is looked at now and then.
   static unsigned lines = 0;
-  if ((++lines & 4095) == 0) zqCheckRunMemory();
+  ++lines;
+  bool stop = Terminated();
+  if (!stop && (lines & 15) == 0 && Preparing()) stop = CancelRequested();
+  if ((lines & 4095) == 0) zqCheckRunMemory();
   if (stop) sender.Terminate();
 }
 

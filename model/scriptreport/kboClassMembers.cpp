@@ -32,10 +32,24 @@ namespace {
       QStringLiteral("%1 cannot be %2 while its report runs").arg(name, QLatin1String(what)));
 }
 
+void CheckNotCovered(const TComponent& obj, const char* what) {
+  if (TkboRunHold::Covers(obj)) RefuseInRun(obj, what);
+}
+
+// CheckNotInRun with Obj's report found already. The report is looked at
+// before the class: an object of no report (what a script makes and frees
+// in a loop) needs no class test.
+void CheckNotInRunOf(const TkboComponent& obj, const TkboReport* report, const char* what) {
+  CheckNotCovered(obj, what);
+  if (!report || !(report->Preparing() || (report->Script() && report->Script()->IsRunning))) return;
+  if (kbo::As<const TkboReport>(&obj) || kbo::As<const TkboPage>(&obj) || kbo::As<const TkboBand>(&obj))
+    RefuseInRun(obj, what);
+}
+
 }  // namespace
 
 void CheckNotHeld(const TObject& obj, const char* what) {
-  if (const auto* c = kbo::As<const TComponent>(&obj); c && TkboRunHold::Covers(*c)) RefuseInRun(*c, what);
+  if (const auto* c = kbo::As<const TComponent>(&obj)) CheckNotCovered(*c, what);
 }
 
 void CheckContentsNotHeld(const TObject& obj, const char* what) {
@@ -46,21 +60,14 @@ void CheckContentsNotHeld(const TObject& obj, const char* what) {
     RefuseInRun(*c, what);
 }
 
-void CheckNotInRun(const TkboComponent& obj, const char* what) {
-  CheckNotHeld(obj, what);
-  if (!kbo::As<const TkboReport>(&obj) && !kbo::As<const TkboPage>(&obj) && !kbo::As<const TkboBand>(&obj))
-    return;
-  const TkboReport* report = obj.Report();
-  if (report && (report->Preparing() || (report->Script() && report->Script()->IsRunning)))
-    RefuseInRun(obj, what);
-}
+void CheckNotInRun(const TkboComponent& obj, const char* what) { CheckNotInRunOf(obj, obj.Report(), what); }
 
 void CheckHeldByRun(const TkboComponent& obj, const char* what) {
-  CheckNotInRun(obj, what);
+  const TkboReport* report = obj.Report();
+  CheckNotInRunOf(obj, report, what);
   // The engine holds the objects of the band it prints, and any data set
   // it walks, on its own stack.
-  const TkboReport* report = obj.Report();
-  if ((report && report->Preparing()) || (kbo::As<const TkboDataSet>(&obj) && TkboCustomEngine::AnyRunning()))
+  if ((report && report->Preparing()) || (TkboCustomEngine::AnyRunning() && kbo::As<const TkboDataSet>(&obj)))
     RefuseInRun(obj, what);
 }
 

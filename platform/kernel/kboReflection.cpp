@@ -52,16 +52,12 @@ QString PropInfo::Type() const {
 ClassInfo::ClassInfo(QString name, const ClassInfo* parent, Factory factory)
     : FName(std::move(name)), FParent(parent), FFactory(std::move(factory)) {
   if (parent) {
+    FAncestors = parent->FAncestors;
+    FAncestors.push_back(parent);
     FPublished = parent->FPublished;
     FDeclared = parent->FDeclared;
     FPublishedByName = parent->FPublishedByName;
   }
-}
-
-bool ClassInfo::InheritsFrom(const ClassInfo& ancestor) const {
-  for (const ClassInfo* c = this; c; c = c->FParent)
-    if (c == &ancestor) return true;
-  return false;
 }
 
 TObject* ClassInfo::NewInstance(TComponent* owner) const {

@@ -197,7 +197,11 @@ class ClassInfo {
 
   const QString& Name() const { return FName; }
   const ClassInfo* Parent() const { return FParent; }
-  bool InheritsFrom(const ClassInfo& ancestor) const;
+  // In constant time: an ancestor sits at its own depth in the chain.
+  bool InheritsFrom(const ClassInfo& ancestor) const {
+    const size_t depth = ancestor.FAncestors.size();
+    return &ancestor == this || (depth < FAncestors.size() && FAncestors[depth] == &ancestor);
+  }
   bool IsAbstract() const { return !FFactory; }
 
   // Constructs an instance and runs its AfterConstruction; raises for an
@@ -225,6 +229,7 @@ class ClassInfo {
 
   QString FName;
   const ClassInfo* FParent;
+  std::vector<const ClassInfo*> FAncestors;  // the root first, the parent last
   Factory FFactory;
   std::vector<PropPtr> FPublished;
   std::vector<PropPtr> FDeclared;  // declared here and in the bases

@@ -163,6 +163,19 @@ TEST_F(Reflection, ClassPropertiesAssignOwnedObjectsAndStoreReferences) {
   EXPECT_THROW(ci.FindProperty("Buddy")->SetObj(&obj, &other), EPropertyError);
 }
 
+// A class inherits from itself and each class along its parents, not from a
+// class at the same depth on another branch, nor from one below it.
+TEST_F(Reflection, InheritsFromFollowsTheChainOfParentsOnly) {
+  const kbo::ClassInfo& list = TStringList::StaticClassInfo();
+  for (const kbo::ClassInfo* c :
+       {&list, &TStrings::StaticClassInfo(), &TPersistent::StaticClassInfo(), &TObject::StaticClassInfo()})
+    EXPECT_TRUE(list.InheritsFrom(*c)) << c->Name().toStdString();
+  EXPECT_FALSE(list.InheritsFrom(TComponent::StaticClassInfo()));
+  EXPECT_FALSE(TComponent::StaticClassInfo().InheritsFrom(TStrings::StaticClassInfo()));
+  EXPECT_FALSE(TObject::StaticClassInfo().InheritsFrom(list));
+  EXPECT_FALSE(TStrings::StaticClassInfo().InheritsFrom(list));
+}
+
 TEST_F(Reflection, CreatesByClassNameWithOwnerAndRunsAfterConstruction) {
   TComponent owner(nullptr);
   const kbo::ClassInfo* ci = kbo::GetClass("ttestderived");
