@@ -91,12 +91,9 @@ void MoveTo(TkboComponent& obj, const Variant& value) {
       throw EzqScriptError(
           QStringLiteral("%1 cannot be placed in itself or in one of its own objects").arg(name));
   if (!obj.Owner() && !zqIsScriptCreated(&obj) && !obj.Parent() != !parent)
-    throw EzqScriptError(parent ? QStringLiteral("%1 belongs to the program: a script cannot place it in "
-                                                 "another object")
-                                      .arg(name)
-                                : QStringLiteral("%1 belongs to the program: a script cannot take it out of "
-                                                 "its parent")
-                                      .arg(name));
+    throw EzqScriptError(QStringLiteral("%1 belongs to the program: a script cannot %2")
+                             .arg(name, parent ? QLatin1String("place it in another object")
+                                               : QLatin1String("take it out of its parent")));
   CheckHeldByRun(obj, "moved");
   obj.SetParent(parent);
 }

@@ -83,8 +83,6 @@ class TMemberRegistrar {
 
   TzqScript* FScript;
   TClassTable FTable;
-  mutable const kbo::ClassInfo* FLastClass = nullptr;
-  mutable const TClassMembers* FLastEntry = nullptr;
 };
 
 // ---- per theme ----

@@ -17,12 +17,7 @@ const TClassMembers* Find(TClassTable table, const kbo::ClassInfo* cls) {
 TMemberRegistrar::TMemberRegistrar(TzqScript* script, TClassTable table) : FScript(script), FTable(table) {}
 
 const TClassMembers* TMemberRegistrar::EntryOf(const TzqClassVariable& c) const {
-  // A class's members are registered one after the other.
-  if (FLastClass != c.ClassRef) {
-    FLastClass = c.ClassRef;
-    FLastEntry = Find(FTable, c.ClassRef);
-  }
-  return FLastEntry;
+  return Find(FTable, c.ClassRef);
 }
 
 // The handlers of a class's members call its entry's functions, found once
