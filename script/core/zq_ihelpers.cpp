@@ -161,6 +161,11 @@ Variant TzqMethodHelper::Call(TObject* instance, const QString& name, std::vecto
     Variant array = VarArrayOf(args);
     result = OnCall(instance, ClassRef, name, array);
     for (int i = 0; i < int(args.size()); ++i) args[size_t(i)] = array.GetElement({i});
+  } else if (OnCallNew && args.empty() && Count() == 0) {
+    // No arguments, no frame: ParamValue reads the parameters, of which
+    // there are none, as it would read an empty frame.
+    result = OnCallNew(instance, ClassRef, name, this);
+    return result;
   } else if (OnCallNew) {
     // The frame lives while the handler runs: a call of this member from
     // within it pushes its own.
@@ -222,6 +227,7 @@ Variant TzqMethodHelper::GetValue() {
   const TzqNativeCall call;
   TObject* instance = ParentValue.IsNull() ? nullptr : Instance(ClassRef);
   std::vector<Variant> args;
+  args.reserve(size_t(Count()));
   for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
   if (IsIndexProperty) return Call(instance, UppercaseName + QStringLiteral(".GET"), std::move(args));
   return Call(instance, UppercaseName, std::move(args));

@@ -271,8 +271,27 @@ Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
       parentValue = ref->GetValue();
       continue;
     }
-    SavedLocals saved(link->Proc);
     const int argCount = std::min(ref->Count(), link->Count());
+    if (argCount == 0 && !link->Proc && !(at && i == last)) {
+      // A member or variable without arguments (o.Free, TStringList.Create,
+      // o.Text): no locals to put aside and nothing to write back. The
+      // helper takes the value before it, which is read anew after.
+      TzqCustomHelper* helper = link->Helper;
+      if (helper) {
+        helper->ParentObject = parentItem;
+        helper->Script = Script;
+      }
+      parentItem = ref;
+      if (value && i == last) {
+        if (helper) helper->ParentValue = parentValue;
+        ref->SetValue(*value);
+      } else {
+        if (helper) helper->ParentValue = std::move(parentValue);
+        parentValue = ref->GetValue();
+      }
+      continue;
+    }
+    SavedLocals saved(link->Proc);
     Places places;
     if (at && i == last) {
       // The element found when the chain was bound.
