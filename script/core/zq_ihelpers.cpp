@@ -156,16 +156,14 @@ void TzqMethodHelper::SetParamValue(int index, const Variant& value) {
 }
 
 Variant TzqMethodHelper::Call(TObject* instance, const QString& name, std::vector<Variant> args) {
+  // No arguments, no frame: ParamValue reads the parameters, of which
+  // there are none, as it would read an empty frame.
+  if (!OnCall && OnCallNew && args.empty() && Count() == 0) return OnCallNew(instance, ClassRef, name, this);
   Variant result = 0;
   if (OnCall) {
     Variant array = VarArrayOf(args);
     result = OnCall(instance, ClassRef, name, array);
     for (int i = 0; i < int(args.size()); ++i) args[size_t(i)] = array.GetElement({i});
-  } else if (OnCallNew && args.empty() && Count() == 0) {
-    // No arguments, no frame: ParamValue reads the parameters, of which
-    // there are none, as it would read an empty frame.
-    result = OnCallNew(instance, ClassRef, name, this);
-    return result;
   } else if (OnCallNew) {
     // The frame lives while the handler runs: a call of this member from
     // within it pushes its own.

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
+#include "platform/values/kboVariantInternal.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iobjects.h"
@@ -261,7 +262,8 @@ void WriteBack(const TzqDesignatorItem* link, TzqCustomVariable* ref, const Plac
 Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
                             const std::vector<Variant>* at) {
   TzqCustomVariable* parentItem = nullptr;
-  Variant parentValue = Null();
+  Variant parentValue;  // Null, made in place
+  VA::Type(parentValue) = varNull;
   const int last = Count() - 1;
   for (int i = 0; i <= last; ++i) {
     const TzqDesignatorItem* link = Links(i);
@@ -285,10 +287,11 @@ Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
       if (value && i == last) {
         if (helper) helper->ParentValue = parentValue;
         ref->SetValue(*value);
-      } else {
-        if (helper) helper->ParentValue = std::move(parentValue);
-        parentValue = ref->GetValue();
+        continue;
       }
+      if (helper) helper->ParentValue = std::move(parentValue);
+      if (i == last) return ref->GetValue();
+      parentValue = ref->GetValue();
       continue;
     }
     SavedLocals saved(link->Proc);
