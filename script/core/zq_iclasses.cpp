@@ -156,8 +156,9 @@ TzqCustomHelper* TzqClassVariable::Find(const QString& name) const {
 }
 
 Variant TzqClassVariable::GetValue() {
-  const Variant value = std::exchange(Params(0)->Value, Null());  // the cast's operand
-  return value.IsNull() ? zqPendingInstance(*ClassRef) : value;
+  Variant& operand = Params(0)->Value;  // the cast's operand, read once
+  if (operand.IsNull()) return zqPendingInstance(*ClassRef);
+  return std::exchange(operand, Null());
 }
 
 // ---- the script's part ----

@@ -156,6 +156,9 @@ void TzqMethodHelper::SetParamValue(int index, const Variant& value) {
 }
 
 Variant TzqMethodHelper::Call(TObject* instance, const QString& name, std::vector<Variant> args) {
+  // No arguments, no frame: ParamValue reads the parameters, of which
+  // there are none, as it would read an empty frame.
+  if (!OnCall && OnCallNew && args.empty() && Count() == 0) return OnCallNew(instance, ClassRef, name, this);
   Variant result = 0;
   if (OnCall) {
     Variant array = VarArrayOf(args);
@@ -222,6 +225,7 @@ Variant TzqMethodHelper::GetValue() {
   const TzqNativeCall call;
   TObject* instance = ParentValue.IsNull() ? nullptr : Instance(ClassRef);
   std::vector<Variant> args;
+  args.reserve(size_t(Count()));
   for (int i = 0; i < Count(); ++i) args.push_back(Params(i)->Value);
   if (IsIndexProperty) return Call(instance, UppercaseName + QStringLiteral(".GET"), std::move(args));
   return Call(instance, UppercaseName, std::move(args));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kernel/kboHold.h"
+#include "platform/values/kboVariantInternal.h"
 #include "script/core/zq_iflatmap.h"
 
 namespace {
@@ -66,11 +67,26 @@ struct Table {
   }
 };
 
-Table& Handles() {
+// Inlined: every member a script reaches, and every object it makes and
+// frees, passes here.
+[[gnu::always_inline]] inline Table& Handles() {
   // Never destroyed: objects that go as the process ends still look
   // themselves up in it.
   static Table& table = *new Table;
   return table;
+}
+
+// The number of a handle: an integer as it is held (the rule), anything
+// else converted.
+[[gnu::always_inline]] inline int64_t HandleNumber(const Variant& v) {
+  const TVarType type = VA::Type(v);
+  return type == varInt64 || type == varInteger ? VA::Int(v) : v.AsInt64();
+}
+
+// Whether V holds an integer, as a handle does.
+[[gnu::always_inline]] inline bool IsHandleNumber(const Variant& v) {
+  const TVarType type = VA::Type(v);
+  return type == varInt64 || type == varInteger || v.IsOrdinal();
 }
 
 void ObjectFreed(TObject* obj) {
@@ -86,7 +102,7 @@ const Entry* Lookup(const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return nullptr;
   int64_t handle = 0;
   try {
-    handle = v.AsInt64();
+    handle = HandleNumber(v);
   } catch (const Exception&) {
     throw EzqObjectError(QStringLiteral("Invalid object reference"));
   }
@@ -168,22 +184,22 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
 }
 
 TObject* zqFindObject(const Variant& handle) {
-  if (!handle.IsOrdinal()) return nullptr;
-  const Entry* e = Handles().Find(handle.AsInt64());
+  if (!IsHandleNumber(handle)) return nullptr;
+  const Entry* e = Handles().Find(HandleNumber(handle));
   return e ? e->Object : nullptr;
 }
 
 Variant zqPendingInstance(const kbo::ClassInfo& cls) { return Variant(Handles().AddPending(cls)); }
 
 const kbo::ClassInfo* zqPendingClass(const Variant& v) {
-  if (!v.IsOrdinal()) return nullptr;
-  const Entry* e = Handles().Find(v.AsInt64());
+  if (!IsHandleNumber(v)) return nullptr;
+  const Entry* e = Handles().Find(HandleNumber(v));
   return e ? e->Pending : nullptr;
 }
 
 Variant zqConstructed(const Variant& pending, TObject* obj, const void* creator) {
   Table& t = Handles();
-  if (pending.IsOrdinal()) t.Remove(pending.AsInt64());
+  if (IsHandleNumber(pending)) t.Remove(HandleNumber(pending));
   const int64_t handle = obj ? HandleOf(obj, true) : 0;
   if (creator) {
     // A script that makes and frees objects for ever keeps a short list.

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/values/kboUtf8.h"
+#include "platform/values/kboVariantInternal.h"
 #include "script/core/zq_iclasses.h"
 #include "script/core/zq_iinterpreter.h"
 #include "script/core/zq_iobjects.h"
@@ -261,7 +262,8 @@ void WriteBack(const TzqDesignatorItem* link, TzqCustomVariable* ref, const Plac
 Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
                             const std::vector<Variant>* at) {
   TzqCustomVariable* parentItem = nullptr;
-  Variant parentValue = Null();
+  Variant parentValue;  // Null, made in place
+  VA::Type(parentValue) = varNull;
   const int last = Count() - 1;
   for (int i = 0; i <= last; ++i) {
     const TzqDesignatorItem* link = Links(i);
@@ -271,8 +273,28 @@ Variant TzqDesignator::Calc(const Variant* value, std::vector<Variant>* keep,
       parentValue = ref->GetValue();
       continue;
     }
-    SavedLocals saved(link->Proc);
     const int argCount = std::min(ref->Count(), link->Count());
+    if (argCount == 0 && !link->Proc && !(at && i == last)) {
+      // A member or variable without arguments (o.Free, TStringList.Create,
+      // o.Text): no locals to put aside and nothing to write back. The
+      // helper takes the value before it, which is read anew after.
+      TzqCustomHelper* helper = link->Helper;
+      if (helper) {
+        helper->ParentObject = parentItem;
+        helper->Script = Script;
+      }
+      parentItem = ref;
+      if (value && i == last) {
+        if (helper) helper->ParentValue = parentValue;
+        ref->SetValue(*value);
+        continue;
+      }
+      if (helper) helper->ParentValue = std::move(parentValue);
+      if (i == last) return ref->GetValue();
+      parentValue = ref->GetValue();
+      continue;
+    }
+    SavedLocals saved(link->Proc);
     Places places;
     if (at && i == last) {
       // The element found when the chain was bound.

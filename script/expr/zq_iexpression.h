@@ -74,6 +74,7 @@ class TzqDesignatorNode : public TzqOperandNode {
   explicit TzqDesignatorNode(TzqDesignator* designator);
   ~TzqDesignatorNode() override;
   Variant GetValue() override;
+  bool IsTrue() override;
 
   TzqDesignator* const Designator;  // owned
   TzqCustomVariable* const Variable;

@@ -142,6 +142,12 @@ TzqDesignatorNode::~TzqDesignatorNode() { TObject::Free(Designator); }
 
 Variant TzqDesignatorNode::GetValue() { return Variable->GetValue(); }
 
+// A Boolean variable tested in place, without a copy ("if made then").
+bool TzqDesignatorNode::IsTrue() {
+  if (const Variant* v = zqDirectValue(Variable); v && VA::Type(*v) == varBoolean) return VA::Bool(*v);
+  return TzqExpressionNode::IsTrue();
+}
+
 TzqSetNode::TzqSetNode(TzqSetExpression* setExpression) : SetExpression(setExpression) { Typ = fvtVariant; }
 
 TzqSetNode::~TzqSetNode() { TObject::Free(SetExpression); }
