@@ -438,7 +438,7 @@ def band_of(s, name):
     """The band whose rectangle in the workspace holds the top of the object
     Name: after the designer arranged the page, the band that prints it."""
     y = s.d.rectangle(s.object(name))[1]
-    for node in s.d.nodes(name=".*"):
+    for node in s.d.workspace_nodes():
         if node.description in BANDS:
             by, bh = s.d.rectangle(node)[1::2]
             if by <= y < by + bh:
@@ -627,7 +627,7 @@ def page_settings_refused(s):
         s.press_in("Page Options", "OK", role="push button")
         box = wait_until(lambda: ([w for w in s.walk.windows() if w not in (s.d.wid, dialog)] or [None])[0],
                          "a message refusing the width")
-        title = run("xdotool", "getwindowname", box).strip()
+        title = s.walk.title(box)
         wait_until(lambda: reason in s.walk.labels(title), f'the message "{reason}"')
         s.walk.key("Return", wid=box)
         wait_until(lambda: box not in s.walk.windows(), "the message to close")
@@ -655,7 +655,7 @@ def undo_view(s):
 def preview_window(s):
     """The preview the designer opened over itself."""
     wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
-    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
+    v = Viewer(s.walk, s.walk.title(wid), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
     # The preview shows while the report is prepared; its buttons are enabled
@@ -674,7 +674,7 @@ def once(s, v, text):
     box = wait_until(
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
-    title = run("xdotool", "getwindowname", box).strip()
+    title = s.walk.title(box)
     # Past the one hit: the end of the report, not "Text not found".
     end = f'The end of the report was reached: no further "{text}"'
     wait_until(lambda: end in s.walk.labels(title), f"'{end}'")
@@ -861,7 +861,7 @@ def viewer_edit(s):
         s.d = d
         # The title: the highest text object of the page.
         def title():
-            memos = [n for n in d.nodes(name=".*") if n.description == "TkboMemoView"]
+            memos = [n for n in d.workspace_nodes() if n.description == "TkboMemoView"]
             return min(memos, key=lambda n: d.rectangle(n)[1]) if memos else None
 
         s.walk.double_click(*s.screen.center(wait_until(title, "the page's title")))
@@ -943,7 +943,7 @@ def viewer_template(s):
         s.walk.wait_window_gone("writes")
 
         def after_run():
-            return s.walk.windows(title="Error"), run("xdotool", "getactivewindow", check=False).strip()
+            return s.walk.windows(title="Error"), s.walk.active_window()
 
         wait_until(lambda: after_run()[0] or after_run()[1] == d.wid, "the designer or a box to take the keys")
         boxes = [s.walk.window_texts(w) for w in settled(after_run, "the windows after the run")[0]]

@@ -24,7 +24,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, settled, wait_until, xdotool  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
 from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
@@ -1244,7 +1244,7 @@ def debug_steps(walk, host):
 
     def gone(wid):
         """Window Wid is no more, not only hidden for a moment."""
-        return wid not in xdotool("search", "--all", "--pid", str(walk.proc.pid), check=False).split()
+        return wid not in walk.any_windows()
 
     def active(title):
         """Whether the program's window Title is its active one: a window
@@ -1472,7 +1472,7 @@ def editor_dialog_steps(walk, host):
         close()
         walk.wait_window_gone("Expression Editor")
         memo = walk.wait_window("Memo")
-        wait_until(lambda: run("xdotool", "getactivewindow", check=False).strip() == memo,
+        wait_until(lambda: walk.active_window() == memo,
                    "the memo editor to take the focus back")
         # No click: the keys go where the closing dialog left the focus.
         walk.type(typed)
