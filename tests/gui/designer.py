@@ -243,6 +243,12 @@ def dialog_node(walk, title, name, role=None):
     return wait_until(find, f'"{name}" in the dialog "{title}"')
 
 
+def typing_into(walk, title):
+    """Waits until a text box of the dialog Title has the keys."""
+    wait_until(lambda: any(focused(n) for box in walk.top_levels(title) for n in walk.nodes(box, role="text")),
+               f'a text box of "{title}" to take the keys')
+
+
 def dialog_combo_boxes(walk, d, title):
     """The combo boxes of the dialog Title, top to bottom, left to right."""
     for dialog in walk.top_levels(title):
