@@ -134,11 +134,14 @@ class Display:
         return at.root_x, at.root_y
 
     def move(self, x, y, timeout=20.0):
-        """Moves the pointer to x, y and waits until the server has it there."""
+        """Moves the pointer to x, y and waits until the server has it there
+        (at the screen's edge for a place beyond it)."""
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
+        screen = self.d.screen()
+        at = (min(max(x, 0), screen.width_in_pixels - 1), min(max(y, 0), screen.height_in_pixels - 1))
         end = time.monotonic() + timeout
-        while self.pointer() != (x, y):
+        while self.pointer() != at:
             if time.monotonic() > end:
                 return False
             time.sleep(0.005)
