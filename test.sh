@@ -33,6 +33,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
+# KBO_BUILD_ONLY: the build alone (the CI run builds one tree ahead).
+if [ -n "${KBO_BUILD_ONLY:-}" ]; then exit 0; fi
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # No session bus for the tests: with a runtime folder, a library would try to
@@ -105,4 +107,6 @@ stop_services() {
 }
 trap stop_services EXIT
 cd "$dir"
-ctest --output-on-failure -j "$("$top/scripts/jobs.sh")" "${resources[@]}" "$@"
+# Two CTest slots a core: a walk takes one, any other test two (PROCESSORS,
+# set where the tests are added), so a walk's waits leave room for a test.
+ctest --output-on-failure -j "$(($("$top/scripts/jobs.sh") * 2))" "${resources[@]}" "$@"
