@@ -33,6 +33,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
+# KBO_BUILD_ONLY: the build alone (the CI run builds one tree ahead).
+if [ -n "${KBO_BUILD_ONLY:-}" ]; then exit 0; fi
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # No session bus for the tests: with a runtime folder, a library would try to
@@ -105,4 +107,8 @@ stop_services() {
 }
 trap stop_services EXIT
 cd "$dir"
-ctest --output-on-failure -j "$("$top/scripts/jobs.sh")" "${resources[@]}" "$@"
+# CTest's slots a core, as CMakeLists.txt sets them (KBO_TEST_SLOTS): in the
+# normal build a walk takes one and any other test two (PROCESSORS), so a
+# walk's waits leave room for a test.
+slots=$(sed -n 's/^KBO_TEST_SLOTS:INTERNAL=//p' CMakeCache.txt)
+ctest --output-on-failure -j "$(($("$top/scripts/jobs.sh") * ${slots:-1}))" "${resources[@]}" "$@"
