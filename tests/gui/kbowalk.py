@@ -327,18 +327,20 @@ class Walk:
         self.move(x, y)
         if modifier:
             self.x.modifier(modifier, True)
-        # A single press is held until the program has handled it, as a
-        # hand's click lasts (one let go at once missed a tool button).
-        # Repeated clicks keep xdotool's pace, which the program's double
-        # click was made with (a press held 12 ms, 50 ms between clicks):
-        # clicks that came all at once made no double click of the designer.
+        # A single left press is held until the program has handled it, as
+        # a hand's click lasts (one let go at once missed a tool button).
+        # Not a right one: the context menu comes on the press, and a late
+        # release over it would take its first item. Repeated clicks keep
+        # xdotool's pace, which the program's double click was made with (a
+        # press held 12 ms, 50 ms between clicks): clicks that came all at
+        # once made no double click of the designer.
         for i in range(count):
             if i:
                 time.sleep(0.05)
             self.press(button, True)
-            if count == 1:
+            if count == 1 and button == 1:
                 self.handled()
-            else:
+            elif count > 1:
                 time.sleep(0.012)
             self.press(button, False)
         if modifier:
@@ -432,6 +434,45 @@ class Walk:
             except Exception:
                 continue
         return found
+
+    def focused_text(self, title):
+        """The text of the text box that has the keys in the windows titled
+        Title; None while none has them."""
+        import pyatspi
+
+        for box in self.top_levels(title):
+            for n in self.nodes(box, role="text"):
+                try:
+                    if n.getState().contains(pyatspi.STATE_FOCUSED):
+                        return n.queryText().getText(0, -1)
+                except Exception:
+                    continue
+        return None
+
+    def name_file(self, title, wid, path):
+        """Names Path in Qt's file dialog Title (window Wid) and accepts it
+        with Return, over the name the box holds. A dialog still filling
+        itself in may reset its name box under the keys: the name is typed
+        again until the box keeps it, and Return taken only then."""
+        for _ in range(3):
+            wait_until(lambda: self.focused_text(title) is not None, f'the name box of "{title}" to take the keys', 30)
+            self.key("ctrl+a")
+            self.type(path)
+            try:
+                typed = settled(lambda: self.focused_text(title), f'the name box of "{title}"', 10)
+            except WalkFailure:
+                continue
+            if typed != path:
+                continue
+            self.key("Return")
+            try:
+                wait_until(lambda: wid not in self.all_windows(), "the file dialog to close", 30)
+                return
+            except WalkFailure:
+                # Closed in vain only when the box lost the name meanwhile.
+                if self.focused_text(title) == path:
+                    raise
+        raise WalkFailure(f'the name box of "{title}" did not keep "{path}"')
 
     def labels(self, title):
         """The texts of the labels in the windows titled Title."""
