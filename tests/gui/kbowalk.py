@@ -313,10 +313,18 @@ class Walk:
         xdotool("type", "--delay", "5", text)
 
     def move(self, x, y):
-        """Puts the pointer at x, y, once the server has it there (a move
-        onto the pointer's own place sends no motion)."""
-        if self.x.pointer() != (x, y) and not self.x.move(x, y):
+        """Puts the pointer at x, y, once the server has it there and the
+        program has handled the motion (a move onto the pointer's own place
+        sends none). The program folds motions that wait together into the
+        last: a move away and back before it looked would be no move at
+        all, and a press after a menu closed is taken only once the
+        pointer has moved."""
+        if self.x.pointer() == (x, y):
+            return
+        if not self.x.move(x, y):
             raise WalkFailure(f"the pointer did not reach {x}, {y}")
+        if self.running():
+            self.handled()
 
     def press(self, button, down):
         self.x.button(button, down)
