@@ -335,22 +335,28 @@ class Walk:
         self.move(x, y)
         if modifier:
             self.x.modifier(modifier, True)
-        # A single left press is held until the program has handled it, as
-        # a hand's click lasts (one let go at once missed a tool button).
-        # Not a right one: the context menu comes on the press, and a late
-        # release over it would take its first item. Repeated clicks keep
-        # xdotool's pace, which the program's double click was made with (a
-        # press held 12 ms, 50 ms between clicks): clicks that came all at
-        # once made no double click of the designer.
-        for i in range(count):
-            if i:
-                time.sleep(0.05)
-            self.press(button, True)
-            if count == 1 and button == 1:
-                self.handled()
-            elif count > 1:
-                time.sleep(0.012)
-            self.press(button, False)
+        if count == 1 and button != 1:
+            # Another button's click (a context menu's) as xdotool makes it,
+            # whose pace the menus' steps were made with: a press let go at
+            # once, or only once the program had handled it, left the menu
+            # unopened now and then on a loaded machine.
+            xdotool("click", str(button))
+        else:
+            # A single left press is held until the program has handled it,
+            # as a hand's click lasts (one let go at once missed a tool
+            # button). Repeated clicks keep xdotool's pace, which the
+            # program's double click was made with (a press held 12 ms, 50 ms
+            # between clicks): clicks that came all at once made no double
+            # click of the designer.
+            for i in range(count):
+                if i:
+                    time.sleep(0.05)
+                self.press(button, True)
+                if count == 1:
+                    self.handled()
+                else:
+                    time.sleep(0.012)
+                self.press(button, False)
         if modifier:
             self.x.modifier(modifier, False)
 
