@@ -449,45 +449,6 @@ class Walk:
                 continue
         return found
 
-    def focused_text(self, title):
-        """The text of the text box that has the keys in the windows titled
-        Title; None while none has them."""
-        import pyatspi
-
-        for box in self.top_levels(title):
-            for n in self.nodes(box, role="text"):
-                try:
-                    if n.getState().contains(pyatspi.STATE_FOCUSED):
-                        return n.queryText().getText(0, -1)
-                except Exception:
-                    continue
-        return None
-
-    def name_file(self, title, wid, path):
-        """Names Path in Qt's file dialog Title (window Wid) and accepts it
-        with Return, over the name the box holds. A dialog still filling
-        itself in may reset its name box under the keys: the name is typed
-        again until the box keeps it, and Return taken only then."""
-        for _ in range(3):
-            wait_until(lambda: self.focused_text(title) is not None, f'the name box of "{title}" to take the keys', 30)
-            self.key("ctrl+a")
-            self.type(path)
-            try:
-                typed = settled(lambda: self.focused_text(title), f'the name box of "{title}"', 10)
-            except WalkFailure:
-                continue
-            if typed != path:
-                continue
-            self.key("Return")
-            try:
-                wait_until(lambda: wid not in self.all_windows(), "the file dialog to close", 30)
-                return
-            except WalkFailure:
-                # Closed in vain only when the box lost the name meanwhile.
-                if self.focused_text(title) == path:
-                    raise
-        raise WalkFailure(f'the name box of "{title}" did not keep "{path}"')
-
     def labels(self, title):
         """The texts of the labels in the windows titled Title."""
         return [n.name for box in self.top_levels(title) for n in self.nodes(box, role="label") if n.name]

@@ -90,14 +90,14 @@ class Session:
         only take a completion)."""
         dialog = self.walk.wait_window("Save As", timeout=30)
         self.walk.activate(dialog)
-        if not self.native:
-            self.walk.name_file("Save As", dialog, path)
-            return
         typing_into(self.walk, "Save As")
         self.walk.key("ctrl+a")
         self.walk.type(path)
-        button = wait_until(lambda: dialog_button(self.screen, dialog, "Save"), 'the dialog\'s "Save" to take a click')
-        self.walk.click(*self.screen.center(button))
+        if self.native:
+            button = wait_until(lambda: dialog_button(self.screen, dialog, "Save"), 'the dialog\'s "Save" to take a click')
+            self.walk.click(*self.screen.center(button))
+        else:
+            self.walk.key("Return")
         wait_until(lambda: dialog not in self.walk.all_windows(), "the file dialog to close", 30)
 
     def caption_ink(self, band):

@@ -282,17 +282,17 @@ def file_dialog(v, title, path, accept, native):
     Return in its name box may only take a completion."""
     box = v.walk.wait_window(title, timeout=30)
     v.walk.activate(box)
-    if not native:
-        v.walk.name_file(title, box, path)
-        return
     # The dialog starts with its file name box focused; Save As fills it
     # with the open file's name, which the path replaces.
     if accept == "Save":
         time.sleep(0.5)
         v.walk.key("ctrl+a")
     v.walk.type(path)
-    button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
-    v.walk.click(*v.center(button))
+    if native:
+        button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
+        v.walk.click(*v.center(button))
+    else:
+        v.walk.key("Return")
     wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 30)
 
 
