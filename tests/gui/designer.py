@@ -47,9 +47,7 @@ class Designer:
         return self.wid
 
     def nodes(self, role=None, name=None):
-        """The showing nodes of the role and name (a regular expression):
-        below a node that does not show, none does."""
-        return self.walk.nodes(role=role, name=name, showing=True)
+        return [n for n in self.walk.nodes(role=role, name=name) if showing(n)]
 
     def node(self, name, role=None):
         found = self.nodes(role=role, name=name)
@@ -161,7 +159,8 @@ class Designer:
     def type_row(self, name, text):
         """Types Text into the inspector's row Name and confirms it."""
         self.walk.click(*self.row_value(name))
-        wait_until(lambda: focused(self.inspector_edit()), f"the edit of the row {name} to take the keys")
+        # The row's edit takes the focus after the click.
+        time.sleep(0.3)
         self.walk.key("ctrl+a")
         self.walk.type(text)
         self.walk.key("Return")
@@ -209,11 +208,6 @@ class Designer:
         rows = [n for n in self.walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
         return rows[0].description if rows else ""
 
-    def workspace_nodes(self):
-        """The workspace's nodes that show: the page's bands and objects."""
-        workspace = self.workspace()
-        return [] if workspace is None else self.walk.nodes(workspace, showing=True)
-
     def workspace_objects(self):
         return [n.name for n in self.walk.nodes(name=".*") if n.description.startswith("Tkbo")]
 
@@ -241,12 +235,6 @@ def dialog_node(walk, title, name, role=None):
         return None
 
     return wait_until(find, f'"{name}" in the dialog "{title}"')
-
-
-def typing_into(walk, title):
-    """Waits until a text box of the dialog Title has the keys."""
-    wait_until(lambda: any(focused(n) for box in walk.top_levels(title) for n in walk.nodes(box, role="text")),
-               f'a text box of "{title}" to take the keys')
 
 
 def dialog_combo_boxes(walk, d, title):

@@ -1,7 +1,6 @@
 """What the walks of the viewer share: the program started on the private
 display, steps that each end with a screenshot, waiting for conditions, input
-through the X server's XTEST (the pointer from the walk itself, the keys
-through xdotool) and the window's texts read through the accessibility
+through xdotool and the window's texts read through the accessibility
 interface (AT-SPI)."""
 
 import argparse
@@ -68,17 +67,13 @@ def skip_without_display():
     """Leaves (cannot_walk) when there is no display to walk on."""
     if not os.environ.get("DISPLAY"):
         cannot_walk(os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set"))
-    for tool in ("xdotool", "dbus-run-session"):
+    for tool in ("xdotool", "xprop", "dbus-run-session"):
         if not shutil.which(tool):
             cannot_walk(f"{tool} is not installed")
     try:
         import pyatspi  # noqa: F401
     except ImportError:
         cannot_walk(f"{sys.executable} has no pyatspi (python3-pyatspi)")
-    try:
-        import Xlib  # noqa: F401
-    except ImportError:
-        cannot_walk(f"{sys.executable} has no Xlib (python3-xlib)")
 
 
 def own_session_bus():
@@ -111,7 +106,7 @@ def wait_until(condition, what, timeout=20.0):
         if time.monotonic() > end:
             raise WalkFailure(f"timed out waiting for {what}")
         time.sleep(delay)
-        delay = min(delay * 2, 0.1)
+        delay = min(delay * 2, 0.25)
 
 
 def settled(read, what, timeout=20.0):
@@ -155,9 +150,6 @@ class Walk:
         from gi.repository import Atspi
 
         pyatspi.Registry.getDesktop(0)
-        import xdisplay
-
-        self.x = xdisplay.Display()
         # A program under the sanitizers on a loaded machine can take seconds
         # to answer a call over the bus (while it repaints after leaving full
         # screen, say); the library gives up after 0.8 s by default, which
@@ -263,22 +255,16 @@ class Walk:
     # ----- windows -------------------------------------------------------
     def windows(self, title=None, pattern=None):
         """The visible windows of the program whose title is title, or
-        matches the regular expression pattern, in any case (any titled
-        window when neither is given)."""
+        matches the regular expression pattern (any titled window when
+        neither is given)."""
         if pattern is None:
             pattern = f"^{re.escape(title)}$" if title is not None else "."
-        return [w for w in self.all_windows() if re.search(pattern, self.title(w), re.IGNORECASE)]
+        out = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern, check=False)
+        return out.split()
 
     def all_windows(self):
         """Every visible window of the program, untitled ones (menus) too."""
-        return self.x.windows_of(self.proc.pid)
-
-    def any_windows(self):
-        """Every window of the program, hidden ones too."""
-        return self.x.windows_of(self.proc.pid, viewable=False)
-
-    def title(self, wid):
-        return self.x.title(wid)
+        return xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), check=False).split()
 
     def wait_window(self, title, timeout=20.0):
         return wait_until(lambda: (self.windows(title) or [None])[0], f'the window "{title}"', timeout)
@@ -287,21 +273,16 @@ class Walk:
         wait_until(lambda: not self.windows(title), f'the window "{title}" to close', timeout)
 
     def window_state(self, wid):
-        """The names of the window's _NET_WM_STATE."""
-        return self.x.state(wid)
+        return xprop(wid, "_NET_WM_STATE")
 
     def geometry(self, wid):
-        found = self.x.geometry(wid)
-        if found is None:
-            raise WalkFailure(f"the window {wid} is gone")
-        return found
-
-    def active_window(self):
-        return self.x.active()
+        out = xdotool("getwindowgeometry", "--shell", wid)
+        values = dict(line.split("=", 1) for line in out.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def activate(self, wid):
-        self.x.activate(wid)
-        wait_until(lambda: self.x.active() == wid, "the window to take the focus")
+        xdotool("windowactivate", "--sync", wid, check=False)
+        wait_until(lambda: xdotool("getactivewindow", check=False).strip() == wid, "the window to take the focus")
 
     # ----- input ---------------------------------------------------------
     def key(self, *keys, wid=None):
@@ -313,86 +294,37 @@ class Walk:
         xdotool("type", "--delay", "5", text)
 
     def move(self, x, y):
-        """Puts the pointer at x, y, once the server has it there and the
-        program has handled the motion (a move onto the pointer's own place
-        sends none). The program folds motions that wait together into the
-        last: a move away and back before it looked would be no move at
-        all, and a press after a menu closed is taken only once the
-        pointer has moved."""
-        if self.x.pointer() == (x, y):
-            return
-        if not self.x.move(x, y):
-            raise WalkFailure(f"the pointer did not reach {x}, {y}")
-        if self.running():
-            self.handled()
+        """Puts the pointer at x, y. xdotool's --sync waits for a motion
+        event, which a move onto the pointer's own place never sends."""
+        out = xdotool("getmouselocation", "--shell")
+        at = dict(line.split("=", 1) for line in out.split())
+        if (int(at["X"]), int(at["Y"])) != (x, y):
+            xdotool("mousemove", "--sync", str(x), str(y))
 
-    def press(self, button, down):
-        self.x.button(button, down)
-
-    def click(self, x, y, button=1, count=1, modifier=None):
-        """Count clicks of Button at x, y, with the modifier key (ctrl,
-        alt) held down."""
+    def click(self, x, y, button=1):
         self.move(x, y)
-        if modifier:
-            self.x.modifier(modifier, True)
-        if count == 1 and button != 1:
-            # Another button's click (a context menu's) as xdotool makes it,
-            # whose pace the menus' steps were made with: a press let go at
-            # once, or only once the program had handled it, left the menu
-            # unopened now and then on a loaded machine.
-            xdotool("click", str(button))
-        else:
-            # A single left press is held until the program has handled it,
-            # as a hand's click lasts (one let go at once missed a tool
-            # button). Repeated clicks keep xdotool's pace, which the
-            # program's double click was made with (a press held 12 ms, 50 ms
-            # between clicks): clicks that came all at once made no double
-            # click of the designer.
-            for i in range(count):
-                if i:
-                    time.sleep(0.05)
-                self.press(button, True)
-                if count == 1:
-                    self.handled()
-                else:
-                    time.sleep(0.012)
-                self.press(button, False)
-        if modifier:
-            self.x.modifier(modifier, False)
-
-    def handled(self):
-        """Returns once the program has handled the input sent before: it
-        answers a call over the accessibility bus from its event loop, after
-        the events that had reached it."""
-        import pyatspi
-
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            try:
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.get_process_id() == self.proc.pid:
-                    app.childCount
-            except Exception:
-                continue
+        xdotool("click", str(button))
 
     def drag(self, x, y, dx, dy):
         """Presses the left button at x, y, moves by dx, dy in steps and
-        lets go. Each step waits until the program has handled the one
-        before: a drag and drop begins on a motion and reads where the
-        pointer is then."""
+        lets go."""
         self.move(x, y)
-        self.press(1, True)
-        self.handled()
+        xdotool("mousedown", "1")
         for i in range(1, 5):
-            self.move(x + dx * i // 4, y + dy * i // 4)
-            self.handled()
-        self.press(1, False)
+            xdotool("mousemove", "--sync", str(x + dx * i // 4), str(y + dy * i // 4))
+        xdotool("mouseup", "1")
 
     def double_click(self, x, y):
-        self.click(x, y, count=2)
+        self.move(x, y)
+        xdotool("click", "--repeat", "2", "--delay", "50", "1")
 
     def wheel(self, x, y, up, count=1, modifier=None):
-        self.click(x, y, 4 if up else 5, count, modifier)
+        self.move(x, y)
+        if modifier:
+            xdotool("keydown", modifier)
+        xdotool("click", "--repeat", str(count), "--delay", "5", "4" if up else "5")
+        if modifier:
+            xdotool("keyup", modifier)
 
     # ----- accessibility -------------------------------------------------
     def apps(self):
@@ -414,18 +346,13 @@ class Walk:
 
         return wait_until(find, "the program in the accessibility tree")
 
-    def tree(self, root=None, showing=False):
+    def tree(self, root=None):
         """Every node under root with its role, depth first; each call to
-        the bus costs, so a walk reads the tree once and keeps the nodes.
-        Showing leaves out what does not show, with all below it."""
-        import pyatspi
-
+        the bus costs, so a walk reads the tree once and keeps the nodes."""
         stack = [root] if root is not None else self.apps()
         while stack:
             n = stack.pop()
             try:
-                if showing and not n.getState().contains(pyatspi.STATE_SHOWING):
-                    continue
                 role = n.getRoleName()
                 kids = [n.getChildAtIndex(i) for i in range(n.childCount)]
             except Exception:
@@ -433,10 +360,9 @@ class Walk:
             yield n, role
             stack.extend(k for k in reversed(kids) if k is not None)
 
-    def nodes(self, root=None, role=None, name=None, showing=False):
-        """The nodes under root with the role and a name matching the regex
-        (that show, with Showing)."""
-        return [n for n, r in self.tree(root, showing) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
+    def nodes(self, root=None, role=None, name=None):
+        """The nodes under root with the role and a name matching the regex."""
+        return [n for n, r in self.tree(root) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
 
     def top_levels(self, title):
         """The program's windows titled Title as accessible nodes: a search
@@ -456,9 +382,13 @@ class Walk:
     def window_texts(self, wid):
         """The title of window Wid and the texts of its labels, which say
         what a message box that came up unasked is about."""
-        title = self.title(wid)
+        title = run("xdotool", "getwindowname", wid, check=False).strip()
         labels = self.labels(title)
         return f"{title}: {' '.join(labels)}" if labels else title
+
+
+def xprop(wid, prop):
+    return run("xprop", "-id", wid, prop, check=False)
 
 
 def main(walk_steps, description):

@@ -5,7 +5,7 @@ import os
 import re
 
 import screen
-from kbowalk import WalkFailure, wait_until
+from kbowalk import WalkFailure, run, wait_until
 
 TITLE = "Kobalo Viewer for Linux"
 # The viewer's title once it shows a file: the file's name first.
@@ -222,7 +222,7 @@ class Viewer:
         return [w for w in self.walk.windows() if w != self.wid]
 
     def title_now(self):
-        return self.walk.title(self.wid)
+        return run("xdotool", "getwindowname", self.wid, check=False).strip()
 
     def no_other_window(self):
         """Only the main window is shown: no message box came up."""
@@ -241,16 +241,16 @@ class Viewer:
         # slow machine) may still be listed before it.
         def focused_box():
             boxes = self.other_windows()
-            active = self.walk.active_window()
+            active = run("xdotool", "getactivewindow", check=False).strip()
             if active in boxes:
                 return active
             if boxes:
-                self.walk.x.activate(max(boxes))
+                run("xdotool", "windowactivate", max(boxes, key=int), check=False)
             return None
 
         box = wait_until(focused_box, f'the message box "{text}" to take the focus')
         if title is not None:
-            name = self.walk.title(box)
+            name = run("xdotool", "getwindowname", box, check=False).strip()
             if name != title:
                 raise WalkFailure(f'the box is titled "{name}", not "{title}"')
         self.walk.key("Return")

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
 from pyatspi import STATE_CHECKED, STATE_ENABLED, STATE_SELECTED  # noqa: E402
-from designer import Designer, choose, dialog_combo_boxes, dialog_node, focused, showing, typing_into  # noqa: E402
+from designer import Designer, choose, dialog_combo_boxes, dialog_node, focused, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 from walk_qt import dialog_button  # noqa: E402
 
@@ -90,7 +90,7 @@ class Session:
         only take a completion)."""
         dialog = self.walk.wait_window("Save As", timeout=30)
         self.walk.activate(dialog)
-        typing_into(self.walk, "Save As")
+        time.sleep(0.5)
         self.walk.key("ctrl+a")
         self.walk.type(path)
         if self.native:
@@ -170,9 +170,9 @@ class Session:
         the popups' items are not on the accessibility bus."""
         self.click(button)
         menu = wait_until(lambda: ([w for w in self.walk.all_windows() if w != self.d.wid] or [None])[0], "the menu")
-        x, y, w, h = settled(lambda: self.walk.geometry(menu), "the menu's place")
+        time.sleep(0.3)
+        x, y, w, h = self.walk.geometry(menu)
         self.walk.click(x + w // 2, y + int(h * (index + 0.5) / rows))
-        wait_until(lambda: menu not in self.walk.all_windows(), "the menu to close")
 
     def text_object(self, x, y, text):
         """Inserts a text object at X, Y with the text tool and types Text
@@ -181,7 +181,7 @@ class Session:
         self.click("Text object")
         self.walk.click(x, y)
         self.walk.wait_window("Memo")
-        typing_into(self.walk, "Memo")
+        time.sleep(0.3)
         self.walk.type(text)
         self.walk.key("ctrl+Return")
         self.walk.wait_window_gone("Memo")
@@ -313,6 +313,7 @@ def group(s):
         # The band goes where the click puts it: on the master data's
         # caption strip, above the band, it comes before the master data.
         mx, my, mw, mh = s.d.rectangle(s.object("MasterData1"))
+        time.sleep(0.3)
         s.walk.click(mx + 40, my - 9)
         # The designer edits what it inserts: the group dialog opens.
         s.walk.wait_window("Group")
@@ -370,6 +371,7 @@ def total(s):
         s.popup_row("Insert Band", GROUP_FOOTER, BAND_ROWS)
         # Clicked below the master data: the footer follows it.
         mx, my, mw, mh = s.d.rectangle(s.object("MasterData1"))
+        time.sleep(0.3)
         s.walk.click(mx + 40, my + mh + 12)
         footer = s.new_object(before, "the group footer")
         before = s.objects()
@@ -436,7 +438,7 @@ def band_of(s, name):
     """The band whose rectangle in the workspace holds the top of the object
     Name: after the designer arranged the page, the band that prints it."""
     y = s.d.rectangle(s.object(name))[1]
-    for node in s.d.workspace_nodes():
+    for node in s.d.nodes(name=".*"):
         if node.description in BANDS:
             by, bh = s.d.rectangle(node)[1::2]
             if by <= y < by + bh:
@@ -477,9 +479,9 @@ def caption_paste(s):
         # corner goes to the pointer, the copy into the footer at its top.
         at = (x + 320, y - 9)
         s.walk.move(*at)
-        s.walk.handled()
+        time.sleep(0.3)
         s.walk.key("ctrl+v", wid=s.d.wid)
-        s.walk.handled()
+        time.sleep(0.3)
         s.walk.click(*at)
         copy = s.new_object(before, "the pasted copy")
         in_band(s, copy, "PageFooter1")
@@ -625,7 +627,7 @@ def page_settings_refused(s):
         s.press_in("Page Options", "OK", role="push button")
         box = wait_until(lambda: ([w for w in s.walk.windows() if w not in (s.d.wid, dialog)] or [None])[0],
                          "a message refusing the width")
-        title = s.walk.title(box)
+        title = run("xdotool", "getwindowname", box).strip()
         wait_until(lambda: reason in s.walk.labels(title), f'the message "{reason}"')
         s.walk.key("Return", wid=box)
         wait_until(lambda: box not in s.walk.windows(), "the message to close")
@@ -653,7 +655,7 @@ def undo_view(s):
 def preview_window(s):
     """The preview the designer opened over itself."""
     wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
-    v = Viewer(s.walk, s.walk.title(wid), own_frame=True)
+    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
     # The preview shows while the report is prepared; its buttons are enabled
@@ -672,7 +674,7 @@ def once(s, v, text):
     box = wait_until(
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
-    title = s.walk.title(box)
+    title = run("xdotool", "getwindowname", box).strip()
     # Past the one hit: the end of the report, not "Text not found".
     end = f'The end of the report was reached: no further "{text}"'
     wait_until(lambda: end in s.walk.labels(title), f"'{end}'")
@@ -859,7 +861,7 @@ def viewer_edit(s):
         s.d = d
         # The title: the highest text object of the page.
         def title():
-            memos = [n for n in d.workspace_nodes() if n.description == "TkboMemoView"]
+            memos = [n for n in d.nodes(name=".*") if n.description == "TkboMemoView"]
             return min(memos, key=lambda n: d.rectangle(n)[1]) if memos else None
 
         s.walk.double_click(*s.screen.center(wait_until(title, "the page's title")))
@@ -941,7 +943,7 @@ def viewer_template(s):
         s.walk.wait_window_gone("writes")
 
         def after_run():
-            return s.walk.windows(title="Error"), s.walk.active_window()
+            return s.walk.windows(title="Error"), run("xdotool", "getactivewindow", check=False).strip()
 
         wait_until(lambda: after_run()[0] or after_run()[1] == d.wid, "the designer or a box to take the keys")
         boxes = [s.walk.window_texts(w) for w in settled(after_run, "the windows after the run")[0]]

@@ -24,8 +24,8 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
-from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing, typing_into  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until, xdotool  # noqa: E402
+from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
 TITLE = "Designer controls"
@@ -679,7 +679,7 @@ def menu_steps(walk, host):
         # The copy follows the mouse until the next click places it.
         x, y, w, h = d.rectangle(d.node("^Memo3$"))
         walk.move(x, y + 4 * h)
-        walk.handled()
+        time.sleep(0.3)
         walk.click(x, y + 4 * h)
         wait_until(lambda: len(set(d.workspace_objects()) - before) == 1, "one more object on the page")
 
@@ -688,7 +688,7 @@ def menu_steps(walk, host):
     def find():
         walk.key("ctrl+f", wid=d.wid)
         dialog = walk.wait_window("Find Text")
-        typing_into(walk, "Find Text")
+        time.sleep(0.3)
         walk.key("ctrl+a", wid=dialog)
         walk.type("[Page#]")
         walk.key("Return")
@@ -1030,7 +1030,7 @@ def dialog_steps(walk, host):
     def aggregate():
         walk.double_click(*screen.center(wait_until(lambda: d.node("^CustomersName$"), "the memo CustomersName")))
         walk.wait_window("Memo")
-        typing_into(walk, "Memo")
+        time.sleep(0.3)
         walk.key("ctrl+a")
         walk.type("Total: ")
         button = wait_until(
@@ -1244,7 +1244,7 @@ def debug_steps(walk, host):
 
     def gone(wid):
         """Window Wid is no more, not only hidden for a moment."""
-        return wid not in walk.any_windows()
+        return wid not in xdotool("search", "--all", "--pid", str(walk.proc.pid), check=False).split()
 
     def active(title):
         """Whether the program's window Title is its active one: a window
@@ -1472,7 +1472,7 @@ def editor_dialog_steps(walk, host):
         close()
         walk.wait_window_gone("Expression Editor")
         memo = walk.wait_window("Memo")
-        wait_until(lambda: walk.active_window() == memo,
+        wait_until(lambda: run("xdotool", "getactivewindow", check=False).strip() == memo,
                    "the memo editor to take the focus back")
         # No click: the keys go where the closing dialog left the focus.
         walk.type(typed)

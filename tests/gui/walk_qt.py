@@ -374,8 +374,8 @@ def restart_keeps_layout(walk):
     walk.step("the window opens where the settings file puts it", opens_from_the_file)
 
     def restarted():
-        xdotool("windowsize", "--sync", str(v.wid), "1000", "700", check=False)
-        xdotool("windowmove", "--sync", str(v.wid), "60", "50", check=False)
+        xdotool("windowsize", "--sync", v.wid, "1000", "700", check=False)
+        xdotool("windowmove", "--sync", v.wid, "60", "50", check=False)
         wait_until(lambda: walk.geometry(v.wid)[2:] == (1000, 700), "the window to take its new size")
         left = walk.geometry(v.wid)
         v.close_by("Escape")

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until  # noqa: E402
+from kbowalk import WalkFailure, main, wait_until, xdotool  # noqa: E402
 from viewer import expect  # noqa: E402
 
 TITLE = "Workspace test"
@@ -65,7 +65,11 @@ class Workspace:
 def alt_click(walk, x, y):
     """Holds Alt over the point, as a user does before clicking: the
     workspace arms its inplace editor when Alt goes down."""
-    walk.click(x, y, modifier="alt")
+    walk.move(x, y)
+    xdotool("keydown", "alt")
+    time.sleep(0.2)
+    xdotool("click", "1")
+    xdotool("keyup", "alt")
 
 
 def steps(walk):
