@@ -107,8 +107,8 @@ stop_services() {
 }
 trap stop_services EXIT
 cd "$dir"
-# CTest's slots a core, as CMakeLists.txt sets them (KBO_TEST_SLOTS): in the
-# normal build a walk takes one and any other test two (PROCESSORS), so a
-# walk's waits leave room for a test.
+# CTest's slots a core, as CMakeLists.txt sets them (KBO_TEST_SLOTS,
+# kbo_tests_take_a_core): in the normal build a walk takes one and any other
+# test two, so a walk's waits leave room for a test.
 slots=$(sed -n 's/^KBO_TEST_SLOTS:INTERNAL=//p' CMakeCache.txt)
 ctest --output-on-failure -j "$(($("$top/scripts/jobs.sh") * ${slots:-1}))" "${resources[@]}" "$@"
