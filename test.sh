@@ -14,8 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir="$top/build/sanitize"
   # The sanitized suite is built with clang, so that the whole tree compiles
-  # with both compilers; the same tree links every fuzz target with
-  # libFuzzer (kbo_libfuzzer_NAME), built, not run.
+  # with both compilers; the same tree links the fuzz targets with
+  # libFuzzer (kbo_libfuzzer), built, not run.
   opts=(-DCMAKE_BUILD_TYPE=Debug -DKBO_WERROR=ON -DKBO_BUILD_BENCH=OFF -DKBO_SANITIZE=ON -DKBO_LINE_TABLES=ON
     -DCMAKE_CXX_COMPILER=clang++)
   # Memory that can't be had fails as it does without the sanitizer (new

@@ -7,7 +7,7 @@
 #include "engine/kboAggregateScan.h"
 #include "fuzz/kboFuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(aggregate_scan, data, size) {
   kbofuzz::Input input(data, size);
   static const QString delimiters[] = {QStringLiteral("[,]"), QStringLiteral("<%,%>"), QStringLiteral("(,)"),
                                        QStringLiteral("[")};

@@ -89,7 +89,7 @@ bool Consistent(TFuzzDesigner& designer, const TkboClipboard& clipboard) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(designer_clipboard, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const int kind = input.Int(0, 2);

@@ -36,7 +36,7 @@ bool Sane(const TkboDesignerSettings& s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(designer_settings, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const QString text = input.RestText();

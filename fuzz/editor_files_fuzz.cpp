@@ -12,7 +12,7 @@
 #include "fuzz/kboFuzz.h"
 #include "platform/kernel/kboStringList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(editor_files, data, size) {
   kbofuzz::Start();
   static const bool editors = (kbo::InitEditors(), true);
   (void)editors;

@@ -42,14 +42,14 @@
 
 namespace {
 
-constexpr qint64 kRunMs = 1000;
-constexpr int kMaxPages = 8;
+constexpr qint64 kScriptRunMs = 1000;
+constexpr int kScriptMaxPages = 8;
 
 // The run's bound: KBO_FUZZ_RUN_MS, else one second. A finding that came
 // near the bound on a loaded machine replays with a longer one.
 qint64 RunMs() {
   static const qint64 ms = qEnvironmentVariableIntValue("KBO_FUZZ_RUN_MS");
-  return ms > 0 ? ms : kRunMs;
+  return ms > 0 ? ms : kScriptRunMs;
 }
 
 // What the first run of a process pays once (the fonts, the barcodes'
@@ -58,26 +58,27 @@ qint64 RunMs() {
 // records, a memo with a format and a highlight, and both barcodes.
 bool WarmUp() {
   constexpr uint8_t kShape[] = {4, 0, 0, 0, 15, 3};
-  const kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kMaxPages);
+  const kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kScriptMaxPages);
   kbofuzz::Input input(kShape, sizeof kShape);
   kbofuzz::BuildEngineCase(input, *report);
-  kbofuzz::PrepareBounded(*report, 60000, kMaxPages);
+  kbofuzz::PrepareBounded(*report, 60000, kScriptMaxPages);
   return true;
 }
 
 // The report kept from one input to the next, unless each gets a new one.
 kbo::Owned<TkboReport>& Kept() {
   // Never freed: the inputs use it up to the last.
-  static auto* kept = new kbo::Owned<TkboReport>(
-      qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1") ? kbofuzz::NewBoundedReport(kMaxPages)
-                                                                        : nullptr);
+  static auto* kept =
+      new kbo::Owned<TkboReport>(qEnvironmentVariable("KBO_FUZZ_NEW_REPORT") != QLatin1String("1")
+                                     ? kbofuzz::NewBoundedReport(kScriptMaxPages)
+                                     : nullptr);
   return *kept;
 }
 
 // The report of the next input.
 TkboReport& NextReport(kbo::Owned<TkboReport>& fresh) {
   if (Kept()) return *Kept();
-  fresh = kbofuzz::NewBoundedReport(kMaxPages);
+  fresh = kbofuzz::NewBoundedReport(kScriptMaxPages);
   return *fresh;
 }
 
@@ -97,7 +98,7 @@ kbofuzz::TEngineCase Build(const uint8_t* data, size_t size, TkboReport*& report
   } catch (const Exception&) {
     if (report != Kept().get()) throw;
   }
-  Kept() = kbofuzz::NewBoundedReport(kMaxPages);
+  Kept() = kbofuzz::NewBoundedReport(kScriptMaxPages);
   report = Kept().get();
   return build();
 }
@@ -110,8 +111,6 @@ QString TemplatePath() {
   return QDir(path).filePath(QStringLiteral("%1.kbt").arg(++inputs, 6, 10, QLatin1Char('0')));
 }
 
-}  // namespace
-
 // This target's own defaults, each unless the command line sets it.
 // libFuzzer runs every input that allocates more than it frees a second
 // time and then scans the heap for leaks: the library's caches make nearly
@@ -120,7 +119,7 @@ QString TemplatePath() {
 // a count for each of the tens of thousands of features a run of the
 // script compiler and the engine touches: it took more time than the run.
 // Each default cut the rate by half or more.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+int InitializeEngineScript(int* argc, char*** argv) {
   static char noLeaks[] = "-detect_leaks=0", noEntropic[] = "-entropic=0";
   static std::vector<char*> args;
   args.assign(*argv, *argv + *argc);
@@ -136,7 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int RunEngineScript(const uint8_t* data, size_t size) {
   kbofuzz::Start();
   static const bool warm = WarmUp();
   (void)warm;
@@ -149,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kbofuzz::BoundedDialogs().OnShowModal = [](QDialog& dialog) { return user.Work(dialog); };
   const QString path = TemplatePath();
   if (!path.isEmpty()) report->SaveToFile(path);
-  kbofuzz::PrepareBounded(*report, RunMs(), kMaxPages);
+  kbofuzz::PrepareBounded(*report, RunMs(), kScriptMaxPages);
   // The preview's mouse over what was prepared runs the views' events.
   if (TkboCustomPreviewPages* pages = report->PreviewPages()) WalkPreviewMouse(*pages);
   if (!path.isEmpty())
@@ -167,12 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return 0;
 }
 
-// Weak: the suite's replay driver has no libFuzzer, and never mutates.
-extern "C" __attribute__((weak)) size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
-extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+size_t MutateEngineScript(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
   std::minstd_rand random(seed);
   if (random() % 4 == 0)
     if (const size_t spliced = kbofuzz::SpliceStatement(data, size, maxSize, random)) return spliced;
   return LLVMFuzzerMutate(data, size, maxSize);
 }
+
+[[maybe_unused]] const bool engineScriptAdded = kbofuzz::AddTarget(
+    "engine_script",
+    {.Run = RunEngineScript, .Initialize = InitializeEngineScript, .Mutate = MutateEngineScript});
+
+}  // namespace

@@ -7,20 +7,20 @@
 
 namespace {
 
-constexpr qint64 kRunMs = 2000;
-constexpr int kMaxPages = 50;
+constexpr qint64 kTemplateRunMs = 2000;
+constexpr int kTemplateMaxPages = 50;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(engine_template, data, size) {
   kbofuzz::Start();
   TMemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kMaxPages);
+  kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kTemplateMaxPages);
   try {
     report->LoadFromStream(stream);
   } catch (const Exception&) {
     return 0;
   }
-  kbofuzz::PrepareBounded(*report, kRunMs, kMaxPages);
+  kbofuzz::PrepareBounded(*report, kTemplateRunMs, kTemplateMaxPages);
   return 0;
 }

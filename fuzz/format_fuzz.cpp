@@ -8,7 +8,7 @@
 
 namespace {
 
-Variant Argument(kbofuzz::Input& input) {
+Variant FormatArgument(kbofuzz::Input& input) {
   switch (input.Byte() % 8) {
     case 0:
       return Variant(input.Int(INT32_MIN, INT32_MAX));
@@ -31,14 +31,14 @@ Variant Argument(kbofuzz::Input& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(format, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   try {
     switch (input.Byte() % 3) {
       case 0: {
         std::vector<Variant> args;
-        for (int n = input.Byte() % 5; n > 0; --n) args.push_back(Argument(input));
+        for (int n = input.Byte() % 5; n > 0; --n) args.push_back(FormatArgument(input));
         Format(input.RestText(), args);
         break;
       }

@@ -3,7 +3,7 @@
 #include "model/io/kboGZip.h"
 #include "platform/io/kboStreams.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(gzip, data, size) {
   kbofuzz::Start();
   TMemoryStream source(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   try {

@@ -7,7 +7,7 @@
 #include "platform/io/kboIniFile.h"
 #include "platform/kernel/kboStringList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(ini_file, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   TMemIniFile ini;

@@ -2,11 +2,42 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "barcode/kboBarcodeInit.h"
 
 namespace kbofuzz {
+
+namespace {
+
+std::map<std::string, TTarget>& Targets() {
+  static std::map<std::string, TTarget> targets;
+  return targets;
+}
+
+}  // namespace
+
+bool AddTarget(const char* name, TTarget target) {
+  Targets()[name] = target;
+  return true;
+}
+
+const TTarget* TargetOfProgram(const char* path) {
+  static const std::string prefix = "kbo_fuzz_";
+  const char* slash = std::strrchr(path, '/');
+  const std::string program = slash ? slash + 1 : path;
+  if (program.compare(0, prefix.size(), prefix) == 0) {
+    const auto found = Targets().find(program.substr(prefix.size()));
+    if (found != Targets().end()) return &found->second;
+  }
+  std::fprintf(stderr, "%s names no fuzz target; run it as kbo_fuzz_NAME, where NAME is one of:", path);
+  for (const auto& [name, target] : Targets()) std::fprintf(stderr, " %s", name.c_str());
+  std::fprintf(stderr, "\n");
+  return nullptr;
+}
 
 void Start() {
   static bool started = false;

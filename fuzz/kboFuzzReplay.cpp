@@ -1,7 +1,8 @@
-// The plain driver of a fuzz target, used where libFuzzer is not linked in:
-// runs the target once on every file named, and on every file of every
-// folder named (hidden files aside), so that the suite replays the seeds and
-// the regression inputs under the sanitizers.
+// The plain driver of the fuzz targets, used where libFuzzer is not linked
+// in: runs the target the program's name gives (kbo_fuzz_NAME) once on every
+// file named, and on every file of every folder named (hidden files aside),
+// so that the suite replays the seeds and the regression inputs under the
+// sanitizers.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,20 +12,22 @@
 
 namespace {
 
-bool Replay(const QString& path) {
+bool Replay(const kbofuzz::TTarget& target, const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
     return false;
   }
   const QByteArray bytes = file.readAll();
-  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+  target.Run(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const kbofuzz::TTarget* target = kbofuzz::TargetOfProgram(argv[0]);
+  if (!target) return 2;
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     const QString path = QString::fromLocal8Bit(argv[i]);
@@ -32,10 +35,10 @@ int main(int argc, char** argv) {
     if (info.isDir()) {
       const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name);
       for (const QString& name : names)
-        if (!Replay(QDir(path).filePath(name))) return 1;
+        if (!Replay(*target, QDir(path).filePath(name))) return 1;
       count += int(names.size());
     } else if (info.isFile()) {
-      if (!Replay(path)) return 1;
+      if (!Replay(*target, path)) return 1;
       ++count;
     } else {
       std::fprintf(stderr, "no such file or folder: %s\n", argv[i]);

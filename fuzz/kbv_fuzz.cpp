@@ -70,7 +70,7 @@ void PrintPages(TkboPreviewPages& pages, TkboReport& report) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(kbv, data, size) {
   kbofuzz::Start();
   Printer();
   static TestDialogService dialogs;

@@ -4,7 +4,7 @@
 #include "model/util/kboRes.h"
 #include "platform/io/kboStreams.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(language, data, size) {
   kbofuzz::Start();
   TkboResources resources{QString()};
   try {

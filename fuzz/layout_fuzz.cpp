@@ -94,7 +94,7 @@ void RestoreCheckedLayout(QMainWindow& window, const QByteArray& layout, const Q
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(layout, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   if (size >= 4 && std::memcmp(data, "\0\0\0\xff", 4) == 0) {

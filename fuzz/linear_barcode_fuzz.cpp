@@ -16,7 +16,7 @@ constexpr qsizetype MaxText = 20000;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(linear_barcode, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   kbo::Owned<TkboBarcode> barcode(kbo::Create<TkboBarcode>(nullptr));

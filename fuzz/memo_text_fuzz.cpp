@@ -8,7 +8,7 @@
 #include "platform/graphics/kboCanvas.h"
 #include "platform/kernel/kboStringList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(memo_text, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const uint8_t flags = input.Byte();

@@ -6,7 +6,7 @@
 #include "fuzz/kboFuzz.h"
 #include "model/util/kboUtils.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(page_range, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const int totalPages = input.Int(0, 2000);

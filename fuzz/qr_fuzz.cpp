@@ -3,7 +3,7 @@
 #include "barcode/twod/kboTesselQRCode.h"
 #include "fuzz/kboFuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(qr, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   static const int CodePages[] = {0, 1251, 1252, 932, 65001, 28591, 1200, 20127, 949, 12345};

@@ -58,7 +58,7 @@ void Edit(TkboSyntaxModel& model, kbofuzz::Input& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(script_code, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const QString language = QLatin1String(Languages[input.Byte() % 5]);

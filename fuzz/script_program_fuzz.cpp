@@ -21,7 +21,7 @@ class QuietDialogs : public DialogService {
   int ShowModal(QDialog&) override { return mrCancel; }
 };
 
-TzqScript* Library() {
+TzqScript* ProgramLibrary() {
   // Never freed: every input runs below it.
   static TzqScript* script = [] {
     static QuietDialogs dialogs;
@@ -38,7 +38,7 @@ TzqScript* Library() {
 
 kbo::Owned<TzqScript> NewProgram() {
   kbo::Owned<TzqScript> program = kbo::MakeOwned<TzqScript>(nullptr);
-  program->SetParent(Library());
+  program->SetParent(ProgramLibrary());
   return program;
 }
 
@@ -72,7 +72,7 @@ void CompileAndRun(int choice, const QByteArray& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(script_program, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const int choice = input.Byte() % 5;

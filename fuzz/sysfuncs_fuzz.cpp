@@ -18,7 +18,7 @@ QByteArray Piece(kbofuzz::Input& input) {
   return piece;
 }
 
-Variant Argument(kbofuzz::Input& input) {
+Variant SysArgument(kbofuzz::Input& input) {
   switch (input.Byte() % 6) {
     case 0:
       return Variant::FromUtf8(Piece(input));
@@ -38,7 +38,7 @@ Variant Argument(kbofuzz::Input& input) {
   }
 }
 
-TzqScript* Library() {
+TzqScript* SysLibrary() {
   // Never freed: every input calls into it.
   static TzqScript* script = [] {
     TzqScript* s = kbo::Create<TzqScript>(nullptr);
@@ -50,14 +50,14 @@ TzqScript* Library() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(sysfuncs, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
-  auto* function = kbo::As<TzqMethodHelper>(Library()->Find(QString::fromUtf8(Piece(input))));
+  auto* function = kbo::As<TzqMethodHelper>(SysLibrary()->Find(QString::fromUtf8(Piece(input))));
   // ShowMessage would wait for the user.
   if (!function || function->UppercaseName == QLatin1String("SHOWMESSAGE")) return 0;
   try {
-    for (int i = 0; i < function->Count(); ++i) function->Params(i)->Value = Argument(input);
+    for (int i = 0; i < function->Count(); ++i) function->Params(i)->Value = SysArgument(input);
     function->GetValue();
   } catch (const Exception&) {
   }

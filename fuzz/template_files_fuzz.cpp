@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr qint64 kRunMs = 2000;
-constexpr int kMaxPages = 50;
+constexpr qint64 kFilesRunMs = 2000;
+constexpr int kFilesMaxPages = 50;
 
 // The folders of the sandbox, made once per process.
 struct TSandbox {
@@ -87,7 +87,7 @@ QByteArray FileBytes(const QString& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(template_files, data, size) {
   kbofuzz::Start();
   static TSandbox* sandbox = new TSandbox;
   static TWatchedFileAccess* policy = new TWatchedFileAccess(*sandbox);
@@ -103,13 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(bytes);
   }
   const auto before = sandbox->Files();
-  kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kMaxPages);
+  kbo::Owned<TkboReport> report = kbofuzz::NewBoundedReport(kFilesMaxPages);
   bool loaded = false;
   try {
     loaded = report->LoadFromFile(file);
   } catch (const Exception&) {
   }
-  if (loaded) kbofuzz::PrepareBounded(*report, kRunMs, kMaxPages);
+  if (loaded) kbofuzz::PrepareBounded(*report, kFilesRunMs, kFilesMaxPages);
   report.reset();
   const auto after = sandbox->Files();
   for (const auto& [path, stamp] : after) {

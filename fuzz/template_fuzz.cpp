@@ -40,7 +40,7 @@ QByteArray Saved(TkboReport& report) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(template, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const bool compressed = input.Byte() & 1;

@@ -4,7 +4,7 @@
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboStringList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(variables, data, size) {
   kbofuzz::Start();
   TkboVariables variables;
   try {

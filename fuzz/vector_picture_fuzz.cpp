@@ -8,7 +8,7 @@
 #include "platform/graphics/kboCanvas.h"
 #include "platform/io/kboStreams.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(vector_picture, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const uint8_t mode = input.Byte();

@@ -12,7 +12,7 @@
 #include "model/report/kboReport.h"
 #include "model/report/kboStyleSheet.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(wizard_styles, data, size) {
   kbofuzz::Start();
   static const bool editors = (kbo::InitEditors(), true);
   (void)editors;

@@ -16,7 +16,7 @@ void LoadAll(TkboXMLDocument& doc, TkboXMLItem* item) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(xml_document, data, size) {
   kbofuzz::Start();
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   try {

@@ -11,7 +11,7 @@
 #include "platform/io/kboStreams.h"
 #include "tests/model/serializer_objects.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(xml_serializer, data, size) {
   kbofuzz::Start();
   static const bool registered = [] {
     for (const kbo::ClassInfo* ci : {&TSerMemo::StaticClassInfo(), &TSerBand::StaticClassInfo(),

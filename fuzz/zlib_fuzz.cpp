@@ -35,7 +35,7 @@ void ReadInChunks(kbofuzz::Input& input, const QByteArray& bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KBO_FUZZ_TARGET(zlib, data, size) {
   kbofuzz::Start();
   kbofuzz::Input input(data, size);
   const uint8_t mode = input.Byte() % 3;
