@@ -44,15 +44,6 @@ if(KBO_FUZZ)
   target_link_options(kbo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# The headers nearly every file includes, compiled once per target (KBO_PCH).
-set(KBO_PCH_HEADERS <QByteArray> <QString> <QStringList> <QImage> <QPainter> <QWidget> <algorithm> <cmath>
-                    <functional> <memory> <vector>)
-function(kbo_precompile target)
-  if(KBO_PCH)
-    target_precompile_headers(${target} PRIVATE ${KBO_PCH_HEADERS} ${ARGN})
-  endif()
-endfunction()
-
 # The rank of each layer folder, lowest first; the folders of one rank stand
 # side by side (scripts/check-layers.py holds the same order).
 set(rank 0)
@@ -90,7 +81,6 @@ function(kbo_add_library name)
   target_include_directories(${name} PUBLIC ${include_dir})
   # Every conversion between bytes and text is spelled out where it happens.
   target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
-  kbo_precompile(${name})
   target_link_libraries(${name} PUBLIC kbo_options ${ARG_DEPS})
   # Dialogs are Designer forms kept in resources/forms; a source includes the
   # generated "ui_NAME.h" of resources/forms/NAME.ui.
@@ -101,9 +91,7 @@ function(kbo_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
 endfunction()
 
-# Tests, benchmarks and fuzz targets may include anything, their own helpers
-# too; they precompile the common headers and those given (GoogleTest's).
+# Tests, benchmarks and fuzz targets may include anything, their own helpers too.
 function(kbo_sees_everything target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  kbo_precompile(${target} ${ARGN})
 endfunction()
