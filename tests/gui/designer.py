@@ -206,7 +206,8 @@ class Designer:
         if not font.getState().contains(pyatspi.STATE_EXPANDED):
             x, y, w, h = self.rectangle(self.show_row("Font"))
             self.walk.click(x + 6, y + h // 2)
-        row = self.walk.first(role="table row", name="^Style$", where=lambda n: n.description.startswith("["))
+        row = self.walk.first(self.dock("Object Inspector"), role="table row", name="^Style$",
+                              where=lambda n: n.description.startswith("["))
         return row.description if row is not None else ""
 
     def workspace_objects(self):
