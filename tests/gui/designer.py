@@ -50,18 +50,22 @@ class Designer:
         return [n for n in self.walk.nodes(role=role, name=name) if showing(n)]
 
     def node(self, name, role=None):
-        found = self.nodes(role=role, name=name)
-        return found[0] if found else None
+        return self.first(role=role, name=name)
+
+    def first(self, role=None, name=None, where=None):
+        """The first showing node of the role and name for which where
+        answers true."""
+        return self.walk.first(role=role, name=name, where=lambda n: showing(n) and (where is None or where(n)))
 
     def page_tabs(self):
         """The page tab nodes: the tab list whose first tab is the code's
         (the tool windows have tab lists of their own)."""
-        for tab in self.nodes(role="page tab"):
-            if tab.name == "Code" and tab.parent is not None:
-                lst = tab.parent
-                children = (lst.getChildAtIndex(i) for i in range(lst.childCount))
-                return [t for t in children if t is not None and t.getRoleName() == "page tab"]
-        return []
+        tab = self.walk.first(role="page tab", name="Code", where=lambda n: showing(n) and n.parent is not None)
+        if tab is None:
+            return []
+        lst = tab.parent
+        children = (lst.getChildAtIndex(i) for i in range(lst.childCount))
+        return [t for t in children if t is not None and t.getRoleName() == "page tab"]
 
     def tabs(self):
         """The captions of the page tabs, in order."""
@@ -106,8 +110,7 @@ class Designer:
         workspace = self.workspace()
         if workspace is None:
             return None
-        found = [n for n in self.walk.nodes(workspace, name=f"^{re.escape(name)}$") if n is not workspace]
-        return found[0] if found else None
+        return self.walk.first(workspace, name=f"^{re.escape(name)}$", where=lambda n: n is not workspace)
 
     def rectangle(self, node):
         return extents(node)
@@ -120,8 +123,7 @@ class Designer:
         return [n.name for n, role in self.walk.tree(dock) if role in ("tree item", "table cell") and n.name]
 
     def inspector_row(self, name):
-        found = self.walk.nodes(self.dock("Object Inspector"), role="table row", name=f"^{name}$")
-        return found[0] if found else None
+        return self.walk.first(self.dock("Object Inspector"), role="table row", name=f"^{name}$")
 
     def show_row(self, name):
         """Scrolls the inspector until its row Name shows whole, above the
@@ -171,8 +173,7 @@ class Designer:
 
     def inspector_edit(self):
         """The edit on the inspector's current row."""
-        found = [n for n in self.walk.nodes(self.inspector_grid(), role="text") if showing(n)]
-        return found[0] if found else None
+        return self.walk.first(self.inspector_grid(), role="text", where=showing)
 
     def current_row(self):
         """The name of the inspector's current row."""
@@ -205,8 +206,9 @@ class Designer:
         if not font.getState().contains(pyatspi.STATE_EXPANDED):
             x, y, w, h = self.rectangle(self.show_row("Font"))
             self.walk.click(x + 6, y + h // 2)
-        rows = [n for n in self.walk.nodes(role="table row", name="^Style$") if n.description.startswith("[")]
-        return rows[0].description if rows else ""
+        row = self.walk.first(self.dock("Object Inspector"), role="table row", name="^Style$",
+                              where=lambda n: n.description.startswith("["))
+        return row.description if row is not None else ""
 
     def workspace_objects(self):
         return [n.name for n in self.walk.nodes(name=".*") if n.description.startswith("Tkbo")]
@@ -229,9 +231,9 @@ def dialog_node(walk, title, name, role=None):
 
     def find():
         for dialog in walk.top_levels(title):
-            found = [n for n in walk.nodes(dialog, role=role, name=f"^{re.escape(name)}$") if showing(n)]
-            if found:
-                return found[0]
+            found = walk.first(dialog, role=role, name=f"^{re.escape(name)}$", where=showing)
+            if found is not None:
+                return found
         return None
 
     return wait_until(find, f'"{name}" in the dialog "{title}"')

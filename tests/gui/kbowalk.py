@@ -67,13 +67,14 @@ def skip_without_display():
     """Leaves (cannot_walk) when there is no display to walk on."""
     if not os.environ.get("DISPLAY"):
         cannot_walk(os.environ.get("KBO_DISPLAY_SKIP_REASON", "DISPLAY is not set"))
-    for tool in ("xdotool", "xprop", "dbus-run-session"):
+    for tool in ("xdotool", "dbus-run-session"):
         if not shutil.which(tool):
             cannot_walk(f"{tool} is not installed")
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        cannot_walk(f"{sys.executable} has no pyatspi (python3-pyatspi)")
+    for module, package in (("pyatspi", "python3-pyatspi"), ("Xlib", "python3-xlib")):
+        try:
+            __import__(module)
+        except ImportError:
+            cannot_walk(f"{sys.executable} has no {module} ({package})")
 
 
 def own_session_bus():
@@ -150,6 +151,9 @@ class Walk:
         from gi.repository import Atspi
 
         pyatspi.Registry.getDesktop(0)
+        import xdisplay
+
+        self.x = xdisplay.Display()
         # A program under the sanitizers on a loaded machine can take seconds
         # to answer a call over the bus (while it repaints after leaving full
         # screen, say); the library gives up after 0.8 s by default, which
@@ -255,16 +259,26 @@ class Walk:
     # ----- windows -------------------------------------------------------
     def windows(self, title=None, pattern=None):
         """The visible windows of the program whose title is title, or
-        matches the regular expression pattern (any titled window when
-        neither is given)."""
+        matches the regular expression pattern, in any case as xdotool's
+        search matches (any titled window when neither is given)."""
         if pattern is None:
             pattern = f"^{re.escape(title)}$" if title is not None else "."
-        out = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name", pattern, check=False)
-        return out.split()
+        return [w for w in self.all_windows() if re.search(pattern, self.x.search_name(int(w)), re.IGNORECASE)]
 
     def all_windows(self):
         """Every visible window of the program, untitled ones (menus) too."""
-        return xdotool("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), check=False).split()
+        return [str(w) for w in self.x.windows_of(self.proc.pid)]
+
+    def any_windows(self):
+        """Every window of the program, hidden ones too."""
+        return [str(w) for w in self.x.windows_of(self.proc.pid, viewable=False)]
+
+    def title(self, wid):
+        return self.x.title(int(wid))
+
+    def active_window(self):
+        """The window that has the focus, "0" for none."""
+        return str(self.x.active())
 
     def wait_window(self, title, timeout=20.0):
         return wait_until(lambda: (self.windows(title) or [None])[0], f'the window "{title}"', timeout)
@@ -273,16 +287,18 @@ class Walk:
         wait_until(lambda: not self.windows(title), f'the window "{title}" to close', timeout)
 
     def window_state(self, wid):
-        return xprop(wid, "_NET_WM_STATE")
+        """The names of the window's _NET_WM_STATE."""
+        return self.x.state(int(wid))
 
     def geometry(self, wid):
-        out = xdotool("getwindowgeometry", "--shell", wid)
-        values = dict(line.split("=", 1) for line in out.split())
-        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        found = self.x.geometry(int(wid))
+        if found is None:
+            raise WalkFailure(f"the window {wid} is gone")
+        return found
 
     def activate(self, wid):
         xdotool("windowactivate", "--sync", wid, check=False)
-        wait_until(lambda: xdotool("getactivewindow", check=False).strip() == wid, "the window to take the focus")
+        wait_until(lambda: self.active_window() == wid, "the window to take the focus")
 
     # ----- input ---------------------------------------------------------
     def key(self, *keys, wid=None):
@@ -296,9 +312,7 @@ class Walk:
     def move(self, x, y):
         """Puts the pointer at x, y. xdotool's --sync waits for a motion
         event, which a move onto the pointer's own place never sends."""
-        out = xdotool("getmouselocation", "--shell")
-        at = dict(line.split("=", 1) for line in out.split())
-        if (int(at["X"]), int(at["Y"])) != (x, y):
+        if self.x.pointer() != (x, y):
             xdotool("mousemove", "--sync", str(x), str(y))
 
     def click(self, x, y, button=1):
@@ -362,7 +376,18 @@ class Walk:
 
     def nodes(self, root=None, role=None, name=None):
         """The nodes under root with the role and a name matching the regex."""
-        return [n for n, r in self.tree(root) if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or ""))]
+        return list(self.matches(root, role, name))
+
+    def first(self, root=None, role=None, name=None, where=None):
+        """The first of the nodes under root with the role and a name
+        matching the regex for which where answers true, None without one;
+        the search reads the tree no further."""
+        return next((n for n in self.matches(root, role, name) if where is None or where(n)), None)
+
+    def matches(self, root, role, name):
+        for n, r in self.tree(root):
+            if (role is None or r == role) and (name is None or re.fullmatch(name, n.name or "")):
+                yield n
 
     def top_levels(self, title):
         """The program's windows titled Title as accessible nodes: a search
@@ -382,13 +407,9 @@ class Walk:
     def window_texts(self, wid):
         """The title of window Wid and the texts of its labels, which say
         what a message box that came up unasked is about."""
-        title = run("xdotool", "getwindowname", wid, check=False).strip()
+        title = self.title(wid)
         labels = self.labels(title)
         return f"{title}: {' '.join(labels)}" if labels else title
-
-
-def xprop(wid, prop):
-    return run("xprop", "-id", wid, prop, check=False)
 
 
 def main(walk_steps, description):

@@ -217,8 +217,8 @@ def page_settings(walk, v):
         v.press("Page Settings")
         box = walk.wait_window("Page Settings")
         for name in ("Landscape", apply_to):
-            button = wait_until(lambda n=name: v.walk.nodes(role="radio button", name=n), f'the choice "{name}"')
-            walk.click(*v.center(button[0]))
+            button = wait_until(lambda n=name: v.walk.first(role="radio button", name=n), f'the choice "{name}"')
+            walk.click(*v.center(button))
         ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button")
         walk.activate(box)
         walk.click(*v.center(ok[-1]))

@@ -222,7 +222,7 @@ class Viewer:
         return [w for w in self.walk.windows() if w != self.wid]
 
     def title_now(self):
-        return run("xdotool", "getwindowname", self.wid, check=False).strip()
+        return self.walk.title(self.wid)
 
     def no_other_window(self):
         """Only the main window is shown: no message box came up."""
@@ -234,14 +234,14 @@ class Viewer:
         """Waits for a message box saying text (and titled title), closes it
         with Enter and waits until it is gone."""
         wait_until(lambda: self.other_windows(), f'a message box "{text}"')
-        wait_until(lambda: any(text in (n.name or "") for n in self.walk.nodes(role="label")), f'the box to say "{text}"')
+        wait_until(lambda: self.walk.first(role="label", where=lambda n: text in (n.name or "")) is not None, f'the box to say "{text}"')
 
         # The box is the window that has the focus, else the newest one: a
         # window that another dialog left behind (GTK's file dialog, on a
         # slow machine) may still be listed before it.
         def focused_box():
             boxes = self.other_windows()
-            active = run("xdotool", "getactivewindow", check=False).strip()
+            active = self.walk.active_window()
             if active in boxes:
                 return active
             if boxes:
@@ -250,7 +250,7 @@ class Viewer:
 
         box = wait_until(focused_box, f'the message box "{text}" to take the focus')
         if title is not None:
-            name = run("xdotool", "getwindowname", box, check=False).strip()
+            name = self.walk.title(box)
             if name != title:
                 raise WalkFailure(f'the box is titled "{name}", not "{title}"')
         self.walk.key("Return")
@@ -278,7 +278,7 @@ class Viewer:
         whether to save them, and No ends it with status 0."""
         self.key(*keys)
         box = wait_until(lambda: (self.other_windows() or [None])[0], "the save question")
-        asks = lambda: any((n.name or "").startswith("Save changes to") for n in self.walk.nodes(role="label"))
+        asks = lambda: self.walk.first(role="label", where=lambda n: (n.name or "").startswith("Save changes to")) is not None
         wait_until(asks, 'the box to ask "Save changes to ...?"')
         self.walk.key("alt+n", wid=box)
         self.ended()

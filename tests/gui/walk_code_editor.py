@@ -28,7 +28,7 @@ class Editor:
     def start(self):
         self.walk.start()
         self.wid = wait_until(lambda: (self.walk.windows(TITLE) or [None])[0], "the code editor window")
-        self.node = wait_until(lambda: (self.walk.nodes(name="CodeE") or [None])[0], "the editor in the accessibility tree")
+        self.node = wait_until(lambda: self.walk.first(name="CodeE"), "the editor in the accessibility tree")
         self.original = self.text()
         expect(self.original.startswith("{ Totals of the report }"), f"the script shown: {self.original!r}")
 

@@ -134,9 +134,8 @@ class Session:
         """Drags a field of the data tree into Band, Dx pixels right of its
         middle."""
         def in_tree():
-            found = [n for n, role in self.walk.tree(self.d.dock("Data Tree")) if n.name == field and
-                     role in ("tree item", "table cell") and showing(n)]
-            return found[0] if found else None
+            return next((n for n, role in self.walk.tree(self.d.dock("Data Tree")) if n.name == field and
+                         role in ("tree item", "table cell") and showing(n)), None)
 
         node = wait_until(in_tree, f'the field "{field}" in the data tree')
         x, y = self.screen.center(node)
@@ -154,7 +153,7 @@ class Session:
         """Whether the status bar names Name alone, as "Name" (a band) or
         "Name: what"."""
         pattern = f"{re.escape(name)}(: .*)?"
-        return any(re.fullmatch(pattern, n.name or "") for n in self.walk.nodes(self.d.status_bar(), role="label"))
+        return self.walk.first(self.d.status_bar(), role="label", name=pattern) is not None
 
     def press_in(self, title, name, role=None):
         self.walk.click(*self.screen.center(dialog_node(self.walk, title, name, role)))
@@ -194,8 +193,8 @@ class Session:
 
     def status(self):
         """The status bar's text of the selected object, "Name: what"."""
-        found = self.walk.nodes(self.d.status_bar(), role="label", name=r"^\w+: .*")
-        return found[0].name if found else ""
+        found = self.walk.first(self.d.status_bar(), role="label", name=r"^\w+: .*")
+        return found.name if found is not None else ""
 
 
 def new_report(s):
@@ -627,7 +626,7 @@ def page_settings_refused(s):
         s.press_in("Page Options", "OK", role="push button")
         box = wait_until(lambda: ([w for w in s.walk.windows() if w not in (s.d.wid, dialog)] or [None])[0],
                          "a message refusing the width")
-        title = run("xdotool", "getwindowname", box).strip()
+        title = s.walk.title(box)
         wait_until(lambda: reason in s.walk.labels(title), f'the message "{reason}"')
         s.walk.key("Return", wid=box)
         wait_until(lambda: box not in s.walk.windows(), "the message to close")
@@ -655,7 +654,7 @@ def undo_view(s):
 def preview_window(s):
     """The preview the designer opened over itself."""
     wid = wait_until(lambda: ([w for w in s.walk.windows() if w != s.d.wid] or [None])[0], "the preview window")
-    v = Viewer(s.walk, run("xdotool", "getwindowname", wid).strip(), own_frame=True)
+    v = Viewer(s.walk, s.walk.title(wid), own_frame=True)
     v.wid = wid
     wait_until(v.locate, "the preview's status panels")
     # The preview shows while the report is prepared; its buttons are enabled
@@ -674,7 +673,7 @@ def once(s, v, text):
     box = wait_until(
         lambda: ([w for w in s.walk.windows() if w not in (v.wid, s.d.wid)] or [None])[0], f'a second "{text}"'
     )
-    title = run("xdotool", "getwindowname", box).strip()
+    title = s.walk.title(box)
     # Past the one hit: the end of the report, not "Text not found".
     end = f'The end of the report was reached: no further "{text}"'
     wait_until(lambda: end in s.walk.labels(title), f"'{end}'")
@@ -920,7 +919,7 @@ def viewer_template(s):
         s.walk.key("ctrl+o", wid=d.wid)
         dialog = s.walk.wait_window("Open", timeout=30)
         s.walk.activate(dialog)
-        wait_until(lambda: any(focused(n) for n in s.walk.nodes(role="text")), "the file name box to take the keys")
+        wait_until(lambda: s.walk.first(role="text", where=focused) is not None, "the file name box to take the keys")
         s.walk.type(path)
         s.walk.key("Return")
         d = Designer(s.walk, "Kobalo - writes.kbt")
@@ -943,7 +942,7 @@ def viewer_template(s):
         s.walk.wait_window_gone("writes")
 
         def after_run():
-            return s.walk.windows(title="Error"), run("xdotool", "getactivewindow", check=False).strip()
+            return s.walk.windows(title="Error"), s.walk.active_window()
 
         wait_until(lambda: after_run()[0] or after_run()[1] == d.wid, "the designer or a box to take the keys")
         boxes = [s.walk.window_texts(w) for w in settled(after_run, "the windows after the run")[0]]

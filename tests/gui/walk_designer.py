@@ -24,7 +24,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, run, settled, wait_until, xdotool  # noqa: E402
+from kbowalk import WalkFailure, main, run, settled, wait_until  # noqa: E402
 from designer import Designer, choose, dialog_node, focused, ink_box, menu_row, screen_region, showing  # noqa: E402
 from viewer import Viewer, expect  # noqa: E402
 
@@ -52,8 +52,7 @@ class Gallery:
         return self.box is not None and self.chosen() == "No colour chosen"
 
     def node(self, name):
-        found = self.walk.nodes(name=name)
-        return found[0] if found else None
+        return self.walk.first(name=name)
 
     def extents(self, node):
         e = node.queryComponent().getExtents(0)
@@ -603,7 +602,7 @@ def viewer_edit_steps(walk):
     def delete_title():
         # A click selects the title, Delete deletes it.
         title = wait_until(
-            lambda: next((n for n in d.nodes(name="^Title$") if n.description.startswith("Tkbo")), None),
+            lambda: d.first(name="^Title$", where=lambda n: n.description.startswith("Tkbo")),
             "the memo Title on the workspace",
         )
         walk.activate(d.wid)
@@ -1034,7 +1033,7 @@ def dialog_steps(walk, host):
         walk.key("ctrl+a")
         walk.type("Total: ")
         button = wait_until(
-            lambda: next((n for n in d.nodes(role="push button") if n.description == "Insert Aggregate"), None),
+            lambda: d.first(role="push button", where=lambda n: n.description == "Insert Aggregate"),
             "the Insert Aggregate button",
         )
         walk.click(*screen.center(button))
@@ -1138,7 +1137,7 @@ def component_editor_steps(walk, host):
         x, y, w, h = d.rectangle(d.canvas())
         walk.double_click(x + w // 2, y + h // 2)
         walk.wait_window("Page Options")
-        wait_until(lambda: walk.nodes(role="dialog", name="^Page Options$"), 'the dialog "Page Options" in the accessibility tree')
+        wait_until(lambda: walk.first(role="dialog", name="^Page Options$"), 'the dialog "Page Options" in the accessibility tree')
         walk.click(*screen.center(wait_until(lambda: d.node("^Cancel$", role="push button"), '"Cancel"')))
         walk.wait_window_gone("Page Options")
 
@@ -1244,7 +1243,7 @@ def debug_steps(walk, host):
 
     def gone(wid):
         """Window Wid is no more, not only hidden for a moment."""
-        return wid not in xdotool("search", "--all", "--pid", str(walk.proc.pid), check=False).split()
+        return wid not in walk.any_windows()
 
     def active(title):
         """Whether the program's window Title is its active one: a window
@@ -1461,7 +1460,7 @@ def editor_dialog_steps(walk, host):
 
     def expression_button():
         return wait_until(
-            lambda: next((n for n in d.nodes(role="push button") if n.description == "Insert Expression"), None),
+            lambda: d.first(role="push button", where=lambda n: n.description == "Insert Expression"),
             "the Insert Expression button",
         )
 
@@ -1472,7 +1471,7 @@ def editor_dialog_steps(walk, host):
         close()
         walk.wait_window_gone("Expression Editor")
         memo = walk.wait_window("Memo")
-        wait_until(lambda: run("xdotool", "getactivewindow", check=False).strip() == memo,
+        wait_until(lambda: walk.active_window() == memo,
                    "the memo editor to take the focus back")
         # No click: the keys go where the closing dialog left the focus.
         walk.type(typed)

@@ -129,8 +129,8 @@ def drill_down(walk):
         v.press("Page Settings")
         box = walk.wait_window("Page Settings")
         for name in ("Landscape", "Apply to all pages"):
-            button = wait_until(lambda n=name: walk.nodes(role="radio button", name=n), f'the choice "{name}"')
-            walk.click(*v.center(button[0]))
+            button = wait_until(lambda n=name: walk.first(role="radio button", name=n), f'the choice "{name}"')
+            walk.click(*v.center(button))
         ok = wait_until(lambda: walk.nodes(role="push button", name="OK"), "the OK button")
         walk.activate(box)
         walk.click(*v.center(ok[-1]))
@@ -172,12 +172,12 @@ def detail_report(walk):
         rows = wait_until(lambda: quiet(lambda: len(link_rows(v)) == 3 and link_rows(v)), "the three links")
         walk.click(*rows[1])
         box = v.new_window("the question whether to load the detail template")
-        wait_until(lambda: any("detail_target.kbt" in (n.name or "") and "run its script" in (n.name or "") for n in walk.nodes(role="label")), "the question to name the template")
+        wait_until(lambda: walk.first(role="label", where=lambda n: "detail_target.kbt" in (n.name or "") and "run its script" in (n.name or "")) is not None, "the question to name the template")
         yes = wait_until(lambda: button_named(walk, "Yes"), 'the button "Yes"')
         walk.activate(box)
         walk.click(*v.center(yes))
         wait_until(lambda: box not in walk.all_windows(), "the question to close")
-        wait_until(lambda: walk.nodes(role="page tab", name="Order details"), 'the tab "Order details"')
+        wait_until(lambda: walk.first(role="page tab", name="Order details"), 'the tab "Order details"')
 
     walk.step("a link, once agreed, opens its detail report in a tab", open_detail)
 

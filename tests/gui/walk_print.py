@@ -51,7 +51,7 @@ def steps(walk):
         dialog = v.walk.wait_window("Print")
         # The dialog offers the default printer (the cups-pdf queue), says
         # where it prints, and all pages; OK prints.
-        wait_until(lambda: v.walk.nodes(role="label", name=re.escape(where)), f'"Where:" to say "{where}"')
+        wait_until(lambda: v.walk.first(role="label", name=re.escape(where)), f'"Where:" to say "{where}"')
         ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button of the print dialog")
         v.walk.activate(dialog)
         v.walk.click(*v.center(ok[-1]))
@@ -109,15 +109,15 @@ def steps(walk):
         jobs = set(glob.glob(os.path.join(folder, "*.pdf")))
         v.press("Print")
         dialog = v.walk.wait_window("Print")
-        pages = wait_until(lambda: v.walk.nodes(role="radio button", name="Pages:"), 'the choice "Pages:"')
-        v.walk.click(*v.center(pages[0]))
+        pages = wait_until(lambda: v.walk.first(role="radio button", name="Pages:"), 'the choice "Pages:"')
+        v.walk.click(*v.center(pages))
         # The choice puts the caret into the range field.
         v.walk.type("4-5")
         ok = wait_until(lambda: v.walk.nodes(role="push button", name="OK"), "the OK button of the print dialog")
         v.walk.click(*v.center(ok[-1]))
         said = "The report has no page in the range"
         box = wait_until(lambda: ([w for w in v.walk.windows() if w not in (v.wid, dialog)] or [None])[0], "a message box")
-        wait_until(lambda: any(said in (n.name or "") for n in v.walk.nodes(role="label")), f'the box to say "{said}"')
+        wait_until(lambda: v.walk.first(role="label", where=lambda n: said in (n.name or "")) is not None, f'the box to say "{said}"')
         v.walk.key("Return", wid=box)
         wait_until(lambda: box not in v.walk.windows(), "the message box to close")
         if dialog not in v.walk.windows():

@@ -25,8 +25,7 @@ class Inspector:
         wait_until(lambda: self.row("HAlign") is not None, "the HAlign row in the accessibility tree")
 
     def node(self, name, role=None):
-        found = self.walk.nodes(name=name, role=role)
-        return found[0] if found else None
+        return self.walk.first(name=name, role=role)
 
     def row(self, name):
         return self.node(name, role="table row")

@@ -4,6 +4,7 @@ checked on the screen."""
 
 import glob
 import os
+import re
 import sys
 import time
 
@@ -249,7 +250,7 @@ def walk_the_sample(walk):
         v.focus_pages()
         walk.key("ctrl+o")
         box = v.new_window("the save question")
-        asks = lambda: any((n.name or "") == "Save changes to sample.kbv?" for n in walk.nodes(role="label"))
+        asks = lambda: walk.first(role="label", name=re.escape("Save changes to sample.kbv?")) is not None
         wait_until(asks, 'the box to ask "Save changes to sample.kbv?"')
         walk.key("Escape", wid=box)
         wait_until(lambda: box not in walk.all_windows(), "the question to close")

@@ -199,7 +199,7 @@ def follow_links(walk):
         v.wait_panel(0, "Page 2 of 4")
         walk.click(*wait_until(lambda: link_centre(v, colour), what))
         box = v.new_window(f"the question before {what}")
-        wait_until(lambda: any(says in (n.name or "") for n in walk.nodes(role="label")), f'the question to say "{says}"')
+        wait_until(lambda: walk.first(role="label", where=lambda n: says in (n.name or "")) is not None, f'the question to say "{says}"')
         return box
 
     def detail_tab():

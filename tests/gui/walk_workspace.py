@@ -33,8 +33,7 @@ class Workspace:
         self.walk.activate(self.wid)
 
     def node(self, name, role=None):
-        found = self.walk.nodes(name=name, role=role)
-        return found[0] if found else None
+        return self.walk.first(name=name, role=role)
 
     def extents(self, name):
         e = self.node(name).queryComponent().getExtents(0)
