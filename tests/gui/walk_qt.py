@@ -277,6 +277,21 @@ def dialog_button(v, box, name):
     return None
 
 
+def name_box_text(v, title):
+    """The text of the focused text box of the window titled title, None
+    while no text box there has the keys."""
+    import pyatspi
+
+    for top in v.walk.top_levels(title):
+        for n in v.walk.nodes(top, role="text"):
+            try:
+                if n.getState().contains(pyatspi.STATE_FOCUSED):
+                    return n.queryText().getText(0, -1)
+            except Exception:
+                continue
+    return None
+
+
 def file_dialog(v, title, path, accept, native):
     """Names path in the file dialog titled title and accepts it: Return in
     Qt's own dialog; in GTK's native one (native) its button accept, as
@@ -292,9 +307,30 @@ def file_dialog(v, title, path, accept, native):
     if native:
         button = wait_until(lambda: dialog_button(v, box, accept), f'the button "{accept}" of the file dialog to take a click', 30)
         v.walk.click(*v.center(button))
-    else:
+        wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 30)
+        return
+    # Qt's dialog fills its list in after it shows, and on a loaded machine
+    # it was seen to empty its name box under the keys as it did, leaving
+    # its completion list open: Return then took nothing or only closed the
+    # list. While the dialog stays open, its name box (read only then, never
+    # between the keys and Return) gets the name again where it lost it,
+    # and Return again.
+    for _ in range(3):
         v.walk.key("Return")
-    wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 30)
+        try:
+            wait_until(lambda: box not in v.walk.all_windows(), "the file dialog to close", 10)
+            return
+        except WalkFailure:
+            held = name_box_text(v, title)
+            if box not in v.walk.all_windows():
+                return
+            if held is None:
+                raise WalkFailure(f'the file dialog "{title}" stayed open with no name box focused')
+            if held != path:
+                print(f'  the name box of "{title}" held "{held}": the name typed again', flush=True)
+                v.walk.key("ctrl+a")
+                v.walk.type(path)
+    raise WalkFailure(f'the file dialog "{title}" stayed open with "{name_box_text(v, title)}" in its name box')
 
 
 def open_file(v, path, pages, native=False):
