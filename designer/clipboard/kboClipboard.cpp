@@ -73,6 +73,14 @@ const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft
                           {"Width", &TkboComponent::Width, &TkboComponent::SetWidth, true},
                           {"Height", &TkboComponent::Height, &TkboComponent::SetHeight, false}};
 
+// Letters, digits, underscores and the dots of a path: every name a
+// property or an object's own attribute has.
+bool IsAttributeName(QByteArrayView name) {
+  return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+  });
+}
+
 }  // namespace
 
 // What a pasted object takes of its element: every attribute but its name,
@@ -81,12 +89,18 @@ const Length Lengths[] = {{"Left", &TkboComponent::Left, &TkboComponent::SetLeft
 // of this report, the one it is pasted on too. Beside them the name and the
 // last text given for each length, as written: the reader keeps a length
 // whose text is no number as it was, which the paste then says.
+// The attributes kept are written anew, each as name="value", so that the
+// reader finds exactly these: the text as it came may read otherwise (the
+// reader takes what follows two blanks outside a value as a second list,
+// and a quote in a name shifts where values start).
 struct TkboClipboard::PastedElement {
   PastedElement(const kbo::ClassInfo& cls, const QByteArray& attrs) {
     const bool subreport = cls.InheritsFrom(TkboSubreport::StaticClassInfo());
     TkboXMLAttrCursor cursor(attrs);
     TkboXMLAttr attr;
     while (cursor.Next(attr)) {
+      // A name no property has is read as nothing.
+      if (!IsAttributeName(attr.Name)) continue;
       if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
         Name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
         continue;
@@ -94,9 +108,7 @@ struct TkboClipboard::PastedElement {
       if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
       for (size_t i = 0; i < std::size(Lengths); ++i)
         if (attr.Name.compare(Lengths[i].Name, Qt::CaseInsensitive) == 0) LengthTexts[i] = attr.Value;
-      const qsizetype end = std::min(attr.ValueEnd + 1, attrs.size());
-      Attrs += ' ';
-      Attrs += QByteArrayView(attrs).sliced(attr.NameStart, end - attr.NameStart);
+      Attrs += ' ' + attr.Name.toByteArray() + "=\"" + attr.Value.toByteArray() + '"';
     }
   }
   // The text of a length, decoded; empty where the element gives none.

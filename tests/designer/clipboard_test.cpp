@@ -593,6 +593,11 @@ TEST_F(ClipboardTest, APastedSubreportTakesNoPage) {
       {"a text naming Subreport1's page", named.arg("Page", "Page2")},
       {"a text naming the page it is pasted on", named.arg("Page", "Page1")},
       {"the page's name in capitals", named.arg("PAGE", "Page2")},
+      // A broken attribute, two blanks between its equals sign and quote:
+      // the reader takes what follows them as a second list, where the
+      // page's name comes out as an attribute of its own.
+      {"a page after two blanks", Marker + QStringLiteral("<TkboSubreport Name=\"S\" W=x  y\" z=\"0\" "
+                                                          "Page=\"Page1\"/>")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
