@@ -37,8 +37,10 @@ bounds=()
 if [ -f "$top/fuzz/$name.options" ]; then mapfile -t bounds < <(grep -v '^\s*\(#\|$\)' "$top/fuzz/$name.options"); fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# As test.sh: thread-local storage is no root of the leak check.
-export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:use_tls=0:print_suppressions=0"
+# Unlike test.sh, thread-local storage is a root of the leak check here:
+# libFuzzer checks between inputs, while what thread_local objects keep
+# (glibc's list of their destructors, Qt's animation timer) still lives.
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 # A new target may have no regression inputs yet.
 regressions=()
 if [ -d "$top/fuzz/regressions/$name" ]; then regressions=("$top/fuzz/regressions/$name"); fi
