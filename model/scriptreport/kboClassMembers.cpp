@@ -74,8 +74,14 @@ void CheckHeldByRun(const TkboComponent& obj, const char* what) {
 namespace {
 
 // The component's list object of its children (or all its objects), which
-// a script may free as it may a list it made.
-Variant ScriptList(TkboComponent& c, bool all) { return zqConstructed(Variant(), c.ListObject(all)); }
+// a script may free as it may a list it made. Each object in it is handed
+// to the script with it: a list gives back only objects the script knows,
+// so that one freed meanwhile reads as an error.
+Variant ScriptList(TkboComponent& c, bool all) {
+  TList* list = c.ListObject(all);
+  for (int i = 0; i < list->Count(); ++i) zqObjectToVariant(list->Items(i));
+  return zqConstructed(Variant(), list);
+}
 
 // The new parent of Obj: a report object that is neither Obj nor below it.
 // An object that neither an owner nor the script holds (a prepared page's,

@@ -15,19 +15,16 @@ struct Entry {
   const kbo::ClassInfo* Pending = nullptr;  // the class still to be constructed
 };
 
-// ByObject's mark of an object that had a handle and is gone, until a new
-// object at the same address gets one.
-constexpr int64_t kGone = -1;
-
 struct Known {
-  int64_t Handle = kGone;
+  int64_t Handle = 0;
   bool ScriptCreated = false;
 };
 
 struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   TzqFlatMap<int64_t, Entry> ByHandle;
-  // The handle of each object that has one, or kGone.
+  // The handle of each live object that has one: an object's end takes it
+  // out, so the table holds no more than the objects a script can reach.
   TzqFlatMap<const TObject*, Known> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
@@ -60,11 +57,6 @@ struct Table {
     }
     return *LastMade;
   }
-  // The handle of Obj; 0 for none.
-  int64_t HandleOf(const TObject* obj) const {
-    const Known* known = ByObject.Find(obj);
-    return known ? std::max<int64_t>(known->Handle, 0) : 0;
-  }
 };
 
 // Inlined: every member a script reaches, and every object it makes and
@@ -91,10 +83,10 @@ struct Table {
 
 void ObjectFreed(TObject* obj) {
   Table& t = Handles();
-  Known* known = t.ByObject.Find(obj);
-  if (!known || known->Handle == kGone) return;
+  const Known* known = t.ByObject.Find(obj);
+  if (!known) return;
   t.ByHandle.Erase(known->Handle);
-  *known = Known();
+  t.ByObject.Erase(obj);
 }
 
 // The entry of a handle; null for 0, Null and Empty.
@@ -116,15 +108,14 @@ const Entry* Lookup(const Variant& v) {
 // it as made by a script.
 int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   Table& t = Handles();
-  Known* known = t.ByObject.Find(obj);
-  if (known && known->Handle != kGone) {
+  if (Known* known = t.ByObject.Find(obj)) {
     known->ScriptCreated |= scriptCreated;
     return known->Handle;
   }
   obj->MarkHandedToScript();
   const int64_t handle = t.Next++;
   t.ByHandle.InsertNew(handle) = Entry{obj, nullptr};
-  (known ? *known : t.ByObject.InsertNew(obj)) = Known{handle, scriptCreated};
+  t.ByObject.InsertNew(obj) = Known{handle, scriptCreated};
   return handle;
 }
 
@@ -165,9 +156,10 @@ size_t zqNativeCallHolds() { return Natives().Held.size(); }
 Variant zqObjectToVariant(TObject* obj) { return Variant(obj ? HandleOf(obj) : int64_t(0)); }
 
 Variant zqHeldObjectToVariant(TObject* obj) {
+  if (!obj) return Variant(int64_t(0));
   const Known* known = Handles().ByObject.Find(obj);
-  if (known && known->Handle == kGone) throw EzqObjectError(QStringLiteral("Invalid object reference"));
-  return zqObjectToVariant(obj);
+  if (!known) throw EzqObjectError(QStringLiteral("Invalid object reference"));
+  return Variant(known->Handle);
 }
 
 TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {

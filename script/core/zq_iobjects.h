@@ -56,8 +56,10 @@ class [[nodiscard]] TzqScriptCode {
 size_t zqNativeCallHolds();
 
 // The handle of an object that a host container holds (a list entry, an
-// object attached to a line), which may have outlived it: raises
-// EzqObjectError for an object a script was given and that has been freed.
+// object attached to a line), which may have outlived it. Such a container
+// holds only objects the script was given (it put them there, or they were
+// handed to it with the list): one the table no longer knows has been
+// freed, and raises EzqObjectError.
 Variant zqHeldObjectToVariant(TObject* obj);
 
 // The live object of a handle, null for none: a weak reference.

@@ -165,6 +165,20 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
         {"AViewTakesItselfOutOfItsBand", MouseEnterTemplate("Sender.Parent := nil;"), "", 1, 1},
         {"AViewTakesItsBandOutOfThePage", MouseEnterTemplate("TkboComponent(Sender.Parent).Parent := nil;"),
          "", 1, 1},
+        // A list of a band's objects, kept past a Clear of the band: its
+        // objects were made as the band was read, never named by the
+        // script.
+        {"AListOfABandsObjectsOutlivesThem",
+         Template("var s: TMemoryStream; b: TkboReportTitle; l: TList; o: TObject;\n"
+                  "begin\n  s := TMemoryStream.Create;\n  Title1.SaveToStream(s);\n  s.Position := 0;\n"
+                  "  b := TkboReportTitle.Create(nil);\n  b.LoadFromStream(s);\n  l := b.Objects;\n"
+                  "  b.Clear;\n  o := l.Items[1];\n  o.Free;\nend.",
+                  "",
+                  "<TkboReportTitle Name=\"Title1\" Height=\"40\" Left=\"0\" Top=\"20\" Width=\"700\">"
+                  "<TkboMemoView Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"200\" Height=\"20\"/>"
+                  "<TkboMemoView Name=\"Memo2\" Left=\"300\" Top=\"0\" Width=\"200\" Height=\"20\"/>"
+                  "</TkboReportTitle>"),
+         "Invalid object reference", 1},
         {"APreparedPageGoesIntoABandTheScriptFrees",
          MouseEnterTemplate("c := TkboChild.Create(nil);\n  TkboComponent(Sender.Page).Parent := c;\n"
                             "  c.Free;"),

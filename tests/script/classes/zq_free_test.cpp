@@ -5,6 +5,7 @@
 #include "platform/graphics/kboFont.h"
 #include "platform/io/kboStreams.h"
 #include "platform/kernel/kboCollections.h"
+#include "script/core/zq_ilimits.h"
 #include "script/core/zq_iobjects.h"
 #include "tests/exception_message.h"
 #include "tests/script/classes/zq_classes_fixture.h"
@@ -35,6 +36,24 @@ TEST_F(ZqClassesLib, FreedObjectLeavesAStaleHandle) {
   EXPECT_THROW(
       Run("C++Script", QStringLiteral("TStringList L;\n{ L = new TStringList; delete L; L.Add(\"x\"); }")),
       EzqObjectError);
+}
+
+// A freed object leaves nothing in the script's table of objects, wherever
+// it lay: objects handed to a script and freed, each at an address of its
+// own (a block kept in the place of each), leave the heap as it was.
+TEST_F(ZqClassesLib, AFreedObjectLeavesNothingInTheTable) {
+  constexpr int kObjects = 100000;
+  std::vector<void*> apart;
+  apart.reserve(kObjects);
+  const int64_t before = zqHeapBytesInUse();
+  for (int i = 0; i < kObjects; ++i) {
+    auto* list = kbo::Create<TStringList>();
+    zqObjectToVariant(list);
+    TObject::Free(list);
+    apart.push_back(::operator new(sizeof(TStringList)));
+  }
+  for (void* block : apart) ::operator delete(block);
+  EXPECT_LT(zqHeapBytesInUse() - before, 1 << 20);
 }
 
 // Components with an owner and collection items leave their holder, so a
