@@ -102,7 +102,14 @@ struct TkboClipboard::PastedElement {
       // A name no property has is read as nothing.
       if (!IsAttributeName(attr.Name)) continue;
       if (attr.Name.compare("Name", Qt::CaseInsensitive) == 0) {
-        Name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
+        // A name whose character reference is no number is none: the
+        // object is given a fresh one, as for any name that is no
+        // identifier.
+        try {
+          Name = QString::fromUtf8(kboXMLToStr(attr.Value.toByteArray()));
+        } catch (const EConvertError&) {
+          Name.clear();
+        }
         continue;
       }
       if (subreport && attr.Name.compare("Page", Qt::CaseInsensitive) == 0) continue;
