@@ -24,7 +24,7 @@ struct Table {
   int64_t Next = 1;  // handles count up and are never reused
   TzqFlatMap<int64_t, Entry> ByHandle;
   // The handle of each live object that has one: an object's end takes it
-  // out, so the table holds no more than the objects a script can reach.
+  // out, so the table holds no more than the live objects it handed out.
   TzqFlatMap<const TObject*, Known> ByObject;
   // The handles of the objects each script made, gone or not.
   std::unordered_map<const void*, std::vector<int64_t>> ByCreator;
