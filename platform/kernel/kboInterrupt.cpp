@@ -9,6 +9,11 @@
 
 namespace kbo {
 
+namespace detail {
+std::atomic<int> gAttention{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+}  // namespace detail
+
 namespace {
 
 // Lock-free, so that a signal handler may set it.
@@ -26,6 +31,7 @@ thread_local StopCheck* tInnermost = nullptr;
 extern "C" void OnInterruptSignal(int signal) {
   int none = -1;
   if (gInterrupt.compare_exchange_strong(none, signal)) {
+    detail::gAttention.fetch_or(1);
     const char byte = 1;
     if (gWake[1] >= 0) {
       const ssize_t written = ::write(gWake[1], &byte, 1);
@@ -47,10 +53,19 @@ int InterruptSignal() { return std::max(gInterrupt.load(), 0); }
 
 void RequestInterrupt(int signal) {
   int none = -1;
-  gInterrupt.compare_exchange_strong(none, signal);
+  if (gInterrupt.compare_exchange_strong(none, signal)) detail::gAttention.fetch_or(1);
 }
 
-void ClearInterrupt() { gInterrupt.store(-1); }
+void ClearInterrupt() {
+  gInterrupt.store(-1);
+  detail::gAttention.fetch_and(~1);
+}
+
+void StepWatch::Set(bool on) {
+  if (on == FOn) return;
+  FOn = on;
+  detail::gAttention.fetch_add(on ? 2 : -2);
+}
 
 QString InterruptedText() {
   const int signal = InterruptSignal();

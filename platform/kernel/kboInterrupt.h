@@ -4,13 +4,40 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace kbo {
 
+namespace detail {
+// Bit 0: the process was asked to stop; the bits above: the count of
+// StepWatch objects that want every step seen. Hidden: the programs link
+// the libraries statically, so a step reads it directly, not through the
+// table of a shared library's symbols.
+extern std::atomic<int> gAttention [[gnu::visibility("hidden")]];
+}  // namespace detail
+
 // Whether the process was asked to stop: a handled SIGINT or SIGTERM, or a
 // request of another thread. It stays set until cleared.
 bool Interrupted();
+// Whether a loop that runs many tiny steps (a script's statements) must look
+// up at this step: a stop request, or a StepWatch in force anywhere. One
+// load the step pays; the reasons are asked only when it says so.
+inline bool StepNeedsLook() { return detail::gAttention.load(std::memory_order_relaxed) != 0; }
+
+// While set, StepNeedsLook says yes at every step (a script's line hook: the
+// debugger's, a report's stop check).
+class StepWatch {
+ public:
+  StepWatch() = default;
+  ~StepWatch() { Set(false); }
+  StepWatch(const StepWatch&) = delete;
+  StepWatch& operator=(const StepWatch&) = delete;
+  void Set(bool on);
+
+ private:
+  bool FOn = false;
+};
 // The signal that asked to stop, or 0 for none (or a request without one).
 int InterruptSignal();
 // Asks the process to stop as the handled Signal does (0: no signal).

@@ -331,7 +331,13 @@ TzqScript::CleanupScope::~CleanupScope() { --Runs().Cleanups; }
 
 void TzqScript::SetOnRunLine(const TzqRunLineEvent& handler) {
   FOnRunLine = handler;
+  FRunLineWatch.Set(bool(FOnRunLine));
   UpdateRunLineScript();
+}
+
+void TzqScript::LookAtLine(const QString& unitName, const QString& sourcePos) {
+  if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
+  if (kbo::Interrupted() && !Terminated) Terminate();
 }
 
 void TzqScript::SetParent(TzqScript* parent) {

@@ -256,9 +256,11 @@ class TzqScript : public TComponent {
   // Calls the nearest OnRunLine up the parent chain, with this script as
   // sender. A process asked to stop (SIGINT, SIGTERM) stops every script,
   // with or without a hook.
+  // A statement pays one load for both: the hook and the request are looked
+  // at only while a hook is set anywhere or a stop was asked for.
   void RunLine(const QString& unitName, const QString& sourcePos) {
-    if (FRunLineScript) FRunLineScript->FOnRunLine(this, unitName, sourcePos);
-    if (kbo::Interrupted() && !Terminated) Terminate();
+    if (kbo::StepNeedsLook()) [[unlikely]]
+      LookAtLine(unitName, sourcePos);
   }
   // Records the line of a statement at SourcePos ("line:column").
   void AddExecutableLine(const QString& unitName, const QString& sourcePos);
@@ -285,6 +287,7 @@ class TzqScript : public TComponent {
   void FreeItemsIf(const std::function<bool(const TObject*)>& condition);
   // Recomputes FRunLineScript here and in every script below.
   void UpdateRunLineScript();
+  void LookAtLine(const QString& unitName, const QString& sourcePos);
   static bool CleaningUp();
 
   TStringList* FLines;
@@ -303,6 +306,8 @@ class TzqScript : public TComponent {
   };
   mutable TLastFind FLastFind;
   TzqRunLineEvent FOnRunLine;
+  // Set while FOnRunLine is: every statement of every script then looks.
+  kbo::StepWatch FRunLineWatch;
   TzqScript* FParent = nullptr;
   std::vector<TzqScript*> FChildren;  // the scripts whose Parent this is
   // The nearest script up the chain with an OnRunLine, null when none: kept

@@ -8,6 +8,8 @@
 #include "platform/values/kboVariantInternal.h"
 #include "script/core/zq_iflatmap.h"
 
+bool zqnative::gInnermost = false;
+
 namespace {
 
 struct Entry {
@@ -119,11 +121,9 @@ int64_t HandleOf(TObject* obj, bool scriptCreated = false) {
   return handle;
 }
 
-// The holds of the native members running, innermost last, and whether
-// native code (not script code it runs) is the innermost at work.
+// The holds of the native members running, innermost last.
 struct NativeCalls {
   std::vector<kbo::Hold<TObject>> Held;
-  bool Innermost = false;
 };
 // Initialised before any code runs: every member a script calls reaches it.
 constinit NativeCalls AllNatives;
@@ -132,13 +132,13 @@ inline NativeCalls& Natives() { return AllNatives; }
 }  // namespace
 
 TzqNativeCall::TzqNativeCall(TObject* instance)
-    : FFirst(Natives().Held.size()), FOuterNative(std::exchange(Natives().Innermost, true)) {
+    : FFirst(Natives().Held.size()), FOuterNative(std::exchange(zqnative::gInnermost, true)) {
   if (instance) Natives().Held.emplace_back(instance);
 }
 
 TzqNativeCall::~TzqNativeCall() {
   NativeCalls& n = Natives();
-  n.Innermost = FOuterNative;
+  zqnative::gInnermost = FOuterNative;
   // The last hold on an object lets its memory go, whose destructor may
   // start and end native calls of its own: release from the back.
   while (n.Held.size() > FFirst) {
@@ -146,10 +146,6 @@ TzqNativeCall::~TzqNativeCall() {
     n.Held.pop_back();
   }
 }
-
-TzqScriptCode::TzqScriptCode() : FOuterNative(std::exchange(Natives().Innermost, false)) {}
-
-TzqScriptCode::~TzqScriptCode() { Natives().Innermost = FOuterNative; }
 
 size_t zqNativeCallHolds() { return Natives().Held.size(); }
 
@@ -171,7 +167,7 @@ TObject* zqVariantToObject(const Variant& v, const kbo::ClassInfo& cls) {
   if (!e->Object->InheritsFrom(cls))
     throw EzqObjectError(
         QStringLiteral("Object of class %1 is not a %2").arg(e->Object->ClassName(), cls.Name()));
-  if (Natives().Innermost) Natives().Held.emplace_back(e->Object);
+  if (zqnative::gInnermost) Natives().Held.emplace_back(e->Object);
   return e->Object;
 }
 

@@ -4,6 +4,8 @@
 // mistyped number meets a clear error instead of memory.
 #pragma once
 
+#include <utility>
+
 #include "platform/kernel/kboReflection.h"
 #include "platform/values/kboVariant.h"
 
@@ -39,12 +41,17 @@ class [[nodiscard]] TzqNativeCall {
   bool FOuterNative;
 };
 
+namespace zqnative {
+// Whether native code (not script code it runs) is the innermost at work.
+extern bool gInnermost [[gnu::visibility("hidden")]];
+}  // namespace zqnative
+
 // Script code run by native code: what it reads from handles is not the
-// native member's to hold.
+// native member's to hold. Inline: every call of a script's routine makes one.
 class [[nodiscard]] TzqScriptCode {
  public:
-  TzqScriptCode();
-  ~TzqScriptCode();
+  TzqScriptCode() : FOuterNative(std::exchange(zqnative::gInnermost, false)) {}
+  ~TzqScriptCode() { zqnative::gInnermost = FOuterNative; }
   TzqScriptCode(const TzqScriptCode&) = delete;
   TzqScriptCode& operator=(const TzqScriptCode&) = delete;
 
