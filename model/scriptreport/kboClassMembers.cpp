@@ -48,11 +48,13 @@ void CheckNotInRunOf(const TkboComponent& obj, const TkboReport* report, const c
 
 }  // namespace
 
-void CheckFreeable(const TObject& obj, const char* what) {
-  if (const auto* k = kbo::As<const TkboComponent>(&obj))
+bool CheckFreeable(const TObject& obj, const char* what) {
+  if (const auto* k = kbo::As<const TkboComponent>(&obj)) {
     CheckHeldByRun(*k, what);
-  else if (const auto* c = kbo::As<const TComponent>(&obj))
-    CheckNotCovered(*c, what);
+    return k->Parent() != nullptr;
+  }
+  if (const auto* c = kbo::As<const TComponent>(&obj)) CheckNotCovered(*c, what);
+  return false;
 }
 
 void CheckContentsNotHeld(const TObject& obj, const char* what) {

@@ -48,8 +48,9 @@ Variant CallFunction(const QString& name, TzqMethodHelper* caller);
 // Raises when freeing Obj would take what a run uses: CheckHeldByRun for a
 // report object, and for any other component what a running engine holds
 // (kboRunHold.h). The one say of the host on every way a script frees an
-// object. What names the refused operation ("cleared", "freed" ...).
-void CheckFreeable(const TObject& obj, const char* what);
+// object; answers whether Obj leaves a parent when freed (a view of a
+// prepared page has no other holder). What names the refused operation.
+bool CheckFreeable(const TObject& obj, const char* what);
 // Raises when Obj is held itself, or what Obj holds is held or would free a
 // held object: a reload keeps the object and frees its contents.
 void CheckContentsNotHeld(const TObject& obj, const char* what);

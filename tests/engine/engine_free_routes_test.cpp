@@ -6,13 +6,14 @@
 // and the object stays. While code holds the object outside a run, every
 // route frees it alike: out of its owner, parent and names, marked freed,
 // and whole (every published value and owned part as it was) until the hold
-// lets go.
+// lets go; so too a view of a prepared page that its mouse event holds.
 #include <QTemporaryDir>
 
 #include "platform/kernel/kboHold.h"
 #include "platform/kernel/kboStringList.h"
 #include "script/core/zq_iobjects.h"
 #include "script/files/zq_ifileaccess.h"
+#include "tests/data/engine/preview_mouse.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -248,6 +249,34 @@ TEST_P(EngineFreeRoutes, EveryRouteGivesTheSameAnswer) {
       EXPECT_EQ(out[1], QLatin1String(subject.Named));
       EXPECT_FALSE(kept->Freed());
     }
+    kept = nullptr;
+  }
+}
+
+// A view of a prepared page has no owner: its page holds it, and the
+// preview's mouse event holds it while its script runs. Each route a script
+// has to it frees it alike, as the event's script takes it.
+TEST_F(EngineFreeRoutes, APreparedViewIsFreedAlikeByEveryRouteWhileItsMouseEventHoldsIt) {
+  for (const TRoute& route : kRoutes) {
+    if (route.Target == tOwner || route.Target == tReport) continue;
+    SCOPED_TRACE(route.Name);
+    SetUp();
+    auto* title = AddBand<TkboReportTitle>(page, QStringLiteral("Title1"), 0, 40);
+    AddMemo(title, QStringLiteral("Memo1"), QStringLiteral("x"))->OnMouseEnter = QStringLiteral("MEnter");
+    const QString body = QString::fromLatin1(route.Body)
+                             .replace(QLatin1String("{X}"), QLatin1String("Sender"))
+                             .replace(QLatin1String("{P}"), QLatin1String("TkboReportTitle"));
+    Run(QStringLiteral("var S: TMemoryStream; Done: Boolean;\n"
+                       "procedure MEnter(Sender: TkboView; var Modified: Boolean);\nbegin\n"
+                       "  if Done then Exit;\n  Done := True;\n  Keep(Sender);\n"
+                       "  try %1; except Print(ExceptionMessage); end;\nend;\nbegin\nend.")
+            .arg(body));
+    EXPECT_EQ(WalkPreviewMouse(*pages), 1);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(u'|').toStdString();
+    EXPECT_TRUE(kept->Freed());
+    EXPECT_EQ(kbo::As<TkboComponent>(kept.get())->Parent(), nullptr);
+    EXPECT_EQ(Values(kept.get()).toStdString(), keptValues.toStdString());
     kept = nullptr;
   }
 }
