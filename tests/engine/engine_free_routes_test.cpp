@@ -73,8 +73,7 @@ const char* const kPlaceNames[kPlaces] = {"WhileItsReportRunsItsMainBlock", "Whi
                                           "WhileAnotherReportsRunHoldsIt", "WhileCodeHoldsIt"};
 
 // Every published value of Obj and of the parts it owns, one line; the
-// components it names are left out (they tell it of their end, or it of
-// its own).
+// components it names are left out, as its free drops its links to them.
 QString Values(const TObject* obj, int depth = 0) {
   if (!obj) return QStringLiteral("nil");
   if (const auto* strings = kbo::As<const TStrings>(obj)) return strings->Text();
