@@ -133,8 +133,8 @@ void StartModel() {
   InitApplicationObject();
   zqRegisterRTTIModule(zmrForms, zqMakeModule<zq_iformsrtti::TFunctions>);
   zqRegisterRTTIModule(zmrReport, zqMakeModule<kboclassrtti::TFunctions>);
-  // A script frees nothing a running engine holds, whatever its class.
-  zq_iclassesrtti::zqReleaseCheck = kboclassrtti::CheckNotHeld;
+  // A script frees nothing a run uses, by whatever way and class it frees.
+  zq_iclassesrtti::zqReleaseCheck = kboclassrtti::CheckFreeable;
   zq_iclassesrtti::zqReloadCheck = kboclassrtti::CheckContentsNotHeld;
 }
 

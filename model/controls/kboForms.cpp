@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "model/kernel/kboRunHold.h"
+#include "model/scriptreport/kboClassMembers.h"
 #include "model/util/kboErrorGuard.h"
 #include "platform/kernel/kboClassBuilder.h"
 #include "platform/kernel/kboHold.h"
@@ -143,12 +145,36 @@ bool TCustomForm::CloseQuery() {
   }
 }
 
+namespace {
+
+// Whether a script's free of Form would be refused now: a run holds what it
+// would take along.
+bool RunRefusesFree(const TCustomForm& form) {
+  try {
+    kboclassrtti::CheckFreeable(form, "freed");
+    return false;
+  } catch (const Exception&) {
+    return true;
+  }
+}
+
+// Frees the form, or once the runs let go, when one would refuse a script's
+// free of it: this free has no script to be told.
+void FreeWhenNoRunRefuses(const kbo::Weak<TCustomForm>& form) {
+  TCustomForm* live = form.get();
+  if (!live) return;
+  if (RunRefusesFree(*live))
+    TkboRunHold::AfterRuns([form] { FreeWhenNoRunRefuses(form); });
+  else
+    TObject::Free(live);
+}
+
+}  // namespace
+
 void TCustomForm::Release() {
   // The form ends once the event that closed it is over, unless it was
   // freed meanwhile.
-  QTimer::singleShot(0, qApp, [form = kbo::Weak<TCustomForm>(this)] {
-    if (TCustomForm* live = form.get()) TObject::Free(live);
-  });
+  QTimer::singleShot(0, qApp, [form = kbo::Weak<TCustomForm>(this)] { FreeWhenNoRunRefuses(form); });
 }
 
 void TCustomForm::Close() {

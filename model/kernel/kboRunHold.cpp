@@ -1,8 +1,11 @@
 #include "model/kernel/kboRunHold.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "model/kernel/kboComponent.h"
 
@@ -12,6 +15,12 @@ namespace {
 std::vector<const TComponent*>& kboHeldObjects() {
   static std::vector<const TComponent*> held;
   return held;
+}
+
+// What waits for the runs to let go, in the order asked.
+std::vector<std::function<void()>>& kboAfterRuns() {
+  static std::vector<std::function<void()>> waiting;
+  return waiting;
 }
 
 bool kboIsHeld(const TComponent* obj) {
@@ -39,6 +48,15 @@ void TkboRunHold::Release() {
     if (it != held.rend()) held.erase(std::next(it).base());
   }
   FHeld.clear();
+  if (held.empty())
+    for (std::function<void()>& then : std::exchange(kboAfterRuns(), {})) QTimer::singleShot(0, qApp, then);
+}
+
+void TkboRunHold::AfterRuns(std::function<void()> then) {
+  if (kboHeldObjects().empty())
+    QTimer::singleShot(0, qApp, then);
+  else
+    kboAfterRuns().push_back(std::move(then));
 }
 
 bool TkboRunHold::Held(const TComponent& obj) { return kboIsHeld(&obj); }

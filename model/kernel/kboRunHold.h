@@ -7,6 +7,7 @@
 // freeing that are not refused (a dialog's end, a host's own code).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/kernel/kboHold.h"
@@ -40,6 +41,10 @@ class TkboRunHold {
   // Whether freeing what Obj owns or holds as its objects, Obj itself kept,
   // would free a held object.
   static bool CoversContents(const TComponent& obj);
+  // Runs Then from the event loop once no run holds anything (at once when
+  // none does): a free the program was asked for that a run would refuse
+  // waits for it.
+  static void AfterRuns(std::function<void()> then);
 
  private:
   std::vector<kbo::Hold<const TComponent>> FHeld;

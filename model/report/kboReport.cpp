@@ -107,7 +107,28 @@ TkboReport::TkboReport(TComponent* owner) : TkboComponent(owner) {
   SetComponentStyle(ComponentStyle() + TkboComponentStyle{csHandlesNestedProperties});
 }
 
-TkboReport::~TkboReport() = default;
+TkboReport::~TkboReport() {
+  // The report's own parts go with its memory, not at its Free: code that
+  // held the report across script code that freed it finds it whole. They
+  // go in this order; the engine forgets the store before it goes, and the
+  // stores of drill-down tabs, which may outlive the report, forget both.
+  if (FEngine) FEngine->SetPreviewPages(nullptr);
+  FPreviewPages = nullptr;
+  FOwnPreviewPages.reset();
+  TkboCustomPreviewPages::ForgetReport(this);
+  FDataSets.reset();
+  FEngineOptions.reset();
+  FPreviewOptions.reset();
+  FPrintOptions.reset();
+  FReportOptions.reset();
+  FScriptText.reset();
+  FNoScriptText.reset();
+  FVariables.reset();
+  FEngine.reset();
+  FStyles.reset();
+  FEnabledDataSets.reset();
+  FDrawText.reset();
+}
 
 void TkboReport::AfterConstruction() {
   TkboComponent::AfterConstruction();
@@ -120,6 +141,8 @@ void TkboReport::AfterConstruction() {
 }
 
 void TkboReport::BeforeDestruction() {
+  // Free takes the report out of everything that reaches it and stops what
+  // could call it; its parts stay until its memory goes (the destructor).
   // What the script made goes first, while the report it may point into is
   // whole; its events run no script on the way.
   if (FOwnScript) FOwnScript->FreeLeftovers();
@@ -134,25 +157,6 @@ void TkboReport::BeforeDestruction() {
     SetPreview(nullptr);
   }
   TkboCustomPreview::ForgetReport(this);
-  // The parts go in this order; the engine forgets the store before it goes.
-  if (FEngine) FEngine->SetPreviewPages(nullptr);
-  FPreviewPages = nullptr;
-  FOwnPreviewPages.reset();
-  // Stores of drill-down tabs may outlive the report.
-  TkboCustomPreviewPages::ForgetReport(this);
-  FDataSets.reset();
-  FEngineOptions.reset();
-  FPreviewOptions.reset();
-  FPrintOptions.reset();
-  FReportOptions.reset();
-  FScriptText.reset();
-  FNoScriptText.reset();
-  FVariables.reset();
-  FEngine.reset();
-  FErrors.Clear();
-  FStyles.reset();
-  FSysVariables.Clear();
-  FEnabledDataSets.reset();
   // Qt may be inside them (the timer's signal, the window's button); they
   // call the report no more.
   if (FTimer) {
@@ -160,8 +164,6 @@ void TkboReport::BeforeDestruction() {
     FTimer->disconnect();
   }
   kbo::DeleteWhenQtIsDone(FTimer.release());
-  FDrawText.reset();
-  FDrillState.Clear();
   kbo::DeleteWhenQtIsDone(FProgressWindow.release());
 }
 

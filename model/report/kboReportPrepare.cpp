@@ -6,6 +6,7 @@
 #include "model/bases/kboCustomEngine.h"
 #include "model/bases/kboCustomPreviewPages.h"
 #include "model/data/kboReportDataSets.h"
+#include "model/kernel/kboRunHold.h"
 #include "model/report/kboEngineOptions.h"
 #include "model/report/kboPrintOptions.h"
 #include "model/report/kboReport.h"
@@ -86,6 +87,9 @@ bool TkboReport::CheckDataSets() {
 
 bool TkboReport::PrepareReport(bool clearLastReport) {
   CheckNotPreparing();
+  // Held from the first script code on: no way of freeing refuses the
+  // report, or what it owns, less than its engine's run does.
+  const TkboRunHold held(this);
   const kbo::TPixelAccountScope charged(FPixelAccount);
   TakeCallerNesting();
   FPreparing = true;
@@ -119,7 +123,9 @@ bool TkboReport::RunPreparation() {
     if (!PrepareScript()) return false;
     if (OnAfterScriptCompile) OnAfterScriptCompile(this);
     if (const TzqStatement* main = FScript->RootStatement(); main && main->Count() > 0) FScript->Execute();
-    if (!Terminated() && RunEngineOnce(true, false, nullptr)) {
+    // Freed meanwhile (by the program: a script is refused), it is whole
+    // but out of every tree: the run stops there.
+    if (!Terminated() && !Freed() && RunEngineOnce(true, false, nullptr)) {
       if (OnEndDoc) OnEndDoc(this);
       return true;
     }
@@ -161,7 +167,8 @@ bool TkboReport::RunOnInternalCopy() {
   } catch (...) {
     failure = std::current_exception();
   }
-  {
+  // A report freed meanwhile takes no template again.
+  if (!Freed()) {
     // The run's errors, each kept whole: the load starts with none.
     TStringList errors;
     errors.Assign(&FErrors);

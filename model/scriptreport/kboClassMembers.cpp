@@ -48,8 +48,13 @@ void CheckNotInRunOf(const TkboComponent& obj, const TkboReport* report, const c
 
 }  // namespace
 
-void CheckNotHeld(const TObject& obj, const char* what) {
+bool CheckFreeable(const TObject& obj, const char* what) {
+  if (const auto* k = kbo::As<const TkboComponent>(&obj)) {
+    CheckHeldByRun(*k, what);
+    return k->Parent() != nullptr;
+  }
   if (const auto* c = kbo::As<const TComponent>(&obj)) CheckNotCovered(*c, what);
+  return false;
 }
 
 void CheckContentsNotHeld(const TObject& obj, const char* what) {
@@ -111,10 +116,6 @@ Variant CallComponent(TObject* instance, const QString& name, TzqMethodHelper* c
   if (name == u"CLEAR") {
     CheckHeldByRun(c, "cleared");
     c.Clear();
-  }
-  if (name == u"FREE") {
-    CheckHeldByRun(c, "freed");
-    return CallObject(instance, name, caller);
   }
   if (name == u"FINDOBJECT") return zqObjectToVariant(c.FindObject(StrArg(caller, 0)));
   if (name == u"LOADFROMSTREAM") {

@@ -45,15 +45,18 @@ Variant CallOutline(TObject* instance, const QString& name, TzqMethodHelper* cal
 Variant CallFunction(const QString& name, TzqMethodHelper* caller);
 
 // ---- shared ----
-// Raises when a running engine holds Obj or what freeing it would free
-// (kboRunHold.h). What names the refused operation ("cleared", "freed" ...).
-void CheckNotHeld(const TObject& obj, const char* what);
+// Raises when freeing Obj would take what a run uses: CheckHeldByRun for a
+// report object, and for any other component what a running engine holds
+// (kboRunHold.h). The one say of the host on every way a script frees an
+// object; answers whether Obj leaves a parent when freed (a view of a
+// prepared page has no other holder). What names the refused operation.
+bool CheckFreeable(const TObject& obj, const char* what);
 // Raises when Obj is held itself, or what Obj holds is held or would free a
 // held object: a reload keeps the object and frees its contents.
 void CheckContentsNotHeld(const TObject& obj, const char* what);
-// The same, and when Obj is a report, page or band whose report's script or engine
-// runs: clearing, reloading, freeing or moving it would destroy what the run
-// uses. What names the refused operation ("cleared", "freed" ...).
+// Raises when freeing Obj would free a held object, and when Obj is a report,
+// page or band whose report's script or engine runs: clearing, reloading,
+// freeing or moving it would destroy what the run uses.
 void CheckNotInRun(const TkboComponent& obj, const char* what);
 // The same for any object of a report being prepared, and for any data set
 // while an engine runs: the run holds them where a script cannot see.

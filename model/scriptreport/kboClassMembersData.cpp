@@ -23,10 +23,6 @@ using namespace zq_iclassesrtti;
 
 Variant CallDataSet(TObject* instance, const QString& name, TzqMethodHelper* caller) {
   auto& ds = Self<TkboDataSet>(instance);
-  if (name == u"FREE") {
-    CheckHeldByRun(ds, "freed");
-    return CallObject(instance, name, caller);
-  }
   if (name == u"OPEN") ds.Open();
   if (name == u"CLOSE") ds.Close();
   if (name == u"FIRST") ds.First();

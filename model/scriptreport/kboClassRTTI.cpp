@@ -173,9 +173,7 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
                   "function Eof: Boolean", "function FieldsCount: Integer",
                   "function HasField(const fName: String): Boolean",
                   "function IsBlobField(const fName: String): Boolean", "function RecordCount: Integer",
-                  "procedure GetFieldList(List: TStrings)",
-                  // Free here too, so that a data set a run walks is kept.
-                  "procedure Free"});
+                  "procedure GetFieldList(List: TStrings)"});
     r.ReadOnly(c, "RecNo", "Integer");
     r.Indexed(c, "DisplayText", "String", "String", true);
     r.Indexed(c, "DisplayWidth", "String", "Integer", true);
@@ -185,11 +183,10 @@ void AddClasses(TzqScript* script, const TMemberRegistrar& r) {
   r.Add(TkboUserDataSet::StaticClassInfo(), "TkboDataSet");
   r.Add(TkboCustomDBDataSet::StaticClassInfo(), "TkboDataSet");
   r.Add(TkboComponent::StaticClassInfo(), "TComponent", [&](TzqClassVariable& c) {
-    // Free here too, so that a page or band of a running report is kept.
     r.Methods(c, {"procedure Clear", "function FindObject(s: String): TkboComponent",
                   "procedure LoadFromStream(Stream: TStream)",
                   "procedure SaveToStream(Stream: TStream; SaveChildren: Boolean = True)",
-                  "procedure SetBounds(ALeft, ATop, AWidth, AHeight: Extended)", "procedure Free"});
+                  "procedure SetBounds(ALeft, ATop, AWidth, AHeight: Extended)"});
     r.ReadOnly(c, "Objects", "TList");
     r.ReadOnly(c, "AllObjects", "TList");
     r.ReadWrite(c, "Parent", "TkboComponent");

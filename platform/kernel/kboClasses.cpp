@@ -170,12 +170,16 @@ void TComponent::Destroying() {
 }
 
 void TComponent::NotifyFreeNotifiers() {
+  // The link goes both ways: the partner forgets this one, and this one,
+  // which code may still hold whole after its free, forgets the partner,
+  // which would no longer tell it of its own end.
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
     FFreeNotifies.pop_back();
     auto& theirs = other->FFreeNotifies;
     theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
     other->Notification(this, opRemove);
+    Notification(other, opRemove);
   }
 }
 

@@ -3,10 +3,13 @@
 //
 // Every object's end goes through TObject::Free (a plain delete and the
 // owning pointers end in it too): BeforeDestruction runs at once, so the
-// object leaves its owner, parent and collection, references to it are
-// cleared by free notification and its script handle stops resolving. Its
-// memory goes at that moment unless code holds it; then it goes when the
-// last hold lets go. Code that keeps an object across anything that may run
+// object leaves its owner, parent and collection, references to it (and
+// its own to its partners) are cleared by free notification, what could
+// call it (a window, a timer) stops and its script handle stops resolving.
+// Its own parts (options, fonts, collections, an engine) are not touched
+// there: they go with its memory, in its destructor. Its memory goes at
+// that moment unless code holds it; then it goes, whole, when the last
+// hold lets go. Code that keeps an object across anything that may run
 // script code (an event, an expression, a native method a script calls)
 // takes a hold for that time, checks Freed() when the script code returns
 // and leaves a freed object alone: its members are still there, but it is

@@ -147,12 +147,15 @@ bool CalledUnattended(TzqMethodHelper* caller);
 // of its parent. Whatever else the host holds it keeps pointing at.
 bool LeavesItsHolder(TObject& obj);
 // The host's say before a script frees an object: raises for one the host
-// still works on (or one that would take such an object along). Installed by
-// the library that knows what its runs hold; null for none.
-using TzqReleaseCheck = void (*)(const TObject& obj, const char* what);
+// still works on (or one that would take such an object along), and
+// answers whether the object lies in a tree of the host's (a parent) that
+// it leaves when freed, as it leaves an owner. Installed by the library
+// that knows what its runs hold; null for none.
+using TzqReleaseCheck = bool (*)(const TObject& obj, const char* what);
 extern TzqReleaseCheck zqReleaseCheck;
 // The same before a script has an object take another's state (Assign),
-// which frees what the object holds but not the object itself.
-extern TzqReleaseCheck zqReloadCheck;
+// which frees what the object holds but not the object itself: raises only.
+using TzqReloadCheck = void (*)(const TObject& obj, const char* what);
+extern TzqReloadCheck zqReloadCheck;
 
 }  // namespace zq_iclassesrtti

@@ -8,7 +8,7 @@
 namespace zq_iclassesrtti {
 
 TzqReleaseCheck zqReleaseCheck = nullptr;
-TzqReleaseCheck zqReloadCheck = nullptr;
+TzqReloadCheck zqReloadCheck = nullptr;
 
 TObject& SelfObject(TObject* instance) {
   if (!instance) throw EzqObjectError(QStringLiteral("Access to a member of nil"));
@@ -42,18 +42,20 @@ bool HoldsScript(const TObject& obj, const TzqScript* script) {
   return false;
 }
 
-// Free from a script: only what the script created, or what leaves its
-// holder when freed; never the running script or what owns it.
+// Free from a script, whatever the class the call was made through (an
+// object's own, or TObject's by a cast): the host's say first, then only
+// what the script created, or what leaves its holder or the host's tree
+// when freed; never the running script or what owns it.
 void FreeFromScript(TObject* instance, const TzqScript* script) {
   if (!instance) return;
   TObject& obj = *instance;
-  if (!zqIsScriptCreated(&obj) && !LeavesItsHolder(obj))
+  const bool inHostTree = zqReleaseCheck && zqReleaseCheck(obj, "freed");
+  if (!inHostTree && !zqIsScriptCreated(&obj) && !LeavesItsHolder(obj))
     throw EzqObjectError(
         QStringLiteral("The %1 belongs to the program: a script cannot free it").arg(obj.ClassName()));
   if (HoldsScript(obj, script))
     throw EzqObjectError(
         QStringLiteral("The %1 runs the script: a script cannot free it").arg(obj.ClassName()));
-  if (zqReleaseCheck) zqReleaseCheck(obj, "freed");
   TObject::Free(&obj);
 }
 

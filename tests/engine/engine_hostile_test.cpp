@@ -175,6 +175,53 @@ TEST_F(EngineHostile, AScriptCannotFreeWhatTheEngineHoldsOutsideTheReport) {
   }
 }
 
+// A form closed to free itself (caFree) goes once the event is over, from
+// the event loop, whichever loop that is (here the script's own). One that
+// owns what the run holds (the data set it walks, a view of the report, a
+// band it prints) waits, as a script's free of it is refused, and goes once
+// the run lets go: the run prints all its records.
+TEST_F(EngineHostile, AFormClosedToFreeItselfWaitsForTheRunThatHoldsWhatItOwns) {
+  const struct {
+    const char* Name;
+    const char* Made;
+  } cases[] = {
+      {"the data set",
+       "DS2 := TkboUserDataSet.Create(F); DS2.RangeEnd := reCount; DS2.RangeEndCount := 3;"
+       " Master1.DataSet := DS2;"},
+      {"a view of the band",
+       "M := TkboMemoView.Create(F); M.Parent := Master1; M.SetBounds(0, 30, 200, 18);"
+       " M.Text := 'mine';"},
+      {"a band of the report", "B := TkboReportSummary.Create(F); B.Parent := Page1; B.Height := 20;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    QStringList notes;
+    report->AddFunction("procedure Note(Text: String)");
+    report->OnUserFunction = [&notes](const QString&, Variant& params) {
+      notes << VarArrayGet(params, {0}).AsString();
+      return Variant();
+    };
+    Build(QStringLiteral(
+              "var F: TForm; DS2: TkboUserDataSet; B: TkboReportSummary; M: TkboMemoView; n: Integer;\n"
+              "procedure FClose(Sender: TObject; var Action: TCloseAction);\n"
+              "begin\n  Action := caFree;\nend;\n"
+              "procedure FDestroy(Sender: TObject);\nbegin\n  Note('freed');\nend;\n"
+              "procedure MasterBefore(Sender: TkboComponent);\nbegin\n  n := n + 1;\n"
+              "  Note('record');\n  if n = 1 then begin F.Close; Application.ProcessMessages; end;\nend;\n"
+              "begin\n  F := TForm.Create(nil); F.OnClose := 'FClose'; F.OnDestroy := 'FDestroy';"
+              " F.Show;\n  %1\nend.")
+              .arg(QLatin1String(c.Made)));
+    master->OnBeforePrint = QStringLiteral("MasterBefore");
+    EXPECT_TRUE(report->PrepareReport()) << ErrorText();
+    EXPECT_TRUE(notes.join(u' ').startsWith(QLatin1String("record record record")))
+        << notes.join(u' ').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notes.join(u' ').toStdString(), "record record record freed");
+    report.reset();
+  }
+}
+
 TEST_F(EngineHostile, AScriptFreesItsBandOnceTheEngineLetGoOfIt) {
   // Master1 keeps its child with it, so that from its second record on a
   // new page moves a kept block, asking what the current band is; the

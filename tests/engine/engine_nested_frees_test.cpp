@@ -3,6 +3,8 @@
 // takes the preview's mouse soundly (the sanitizers watch over that) and
 // leaves the template as it was.
 #include <QFile>
+#include <string>
+#include <vector>
 
 #include "barcode/kboBarcodeInit.h"
 #include "model/report/kboSubreport.h"
@@ -59,12 +61,59 @@ QString MouseEnterTemplate(const char* body) {
 }
 
 struct TRow {
-  const char* Name;
+  std::string Name;
   QString Xml;
   const char* Error;  // empty: the run succeeds
   int MinPages;
   int MinViews = 0;  // on the first page, under the mouse
+  bool Unattended = false;
 };
+
+// A report the script makes (R, owned by O) whose own main block runs
+// Route while its ShowReport prepares it; Route names it Report. R is made
+// and shown in the main block, or in Title1's OnBeforePrint.
+struct TSelfFree {
+  const char* Name;
+  const char* Route;
+  const char* Error;
+};
+const TSelfFree kSelfFrees[] = {
+    {"Free", "Report.Free", "TkboReport cannot be freed while its report runs"},
+    {"TObjectCast", "TObject(Report).Free", "TkboReport cannot be freed while its report runs"},
+    {"TComponentCast", "TComponent(Report).Free", "TkboReport cannot be freed while its report runs"},
+    {"OwnersFree", "Report.Owner.Free", "TComponent cannot be freed while its report runs"},
+    {"Assign", "Report.Assign(TkboReport.Create(nil))",
+     "TkboReport cannot be reloaded while its report runs"},
+    {"Reload", "S := TMemoryStream.Create; Report.SaveToStream(S); S.Position := 0; Report.LoadFromStream(S)",
+     "TkboReport cannot be reloaded while its report runs"},
+};
+
+std::vector<TRow> SelfFreeRows() {
+  std::vector<TRow> rows;
+  for (const bool inBand : {false, true})
+    for (const bool copy : {true, false})
+      for (const TSelfFree& c : kSelfFrees) {
+        const QString show =
+            QStringLiteral(
+                "  O := TComponent.Create(nil); R := TkboReport.Create(O);\n"
+                "  P := TkboReportPage.Create(R); B := TkboReportTitle.Create(P); B.Height := 20;\n"
+                "  R.EngineOptions.DestroyForms := %1;\n"
+                "  R.ScriptText.Text := 'var S: TMemoryStream; begin %2; end.';\n  R.ShowReport;\n")
+                .arg(QLatin1String(copy ? "True" : "False"), QLatin1String(c.Route));
+        const QString script =
+            QStringLiteral(
+                "var O: TComponent; R: TkboReport; P: TkboReportPage; B: TkboReportTitle;\n"
+                "procedure TitleBefore(Sender: TkboComponent);\nbegin\n%1end;\nbegin\n%2end.")
+                .arg(inBand ? show : QString(), inBand ? QString() : show);
+        rows.push_back({std::string("AReportItMadeFreesItselfIn") + (inBand ? "ABandEvent" : "ItsMainBlock") +
+                            (copy ? "" : "WithoutACopy") + "_" + c.Name,
+                        Template(script.toUtf8().constData(), "",
+                                 "<TkboReportTitle Name=\"Title1\" Height=\"40\" Left=\"0\" Top=\"20\" "
+                                 "Width=\"700\" OnBeforePrint=\"TitleBefore\"/>"),
+                        c.Error, 0, 0, true});
+      }
+  return rows;
+}
 
 class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterface<int> {
  public:
@@ -73,7 +122,7 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
   static void TearDownTestSuite() { kbo::DoneBarcode(); }
 
   static std::vector<TRow> Rows() {
-    return {
+    std::vector<TRow> rows{
         {"AHeadersChildIsFreedWhileANewColumnReprintsIt",
          Template("var c: TkboChild; n: Integer;\n"
                   "procedure ChildBefore(Sender: TkboComponent);\nbegin\n  n := n + 1;\n"
@@ -184,6 +233,10 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
                             "  c.Free;"),
          "", 1, 1},
     };
+    // A report a script made, freed by its own main block through each
+    // route while it is prepared: refused alike.
+    for (TRow& row : SelfFreeRows()) rows.push_back(std::move(row));
+    return rows;
   }
 
   void Load(const QString& xml) {
@@ -202,6 +255,7 @@ class EngineNestedFrees : public EngineTest, public ::testing::WithParamInterfac
 TEST_P(EngineNestedFrees, PreparesSoundlyAndLeavesTheTemplateAsItWas) {
   const TRow row = Rows()[size_t(GetParam())];
   Load(row.Xml);
+  report->EngineOptions()->SetUnattended(row.Unattended);
   const QStringList before = Shape();
   const bool done = report->PrepareReport();
   const std::string errors = report->Errors().Text().toStdString();
@@ -224,7 +278,7 @@ TEST_P(EngineNestedFrees, PreparesSoundlyAndLeavesTheTemplateAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Templates, EngineNestedFrees,
                          ::testing::Range(0, int(EngineNestedFrees::Rows().size())),
                          [](const ::testing::TestParamInfo<int>& row) {
-                           return std::string(EngineNestedFrees::Rows()[size_t(row.param)].Name);
+                           return EngineNestedFrees::Rows()[size_t(row.param)].Name;
                          });
 
 // A page that a subreport prints is printed as a subreport's page, whether
