@@ -94,6 +94,26 @@ TEST_F(PreviewPagesCommands, SettingsForTheCurrentPageChangeItAlone) {
   EXPECT_EQ(PagesNow(), expected);
 }
 
+// A page's settings given to all pages as they stand: the pages that had
+// others take them, and only then have the pages changed.
+TEST_F(PreviewPagesCommands, APagesSettingsForAllPagesChangeThePagesThatDiffer) {
+  for (const char* file : {"mixed_paper.kbv", "whole_pages.kbv"}) {
+    SCOPED_TRACE(file);
+    P->LoadFromFile(SampleKbv(file));
+    const std::vector<PageState> before = PagesNow();
+    kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) {
+      d.ApplyToAllRB->click();
+      d.OKB->click();
+    });
+    P->PageSetupDlg();
+    std::vector<PageState> expected;
+    for (const PageState& page : before)
+      expected.push_back({before[0].Width, before[0].Height, before[0].Size, page.Objects});
+    EXPECT_EQ(PagesNow(), expected);
+    EXPECT_EQ(P->Modified(), expected != before);
+  }
+}
+
 TEST_F(PreviewPagesCommands, ACancelledPageSetupChangesNothing) {
   P->LoadFromFile(SampleKbv("whole_pages.kbv"));
   const std::vector<PageState> before = PagesNow();
@@ -341,6 +361,16 @@ TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
       {"page settings, OK with nothing changed",
        [this] {
          kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) { d.OKB->click(); });
+         P->PageSetupDlg();
+       },
+       false},
+      // The pages have these settings already.
+      {"page settings, OK for all pages with nothing changed",
+       [this] {
+         kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) {
+           d.ApplyToAllRB->click();
+           d.OKB->click();
+         });
          P->PageSetupDlg();
        },
        false},
