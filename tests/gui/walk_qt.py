@@ -520,6 +520,60 @@ def start_with_more_files(walk):
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 
+# What repeated_damage.kbv spoils, as the status line tells it once every
+# page was shown.
+DAMAGE = [
+    "Pages 2, 7: The picture Picture1 is not shown: The picture of 10000 x 10000 pixels has more than the 40 million a picture may have",
+    'Pages 4, 5: Memo1 is shown without its Left "twelve", which cannot be read',
+    'Pages 4, 9: An object of the page is of no kind this program knows ("TkboNoSuchView"); the page is shown without it',
+    "Page 8: The file lacks the template page the page is built on; it shows as a blank sheet",
+]
+
+
+def damaged_pages(walk):
+    """A file whose damage repeats on other pages: once every page was shown
+    the status line names each reason with all its pages; it stays when the
+    mouse goes over a page, and the mouse over the status line shows the
+    whole text, a reason a line."""
+    v = Viewer(walk)
+    report = os.path.join(walk.opts.data, "tests", "data", "kbv", "repeated_damage.kbv")
+
+    def tool_tip():
+        """The text of the tool tip the program shows, None without one."""
+        for app in walk.apps():
+            for i in range(app.childCount):
+                top = app.getChildAtIndex(i)
+                if top is not None and top.getRoleName() == "tool tip":
+                    return top.name or ""
+        return None
+
+    def every_page():
+        v.start(report)
+        v.wait_panel(0, "Page 1 of 10")
+        for page in range(2, 11):
+            v.press("Next")
+            v.wait_panel(0, f"Page {page} of 10")
+        v.wait_panel(1, "; ".join(DAMAGE))
+
+    def whole_text():
+        # The mouse over the page clears the messages of the moment, then it
+        # goes over the status line: its tool tip comes once the window has
+        # handled every move before.
+        x, y, w, h = walk.geometry(v.wid)
+        for dx in (0, 20, 40):
+            walk.move(x + w // 2 + dx, y + h // 2)
+        px, py = v.center(v.panels[1])
+        walk.move(px, py)
+        walk.move(px + 5, py)
+        wait_until(lambda: tool_tip() is not None or v.panel(1) != "; ".join(DAMAGE), "the status line's tool tip")
+        expect(v.panel(1) == "; ".join(DAMAGE), f'status panel 1 reads "{v.panel(1)}" after the mouse went over the page')
+        wait_until(lambda: tool_tip() == "\n".join(DAMAGE), f"the tool tip to hold the whole text (it is {tool_tip()!r})")
+
+    walk.step("repeated_damage.kbv: every page shown, the status line names each reason with its pages", every_page)
+    walk.step("the mouse over a page leaves the status line, over it shows the whole text", whole_text)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
 def settings_unchanged_for_all_pages(walk):
     """Page Settings with only "Apply to all pages" chosen, on pages that all
     have these settings: OK changes nothing, and the window closes without
@@ -568,6 +622,7 @@ def steps(walk):
     start_up(walk)
     walk_the_sample(walk)
     settings_unchanged_for_all_pages(walk)
+    damaged_pages(walk)
     outline_menu(walk)
     restart_keeps_layout(walk)
 
