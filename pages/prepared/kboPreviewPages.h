@@ -123,6 +123,11 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // temporary file. Handles that callers hold stay valid.
   void ClearCache();
 
+  // ---- Pictures of the source pages (kboPreviewPagesPictures.cpp)
+  // View (a copy of the source picture view Source) takes the picture that
+  // the first page showing Source with one gives it; none when no page does.
+  void LoadSourcePicture(const TkboPictureView* source, TkboPictureView* view);
+
   // ---- State
   TkboXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
   TkboXMLItem* PagesItem() const { return FPagesItem; }
@@ -235,6 +240,10 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   void StoreObject(TkboComponent* obj, TkboXMLItem* parent, bool wholeObjects);
   QByteArray ObjectText(TkboComponent* obj, bool wholeObjects) const;
   void UnloadWrittenPages();
+
+  // The picture index that page Index gives an object of one of the short
+  // names Keys; 0 when none.
+  int SourceImageIndex(int index, const QSet<QByteArray>& keys);
 
   // ---- Building pages
   TkboReportPage* BuildPage(TkboXMLItem* item, TkboXMLSerializer& serializer);

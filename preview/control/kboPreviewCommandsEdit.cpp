@@ -1,6 +1,7 @@
 // The preview control's commands that change pages: the page settings of the
 // current page or of all pages, and editing a page or the template in the
 // designer, which the program may withhold from every window.
+#include "model/objects/kboPictureView.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
@@ -54,6 +55,19 @@ TkboReportPage* CopyPage(TkboReportPage* source, TkboReport* report, bool ownFon
   copy->SetParent(report);
   if (copy->Name().isEmpty()) copy->CreateUniqueName();
   return copy.release();
+}
+
+// The copy's picture views that show a picture of the template's own (not
+// a data field's or a file's, which change from page to page) take it from
+// the pages that show it: the store's source pages keep none.
+void TakePictures(TkboPreviewPages& store, TkboReportPage& source, TkboReportPage& copy) {
+  for (TkboComponent* obj : source.AllObjects()) {
+    const auto* picture = kbo::As<TkboPictureView>(obj);
+    if (!picture || !picture->DataField().isEmpty() || !picture->FileLink().isEmpty()) continue;
+    if (auto* into = kbo::As<TkboPictureView>(copy.FindObject(picture->Name()));
+        into && into->Picture()->Empty())
+      store.LoadSourcePicture(picture, into);
+  }
 }
 
 }  // namespace
@@ -216,6 +230,6 @@ void TkboPreview::EditTemplate() {
   // The designer frees the pages of its report on New, Open and every undo:
   // it designs copies, and the store's source pages are never touched.
   for (const kbo::Owned<TkboReportPage>& source : store->SourcePages())
-    CopyPage(source.get(), report.get(), true);
+    TakePictures(*store, *source, *CopyPage(source.get(), report.get(), true));
   report->DesignReport(true, false);
 }

@@ -12,6 +12,7 @@
 
 #include "model/bases/kboCustomExportFilter.h"
 #include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
@@ -321,6 +322,35 @@ TEST_F(PreviewPagesCommands, EditAndShowTemplateHandThePagesOverWithTheirNames) 
   names.clear();
   P->Edit();
   EXPECT_EQ(names, QStringList{"Invoice"});
+}
+
+// The store's source pages keep no pictures; the template the designer is
+// shown has the picture the pages show.
+TEST_F(PreviewPagesCommands, ShowTemplateShowsThePicturesOfThePages) {
+  static QStringList shown;
+  kboDesignerClass = [](QWidget* owner, TkboReport* report, bool preview) -> TkboCustomDesigner* {
+    auto* designer = new TTestDesigner(owner, report, preview);
+    designer->OnShown = [report](TTestDesigner& d) {
+      for (TkboComponent* obj : report->AllObjects())
+        if (auto* picture = kbo::As<TkboPictureView>(obj); picture && picture->Picture()->Graphic())
+          shown << QStringLiteral("%1 %2x%3")
+                       .arg(picture->Name())
+                       .arg(picture->Picture()->Width())
+                       .arg(picture->Picture()->Height());
+      QTimer::singleShot(0, &d, [&d] { d.close(); });
+    };
+    return designer;
+  };
+  const kbo::ScopeGuard uninstall([] { kboDesignerClass = nullptr; });
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  shown.clear();
+  P->EditTemplate();
+  EXPECT_EQ(shown, QStringList{"Logo 24x12"});
+  for (TkboComponent* obj : Store()->SourcePages()[0]->AllObjects()) {
+    if (auto* picture = kbo::As<TkboPictureView>(obj)) {
+      EXPECT_TRUE(picture->Picture()->Empty()) << "lent, not changed";
+    }
+  }
 }
 
 // What the window's close question rests on: the pages count as changed
