@@ -99,8 +99,9 @@ TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* p
   }
   TkboComponent* obj = nullptr;
   {
-    serializer.OnValueError = [&](TPersistent* read, QByteArrayView attribute, const QString& value) {
-      AddError(UnreadValueText(source ? source->Name() : QString(), read, attribute, value));
+    serializer.OnValueError = [this, name = source ? source->Name() : QString()](
+                                  TPersistent* read, QByteArrayView attribute, const QString& value) {
+      AddError(UnreadValueText(name, read, attribute, value));
     };
     const kbo::ScopeGuard unhook([&serializer] { serializer.OnValueError = nullptr; });
     try {
