@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "model/bases/kboPageDamage.h"
 #include "platform/kernel/kboClasses.h"
 #include "platform/ui/kboCursors.h"
 
@@ -141,6 +142,10 @@ class TkboCustomPreviewPages : public TObject {
   // The page at which the engine last restarted page numbering.
   int FirstPage() const { return FFirstPage; }
   void SetFirstPage(int value) { FFirstPage = value; }
+  // What spoils the pages: the store notes what it meets building and
+  // drawing them, their viewers what fails when they ask for them. It holds
+  // until the pages change.
+  TkboPageDamage& PageDamage() { return FPageDamage; }
 
  private:
   TkboReport* FReport;
@@ -150,6 +155,7 @@ class TkboCustomPreviewPages : public TObject {
   int FCurPage = 0;
   int FCurPreviewPage = 0;
   int FFirstPage = 0;
+  TkboPageDamage FPageDamage;
 };
 
 // Makes the prepared pages of a report; installed by the pages layer's

@@ -87,6 +87,10 @@ class TkboMessageTextForm {
   virtual ~TkboMessageTextForm() = default;
   // Shows Text in the status bar and lets pending events run.
   virtual void SetMessageText(const QString& text, bool flag) = 0;
+  // Text that stays in the status bar (what spoils the pages shown): the
+  // messages of the moment stand over it, and it shows again once they
+  // are cleared.
+  virtual void SetStandingText(const QString& text) { SetMessageText(text, false); }
 };
 
 class TkboReport : public TkboComponent {

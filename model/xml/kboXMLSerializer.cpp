@@ -327,7 +327,10 @@ void TkboXMLSerializer::XMLToObj(QByteArrayView text, TPersistent* obj) {
       const QString error =
           WhereIs(obj) + u'.' + QString::fromUtf8(attr.Name) + QStringLiteral(": ") + e.Message();
       if (RefuseUnreadValues) throw EConvertError(error);
-      AddError(error);
+      if (OnValueError)
+        OnValueError(obj, attr.Name, Decoded(attr.Value));
+      else
+        AddError(error);
     }
   }
 }

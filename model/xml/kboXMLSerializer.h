@@ -103,6 +103,11 @@ class TkboXMLSerializer {
   // attribute, rather than being listed in Errors and skipped: a read that
   // must be whole or nothing, so that no save replaces what was not read.
   bool RefuseUnreadValues = false;
+  // Told, in place of a line in Errors, of each value that cannot be read
+  // and is skipped: the object, the attribute as the text names it and its
+  // value, unescaped. A reader that knows what it reads says so in its own
+  // words.
+  std::function<void(TPersistent* obj, QByteArrayView attribute, const QString& value)> OnValueError;
   bool AncestorOnly = false;
   TkboGetAncestorEvent OnGetAncestor;
   TkboGetCustomDataEvent OnGetCustomData;

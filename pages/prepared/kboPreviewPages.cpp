@@ -130,8 +130,9 @@ bool TkboPreviewPages::InFinalPassOfDoublePass() const {
   return Engine() && Engine()->FinalPass() && Report() && Report()->EngineOptions()->DoublePass();
 }
 
-void TkboPreviewPages::AddError(const QString& message) const {
+void TkboPreviewPages::AddError(const QString& message) {
   if (Report()) Report()->Errors().Add(message);
+  if (FPageInHand >= 0) PageDamage().Add(FPageInHand, message);
 }
 
 // ---- Pages
@@ -140,6 +141,7 @@ int TkboPreviewPages::Count() { return FindPagesItem()->Count(); }
 
 void TkboPreviewPages::ForgetItems() {
   FPageCache.clear();
+  PageDamage().Clear();
   FLastObjectOver.reset();
   FUnchangedItems.clear();
   static_cast<TkboOutline*>(Outline())->ResetLevel();

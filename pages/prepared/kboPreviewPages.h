@@ -16,6 +16,7 @@
 #include <list>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/bases/kboCustomPreviewPages.h"
@@ -122,6 +123,11 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // temporary file. Handles that callers hold stay valid.
   void ClearCache();
 
+  // ---- Pictures of the source pages (kboPreviewPagesPictures.cpp)
+  // View (a copy of the source picture view Source) takes the picture that
+  // the first page showing Source with one gives it; none when no page does.
+  void LoadSourcePicture(const TkboPictureView* source, TkboPictureView* view);
+
   // ---- State
   TkboXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
   TkboXMLItem* PagesItem() const { return FPagesItem; }
@@ -190,6 +196,8 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   // Moves the item's children to the temporary file and empties it.
   void UnloadPageItem(TkboXMLItem* item);
   void FreePageItem(TkboXMLItem* item);
+  // The pages changed: what was built of them and what spoiled them go.
+  void ForgetBuiltPages();
   // A bound of an object item; absent or not a number, the source object's.
   double ItemBound(const TkboXMLItem* item, QByteArrayView name,
                    double (TkboComponent::*sourceValue)() const) const;
@@ -201,7 +209,23 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   int SourcePageIndex(TkboReportPage* templatePage) const;
   // Logical page numbers stay as the first pass left them.
   bool InFinalPassOfDoublePass() const;
-  void AddError(const QString& message) const;
+  // Goes to the report's errors, and spoils the page in hand.
+  void AddError(const QString& message);
+  // The page whose build or draw is under way, for its life: what goes
+  // wrong meanwhile spoils it.
+  class TPageInHand {
+   public:
+    TPageInHand(TkboPreviewPages& pages, int index)
+        : FPages(pages), FOuter(std::exchange(pages.FPageInHand, index)) {}
+    ~TPageInHand() { FPages.FPageInHand = FOuter; }
+    TPageInHand(const TPageInHand&) = delete;
+    TPageInHand& operator=(const TPageInHand&) = delete;
+
+   private:
+    TkboPreviewPages& FPages;
+    int FOuter;
+  };
+  int FPageInHand = -1;
 
   // ---- Source objects
   // Obj's values into Copy, and copies of its descendants that previews
@@ -216,6 +240,10 @@ class TkboPreviewPages : public TkboCustomPreviewPages {
   void StoreObject(TkboComponent* obj, TkboXMLItem* parent, bool wholeObjects);
   QByteArray ObjectText(TkboComponent* obj, bool wholeObjects) const;
   void UnloadWrittenPages();
+
+  // The picture index that page Index gives an object of one of the short
+  // names Keys; 0 when none.
+  int SourceImageIndex(int index, const QSet<QByteArray>& keys);
 
   // ---- Building pages
   TkboReportPage* BuildPage(TkboXMLItem* item, TkboXMLSerializer& serializer);

@@ -45,6 +45,21 @@ QString MissingObjectText(const QString& path, const QString& key) {
   return QStringLiteral("The object \"%1\" is missing from the file; the page is shown without it").arg(name);
 }
 
+// What the user is told of a value the file gives an object that cannot be
+// read: the object by its name in the template (else Obj's), the property
+// when the file names one, and the value, cut short.
+QString UnreadValueText(QString name, TPersistent* obj, QByteArrayView attribute, const QString& value) {
+  if (name.isEmpty())
+    if (auto* comp = kbo::As<TkboComponent>(obj)) name = comp->Name();
+  constexpr qsizetype kShownValue = 40;
+  const QString shown = value.size() > kShownValue ? value.left(kShownValue) + QChar(0x2026) : value;
+  const QString what = obj->ClassType().FindPropertyUtf8(attribute)
+                           ? QStringLiteral("its %1 \"%2\"").arg(QString::fromUtf8(attribute), shown)
+                           : QStringLiteral("the value \"%1\"").arg(shown);
+  return QStringLiteral("%1 is shown without %2, which cannot be read")
+      .arg(name.isEmpty() ? QStringLiteral("An object of the page") : name, what);
+}
+
 }  // namespace
 
 // ---- Building
@@ -77,20 +92,30 @@ TkboComponent* TkboPreviewPages::BuildObject(TkboXMLItem* item, TkboComponent* p
     return nullptr;
   }
   if (!CanStandOnPage(*cls)) {
-    AddError(QStringLiteral("An object of class %1 cannot stand on a page").arg(cls->Name()));
+    AddError(QStringLiteral("An object of the page is of a kind that cannot stand on a page (\"%1\"); the "
+                            "page is shown without it")
+                 .arg(cls->Name()));
     return nullptr;
   }
   TkboComponent* obj = nullptr;
-  try {
-    obj = serializer.ReadComponentStr(parent, text, true);
-  } catch (const Exception& e) {
-    AddError(e.Message());
-    return nullptr;
+  {
+    serializer.OnValueError = [this, name = source ? source->Name() : QString()](
+                                  TPersistent* read, QByteArrayView attribute, const QString& value) {
+      AddError(UnreadValueText(name, read, attribute, value));
+    };
+    const kbo::ScopeGuard unhook([&serializer] { serializer.OnValueError = nullptr; });
+    try {
+      obj = serializer.ReadComponentStr(parent, text, true);
+    } catch (const Exception& e) {
+      AddError(QStringLiteral("An object of the page cannot be read (%1); the page is shown without it")
+                   .arg(e.Message()));
+      return nullptr;
+    }
   }
   if (source) obj->SetName(source->Name());
   if (auto* picture = kbo::As<TkboPictureView>(obj); picture && picture->Picture()->Empty())
     if (const QString error = FPictureCache->GetPicture(picture); !error.isEmpty())
-      AddError(QStringLiteral("%1: %2").arg(obj->Name(), error));
+      AddError(QStringLiteral("The picture %1 is not shown: %2").arg(obj->Name(), error));
   if (auto* memo = kbo::As<TkboMemoView>(obj)) memo->ApplyPreviewHighlight();
   return obj;
 }
@@ -112,13 +137,13 @@ TkboReportPage* TkboPreviewPages::BuildPage(TkboXMLItem* item, TkboXMLSerializer
     page.reset(kbo::As<TkboReportPage>(read));
     if (!page) {
       TObject::Free(read);
-      throw EkboPreviewPagesError(QStringLiteral("The page item holds no page"));
+      throw EkboPreviewPagesError(QStringLiteral("The file holds no page here; it shows as a blank sheet"));
     }
   } else {
     TkboReportPage* source = SourcePageOf(item);
     if (!source)
       throw EkboPreviewPagesError(
-          QStringLiteral("The page item %1 names no source page").arg(QString::fromUtf8(item->Name())));
+          QStringLiteral("The file lacks the template page the page is built on; it shows as a blank sheet"));
     page = PageLike(source);
   }
   BuildObjects(item, page.get(), !whole, serializer);
@@ -136,6 +161,7 @@ kbo::Owned<TkboReportPage> TkboPreviewPages::PageLike(TkboReportPage* source) {
 
 TkboPageHandle TkboPreviewPages::GetPage(int index) {
   if (index < 0 || index >= Count()) return nullptr;
+  const TPageInHand hand(*this, index);
   // While the engine runs, pages change under the cache.
   if (!Engine() || !Engine()->Running()) {
     for (auto it = FPageCache.begin(); it != FPageCache.end(); ++it)
@@ -157,8 +183,12 @@ TkboPageHandle TkboPreviewPages::GetPage(int index) {
       if (deferred) FXMLDoc->ReleaseItem(item);
     });
     page = TkboPageHandle(BuildPage(item, serializer), [](TkboReportPage* p) { TObject::Free(p); });
+  } catch (const EkboPreviewPagesError& e) {
+    AddError(e.Message());
+    return nullptr;
   } catch (const Exception& e) {
-    AddError(QStringLiteral("Page %1 cannot be built: %2").arg(index + 1).arg(e.Message()));
+    AddError(QStringLiteral("The page cannot be read from the file (%1); it shows as a blank sheet")
+                 .arg(e.Message()));
     return nullptr;
   }
   for (int i = 0; i < serializer.Errors().Count(); ++i) AddError(serializer.Errors().Strings(i));

@@ -33,6 +33,7 @@ void TkboPreviewPages::DrawPage(int index, TCanvas* canvas, double scaleX, doubl
   // The slice asked for is this draw's only.
   const int firstView = std::exchange(DrawSlice.FirstView, 0);
   DrawSlice.StoppedAt = -1;
+  const TPageInHand hand(*this, index);
   const TkboPageHandle handle = GetPage(index);
   if (!handle) return;
   TkboReportPage& page = *handle;

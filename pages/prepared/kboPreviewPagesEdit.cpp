@@ -131,15 +131,21 @@ void TkboPreviewPages::ClearFirstPassPages() {
   ResetLogicalPageNumber();
   SetCurPage(FFirstPageIndex);
   FAllocatedSize = 0;
+  PageDamage().Clear();
 }
 
 // ---- Editing
+
+void TkboPreviewPages::ForgetBuiltPages() {
+  ClearCache();
+  PageDamage().Clear();
+}
 
 void TkboPreviewPages::AddEmptyPage(int index) {
   TkboXMLItem* pages = FindPagesItem();
   if (index < 0 || index >= pages->Count()) return;
   // The cached pages go while their indexes still name their items.
-  ClearCache();
+  ForgetBuiltPages();
   auto* item = new TkboXMLItem;
   item->SetName(pages->Items(index)->Name());
   pages->InsertItem(index, item);
@@ -148,7 +154,7 @@ void TkboPreviewPages::AddEmptyPage(int index) {
 void TkboPreviewPages::DeletePage(int index) {
   TkboXMLItem* pages = FindPagesItem();
   if (pages->Count() < 2 || index < 0 || index >= pages->Count()) return;
-  ClearCache();
+  ForgetBuiltPages();
   FreePageItem(pages->Items(index));
 }
 
@@ -161,7 +167,7 @@ void TkboPreviewPages::ModifyPage(int index, TkboReportPage* page) {
   item->Clear();
   TkboXMLSerializer serializer(nullptr);
   serializer.WriteRootComponent(page, true, item);
-  ClearCache();
+  ForgetBuiltPages();
 }
 
 void TkboPreviewPages::CopyOutline(TkboCustomOutline* from, int pageOffset) {

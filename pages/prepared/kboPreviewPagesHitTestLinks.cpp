@@ -165,8 +165,8 @@ void TkboPreviewPages::OpenDetailReport(TkboHyperlink* link, TkboCustomPreview* 
   link->AssignVariables(*detail->Variables());
   // The link's view may go with what the run does.
   const QString value = link->Value(), caption = link->TabCaption();
-  detail->PrepareReport(true);
-  if (!preview) return;
+  // A run that failed has told why; it shows nothing.
+  if (!detail->PrepareReport(true) || !preview) return;
   TkboReport* shown = detail.get();
   preview->AddPreviewTab(shown, value, caption, true, QString(), std::move(detail), nullptr);
 }

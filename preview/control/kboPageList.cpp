@@ -31,6 +31,7 @@ int ClampCoord(int64_t value) { return int(std::clamp<int64_t>(value, -kMaxCoord
 void TkboPageList::Clear() {
   FItems.clear();
   FMaxWidth = 0;
+  FBottom = 0;
 }
 
 void TkboPageList::AddPage(double width, double height, double zoom) {
@@ -68,6 +69,8 @@ void TkboPageList::CalcBounds(int clientWidth) {
     y += rowHeight + kGap;
   }
   FMaxWidth = ClampCoord(maxWidth);
+  // The foot of the last row's tallest page, not of its last page.
+  FBottom = FItems.empty() ? 0 : ClampCoord(y - kGap);
 }
 
 int TkboPageList::FindPage(int y, int x) const {
@@ -106,7 +109,5 @@ TRect TkboPageList::GetPageBounds(int index, int clientWidth, double zoom) const
 }
 
 QPoint TkboPageList::GetMaxBounds() const {
-  if (FItems.empty()) return QPoint(0, 0);
-  const TkboPageItem& last = FItems.back();
-  return QPoint(FMaxWidth, last.Y + last.Height);
+  return FItems.empty() ? QPoint(0, 0) : QPoint(FMaxWidth, FBottom);
 }

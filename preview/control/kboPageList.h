@@ -39,10 +39,12 @@ class TkboPageList {
   // The rectangle of page Index (right and bottom outside); for an index
   // outside the list, an A4 sheet at Zoom centred in CW.
   TRect GetPageBounds(int index, int clientWidth, double zoom) const;
-  // (MaxWidth, bottom of the last page); (0, 0) without pages.
+  // (MaxWidth, bottom of the lowest page of the last layout); (0, 0)
+  // without pages.
   QPoint GetMaxBounds() const;
 
  private:
   std::vector<TkboPageItem> FItems;
   int FMaxWidth = 0;
+  int FBottom = 0;
 };

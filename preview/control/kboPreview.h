@@ -194,8 +194,9 @@ class TkboPreview : public TkboCustomPreview {
   // The page settings dialog on the current page; its result goes to that
   // page or to every page.
   void PageSetupDlg();
-  // The paper and margins of Page go to every page of the report.
-  void ApplyPageSettingsToReport(TkboReportPage* page);
+  // The paper and margins of Page go to every page of the report; false
+  // when every page had them already.
+  bool ApplyPageSettingsToReport(TkboReportPage* page);
   // The current page, or the template of the pages, in the designer.
   void Edit();
   void EditTemplate();
@@ -315,7 +316,9 @@ class TkboPreview : public TkboCustomPreview {
   void LoadWith(const std::function<bool(TkboCustomPreviewPages*)>& load);
   // Settings of Page onto every page of a report that has only prepared
   // pages: the pages they were built from and the pages stored whole.
-  void ApplyPageSettingsToPreparedPages(TkboReportPage* page);
+  // Edited: the dialog changed Page itself, which is then stored in any
+  // case. False when nothing changed.
+  bool ApplyPageSettingsToPreparedPages(TkboReportPage* page, bool edited);
   // The window's buttons follow a changed page count.
   void PageCountChanged();
   // Clear without telling the window, for a run that starts.

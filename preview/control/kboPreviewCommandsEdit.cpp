@@ -1,6 +1,7 @@
 // The preview control's commands that change pages: the page settings of the
 // current page or of all pages, and editing a page or the template in the
 // designer, which the program may withhold from every window.
+#include "model/objects/kboPictureView.h"
 #include "model/objects/kboView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboPage.h"
@@ -18,6 +19,13 @@ namespace {
 TkboPreviewButtons& kboWithheldPreviewButtons() {
   static TkboPreviewButtons withheld;
   return withheld;
+}
+
+bool SamePageSettings(const TkboReportPage* a, const TkboReportPage* b) {
+  return a->Orientation() == b->Orientation() && a->PaperWidth() == b->PaperWidth() &&
+         a->PaperHeight() == b->PaperHeight() && a->PaperSize() == b->PaperSize() &&
+         a->LeftMargin == b->LeftMargin && a->RightMargin == b->RightMargin && a->TopMargin == b->TopMargin &&
+         a->BottomMargin == b->BottomMargin;
 }
 
 // The paper and margins of From onto To, the paper through its writers in
@@ -49,6 +57,19 @@ TkboReportPage* CopyPage(TkboReportPage* source, TkboReport* report, bool ownFon
   return copy.release();
 }
 
+// The copy's picture views that show a picture of the template's own (not
+// a data field's or a file's, which change from page to page) take it from
+// the pages that show it: the store's source pages keep none.
+void TakePictures(TkboPreviewPages& store, TkboReportPage& source, TkboReportPage& copy) {
+  for (TkboComponent* obj : source.AllObjects()) {
+    const auto* picture = kbo::As<TkboPictureView>(obj);
+    if (!picture || !picture->DataField().isEmpty() || !picture->FileLink().isEmpty()) continue;
+    if (auto* into = kbo::As<TkboPictureView>(copy.FindObject(picture->Name()));
+        into && into->Picture()->Empty())
+      store.LoadSourcePicture(picture, into);
+  }
+}
+
 }  // namespace
 
 void TkboPreview::PageSetupDlg() {
@@ -60,46 +81,61 @@ void TkboPreview::PageSetupDlg() {
   TkboPageSettingsForm form;
   form.Page = page;
   form.Report = Report();
-  if (Dialogs().ShowModal(form) != mrOk || !form.Changed()) return;
+  if (Dialogs().ShowModal(form) != mrOk) return;
+  const bool edited = form.FieldsChanged();
   if (!form.GetApplyToAll()) {
+    if (!edited) return;
     Lock();
     const kbo::ScopeGuard unlock([this] { Unlock(); });
     pages->ModifyPage(FPageNo - 1, page.get());
     FModified = true;
     return;
   }
-  // Preparing a report of prepared pages only would empty it: their pages
-  // take the settings themselves.
+  // The report is prepared again only when its pages take other settings;
+  // pages changed one by one since take them all the same.
   TkboReport* report = Report();
-  if (!report || !HasReportPages(report)) {
-    ApplyPageSettingsToPreparedPages(page.get());
+  if (report && HasReportPages(report) && ApplyPageSettingsToReport(page.get())) {
+    // The prepared pages are replaced, not added to.
+    report->PrepareReport(true);
     FModified = true;
     return;
   }
-  // The prepared pages are replaced, not added to.
-  ApplyPageSettingsToReport(page.get());
-  report->PrepareReport(true);
-  FModified = true;
+  // Preparing a report of prepared pages only would empty it: their pages
+  // take the settings themselves.
+  if (ApplyPageSettingsToPreparedPages(page.get(), edited)) FModified = true;
 }
 
-void TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {
+bool TkboPreview::ApplyPageSettingsToReport(TkboReportPage* page) {
   TkboReport* report = Report();
-  if (!report) return;
-  for (int i = 0; i < report->PagesCount(); ++i)
-    if (auto* reportPage = kbo::As<TkboReportPage>(report->Pages(i))) CopyPageSettings(page, reportPage);
+  if (!report) return false;
+  bool changed = false;
+  for (int i = 0; i < report->PagesCount(); ++i) {
+    auto* reportPage = kbo::As<TkboReportPage>(report->Pages(i));
+    if (!reportPage || SamePageSettings(page, reportPage)) continue;
+    CopyPageSettings(page, reportPage);
+    changed = true;
+  }
+  return changed;
 }
 
-void TkboPreview::ApplyPageSettingsToPreparedPages(TkboReportPage* page) {
+bool TkboPreview::ApplyPageSettingsToPreparedPages(TkboReportPage* page, bool edited) {
   TkboCustomPreviewPages* pages = PreviewPages();
   Lock();
   const kbo::ScopeGuard unlock([this] { Unlock(); });
+  bool changed = false;
   // Pages built from a source page follow it; the others are stored whole
-  // and are written again one by one.
+  // and are written again one by one. The page the dialog edited is
+  // written again when it was edited, whatever it is compared with.
   auto* store = kbo::As<TkboPreviewPages>(pages);
   if (store) {
-    for (const kbo::Owned<TkboReportPage>& source : store->SourcePages())
+    bool sourcesChanged = false;
+    for (const kbo::Owned<TkboReportPage>& source : store->SourcePages()) {
+      if (SamePageSettings(page, source.get())) continue;
       CopyPageSettings(page, source.get());
-    store->ClearCache();
+      sourcesChanged = true;
+    }
+    if (sourcesChanged || edited) store->ClearCache();
+    changed = sourcesChanged;
   }
   const int count = pages->Count();
   for (int i = 0; i < count; ++i) {
@@ -107,10 +143,13 @@ void TkboPreview::ApplyPageSettingsToPreparedPages(TkboReportPage* page) {
     // Held until ModifyPage has stored it, which empties the cache.
     const TkboPageHandle whole = pages->GetPage(i);
     if (!whole) continue;
+    if (whole.get() == page ? !edited : SamePageSettings(page, whole.get())) continue;
     CopyPageSettings(page, whole.get());
     whole->AlignChildren();
     pages->ModifyPage(i, whole.get());
+    changed = true;
   }
+  return changed || edited;
 }
 
 // ---- The designer.
@@ -191,6 +230,6 @@ void TkboPreview::EditTemplate() {
   // The designer frees the pages of its report on New, Open and every undo:
   // it designs copies, and the store's source pages are never touched.
   for (const kbo::Owned<TkboReportPage>& source : store->SourcePages())
-    CopyPage(source.get(), report.get(), true);
+    TakePictures(*store, *source, *CopyPage(source.get(), report.get(), true));
   report->DesignReport(true, false);
 }

@@ -43,15 +43,6 @@ int RoundBounded(double value) {
 
 double TopMarginOf(TkboReportPage* page) { return kboPageTopMargin ? kboPageTopMargin(page) : 0; }
 
-// "Page 3: reason" or "Pages 2, 5: reason", the reason's lines joined by Separator.
-QString OnPagesText(const QList<int>& pageNumbers, QString reason, const QString& separator) {
-  QStringList pages;
-  for (int page : pageNumbers) pages << QString::number(page);
-  reason.replace(QLatin1Char('\n'), separator);
-  return Format(kboResources().Get(QLatin1String(pages.size() == 1 ? "clOnPage" : "clOnPages")),
-                {Variant(pages.join(QStringLiteral(", "))), Variant(reason)});
-}
-
 }  // namespace
 
 TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
@@ -66,9 +57,9 @@ TkboPreviewWorkspace::TkboPreviewWorkspace(QWidget* parent)
 void TkboPreviewWorkspace::SetPreviewPages(TkboCustomPreviewPages* value) {
   FPreviewPages = value;
   FResume = {};
-  FFailedPages.clear();
-  FSeenErrors.clear();
-  FPageFailures.clear();
+  // What the store's pages suffer is told again, once: nothing is known of
+  // it yet.
+  FShownDamage = kUntold;
   FFailureBoxShown = false;
 }
 
@@ -413,71 +404,72 @@ void TkboPreviewWorkspace::HitTest(int index, const QPoint& p, Qt::MouseButton b
 
 template <class F>
 void TkboPreviewWorkspace::RunOnPage(int index, bool everyTime, F&& call) {
-  NewReportErrors();  // what was there before belongs to no page
-  QString reason;
+  // Held: a click's script may free the store, or show another in its place.
+  const kbo::Hold<TkboCustomPreviewPages> pages(FPreviewPages.get());
+  if (!pages) return;
+  TkboReport* report = pages->Report();
+  NewReportErrors(report);  // what was there before belongs to no page
+  QStringList reasons;
   try {
     call();
   } catch (...) {
     // In the user's words: "Out of memory", never the runtime's type name.
-    reason = kboCurrentExceptionText();
+    reasons << kboCurrentExceptionText();
   }
-  const QString recorded = NewReportErrors();
-  if (reason.isEmpty()) reason = recorded;
-  if (!reason.isEmpty()) ReportPageFailure(index, everyTime, reason);
+  // Another store's report, or the same one after its store changed hands,
+  // has nothing new to tell of this page.
+  const bool sameStore = FPreviewPages.get() == pages.get() && pages->Report() == report;
+  const QStringList recorded = sameStore ? NewReportErrors(report) : QStringList();
+  if (reasons.isEmpty()) reasons = recorded;
+  TkboPageDamage& damage = pages->PageDamage();
+  for (const QString& reason : reasons) damage.Add(index, reason);
+  if (!reasons.isEmpty() && everyTime && !dynamic_cast<TkboMessageTextForm*>(window())) {
+    // Without a status line, a click's failure is news each time.
+    QTimer::singleShot(0, this,
+                       [text = TkboPageDamage::Line({index}, reasons.join(u'\n'), QStringLiteral("\n"))] {
+                         kboErrorMsg(text);
+                       });
+    return;
+  }
+  if (sameStore && damage.Changes() != FShownDamage && !FDamagePending) {
+    FDamagePending = true;
+    QTimer::singleShot(0, this, [this] { ShowPageDamage(); });
+  }
 }
 
-// The lines of the report's errors that were not there at the last look.
-// The list is sorted and keeps each line once, so it changed when its count did.
-QString TkboPreviewWorkspace::NewReportErrors() {
-  const TkboCustomPreviewPages* pages = FPreviewPages.get();
-  TkboReport* report = pages ? pages->Report() : nullptr;
-  if (!report || report->Errors().Count() == FSeenErrors.size()) return QString();
+// The lines of Report's errors that were not there at the last look. The
+// list is sorted and keeps each line once, so it changed when its count did.
+QStringList TkboPreviewWorkspace::NewReportErrors(TkboReport* report) {
+  if (!report || (report == FSeenReport.get() && report->Errors().Count() == FSeenErrors.size())) return {};
   const TStringList& errors = report->Errors();
   QSet<QString> now;
   QStringList fresh;
   for (int i = 0; i < errors.Count(); ++i) {
     const QString line = errors.Get(i);
     now.insert(line);
-    if (!FSeenErrors.contains(line)) fresh << line;
+    if (report == FSeenReport.get() && !FSeenErrors.contains(line)) fresh << line;
   }
   FSeenErrors = now;
-  return fresh.join(QLatin1Char('\n'));
+  FSeenReport = report;
+  return fresh;
 }
 
-// Shown after the paint or mouse event that met it; the failures of one
-// paint (many pages at a small zoom) are told together.
-void TkboPreviewWorkspace::ReportPageFailure(int index, bool everyTime, const QString& reason) {
-  if (!everyTime && FFailedPages.contains(index)) return;
-  FFailedPages.insert(index);
-  auto known = std::find_if(FPageFailures.begin(), FPageFailures.end(),
-                            [&](const TPageFailure& f) { return f.Reason == reason; });
-  if (known == FPageFailures.end()) known = FPageFailures.insert(FPageFailures.end(), {reason, {}});
-  if (!known->Pages.contains(index + 1)) known->Pages << index + 1;
-  const bool hasStatusLine = dynamic_cast<TkboMessageTextForm*>(window()) != nullptr;
-  if (everyTime && !hasStatusLine) {
-    QTimer::singleShot(
-        0, this, [text = OnPagesText({index + 1}, reason, QStringLiteral("\n"))] { kboErrorMsg(text); });
-    return;
-  }
-  if (FFailuresPending) return;
-  FFailuresPending = true;
-  QTimer::singleShot(0, this, [this] { ShowPageFailures(); });
-}
-
-void TkboPreviewWorkspace::ShowPageFailures() {
-  FFailuresPending = false;
-  if (FPageFailures.isEmpty()) return;
+// Shown after the paint or mouse event that met it; the damage one paint
+// meets (many pages at a small zoom) is told together: on the window's
+// status line where it has one, naming every page; else in one box for the
+// file.
+void TkboPreviewWorkspace::ShowPageDamage() {
+  FDamagePending = false;
+  TkboCustomPreviewPages* pages = FPreviewPages.get();
+  if (!pages || pages->PageDamage().Changes() == FShownDamage) return;
+  const TkboPageDamage& damage = pages->PageDamage();
+  FShownDamage = damage.Changes();
   if (auto* status = dynamic_cast<TkboMessageTextForm*>(window())) {
-    status->SetMessageText(PageFailuresText(QStringLiteral("; ")), false);
-  } else if (!FFailureBoxShown) {
+    // It stays while the pages do: a link's text under the mouse, or a
+    // search's progress, goes over it for their time.
+    status->SetStandingText(damage.Text(QStringLiteral("\n")));
+  } else if (!damage.Empty() && !FFailureBoxShown) {
     FFailureBoxShown = true;
-    kboErrorMsg(PageFailuresText(QStringLiteral("\n")));
+    kboErrorMsg(damage.Text(QStringLiteral("\n")));
   }
-}
-
-QString TkboPreviewWorkspace::PageFailuresText(const QString& separator) const {
-  QStringList lines;
-  for (const TPageFailure& failure : FPageFailures)
-    lines << OnPagesText(failure.Pages, failure.Reason, separator);
-  return lines.join(separator);
 }

@@ -134,15 +134,15 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   void HitTest(int index, const QPoint& p, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                TCursor& cursor, TkboMouseIntEvents mouseEvent);
   QPoint ClientPos(const QMouseEvent* event) const;
-  // Runs a store call for page Index and never lets it fail: a page the
-  // store could not build (it raised, or it recorded why in the report's
-  // errors) is reported after the event, once per page unless EveryTime:
-  // on the window's status line where it has one, naming every page that
-  // failed, or else in one box for the file (a click's in a box each time).
+  // Runs a store call for page Index and never lets it fail: what the call
+  // raised, or added to the report's errors, spoils the page in the store's
+  // damage, beside what the store noted itself. New damage is told after
+  // the event (ShowPageDamage); without a status line a click's failure is
+  // told in a box each time (EveryTime).
   template <class F>
   void RunOnPage(int index, bool everyTime, F&& call);
-  QString NewReportErrors();
-  void ReportPageFailure(int index, bool everyTime, const QString& reason);
+  QStringList NewReportErrors(TkboReport* report);
+  void ShowPageDamage();
 
   TkboPageList FPageList;
   // The store shown; none once it is freed, whatever a search step, a
@@ -154,18 +154,14 @@ class TkboPreviewWorkspace : public TkboScrollWin {
   QPoint FLastMouse;
   bool FUpdatingPage = false;
   uint32_t FLastClickTick = 0;
-  // The text that tells every failure met so far, each reason once with its pages.
-  QString PageFailuresText(const QString& separator) const;
-  void ShowPageFailures();
-
+  // The report's errors at the last look.
+  kbo::Weak<TkboReport> FSeenReport;
   QSet<QString> FSeenErrors;
-  QSet<int> FFailedPages;
-  struct TPageFailure {
-    QString Reason;
-    QList<int> Pages;
-  };
-  QList<TPageFailure> FPageFailures;
-  bool FFailuresPending = false;
+  // The store's damage as last told (its Changes), and whether a telling
+  // is due.
+  static constexpr uint64_t kUntold = UINT64_MAX;
+  uint64_t FShownDamage = kUntold;
+  bool FDamagePending = false;
   bool FFailureBoxShown = false;
   // The text of page FSearchPage as drawn at scale 1, kept for F3 on it.
   kbo::Owned<TMetafile> FSearchPicture;

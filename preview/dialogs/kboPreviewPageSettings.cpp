@@ -156,14 +156,14 @@ void TkboPageSettingsForm::done(int result) {
   // Read back, unchanged fields could still round a size or turn an unlisted
   // paper into a custom one.
   TkboReportPage* page = Page.get();
-  if (result == Accepted && page && Changed()) {
+  if (result == Accepted && page && (FieldsChanged() || GetApplyToAll())) {
     if (QLineEdit* bad = BadField()) {
       kboErrorMsg(kboGet(415));
       bad->setFocus();
       bad->selectAll();
       return;
     }
-    Apply(*page);
+    if (FieldsChanged()) Apply(*page);
   }
   TkboHelpDialog::done(result);
 }

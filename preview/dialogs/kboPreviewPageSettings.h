@@ -26,12 +26,13 @@ class TkboPageSettingsForm : public TkboHelpDialog, public Ui::kboPreviewPageSet
   explicit TkboPageSettingsForm(QWidget* parent = nullptr);
 
   bool GetApplyToAll() const { return ApplyToAllRB->isChecked(); }
-  // The user changed a field from what was shown, or gave this page's
-  // settings to all pages: an OK without either leaves the page alone.
-  bool Changed() const { return GetApplyToAll() || FieldTexts() != FShownFields; }
+  // The user changed a field from what was shown: only then does OK change
+  // the page.
+  bool FieldsChanged() const { return FieldTexts() != FShownFields; }
   TkboDesignerUnits Units() const { return FUnits; }
-  // OK applies the fields to Page, unless one is bad: then it says so,
-  // focuses that field and stays open.
+  // OK applies changed fields to Page, unless one is bad (checked too when
+  // the settings go to all pages): then it says so, focuses that field and
+  // stays open.
   void done(int result) override;
 
   // The page edited, shared with the caller, which stores it after OK: no

@@ -246,14 +246,34 @@ void TkboPreviewForm::OnPreviewPageChanged(int pageNo) {
 void TkboPreviewForm::SetMessageText(const QString& text, bool isHint) {
   QLabel* panel = StatusPanel(isHint ? 2 : 1);
   if (isHint && text.isEmpty() && panel->text().isEmpty()) return;
-  panel->setText(text);
+  if (!isHint) FMessageText = text;
+  ShowStatusText(panel, isHint || !text.isEmpty() ? text : FStandingText);
   QCoreApplication::processEvents();
+}
+
+void TkboPreviewForm::SetStandingText(const QString& text) {
+  FStandingText = text;
+  if (FMessageText.isEmpty()) ShowStatusText(StatusPanel(1), text);
+}
+
+// One line, cut where the panel ends; the whole text on the tool tip, a
+// paragraph a line, wrapped to the screen.
+void TkboPreviewForm::ShowStatusText(QLabel* panel, const QString& text) {
+  panel->setText(QString(text).replace(QLatin1Char('\n'), QLatin1String("; ")));
+  QString tip;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    tip += QLatin1String("<p>") + line.toHtmlEscaped() + QLatin1String("</p>");
+  panel->setToolTip(tip);
 }
 
 void TkboPreviewForm::SetOutlineDown(bool value) { FUi->OutlineB->setChecked(value); }
 void TkboPreviewForm::SetThumbnailDown(bool value) { FUi->ThumbB->setChecked(value); }
 void TkboPreviewForm::SetCancelCaption(const QString& caption) { FUi->CancelB->setText(caption); }
-void TkboPreviewForm::ClearStatusText() { StatusPanel(1)->clear(); }
+void TkboPreviewForm::ClearStatusText() {
+  FMessageText.clear();
+  FStandingText.clear();
+  ShowStatusText(StatusPanel(1), QString());
+}
 
 QLabel* TkboPreviewForm::StatusPanel(int index) const {
   QLabel* panels[] = {FUi->StatusPanel0, FUi->StatusPanel1, FUi->StatusPanel2};

@@ -47,8 +47,11 @@ class TkboPreviewForm : public QWidget,
   // Sets the window up from the preview options of the control's report:
   // zoom, visible commands, export menu, caption and the right-click menu.
   void Init() override;
-  // Panel 1 shows progress texts, panel 2 hints; pending events run after.
+  // Panel 1 shows progress texts, or else the standing text; panel 2 hints.
+  // A text of several lines shows as one, and whole on the panel's tool
+  // tip. Pending events run after.
   void SetMessageText(const QString& text, bool isHint) override;
+  void SetStandingText(const QString& text) override;
   // The commands' enabled state follows the control's running state and
   // page count.
   void UpdateControls() override;
@@ -156,6 +159,8 @@ class TkboPreviewForm : public QWidget,
   void NameAfterReport();
   void SetDrillDown(bool expand);
   QLabel* StatusPanel(int index) const;
+  // Shows Text on Panel: one line, and whole on its tool tip.
+  static void ShowStatusText(QLabel* panel, const QString& text);
   // Adds Delta to the wheel's rest and answers the whole notches in it.
   int WheelNotches(int delta);
 
@@ -168,4 +173,6 @@ class TkboPreviewForm : public QWidget,
   bool FFullScreen = false;
   Qt::WindowStates FSavedWindowState;
   int FWheelRest = 0;
+  // Panel 1's text of the moment, and the text it shows without one.
+  QString FMessageText, FStandingText;
 };

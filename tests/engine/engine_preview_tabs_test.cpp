@@ -1,6 +1,8 @@
 // Drill-down into tabs of the preview control with reports the engine
 // prepares: detail pages of the report and a detail report of its own, the
 // tabs closed by their glyph in either order, and what each close frees.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTabBar>
 
 #include "model/objects/kboHyperlink.h"
@@ -142,6 +144,40 @@ TEST_F(EnginePreviewTabs, ADetailReportIsPreparedIntoATabAndFreedWithIt) {
   EXPECT_EQ(preview->Report(), report.get());
   EXPECT_EQ(report->Preview(), preview.get());
   EXPECT_EQ(report->PreviewPages(), main);
+}
+
+// A detail report whose run fails (its script does not compile) says so in
+// its own box and opens no tab; the click on the link that asked for it
+// blames no page for it.
+TEST_F(EnginePreviewTabs, ARefusedDetailReportOpensNoTabAndBlamesNoPage) {
+  bool loaded = false;
+  report->OnLoadDetailTemplate = [&loaded](TkboReport* into, const QString&, TkboHyperlink*) {
+    loaded = true;
+    kbo::Create<TkboReportPage>(into)->SetName(QStringLiteral("Page1"));
+    into->GetScriptText()->SetText(QStringLiteral("begin x := ; end."));
+    return true;
+  };
+  dialogs.Messages.clear();
+  // The click on the detail report's link, through the page area.
+  TkboPreviewWorkspace* w = preview->Workspace();
+  const TRect r = w->PageList().GetPageBounds(0, w->ClientWidth(), w->Zoom);
+  const double margin = 10 * 96 / 25.4;
+  const QPointF at = QPointF(r.Left - w->HorzPosition() + 50 * w->Zoom,
+                             r.Top - w->VertPosition() + (margin + 50) * w->Zoom) +
+                     w->ClientRect().topLeft();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  }
+  QApplication::processEvents();
+  ASSERT_TRUE(loaded) << "the click reached the link";
+  ASSERT_EQ(dialogs.Messages.size(), 1u);
+  EXPECT_TRUE(dialogs.Messages[0].Text.contains(QStringLiteral("Script error")))
+      << dialogs.Messages[0].Text.toStdString();
+  EXPECT_EQ(preview->TabItems()->Count(), 1);
+  EXPECT_EQ(preview->PreviewPages(), main);
+  EXPECT_EQ(preview->Report(), report.get());
 }
 
 }  // namespace

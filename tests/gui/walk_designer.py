@@ -547,6 +547,10 @@ def file_steps(walk, host):
     walk.step("the host again: the recent file reopens with the same tabs and objects", reopen)
     walk.step("the reopened report closes", close)
 
+# The most of the sample's logo: orange.
+LOGO_COLOUR = (0xF2, 0xB1, 0x34)
+
+
 def viewer_edit_steps(walk):
     """The viewer's way into the designer: Edit is hidden unless the viewer
     starts with KBO_VIEWER_EDIT=1; with it, Edit designs the current page
@@ -617,6 +621,29 @@ def viewer_edit_steps(walk):
 
     walk.step("the page's title deleted and saved with Yes is gone from the viewer's page", delete_title)
     walk.step("Escape asks whether to save the edited page; No closes the viewer", lambda: v.close_unsaved("Escape"))
+
+    def show_template():
+        start("1")
+        # A real right click: the press brings the button's own menu, whose
+        # one item is Show template.
+        walk.click(*v.center(v.button("Edit")), button=3)
+        menu = v.new_window("the Edit button's menu")
+        x, y, w, h = walk.geometry(menu)
+        walk.click(x + w // 2, y + h // 2)
+        d.wait()
+        logo = wait_until(lambda: d.report_object("Logo"), "the picture Logo on the template's page")
+        lx, ly, lw, lh = d.rectangle(logo)
+
+        def logo_shown():
+            colours = [c for row in screen_region(lx, ly, lw, lh) for c in row]
+            return colours.count(LOGO_COLOUR) > len(colours) // 4
+
+        wait_until(logo_shown, "the template's Logo to show the picture of the pages")
+        walk.key("alt+F4", wid=d.wid)
+        walk.wait_window_gone(d.title)
+
+    walk.step("right-click Edit, Show template: the template's picture shows", show_template)
+    walk.step("Escape closes the viewer", close_viewer)
 
 
 MENU_TITLE = "Kobalo - menu.kbt"

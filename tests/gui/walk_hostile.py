@@ -24,8 +24,9 @@ from viewer import TITLE, TITLE_PATTERN, Viewer  # noqa: E402
 BOUND = 45.0
 # Texts of the program's internals that must never reach the user.
 INTERNAL_TEXT = re.compile(r"std::|bad_alloc|bad_array|basic_string|vector|length_error|out_of_range|[Ll]ist index|nullptr|Access violation")
-# What the viewer tells of damaged pages: "Page 3: ...", "Pages 2, 5: ...".
-PAGE_DAMAGE = re.compile(r"Pages? [0-9]+(, [0-9]+)*: \S")
+# What the viewer tells of damaged pages: "Page 3: ...", "Pages 2, 5-7: ...",
+# "Pages 1-20 and 5 more: ...".
+PAGE_DAMAGE = re.compile(r"Pages? [0-9]+(-[0-9]+)?(, [0-9]+(-[0-9]+)?)*( and [0-9]+ more)?: \S")
 
 
 def hostile_files():

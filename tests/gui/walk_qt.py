@@ -5,12 +5,13 @@ checked on the screen."""
 import glob
 import os
 import re
+import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kbowalk import WalkFailure, main, wait_until, xdotool  # noqa: E402
+from kbowalk import WalkFailure, main, settled, wait_until, xdotool  # noqa: E402
 from viewer import FRAME, GREY, TITLE, Viewer, expect  # noqa: E402
 from view_steps import outline_menu, walk_the_view  # noqa: E402
 
@@ -352,6 +353,79 @@ def save_file(v, path, native=False):
     wait_until(lambda: os.path.exists(path), f"the saved file {path}", timeout=30)
 
 
+def scroll_to_the_foot(v):
+    """On mixed_paper.kbv at 80 % the last row holds the Letter page beside
+    the shorter custom page: the keys, the wheel and the scroll bar each
+    bring the Letter page's foot into view."""
+    walk = v.walk
+    # The Letter page at 80 %, in screen pixels.
+    letter_width = round(816 * 0.8)
+
+    def area_bottom():
+        """The page area's lowest row: the grey right of every sheet (a row
+        keeps more than 20 pixels of it before the scroll bar) ends there."""
+        x, y, w, h = walk.geometry(v.wid)
+        column = v.column(x + w - 30)
+        return max(i for i, c in enumerate(column) if c == GREY)
+
+    def letter_column():
+        bottom = area_bottom()
+        sheets = [(s, n) for s, n in v.sheets(v.row(bottom - 100)) if abs(n - letter_width) <= 6]
+        return (sheets[0][0] + sheets[0][1] // 2, bottom) if sheets else None
+
+    def foot_shown():
+        """The Letter sheet ends above the page area's foot, grey below it."""
+        found = letter_column()
+        if not found:
+            return False
+        x, bottom = found
+        column = v.column(x)
+        return column[bottom - 4] == GREY and column[bottom - 20] != GREY
+
+    def at_the_top():
+        v.focus_pages()
+        walk.key("Home")
+        v.wait_panel(0, "Page 1 of 4")
+        settled(lambda: v.column(walk.geometry(v.wid)[0] + 300), "the view at the top")
+        expect(not foot_shown(), "the Letter page's foot shows at the top")
+
+    def keys():
+        v.type_zoom("80")
+        at_the_top()
+        walk.key("End")
+        v.wait_panel(0, "Page 4 of 4")
+        for _ in range(3):
+            walk.key("Next")
+        wait_until(foot_shown, "End and PgDn to show the Letter page's foot")
+
+    def wheel():
+        at_the_top()
+        x, y, w, h = walk.geometry(v.wid)
+        walk.wheel(x + w // 2, y + h // 2, up=False, count=200)
+        wait_until(foot_shown, "the wheel to show the Letter page's foot")
+
+    def scroll_bar():
+        at_the_top()
+        x, y, w, h = walk.geometry(v.wid)
+        # The page area's bar stands at the window's right edge.
+        bars = [b.queryComponent().getExtents(0) for b in walk.nodes(role="scroll bar")]
+        bars = [e for e in bars if e.height > e.width > 0 and e.x + e.width >= x + w - 2]
+        expect(bars, "no vertical scroll bar at the page area's right")
+        bx, by, bw, bh = bars[0].x, bars[0].y, bars[0].width, bars[0].height
+        # Clicks in the bar's trough, above its lower end, page down.
+        for _ in range(20):
+            walk.click(bx + bw // 2, by + bh - 30)
+            settled(lambda: v.column(x + w // 2), "the view after a click on the scroll bar")
+            if foot_shown():
+                return
+        raise WalkFailure("clicks on the scroll bar did not show the Letter page's foot")
+
+    walk.step("at 80 %, End and PgDn show the foot of the last row's Letter page", keys)
+    walk.step("the wheel shows the foot of the last row's Letter page", wheel)
+    walk.step("the scroll bar shows the foot of the last row's Letter page", scroll_bar)
+    walk.step("a zoom of 100 % typed", lambda: v.type_zoom("100"))
+
+
 def open_and_save(v, native=False):
     """Open and Save through the program's file dialogs (GTK's when native):
     the report saved and opened again shows the same pages and texts."""
@@ -361,6 +435,7 @@ def open_and_save(v, native=False):
 
     walk.step("Save as a prepared report", lambda: save_file(v, saved, native))
     walk.step("Open another report", lambda: open_file(v, other, 4, native))
+    scroll_to_the_foot(v)
 
     def reopen():
         open_file(v, saved, 3, native)
@@ -445,6 +520,95 @@ def start_with_more_files(walk):
     walk.step("Escape closes the window", lambda: v.close_by("Escape"))
 
 
+# What repeated_damage.kbv spoils, as the status line tells it once every
+# page was shown.
+DAMAGE = [
+    "Pages 2, 7: The picture Picture1 is not shown: The picture of 10000 x 10000 pixels has more than the 40 million a picture may have",
+    'Pages 4, 5: Memo1 is shown without its Left "twelve", which cannot be read',
+    'Pages 4, 9: An object of the page is of no kind this program knows ("TkboNoSuchView"); the page is shown without it',
+    "Page 8: The file lacks the template page the page is built on; it shows as a blank sheet",
+]
+
+
+def damaged_pages(walk):
+    """A file whose damage repeats on other pages: once every page was shown
+    the status line names each reason with all its pages; it stays when the
+    mouse goes over a page, and the mouse over the status line shows the
+    whole text, a reason a line."""
+    v = Viewer(walk)
+    report = os.path.join(walk.opts.data, "tests", "data", "kbv", "repeated_damage.kbv")
+
+    def tool_tip():
+        """The text of the tool tip the program shows, None without one."""
+        for app in walk.apps():
+            for i in range(app.childCount):
+                top = app.getChildAtIndex(i)
+                if top is not None and top.getRoleName() == "tool tip":
+                    return top.name or ""
+        return None
+
+    def every_page():
+        v.start(report)
+        v.wait_panel(0, "Page 1 of 10")
+        for page in range(2, 11):
+            v.press("Next")
+            v.wait_panel(0, f"Page {page} of 10")
+        v.wait_panel(1, "; ".join(DAMAGE))
+
+    def whole_text():
+        # The mouse over the page clears the messages of the moment, then it
+        # goes over the status line: its tool tip comes once the window has
+        # handled every move before.
+        x, y, w, h = walk.geometry(v.wid)
+        for dx in (0, 20, 40):
+            walk.move(x + w // 2 + dx, y + h // 2)
+        px, py = v.center(v.panels[1])
+        walk.move(px, py)
+        walk.move(px + 5, py)
+        wait_until(lambda: tool_tip() is not None or v.panel(1) != "; ".join(DAMAGE), "the status line's tool tip")
+        expect(v.panel(1) == "; ".join(DAMAGE), f'status panel 1 reads "{v.panel(1)}" after the mouse went over the page')
+        wait_until(lambda: tool_tip() == "\n".join(DAMAGE), f"the tool tip to hold the whole text (it is {tool_tip()!r})")
+
+    walk.step("repeated_damage.kbv: every page shown, the status line names each reason with its pages", every_page)
+    walk.step("the mouse over a page leaves the status line, over it shows the whole text", whole_text)
+    walk.step("Escape closes the window", lambda: v.close_by("Escape"))
+
+
+def settings_unchanged_for_all_pages(walk):
+    """Page Settings with only "Apply to all pages" chosen, on pages that all
+    have these settings: OK changes nothing, and the window closes without
+    asking whether to save."""
+    v = Viewer(walk)
+    report = os.path.join(walk.home, "unchanged.kbv")
+    shutil.copy(os.path.join(walk.opts.data, "resources", "samples", "sample.kbv"), report)
+    with open(report, "rb") as f:
+        before = f.read()
+
+    def apply_to_all():
+        import pyatspi
+
+        v.start(report)
+        v.wait_panel(0, "Page 1 of 3")
+        v.press("Page Settings")
+        box = walk.wait_window("Page Settings")
+        choice = wait_until(lambda: walk.first(role="radio button", name="Apply to all pages"), 'the choice "Apply to all pages"')
+        walk.click(*v.center(choice))
+        wait_until(lambda: choice.getState().contains(pyatspi.STATE_CHECKED), '"Apply to all pages" to be chosen')
+        ok = wait_until(lambda: walk.nodes(role="push button", name="OK"), "the OK button")
+        walk.activate(box)
+        walk.click(*v.center(ok[-1]))
+        walk.wait_window_gone("Page Settings")
+        v.wait_panel(0, "Page 1 of 3")
+
+    def close():
+        v.close_by("Escape")
+        with open(report, "rb") as f:
+            expect(f.read() == before, "the report's file changed")
+
+    walk.step('Page Settings with only "Apply to all pages" chosen, OK', apply_to_all)
+    walk.step("Escape closes the window without a question", close)
+
+
 def start_up(walk):
     """The program started without a file, with a missing one, with a
     broken one and with more than one."""
@@ -457,6 +621,8 @@ def start_up(walk):
 def steps(walk):
     start_up(walk)
     walk_the_sample(walk)
+    settings_unchanged_for_all_pages(walk)
+    damaged_pages(walk)
     outline_menu(walk)
     restart_keeps_layout(walk)
 

@@ -191,20 +191,25 @@ TEST_F(PreviewPagesTest, PagesThatCannotBeBuiltAreNullWithAnError) {
     QByteArray ItemName;
     QString Error;
   };
+  const QString lacks =
+      QStringLiteral("The file lacks the template page the page is built on; it shows as a blank sheet");
   for (const Case& c : std::vector<Case>{
-           {"no source page", "page-1", "The page item page-1 names no source page"},
-           {"source page past the end", "page1", "The page item page1 names no source page"},
-           {"more than five digits", "page000000", "The page item page000000 names no source page"},
-           {"not a page", "pages", "The page item pages names no source page"},
+           {"no source page", "page-1", lacks},
+           {"source page past the end", "page1", lacks},
+           {"more than five digits", "page000000", lacks},
+           {"not a page", "pages", lacks},
        }) {
     SCOPED_TRACE(c.Name);
     StartRun();
     pages->AddPage(page);
-    PageItem(0)->SetName(c.ItemName);
+    pages->AddPage(page);
+    PageItem(1)->SetName(c.ItemName);
     report->Errors().Clear();
-    EXPECT_EQ(pages->GetPage(0), nullptr);
-    EXPECT_EQ(report->Errors().Text().trimmed(), QStringLiteral("Page 1 cannot be built: ") + c.Error);
-    EXPECT_EQ(pages->GetPageSize(0), QPoint());
+    EXPECT_EQ(pages->GetPage(1), nullptr);
+    EXPECT_EQ(report->Errors().Text().trimmed(), c.Error);
+    // The store notes the page it spoils.
+    EXPECT_EQ(pages->PageDamage().Text(QStringLiteral("\n")), QStringLiteral("Page 2: ") + c.Error);
+    EXPECT_EQ(pages->GetPageSize(1), QPoint());
   }
 }
 
@@ -221,8 +226,13 @@ TEST_F(PreviewPagesTest, ObjectsThatCannotBeBuiltAreLeftOutWithAnError) {
            {"unknown short name", "z9", "l=\"1\"",
             "An object of the page is of no kind this program knows (\"z9\"); the page is shown without it"},
            {"a page on a page", "TkboReportPage", "",
-            "An object of class TkboReportPage cannot stand on a page"},
-           {"not a component", "TStringList", "", "An object of class TStringList cannot stand on a page"},
+            "An object of the page is of a kind that cannot stand on a page (\"TkboReportPage\"); the page "
+            "is "
+            "shown without it"},
+           {"not a component", "TStringList", "",
+            "An object of the page is of a kind that cannot stand on a page (\"TStringList\"); the page is "
+            "shown "
+            "without it"},
        }) {
     SCOPED_TRACE(c.Name);
     StartRun();
@@ -242,16 +252,31 @@ TEST_F(PreviewPagesTest, ObjectsThatCannotBeBuiltAreLeftOutWithAnError) {
   }
 }
 
+// A value that cannot be read is told by the object's name, the property
+// where the file names one, and the value; the object stays without it.
 TEST_F(PreviewPagesTest, BadAttributeValuesAreReportedAndTheObjectStays) {
-  StartRun();
-  pages->AddPage(page);
-  PageItem(0)->Add("m1")->SetText("l=\"x\" t=\"7\"");
-  report->Errors().Clear();
-  const TkboPageHandle built = pages->GetPage(0);
-  ASSERT_EQ(built->Objects().size(), 1);
-  EXPECT_EQ(built->Objects()[0]->Top(), 7);
-  EXPECT_EQ(built->Objects()[0]->Left(), memo1->Left());
-  EXPECT_GT(report->Errors().Count(), 0);
+  const struct {
+    const char* Text;
+    const char* Error;
+  } cases[] = {
+      {"l=\"x\" t=\"7\"", "Memo1 is shown without the value \"x\", which cannot be read"},
+      {"Left=\"twelve\" t=\"7\"", "Memo1 is shown without its Left \"twelve\", which cannot be read"},
+      {"Left=\"a &#60;b&#62; and a value longer than forty characters\" t=\"7\"",
+       "Memo1 is shown without its Left \"a <b> and a value longer than forty char\u2026\", which cannot "
+       "be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    StartRun();
+    pages->AddPage(page);
+    PageItem(0)->Add("m1")->SetText(c.Text);
+    report->Errors().Clear();
+    const TkboPageHandle built = pages->GetPage(0);
+    ASSERT_EQ(built->Objects().size(), 1);
+    EXPECT_EQ(built->Objects()[0]->Top(), 7);
+    EXPECT_EQ(built->Objects()[0]->Left(), memo1->Left());
+    EXPECT_EQ(report->Errors().Text().trimmed(), QString::fromUtf8(c.Error));
+  }
 }
 
 }  // namespace

@@ -493,7 +493,7 @@ TEST_F(PreparedFileTest, BadPagesAndDictionaryEntriesAreListedAndSkipped) {
   EXPECT_NE(pages->GetPage(0), nullptr);
   for (int i : {1, 2}) {
     EXPECT_EQ(pages->GetPage(i), nullptr) << i;
-    EXPECT_TRUE(HasError(QStringLiteral("names no source page"))) << i;
+    EXPECT_TRUE(HasError(QStringLiteral("lacks the template page"))) << i;
   }
   // An object whose key was skipped is left out of its page with an error
   // that names the missing object.

@@ -35,6 +35,24 @@ TEST(PageList, RowsAreCentred) {
   EXPECT_EQ(wide.Items(1).Y, 520);
 }
 
+// The view reaches the foot of the tallest page of the last row, whatever
+// page ends the row.
+TEST(PageList, TheLayoutEndsBelowTheLastRowsTallestPage) {
+  struct Case {
+    const char* Name;
+    std::initializer_list<std::pair<double, double>> Sizes;
+    int Bottom;
+  } cases[] = {
+      {"a short page after a tall one", {{794, 1123}, {816, 1056}, {455, 303}}, 10 + 1123 + 10 + 1056},
+      {"a tall page after a short one", {{794, 1123}, {455, 303}, {816, 1056}}, 10 + 1123 + 10 + 1056},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TkboPageList list = Pages(c.Sizes, 1300);
+    EXPECT_EQ(list.GetMaxBounds().y(), c.Bottom);
+  }
+}
+
 TEST(PageList, SizesAreRoundedHalfToEven) {
   TkboPageList list;
   list.AddPage(5, 7, 0.5);       // 2.5 and 3.5

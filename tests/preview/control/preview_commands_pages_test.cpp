@@ -12,6 +12,7 @@
 
 #include "model/bases/kboCustomExportFilter.h"
 #include "model/objects/kboMemoView.h"
+#include "model/objects/kboPictureView.h"
 #include "model/report/kboBand.h"
 #include "model/report/kboDataBand.h"
 #include "model/report/kboPage.h"
@@ -92,6 +93,26 @@ TEST_F(PreviewPagesCommands, SettingsForTheCurrentPageChangeItAlone) {
   EXPECT_FALSE(P->Locked());
   SaveAndReopen();
   EXPECT_EQ(PagesNow(), expected);
+}
+
+// A page's settings given to all pages as they stand: the pages that had
+// others take them, and only then have the pages changed.
+TEST_F(PreviewPagesCommands, APagesSettingsForAllPagesChangeThePagesThatDiffer) {
+  for (const char* file : {"mixed_paper.kbv", "whole_pages.kbv"}) {
+    SCOPED_TRACE(file);
+    P->LoadFromFile(SampleKbv(file));
+    const std::vector<PageState> before = PagesNow();
+    kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) {
+      d.ApplyToAllRB->click();
+      d.OKB->click();
+    });
+    P->PageSetupDlg();
+    std::vector<PageState> expected;
+    for (const PageState& page : before)
+      expected.push_back({before[0].Width, before[0].Height, before[0].Size, page.Objects});
+    EXPECT_EQ(PagesNow(), expected);
+    EXPECT_EQ(P->Modified(), expected != before);
+  }
 }
 
 TEST_F(PreviewPagesCommands, ACancelledPageSetupChangesNothing) {
@@ -303,6 +324,35 @@ TEST_F(PreviewPagesCommands, EditAndShowTemplateHandThePagesOverWithTheirNames) 
   EXPECT_EQ(names, QStringList{"Invoice"});
 }
 
+// The store's source pages keep no pictures; the template the designer is
+// shown has the picture the pages show.
+TEST_F(PreviewPagesCommands, ShowTemplateShowsThePicturesOfThePages) {
+  static QStringList shown;
+  kboDesignerClass = [](QWidget* owner, TkboReport* report, bool preview) -> TkboCustomDesigner* {
+    auto* designer = new TTestDesigner(owner, report, preview);
+    designer->OnShown = [report](TTestDesigner& d) {
+      for (TkboComponent* obj : report->AllObjects())
+        if (auto* picture = kbo::As<TkboPictureView>(obj); picture && picture->Picture()->Graphic())
+          shown << QStringLiteral("%1 %2x%3")
+                       .arg(picture->Name())
+                       .arg(picture->Picture()->Width())
+                       .arg(picture->Picture()->Height());
+      QTimer::singleShot(0, &d, [&d] { d.close(); });
+    };
+    return designer;
+  };
+  const kbo::ScopeGuard uninstall([] { kboDesignerClass = nullptr; });
+  P->LoadFromFile(SampleKbv("invoice.kbv"));
+  shown.clear();
+  P->EditTemplate();
+  EXPECT_EQ(shown, QStringList{"Logo 24x12"});
+  for (TkboComponent* obj : Store()->SourcePages()[0]->AllObjects()) {
+    if (auto* picture = kbo::As<TkboPictureView>(obj)) {
+      EXPECT_TRUE(picture->Picture()->Empty()) << "lent, not changed";
+    }
+  }
+}
+
 // What the window's close question rests on: the pages count as changed
 // after an edit saved with Yes, new page settings, an added or a deleted
 // page, and no longer once saved or loaded again.
@@ -341,6 +391,16 @@ TEST_F(PreviewPagesCommands, ChangedPagesAreModifiedUntilSavedOrLoaded) {
       {"page settings, OK with nothing changed",
        [this] {
          kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) { d.OKB->click(); });
+         P->PageSetupDlg();
+       },
+       false},
+      // The pages have these settings already.
+      {"page settings, OK for all pages with nothing changed",
+       [this] {
+         kbotest::AnswerWith<TkboPageSettingsForm>(Dialogs, [](TkboPageSettingsForm& d) {
+           d.ApplyToAllRB->click();
+           d.OKB->click();
+         });
          P->PageSetupDlg();
        },
        false},

@@ -140,7 +140,10 @@ TEST_F(HostileFilesTest, ToleratedDamageLoadsTheReportAndEveryPageDraws) {
     const QString told = Form()->StatusText(1);
     if (!told.isEmpty()) {
       ++toldOnTheStatusLine;
-      EXPECT_TRUE(QRegularExpression(QStringLiteral("^Pages? \\d+(, \\d+)*: ")).match(told).hasMatch())
+      EXPECT_TRUE(
+          QRegularExpression(QStringLiteral("^Pages? \\d+(-\\d+)?(, \\d+(-\\d+)?)*( and \\d+ more)?: "))
+              .match(told)
+              .hasMatch())
           << told.toStdString();
     }
     EXPECT_FALSE(told.contains(InternalText)) << told.toStdString();
